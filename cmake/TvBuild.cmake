@@ -1,0 +1,101 @@
+# Build helpers shared by every folder of the project.
+#
+# The build writes its programs and resources straight into the staged
+# installation tree ${TV_STAGE}, the folder that VADADEVIZ names for tests and
+# for scripts/run. `cmake --install` lays out the same tree elsewhere.
+
+set(TV_STAGE ${CMAKE_BINARY_DIR}/stage CACHE INTERNAL "staged installation tree")
+foreach(dir bin sbin resources help doc primitives splines moldtool
+            subsystems/translators subsystems/translatorsIn subsystems/render)
+  file(MAKE_DIRECTORY ${TV_STAGE}/${dir})
+endforeach()
+
+set(TV_LABELS util app kits operations interaction view appearance interface
+    plexo modelfile world converters install realtime kestrel platform)
+
+add_compile_options(-Wall)
+if(TV_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+
+find_package(GTest REQUIRED)
+find_package(X11 REQUIRED)
+find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
+
+# Motif: libXm must stay ahead of libXt on the link line, else the shells are
+# plain Xt shells and die on the first window-manager property change.
+add_library(tv_motif INTERFACE)
+target_link_options(tv_motif INTERFACE -Wl,--no-as-needed)
+target_link_libraries(tv_motif INTERFACE Xm Xpm Xmu Xt X11 Xext)
+
+# Open Inventor with its Xt component library (implies Motif).
+add_library(tv_inventor INTERFACE)
+target_include_directories(tv_inventor SYSTEM INTERFACE /usr/include/Inventor/..)
+target_link_libraries(tv_inventor INTERFACE InventorXt Inventor tv_motif
+                      OpenGL::GL OpenGL::GLX GLU)
+
+# Adds every direct subfolder of the current folder that has a CMakeLists.txt.
+# A folder's tests/ subfolder is added the same way.
+function(tv_add_subdirs)
+  file(GLOB children LIST_DIRECTORIES true RELATIVE ${CMAKE_CURRENT_SOURCE_DIR}
+       ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child}
+       AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# tv_program(NAME DEST dir SOURCES ... [LIBS ...])
+# A program built into ${TV_STAGE}/dir and installed into dir.
+function(tv_program name)
+  cmake_parse_arguments(P "" "DEST" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_DEST)
+    message(FATAL_ERROR "tv_program(${name}): DEST is required")
+  endif()
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS})
+  tv_stage(${name} ${P_DEST})
+endfunction()
+
+# Puts an existing executable or shared-library target into ${TV_STAGE}/dest.
+function(tv_stage target dest)
+  set_target_properties(${target} PROPERTIES
+    RUNTIME_OUTPUT_DIRECTORY ${TV_STAGE}/${dest}
+    LIBRARY_OUTPUT_DIRECTORY ${TV_STAGE}/${dest})
+  install(TARGETS ${target} RUNTIME DESTINATION ${dest} LIBRARY DESTINATION ${dest})
+endfunction()
+
+# tv_stage_files(DEST dir FILES ... [PROGRAMS ...])
+# Copies resource files (and scripts, kept executable) into the staged tree.
+function(tv_stage_files)
+  cmake_parse_arguments(P "" "DEST" "FILES;PROGRAMS" ${ARGN})
+  foreach(f ${P_FILES} ${P_PROGRAMS})
+    get_filename_component(abs ${f} ABSOLUTE)
+    get_filename_component(base ${f} NAME)
+    configure_file(${abs} ${TV_STAGE}/${P_DEST}/${base} COPYONLY)
+  endforeach()
+  if(P_FILES)
+    install(FILES ${P_FILES} DESTINATION ${P_DEST})
+  endif()
+  if(P_PROGRAMS)
+    install(PROGRAMS ${P_PROGRAMS} DESTINATION ${P_DEST})
+  endif()
+endfunction()
+
+# tv_test(NAME LABEL label SOURCES ... [LIBS ...])
+# A GoogleTest program; every test case becomes one ctest test with the label.
+include(GoogleTest)
+function(tv_test name)
+  cmake_parse_arguments(P "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  if(NOT P_LABEL IN_LIST TV_LABELS)
+    message(FATAL_ERROR "tv_test(${name}): LABEL must be one of ${TV_LABELS}")
+  endif()
+  add_executable(${name} ${P_SOURCES})
+  target_link_libraries(${name} PRIVATE ${P_LIBS} tv_testing GTest::gmock GTest::gtest_main)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300)
+endfunction()
