@@ -1,6 +1,6 @@
 # Shared by the scripts: where things are, and how the project is built.
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
-jobs=$(nproc)
+jobs=${TV_JOBS:-$(nproc)}  # TV_JOBS limits parallel build and test jobs
 
 # build_tree DIR [CMAKE ARGS...]: configures (once) and builds DIR.
 build_tree() {
