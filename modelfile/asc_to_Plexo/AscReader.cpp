@@ -95,13 +95,14 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
     }
   }
   // The smoothing line of the last face follows the line that completed the
-  // counts; it belongs to that face.
+  // counts (after its material line, if any); it belongs to that face.
   int n;
-  if (in.next(line)) {
-    if (lastFace >= 0 && sscanf(line, "Smoothing: %d", &n) == 1)
-      faces[size_t(lastFace)].smoothing = n;
-    else
+  while (in.next(line)) {
+    if (strncmp(line, "Named object:", 13) == 0) {
       in.pushBack(line);
+      break;
+    }
+    if (lastFace >= 0 && sscanf(line, "Smoothing: %d", &n) == 1) faces[size_t(lastFace)].smoothing = n;
   }
   return true;
 }

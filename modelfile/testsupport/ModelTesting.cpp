@@ -58,6 +58,24 @@ std::vector<MPolygonPtr> polygons(MSubObjectPtr s) {
   return list;
 }
 
+Import::Import(const std::string& converter, const std::string& sourceName,
+               const std::string& content) {
+  std::string source = work.write(sourceName, content);
+  modelPath = scratch.file("Plexo_importQ1w2E3");
+  result = runConverter(converter, {source, modelPath}, scratch.path());
+  error = tvtest::readFile(scratch.file("Plexo_error"));
+}
+
+bool Import::wroteModel() const { return tvtest::fileExists(modelPath); }
+
+Export::Export(const std::string& converter, const std::string& targetName) {
+  std::string model = scratch.file("Plexo_exportZ9x8C7");
+  EXPECT_TRUE(WritePlexo(model.c_str()));
+  targetPath = work.file(targetName);
+  result = runConverter(converter, {model, targetPath}, scratch.path());
+  error = tvtest::readFile(scratch.file("Plexo_error"));
+}
+
 Bytes& Bytes::text(const std::string& s) {
   data_ += s;
   return *this;

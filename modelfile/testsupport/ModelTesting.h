@@ -30,6 +30,32 @@ int countBeads(MPolygonPtr p);
 std::vector<MSubObjectPtr> subObjects(PlexoObjectPtr o);
 std::vector<MPolygonPtr> polygons(MSubObjectPtr s);
 
+// One import as the modeller runs it: the source file (given content) and a
+// temporary model file in the scratch folder; any failure text lands in the
+// error file.
+class Import {
+ public:
+  Import(const std::string& converter, const std::string& sourceName, const std::string& content);
+  tvtest::ScratchDir scratch, work;
+  tvtest::ProgramResult result;
+  std::string error;      // the error file's text, empty when there is none
+  std::string modelPath;  // the temporary model file
+  bool wroteModel() const;
+  PlexoFilePtr model() const { return readModel(modelPath); }
+};
+
+// One export as the modeller runs it: the current model of the library is
+// written to a temporary model file, then converted into `targetName`.
+class Export {
+ public:
+  Export(const std::string& converter, const std::string& targetName);
+  tvtest::ScratchDir scratch, work;
+  tvtest::ProgramResult result;
+  std::string error;
+  std::string targetPath;
+  std::string text() const { return tvtest::readFile(targetPath); }
+};
+
 // Big-endian bytes for hand-made binary files.
 class Bytes {
  public:
