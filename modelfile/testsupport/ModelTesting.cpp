@@ -104,6 +104,15 @@ Bytes& Bytes::floats(std::initializer_list<float> list) {
 }
 Bytes& Bytes::string(const std::string& s) { return text(s).byte('\n'); }
 
+MPolygonPtr addPolygon(const std::vector<std::vector<float>>& corners) {
+  MPolygonBeadPtr list = nullptr;
+  for (const auto& c : corners) {
+    real v[3] = {c[0], c[1], c[2]};
+    Plexo_AddPolygonBead(&list, v, nullptr);
+  }
+  return Plexo_AddPolygon(list, nullptr);
+}
+
 void writeImageFile(const std::string& path) {
   tvtest::writeFile(path, std::string("\x01\xDA\x00\x01", 4) + std::string(508, '\0'));
 }

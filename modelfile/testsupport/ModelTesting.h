@@ -74,6 +74,10 @@ class Bytes {
   std::string data_;
 };
 
+// Builds polygons for tests: a polygon of the given corners in the current
+// sub object.
+MPolygonPtr addPolygon(const std::vector<std::vector<float>>& corners);
+
 // A file that holds the image-file magic, so the library accepts it as a texture.
 void writeImageFile(const std::string& path);
 
