@@ -13,24 +13,24 @@
 
 template <class TKEY, class TITEM>
 struct HT_Pair {
-  uint32_t used;  // 0 free, 1 used
+  uint32_t used;        // 0 free, 1 used
+  uint32_t hash_value;  // the key's hash, kept so that growth and removal need not hash again
   TKEY key;
   TITEM item;
 
   HT_Pair() : used(0) {}
   HT_Pair(const HT_Pair& o) : used(o.used) {
-    if (o.used) {
-      key = o.key;
-      item = o.item;
-    }
+    if (o.used) copy_entry(o);
   }
   HT_Pair& operator=(const HT_Pair& o) {
     used = o.used;
-    if (o.used) {
-      key = o.key;
-      item = o.item;
-    }
+    if (o.used) copy_entry(o);
     return *this;
+  }
+  void copy_entry(const HT_Pair& o) {
+    hash_value = o.hash_value;
+    key = o.key;
+    item = o.item;
   }
   bool is_empty() const { return used == 0; }
   void clear() { memset(static_cast<void*>(this), 0, sizeof *this); }
@@ -108,11 +108,13 @@ class Hash_Table : public Std_Obj {
   // Enters the key with the item, or replaces an equal key and its item.
   void put(const TITEM& item, const TKEY& key) {
     if (slot_count < 2 * (item_count + 1)) double_size();
-    int i = index_of(key);
+    unsigned int h = hash(key);
+    int i = index_of_hashed(key, h);
     found_index = i;
     found_slot = &slots[i];
     if (!slots[i].used) ++item_count;
     slots[i].set_key_item(key, item);
+    slots[i].hash_value = h;
   }
 
   void remove(const TKEY& key) {
@@ -127,7 +129,7 @@ class Hash_Table : public Std_Obj {
     while (true) {
       j = static_cast<int>((static_cast<unsigned int>(j) + 1) & mask);
       if (!slots[j].used) return;
-      int home = static_cast<int>(hash(slots[j].key) & mask);
+      int home = static_cast<int>(slots[j].hash_value & mask);
       bool moves = home <= j ? (home <= hole && hole < j) : (hole >= home || hole < j);
       if (moves) {
         slots[hole] = slots[j];
@@ -159,18 +161,10 @@ class Hash_Table : public Std_Obj {
   }
 
   // The slot of the key, or the free slot where it would go. Only with an array.
-  int index_of(const TKEY& key) const {
-    unsigned int mask = static_cast<unsigned int>(slot_count - 2);  // slot_count - 1 is a power of two
-    unsigned int i = hash(key) & mask;
-    if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
-    if (found_slot != nullptr && key_equal(found_slot->key, key)) return found_index;
-    while (true) {
-      i = (i + 1) & mask;
-      if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
-    }
-  }
+  int index_of(const TKEY& key) const { return index_of_hashed(key, hash(key)); }
 
-  // 9 slots at first, then 2 (n - 1) + 1, every entry entered again.
+  // 9 slots at first, then 2 (n - 1) + 1, every entry entered again. The keys
+  // are distinct, so each goes to the first free slot of its probe run.
   void double_size() {
     Pair* old = slots;
     int old_count = slot_count;
@@ -179,12 +173,31 @@ class Hash_Table : public Std_Obj {
     found_slot = nullptr;
     found_index = 0;
     item_count = 0;
-    for (int k = 0; k < old_count - 1; ++k)
-      if (old[k].used) put(old[k].item, old[k].key);
+    unsigned int mask = static_cast<unsigned int>(slot_count - 2);
+    for (int k = 0; k < old_count - 1; ++k) {
+      if (!old[k].used) continue;
+      unsigned int i = old[k].hash_value & mask;
+      while (slots[i].used) i = (i + 1) & mask;
+      slots[i] = old[k];
+      ++item_count;
+      found_slot = &slots[i];
+      found_index = static_cast<int>(i);
+    }
     std_gc_free(old);
   }
 
  private:
+  int index_of_hashed(const TKEY& key, unsigned int h) const {
+    unsigned int mask = static_cast<unsigned int>(slot_count - 2);  // slot_count - 1 is a power of two
+    unsigned int i = h & mask;
+    if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
+    if (found_slot != nullptr && key_equal(found_slot->key, key)) return found_index;
+    while (true) {
+      i = (i + 1) & mask;
+      if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
+    }
+  }
+
   Pair* slots;
   int slot_count;
   Pair* found_slot;
