@@ -70,16 +70,10 @@ Std_String request_path(const char* path) {
   return escaped;
 }
 
-int connect_to(const sockaddr_in& address) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return -2;
-  }
-  return fd;
+// 0 when connected, else the error.
+int connect_socket(int fd, const sockaddr_in& address) {
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
+  return errno;
 }
 
 bool write_all(int fd, const char* data, size_t n) {
@@ -310,7 +304,6 @@ void Std_URL::http_open() {
     info("Unable to open socket");
     return;
   }
-  ::close(fd);  // each attempt below connects on a socket of its own
   info(str_format("Connecting to host %s:%d", host.chars(), port));
 
   sockaddr_in address;
@@ -324,6 +317,7 @@ void Std_URL::http_open() {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.chars(), nullptr, &hints, &found) != 0 || found == nullptr) {
+      ::close(fd);
       info("Unable to get host address by name");
       return;
     }
@@ -331,13 +325,16 @@ void Std_URL::http_open() {
     freeaddrinfo(found);
   }
 
-  fd = connect_to(address);
-  if (fd == -2 && errno == ETIMEDOUT) {
+  int error = connect_socket(fd, address);
+  if (error == ETIMEDOUT) {
     info("Retrying...");
-    fd = connect_to(address);
+    ::close(fd);
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    error = fd < 0 ? errno : connect_socket(fd, address);
   }
-  if (fd < 0) {
-    info(str_format("Unable to connect to host: %s", strerror(errno)));
+  if (error != 0) {
+    info(str_format("Unable to connect to host: %s", strerror(error)));
+    if (fd >= 0) ::close(fd);
     return;
   }
 
