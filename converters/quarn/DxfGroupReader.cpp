@@ -2,6 +2,7 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -75,10 +76,11 @@ bool parseLong(const char* line, long long* value) {
   return end != line && errno != ERANGE;
 }
 
+// A drawing has no use for infinities or NaNs: they are malformed numbers.
 bool parseDouble(const char* line, double* value) {
   char* end;
   *value = std::strtod(line, &end);
-  return end != line;
+  return end != line && std::isfinite(*value);
 }
 
 bool readAsciiValue(FILE* stream, ValueKind kind) {
@@ -134,7 +136,7 @@ bool readBinaryValue(FILE* stream, ValueKind kind) {
       return true;
     }
     case ValueKind::Real:
-      return xb_rreal(stream, &rval) == 1;
+      return xb_rreal(stream, &rval) == 1 && std::isfinite(rval);
     case ValueKind::Int16: {
       short v;
       if (xb_rshort(stream, &v) != 1) return false;

@@ -10,7 +10,6 @@
 #include <vector>
 
 class SoIndexedFaceSet;
-class SoMFVec3f;
 class SoNormal;
 class FaceList;
 
