@@ -58,9 +58,10 @@ TEST(QuarnBadInput, FailsWithMessageAndStatusOne) {
   }
 }
 
-TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownBlocksAreSkipped) {
+TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownOrNoBlocksAreSkipped) {
   Groups entities = join({{{0, "WOBBLE"}, {8, "0"}, {10, "1"}, {1, "text"}}, line(0, 0, 0, 1, 0, 0),
-                          {{0, "INSERT"}, {8, "0"}, {2, "NOSUCHBLOCK"}, {10, "1"}}, line(0, 1, 0, 1, 1, 0)});
+                          {{0, "INSERT"}, {8, "0"}, {2, "NOSUCHBLOCK"}, {10, "1"}}, {{0, "INSERT"}, {10, "1"}},
+                          {{0, "DIMENSION"}, {8, "0"}}, line(0, 1, 0, 1, 1, 0)});
   tvtest::ScratchDir dir;
   tvtest::ProgramRun request;
   request.program = tvtest::stagePath("bin/quarn");
