@@ -164,6 +164,11 @@ void PX_Map::load(Std_URL* url, int c) {
 
   int channels = c != 0 ? c : (pixmap_zsize() > 4 ? 4 : pixmap_zsize());
   allocate(pixmap_xsize(), pixmap_ysize(), channels);
+  if (pixels == nullptr) {
+    pixmap_close();
+    unlink(path);
+    return load_error("Not enough memory for the image", c);
+  }
   pixmap_load(pixels, components, width * components);
   pixmap_close();
   unlink(path);
@@ -201,6 +206,13 @@ void PX_Map::resize(int new_width, int new_height, PX_Filter filter, int filter_
 
   // Rows first, into new_width x height.
   unsigned char* middle = new_pixels(new_width, height, c);
+  unsigned char* result = new_pixels(new_width, new_height, c);
+  if (middle == nullptr || result == nullptr) {
+    std_gc_free(middle);
+    std_gc_free(result);
+    fputs("PX_Map: not enough memory to resize the image\n", stderr);
+    return;
+  }
   Contributions across = contributions(width, new_width, filter, filter_width);
   for (int y = 0; y < height; ++y) {
     const unsigned char* row = pixels + static_cast<size_t>(y) * width * c;
@@ -215,7 +227,6 @@ void PX_Map::resize(int new_width, int new_height, PX_Filter filter, int filter_
   }
 
   // Then columns, into new_width x new_height.
-  unsigned char* result = new_pixels(new_width, new_height, c);
   Contributions down = contributions(height, new_height, filter, filter_width);
   size_t row_bytes = static_cast<size_t>(new_width) * c;
   for (int x = 0; x < new_width; ++x)

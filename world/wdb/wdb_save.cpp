@@ -224,9 +224,9 @@ bool save_node(SUniv*, const WDB_Node* n, const Bbox&) {
 
 bool wdb_save(WDB_Database& world, const char* path) {
   reset();
-  output = fopen(path, "w");
+  output = path != nullptr ? fopen(path, "w") : nullptr;
   if (output == nullptr) {
-    std_assert(STD_WARNING, str_format("Unable to create the world file %s", path), "wdb_save",
+    std_assert(STD_WARNING, str_format("Unable to create the world file %s", path ? path : "(none)"), "wdb_save",
                __LINE__);
     return false;
   }
