@@ -203,9 +203,19 @@ IMAGE* openSgi(const char* file, bool reportOpenFailure) {
   return image;
 }
 
+// Set when the last direct or fitted read met an SGI image with broken rows.
+bool damaged = false;
+
+void reportDamaged(const char* file) {
+  fprintf(stderr, "%s: damaged image data\n", file);
+  damaged = true;
+  YquImageUtil::_errorType = 3;
+}
+
 // The direct reader: the whole image at its size. Error 5 for a grey image
 // when colour is asked.
 YquImageRec* readDirect(const char* file, int colour, const char* format) {
+  damaged = false;
   IMAGE* image = openSgi(file, true);
   if (!image) return nullptr;
   if (image->zsize == 1 && colour) {
@@ -230,7 +240,7 @@ YquImageRec* readDirect(const char* file, int colour, const char* format) {
         iclose(image);
         free(record->pixels);
         free(record);
-        YquImageUtil::_errorType = 3;
+        reportDamaged(file);
         return nullptr;
       }
     }
@@ -247,6 +257,7 @@ YquImageRec* readDirect(const char* file, int colour, const char* format) {
 // nearest source pixel (its own size when either is 0).
 YquImageRec* readFitted(const char* file, int width, int height, int colour, int intoBuffer,
                         unsigned char* buffer, const char* format) {
+  damaged = false;
   IMAGE* image = openSgi(file, false);
   if (!image) {
     YquImageUtil::_errorType = 3;
@@ -288,7 +299,7 @@ YquImageRec* readFitted(const char* file, int width, int height, int colour, int
         iclose(image);
         if (!intoBuffer) free(record->pixels);
         free(record);
-        YquImageUtil::_errorType = 3;
+        reportDamaged(file);
         return nullptr;
       }
     }
@@ -325,7 +336,7 @@ void YquImageUtil::initClass() {
 YquImageRec* YquImageUtil::readImage(const char* file, int colour, const char* format) {
   if (refusedName(file) || !findable(file)) return nullptr;
   YquImageRec* record = readDirect(file, colour, "sgi");
-  if (record) return record;
+  if (record || damaged) return record;
   if (_errorType == 3) {
     TemporaryImage temporary;
     const char* extension = temporary.ok() ? convertFrom(file, temporary.path(), format, 0) : nullptr;
@@ -351,7 +362,7 @@ YquImageRec* YquImageUtil::readFittedImage(const char* file, int width, int heig
                                            const char* format) {
   if (refusedName(file) || !findable(file)) return nullptr;
   YquImageRec* record = readFitted(file, width, height, colour, intoBuffer, buffer, "sgi");
-  if (record) return record;
+  if (record || damaged) return record;
   TemporaryImage temporary;
   const char* extension = temporary.ok() ? convertFrom(file, temporary.path(), format, 0) : nullptr;
   if (!extension) {
@@ -484,6 +495,7 @@ const char* YquImageUtil::convertFrom(const char* input, const char* output, con
     char extension[1024], description[1024];
     if (getImageFormat(input, extension, description)) row = findRow(importTable, IMPORT_ROWS, extension);
   }
+  if (row < 0) fprintf(stderr, "%s: not an image file of a known format\n", input);
   int ok = row >= 0 && convertFunc(row, input, output, nullptr, 0);
   if (!ok) unlink(output);
   if (removeInput) unlink(input);
