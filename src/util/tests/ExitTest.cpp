@@ -72,6 +72,9 @@ TEST(Exit, CrashSignalsRunTheHookWithTypeTwo) {
 }
 
 TEST(Exit, RealSegmentationFault) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the sanitizers catch the null write first";
+#endif
   ChildResult r = inChild([] {
     setUp();
     volatile int* nowhere = nullptr;
