@@ -409,21 +409,10 @@ int YquImageUtil::saveImage(YquImageRec* image, const char* file, const char* fo
   return convertTo(temporary.path(), file, format, 1);
 }
 
-int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& channels) {
-  if (!file || !*file) return 0;
-  IMAGE* image = iopen(file, "r");
-  TemporaryImage temporary;
-  if (!image) {
-    if (!temporary.ok() || !convertFrom(file, temporary.path(), nullptr, 0)) {
-      _errorType = 3;
-      return 0;
-    }
-    image = iopen(temporary.path(), "r");
-    if (!image) {
-      _errorType = 4;
-      return 0;
-    }
-  }
+namespace {
+
+// The size of an opened image, which it closes; 0 for a colour-mapped one.
+int sizeOf(IMAGE* image, int& width, int& height, int& channels) {
   int ok = image->colormap == CM_NORMAL;
   if (ok) {
     width = image->xsize;
@@ -432,6 +421,25 @@ int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& c
   }
   iclose(image);
   return ok;
+}
+
+}  // namespace
+
+int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& channels) {
+  if (!file || !*file) return 0;
+  IMAGE* image = iopen(file, "r");
+  if (image) return sizeOf(image, width, height, channels);
+  TemporaryImage temporary;
+  if (!temporary.ok() || !convertFrom(file, temporary.path(), nullptr, 0)) {
+    _errorType = 3;
+    return 0;
+  }
+  image = iopen(temporary.path(), "r");
+  if (!image) {
+    _errorType = 4;
+    return 0;
+  }
+  return sizeOf(image, width, height, channels);
 }
 
 int YquImageUtil::getImageFormat(const char* file, char* extension, char* description) {

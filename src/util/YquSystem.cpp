@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,14 +43,23 @@ void warnSwapSpace() {
   swapWarningGiven = 1;
 }
 
+// The signal mask the program had before run() blocked SIGCHLD; children
+// start with it.
+sigset_t programMask;
+
 // Starts the program; 0 or the error number of the failed start.
 int spawn(pid_t* pid, const char* const argv[], int inputFd, int outputFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
   if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  int error = posix_spawnp(pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &programMask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  int error = posix_spawnp(pid, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
                            environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
 }
@@ -150,18 +160,24 @@ int YquSystem::run(const char* const argv[], int force, int inputFd, int outputF
                    int background) {
   if (swapWarningGiven && !force) return -1;
   if (!argv || !argv[0]) return 127;
+  // Like system(3): a SIGCHLD handler of the program must not reap our child.
+  sigset_t childSignal;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &childSignal, &programMask);
   int error;
   pid_t pid = -1;
   if (background)
     error = spawnDetached(argv, inputFd, outputFd);
   else
     error = spawn(&pid, argv, inputFd, outputFd);
+  int status = error == 0 ? (background ? 0 : waitFor(pid)) : 127;
+  sigprocmask(SIG_SETMASK, &programMask, nullptr);
   if (error == EAGAIN || error == ENOMEM) {
     warnSwapSpace();
     return force ? -1 : 0;
   }
-  if (error != 0) return 127;
-  return background ? 0 : waitFor(pid);
+  return status;
 }
 
 const char* YquSystem::editor() {

@@ -71,6 +71,15 @@ TEST_F(ImageImport, GifPlainAndInterlaced) {
   }
 }
 
+TEST_F(ImageImport, GifOfSeveralImagesKeepsTheLast) {
+  std::string path = tvtest::fixturePath("gif/dispose_bgnd_anim_89a.gif");
+  Picture last = withGamma(parsePnm(pipeline("giftopnm -image=5 \"$1\" | ppmtoppm", path)), 1.5);
+  ASSERT_EQ(last.width, 32);
+  testing::internal::CaptureStderr();
+  expectReads(path, last, "gif");
+  testing::internal::GetCapturedStderr();
+}
+
 TEST_F(ImageImport, GifMidGreyAndLocalColourTable) {
   // 1x1 GIF87a whose global table is red, with a local table of mid grey.
   const unsigned char gif[] = {'G', 'I', 'F', '8', '7', 'a', 1, 0, 1, 0, 0x80, 0, 0,

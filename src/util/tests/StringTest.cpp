@@ -113,6 +113,20 @@ TEST(String, SearchCutSplitJoin) {
   EXPECT_EQ(std::string(YquString::concatStrings(exact.c_str())), exact);
 }
 
+TEST(String, QuoteForShell) {
+  for (const char* text : {"plain", "", "it's", "$(touch x) `id` \"q\" ; | & * \\ \n"}) {
+    std::string command = "printf '%s' " + YquString::quoteForShell(text);
+    FILE* shell = popen(command.c_str(), "r");
+    ASSERT_NE(shell, nullptr);
+    std::string out;
+    char chunk[256];
+    size_t got;
+    while ((got = fread(chunk, 1, sizeof chunk, shell)) > 0) out.append(chunk, got);
+    pclose(shell);
+    EXPECT_EQ(out, text);
+  }
+}
+
 TEST(String, TextFromFile) {
   FILE* file = tmpfile();
   std::string content(70000, 'q');

@@ -1,6 +1,7 @@
 // System helpers: commands, files and folders.
 #include <gtest/gtest.h>
 #include <pwd.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -44,6 +45,21 @@ TEST_F(System, CommandsAndTheirStatus) {
   const char* missing[] = {"no-such-program-here", nullptr};
   EXPECT_EQ(YquSystem::run(missing, 1), 127);
   EXPECT_EQ(YquSystem::run(missing, 1, -1, -1, 1), 127);
+}
+
+TEST_F(System, ProgramThatReapsItsChildrenStillGetsTheStatus) {
+  struct sigaction reaper = {};
+  reaper.sa_handler = [](int) {
+    while (waitpid(-1, nullptr, WNOHANG) > 0) {
+    }
+  };
+  sigaction(SIGCHLD, &reaper, nullptr);
+  EXPECT_EQ(YquSystem::system("exit 3", 0), 3);
+  // Children start with the program's own signal mask.
+  std::string out = dir.file("mask");
+  EXPECT_EQ(YquSystem::system(("grep SigBlk /proc/self/status > " + out).c_str(), 0), 0);
+  EXPECT_EQ(tvtest::readFile(out), "SigBlk:\t0000000000000000\n");
+  signal(SIGCHLD, SIG_DFL);
 }
 
 TEST_F(System, ForkFailureIsReportedOnceAndSkipsUnforcedCommands) {
