@@ -125,6 +125,35 @@ TEST_F(BadImage, Corrupt) {
   free(record);
 }
 
+TEST_F(BadImage, RandomDamageNeverCrashes) {
+  struct Sample {
+    const char* name;
+    std::string data;
+  } samples[] = {
+      {"m.gif", make("pnmquant 16 \"$1\" 2>/dev/null | ppmtogif -interlace")},
+      {"m.ppm", make("cat \"$1\"")},
+      {"m.ras", make("pnmtorast -rle \"$1\"")},
+      {"m.ras", tvtest::readFile(tvtest::fixturePath("ras/kimg_rgb-gimp-2.10-pal16.ras"))},
+      {"m.tga", tvtest::readFile(tvtest::fixturePath("tga/200x32_rgb_bl_rle.tga"))},
+      {"m.sgi", make("pnmtosgi -rle \"$1\"")},
+      {"m.sgi", tvtest::readFile(tvtest::fixturePath("sgi/kimg_rgb-gimp-2.8.10-aggressive-rle.rgb"))},
+  };
+  unsigned seed = 7;
+  auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
+  for (const Sample& sample : samples) {
+    for (int round = 0; round < 40; round++) {
+      std::string data = sample.data;
+      for (int k = 0; k < 1 + round % 6; k++) data[next() % data.size()] = char(next());
+      std::string path = dir.write(sample.name, data);
+      testing::internal::CaptureStderr();
+      YquImageRec* record = YquImageUtil::readImage(path.c_str(), round % 2, nullptr);
+      testing::internal::GetCapturedStderr();
+      if (record) free(record->pixels);
+      free(record);
+    }
+  }
+}
+
 TEST_F(BadImage, ConvertersReportMissingFiles) {
   std::string missing = dir.file("missing");
   std::string out = dir.file("out");
