@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -142,6 +143,16 @@ TEST_F(Confirm, StaleReplyFileIsReplaced) {
   const char* labels[] = {"Yes", "No"};
   setenv("FAKE_REPLY", "No", 1);
   EXPECT_EQ(YquUtil::userConfirm(2, labels, "text", "header"), 1);
+  // A reply path we can't take: the box still shows, the answer is lost.
+  std::string blocked = scratch + "/.tarvoUserConfirm";
+  mkdir(blocked.c_str(), 0700);
+  unlink((root + "/bin/args").c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(YquUtil::userConfirm(2, labels, "text", "header"), 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Internal Error: Could not open temporary file " + blocked + ".");
+  EXPECT_TRUE(tvtest::fileExists(root + "/bin/args"));
+  rmdir(blocked.c_str());
   // A tool that can't run gives an empty reply: no label matches.
   unlink((root + "/bin/YqConfirm").c_str());
   unlink((tools + "/xconfirm").c_str());
