@@ -186,10 +186,36 @@ const char* YquSystem::editor() {
   return buffer;
 }
 
+namespace {
+
+// True when the first word of a command names a program that can be run.
+bool programExists(const std::string& command) {
+  size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  std::string program = command.substr(start, command.find_first_of(" \t", start) - start);
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t at = 0;
+  while (at <= dirs.size()) {
+    size_t end = dirs.find(':', at);
+    std::string dir = dirs.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (access(((dir.empty() ? "." : dir) + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 int YquSystem::editFile(const char* file, const char* editorName) {
   if (!editorName) editorName = editor();
-  if (!editorName || !*editorName || !file) return 0;
-  const char* argv[] = {editorName, file, nullptr};
+  if (!editorName || !file || !programExists(editorName)) return 0;
+  // The editor setting is a command of the user's (it may carry options);
+  // the file goes in as one word.
+  std::string command = std::string(editorName) + " \"$1\"";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), "sh", file, nullptr};
   return run(argv, 1, -1, -1, 1) == 0;
 }
 

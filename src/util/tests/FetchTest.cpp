@@ -107,6 +107,9 @@ TEST_F(Fetch, StoresTheDocumentAndNamesItself) {
   std::string requests = server.requests();
   EXPECT_NE(requests.find("User-Agent: LineModeBrowser/3.1"), std::string::npos) << requests;
   EXPECT_NE(requests.find("Accept: */*"), std::string::npos);
+  // Without a local file the address is only checked.
+  EXPECT_EQ(YqFetchWWW(server.url("/page").c_str(), nullptr, errors), 1);
+  EXPECT_EQ(YqFetchWWW(server.url("/gone").c_str(), nullptr, errors), 0);
 }
 
 TEST_F(Fetch, MissingPageAndRefusedConnectionFail) {

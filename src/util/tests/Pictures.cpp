@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <ctype.h>
 #include <math.h>
 #include <stdlib.h>
 

@@ -270,7 +270,7 @@ TEST_F(System, MailWhoAndEditorThroughFakes) {
   std::string bin = folder("bin");
   tvtest::writeFile(bin + "/Mail", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$(dirname \"$0\")/mail\"\ncat >> \"$(dirname \"$0\")/mail\"\n");
   tvtest::writeFile(bin + "/who", "#!/bin/sh\necho 'alice    pts/0        2026-12-17 10:00'\necho 'bobby    pts/1        2026-12-17 10:01'\n");
-  tvtest::writeFile(bin + "/jot", "#!/bin/sh\necho \"$1\" > \"$(dirname \"$0\")/edited\"\n");
+  tvtest::writeFile(bin + "/jot", "#!/bin/sh\nprintf '%s\\n' \"$@\" > \"$(dirname \"$0\")/edited\"\n");
   for (const char* p : {"/Mail", "/who", "/jot"}) chmod((bin + p).c_str(), 0755);
   setenv("PATH", (bin + ":/usr/bin:/bin").c_str(), 1);
   std::string body = make("body", "report\n");
@@ -280,9 +280,15 @@ TEST_F(System, MailWhoAndEditorThroughFakes) {
   EXPECT_EQ(YquSystem::isLoggedIn("bob"), 1);   // part of a logged-in name
   EXPECT_EQ(YquSystem::isLoggedIn("carol"), 0);
   EXPECT_EQ(YquSystem::editFile(body.c_str(), nullptr), 1);
-  for (int i = 0; i < 200 && !tvtest::fileExists(bin + "/edited"); i++) usleep(10000);
+  for (int i = 0; i < 200 && tvtest::readFile(bin + "/edited") != body + "\n"; i++) usleep(10000);
   EXPECT_EQ(tvtest::readFile(bin + "/edited"), body + "\n");
   EXPECT_EQ(YquSystem::editFile(body.c_str(), "no-such-editor"), 0);
+  // An editor setting with options; the file stays one word.
+  std::string odd = make("odd name; $(x)", "text");
+  EXPECT_EQ(YquSystem::editFile(odd.c_str(), "jot -n"), 1);
+  std::string expected = "-n\n" + odd + "\n";
+  for (int i = 0; i < 200 && tvtest::readFile(bin + "/edited") != expected; i++) usleep(10000);
+  EXPECT_EQ(tvtest::readFile(bin + "/edited"), expected);
 }
 
 }  // namespace
