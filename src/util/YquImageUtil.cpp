@@ -1,6 +1,5 @@
 #include "YquImageUtil.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>

@@ -2,7 +2,6 @@
 // ordered dithering after a gamma of 2/3, and the GIF variant of LZW.
 #include <math.h>
 #include <stdio.h>
-#include <string.h>
 
 #include <vector>
 

@@ -1,7 +1,6 @@
 // GIF (87a and 89a) into an SGI image. Rows are decoded one at a time and
 // written straight to their place, so memory stays at one row whatever the
 // header claims.
-#include <errno.h>
 #include <math.h>
 #include <stdio.h>
 #include <string.h>
