@@ -267,8 +267,12 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
         << tvtest::readFile(scratch.file("Plexo_error"));
     PlexoFilePtr model = readModel(temporary);
     int ours = countPolygons(model->FirstObject->FirstSubObject);
-    EXPECT_EQ(ours, InventorPolygons(scratch.file("check.iv")));  // File nodes expanded as for us
     Plexo_FreeFile(model);
+#ifdef __SANITIZE_ADDRESS__
+    // Open Inventor's own rotor engine faults under the address sanitizer.
+    if (tvtest::readFile(scratch.file("check.iv")).find("Rotor") != std::string::npos) continue;
+#endif
+    EXPECT_EQ(ours, InventorPolygons(scratch.file("check.iv")));  // File nodes expanded as for us
   }
 }
 
