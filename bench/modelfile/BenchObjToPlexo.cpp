@@ -75,7 +75,7 @@ void BM_obj_to_Plexo(benchmark::State& state) {
   std::string converter = std::string(stage ? stage : ".") + "/plexo/converters/to_Plexo/obj_to_Plexo";
   std::string input = Input(), output = Folder() + "/torus.plexo";
   for (auto _ : state)
-    if (!Run({converter, input, output})) state.SkipWithError("obj_to_Plexo failed");
+    if (!Run({converter, input})) state.SkipWithError("obj_to_Plexo failed");  // writes torus.plexo
   unlink(output.c_str());
 }
 
