@@ -110,6 +110,7 @@ void BM_assimp_export_dxf(benchmark::State& state) {
   for (auto _ : state)
     if (!Run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
   unlink(output.c_str());
+  unlink((Folder() + "/faces_assimp.mtl").c_str());
 }
 
 void BM_iv_to_Plexo(benchmark::State& state) {

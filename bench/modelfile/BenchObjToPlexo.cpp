@@ -84,6 +84,7 @@ void BM_assimp_export(benchmark::State& state) {
   for (auto _ : state)
     if (!Run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
   unlink(output.c_str());
+  unlink((Folder() + "/assimp.mtl").c_str());
 }
 
 BENCHMARK(BM_obj_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
