@@ -37,13 +37,18 @@ void BigEndian(uint32_t value, unsigned char out[4]) {
 
 int ReadWords(FILE *f, uint32_t *words, int count) {
   if (PlexoError) return 0;
+  // The reader is single-threaded: the unlocked byte reads are the fast path.
   for (int i = 0; i < count; i++) {
-    unsigned char bytes[4];
-    if (fread(bytes, 1, 4, f) != 4) {
-      SetError(BAD_FILE);
-      return 0;
+    uint32_t word = 0;
+    for (int byte = 0; byte < 4; byte++) {
+      int c = getc_unlocked(f);
+      if (c == EOF) {
+        SetError(BAD_FILE);
+        return 0;
+      }
+      word = (word << 8) | static_cast<uint32_t>(c);
     }
-    words[i] = (uint32_t(bytes[0]) << 24) | (uint32_t(bytes[1]) << 16) | (uint32_t(bytes[2]) << 8) | bytes[3];
+    words[i] = word;
   }
   return 1;
 }
@@ -109,7 +114,7 @@ int PutSize(FILE *f, unsigned size) {
 
 int GetByte(FILE *f, int *value) {
   if (PlexoError) return 0;
-  int c = getc(f);
+  int c = getc_unlocked(f);
   if (c == EOF) {
     SetError(REACHED_END);
     return 0;
@@ -120,8 +125,8 @@ int GetByte(FILE *f, int *value) {
 
 int GetShort(FILE *f, int *value) {
   if (PlexoError) return 0;
-  int high = getc(f);
-  int low = getc(f);
+  int high = getc_unlocked(f);
+  int low = getc_unlocked(f);
   if (high == EOF || low == EOF) {
     SetError(BAD_FILE);
     return 0;
@@ -165,7 +170,7 @@ int GetString(FILE *f, char *buffer, int max) {
   if (PlexoError) return 0;
   int length = 0, c = 0;
   bool any = false;
-  while ((c = getc(f)) != EOF) {
+  while ((c = getc_unlocked(f)) != EOF) {
     any = true;
     if (c == '\n') break;
     if (length < max - 1) buffer[length++] = static_cast<char>(c);
