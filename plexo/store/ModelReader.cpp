@@ -61,6 +61,8 @@ namespace {
 const int MaxMaterialIndex = 65535;
 // Deeper nesting of sub-polygons or scene branches is taken as damage.
 const int MaxNesting = 1000;
+// The largest count taken from a stream whose size is unknown (a pipe).
+const int MaxUnsizedCount = 1 << 24;
 
 std::vector<Material *> FileMaterial;     // the file's materials by index
 std::vector<Vertex *> VListBase;          // the object's vertices by index
@@ -83,7 +85,7 @@ void SkipUnknown(FILE *f, int listError) {
 // can hold.
 bool CountFits(FILE *f, int count, long bytes) {
   if (count < 0) return false;
-  if (ReadFileSize < 0) return true;
+  if (ReadFileSize < 0) return count <= MaxUnsizedCount;
   long position = ftell(f);
   return position >= 0 && static_cast<long long>(count) * bytes <= ReadFileSize - position;
 }
@@ -577,15 +579,18 @@ void ReadDataItem(FILE *f) {
     return;
   }
   if (text) {
-    // The text is the item's payload up to its newline.
-    std::vector<char> payload(size + 1, '\0');
-    if (size > 0 && fread(payload.data(), 1, size, f) != size) {
+    // The text is the start of the item's payload up to its newline; the
+    // rest of an over-long payload is passed over.
+    char payload[FileInfoSize + 1] = {};
+    unsigned head = size < FileInfoSize ? size : FileInfoSize;
+    if (head > 0 && fread(payload, 1, head, f) != head) {
       SetError(REACHED_END);
       return;
     }
-    char *end = static_cast<char *>(memchr(payload.data(), '\n', size));
+    if (!SkipData(f, size - head)) return;
+    char *end = static_cast<char *>(memchr(payload, '\n', head));
     if (end) *end = '\0';
-    CopyBounded(FileInfoText(id - DFileTitle), payload.data(), FileInfoSize);
+    CopyBounded(FileInfoText(id - DFileTitle), payload, FileInfoSize);
     return;
   }
   if (size < 4) {

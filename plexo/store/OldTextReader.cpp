@@ -26,7 +26,7 @@ std::vector<Material *> OldMaterials;
 bool PlausibleCount(FILE *f, int count) {
   if (count < 0) return false;
   long position = ftell(f);
-  if (position < 0 || fseek(f, 0, SEEK_END) != 0) return true;
+  if (position < 0 || fseek(f, 0, SEEK_END) != 0) return count <= (1 << 24);  // a pipe
   long end = ftell(f);
   fseek(f, position, SEEK_SET);
   return static_cast<long long>(count) * 2 <= end - position + 2;

@@ -1,6 +1,8 @@
 // The model file: writer, reader, versions, read errors and bad input.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -375,6 +377,12 @@ TEST_F(ModelFile, TextureAttributesAndSearch) {
   EXPECT_EQ(LastMessage(),
             "Some textures could not be found.\n\nClick on Ok to read the manual on how to correct this problem.");
 
+  // The model folder's textures folder comes before the model folder itself.
+  ASSERT_EQ(mkdir(scratch.file("textures").c_str(), 0700), 0);
+  MakeImage(scratch.file("textures/wood.rgb"));
+  ASSERT_EQ(Read(file.str()), 1);
+  EXPECT_EQ(std::string((*FirstTexture())->File), scratch.file("textures/wood.rgb"));
+
   ModelBytes old("Compatibility: 2.50\n");
   old.byte(1).byte(80).int32(0).text("wood.rgb").byte(84).byte(4).int32(1).byte(81).byte(4).real(3.0f).byte(0).byte(0);
   ASSERT_EQ(Read(old.str()), 1);
@@ -438,6 +446,14 @@ TEST_F(ModelFile, HugeCountsAreRefused) {
   materials.byte(1).byte(10).byte(11).int32(2000000000).byte(0).byte(0).byte(0);
   EXPECT_EQ(Read(materials.str()), 0);
   EXPECT_EQ(PlexoErrorType, 7);
+  ModelBytes text;
+  text.byte(1).byte(60).byte(12).byte(0).int32(0x7fffffff).text("Title").byte(0);
+  EXPECT_EQ(Read(text.str()), 0);
+  EXPECT_EQ(PlexoErrorType, 0);
+  ModelBytes longText;
+  longText.byte(1).byte(60).byte(13).byte(0).int32(301).text(std::string(300, 'x')).byte(0);
+  EXPECT_EQ(Read(longText.str()), 1);
+  EXPECT_EQ(std::string(FileAuthor), std::string(79, 'x'));
   ModelBytes view;
   view.byte(1).byte(70).int32(0).byte(71).byte(0).byte(72).byte(9).byte(0).byte(0);
   EXPECT_EQ(Read(view.str()), 0);
