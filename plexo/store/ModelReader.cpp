@@ -5,12 +5,12 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
-#include <unordered_map>
-#include <vector>
+#include <algorithm>
 
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
 #include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"
@@ -64,8 +64,8 @@ const int MaxNesting = 1000;
 // The largest count taken from a stream whose size is unknown (a pipe).
 const int MaxUnsizedCount = 1 << 24;
 
-std::vector<Material *> FileMaterial;     // the file's materials by index
-std::vector<Vertex *> VListBase;          // the object's vertices by index
+TrackedTable<Material *> FileMaterial;    // the file's materials by index
+TrackedTable<Vertex *> VListBase;         // the object's vertices by index
 int VListCount = 0;                       // entries of the latest vertex list of this object
 Object *SavedCurrentObject = nullptr;
 int CurrentObjectId = -1;
@@ -137,7 +137,11 @@ void ReadMaterials(FILE *f) {
     }
     Material *material = NewMaterial();
     ReadMaterial(f, material);
-    if (static_cast<size_t>(index) >= FileMaterial.size()) FileMaterial.resize(index + 100, nullptr);
+    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() && !FileMaterial.Grow(index + 100)) {
+      FreeMaterial(material);
+      SetError(BAD_MATERIAL_INDEX);
+      break;
+    }
     KeepDisplaced(FileMaterial[index]);
     FileMaterial[index] = material;
     material->Used = 0;
@@ -226,7 +230,10 @@ void ReadVertices(FILE *f) {
     SetError(BAD_VERTEX);
     return;
   }
-  if (static_cast<size_t>(count) > VListBase.size()) VListBase.resize(count);
+  if (!VListBase.Grow(static_cast<unsigned>(count))) {
+    SetError(BAD_VERTEX);
+    return;
+  }
   VListCount = 0;
   for (int i = 0; i < count; i++) {
     float xyz[3];
@@ -307,7 +314,7 @@ Material *FileMaterialAt(FILE *f) {
   } else if (!GetShort(f, &index)) {
     return nullptr;
   }
-  if (static_cast<size_t>(index) >= FileMaterial.size() || !FileMaterial[index]) {
+  if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) {
     SetError(BAD_MATERIAL_IN_POLY);
     return nullptr;
   }
@@ -474,12 +481,17 @@ void ReadView(FILE *f) {
   if (target) CopyView(target, &view);
 }
 
+// Gives each polygon of the current object the texture its pending id names.
 void SussTextures() {
-  std::unordered_map<int, Texture *> byId;
-  for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.emplace(texture->Id, texture);
+  TrackedTable<Texture *> byId;  // the store's textures in ascending id
+  for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
+  std::sort(byId.begin(), byId.begin() + byId.Count(),
+            [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
   for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
-    auto found = polygon->CheckMark >= 0 ? byId.find(polygon->CheckMark) : byId.end();
-    polygon->Texture = found == byId.end() ? nullptr : found->second;
+    int id = polygon->CheckMark;
+    Texture **end = byId.begin() + byId.Count();
+    Texture **found = std::lower_bound(byId.begin(), end, id, [](const Texture *t, int value) { return t->Id < value; });
+    polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
   }
 }
 
@@ -726,8 +738,7 @@ int ReadPlexo(const char *path) {
         }
       }
     }
-    VListBase.clear();
-    VListBase.shrink_to_fit();
+    VListBase.Release();
   }
   FinishReading(f);
   if (!PlexoError && InformationLost)

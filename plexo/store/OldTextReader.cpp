@@ -1,9 +1,9 @@
 #include "store/OldTextReader.h"
 
 #include <cstring>
-#include <vector>
 
 #include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileNames.h"
@@ -19,8 +19,8 @@
 namespace {
 
 // The vertices and materials of the file by their position in their section.
-std::vector<Vertex *> OldVertices;
-std::vector<Material *> OldMaterials;
+TrackedTable<Vertex *> OldVertices;
+TrackedTable<Material *> OldMaterials;
 
 // Every count must fit what is left of the file: one short line per entry.
 bool PlausibleCount(FILE *f, int count) {
@@ -46,7 +46,11 @@ int ReadAsciiCount(FILE *f, const char *headerFormat, int *count) {
 void ReadAsciiVertices(FILE *f) {
   int count;
   if (!ReadAsciiCount(f, "Vertices (v%f)", &count)) return;
-  OldVertices.assign(count, nullptr);
+  OldVertices.Release();
+  if (!OldVertices.Grow(static_cast<unsigned>(count))) {
+    SetError(BAD_FILE);
+    return;
+  }
   for (int i = 0; i < count; i++) {
     float x, y, z;
     if (fscanf(f, "%f %f %f\n", &x, &y, &z) != 3) {
@@ -78,7 +82,7 @@ void ReadAsciiPolygons(FILE *f) {
         SetError(BAD_FILE);
         return;
       }
-      if (index < 0 || static_cast<size_t>(index) >= OldVertices.size() || !OldVertices[index]) {
+      if (index < 0 || static_cast<unsigned>(index) >= OldVertices.Capacity() || !OldVertices[index]) {
         DeletePolygonBeadList(beads, 0);
         SetError(BAD_VERTEX_INDEX);
         return;
@@ -94,7 +98,11 @@ void ReadAsciiPolygons(FILE *f) {
 void ReadAsciiMaterials(FILE *f) {
   int count;
   if (!ReadAsciiCount(f, "Materials (v%f)", &count)) return;
-  OldMaterials.assign(count, nullptr);
+  OldMaterials.Release();
+  if (!OldMaterials.Grow(static_cast<unsigned>(count))) {
+    SetError(BAD_FILE);
+    return;
+  }
   for (int i = 0; i < count; i++) {
     int number;
     if (fscanf(f, "Material %d: ", &number) != 1) break;
@@ -114,7 +122,7 @@ void ReadAsciiMaterials(FILE *f) {
   for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next) {
     int index = polygon->CheckMark;
     polygon->NormalMaterial =
-        (index >= 0 && static_cast<size_t>(index) < OldMaterials.size()) ? OldMaterials[index] : nullptr;
+        (index >= 0 && static_cast<unsigned>(index) < OldMaterials.Capacity()) ? OldMaterials[index] : nullptr;
   }
 }
 
@@ -124,8 +132,8 @@ void ReadPlexo100(FILE *f) {
   ChopOffPlexo(name);
   AddObject(name, 1, 0);
   Object *object = *CurrentObject();
-  OldVertices.clear();
-  OldMaterials.clear();
+  OldVertices.Release();
+  OldMaterials.Release();
   while (!PlexoError && ReadLineFromFile(f)) {
     if (strncmp(FileData, "Ver", 3) == 0)
       ReadAsciiVertices(f);
@@ -134,8 +142,8 @@ void ReadPlexo100(FILE *f) {
     else if (strncmp(FileData, "Mat", 3) == 0)
       ReadAsciiMaterials(f);
   }
-  OldVertices.clear();
-  OldMaterials.clear();
+  OldVertices.Release();
+  OldMaterials.Release();
   if (PlexoError) return;
   DeleteDuplicateVertices();
   SortObject();
