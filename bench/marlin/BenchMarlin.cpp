@@ -1,0 +1,116 @@
+// marlin converting a LightWave object of 500,000 quads into Inventor, beside
+// `assimp export` of the same object into OBJ. Both run as programs writing a
+// file, so start-up and output are measured alike (wall-clock time).
+//
+// The peer is handed the object in the LWO2 form: Debian's assimp 5.2 fails on
+// every LWOB file ("Unable to build a valid node graph").
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "Lwo2Writer.h"
+#include "LwoWriter.h"
+
+extern char** environ;
+
+namespace {
+
+const int kPolygons = 500000;
+const int kGrid = 181;  // 181 x 181 points: every index fits a signed 16-bit number
+
+std::string workDir;
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// The same grid of quads in both forms, the quads spread over two surfaces.
+void makeObjects() {
+  std::vector<std::array<float, 3>> points;
+  for (int y = 0; y < kGrid; y++)
+    for (int x = 0; x < kGrid; x++) points.push_back({float(x), float(y), float((x * y) % 5)});
+  std::vector<std::array<uint16_t, 4>> quads;
+  std::vector<uint16_t> surfaces;
+  std::vector<lwo::Polygon> polygons;
+  int cells = (kGrid - 1) * (kGrid - 1);
+  for (int k = 0; k < kPolygons; k++) {
+    int c = k % cells;
+    uint16_t a = uint16_t((c / (kGrid - 1)) * kGrid + c % (kGrid - 1));
+    quads.push_back({a, uint16_t(a + 1), uint16_t(a + kGrid + 1), uint16_t(a + kGrid)});
+    surfaces.push_back(uint16_t(k % 2));
+    polygons.push_back({{quads.back().begin(), quads.back().end()}, int16_t(1 + k % 2)});
+  }
+  std::string colour = lwo::sub("COLR", std::string("\xcc\x80\x33\x00", 4));
+  writeBytes(workDir + "/grid.lwo", lwo::form(lwo::srfs({"Front", "Back"}) + lwo::pnts(points) +
+                                              lwo::pols(polygons) + lwo::surf("Front", colour) +
+                                              lwo::surf("Back", colour)));
+  writeBytes(workDir + "/grid2.lwo", lwo2::object(points, quads, surfaces, {"Front", "Back"}));
+}
+
+// Runs the command with its standard output into `outPath`; true on status 0.
+bool runToFile(const std::vector<std::string>& command, const std::string& outPath) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  std::vector<char*> argv;
+  for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  pid_t pid;
+  int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return false;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+void measure(benchmark::State& state, const std::vector<std::string>& command, const std::string& out) {
+  for (auto _ : state) {
+    if (!runToFile(command, out)) {
+      state.SkipWithError(("failed: " + command[0]).c_str());
+      break;
+    }
+  }
+  state.counters["polygons/s"] =
+      benchmark::Counter(double(kPolygons) * state.iterations(), benchmark::Counter::kIsRate);
+}
+
+void BM_marlin(benchmark::State& state) {
+  const char* stage = std::getenv("VADADEVIZ");
+  std::string marlin = std::string(stage ? stage : ".") + "/bin/marlin";
+  measure(state, {marlin, workDir + "/grid.lwo"}, workDir + "/grid.iv");
+}
+
+void BM_assimp_export_obj(benchmark::State& state) {
+  measure(state, {"assimp", "export", workDir + "/grid2.lwo", workDir + "/grid.obj"},
+          workDir + "/assimp.log");
+}
+
+BENCHMARK(BM_marlin)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_assimp_export_obj)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char pattern[] = "/tmp/bench_marlin.XXXXXX";
+  if (!mkdtemp(pattern)) return 1;
+  workDir = pattern;
+  makeObjects();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const char* f : {"grid.lwo", "grid2.lwo", "grid.iv", "grid.obj", "grid.mtl", "assimp.log"})
+    std::remove((workDir + "/" + f).c_str());
+  rmdir(workDir.c_str());
+  return 0;
+}

@@ -1,0 +1,36 @@
+#include "MarlinState.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstdlib>
+
+namespace marlin {
+
+SoCoordinate3* coords = nullptr;
+int nSrfs = 0;
+std::vector<SbName> snames;
+int scnt = 0;
+std::vector<SoShapeHints*> shapehints;
+std::vector<SoMaterial*> materials;
+std::vector<SoIndexedFaceSet*> faces;
+std::vector<SoIndexedLineSet*> lines;
+std::vector<int> fcnt;
+std::vector<int> lcnt;
+SoSeparator* root = nullptr;
+SoScale* scale = nullptr;
+
+void error(const std::string& message) {
+  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  std::exit(1);
+}
+
+std::string format(const char* pattern, ...) {
+  char text[1024];
+  va_list args;
+  va_start(args, pattern);
+  std::vsnprintf(text, sizeof text, pattern, args);
+  va_end(args);
+  return text;
+}
+
+}  // namespace marlin

@@ -1,0 +1,50 @@
+// Assembling and writing the scene: the z axis mirrored (LightWave is
+// left-handed, Inventor right-handed), the points, then one separator per
+// surface.
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoLabel.h>
+
+#include "MarlinState.h"
+
+namespace marlin {
+
+void assembleScene() {
+  if (!coords) {
+    coords = new SoCoordinate3;
+    coords->ref();
+    coords->point.setNum(0);
+  }
+  scale = new SoScale;
+  scale->scaleFactor.setValue(1, 1, -1);
+  root->addChild(scale);
+  root->addChild(coords);
+
+  for (int s = 0; s < nSrfs; s++) {
+    SoSeparator* surface = new SoSeparator;
+    surface->setName(snames[s]);
+    SoLabel* label = new SoLabel;
+    label->label = snames[s];
+    surface->addChild(label);
+
+    SoSeparator* body = new SoSeparator;
+    body->addChild(shapehints[s]);
+    body->addChild(materials[s]);
+    if (!fcnt.empty() && fcnt[s] != 0) body->addChild(faces[s]);
+    if (!lcnt.empty() && lcnt[s] != 0) {
+      body->addChild(lines[s]);
+      std::fprintf(stderr, "WARNING: added polyline(s) to \"%s\" node\n", snames[s].getString());
+    }
+    surface->addChild(body);
+    root->addChild(surface);
+  }
+}
+
+void writeScene(std::FILE* stream) {
+  SoOutput out;
+  out.setFilePointer(stream);
+  SoWriteAction writer(&out);
+  writer.apply(root);
+  std::fflush(stream);
+}
+
+}  // namespace marlin

@@ -1,0 +1,300 @@
+// marlin end to end: LightWave objects in, Inventor scenes out, read back
+// through ivcat and the Inventor reader.
+#include <gtest/gtest.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoLabel.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoScale.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
+
+#include "LwoWriter.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+using namespace tvtest;
+
+namespace {
+
+ProgramResult runMarlin(const std::vector<std::string>& args) {
+  return runStaged("bin/marlin", args);
+}
+
+ProgramResult convert(const std::string& bytes) {
+  ScratchDir dir;
+  return runMarlin({dir.write("object.lwo", bytes)});
+}
+
+// The scene in `text`, read by the Inventor reader (null when it cannot).
+SoSeparator* readScene(const std::string& text) {
+  SoDB::init();
+  SoInput in;
+  in.setBuffer(const_cast<char*>(text.data()), text.size());
+  SoSeparator* scene = SoDB::readAll(&in);
+  if (scene) scene->ref();
+  return scene;
+}
+
+// Polygons in all face sets and line sets: one -1 ends each.
+int countPolygons(SoNode* scene, SoType type) {
+  SoSearchAction search;
+  search.setType(type);
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(scene);
+  int count = 0;
+  for (int i = 0; i < search.getPaths().getLength(); i++) {
+    SoNode* n = search.getPaths()[i]->getTail();
+    const SoMFInt32& index = type == SoIndexedFaceSet::getClassTypeId()
+                                 ? static_cast<SoIndexedFaceSet*>(n)->coordIndex
+                                 : static_cast<SoIndexedLineSet*>(n)->coordIndex;
+    for (int k = 0; k < index.getNum(); k++) count += index[k] == -1;
+  }
+  return count;
+}
+
+std::vector<int32_t> indices(const SoMFInt32& field) {
+  return std::vector<int32_t>(field.getValues(0), field.getValues(0) + field.getNum());
+}
+
+void expectColour(const SbColor& actual, float r, float g, float b) {
+  EXPECT_NEAR(actual[0], r, 1e-5);
+  EXPECT_NEAR(actual[1], g, 1e-5);
+  EXPECT_NEAR(actual[2], b, 1e-5);
+}
+
+}  // namespace
+
+TEST(Marlin, ConvertsRealObjectsIntoScenesThatIvcatReads) {
+  struct Case {
+    const char* file;
+    const char* surface;
+    int polygons;
+  } cases[] = {
+      {"lwo/ConcavePolygon.lwo", "test_Smoothing", 1},
+      {"lwo/QuickDraw--Laserbeam.lwo", "LaserBlue", 2402},
+      {"lwo/bluewithcylindrictexz.lwo", "Test", 6},
+      {"lwo/sphere_with_mat_gloss_10pc.lwo", "Default", 288},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    ScratchDir dir;
+    ProgramResult r = runMarlin({fixturePath(c.file)});
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.err.find("lw->iv conversion done.\n"), std::string::npos);
+
+    ProgramRun ivcat;
+    ivcat.program = "ivcat";
+    ivcat.args = {dir.write("scene.iv", r.out)};
+    ProgramResult cat = run(ivcat);
+    ASSERT_EQ(cat.status, 0) << cat.err;
+
+    SoSeparator* scene = readScene(cat.out);
+    ASSERT_NE(scene, nullptr);
+    EXPECT_EQ(countPolygons(scene, SoIndexedFaceSet::getClassTypeId()) +
+                  countPolygons(scene, SoIndexedLineSet::getClassTypeId()),
+              c.polygons);
+    EXPECT_NE(SoNode::getByName(c.surface), nullptr);
+    scene->unref();
+  }
+}
+
+TEST(Marlin, TakesSurfaceValuesFromTheRealObject) {
+  ProgramResult r = runMarlin({fixturePath("lwo/sphere_with_mat_gloss_10pc.lwo")});
+  SoSeparator* scene = readScene(r.out);
+  ASSERT_NE(scene, nullptr);
+  SoSearchAction search;
+  search.setType(SoMaterial::getClassTypeId());
+  search.apply(scene);
+  ASSERT_NE(search.getPath(), nullptr);
+  auto* m = static_cast<SoMaterial*>(search.getPath()->getTail());
+  // COLR ff 80 c0, DIFF and SPEC 256, GLOS 16
+  float f = 256 / 255.0f;
+  expectColour(m->diffuseColor[0], f * 1, f * 128 / 255, f * 192 / 255);
+  expectColour(m->specularColor[0], f * 1, f * 128 / 255, f * 192 / 255);
+  EXPECT_NEAR(m->shininess[0], 16 / 1025.0f, 1e-6);
+  scene->unref();
+}
+
+// Three surfaces: "Red Paint-1" with every value set, "Blue" with none and
+// "Empty" without polygons; lines from two-point polygons and from polygons
+// with two corners in one place; detail polygons behind a negative surface.
+TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
+  using namespace lwo;
+  std::string object = form(
+      srfs({"Red Paint-1", "Blue", "Empty"}) +
+      pnts({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 2}, {0, 0, 3}, {0, 0, 0}}) +
+      chunk("CRVS", "xyz") +
+      pols({{{0, 1, 2}, 1},
+            {{0, 1, 2, 3}, 2},
+            {{3, 4}, 1},
+            {{0, 1, 5}, 2},
+            {{0, 2, 3}, -1, 1},
+            {{1, 2, 4}, 2}}) +
+      surf("Red Paint-1", sub("COLR", std::string("\xff\x00\x00\x00", 4)) + sub("DIFF", be16(255)) +
+                              sub("FLAG", be16(4)) + sub("SPEC", be16(128)) +
+                              sub("LUMI", be16(51)) + sub("TRAN", be16(102)) +
+                              sub("GLOS", be16(1024)) + sub("SMAN", f32(1.5f))) +
+      surf("Blue") + surf("Empty"));
+  ProgramResult r = convert(object);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err,
+            "WARNING: added polyline(s) to \"RedPaint1\" node\n"
+            "WARNING: added polyline(s) to \"Blue\" node\n"
+            "lw->iv conversion done.\n");
+
+  SoSeparator* scene = readScene(r.out);
+  ASSERT_NE(scene, nullptr);
+  SoSeparator* root = scene;  // one top-level separator comes back as it is
+  ASSERT_EQ(root->getNumChildren(), 5);
+
+  auto* scale = dynamic_cast<SoScale*>(root->getChild(0));
+  ASSERT_NE(scale, nullptr);
+  EXPECT_EQ(scale->scaleFactor.getValue(), SbVec3f(1, 1, -1));
+  auto* coords = dynamic_cast<SoCoordinate3*>(root->getChild(1));
+  ASSERT_NE(coords, nullptr);
+  ASSERT_EQ(coords->point.getNum(), 6);
+  EXPECT_EQ(coords->point[3], SbVec3f(0, 1, 2));
+
+  struct Expected {
+    const char* name;
+    std::vector<int32_t> faces, lines;
+  } expected[] = {
+      {"RedPaint1", {0, 1, 2, -1, 0, 2, 3, -1}, {3, 4, -1}},
+      {"Blue", {0, 1, 2, 3, -1, 1, 2, 4, -1}, {0, 1, 5, -1}},
+      {"Empty", {}, {}},
+  };
+  for (int s = 0; s < 3; s++) {
+    SCOPED_TRACE(expected[s].name);
+    auto* surface = dynamic_cast<SoSeparator*>(root->getChild(2 + s));
+    ASSERT_NE(surface, nullptr);
+    EXPECT_EQ(surface->getName(), SbName(expected[s].name));
+    ASSERT_EQ(surface->getNumChildren(), 2);
+    auto* label = dynamic_cast<SoLabel*>(surface->getChild(0));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->label.getValue(), SbName(expected[s].name));
+    auto* body = dynamic_cast<SoSeparator*>(surface->getChild(1));
+    ASSERT_NE(body, nullptr);
+
+    auto* hints = dynamic_cast<SoShapeHints*>(body->getChild(0));
+    ASSERT_NE(hints, nullptr);
+    EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::CLOCKWISE);
+    EXPECT_EQ(hints->faceType.getValue(), SoShapeHints::UNKNOWN_FACE_TYPE);
+    EXPECT_NE(dynamic_cast<SoMaterial*>(body->getChild(1)), nullptr);
+    int child = 2;
+    if (!expected[s].faces.empty()) {
+      auto* faces = dynamic_cast<SoIndexedFaceSet*>(body->getChild(child++));
+      ASSERT_NE(faces, nullptr);
+      EXPECT_EQ(indices(faces->coordIndex), expected[s].faces);
+    }
+    if (!expected[s].lines.empty()) {
+      auto* lines = dynamic_cast<SoIndexedLineSet*>(body->getChild(child++));
+      ASSERT_NE(lines, nullptr);
+      EXPECT_EQ(indices(lines->coordIndex), expected[s].lines);
+    }
+    EXPECT_EQ(body->getNumChildren(), child);
+  }
+
+  auto materialOf = [&](int s) {
+    auto* body = static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(2 + s))->getChild(1));
+    return static_cast<SoMaterial*>(body->getChild(1));
+  };
+  SoMaterial* red = materialOf(0);
+  expectColour(red->diffuseColor[0], 1, 0, 0);
+  expectColour(red->specularColor[0], 128 / 255.0f, 0, 0);
+  expectColour(red->emissiveColor[0], 0.2f, 0, 0);
+  EXPECT_NEAR(red->transparency[0], 0.4f, 1e-6);
+  EXPECT_NEAR(red->shininess[0], 1024 / 1025.0f, 1e-6);
+  auto* redHints = static_cast<SoShapeHints*>(
+      static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(2))->getChild(1))->getChild(0));
+  EXPECT_FLOAT_EQ(redHints->creaseAngle.getValue(), 1.5f);
+
+  SoMaterial* blue = materialOf(1);  // no COLR, no DIFF: 0.4 of grey 200
+  float grey = 0.4f * 200 / 255;
+  expectColour(blue->diffuseColor[0], grey, grey, grey);
+  expectColour(blue->specularColor[0], 0, 0, 0);
+  EXPECT_NEAR(blue->shininess[0], 0, 1e-6);
+  scene->unref();
+}
+
+TEST(Marlin, ReachesPointsBeyondSignedSixteenBitIndices) {
+  using namespace lwo;
+  std::vector<std::array<float, 3>> points(40000);
+  for (size_t i = 0; i < points.size(); i++) points[i] = {float(i), float(i % 7), 0};
+  ProgramResult r = convert(form(srfs({"Big"}) + pnts(points) + pols({{{39997, 39998, 39999}, 1}})));
+  ASSERT_EQ(r.status, 0) << r.err;
+  SoSeparator* scene = readScene(r.out);
+  ASSERT_NE(scene, nullptr);
+  SoSearchAction search;
+  search.setType(SoIndexedFaceSet::getClassTypeId());
+  search.apply(scene);
+  ASSERT_NE(search.getPath(), nullptr);
+  auto* faces = static_cast<SoIndexedFaceSet*>(search.getPath()->getTail());
+  EXPECT_EQ(indices(faces->coordIndex), (std::vector<int32_t>{39997, 39998, 39999, -1}));
+  scene->unref();
+}
+
+TEST(Marlin, RejectsBadObjectsWithAMessage) {
+  using namespace lwo;
+  std::string points = pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  std::string triangle = polygonBytes({{0, 1, 2}, 1});
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string message;
+  } cases[] = {
+      {"empty file", "", "Not an IFF file (Missing FORM tag)"},
+      {"other IFF tag", "RIFF" + be32(4) + "WAVE", "Not an IFF file (Missing FORM tag)"},
+      {"other form type", "FORM" + be32(4) + "LWO2", "Not a lightwave object (Missing LWOB tag)"},
+      {"form length cut", "FORM" + be32(4), "Not a lightwave object (Missing LWOB tag)"},
+      {"POLS before SRFS", form(points + pols({{{0, 1, 2}, 1}})),
+       "No SRFS chunk in this Lightwave file"},
+      {"POLS before PNTS", form(srfs({"A"}) + pols({{{0, 1, 2}, 1}})),
+       "Polygon point index 0 out of range (0 points)"},
+      {"point index past the points", form(srfs({"A"}) + points + pols({{{0, 3, 2}, 1}})),
+       "Polygon point index 3 out of range (3 points)"},
+      {"surface number 0", form(srfs({"A"}) + points + pols({{{0, 1, 2}, 0}})),
+       "Polygon surface number 0 out of range (1 surfaces)"},
+      {"surface number past the names", form(srfs({"A", "B"}) + points + pols({{{0, 1, 2}, 3}})),
+       "Polygon surface number 3 out of range (2 surfaces)"},
+      {"detail surface past the names", form(srfs({"A", "B"}) + points + pols({{{0, 1, 2}, -3, 0}})),
+       "Polygon surface number -3 out of range (2 surfaces)"},
+      {"chunk longer than the file", form(srfs({"A"}) + points.substr(0, 20)), "Truncated PNTS chunk"},
+      {"polygon cut inside its chunk",
+       form(srfs({"A"}) + points + chunk("POLS", triangle + triangle.substr(0, 5))),
+       "Truncated POLS chunk"},
+      {"form length past the file", form(srfs({"A"}) + points, 400), "Truncated FORM chunk"},
+      {"SURF before SRFS", form(surf("A") + srfs({"A"})), "SURF chunk before the SRFS chunk"},
+      {"more SURF than names", form(srfs({"A"}) + surf("A") + surf("B")),
+       "More SURF chunks than surface names (1)"},
+      {"sub-chunk past its SURF", form(srfs({"A"}) + chunk("SURF", paddedName("A") + "COLR" + be16(4) + "ab")),
+       "Truncated SURF chunk"},
+      {"short COLR", form(srfs({"A"}) + surf("A", sub("COLR", "ab"))), "Truncated COLR chunk"},
+      {"name without its NUL", form(srfs({"A"}) + chunk("SURF", "Abc")), "Truncated SURF chunk"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ProgramResult r = convert(c.bytes);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.err, "Error: " + c.message + "\n");
+  }
+}
+
+TEST(Marlin, WantsExactlyOneReadableFile) {
+  for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.lwo", "b.lwo"}}) {
+    ProgramResult r = runMarlin(args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "Error: Usage: marlin file.lwob [> file.iv]\n");
+  }
+  ScratchDir dir;
+  ProgramResult r = runMarlin({dir.file("missing.lwo")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: Cannot open " + dir.file("missing.lwo") + ": No such file or directory\n");
+}

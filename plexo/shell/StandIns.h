@@ -1,0 +1,10 @@
+// What the headless stand-ins of the display services record, for tests.
+#pragma once
+
+#include <string>
+#include <vector>
+
+// Every text a message window would have shown, in order.
+extern std::vector<std::string> StandInMessages;
+// The answer DoOkCancel gives its callback (1 Ok, 0 Cancel).
+extern int StandInOkAnswer;

@@ -1,0 +1,9 @@
+// Headless window manager calls: there are no windows to redraw.
+#include "shell/DisplayServices.h"
+#include "views/DisplaySettings.h"
+
+void DirtyWindow(Window *) {}
+void DirtyModelWindows() {}
+void ChangeNoViewports() { NoViewports = NoViewports == 1 ? 3 : 1; }
+void RingBell() {}
+Polygon *SelectSinglePolygon(View *) { return nullptr; }

@@ -1,0 +1,212 @@
+#include "store/RecordLife.h"
+
+#include <cstring>
+
+#include "shell/Allocator.h"
+#include "shell/Messages.h"
+#include "store/SceneServices.h"
+
+Vertex *SpareVertices = nullptr;
+PolygonBead *SparePolygonBeads = nullptr;
+Polygon *SparePolygons = nullptr;
+
+namespace {
+
+SubObject *SpareSubObjects = nullptr;
+LodBead *SpareLodBeads = nullptr;
+Lod *SpareLods = nullptr;
+Branch *SpareBranches = nullptr;
+PolyClipBead *SpareClipBeads = nullptr;
+WorkPoly *SpareWorkPolys = nullptr;
+WorkPolyBead *SpareWorkPolyBeads = nullptr;
+
+// Takes the head of a spare list linked through Next, or a fresh block; the
+// record comes back cleared.
+template <typename T>
+T *TakeRecord(T *&spare) {
+  T *record = spare;
+  if (record)
+    spare = record->Next;
+  else
+    record = static_cast<T *>(Allocate(sizeof(T)));
+  memset(static_cast<void *>(record), 0, sizeof(T));
+  return record;
+}
+
+template <typename T>
+void PushRecord(T *&spare, T *record) {
+  record->Next = spare;
+  spare = record;
+}
+
+template <typename T>
+void ReleaseSpares(T *&spare) {
+  while (spare) {
+    T *next = spare->Next;
+    Free(spare);
+    spare = next;
+  }
+}
+
+void SetIdentity(double m[16]) {
+  for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0 : 0.0;
+}
+
+}  // namespace
+
+Vertex *NewVertex(double x, double y, double z) {
+  Vertex *vertex = TakeRecord(SpareVertices);
+  vertex->Coordinate[0] = x;
+  vertex->Coordinate[1] = y;
+  vertex->Coordinate[2] = z;
+  return vertex;
+}
+
+void FreeVertex(Vertex *vertex) {
+  PushRecord(SpareVertices, vertex);
+  vertex->Prev = Poisoned<Vertex>();
+  vertex->Chain = Poisoned<Vertex>();
+  vertex->FirstUse = Poisoned<PolygonBead>();
+}
+
+void FreeSpareVertices() { ReleaseSpares(SpareVertices); }
+
+PolygonBead *NewPolygonBead() { return TakeRecord(SparePolygonBeads); }
+
+void FreePolygonBead(PolygonBead *bead) {
+  PushRecord(SparePolygonBeads, bead);
+  bead->NextUse = Poisoned<PolygonBead>();
+  bead->Owner = Poisoned<Polygon>();
+}
+
+void FreeSparePolygonBeads() { ReleaseSpares(SparePolygonBeads); }
+
+Polygon *NewPolygon() { return TakeRecord(SparePolygons); }
+
+void FreePolygon(Polygon *polygon) {
+  PushRecord(SparePolygons, polygon);
+  polygon->Prev = Poisoned<Polygon>();
+  polygon->NextInOwner = Poisoned<Polygon>();
+  polygon->PrevInOwner = Poisoned<Polygon>();
+  polygon->Parent = Poisoned<Polygon>();
+  polygon->FirstChild = Poisoned<Polygon>();
+  polygon->NextSelected = Poisoned<Polygon>();
+  polygon->FirstBead = Poisoned<PolygonBead>();
+}
+
+void FreeSparePolygons() { ReleaseSpares(SparePolygons); }
+
+SubObject *NewSubObject() { return TakeRecord(SpareSubObjects); }
+void FreeSubObject(SubObject *subObject) { PushRecord(SpareSubObjects, subObject); }
+void FreeSpareSubObjects() { ReleaseSpares(SpareSubObjects); }
+
+LodBead *NewLodBead() {
+  LodBead *bead = TakeRecord(SpareLodBeads);
+  bead->Visible = 1;
+  return bead;
+}
+void FreeLodBead(LodBead *bead) { PushRecord(SpareLodBeads, bead); }
+void FreeSpareLodBeads() { ReleaseSpares(SpareLodBeads); }
+
+Lod *NewLod() {
+  Lod *lod = TakeRecord(SpareLods);
+  lod->SwitchOut = 1000000.0;
+  return lod;
+}
+void FreeLod(Lod *lod) { PushRecord(SpareLods, lod); }
+void FreeSpareLods() { ReleaseSpares(SpareLods); }
+
+// Spare branches are linked through Across.
+Branch *NewBranch() {
+  Branch *branch = SpareBranches;
+  if (branch)
+    SpareBranches = branch->Across;
+  else
+    branch = static_cast<Branch *>(Allocate(sizeof(Branch)));
+  memset(static_cast<void *>(branch), 0, sizeof(Branch));
+  branch->Visible = 1;
+  SetIdentity(branch->Trans);
+  SceneChangedSize = 1;
+  return branch;
+}
+
+void FreeBranch(Branch *branch) {
+  branch->Across = SpareBranches;
+  SpareBranches = branch;
+}
+
+void FreeSpareBranches() {
+  while (SpareBranches) {
+    Branch *next = SpareBranches->Across;
+    Free(SpareBranches);
+    SpareBranches = next;
+  }
+}
+
+PolyClipBead *NewPolyClipBead() {
+  PolyClipBead *bead = SpareClipBeads;
+  if (bead)
+    SpareClipBeads = bead->Next;
+  else
+    bead = static_cast<PolyClipBead *>(Allocate(sizeof(PolyClipBead)));
+  bead->Next = nullptr;
+  return bead;
+}
+
+void FreeClippedPolygon(PolyClipBead *chain) {
+  if (!chain) return;
+  PolyClipBead *last = chain;
+  while (last->Next) last = last->Next;
+  last->Next = SpareClipBeads;
+  SpareClipBeads = chain;
+}
+
+void FreeClippingBeads() { ReleaseSpares(SpareClipBeads); }
+
+WorkPoly *NewWorkPoly() { return TakeRecord(SpareWorkPolys); }
+WorkPolyBead *NewWorkPolyBead() { return TakeRecord(SpareWorkPolyBeads); }
+void FreeWorkPolyRecord(WorkPoly *poly) { PushRecord(SpareWorkPolys, poly); }
+void FreeWorkPolyBeadRecord(WorkPolyBead *bead) { PushRecord(SpareWorkPolyBeads, bead); }
+
+void FreeWorkPolys() {
+  ReleaseSpares(SpareWorkPolys);
+  ReleaseSpares(SpareWorkPolyBeads);
+}
+
+Object *NewObject() {
+  Object *object = static_cast<Object *>(Allocate(sizeof(Object)));
+  memset(static_cast<void *>(object), 0, sizeof(Object));
+  object->GridIndex = 1;
+  object->GridSteps = 1;
+  return object;
+}
+
+Material *NewMaterial() {
+  Material *material = static_cast<Material *>(Allocate(sizeof(Material)));
+  memset(static_cast<void *>(material), 0, sizeof(Material));
+  material->Name = CopyOfString(msg(4));
+  for (int i = 0; i < 3; i++) {
+    material->Diffuse[i] = 0.1f;
+    material->Specular[i] = 1.0f;
+  }
+  material->Shine = 64.0f;
+  material->Alpha = 1.0f;
+  return material;
+}
+
+Texture *NewTexture() {
+  Texture *texture = static_cast<Texture *>(Allocate(sizeof(Texture)));
+  memset(static_cast<void *>(texture), 0, sizeof(Texture));
+  texture->GLIndex = -1;
+  texture->Aspect = 1.0f;
+  return texture;
+}
+
+int SpareCount(const void *head) {
+  // Every spare list but the branches' is linked through its first field.
+  int count = 0;
+  for (const void *const *record = static_cast<const void *const *>(head); record;
+       record = static_cast<const void *const *>(*record))
+    count++;
+  return count;
+}

@@ -1,0 +1,354 @@
+#include "store/Storage.h"
+
+#include <strings.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/Allocator.h"
+#include "shell/DisplayServices.h"
+#include "shell/ProgramState.h"
+#include "store/Accessors.h"
+#include "store/FileInformation.h"
+#include "store/MaterialLists.h"
+#include "store/MaterialServices.h"
+#include "store/RecordLife.h"
+#include "store/SceneServices.h"
+#include "store/SceneTree.h"
+#include "store/Structure.h"
+#include "tools/Selection.h"
+#include "views/DisplaySettings.h"
+
+int DoingNew = 0;
+int NextFreeTexture = 1;
+
+void InitialiseStorage() {
+  fprintf(debug, "Storage initialised:\n");
+  fprintf(debug, "A Vertex occupies:\t%u bytes\n", static_cast<unsigned>(sizeof(Vertex)));
+  fprintf(debug, "A Polygon occupies:\t%u bytes\n", static_cast<unsigned>(sizeof(Polygon)));
+  fprintf(debug, "A PolygonBead occupies:\t%u bytes\n", static_cast<unsigned>(sizeof(PolygonBead)));
+  fprintf(debug, "A SubObject occupies:\t%u bytes\n", static_cast<unsigned>(sizeof(SubObject)));
+  fprintf(debug, "An Object occupies:\t%u bytes\n", static_cast<unsigned>(sizeof(Object)));
+  InitFileStructs();
+  ScenePaste = nullptr;
+  SceneUndo = nullptr;
+  NextFreeTexture = 1;
+}
+
+void ResetStorage() {
+  FreeScene();
+  FreeAllObjects();
+  FreeAllTextures();
+  FreeAllMaterials();
+  if (!Mergeing) {
+    FreePolygonPaste();
+    FreeVertexPaste();
+  }
+  if (Quitting) return;
+  if (!Mergeing) {
+    DevalidateSceneViews();
+    ObjectIsolated = 1;
+    *CurrentTexture() = nullptr;
+    FilePublicDomain = 0;
+    FileCreateId = SystemId();
+    for (int i = 0; i < 8; i++) FileInfoText(i)[0] = '\0';
+  }
+  if (DoingNew) {
+    Backface = SolidView = WindowLabels = 1;
+    MaskTextureSelections = MaskPolygonSelections = SelectionsSolid = 0;
+    ShowVertices = HideVertices = GridSnap = SelectionsOnTop = MoveWire = WorkMode = 0;
+    if (NoViewports == 1) ChangeNoViewports();
+  }
+}
+
+// ---- Object undo
+
+namespace {
+
+void ReleaseUndoCopies() {
+  for (Object *object = *FirstObject(); object; object = object->Next) {
+    if (object->UndoCopy) {
+      FreeObject(object->UndoCopy);
+      object->UndoCopy = nullptr;
+    }
+  }
+}
+
+}  // namespace
+
+void CopyCurrentObject() {
+  ReleaseUndoCopies();
+  Object *source = *CurrentObject();
+  Object *copy = NewObject();
+  source->UndoCopy = copy;
+  copy->Name = CopyOfString(source->Name);
+  copy->Attributes = source->Attributes;
+  copy->Radius = source->Radius;
+
+  SubObject *selectedSub = *SelectedSubObject();
+  for (SubObject *sub = *FirstSubObject(); sub; sub = sub->Next) {
+    SubObject *subCopy = NewSubObject();
+    subCopy->Name = CopyOfString(sub->Name);
+    sub->CopyLink = subCopy;
+    subCopy->Next = copy->FirstSubObject;
+    if (subCopy->Next) subCopy->Next->Prev = subCopy;
+    copy->FirstSubObject = subCopy;
+    if (sub == selectedSub) copy->SelectedSubObject = subCopy;
+  }
+
+  Lod *selectedLod = source->SelectedLod;
+  for (Lod *lod = *FirstLod(); lod; lod = lod->Next) {
+    Lod *lodCopy = NewLod();
+    lodCopy->Name = CopyOfString(lod->Name);
+    lodCopy->SwitchOut = lod->SwitchOut;
+    lodCopy->Next = copy->FirstLod;
+    if (lodCopy->Next) lodCopy->Next->Prev = lodCopy;
+    copy->FirstLod = lodCopy;
+    LodBead *last = nullptr;
+    for (LodBead *bead = lod->FirstBead; bead; bead = bead->Next) {
+      LodBead *beadCopy = NewLodBead();
+      beadCopy->SubObject = bead->SubObject ? bead->SubObject->CopyLink : nullptr;
+      beadCopy->Visible = bead->Visible;
+      beadCopy->Owner = lodCopy;
+      beadCopy->Prev = last;
+      if (last)
+        last->Next = beadCopy;
+      else
+        lodCopy->FirstBead = beadCopy;
+      last = beadCopy;
+    }
+    if (lod == selectedLod) copy->SelectedLod = lodCopy;
+  }
+
+  Vertex *lastVertex = nullptr;
+  for (Vertex *vertex = source->FirstVertex; vertex; vertex = vertex->Next) {
+    Vertex *vertexCopy = CopyOfVertex(vertex);
+    vertex->CopyLink = vertexCopy;
+    vertexCopy->Prev = lastVertex;
+    if (lastVertex)
+      lastVertex->Next = vertexCopy;
+    else
+      copy->FirstVertex = vertexCopy;
+    lastVertex = vertexCopy;
+  }
+
+  Polygon *lastPolygon = nullptr;
+  for (Polygon *polygon = source->FirstPolygon; polygon; polygon = polygon->Next) {
+    Polygon *polygonCopy = NewPolygon();
+    polygon->CopyLink = polygonCopy;
+    polygonCopy->Prev = lastPolygon;
+    if (lastPolygon)
+      lastPolygon->Next = polygonCopy;
+    else
+      copy->FirstPolygon = polygonCopy;
+    lastPolygon = polygonCopy;
+    PolygonBead *lastBead = nullptr;
+    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
+      PolygonBead *beadCopy = NewPolygonBead();
+      beadCopy->Vertex = bead->Vertex->CopyLink;
+      beadCopy->Owner = polygonCopy;
+      CopyPolygonBeadInfo(beadCopy, bead);
+      if (lastBead)
+        lastBead->Next = beadCopy;
+      else
+        polygonCopy->FirstBead = beadCopy;
+      lastBead = beadCopy;
+    }
+    CopyPolygonInfo(polygonCopy, polygon);
+  }
+
+  auto copyOf = [](Polygon *polygon) { return polygon ? polygon->CopyLink : nullptr; };
+  for (SubObject *sub = source->FirstSubObject; sub; sub = sub->Next)
+    sub->CopyLink->FirstPolygon = copyOf(sub->FirstPolygon);
+  for (Polygon *polygon = source->FirstPolygon; polygon; polygon = polygon->Next) {
+    Polygon *polygonCopy = polygon->CopyLink;
+    polygonCopy->NextInOwner = copyOf(polygon->NextInOwner);
+    polygonCopy->PrevInOwner = copyOf(polygon->PrevInOwner);
+    polygonCopy->Parent = copyOf(polygon->Parent);
+    polygonCopy->FirstChild = copyOf(polygon->FirstChild);
+    polygonCopy->SubObject = polygon->SubObject ? polygon->SubObject->CopyLink : nullptr;
+  }
+  WorkSaved = 0;
+}
+
+void SortOutScene(Branch *branch) {
+  Object *current = *CurrentObject();
+  if (branch->Obj == current) branch->Obj = current->UndoCopy;
+}
+
+void Undo() {
+  Object *original = *CurrentObject();
+  Object *copy = original->UndoCopy;
+  if (!copy) return;
+  fprintf(debug, "UNDO\n");
+  if (original->Prev)
+    original->Prev->Next = original->Next;
+  else
+    CurrentFile->FirstObject = original->Next;
+  if (original->Next) original->Next->Prev = original->Prev;
+  original->Next = original->Prev = nullptr;
+  copy->Prev = nullptr;
+  copy->Next = CurrentFile->FirstObject;
+  if (copy->Next) copy->Next->Prev = copy;
+  CurrentFile->FirstObject = copy;
+
+  ScanScene(*Scene(), SortOutScene);
+  ScanScene(SceneUndo, SortOutScene);
+  ScanScene(ScenePaste, SortOutScene);
+
+  CurrentFile->CurrentObject = copy;
+  copy->UndoCopy = original;
+  original->UndoCopy = nullptr;
+
+  int viewports = NoViewports == 1 ? 1 : 3;
+  for (int i = 0; i < viewports; i++) CopyView(&copy->Views[i], &original->Views[i]);
+  copy->WorkArea = original->WorkArea;
+  copy->GridIndex = original->GridIndex;
+  copy->GridSteps = original->GridSteps;
+
+  MaterialsNeedDefining = 1;
+  DeselectEverything();
+  SortObject();
+  CheckIntegrity();
+  DirtyModelWindows();
+  if (StructureEditor) DirtyWindow(StructureEditor);
+}
+
+// ---- Integrity check
+
+void IntegrityFail(const char *text) {
+  fprintf(stderr, "\n\n\nPlexo: data integrity failure - %s!\a\n", text);
+  KillProgram(KillFatalError);
+}
+
+namespace {
+
+void ClearMark(Polygon *polygon, void *) { polygon->Flag = 0; }
+
+}  // namespace
+
+void CheckIntegrity() {
+  Object *object = *CurrentObject();
+  // Clearing stops where a looping list comes round again; the walk below
+  // reports the loop.
+  Polygon *slow = object->FirstPolygon;
+  int step = 0;
+  for (Polygon *polygon = object->FirstPolygon; polygon; polygon = polygon->Next) {
+    polygon->Flag = 0;
+    if (++step % 2 == 0) slow = slow->Next;
+    if (polygon->Next == slow) break;
+  }
+  if (object->FirstPolygon && object->FirstPolygon->Prev) IntegrityFail("First polygon has a previous");
+  for (Polygon *polygon = object->FirstPolygon; polygon; polygon = polygon->Next) {
+    if (polygon->Next && polygon->Next->Prev != polygon) IntegrityFail("Next polygon doesn't point back");
+    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next)
+      if (bead->Owner != polygon) IntegrityFail("Polygon bead has bad owner");
+    if (polygon->Flag) IntegrityFail("Polygon list loops back on itself");
+    polygon->Flag = 1;
+  }
+  for (SubObject *sub = *FirstSubObject(); sub; sub = sub->Next) {
+    if (sub->FirstPolygon && sub->FirstPolygon->PrevInOwner)
+      IntegrityFail("First polygon in sub object has a previous");
+    for (Polygon *polygon = sub->FirstPolygon; polygon; polygon = polygon->NextInOwner) {
+      if (polygon->NextInOwner && polygon->NextInOwner->PrevInOwner != polygon)
+        IntegrityFail("Next polygon in sub object doesn't point back");
+      if (!polygon->SubObject) IntegrityFail("Polygon has NULL owner");
+      if (polygon->SubObject != sub) IntegrityFail("Polygon has bad owner");
+      if (!polygon->Flag) IntegrityFail("Loop in sub object polygons");
+      polygon->Flag = 0;
+      ScanSubPolygons(polygon, ClearMark, nullptr);
+    }
+  }
+  for (Polygon *polygon = object->FirstPolygon; polygon; polygon = polygon->Next)
+    if (polygon->Flag) IntegrityFail("Polygon not part of a sub object");
+  for (Lod *lod = *FirstLod(); lod; lod = lod->Next)
+    for (LodBead *bead = lod->FirstBead; bead; bead = bead->Next)
+      if (bead->Owner != lod) IntegrityFail("Lod bead doesn't point back to owner");
+}
+
+// ---- Views
+
+void CopyView(View *destination, View *source) {
+  if (destination != source) memcpy(destination, source, sizeof(View));
+}
+
+void SwapViews(View *a, View *b) {
+  View temporary;
+  CopyView(&temporary, a);
+  CopyView(a, b);
+  CopyView(b, &temporary);
+}
+
+// ---- Sorting: a selection sort into a new list; the greatest remaining
+// record is pushed at the head, so the result is ascending and equal keys end
+// up in the reverse of their previous order.
+
+namespace {
+
+template <typename T, typename Greater>
+T *SelectionSort(T *list, Greater greater) {
+  T *sorted = nullptr;
+  while (list) {
+    T *best = list;
+    for (T *record = list->Next; record; record = record->Next)
+      if (greater(record, best)) best = record;
+    if (best->Prev)
+      best->Prev->Next = best->Next;
+    else
+      list = best->Next;
+    if (best->Next) best->Next->Prev = best->Prev;
+    best->Prev = nullptr;
+    best->Next = sorted;
+    if (sorted) sorted->Prev = best;
+    sorted = best;
+  }
+  return sorted;
+}
+
+const char *NameOrEmpty(const char *name) { return name ? name : ""; }
+
+}  // namespace
+
+void SortObjectList() {
+  CurrentFile->FirstObject = SelectionSort(CurrentFile->FirstObject, [](Object *a, Object *b) {
+    return strcasecmp(NameOrEmpty(a->Name), NameOrEmpty(b->Name)) > 0;
+  });
+}
+
+void SortObject() {
+  Object *object = *CurrentObject();
+  object->FirstSubObject = SelectionSort(object->FirstSubObject, [](SubObject *a, SubObject *b) {
+    return strcmp(NameOrEmpty(a->Name), NameOrEmpty(b->Name)) > 0;
+  });
+  SortLods();
+}
+
+int SortLods() {
+  Object *object = *CurrentObject();
+  bool inOrder = true;
+  for (Lod *lod = object->FirstLod; lod && lod->Next; lod = lod->Next)
+    if (lod->Next->SwitchOut < lod->SwitchOut) inOrder = false;
+  if (inOrder) return 0;
+  object->FirstLod =
+      SelectionSort(object->FirstLod, [](Lod *a, Lod *b) { return a->SwitchOut > b->SwitchOut; });
+  return 1;
+}
+
+int AnythingInMemory() {
+  for (Object *object = *FirstObject(); object; object = object->Next)
+    if (object->FirstVertex) return 1;
+  return 0;
+}
+
+int AnythingInObject() { return (*CurrentObject())->FirstVertex != nullptr; }
+
+void ScanEverySinglePolygonEver(void (*function)(Polygon *)) {
+  ReleaseUndoCopies();
+  FreePolygonPaste();
+  Object *previous = CurrentFile->CurrentObject;
+  for (Object *object = *FirstObject(); object; object = object->Next) {
+    CurrentFile->CurrentObject = object;
+    for (Polygon *polygon = object->FirstPolygon; polygon; polygon = polygon->Next) function(polygon);
+  }
+  CurrentFile->CurrentObject = previous;
+}

@@ -1,0 +1,41 @@
+// The primitive edits of an object: vertices, beads, polygons, sub-objects,
+// levels of detail and whole objects. They act on the current object of the
+// current store and keep every link consistent.
+#pragma once
+
+#include "store/Records.h"
+
+Vertex *AddVertex(double x, double y, double z);
+void DeleteVertex(Vertex *vertex);
+Vertex *CopyOfVertex(Vertex *vertex);
+
+PolygonBead *AddPolygonBead(PolygonBead **list, Vertex *vertex);
+void DeleteLastPolygonBead(PolygonBead **list, int deleteVertex);
+void DeletePolygonBeadList(PolygonBead *first, int deleteVertices);
+void CopyPolygonBeadInfo(PolygonBead *destination, PolygonBead *source);
+
+Polygon *AddPolygon(PolygonBead *beads, Polygon *parent);
+void LinkPolygon(Polygon *polygon, Polygon *parent);
+void UnlinkPolygon(Polygon *polygon);
+void CopyPolygonInfo(Polygon *destination, Polygon *source);
+Polygon *CopyOfPolygon(Polygon *polygon, int useCopies);
+void LosePolygon(Polygon *polygon);
+void DeletePolygon(Polygon *polygon, int deleteVertices);
+void ReversePolygon(Polygon *polygon);
+void ScanSubPolygons(Polygon *polygon, void (*function)(Polygon *, void *), void *data);
+
+SubObject *AddSubObject(const char *name);
+void DeleteSubObject(SubObject *subObject, int deleteVertices);
+Lod *AddLod(const char *name);
+void DeleteLod(Lod *lod);
+LodBead *AddLodBead(SubObject *subObject);
+void DeleteLodBead(LodBead *bead);
+
+Object *FindUnusedObject();
+Object *AddObject(const char *name, int sort, int replaceUnused);
+void FreeObject(Object *object);
+void DeleteObject(Object *object);
+void FreeAllObjects();
+
+// The lighting that new polygons get (0 unlit, 1 lit, 2 smooth).
+extern int CurrentLighting;

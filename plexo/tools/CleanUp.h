@@ -1,0 +1,17 @@
+// Object clean-up: brings the derived data of the current object (vertex use
+// lists, normals, selection chains) up to date, merges duplicate vertices and
+// locks out the companion windows while a modal tool runs.
+#pragma once
+
+extern int BadStuffDisabled;
+
+void MakeConnections();
+void CleanUpObject();
+void DeleteDuplicateVertices();
+void SussMinkyPolygons();
+int VertexCompare(const void *a, const void *b);
+void ChangeObjectRadius(double x, double y, double z);
+void DisableBadStuff();
+void EnableBadStuff();
+void ErrorMessage(const char *text);
+void hw(int n);

@@ -1,0 +1,23 @@
+#include "views/DisplaySettings.h"
+
+int ObjectIsolated = 1;
+int NoViewports = 3;
+int SceneGridIndex = 1;
+int SceneGridSteps = 1;
+int HideSubObjects = 0;
+int HideScene = 0;
+
+int Backface = 1;
+int SolidView = 1;
+int WindowLabels = 1;
+int MaskTextureSelections = 0;
+int MaskPolygonSelections = 0;
+int SelectionsSolid = 0;
+int ShowVertices = 0;
+int HideVertices = 0;
+int GridSnap = 0;
+int SelectionsOnTop = 0;
+int MoveWire = 0;
+int WorkMode = 0;
+int TextureOn = 1;
+

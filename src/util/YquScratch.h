@@ -1,0 +1,18 @@
+// The scratch folder (the system's "/usr/tmp"): $TMPDIR when set and not
+// empty, else /usr/tmp when it is a folder, else /tmp. Children inherit the
+// environment, so every program of the system resolves it alike.
+#pragma once
+
+class YquScratch {
+ public:
+  // The scratch folder, resolved afresh at each call (shared buffer).
+  static const char* folder();
+  // Writes the scratch folder, "/" and name into result (1024 characters);
+  // returns result.
+  static char* path(const char* name, char* result);
+  // Creates a file whose name a protocol between our programs relies on:
+  // a stale file of ours of that name is removed first, then the file is
+  // opened for writing with O_CREAT|O_EXCL|O_NOFOLLOW and the given mode.
+  // Returns the descriptor, or -1 (errno set) when that fails.
+  static int createFile(const char* path, int mode = 0600);
+};

@@ -1,0 +1,5 @@
+#include "YquImageConverters.h"
+
+int toppm(const char*, const char*, YquImageRec*) {
+  return 0;
+}
