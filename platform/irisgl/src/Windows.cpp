@@ -2,7 +2,9 @@
 // window, buffering and full-screen drawing.
 #include "State.h"
 
+#include <X11/Xatom.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -79,6 +81,8 @@ static int openWindow(const char* title, int parentGid) {
   WindowRec* parent = parentGid ? findWindow(parentGid) : nullptr;
   if (parentGid && !parent) return -1;
   if (!s.noDisplay && !haveDisplay()) return -1;
+  // Every program gets redraw and input-change events without asking.
+  s.queued[REDRAW] = s.queued[INPUTCHANGE] = true;
   auto rec = std::make_unique<WindowRec>();
   WindowRec* w = rec.get();
   w->gid = s.nextGid++;
@@ -123,6 +127,9 @@ static int openWindow(const char* title, int parentGid) {
                             CWColormap | CWBorderPixel | CWBackPixmap | CWEventMask, &attributes);
     if (!parent) {
       XStoreName(s.display, w->xwin, w->title.c_str());
+      long pid = long(getpid());  // lets tools find the program's windows
+      XChangeProperty(s.display, w->xwin, XInternAtom(s.display, "_NET_WM_PID", False),
+                      XA_CARDINAL, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&pid), 1);
       XSetWMProtocols(s.display, w->xwin, &s.deleteAtom, 1);
       applySizeHints(w);
     }

@@ -23,7 +23,6 @@ class NoDisplay : public ::testing::Test {
 
 TEST_F(NoDisplay, WindowsKeepTheirRecords) {
   ASSERT_TRUE(inNoDisplayMode());
-  qdevice(REDRAW);
   prefposition(10, 409, 20, 319);
   int main = winopen("main");
   ASSERT_GT(main, 0);
@@ -60,6 +59,9 @@ TEST_F(NoDisplay, WindowsKeepTheirRecords) {
 
 TEST_F(NoDisplay, PostedEventsComeBackInOrder) {
   winopen("queue");
+  short redraw;
+  EXPECT_EQ(qread(&redraw), REDRAW) << "queued without asking";
+  unqdevice(REDRAW);
   EXPECT_EQ(qtest(), 0);
   short value = 99;
   EXPECT_EQ(qread(&value), 0) << "an empty queue does not wait without a display";

@@ -213,6 +213,8 @@ std::string uniqueTitle(const char* base) { return base + std::to_string(getpid(
 TEST_F(Screen, TheQueueMergesXEventsAndPostedEventsInOrder) {
   std::string title = uniqueTitle("queue");
   openAt(title.c_str(), 200, 300);
+  unqdevice(REDRAW);
+  unqdevice(INPUTCHANGE);
   qdevice(KEYBD);
   qdevice(LEFTMOUSE);
   qdevice(F1KEY);
@@ -243,6 +245,8 @@ TEST_F(Screen, TheQueueMergesXEventsAndPostedEventsInOrder) {
 TEST_F(Screen, UnqueuedDevicesStayOutOfTheQueue) {
   std::string title = uniqueTitle("quiet");
   openAt(title.c_str(), 200, 300);
+  unqdevice(REDRAW);
+  unqdevice(INPUTCHANGE);
   qdevice(LEFTMOUSE);
   Sender sender(title);
   ASSERT_TRUE(sender.found());

@@ -278,6 +278,7 @@ typedef struct {
 #define GC_DOUBLE          16
 
 // ---- Windows -------------------------------------------------------------
+// Opening a window queues REDRAW and INPUTCHANGE.
 int32_t winopen(const char* title);          // -1 when it cannot open
 int32_t swinopen(int32_t parent);            // subwindow of parent
 void winclose(int32_t gid);
