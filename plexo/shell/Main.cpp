@@ -38,7 +38,18 @@ void Trace(const char *step) {
   fflush(debug);
 }
 
-void Trap(int signal) { KillProgram(signal); }
+// The kill routine for the trapped signals, in the form a signal handler may
+// run: it can interrupt the program (or a graphics thread) anywhere, even
+// inside the allocator or the stream functions, so it only writes and exits.
+void Trap(int signal) {
+  const char *text = signal == SIGTERM   ? "\n\nPlexo: Program killed by user\n"
+                     : signal == SIGBUS  ? "\n\nPlexo: Bus error..."
+                     : signal == SIGSEGV ? "\n\nPlexo: Segmentation violation..."
+                                         : "\n\nPlexo: Unknown signal";
+  ssize_t written = write(2, text, strlen(text));
+  (void)written;
+  _exit(0);
+}
 
 void TrapStuff() {
   signal(SIGTERM, Trap);
