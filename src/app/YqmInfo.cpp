@@ -77,7 +77,7 @@ void YqmInfo::showWindow(int flag) {
                     nullptr);
       XtVaSetValues(yqiInfoWindow, XmNtopAttachment, XmATTACH_OPPOSITE_FORM, XmNtopOffset, -45,
                     XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
-                    XmNleftOffset, 56, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, -1,
+                    XmNleftOffset, 56, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0,
                     nullptr);
       XtManageChild(yqiLogoIcon);
       XtManageChild(yqiInfoWindow);

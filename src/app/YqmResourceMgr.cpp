@@ -298,7 +298,7 @@ int YqmResourceMgr::readFile(const char* fileName, int interface) {
   char* words[VALUE_SIZE / 2 + 2];
   while (fgets(line, sizeof line, file)) {
     if (line[0] != '*') continue;
-    if (YquString::parseLine(line + 1, words, 0) != 2) continue;
+    if (YquString::parseLine(line + 1, words, '#') != 2) continue;
     size_t length = strlen(words[0]);
     if (length == 0) continue;
     words[0][length - 1] = '\0';  // the colon

@@ -511,13 +511,13 @@ Widget CreateyqiTitleBar(Widget parent) {
                 XmATTACH_FORM, XmNbottomOffset, 45, XmNleftAttachment, XmATTACH_FORM,
                 XmNleftOffset, 0, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0, nullptr);
   XtVaSetValues(yqiTitleBarIconFrame, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, 0,
-                XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, -2, nullptr);
+                XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0, nullptr);
   XtVaSetValues(yqiInfoWindow, XmNtopAttachment, XmATTACH_OPPOSITE_FORM, XmNtopOffset, -45,
                 XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 0, XmNleftAttachment,
                 XmATTACH_FORM, XmNleftOffset, 56, XmNrightAttachment, XmATTACH_FORM,
-                XmNrightOffset, -1, nullptr);
+                XmNrightOffset, 0, nullptr);
   XtVaSetValues(menuBar, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 0, XmNleftAttachment,
                 XmATTACH_FORM, XmNleftOffset, 0, XmNrightAttachment, XmATTACH_FORM,
-                XmNrightOffset, -2, XmNmenuHelpWidget, yqiTitleHelp, nullptr);
+                XmNrightOffset, 0, XmNmenuHelpWidget, yqiTitleHelp, nullptr);
   return form;
 }
