@@ -1,0 +1,30 @@
+#include "DxfToSceneGraph.h"
+
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <cstdio>
+
+#include "DrawingWalk.h"
+#include "IVBack.h"
+
+SoSeparator* DxfToSceneGraph(const char* path, bool quiet) {
+  dm_identity(ecsMatrix);
+  dm_identity(composeMat);
+  SetupColors();
+  DrawingModel* model = dspdwg_init(path);
+  if (!model) {
+    std::fprintf(stderr, "DxfToSceneGraph: unable to read model file '%s'\n", path ? path : "-");
+    return nullptr;
+  }
+  IVBack* builder = new IVBack;
+  iv = builder;
+  dspdwg_read(model);
+  builder->orient();
+  SoSeparator* root = builder->getRoot();
+  iv = nullptr;
+  delete builder;
+  if (!quiet)
+    for (const std::string& type : model->drawing->skippedTypes)
+      std::fprintf(stderr, "quarn: warning: %s entities are not converted\n", type.c_str());
+  return root;
+}

@@ -1,0 +1,101 @@
+// One indexed face set seen as a polygon mesh: which faces share an edge or
+// a vertex, consistent outward orientation, closedness, connected bodies,
+// and facet or crease-angle vertex normals.
+#pragma once
+
+#include <Inventor/SbLinear.h>
+#include <Inventor/SbPList.h>
+
+#include <cstdint>
+#include <vector>
+
+class SoIndexedFaceSet;
+class SoMFVec3f;
+class SoNormal;
+class FaceList;
+
+struct Face {
+  enum Orientation { UNKNOWN = 0, REVERSED = 1, AS_STORED = 2 };
+
+  int count = 0;
+  int32_t* vertices = nullptr;  // the face's run inside the face set's coordinate index
+  int* normalIndices = nullptr;
+  bool degenerate = false;
+  int body = -1;
+  SbVec3f normal;
+  Orientation orientation = UNKNOWN;
+
+  ~Face() { delete[] normalIndices; }
+  // Newell's normal; returns the raw normal's length.
+  float findNormal(const SbVec3f* coords, int coordCount);
+  void orientFace(int32_t a, int32_t b);
+};
+
+// Open-addressing hash table from an edge to the faces that use it.
+class EdgeDict {
+ public:
+  struct Entry {
+    int32_t lo = -1, hi = -1;
+    std::vector<Face*> faces;
+  };
+
+  explicit EdgeDict(int initialSize);
+  ~EdgeDict();
+  void Add(Face* face, int32_t a, int32_t b);
+  void OtherFaces(Face* face, int32_t a, int32_t b, SbPList& out);
+  Entry* Enter(int32_t a, int32_t b);
+  Entry* Find(int32_t a, int32_t b);
+  int HashFunc(int32_t lo, int32_t hi) const;
+  void ReHash(int newSize);
+  int count() const { return count_; }
+
+ private:
+  Entry* entries_;
+  int size_;
+  int count_ = 0;
+};
+
+class FaceList : public SbPList {
+ public:
+  FaceList();
+  FaceList(const SbVec3f* coords, EdgeDict* edges);
+  FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* faceSet, bool verbose);
+  ~FaceList();
+
+  Face* face(int i) const { return (Face*)(*this)[i]; }
+  void append(Face* f) { SbPList::append(f); }
+  double volume() const;
+  void reverseOrientation();
+  void orientOutward();
+  void correctOrientation();
+  void findOrientation();
+  void findShapeInfo();
+  void findFacetNormals(SoNormal* normals);
+  int findBodies();
+  void recursivelyMarkBody(Face* f);
+  // The faces of the body in list order and its vertices in index order;
+  // vertexMap() then maps a vertex index to its number in the body, or -1.
+  void extractBody(int body, std::vector<int>& faceList, std::vector<int>& vertexList);
+  const std::vector<int>& vertexMap() const { return vertexMap_; }
+  void buildVertexDict();
+  void findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, float creaseAngle);
+
+  bool allTriangles = true;
+  bool closed = true;
+  int vertexDictSize() const { return vertexDictSize_; }
+
+ private:
+  void recursivelyOrient(Face* f);
+  SbVec3f point(int32_t index) const;
+
+  const SbVec3f* coords_ = nullptr;
+  int coordCount_ = 0;
+  EdgeDict* edges_ = nullptr;
+  SbPList* vertexDict_ = nullptr;
+  int vertexDictSize_ = 0;
+  SoIndexedFaceSet* faceSet_ = nullptr;
+  std::vector<std::vector<int>> bodyFaces_;
+  std::vector<int> vertexMap_;
+  std::vector<int> lastVertexList_;
+  bool verbose_ = false;
+};

@@ -1,0 +1,175 @@
+// quarn: converts a DXF drawing into an Open Inventor file.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoSeparator.h>
+
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "DrawingModel.h"
+#include "DxfToSceneGraph.h"
+#include "ScenePasses.h"
+
+namespace {
+
+const char quarn_version[] = "1.0";
+
+bool help, quiet, binary, verbose;
+const bool detachBodies = true;
+const bool findNormals = true;
+const bool vertexNormals = true;
+const double creaseAngle = 30.0;
+
+void parseOptions(int argc, char** argv) {
+  int c;
+  while ((c = getopt(argc, argv, "hbqv")) != -1) {
+    switch (c) {
+      case 'h': help = true; break;
+      case 'b': binary = true; break;
+      case 'q': quiet = true; break;
+      case 'v': verbose = true; break;
+      default:
+        std::fprintf(stderr, "%s: use '%s -h' for help\n", argv[0], argv[0]);
+        std::exit(-1);
+    }
+  }
+}
+
+[[noreturn]] void showUsage() {
+  static const char* const lines[] = {
+      "quarn converts Dxf wire files to Inventor 2.0 files.",
+      "",
+      "quarn [-h help ] [-b binary output] [-v verbose] [-h help]",
+      "        [-q queit ] [- | <infile> [outfile] ]",
+      "Where",
+      "   <infile>",
+      "   Dxf wire file to convert. If <infile> is absent or '-' input is taken",
+      "   from stdin.",
+      "",
+      "   <outfile>",
+      "   Inventor file. If <outfile> is absent output goes to stdout.",
+      "",
+      "   -h",
+      "   Display this usage guide",
+      "",
+      "   -v verbose",
+      "   trace operation of the converter.",
+      "",
+      "   -q quiet",
+      "   No output on screen",
+  };
+  for (const char* line : lines) std::fprintf(stderr, "%-77s\n", line);
+  std::fprintf(stderr, "\n");
+  std::exit(1);
+}
+
+void showBanner() {
+  std::string rule(76, '_');
+  std::fprintf(stderr, " \t\t\t\t\t\t\t\t\t\n%s\nquarn   Version %s      7/26/95    \n%s\n%s\n", rule.c_str(), quarn_version,
+               rule.c_str(), std::string(76, ' ').c_str());
+}
+
+void commentOutput(int argc, char** argv, SoSeparator* root) {
+  std::string text = "Inventor file generated from AutoDesk DXF file with:\n\t";
+  for (int i = 0; i < argc; i++) text += std::string(" ") + argv[i];
+  std::time_t now = std::time(nullptr);
+  text += std::string("\n\twith quarn version ") + quarn_version + ", on " + std::ctime(&now);
+  SoInfo* info = new SoInfo;
+  info->string.setValue(text.c_str());
+  root->addChild(info);
+}
+
+bool endsWith(const char* text, const char* suffix) {
+  size_t n = std::strlen(text), m = std::strlen(suffix);
+  return n >= m && std::strcmp(text + n - m, suffix) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  parseOptions(argc, argv);
+  if (!quiet) showBanner();
+  if (help) showUsage();
+
+  const char* input = nullptr;   // null: standard input
+  const char* output = nullptr;  // null: standard output
+  int positional = argc - optind;
+  if (positional == 2) {
+    input = argv[optind];
+    output = argv[optind + 1];
+    if (!quiet) std::fprintf(stderr, "infile = %s outfile = %s\n", input, output);
+  } else if (positional == 1) {
+    if (endsWith(argv[optind], ".iv")) {
+      output = argv[optind];
+      if (!quiet) std::fprintf(stderr, "infile = stdin, outfile = %s\n", output);
+    } else {
+      input = argv[optind];
+      if (!quiet) std::fprintf(stderr, "infile = %s, outfile = stdout\n", input);
+    }
+  } else if (positional == 0) {
+    if (!quiet) std::fprintf(stderr, "Using stdin and stdout\n");
+  } else {
+    showUsage();
+  }
+  if (input && input[0] == '-') {
+    if (std::strcmp(input, "-") != 0) showUsage();
+    input = nullptr;
+  }
+
+  dm_init();
+  SoDB::init();
+  const char* inputName = input ? input : "stdin";
+  if (verbose) std::fprintf(stderr, "reading DXF file '%s'\n", inputName);
+
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  commentOutput(argc, argv, root);
+  SoSeparator* drawing = DxfToSceneGraph(input, quiet);
+  if (!drawing) {
+    std::fprintf(stderr, "DXF read of file '%s' failed.\n", inputName);
+    return 1;
+  }
+  if (verbose) std::fprintf(stderr, "file read succeeded.\n");
+  root->addChild(drawing);
+
+  if (detachBodies) {
+    if (verbose) std::fprintf(stderr, "detaching bodies.\n");
+    DetachBodies(verbose).apply(drawing);
+    if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
+  }
+  if (findNormals) {
+    if (verbose) std::fprintf(stderr, "finding normals.\n");
+    FindNormals((float)(creaseAngle * M_PI / 180), verbose).apply(drawing, vertexNormals);
+    if (verbose) std::fprintf(stderr, "finished finding normals.\n");
+  }
+
+  SoWriteAction writer;
+  SoOutput* out = writer.getOutput();
+  out->setBinary(binary);
+  FILE* file = stdout;
+  if (output) {
+    file = std::fopen(output, "wb");
+    if (!file) {
+      std::fprintf(stderr, "quarn: cannot write '%s': %s\n", output, std::strerror(errno));
+      return 1;
+    }
+  }
+  out->setFilePointer(file);
+  writer.apply(root);
+  bool failed = std::fflush(file) != 0 || std::ferror(file);
+  if (output && std::fclose(file) != 0) failed = true;
+  if (failed) {
+    std::fprintf(stderr, "quarn: writing '%s' failed\n", output ? output : "stdout");
+    return 1;
+  }
+  if (verbose) std::fprintf(stderr, "finshed writing.\n");
+  return 0;
+}

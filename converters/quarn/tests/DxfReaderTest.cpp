@@ -1,0 +1,207 @@
+// The group reader, the sections and the entity cursors.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "DrawingModel.h"
+#include "DxfEntity.h"
+#include "DxfText.h"
+#include "tvtest/ScratchDir.h"
+
+using namespace quarntest;
+
+namespace {
+
+// A drawing opened from text written into a scratch file.
+struct Opened {
+  tvtest::ScratchDir dir;
+  DxfDrawing* drawing = nullptr;
+  explicit Opened(const std::string& text) { drawing = open_drawing_file(dir.write("d.dxf", text).c_str()); }
+  ~Opened() { close_drawing_file(drawing); }
+  // The result of reading the sections again from the start.
+  int restart() {
+    std::rewind(drawing->stream);
+    return dxfstart(drawing);
+  }
+};
+
+// Binary DXF: the sentinel, then one-byte codes (or two-byte codes).
+struct Binary {
+  std::string bytes = std::string("AutoCAD Binary DXF\r\n\x1a", 21) + std::string(1, '\0');
+  bool wide;
+  explicit Binary(bool wideCodes = false) : wide(wideCodes) {}
+  void code(int c) {
+    if (wide) {
+      bytes += (char)(c & 255);
+      bytes += (char)(c >> 8);
+    } else {
+      bytes += (char)c;
+    }
+  }
+  Binary& text(int c, const std::string& v) {
+    code(c);
+    bytes += v;
+    bytes += '\0';
+    return *this;
+  }
+  Binary& real(int c, double v) {
+    code(c);
+    bytes.append((const char*)&v, 8);
+    return *this;
+  }
+  Binary& integer(int c, short v) {
+    code(c);
+    bytes.append((const char*)&v, 2);
+    return *this;
+  }
+};
+
+Binary binaryLine(bool wide) {
+  Binary b(wide);
+  b.text(0, "SECTION").text(2, "ENTITIES").text(0, "LINE").text(8, "0").real(10, 1).real(20, 2).real(30, 3);
+  b.real(11, 4).real(21, 5).real(31, 6).integer(62, 3).text(0, "ENDSEC").text(0, "EOF");
+  return b;
+}
+
+TEST(DxfReader, AsciiTextsDecodeCaretsAndUpperCaseEntityNames) {
+  Opened o(asciiDxf({{999, "a comment"}, {0, "section"}, {2, "HEADER"}, {9, "$CLAYER"}, {8, "A^JB^ C"},
+                     {9, "$PDMODE"}, {70, "3"}, {9, "$EXTMIN"}, {10, "1.5"}, {20, "-2"}, {30, "4e2"},
+                     {0, "ENDSEC"}, {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  ASSERT_NE(o.drawing, nullptr);
+  EXPECT_STREQ(get_variables(o.drawing)->clayer, "A\nB^C");
+  EXPECT_EQ(get_variables(o.drawing)->pdmode, 3);
+  EXPECT_EQ(get_variables(o.drawing)->extmin[2], 400);
+  EXPECT_FALSE(o.drawing->binary);
+}
+
+TEST(DxfReader, BinaryDrawingsOfBothCodeWidthsAreRead) {
+  for (bool wide : {false, true}) {
+    Opened o(binaryLine(wide).bytes);
+    ASSERT_NE(o.drawing, nullptr) << wide;
+    EXPECT_TRUE(o.drawing->binary);
+    DxfEntityCursor* cursor = drawing_entity_index(o.drawing);
+    DxfEntity* e = get_entity(cursor);
+    ASSERT_NE(e, nullptr);
+    EXPECT_STREQ(e->name, "LINE");
+    EXPECT_EQ(e->colour, 3);
+    EXPECT_EQ(e->data.line.end[2], 6);
+    free_entity(e);
+    EXPECT_EQ(get_entity(cursor), nullptr);
+    EXPECT_TRUE(cursor->atEnd);
+    EXPECT_FALSE(o.drawing->readFailed);
+  }
+}
+
+TEST(DxfReader, GroupsThatCannotBeReadFailTheRead) {
+  Binary comment;
+  comment.text(999, "no comments in binary files").text(0, "SECTION").text(2, "ENTITIES");
+  EXPECT_EQ(Opened(comment.bytes).drawing, nullptr);
+  Binary longChunk;
+  longChunk.text(0, "SECTION").text(2, "HEADER").text(9, "$X");
+  longChunk.code(1004);
+  longChunk.bytes += (char)200;
+  EXPECT_EQ(Opened(longChunk.bytes).drawing, nullptr);
+  EXPECT_EQ(Opened(asciiDxf({{0, "SECTION"}, {2, "HEADER"}, {9, "$X"}, {80, "1"}})).drawing, nullptr);
+  Opened noEntities(asciiDxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}));
+  EXPECT_EQ(noEntities.drawing, nullptr);
+}
+
+TEST(DxfReader, TablesAndBlockIndex) {
+  Groups layers = join({layerEntry("FROZEN", 5, 1), layerEntry("OFF", -3), layerEntry("PLAIN", 2)});
+  Groups blocks = {{0, "BLOCK"}, {8, "0"}, {2, "FIRST"}, {10, "0"}, {0, "INSERT"}, {2, "SECOND"},
+                   {0, "ENDBLK"}, {0, "BLOCK"}, {2, "SECOND"}, {0, "ENDBLK"}};
+  std::string text = drawing({}, blocks, layers);
+  Opened o(text);
+  ASSERT_NE(o.drawing, nullptr);
+  DxfSymbol* first = find_symbol(o.drawing->blocks, "FIRST");
+  DxfSymbol* second = find_symbol(o.drawing->blocks, "SECOND");
+  ASSERT_TRUE(first && second);
+  // Each block is found at its "0" "BLOCK" group; the insert's name inside FIRST is not a block.
+  size_t blocksAt = text.find("BLOCKS");
+  EXPECT_EQ(((DxfBlockPosition*)first->data)->position, (long)text.find("0\nBLOCK", blocksAt));
+  EXPECT_EQ(((DxfBlockPosition*)second->data)->position, (long)text.find("0\nBLOCK\n2\nSECOND"));
+
+  dm_init();
+  DrawingModel* model = dmt_new_model();
+  model->drawing = o.drawing;
+  define_layers(model);
+  EXPECT_EQ(dmt_find_layerdefs(model, "FROZEN", nullptr)->colour, -5);
+  EXPECT_EQ(dmt_find_layerdefs(model, "OFF", nullptr)->colour, -3);
+  EXPECT_EQ(dmt_find_layerdefs(model, "PLAIN", nullptr)->colour, 2);
+  EXPECT_EQ(dmt_find_layerdefs(model, "0", nullptr)->colour, 7);
+  dmt_del_model(model);
+}
+
+TEST(DxfReader, EntitiesGetTheirDefaultsAndElevation) {
+  Groups entities = {{0, "LINE"},  {38, "7"},   {10, "1"},    {0, "line"},   {62, "0"},      {0, "TEXT"},
+                     {1, "hi"},    {0, "INSERT"}, {2, "B"},   {38, "9"},     {0, "MYSTERY"}, {10, "1"},
+                     {0, "CIRCLE"}, {40, "2"}};
+  Groups blocks = {{0, "BLOCK"}, {2, "B"}, {0, "ENDBLK"}};
+  Opened o(drawing(entities, blocks));
+  ASSERT_NE(o.drawing, nullptr);
+  DxfEntityCursor* cursor = drawing_entity_index(o.drawing);
+  DxfEntity* e = get_entity(cursor);
+  EXPECT_STREQ(e->name, "LINE");
+  EXPECT_EQ(e->colour, -1);
+  EXPECT_EQ(e->data.line.start[2], 7);
+  EXPECT_EQ(e->data.line.end[2], 7);
+  EXPECT_EQ(e->extrusion[2], 1);
+  free_entity(e);
+  e = get_entity(cursor);
+  EXPECT_STREQ(e->name, "LINE");
+  EXPECT_EQ(e->colour, 0);
+  free_entity(e);
+  e = get_entity(cursor);
+  EXPECT_EQ(e->data.text.xScale, 1.0);
+  EXPECT_STREQ(e->data.text.text, "hi");
+  free_entity(e);
+  e = get_entity(cursor);
+  EXPECT_STREQ(e->name, "INSERT");
+  EXPECT_EQ(e->data.insert.scale[0], 1.0);
+  EXPECT_EQ(e->data.insert.scale[2], 1.0);
+  EXPECT_EQ(e->data.insert.insertion[2], 0);
+  free_entity(e);
+  e = get_entity(cursor);  // the unknown MYSTERY is skipped
+  EXPECT_STREQ(e->name, "CIRCLE");
+  EXPECT_EQ(e->data.circle.radius, 2);
+  free_entity(e);
+  EXPECT_EQ(get_entity(cursor), nullptr);
+  EXPECT_EQ(o.drawing->skippedTypes.count("MYSTERY"), 1u);
+}
+
+TEST(DxfReader, BlockCursorsYieldTheBlockThenItsEntitiesAndEndAtEndblk) {
+  Groups blocks = {{0, "BLOCK"}, {2, "B"}, {10, "3"}, {0, "LINE"}, {10, "1"}, {0, "ENDBLK"}};
+  Opened o(drawing(line(0, 0, 0, 1, 1, 1), blocks));
+  ASSERT_NE(o.drawing, nullptr);
+  DxfEntityCursor* top = drawing_entity_index(o.drawing);
+  DxfEntityCursor* block = block_entity_index(o.drawing, find_symbol(o.drawing->blocks, "B"));
+  DxfEntity* e = get_entity(block);
+  EXPECT_STREQ(e->name, "BLOCK");
+  EXPECT_EQ(e->data.block.base[0], 3);
+  free_entity(e);
+  // Cursors interleave: each keeps its own place in the file.
+  e = get_entity(top);
+  EXPECT_EQ(e->data.line.end[0], 1);
+  free_entity(e);
+  e = get_entity(block);
+  EXPECT_STREQ(e->name, "LINE");
+  free_entity(e);
+  EXPECT_EQ(get_entity(block), nullptr);
+  EXPECT_FALSE(block->atEnd);
+  EXPECT_EQ(get_entity(top), nullptr);
+  EXPECT_TRUE(top->atEnd);
+}
+
+TEST(DxfReader, SymbolTablesMoveFoundEntriesToTheFront) {
+  DxfSymbolTable* table = new_symbol_table(1);
+  need_symbol(table, "A");
+  need_symbol(table, "B");
+  EXPECT_STREQ(table->buckets[0]->name, "B");
+  EXPECT_NE(find_symbol(table, "A"), nullptr);
+  EXPECT_STREQ(table->buckets[0]->name, "A");
+  remove_symbol(table, "B");
+  EXPECT_EQ(find_symbol(table, "B"), nullptr);
+  free_symbol_table(table, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,23 @@
+// What a model converter provides to the converter shell, and the shell's
+// helpers. A converter program is the shell (its `main`), one DoConversion
+// and the model-file library.
+#pragma once
+
+#include <string>
+
+typedef int (*ConversionErrorCallback)(const char* text);
+
+// Defined by each converter.
+extern const char* const FileExtension;  // foreign extension, without the dot
+extern const char* const Description;    // label of the modeller's menu
+// Whether the shell converts every argument given by hand, or only the first.
+extern const bool ConvertEveryArgument;
+void DoConversion(const char* source, const char* target, const char* objectName,
+                  ConversionErrorCallback errorCallback);
+
+// Provided by the shell.
+extern const char* const PlexoExtension;  // "plexo"
+extern const char* ErrorFile;              // set only when the modeller runs us
+int PrintError(const char* text);
+// Target path and object name derived from a source path.
+void ChopFileName(const char* source, std::string& target, std::string* name);

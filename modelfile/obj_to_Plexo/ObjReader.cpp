@@ -1,0 +1,249 @@
+// Wavefront OBJ into a model file: one object with one level of detail, a sub
+// object per group, a material per "usemtl" name. Vertices turn from the
+// file's y-up axes into the model's z-up axes.
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "ConverterShell.h"
+#include "PlexoFileIO.h"
+
+const char* const FileExtension = "obj";
+const char* const Description = "Wavefront  .obj";
+const bool ConvertEveryArgument = true;
+
+namespace {
+
+constexpr size_t MaxLine = 64000;
+constexpr size_t MaxGroupName = 999;
+
+const char* const ErrorList[] = {"No error", "Line too long", "Illegal character in file",
+                                 "Bad file"};
+
+// State of one conversion.
+std::vector<real> vertex;  // three floats per vertex; grows geometrically
+size_t NoVertices = 0;
+int faceLines = 0;
+MMaterialPtr currentMaterial = nullptr;
+int nextMaterialNumber = 1;
+int ErrorNo = 0;
+std::unordered_map<std::string, MSubObjectPtr> groups;
+std::unordered_map<std::string, MMaterialPtr> materials;
+char line[MaxLine + 1];
+
+void SetFileError(int code) { ErrorNo = code; }
+
+// A trace routine: prints nothing in the delivered program.
+void DEBUG(const char*, ...) {}
+
+// One line into `line`, tabs as spaces, a backslash before the newline
+// joining the next line. False at the end of the file or on an error.
+bool ReadNextLine(FILE* f) {
+  for (;;) {
+    size_t n = 0;
+    int c;
+    while ((c = getc_unlocked(f)) != EOF) {
+      if (c == '\n') {
+        if (n > 0 && line[n - 1] == '\\') {
+          --n;
+          continue;
+        }
+        break;
+      }
+      if (c & 0x80) {
+        SetFileError(2);
+        return false;
+      }
+      if (n == MaxLine) {
+        SetFileError(1);
+        return false;
+      }
+      line[n++] = c == '\t' ? ' ' : char(c);
+    }
+    line[n] = 0;
+    if (n > 0) return true;
+    if (c == EOF) return false;
+  }
+}
+
+const char* SkipSpace(const char* s) {
+  while (*s == ' ') ++s;
+  return s;
+}
+
+const char* SkipToSpace(const char* s) {
+  while (*s && *s != ' ') ++s;
+  return s;
+}
+
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+void AddVertex(real x, real y, real z) {
+  if (NoVertices * 3 + 3 > vertex.size()) vertex.resize(std::max<size_t>(3000, vertex.size() * 2));
+  real* v = &vertex[NoVertices * 3];
+  v[0] = x;
+  v[1] = -z;
+  v[2] = y;
+  ++NoVertices;
+}
+
+// "v %f %f %f"; texture, normal and parameter vertices do not match.
+void DealWithV(const char* s) {
+  real xyz[3];
+  ++s;
+  for (real& value : xyz) {
+    char* end;
+    value = strtof(s, &end);
+    if (end == s) return;
+    s = end;
+  }
+  AddVertex(xyz[0], xyz[1], xyz[2]);
+}
+
+void FreeBeads(MPolygonBeadPtr b) {
+  while (b) {
+    MPolygonBeadPtr next = b->Next;
+    free(b);
+    b = next;
+  }
+}
+
+// "f" or "fo" with vertex numbers; texture and normal numbers after a slash
+// are passed over. Negative numbers count back from the last vertex.
+void DealWithF(const char* s, size_t length) {
+  if (length <= 2 || (s[1] != ' ' && s[1] != 'o')) return;
+  ++faceLines;
+  MPolygonBeadPtr beads = nullptr;
+  MPolygonBeadPtr* last = &beads;
+  int items = 0;
+  for (s += 2;;) {
+    s = SkipSpace(s);
+    if (!*s) break;
+    bool negative = *s == '-';
+    if (negative) ++s;
+    if (*s < '0' || *s > '9') {
+      SetFileError(3);
+      break;
+    }
+    long long n = 0;
+    while (*s >= '0' && *s <= '9' && n <= INT_MAX) n = n * 10 + (*s++ - '0');
+    long long index = negative ? (long long)NoVertices - n : n - 1;
+    if (index < 0 || index >= (long long)NoVertices) {  // no such vertex
+      SetFileError(3);
+      break;
+    }
+    MPolygonBeadPtr bead = Plexo_AddPolygonBead(last, &vertex[size_t(index) * 3], nullptr);
+    last = &bead->Next;
+    ++items;
+    s = SkipToSpace(s);
+  }
+  if (ErrorNo || items < 3) {
+    FreeBeads(beads);
+    return;
+  }
+  MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
+  if (currentMaterial) {
+    p->NormalMaterial = currentMaterial;
+    p->LightGroup = currentMaterial->Id;
+  }
+}
+
+// "g name": the group's sub object, made and listed in the level of detail
+// the first time the name appears. Names are cut at 999 characters.
+void DealWithG(const char* s) {
+  ++s;
+  while (IsBlank(*s)) ++s;
+  const char* end = s;
+  while (*end && !IsBlank(*end)) ++end;
+  if (end == s) return;
+  std::string name(s, std::min<size_t>(end - s, MaxGroupName));
+  auto found = groups.find(name);
+  if (found != groups.end()) {
+    Plexo_SetObject(nullptr, found->second);
+    return;
+  }
+  MSubObjectPtr sub = Plexo_AddSubObject(name.c_str());
+  Plexo_AddLodBead(sub);
+  groups.emplace(name, sub);
+}
+
+// "usemtl name": the material of that name, made when new (numbered from 1,
+// no specular); no material library is read.
+void DealWithU(const char* s) {
+  if (strncmp(s, "usemtl", 6) != 0) return;
+  std::string name = SkipSpace(s + 6);
+  auto found = materials.find(name);
+  if (found != materials.end()) {
+    currentMaterial = found->second;
+    return;
+  }
+  MMaterialPtr first = CurrentPlexoFile->FirstMaterial;  // "default", made by a polygon
+  if (first && first->Name && name == first->Name) {
+    currentMaterial = first;
+    return;
+  }
+  MMaterialPtr m = Plexo_AddMaterial(name.c_str());
+  m->Id = nextMaterialNumber++;
+  m->Specular[0] = m->Specular[1] = m->Specular[2] = 0;
+  materials.emplace(name, m);
+  currentMaterial = m;
+}
+
+void ReadObj(FILE* f) {
+  int lines = 0;
+  while (!ErrorNo && ReadNextLine(f)) {
+    ++lines;
+    size_t length = strlen(line);
+    switch (line[0]) {
+      case 'v': DealWithV(line); break;
+      case 'f': DealWithF(line, length); break;
+      case 'g': DealWithG(line); break;
+      case 'u': DealWithU(line); break;
+      default: break;
+    }
+  }
+  DEBUG("%d lines read\n", lines);
+  DEBUG("%d vertices found\n", int(NoVertices));
+}
+
+}  // namespace
+
+void DoConversion(const char* source, const char* target, const char* objectName,
+                  ConversionErrorCallback errorCallback) {
+  NewPlexoFile();
+  Plexo_AddObject(objectName);
+  Plexo_AddLod("Lod");
+  NoVertices = 0;
+  faceLines = 0;
+  currentMaterial = nullptr;
+  nextMaterialNumber = 1;
+  ErrorNo = 0;
+  groups.clear();
+  materials.clear();
+
+  FILE* f = fopen(source, "r");
+  if (!f) {
+    char text[1200];
+    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
+    errorCallback(text);
+    Plexo_FreeFile(CurrentPlexoFile);
+    return;
+  }
+  ReadObj(f);
+  fclose(f);
+  if (faceLines == 0) {
+    errorCallback("File empty");
+  } else if (ErrorNo) {
+    char text[200];
+    snprintf(text, sizeof text, "Error during conversion:\n%s\n", ErrorList[ErrorNo]);
+    errorCallback(text);
+  } else {
+    WritePlexo(target);
+  }
+  Plexo_FreeFile(CurrentPlexoFile);
+}

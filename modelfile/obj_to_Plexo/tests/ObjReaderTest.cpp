@@ -1,0 +1,158 @@
+#include <gtest/gtest.h>
+
+#include "ModelTesting.h"
+
+using namespace mftest;
+
+namespace {
+
+std::vector<std::vector<float>> Corners(MPolygonPtr p) {
+  std::vector<std::vector<float>> list;
+  for (MPolygonBeadPtr b = p->FirstBead; b; b = b->Next)
+    list.push_back({b->Coordinate[0], b->Coordinate[1], b->Coordinate[2]});
+  return list;
+}
+
+TEST(ObjReader, VerticesTurnIntoTheModelsAxes) {
+  Import in("obj_to_Plexo", "one.obj", "v 1 2 3\ng g1\nf 1 1 1\n");
+  ASSERT_EQ(in.error, "");
+  PlexoFilePtr file = in.model();
+  PlexoObjectPtr o = file->FirstObject;
+  EXPECT_STREQ(o->Name, "one");
+  ASSERT_NE(o->FirstLod, nullptr);
+  EXPECT_STREQ(o->FirstLod->Name, "Lod");
+  MPolygonPtr p = o->FirstSubObject->FirstPolygon;
+  EXPECT_EQ(Corners(p), (std::vector<std::vector<float>>(3, {1, -3, 2})));
+  EXPECT_EQ(p->Lighting, Smooth);
+}
+
+TEST(ObjReader, FaceItems) {
+  Import in("obj_to_Plexo", "f.obj",
+            "v 1 0 0\nv 2 0 0\nv 3 0 0\nv 4 0 0\nv 5 0 0\nvt 0 0\nvn 0 1 0\n"
+            "g a\n"
+            "f -3 -2 -1\n"                       // counted back from the last vertex
+            "f\t1/1/1 2//1   4/1  \n"            // tabs, slashes, trailing blanks
+            "fo 1 2 3\n"                         // the old outline keyword
+            "f 1 2 \\\n 3 5\n"                   // continued on the next line
+            "fa 1 2 3\n");                       // not a face
+  ASSERT_EQ(in.error, "");
+  // Written newest first, read back reversed: in file order again.
+  auto list = polygons(in.model()->FirstObject->FirstSubObject);
+  ASSERT_EQ(list.size(), 4u);
+  EXPECT_EQ(Corners(list[0]), (std::vector<std::vector<float>>{{3, 0, 0}, {4, 0, 0}, {5, 0, 0}}));
+  EXPECT_EQ(Corners(list[1]), (std::vector<std::vector<float>>{{1, 0, 0}, {2, 0, 0}, {4, 0, 0}}));
+  EXPECT_EQ(countBeads(list[2]), 3);
+  EXPECT_EQ(Corners(list[3]),
+            (std::vector<std::vector<float>>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {5, 0, 0}}));
+}
+
+TEST(ObjReader, AFaceOfTwoItemsCountsButMakesNoPolygon) {
+  Import in("obj_to_Plexo", "two.obj", "v 0 0 0\nv 1 0 0\ng a\nf 1 2\n");
+  EXPECT_EQ(in.error, "");
+  ASSERT_TRUE(in.wroteModel());
+  EXPECT_EQ(in.model()->FirstObject->FirstSubObject->FirstPolygon, nullptr);
+}
+
+TEST(ObjReader, GroupsAndMaterials) {
+  Import in("obj_to_Plexo", "g.obj",
+            "v 0 0 0\nv 1 0 0\nv 0 1 0\n"
+            "g first\nusemtl red\nf 1 2 3\n"
+            "g second\nusemtl blue\nf 1 2 3\n"
+            "g first\nusemtl red\nf 3 2 1\n"
+            "usemtl two words \nf 1 2 3\n");
+  ASSERT_EQ(in.error, "");
+  PlexoFilePtr file = in.model();
+  std::vector<std::string> names;
+  for (MMaterialPtr m = file->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
+  // "default" comes first on reading; the names are kept whole.
+  EXPECT_EQ(names, (std::vector<std::string>{"default", "red", "blue", "two words "}));
+  MMaterialPtr red = file->FirstMaterial->Next;
+  EXPECT_EQ(red->Specular[0], 0);
+  EXPECT_EQ(red->Diffuse[0], 0.5f);
+  auto subs = subObjects(file->FirstObject);
+  ASSERT_EQ(subs.size(), 2u);
+  EXPECT_STREQ(subs[0]->Name, "first");
+  auto firstPolygons = polygons(subs[0]);
+  ASSERT_EQ(firstPolygons.size(), 3u);
+  EXPECT_EQ(firstPolygons[0]->NormalMaterial, red);
+  EXPECT_EQ(firstPolygons[0]->LightGroup, 1);
+  EXPECT_EQ(firstPolygons[1]->LightGroup, 1);
+  EXPECT_EQ(firstPolygons[2]->LightGroup, 3);
+  EXPECT_EQ(polygons(subs[1])[0]->LightGroup, 2);
+  // The level of detail lists each group once.
+  MLodBeadPtr b = file->FirstObject->FirstLod->FirstBead;
+  EXPECT_EQ(b->SubObject, subs[0]);
+  EXPECT_EQ(b->Next->SubObject, subs[1]);
+  EXPECT_EQ(b->Next->Next, nullptr);
+}
+
+TEST(ObjReader, LongGroupNamesAreCut) {
+  std::string name(5000, 'n');
+  Import in("obj_to_Plexo", "long.obj", "v 0 0 0\ng " + name + "\nf 1 1 1\n");
+  ASSERT_EQ(in.error, "");
+  // The reader of model files keeps up to 127 characters of a sub-object name.
+  EXPECT_EQ(std::string(in.model()->FirstObject->FirstSubObject->Name), name.substr(0, 127));
+}
+
+TEST(ObjReader, Failures) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::string error;
+  } cases[] = {
+      {"no face", "v 0 0 0\n# nothing else\n", "File empty"},
+      {"line too long", "v 0 0 0\ng a\nf 1 1 1\n# " + std::string(64000, 'x') + "\n",
+       "Error during conversion:\nLine too long\n"},
+      {"top bit set", "v 0 0 0\ng a\nf 1 1 1\nusemtl Terraind\xe6k\nf 1 1 1\n",
+       "Error during conversion:\nIllegal character in file\n"},
+      {"item not a number", "v 0 0 0\ng a\nf 1 x 1\n", "Error during conversion:\nBad file\n"},
+      {"no such vertex", "v 0 0 0\ng a\nf 1 1 2\n", "Error during conversion:\nBad file\n"},
+      {"counted back too far", "v 0 0 0\ng a\nf -1 -1 -2\n", "Error during conversion:\nBad file\n"},
+      {"vertex zero", "v 0 0 0\ng a\nf 0 1 1\n", "Error during conversion:\nBad file\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Import in("obj_to_Plexo", "bad.obj", c.content);
+    EXPECT_EQ(in.error, c.error + "\n");
+    EXPECT_EQ(in.result.status, 0);
+    EXPECT_FALSE(in.wroteModel());
+  }
+  Import a64000("obj_to_Plexo", "ok.obj", "v 0 0 0\ng a\n#" + std::string(63999, 'x') + "\nf 1 1 1\n");
+  EXPECT_EQ(a64000.error, "");  // 64000 characters are allowed
+}
+
+TEST(ObjReader, AFaceBeforeAnyGroupIsAMisuseOfTheLibrary) {
+  Import in("obj_to_Plexo", "nogroup.obj", "v 0 0 0\nf 1 1 1\n");
+  EXPECT_EQ(in.result.status, 0);
+  EXPECT_EQ(in.result.err,
+            "libPlexo: User error.\nYou must create a SubObject with 'Plexo_AddSubObject()' before you "
+            "can create Polygons\a\n");
+  EXPECT_FALSE(in.wroteModel());
+}
+
+TEST(ObjReader, MissingSource) {
+  tvtest::ScratchDir scratch;
+  auto r = runConverter("obj_to_Plexo", {scratch.file("none.obj"), scratch.file("Plexo_import1")},
+                        scratch.path());
+  EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")),
+            "Couldn't open input file!\nreason:No such file or directory\n\n");
+}
+
+TEST(ObjReader, RealWorldFiles) {
+  std::string spider = tvtest::readFile(tvtest::fixturePath("obj/spider/spider.obj"));
+  Import in("obj_to_Plexo", "spider.obj", spider);
+  ASSERT_EQ(in.error, "");
+  PlexoFilePtr file = in.model();
+  int groups = 0, faces = 0;
+  for (MSubObjectPtr s = file->FirstObject->FirstSubObject; s; s = s->Next) {
+    ++groups;
+    faces += countPolygons(s);
+  }
+  EXPECT_EQ(groups, 19);
+  EXPECT_EQ(faces, 1368);
+  // A material name in Latin-1 stops the conversion.
+  Import regr("obj_to_Plexo", "regr01.obj", tvtest::readFile(tvtest::fixturePath("obj/regr01/regr01.obj")));
+  EXPECT_EQ(regr.error, "Error during conversion:\nIllegal character in file\n\n");
+}
+
+}  // namespace

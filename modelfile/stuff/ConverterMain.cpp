@@ -1,0 +1,69 @@
+// The converter's side of the modeller's converter protocol: registration
+// with "PLEXO", one conversion per call from the modeller, or conversions of
+// files given by hand. The program always ends with status 0.
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "ConverterShell.h"
+#include "ConverterSides.h"
+#include "ScratchFolder.h"
+
+namespace {
+
+void Register() {
+  FILE* f = CreateProtocolFile(ScratchFile("Plexo_init"));
+  if (!f) return;
+  fprintf(f, "%s\n%s\n", Description, FileExtension);
+  fclose(f);
+}
+
+bool EndsWith(const char* text, const char* ending) {
+  size_t n = strlen(text), m = strlen(ending);
+  return n > m && strcmp(text + n - m, ending) == 0;
+}
+
+void Convert(const char* source) {
+  std::string target, name;
+  ChopFileName(source, target, &name);
+  DoConversion(source, target.c_str(), name.c_str(), PrintError);
+}
+
+// The modeller names its temporary model files from this prefix.
+bool IsTemporaryModelFile(const char* path) {
+  std::string prefix = ScratchFile("Plexo");
+  return strncmp(path, prefix.c_str(), prefix.size()) == 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static std::string errorFile;
+  if (argc == 1) {
+    fprintf(stderr, "Drop a .%s file on me to convert it.\a\n", SourceExtension());
+  } else if (argc == 2 && strcmp(argv[1], "PLEXO") == 0) {
+    Register();
+  } else if (argc == 2) {
+    Convert(argv[1]);
+  } else {
+#ifdef PLEXO_EXPORT_FORM
+    const char* modelFile = argv[1];
+#else
+    const char* modelFile = argv[2];
+#endif
+    if (argc == 3 && IsTemporaryModelFile(modelFile)) {
+      std::string unusedTarget, name;
+      ChopFileName(argv[1], unusedTarget, &name);
+      errorFile = ScratchFile("Plexo_error");
+      ErrorFile = errorFile.c_str();
+      DoConversion(argv[1], argv[2], name.c_str(), PrintError);
+    } else {
+      int last = ConvertEveryArgument ? argc - 1 : 1;
+      for (int i = 1; i <= last; ++i)
+        if (EndsWith(argv[i], SourceExtension())) Convert(argv[i]);
+    }
+  }
+  fflush(stdout);
+  exit(0);
+}

@@ -1,0 +1,74 @@
+// Releases a model and everything it owns.
+#include <cstdlib>
+
+#include "PlexoLibrary.h"
+
+namespace {
+
+void FreePolygons(MPolygonPtr p) {
+  while (p) {
+    MPolygonPtr next = p->Next;
+    for (MPolygonBeadPtr b = p->FirstBead; b;) {
+      MPolygonBeadPtr nextBead = b->Next;
+      free(b);
+      b = nextBead;
+    }
+    FreePolygons(p->Child);
+    free(p);
+    p = next;
+  }
+}
+
+void FreeBranches(MBranchPtr b) {
+  while (b) {
+    MBranchPtr next = b->Down;
+    FreeBranches(b->Across);
+    free(b->Name);
+    free(b);
+    b = next;
+  }
+}
+
+}  // namespace
+
+void Plexo_FreeFile(PlexoFilePtr File) {
+  if (!File) return;
+  for (PlexoObjectPtr o = File->FirstObject; o;) {
+    for (MLodPtr l = o->FirstLod; l;) {
+      for (MLodBeadPtr b = l->FirstBead; b;) {
+        MLodBeadPtr next = b->Next;
+        free(b);
+        b = next;
+      }
+      MLodPtr next = l->Next;
+      free(l->Name);
+      free(l);
+      l = next;
+    }
+    for (MSubObjectPtr s = o->FirstSubObject; s;) {
+      FreePolygons(s->FirstPolygon);
+      MSubObjectPtr next = s->Next;
+      free(s->Name);
+      free(s);
+      s = next;
+    }
+    PlexoObjectPtr next = o->Next;
+    free(o->Name);
+    free(o);
+    o = next;
+  }
+  FreeBranches(File->Scene);
+  for (MMaterialPtr m = File->FirstMaterial; m;) {
+    MMaterialPtr next = m->Next;
+    free(m->Name);
+    free(m);
+    m = next;
+  }
+  for (MTexturePtr t = File->FirstTexture; t;) {
+    MTexturePtr next = t->Next;
+    free(t->File);
+    free(t);
+    t = next;
+  }
+  free(File);
+}

@@ -1,0 +1,145 @@
+// The converter's side of the modeller's converter protocol, run end to end
+// on staged converters.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "ModelTesting.h"
+
+using namespace mftest;
+using tvtest::readFile;
+
+namespace {
+
+const char* const kCube =
+    "v 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\n"
+    "g side\nf 1 2 3 4\n";
+
+class Shell : public testing::Test {
+ protected:
+  tvtest::ScratchDir scratch;  // the scratch folder (TMPDIR)
+  tvtest::ScratchDir work;     // the user's files
+};
+
+TEST_F(Shell, NoArgumentAsksForAFile) {
+  struct Case {
+    const char* converter;
+    const char* text;
+  } cases[] = {{"obj_to_Plexo", "Drop a .obj file on me to convert it.\a\n"},
+               {"asc_to_Plexo", "Drop a .asc file on me to convert it.\a\n"},
+               {"Plexo_to_dxf", "Drop a .plexo file on me to convert it.\a\n"},
+               {"Plexo_to_iv", "Drop a .plexo file on me to convert it.\a\n"}};
+  for (const Case& c : cases) {
+    auto r = runConverter(c.converter, {}, scratch.path());
+    EXPECT_EQ(r.err, c.text);
+    EXPECT_EQ(r.status, 0);
+  }
+}
+
+TEST_F(Shell, RegistrationWritesLabelAndExtension) {
+  struct Case {
+    const char* converter;
+    const char* reply;
+  } cases[] = {{"Plexo_to_dxf", "DXF\ndxf\n"},
+               {"Plexo_to_iv", "IRIS Inventor\niv\n"},
+               {"obj_to_Plexo", "Wavefront  .obj\nobj\n"},
+               {"nurb_to_Plexo", "nurb file\nnurb\n"},
+               {"asc_to_Plexo", "3D Studio ascii\nasc\n"},
+               {"bin_to_Plexo", "SGI   .bin\nbin\n"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.converter);
+    scratch.write("Plexo_init", "stale reply from an earlier run\n");
+    auto r = runConverter(c.converter, {"PLEXO"}, scratch.path());
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(readFile(scratch.file("Plexo_init")), c.reply);
+  }
+  struct stat st;
+  ASSERT_EQ(stat(scratch.file("Plexo_init").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(Shell, ProtocolFilesDoNotFollowSymbolicLinks) {
+  std::string victim = work.write("victim", "keep me");
+  ASSERT_EQ(symlink(victim.c_str(), scratch.file("Plexo_init").c_str()), 0);
+  runConverter("Plexo_to_dxf", {"PLEXO"}, scratch.path());
+  EXPECT_EQ(readFile(victim), "keep me");
+  EXPECT_EQ(readFile(scratch.file("Plexo_init")), "DXF\ndxf\n");
+}
+
+TEST_F(Shell, OneFileByHandGetsTheModelExtension) {
+  work.write("my cube.obj", kCube);
+  auto r = runConverter("obj_to_Plexo", {work.file("my cube.obj")}, scratch.path());
+  EXPECT_EQ(r.status, 0);
+  PlexoFilePtr file = readModel(work.file("my cube.plexo"));
+  EXPECT_STREQ(file->FirstObject->Name, "my cube");
+  // Only the last extension goes; a different case is not the extension.
+  work.write("a.obj.obj", kCube);
+  work.write("B.OBJ", kCube);
+  runConverter("obj_to_Plexo", {work.file("a.obj.obj")}, scratch.path());
+  runConverter("obj_to_Plexo", {work.file("B.OBJ")}, scratch.path());
+  EXPECT_STREQ(readModel(work.file("a.obj.plexo"))->FirstObject->Name, "a.obj");
+  EXPECT_STREQ(readModel(work.file("B.OBJ.plexo"))->FirstObject->Name, "B.OBJ");
+  // The import build writes version 3.04.
+  EXPECT_EQ(readFile(work.file("a.obj.plexo")).substr(0, 20), "Compatibility: 3.04\n");
+}
+
+TEST_F(Shell, AFailureByHandIsPrintedAndStillEndsWithZero) {
+  work.write("empty.obj", "# nothing\n");
+  auto r = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());
+  EXPECT_EQ(r.out, "Error in obj to plexo:\nFile empty\a\n");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo")));
+  r = runConverter("Plexo_to_iv", {work.file("missing.plexo")}, scratch.path());
+  EXPECT_EQ(r.out, "Error in plexo to iv:\nError in Plexo file!\a\n");
+  EXPECT_EQ(r.status, 0);
+}
+
+TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
+  work.write("cube.obj", kCube);
+  std::string temporary = scratch.file("Plexo_importAb12Cd");
+  auto r = runConverter("obj_to_Plexo", {work.file("cube.obj"), temporary}, scratch.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_STREQ(readModel(temporary)->FirstObject->Name, "cube");
+  EXPECT_FALSE(tvtest::fileExists(scratch.file("Plexo_error")));
+
+  work.write("empty.obj", "");
+  r = runConverter("obj_to_Plexo", {work.file("empty.obj"), scratch.file("Plexo_importXyz")},
+                   scratch.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(readFile(scratch.file("Plexo_error")), "File empty\n");
+
+  // The export form: the model file comes first.
+  r = runConverter("Plexo_to_dxf", {scratch.file("Plexo_export0001"), work.file("out.dxf")},
+                   scratch.path());
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(readFile(scratch.file("Plexo_error")).rfind("Couldn't open input file!\nreason:", 0), 0u);
+}
+
+TEST_F(Shell, SeveralFilesByHand) {
+  work.write("a.obj", kCube);
+  work.write("b.obj", kCube);
+  work.write("notes.txt", kCube);
+  runConverter("obj_to_Plexo", {work.file("notes.txt"), work.file("a.obj"), work.file("b.obj")},
+               scratch.path());
+  EXPECT_TRUE(tvtest::fileExists(work.file("a.plexo")));
+  EXPECT_TRUE(tvtest::fileExists(work.file("b.plexo")));
+  EXPECT_FALSE(tvtest::fileExists(work.file("notes.plexo")));
+  EXPECT_FALSE(tvtest::fileExists(work.file("notes.txt.plexo")));
+
+  // The other converters take the first file only.
+  const char* mesh = "Named object: \"m\"\nTri-mesh, Vertices: 3 Faces: 1\n"
+                     "Vertex 0: X: 0 Y: 0 Z: 0\nVertex 1: X: 1 Y: 0 Z: 0\nVertex 2: X: 0 Y: 1 Z: 0\n"
+                     "Face 0: A:0 B:1 C:2\n";
+  work.write("c.asc", mesh);
+  work.write("d.asc", mesh);
+  work.write("e.asc", mesh);
+  runConverter("asc_to_Plexo", {work.file("c.asc"), work.file("d.asc"), work.file("e.asc")},
+               scratch.path());
+  EXPECT_TRUE(tvtest::fileExists(work.file("c.plexo")));
+  EXPECT_FALSE(tvtest::fileExists(work.file("d.plexo")));
+  EXPECT_FALSE(tvtest::fileExists(work.file("e.plexo")));
+}
+
+}  // namespace

@@ -1,0 +1,30 @@
+// The global operator new and delete of the world tools: uncollectable
+// collector memory, so that objects not derived from Std_GC stay alive until
+// deleted and everything they point to is scanned. Only the world tools' own
+// programs link this file (the world_std_gc_new object library).
+#include <new>
+
+#include "Std_GC.h"
+
+void* operator new(size_t size) {
+  void* p = std_gc_alloc_uncollectable(size ? size : 1);
+  if (p == nullptr) throw std::bad_alloc();
+  return p;
+}
+
+void* operator new[](size_t size) { return ::operator new(size); }
+
+void* operator new(size_t size, const std::nothrow_t&) noexcept {
+  return std_gc_alloc_uncollectable(size ? size : 1);
+}
+
+void* operator new[](size_t size, const std::nothrow_t&) noexcept {
+  return std_gc_alloc_uncollectable(size ? size : 1);
+}
+
+void operator delete(void* p) noexcept { std_gc_free(p); }
+void operator delete[](void* p) noexcept { std_gc_free(p); }
+void operator delete(void* p, size_t) noexcept { std_gc_free(p); }
+void operator delete[](void* p, size_t) noexcept { std_gc_free(p); }
+void operator delete(void* p, const std::nothrow_t&) noexcept { std_gc_free(p); }
+void operator delete[](void* p, const std::nothrow_t&) noexcept { std_gc_free(p); }

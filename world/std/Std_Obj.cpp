@@ -1,0 +1,3 @@
+#include "Std_Obj.h"
+
+int Std_Obj::instance_counter = 0;
