@@ -66,7 +66,12 @@ void YqmInfo::infoWindow(const char* text) {
   std::string joined;
   for (const std::string& line : history) joined += line;
   XmTextSetString(yqiInfoText, (char*)joined.c_str());
-  XmTextShowPosition(yqiInfoText, XmTextGetLastPosition(yqiInfoText));
+  // The newest line is shown: the text scrolls to the start of the last line
+  // that holds text, not to the empty line after a closing newline.
+  size_t end = joined.size();
+  if (end > 0 && joined[end - 1] == '\n') end--;
+  size_t start = end > 0 ? joined.rfind('\n', end - 1) : std::string::npos;
+  XmTextSetTopCharacter(yqiInfoText, start == std::string::npos ? 0 : (XmTextPosition)(start + 1));
 }
 
 void YqmInfo::showWindow(int flag) {

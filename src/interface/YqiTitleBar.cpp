@@ -445,7 +445,8 @@ Widget CreateyqiTitleBar(Widget parent) {
   XmString logoText = text("Tarvo");
   yqiLogoIcon = XtVaCreateManagedWidget("yqiLogoIcon", xmLabelWidgetClass, form, XmNx, 0, XmNy,
                                         643, XmNwidth, 57, XmNheight, 45, XmNlabelString,
-                                        logoText, XmNsensitive, True, nullptr);
+                                        logoText, XmNsensitive, True, XmNrecomputeSize, False,
+                                        nullptr);
   XmStringFree(logoText);
   if (Pixmap logo = YqiPictures::logo(form))
     XtVaSetValues(yqiLogoIcon, XmNlabelType, XmPIXMAP, XmNlabelPixmap, logo, nullptr);

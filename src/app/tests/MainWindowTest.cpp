@@ -103,6 +103,10 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
   char* shown = XmTextGetString(yqiInfoText);
   EXPECT_NE(std::string(shown).find("Welcome to Tarvo!"), std::string::npos);
   XtFree(shown);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(yqiInfoText, XmNwidth, &width, XmNheight, &height, nullptr);
+  EXPECT_GT(width, 400);
+  EXPECT_GT(height, 20) << "the line is tall enough to show its text";
 }
 
 TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
