@@ -13,6 +13,7 @@
 #include <string>
 
 #include "YqcCommands.h"
+#include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
@@ -268,6 +269,29 @@ TEST_F(MainWindow, ANewViewerWindowTakesTheMainBackground) {
   YQM_MAIN.mainWindow->removeViewer(extra);
   EXPECT_EQ(YQM_MAIN.mainWindow->getViewers().size(), 0u);
   YQM_MAIN.mainWindow->setBackgroundColor(SbColor(0, 0, 0), 0);
+}
+
+// Answers the next question box with the button of that index.
+void answerLater(int index) {
+  XtAppAddTimeOut(app, 50,
+                  [](XtPointer data, XtIntervalId*) {
+                    int i = (int)(long)data;
+                    if (i == 0) YqcConfirmButton1CB(nullptr, nullptr, nullptr);
+                    if (i == 1) YqcConfirmButton2CB(nullptr, nullptr, nullptr);
+                    if (i == 2) YqcConfirmButton3CB(nullptr, nullptr, nullptr);
+                  },
+                  (XtPointer)(long)index);
+}
+
+TEST_F(MainWindow, TheExitCommandOffersCancelAndCancelKeepsTheProgramRunning) {
+  YqmProject* project = YQM_MAIN.projectMgr->getProject();
+  ASSERT_NE(project, nullptr);
+  project->setChanged(1);
+  answerLater(2);
+  YqmMain::exit(nullptr, YQM_EXIT_COMMAND, 0);
+  EXPECT_EQ(YqButtonSelection, 2) << "the three-button question, answered Cancel";
+  EXPECT_EQ(project->isChanged(), 1);
+  project->setChanged(0);
 }
 
 }  // namespace
