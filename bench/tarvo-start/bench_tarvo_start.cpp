@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
+#include "TestInstallation.h"
 #include "WindowClose.h"
 
 extern char** environ;
@@ -25,23 +26,22 @@ std::string workDir, scene, tarvo;
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
-// A home folder that has run Tarvo before, a confirm stand-in for the
-// super-user question and the empty scene both programs open.
+// A home folder that has run Tarvo before, an installation root whose confirm
+// stand-ins answer the super-user question at once, and the empty scene both
+// programs open.
 void prepare() {
   char pattern[] = "/tmp/tarvostart.XXXXXX";
   workDir = mkdtemp(pattern);
-  mkdir((workDir + "/bin").c_str(), 0755);
   mkdir((workDir + "/home").c_str(), 0755);
   mkdir((workDir + "/home/.Tarvo2.0").c_str(), 0755);
-  writeFile(workDir + "/bin/xconfirm", "#!/bin/sh\necho Ok\n");
-  chmod((workDir + "/bin/xconfirm").c_str(), 0755);
   scene = workDir + "/empty.iv";
   writeFile(scene, "#Inventor V2.1 ascii\nSeparator {}\n");
-  const char* root = getenv("VADADEVIZ");
-  tarvo = std::string(root ? root : ".") + "/bin/Tarvo";
+  std::string root = makeTestInstallation(workDir + "/root");
+  tarvo = root + "/bin/Tarvo";
+  setenv("VADADEVIZ", root.c_str(), 1);
   setenv("HOME", (workDir + "/home").c_str(), 1);
   setenv("TMPDIR", workDir.c_str(), 1);
-  setenv("PATH", (workDir + "/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")).c_str(), 1);
+  setenv("PATH", (root + "/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")).c_str(), 1);
 }
 
 // Starts the program, closes its window titled `title...` once mapped, waits

@@ -27,6 +27,7 @@
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "PrivateDisplay.h"
+#include "TestInstallation.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -55,12 +56,10 @@ class MainWindow : public ::testing::Test {
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
     mkdir(scratch->file("home").c_str(), 0755);
-    mkdir(scratch->file("bin").c_str(), 0755);
-    scratch->write("bin/xconfirm", "#!/bin/sh\necho Ok\n");
-    chmod(scratch->file("bin/xconfirm").c_str(), 0755);
+    std::string root = makeTestInstallation(scratch->file("root"));
     setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (scratch->file("bin") + ":/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", tvtest::stageDir().c_str(), 1);
+    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
+    setenv("VADADEVIZ", root.c_str(), 1);
     setenv("TMPDIR", scratch->path().c_str(), 1);  // a confirm reply file of its own
     Widget shell = YqmXt::init();
     char name[] = "Tarvo";
