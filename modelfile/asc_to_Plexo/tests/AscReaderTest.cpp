@@ -102,3 +102,11 @@ TEST(AscReader, RealWorldFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AscReader, DamagedFilesEndWithAnError) {
+  ExpectDamageHandled("asc_to_Plexo", "damaged.asc", tvtest::readFile(tvtest::fixturePath("asc/TESTI.ASC")), 100);
+}
+
+}  // namespace
