@@ -277,3 +277,12 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InventorReader, DamagedFilesEndWithAnError) {
+  ExpectDamageHandled("iv_to_Plexo", "damaged.iv",
+                      tvtest::readFile("/usr/share/inventor/data/models/simple/indexedFaceSet.iv"), 40);
+}
+
+}  // namespace

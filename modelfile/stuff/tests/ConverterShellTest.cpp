@@ -46,7 +46,11 @@ TEST_F(Shell, RegistrationWritesLabelAndExtension) {
                {"obj_to_Plexo", "Wavefront  .obj\nobj\n"},
                {"nurb_to_Plexo", "nurb file\nnurb\n"},
                {"asc_to_Plexo", "3D Studio ascii\nasc\n"},
-               {"bin_to_Plexo", "SGI   .bin\nbin\n"}};
+               {"bin_to_Plexo", "SGI   .bin\nbin\n"},
+               {"flt_to_Plexo", "MultiGen  .flt  v11\nflt\n"},
+               {"Plexo_to_flt", "MultiGen  .flt\nflt\n"},
+               {"dxf_to_Plexo", "DXF\ndxf\n"},
+               {"iv_to_Plexo", "IRIS Inventor\niv\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.converter);
     scratch.write("Plexo_init", "stale reply from an earlier run\n");
