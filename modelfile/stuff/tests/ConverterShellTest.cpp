@@ -114,6 +114,14 @@ TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(readFile(scratch.file("Plexo_error")), "File empty\n");
 
+  // The scratch folder named with a trailing slash is the same folder.
+  tvtest::ProgramRun slash;
+  slash.program = converterPath("obj_to_Plexo");
+  slash.args = {work.file("cube.obj"), scratch.path() + "//Plexo_importSl"};
+  slash.env["TMPDIR"] = scratch.path() + "/";
+  tvtest::run(slash);
+  EXPECT_TRUE(tvtest::fileExists(scratch.file("Plexo_importSl")));
+
   // The export form: the model file comes first.
   r = runConverter("Plexo_to_dxf", {scratch.file("Plexo_export0001"), work.file("out.dxf")},
                    scratch.path());
