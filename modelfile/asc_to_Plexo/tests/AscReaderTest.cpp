@@ -97,7 +97,9 @@ TEST(AscReader, RealWorldFiles) {
     int faces = 0;
     for (MSubObjectPtr s : subs) faces += countPolygons(s);
     EXPECT_EQ(faces, c.faces);
-    if (c.meshes == 3) EXPECT_EQ(subs.back()->FirstPolygon->LightGroup, 17);
+    if (c.meshes == 3) {
+      EXPECT_EQ(subs.back()->FirstPolygon->LightGroup, 17);
+    }
   }
 }
 
