@@ -91,7 +91,8 @@ TEST_F(MainWindow, CreatesTheManagersInTheirOrder) {
   EXPECT_LT(s->getIndex("BackgroundImage.interactive"), s->getIndex("Project.directory"));
   EXPECT_LT(s->getIndex("Project.directory"), s->getIndex("File.import"));
   EXPECT_LT(s->getIndex("Cuecards.onContext"), s->getIndex("MainViewer.visible"));
-  EXPECT_EQ(s->getIndex("TextureViewer.string"), s->count() - 1);
+  // The object list's settings come with the first project, after the window.
+  EXPECT_LT(s->getIndex("TextureViewer.string"), s->getIndex("ObjectList.searchType"));
 }
 
 TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
@@ -110,7 +111,8 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
 }
 
 TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
-  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(), "Tarvo  2.0:                    Untitled");
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                    UNTITLED.scene.iv");
   Widget form = YQM_MAIN.mainWindow->getForm();
   EXPECT_STREQ(XtName(form), "yqiTitleBar");
   for (const char* name : {"menuBar", "yqiLogoIcon", "yqiFrame", "yqiTitleBarIconFrame",
