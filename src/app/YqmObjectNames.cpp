@@ -128,13 +128,14 @@ void YqmProjectMgr::removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, in
   if (!path) return;
   path->ref();
   SoNode* node = object;
-  SoNode* group = path->getLength() > 1 ? path->getNodeFromTail(1) : nullptr;
+  SoFullPath* full = (SoFullPath*)path;
+  SoNode* group = full->getLength() > 1 ? full->getNodeFromTail(1) : nullptr;
   if (lod) {
     int index = -1;
     YqnTarvoKit* whole = YqnTarvoKit::getTarvoKitFromTail(path, 1, &index);
     if (whole && index > 0) {
       node = whole;
-      group = path->getNode(index - 1);
+      group = full->getNode(index - 1);
     }
   }
   node->ref();
@@ -158,7 +159,8 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
   path->ref();
   oldObject->ref();
   if (updateNames) addRemoveNamesUnderNode(oldObject, 0, 1);
-  replaceInParent(path->getLength() > 1 ? path->getNodeFromTail(1) : nullptr, oldObject,
+  SoFullPath* full = (SoFullPath*)path;
+  replaceInParent(full->getLength() > 1 ? full->getNodeFromTail(1) : nullptr, oldObject,
                   newObject);
   if (updateNames) addRemoveNamesUnderNode(newObject, 1, 1);
   selectObj(newObject);
@@ -178,7 +180,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     search.apply(node);
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); i++) {
-      YqnTarvoKit* kit = (YqnTarvoKit*)paths[i]->getTail();
+      YqnTarvoKit* kit = (YqnTarvoKit*)((SoFullPath*)paths[i])->getTail();
       bool seen = false;
       for (YqnTarvoKit* k : kits) seen = seen || k == kit;
       if (!seen) kits.push_back(kit);
@@ -295,9 +297,9 @@ SoSeparatorKit* YqmProjectMgr::getParent(SoSeparatorKit* object, SoPath* path) {
 }
 
 SoSeparatorKit* YqmProjectMgr::getCommonParent(SoNode* a, SoNode* b) {
-  SoPath* first = findPath(selection, a);
+  SoFullPath* first = (SoFullPath*)findPath(selection, a);
   if (first) first->ref();
-  SoPath* second = findPath(selection, b);
+  SoFullPath* second = (SoFullPath*)findPath(selection, b);
   if (second) second->ref();
   SoSeparatorKit* common = nullptr;
   if (first && second) {

@@ -78,6 +78,26 @@ class YqmProjectMgr {
   SoPath* getSelectedPath(int index);
   YqnTarvoKit* getSelectedObj(int index);
 
+  // Walks over the registered objects, one at a time or as names.
+  typedef int (*ListCB)(void* clientData, const char* line, int selected, int position);
+  void initTraverse() { traverseIndex = 0; }
+  SoSeparatorKit* traverseObjects();
+  void initSelectedTraverse() { selectedTraverseIndex = 0; }
+  SoSeparatorKit* traverseSelectedObjects(int selected);
+  const char* traverseSelectedObjectNames();
+  int traverseSelectedObjectNames(ListCB callback, void* clientData);
+  // Lists every object as a marked, indented line through the callback.
+  void traverseObjectNames(ListCB callback, void* clientData, int displayType);
+  void traverseChildren(ListCB callback, void* clientData, SoSeparatorKit* group, int depth,
+                        int& position);
+  // Selects the objects whose names match the text; 1 when any was.
+  int searchSelect(const char* text);
+  void show();
+  void show(SoSeparatorKit* object);
+  void hide(SoSeparatorKit* object);
+  // The selection (flag set), or everything but the selection and its members.
+  void hide(int selectedOnly);
+
   // Change tracking: the sensor waits for the first change while watching.
   void setSaveChangeSensor(int watch, int autoSaveOnly);
   static void saveChangeSensorCB(void* data, SoSensor* sensor);
@@ -113,4 +133,8 @@ class YqmProjectMgr {
   void buildSceneRoot();
   int takeSceneRoot(SoNode* scene);
   SoPath* findPath(SoNode* from, SoNode* node);
+  int onSelectedPath(SoNode* object);
+  int isSelectedObj(SoNode* object);
+  int listEntry(ListCB callback, void* clientData, YqmObject* entry, int depth,
+                SoSeparatorKit* group, int base);
 };

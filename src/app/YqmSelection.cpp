@@ -77,8 +77,9 @@ int YqmProjectMgr::selectDeselectObj(SoNode* node, int select) {
 void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
   if (!path) return;
   int selectedAt = -1;
+  SoNode* tail = ((SoFullPath*)path)->getTail();
   for (int i = 0; i < selection->getNumSelected(); i++)
-    if (selection->getPath(i)->getTail() == path->getTail()) selectedAt = i;
+    if (((SoFullPath*)selection->getPath(i))->getTail() == tail) selectedAt = i;
   if (select && selectedAt < 0)
     selection->select(path);
   else if (!select && selectedAt >= 0)
@@ -125,7 +126,7 @@ YqnTarvoKit* YqmProjectMgr::getSelectedObj(int index) {
 }
 
 SoPath* YqmProjectMgr::pickFilterCallback(void*, const SoPickedPoint* pick) {
-  SoPath* picked = pick ? pick->getPath() : nullptr;
+  SoFullPath* picked = pick ? (SoFullPath*)pick->getPath() : nullptr;
   if (!picked) return nullptr;
   int innermost = -1;
   if (!YqnTarvoKit::getTarvoKitFromTail(picked, 0, &innermost)) return nullptr;
@@ -151,10 +152,11 @@ SoPath* YqmProjectMgr::pickFilterCallback(void*, const SoPickedPoint* pick) {
 
 void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
-  if (!self || !path || !isKit(path->getTail())) return;
-  YqnTarvoKit* kit = (YqnTarvoKit*)path->getTail();
+  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  if (!self || !isKit(tail)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)tail;
   bool first = self->selection->getNumSelected() > 0 &&
-               self->selection->getPath(0)->getTail() == kit;
+               ((SoFullPath*)self->selection->getPath(0))->getTail() == kit;
   if (first) {
     self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
     if (self->currentObject) {
@@ -173,8 +175,9 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
 
 void YqmProjectMgr::deselectionCallback(void* data, SoPath* path) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
-  if (!self || !path || !isKit(path->getTail())) return;
-  YqnTarvoKit* kit = (YqnTarvoKit*)path->getTail();
+  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  if (!self || !isKit(tail)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)tail;
   self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
   if (self->currentObject) {
     yqcDeselectObject(self->currentObject->name);

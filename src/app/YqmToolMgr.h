@@ -42,7 +42,7 @@ class YqmToolMgr {
   // tool exists.
   static Widget materialEditorWindow() { return nullptr; }
 
- private:
+ protected:
   SoSelection* selection;
   YqmTool* tools[NUM_TOOLS];
 };

@@ -250,10 +250,12 @@ void YqnTarvoKit::removeAlternate(SoType nodeType, int n) {
 
 YqnTarvoKit* YqnTarvoKit::getTarvoKitFromTail(SoPath* path, int n, int* index) {
   if (!path) return nullptr;
-  for (int i = path->getLength() - 1; i >= 0; i--) {
-    if (isKit(path->getNode(i)) && n-- == 0) {
+  // Objects inside objects lie in the kits' hidden parts: walk the full path.
+  SoFullPath* full = (SoFullPath*)path;
+  for (int i = full->getLength() - 1; i >= 0; i--) {
+    if (isKit(full->getNode(i)) && n-- == 0) {
       if (index) *index = i;
-      return (YqnTarvoKit*)path->getNode(i);
+      return (YqnTarvoKit*)full->getNode(i);
     }
   }
   if (index) *index = -1;
