@@ -23,6 +23,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmSettings.h"
 #include "YqmXt.h"
+#include "YqnTarvoKit.h"
 #include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
@@ -293,6 +294,20 @@ TEST_F(MainWindow, TheExitCommandOffersCancelAndCancelKeepsTheProgramRunning) {
   EXPECT_EQ(YqButtonSelection, 2) << "the three-button question, answered Cancel";
   EXPECT_EQ(project->isChanged(), 1);
   project->setChanged(0);
+}
+
+TEST_F(MainWindow, TheFirstChangeMarksTheTitleAndSavingClearsIt) {
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  ASSERT_TRUE(manager->newProject(scratch->file("marks").c_str(), 0));
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(), "Tarvo  2.0:                    marks.scene.iv");
+  manager->addObj(YqmProjectMgr::newTarvoKit(1), "box", nullptr);
+  tvtest::processEvents(app, 50);
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                     ** marks.scene.iv **");
+  ASSERT_TRUE(manager->saveSceneFile(nullptr, 0, 0, 0));
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                        marks.scene.iv");
+  EXPECT_TRUE(manager->newProject(nullptr, 0));
 }
 
 }  // namespace
