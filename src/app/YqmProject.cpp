@@ -18,6 +18,7 @@
 #include "YqmResourceMgr.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
+#include "YquScratch.h"
 #include "YquSystem.h"
 
 std::string YqmProject::_projectDirName = ".";
@@ -138,7 +139,7 @@ int YqmProject::setPathName(const char* path, int sceneFileForm) {
   _projectDirName = parentOf(pathName);
   if (isSceneFile) {
     sceneDir = imageDir = parentOf(pathName);
-    tmpDir = "/usr/tmp";
+    tmpDir = YquScratch::folder();
     sceneFileName = baseName(pathName);
   } else {
     sceneDir = pathName + "/scene";

@@ -7,6 +7,9 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/sensors/SoNodeSensor.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -20,6 +23,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtUndo.h"
+#include "YqtUndoData.h"
 #include "YquSystem.h"
 #include "YqxViewer.h"
 
@@ -234,6 +238,34 @@ int YqmProjectMgr::nameProject(const char* newName) {
   if (!project || !project->name(newName)) return 0;
   setTitle(project->getName());
   return 1;
+}
+
+// The scene kept for undoing a revert: "%s/.#%s" in the scratch folder.
+static std::string keptScenePath(YqmProject* project) {
+  char path[2 * YqmProject::PATH_SIZE];
+  snprintf(path, sizeof path, "%s/.#%s", project->tmpDir.c_str(),
+           project->sceneFileName.c_str());
+  return path;
+}
+
+void YqmProjectMgr::restoreLastSave() {
+  if (!project) return;
+  std::string path = project->pathName;
+  saveSceneFile(keptScenePath(project).c_str(), 0, 0, 1);
+  YqtUndo::reset(1);
+  YqtUndo::set(new YqtUndoData("Revert to Saved", 0, nullptr, undoRestore, this, 1, 0), 0);
+  newProject(path.c_str(), 0);
+}
+
+void YqmProjectMgr::undoRestore(void* data, YqtUndoData*) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  if (!self || !self->project) return;
+  std::string kept = keptScenePath(self->project);
+  std::string scene = self->project->sceneDir + "/" + self->project->sceneFileName;
+  std::string path = self->project->pathName;
+  if (!YquSystem::cp(kept.c_str(), scene.c_str(), 0)) return;
+  unlink(kept.c_str());
+  self->newProject(path.c_str(), 0);
 }
 
 // Waiting for scene files and translators: the save options, formats,

@@ -20,6 +20,7 @@ class YqmObject;
 class YqmObjectList;
 class YqnPhotorealInfoKit;
 class YqnTarvoKit;
+class YqtUndoData;
 
 class YqmProjectMgr {
  public:
@@ -40,6 +41,9 @@ class YqmProjectMgr {
   // Projects.
   int newProject(const char* name, int interactive);
   int nameProject(const char* newName);
+  // Reverts to the saved scene; the current one is kept for one undo step.
+  void restoreLastSave();
+  static void undoRestore(void* data, YqtUndoData* step);
   static int isSceneNode(SoNode* node);
   const char* getCurrProjectScenePath();
   SoSwitch* getCameraSwitch();

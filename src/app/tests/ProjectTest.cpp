@@ -13,6 +13,7 @@
 
 #include "YqmProject.h"
 #include "YqnUtil.h"
+#include "YquScratch.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -69,7 +70,7 @@ TEST_F(Project, NewUntitledProjectsTakeTheFirstFreeName) {
   EXPECT_EQ(project.isSceneFile, 1);
   EXPECT_EQ(project.hasName, 0);
   EXPECT_EQ(project.sceneDir, dir.file("projects"));
-  EXPECT_EQ(project.tmpDir, "/usr/tmp");
+  EXPECT_EQ(project.tmpDir, YquScratch::folder());
   EXPECT_STREQ(project.getName(), "UNTITLED.2.scene.iv");
   EXPECT_STREQ(project.getSceneFileName(1), "#UNTITLED.2.scene.iv#");
   // Never saved: closing removes only what the project holds.

@@ -32,6 +32,8 @@
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -306,6 +308,20 @@ TEST_F(SceneManager, AProjectWhoseSceneCannotBeReadIsNeverWrittenOver) {
   EXPECT_EQ(manager->getSelection()->getNumChildren(), 1);  // an empty scene to work in
   EXPECT_EQ(manager->getProject()->save(), 0);
   EXPECT_EQ(tvtest::readFile(broken), text);
+}
+
+TEST_F(SceneManager, RevertingToTheSavedSceneCanBeUndone) {
+  add("kept");
+  ASSERT_EQ(manager->saveSceneFile(nullptr, 0, 0, 0), 1);
+  add("later");
+  manager->restoreLastSave();
+  EXPECT_NE(manager->getObj("kept"), nullptr);
+  EXPECT_EQ(manager->getObj("later"), nullptr);
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Revert to Saved");
+  YqtUndo::undo(1);
+  EXPECT_NE(manager->getObj("later"), nullptr);
+  YqtUndo::close();
 }
 
 std::vector<std::string> lines;
