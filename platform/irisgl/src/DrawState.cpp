@@ -15,10 +15,15 @@ static WindowRec* liveWindow() {
 
 static void applyPattern(WindowRec* w) {
   auto it = state().patterns.find(w->pattern);
+  w->emptyPattern = false;
   if (w->pattern == 0 || it == state().patterns.end()) {
     glDisable(GL_POLYGON_STIPPLE);
     return;
   }
+  // Some drivers take an empty stipple for none: such fills are skipped.
+  w->emptyPattern = true;
+  for (unsigned short row : it->second)
+    if (row) w->emptyPattern = false;
   // The 16 x 16 pattern tiles the 32 x 32 stipple; rows from the bottom,
   // the leftmost pixel in the top bit.
   GLubyte stipple[128];

@@ -150,11 +150,15 @@ TEST_F(Screen, DoubleBufferingShowsTheBackBufferOnlyAfterTheSwap) {
   EXPECT_EQ(getdisplaymode(), DMRGB);
 }
 
+// Other tests' windows come and go while the tree is walked.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // Sends input to one of our windows (found by its title) as another client
 // would; other tests may share the display, so the pointer is not used.
 class Sender {
  public:
   explicit Sender(const std::string& title) : d_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignoreXErrors);
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);

@@ -22,6 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Other tests' windows come and go while the tree is walked.
+int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
 struct Running {
   pid_t pid = -1;
   std::string errPath;
@@ -97,6 +100,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   ASSERT_NE(getenv("DISPLAY"), nullptr);
   Display *d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
   tvtest::ScratchDir home;
 
   // The developer build traces the start-up on the error stream.
