@@ -74,7 +74,9 @@ bool haveDisplay() {
 static WindowRec* madeCurrent = nullptr;
 
 void makeCurrent(WindowRec* w) {
-  if (!w || !w->context || madeCurrent == w) return;
+  if (!w || !w->context) return;
+  // Other OpenGL code in the process may have switched contexts meanwhile.
+  if (madeCurrent == w && glXGetCurrentContext() == w->context) return;
   glXMakeCurrent(state().display, w->xwin, w->context);
   madeCurrent = w;
 }
