@@ -28,10 +28,16 @@ int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
 struct Running {
   pid_t pid = -1;
   std::string errPath;
+  // A program still running when a check fails is ended with the test.
+  ~Running() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
 };
 
-Running Launch(const std::string &program, const std::string &home) {
-  Running r;
+void Launch(Running &r, const std::string &program, const std::string &home) {
   r.errPath = home + "/stderr.txt";
   r.pid = fork();
   if (r.pid == 0) {
@@ -43,7 +49,6 @@ Running Launch(const std::string &program, const std::string &home) {
     execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
-  return r;
 }
 
 // The exit status, or -1 when the program did not end in time.
@@ -104,7 +109,8 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   tvtest::ScratchDir home;
 
   // The developer build traces the start-up on the error stream.
-  Running plexo = Launch(PLEXO_DEVELOPER_PROGRAM, home.path());
+  Running plexo;
+  Launch(plexo, PLEXO_DEVELOPER_PROGRAM, home.path());
   Window main = FindWindowOf(d, plexo.pid, 20);
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(WaitForText(plexo.errPath, "Start-up: running", 20));
@@ -173,7 +179,8 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   }
 
   // The terminate signal ends the program through the kill routine.
-  Running staged = Launch(tvtest::stagePath("bin/plexo"), home.path());
+  Running staged;
+  Launch(staged, tvtest::stagePath("bin/plexo"), home.path());
   ASSERT_NE(FindWindowOf(d, staged.pid, 20), 0u);
   kill(staged.pid, SIGTERM);
   EXPECT_EQ(WaitFor(staged.pid, 20), 0);
