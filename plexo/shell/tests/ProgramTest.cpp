@@ -151,6 +151,9 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   XWindowAttributes box;
   XGetWindowAttributes(d, prompt, &box);
   int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;  // "Discard"
+  // Out and back in, so that the prompt is the window with input.
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
+  XSync(d, False);
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
   XSync(d, False);
   XEvent click{};
