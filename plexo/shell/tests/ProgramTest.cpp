@@ -25,10 +25,15 @@ using Clock = std::chrono::steady_clock;
 // Other tests' windows come and go while the tree is walked.
 int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
 
+// A started program; one still running when the test ends (also on a failed
+// assertion) is killed, so nothing outlives the test.
 struct Running {
   pid_t pid = -1;
   std::string errPath;
-  // A program still running when a check fails is ended with the test.
+  Running() = default;
+  Running(Running &&other) noexcept : pid(other.pid), errPath(std::move(other.errPath)) {
+    other.pid = -1;
+  }
   ~Running() {
     if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
       kill(pid, SIGKILL);
@@ -37,18 +42,23 @@ struct Running {
   }
 };
 
-void Launch(Running &r, const std::string &program, const std::string &home) {
+Running Launch(const std::string &program, const std::string &home) {
+  Running r;
   r.errPath = home + "/stderr.txt";
   r.pid = fork();
   if (r.pid == 0) {
     int err = open(r.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
     if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
     unsetenv("PLEXOHOME");
     execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
+  return r;
 }
 
 // The exit status, or -1 when the program did not end in time.
@@ -109,8 +119,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   tvtest::ScratchDir home;
 
   // The developer build traces the start-up on the error stream.
-  Running plexo;
-  Launch(plexo, PLEXO_DEVELOPER_PROGRAM, home.path());
+  Running plexo = Launch(PLEXO_DEVELOPER_PROGRAM, home.path());
   Window main = FindWindowOf(d, plexo.pid, 20);
   ASSERT_NE(main, 0u);
   ASSERT_TRUE(WaitForText(plexo.errPath, "Start-up: running", 20));
@@ -182,8 +191,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   }
 
   // The terminate signal ends the program through the kill routine.
-  Running staged;
-  Launch(staged, tvtest::stagePath("bin/plexo"), home.path());
+  Running staged = Launch(tvtest::stagePath("bin/plexo"), home.path());
   ASSERT_NE(FindWindowOf(d, staged.pid, 20), 0u);
   kill(staged.pid, SIGTERM);
   EXPECT_EQ(WaitFor(staged.pid, 20), 0);
