@@ -34,6 +34,11 @@ int openAt(const char* title, int x, int y, int width = kWidth, int height = kHe
 
 // The picture on the screen, as composed from the planes.
 std::vector<uint32_t> screenPixels(int x, int y, int width, int height) {
+  // Other tests share the display: bring the window up and let it show
+  // itself again where another window covered it.
+  winpop();
+  finish();
+  qtest();
   gflush();
   std::vector<uint32_t> pixels(size_t(width) * height);
   GLint fbo = 0;
