@@ -27,33 +27,43 @@ bool matches(const Vector& stored, const Vector& n) {
 
 Vector facet_normal(const WDB_Triangle& t) { return unit(cross(t.p1 - t.p0, t.p2 - t.p0)); }
 
-void WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triangle) {
+int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triangle) {
   int link = static_cast<int>(links.size());
-  links.push_back(Link{triangle, -1});
+  links.push_back(Link{triangle, facet_normal(*triangle), -1});
   int at = positions.find_first(*position);
   if (at < 0) {
     at = static_cast<int>(first_link.size());
     positions.add(*position, at);
     first_link.push_back(link);
     last_link.push_back(link);
-    return;
+    return at;
   }
   links[last_link[at]].next = link;
   last_link[at] = link;
+  return at;
 }
 
 WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
   int n = list->count();
+  std::vector<int> corner_positions(3 * static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const WDB_Triangle* t = &(*list)[k];
-    add_triangle(&t->p0, t);
-    add_triangle(&t->p1, t);
-    add_triangle(&t->p2, t);
+    corner_positions[3 * k] = add_triangle(&t->p0, t);
+    corner_positions[3 * k + 1] = add_triangle(&t->p1, t);
+    corner_positions[3 * k + 2] = add_triangle(&t->p2, t);
   }
   WDB_Tri_List* smoothed = new WDB_Tri_List(n);
   smoothed->begin_editing();
   smoothed->set_with_colors(list->get_with_colors());
-  for (int k = 0; k < n; ++k) smoothed->put(smooth_triangle(&(*list)[k]), k);
+  for (int k = 0; k < n; ++k) {
+    const WDB_Triangle* t = &(*list)[k];
+    Vector facet = links[3 * k].facet;
+    WDB_Triangle s = *t;
+    s.n0 = smooth_normal_at(corner_positions[3 * k], t->p0, t, facet);
+    s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t->p1, t, facet);
+    s.n2 = smooth_normal_at(corner_positions[3 * k + 2], t->p2, t, facet);
+    smoothed->put(s, k);
+  }
   smoothed->end_editing();
   positions.clear();
   first_link.clear();
@@ -71,23 +81,21 @@ WDB_Triangle WDB_Smoother::smooth_triangle(const WDB_Triangle* t) const {
 }
 
 Vector WDB_Smoother::smooth_normal(const Point& v, const WDB_Triangle* t) const {
-  Vector n = facet_normal(*t);
+  return smooth_normal_at(positions.find_first(v), v, t, facet_normal(*t));
+}
+
+Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, const WDB_Triangle* t, const Vector& n) const {
   if (!(matches(t->n0, n) && matches(t->n1, n) && matches(t->n2, n))) {
-    const Point* at = &v;
-    if (pnt_equal(at, &t->p0)) return t->n0;
-    if (pnt_equal(at, &t->p1)) return t->n1;
-    if (pnt_equal(at, &t->p2)) return t->n2;
+    const Point* where = &v;
+    if (pnt_equal(where, &t->p0)) return t->n0;
+    if (pnt_equal(where, &t->p1)) return t->n1;
+    if (pnt_equal(where, &t->p2)) return t->n2;
     std_assert(STD_WARNING, "Bad Vertex to smooth", "WDB_Smoother", __LINE__);
     return n;
   }
   Vector acc = n;
-  int at = positions.find_first(v);
   for (int k = at < 0 ? -1 : first_link[at]; k >= 0; k = links[k].next) {
-    const WDB_Triangle* u = links[k].triangle;
-    if (u != t) {
-      Vector m = facet_normal(*u);
-      if (min_dot < dot(n, m)) acc += m;
-    }
+    if (links[k].triangle != t && min_dot < dot(n, links[k].facet)) acc += links[k].facet;
     acc = unit(acc);
   }
   return acc;

@@ -23,18 +23,25 @@ class WDB_Smoother : public Std_Obj {
   // A new list, named like every new world object, with the triangles of
   // the source and smoothed normals; the source is not changed.
   WDB_Tri_List* smooth_version(const WDB_Tri_List* list);
-  // Records that the triangle has a corner at the position.
-  void add_triangle(const Point* position, const WDB_Triangle* triangle);
+  // Records that the triangle has a corner at the position; returns the
+  // position's number.
+  int add_triangle(const Point* position, const WDB_Triangle* triangle);
   WDB_Triangle smooth_triangle(const WDB_Triangle* triangle) const;
   // The new normal of the triangle at one of its corner positions.
   Vector smooth_normal(const Point& position, const WDB_Triangle* triangle) const;
 
  private:
-  // The triangles at each position, in the order they were recorded.
+  // The triangles at each position, in the order they were recorded, with
+  // their facet normals.
   struct Link {
     const WDB_Triangle* triangle;
+    Vector facet;
     int next;
   };
+  // The normal at a corner whose position has the number `at`.
+  Vector smooth_normal_at(int at, const Point& position, const WDB_Triangle* triangle,
+                          const Vector& facet) const;
+
   WDB_Point_Index positions;  // position -> its number
   std::vector<int> first_link;
   std::vector<int> last_link;

@@ -1,5 +1,7 @@
 #include "wdb_scan.h"
 
+#include "wdb_number.h"
+
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
@@ -8,8 +10,15 @@ bool wdb_is_name_char(char c) {
   return isalnum(static_cast<unsigned char>(c)) || (c != '\0' && strchr("-_./+*", c) != nullptr);
 }
 
+namespace {
+
+// The white space of the C locale.
+bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+}  // namespace
+
 void WDB_Scanner::skip_space() {
-  while (*at != '\0' && isspace(static_cast<unsigned char>(*at))) ++at;
+  while (is_space(*at)) ++at;
 }
 
 void WDB_Scanner::skip_word() {
@@ -27,10 +36,8 @@ bool WDB_Scanner::expect(const char* word) {
 
 bool WDB_Scanner::number(float& value) {
   skip_space();
-  char* end = nullptr;
-  float v = strtof(at, &end);
+  const char* end = wdb_parse_float(at, value);
   if (end == at) return false;
-  value = v;
   at = end;
   return true;
 }
