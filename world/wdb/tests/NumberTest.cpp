@@ -24,6 +24,9 @@ TEST(WorldTextNumbers, FormattingMatchesPrintf) {
     memcpy(&v, &bits, sizeof v);
     values.push_back(v);
     values.push_back(static_cast<float>(random()) / 1e6f - 1000.0f);
+    // Dyadic fractions, many of them exactly halfway between two outputs.
+    values.push_back(std::ldexp(static_cast<float>(i), -(7 + i % 14)));
+    values.push_back(-std::ldexp(static_cast<float>(i), 20 - i % 30));
   }
   for (float v : values) {
     char ours[WDB_FIXED_SIZE], theirs[WDB_FIXED_SIZE];
@@ -42,6 +45,13 @@ TEST(WorldTextNumbers, ReadingMatchesStrtof) {
     char text[64];
     snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 12),
              (static_cast<double>(random()) - 1e9) * std::pow(10.0, static_cast<int>(random() % 20) - 10));
+    texts.push_back(text);
+  }
+  // What the writer writes: six decimals of floats at many scales.
+  for (int i = 0; i < 200000; ++i) {
+    char text[WDB_FIXED_SIZE];
+    float v = std::ldexp(static_cast<float>(random() % 16777216), static_cast<int>(random() % 40) - 30);
+    snprintf(text, sizeof text, "%f", i % 2 ? v : -v);
     texts.push_back(text);
   }
   for (const std::string& t : texts) {
