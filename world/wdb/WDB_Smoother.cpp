@@ -19,7 +19,7 @@ Vector unit(const Vector& v) {
 
 bool matches(const Vector& stored, const Vector& n) {
   for (int i = 0; i < 3; ++i)
-    if (static_cast<double>(std::fabs(stored[i] - n[i])) > static_cast<double>(FLATNESS)) return false;
+    if (!(static_cast<double>(std::fabs(stored[i] - n[i])) <= static_cast<double>(FLATNESS))) return false;
   return true;
 }
 

@@ -28,7 +28,7 @@ long long cell_of(float x, bool& below, bool& above) {
 bool pnt_equal(const Point* const& a, const Point* const& b) {
   for (int i = 0; i < 3; ++i) {
     float d = (*a)[i] - (*b)[i];
-    if (std::fabs(static_cast<double>(d)) > TOLERANCE) return false;
+    if (!(std::fabs(static_cast<double>(d)) <= TOLERANCE)) return false;
   }
   return true;
 }
