@@ -27,14 +27,14 @@ class YquSystem {
 
   // The editor program name, "jot" (shared buffer).
   static const char* editor();
-  // Starts the editor (the given one, else editor()) on the file in the
-  // background; 1 when it started.
+  // Starts the editor command (the given one, else editor()) on the file in
+  // the background; 1 when it started, 0 when its program can't be found.
   static int editFile(const char* file, const char* editorName);
   // Mails the file with "Mail -s subject address"; the program's status.
   static int mail(const char* subject, const char* address, const char* file);
   // 1 when the user appears in the output of "who".
   static int isLoggedIn(const char* user);
-  // 1 when the output of "id" holds "root".
+  // 1 when the program runs with the super-user's rights (effective user id 0).
   static int runningAsRoot();
   // 1 when $DISPLAY names this machine.
   static int runningLocally();

@@ -1,4 +1,5 @@
 #include "Std_URL.h"
+#include "Std_Env.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -44,15 +45,6 @@ char block_buffer[BLOCK_SIZE];
 
 void info(const char* text) { std_assert(STD_INFO, text, "Std_URL", __LINE__); }
 void warning(const char* text, int line) { std_assert(STD_WARNING, text, "Std_URL", line); }
-
-// The folder for scratch files: $TMPDIR, else /usr/tmp, else /tmp.
-Std_String scratch_folder() {
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir && *tmpdir) return Std_String(tmpdir);
-  struct stat st;
-  if (stat("/usr/tmp", &st) == 0 && S_ISDIR(st.st_mode)) return Std_String("/usr/tmp");
-  return Std_String("/tmp");
-}
 
 // The last component of a path.
 Std_String last_component(const Std_String& path) {
@@ -369,7 +361,7 @@ void Std_URL::http_open() {
   }
 
   info("Beginning data transfert");
-  Std_String name_template(scratch_folder() + "/Std_URLXXXXXX");
+  Std_String name_template(Std_String(std_scratch_dir()) + "/Std_URLXXXXXX");
   char* download_name = const_cast<char*>(name_template.chars());
   int out = mkostemp(download_name, O_CLOEXEC);
   if (out < 0) {

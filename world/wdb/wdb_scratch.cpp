@@ -1,17 +1,12 @@
 #include "wdb_scratch.h"
 
-#include <sys/stat.h>
+#include "Std_Env.h"
+
 #include <unistd.h>
 
 #include <cstdlib>
 
-const char* wdb_scratch_dir() {
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir != nullptr && tmpdir[0] != '\0') return tmpdir;
-  struct stat st;
-  if (stat("/usr/tmp", &st) == 0 && S_ISDIR(st.st_mode)) return "/usr/tmp";
-  return "/tmp";
-}
+const char* wdb_scratch_dir() { return std_scratch_dir(); }
 
 FILE* wdb_create_temp(const char* prefix, char* path, size_t size) {
   int n = snprintf(path, size, "%s/%sXXXXXX", wdb_scratch_dir(), prefix);
