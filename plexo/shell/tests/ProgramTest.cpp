@@ -22,6 +22,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Other tests' windows come and go while the tree is walked.
+int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
 // A started program; one still running when the test ends (also on a failed
 // assertion) is killed, so nothing outlives the test.
 struct Running {
@@ -112,6 +115,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   ASSERT_NE(getenv("DISPLAY"), nullptr);
   Display *d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
   tvtest::ScratchDir home;
 
   // The developer build traces the start-up on the error stream.
@@ -156,6 +160,9 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   XWindowAttributes box;
   XGetWindowAttributes(d, prompt, &box);
   int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;  // "Discard"
+  // Out and back in, so that the prompt is the window with input.
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
+  XSync(d, False);
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
   XSync(d, False);
   XEvent click{};
