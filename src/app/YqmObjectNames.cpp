@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "YqnFullPath.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -128,14 +129,13 @@ void YqmProjectMgr::removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, in
   if (!path) return;
   path->ref();
   SoNode* node = object;
-  SoFullPath* full = (SoFullPath*)path;
-  SoNode* group = full->getLength() > 1 ? full->getNodeFromTail(1) : nullptr;
+  SoNode* group = yqnFullLength(path) > 1 ? yqnFullNodeFromTail(path, 1) : nullptr;
   if (lod) {
     int index = -1;
     YqnTarvoKit* whole = YqnTarvoKit::getTarvoKitFromTail(path, 1, &index);
     if (whole && index > 0) {
       node = whole;
-      group = full->getNode(index - 1);
+      group = path->getNode(index - 1);
     }
   }
   node->ref();
@@ -159,8 +159,7 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
   path->ref();
   oldObject->ref();
   if (updateNames) addRemoveNamesUnderNode(oldObject, 0, 1);
-  SoFullPath* full = (SoFullPath*)path;
-  replaceInParent(full->getLength() > 1 ? full->getNodeFromTail(1) : nullptr, oldObject,
+  replaceInParent(yqnFullLength(path) > 1 ? yqnFullNodeFromTail(path, 1) : nullptr, oldObject,
                   newObject);
   if (updateNames) addRemoveNamesUnderNode(newObject, 1, 1);
   selectObj(newObject);
@@ -180,7 +179,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     search.apply(node);
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); i++) {
-      YqnTarvoKit* kit = (YqnTarvoKit*)((SoFullPath*)paths[i])->getTail();
+      YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
       bool seen = false;
       for (YqnTarvoKit* k : kits) seen = seen || k == kit;
       if (!seen) kits.push_back(kit);
@@ -297,14 +296,14 @@ SoSeparatorKit* YqmProjectMgr::getParent(SoSeparatorKit* object, SoPath* path) {
 }
 
 SoSeparatorKit* YqmProjectMgr::getCommonParent(SoNode* a, SoNode* b) {
-  SoFullPath* first = (SoFullPath*)findPath(selection, a);
+  SoPath* first = findPath(selection, a);
   if (first) first->ref();
-  SoFullPath* second = (SoFullPath*)findPath(selection, b);
+  SoPath* second = findPath(selection, b);
   if (second) second->ref();
   SoSeparatorKit* common = nullptr;
   if (first && second) {
     int fork = 0;
-    while (fork < first->getLength() && fork < second->getLength() &&
+    while (fork < yqnFullLength(first) && fork < yqnFullLength(second) &&
            first->getNode(fork) == second->getNode(fork))
       fork++;
     // Positions 0 to 2 are the selection node, the scene root and the

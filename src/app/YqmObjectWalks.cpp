@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "YqnFullPath.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqnTarvoKit.h"
@@ -228,6 +229,6 @@ void YqmProjectMgr::hide(int selectedOnly) {
     search.setSearchingAll(TRUE);
     search.apply(getSelectedObj(i));
     for (int k = 0; k < search.getPaths().getLength(); k++)
-      show((SoSeparatorKit*)((SoFullPath*)search.getPaths()[k])->getTail());
+      show((SoSeparatorKit*)yqnFullTail(search.getPaths()[k]));
   }
 }

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "YqcCommands.h"
 #include "YqcProjectWindows.h"
@@ -58,7 +59,10 @@ int writeWhole(const std::string& path, const char* text) {
   if (fd < 0) return 0;
   size_t length = text ? strlen(text) : 0;
   bool ok = length == 0 || write(fd, text, length) == (ssize_t)length;
-  fchmod(fd, 0644 & ~[] { mode_t m = umask(0); umask(m); return m; }());
+  // mkstemp makes the file private; a project file gets the usual mode.
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
   ok = close(fd) == 0 && ok;
   if (!ok || rename(name.data(), path.c_str()) != 0) {
     unlink(name.data());
@@ -213,10 +217,9 @@ int YqmProject::isValidProject1(const char* path, int showErrors) {
 int YqmProject::open(const char* given, int showErrors) {
   char previous[PATH_SIZE];
   bool havePrevious = YquSystem::getwd(previous) != nullptr;
+  // On failure the previous folder is current again (when it still exists).
   auto fail = [&]() {
-    if (havePrevious && chdir(previous) != 0) {
-      // The folder we came from is gone; the current one stays.
-    }
+    if (havePrevious && chdir(previous) == 0) return 0;
     return 0;
   };
   char path[PATH_SIZE];

@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "YqnFullPath.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -77,9 +78,9 @@ int YqmProjectMgr::selectDeselectObj(SoNode* node, int select) {
 void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
   if (!path) return;
   int selectedAt = -1;
-  SoNode* tail = ((SoFullPath*)path)->getTail();
+  SoNode* tail = yqnFullTail(path);
   for (int i = 0; i < selection->getNumSelected(); i++)
-    if (((SoFullPath*)selection->getPath(i))->getTail() == tail) selectedAt = i;
+    if (yqnFullTail(selection->getPath(i)) == tail) selectedAt = i;
   if (select && selectedAt < 0)
     selection->select(path);
   else if (!select && selectedAt >= 0)
@@ -126,7 +127,7 @@ YqnTarvoKit* YqmProjectMgr::getSelectedObj(int index) {
 }
 
 SoPath* YqmProjectMgr::pickFilterCallback(void*, const SoPickedPoint* pick) {
-  SoFullPath* picked = pick ? (SoFullPath*)pick->getPath() : nullptr;
+  SoPath* picked = pick ? pick->getPath() : nullptr;
   if (!picked) return nullptr;
   int innermost = -1;
   if (!YqnTarvoKit::getTarvoKitFromTail(picked, 0, &innermost)) return nullptr;
@@ -152,11 +153,11 @@ SoPath* YqmProjectMgr::pickFilterCallback(void*, const SoPickedPoint* pick) {
 
 void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
-  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  SoNode* tail = path ? yqnFullTail(path) : nullptr;
   if (!self || !isKit(tail)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)tail;
   bool first = self->selection->getNumSelected() > 0 &&
-               ((SoFullPath*)self->selection->getPath(0))->getTail() == kit;
+               yqnFullTail(self->selection->getPath(0)) == kit;
   if (first) {
     self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
     if (self->currentObject) {
@@ -175,7 +176,7 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
 
 void YqmProjectMgr::deselectionCallback(void* data, SoPath* path) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
-  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  SoNode* tail = path ? yqnFullTail(path) : nullptr;
   if (!self || !isKit(tail)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)tail;
   self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;

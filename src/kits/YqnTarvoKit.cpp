@@ -15,6 +15,7 @@
 #include <cstdio>
 
 #include "YqnBendKit.h"
+#include "YqnFullPath.h"
 #include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
 #include "YqnSplineSetKit.h"
@@ -251,11 +252,10 @@ void YqnTarvoKit::removeAlternate(SoType nodeType, int n) {
 YqnTarvoKit* YqnTarvoKit::getTarvoKitFromTail(SoPath* path, int n, int* index) {
   if (!path) return nullptr;
   // Objects inside objects lie in the kits' hidden parts: walk the full path.
-  SoFullPath* full = (SoFullPath*)path;
-  for (int i = full->getLength() - 1; i >= 0; i--) {
-    if (isKit(full->getNode(i)) && n-- == 0) {
+  for (int i = yqnFullLength(path) - 1; i >= 0; i--) {
+    if (isKit(path->getNode(i)) && n-- == 0) {
       if (index) *index = i;
-      return (YqnTarvoKit*)full->getNode(i);
+      return (YqnTarvoKit*)path->getNode(i);
     }
   }
   if (index) *index = -1;

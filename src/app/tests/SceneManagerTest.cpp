@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "YqnFullPath.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
@@ -216,7 +217,7 @@ TEST_F(SceneManager, APickOnAGroupedMemberSelectsTheOuterGroup) {
   SoPath* chosen = YqmProjectMgr::pickFilterCallback(nullptr, pick.getPickedPoint());
   ASSERT_NE(chosen, nullptr);
   chosen->ref();
-  EXPECT_EQ(((SoFullPath*)chosen)->getTail(), outer);
+  EXPECT_EQ(yqnFullTail(chosen), outer);
   EXPECT_EQ(chosen->getHead(), manager->getSelection());
   chosen->unref();
   // Without the grouped marks the leaf itself is chosen.
@@ -225,7 +226,7 @@ TEST_F(SceneManager, APickOnAGroupedMemberSelectsTheOuterGroup) {
   pick.apply(manager->getSelection());
   chosen = YqmProjectMgr::pickFilterCallback(nullptr, pick.getPickedPoint());
   chosen->ref();
-  EXPECT_EQ(((SoFullPath*)chosen)->getTail(), leaf);
+  EXPECT_EQ(yqnFullTail(chosen), leaf);
   chosen->unref();
 }
 

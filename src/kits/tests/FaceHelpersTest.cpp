@@ -7,9 +7,17 @@
 
 #include <vector>
 
+#include "KitInit.h"
 #include "YqnFacesUtil.h"
 
 namespace {
+
+// The field classes must be known to the scene database.
+class FieldClasses : public ::testing::Environment {
+ public:
+  void SetUp() override { initKitClasses(); }
+};
+const auto* const kFieldClasses = ::testing::AddGlobalTestEnvironment(new FieldClasses);
 
 void set(SoMFInt32& field, const std::vector<int32_t>& values) {
   field.setNum(0);

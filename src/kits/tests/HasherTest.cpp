@@ -3,9 +3,17 @@
 #include <Inventor/fields/SoMFVec2f.h>
 #include <Inventor/fields/SoMFVec3f.h>
 
+#include "KitInit.h"
 #include "YqnHasher.h"
 
 namespace {
+
+// The field classes must be known to the scene database.
+class FieldClasses : public ::testing::Environment {
+ public:
+  void SetUp() override { initKitClasses(); }
+};
+const auto* const kFieldClasses = ::testing::AddGlobalTestEnvironment(new FieldClasses);
 
 TEST(Hasher, NumbersVectorsByFirstOccurrence) {
   SoMFVec3f list;
