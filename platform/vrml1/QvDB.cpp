@@ -39,7 +39,7 @@ void report(const std::string& text) {
 // Texture images that cannot be loaded are no read errors: the converters
 // use the file name, not the image.
 bool is_texture_note(const std::string& text) {
-  return text.find("texture file") != std::string::npos || text.find("Texture") != std::string::npos;
+  return text.find("texture file") != std::string::npos;
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "objtokaz.h"
 
@@ -204,18 +205,15 @@ void parse_facet(const char* line) {
   static int corner_capacity = 0;
   int n = 0, has_normals = 0, has_textures = 0;
   const char* p = line + 1;
-  char word[128];
+  static std::string word;
   while (true) {
     while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
     if (*p == '\0') break;
     const char* end = p;
     while (*end && !isspace(static_cast<unsigned char>(*end))) ++end;
-    size_t length = static_cast<size_t>(end - p);
-    if (length >= sizeof word) length = sizeof word - 1;  // longer than any index triple
-    memcpy(word, p, length);
-    word[length] = '\0';
+    word.assign(p, static_cast<size_t>(end - p));
     if (n == corner_capacity) corners = static_cast<corner*>(grow(corners, &corner_capacity, sizeof(corner)));
-    read_corner(word, &corners[n++], &has_normals, &has_textures);
+    read_corner(word.c_str(), &corners[n++], &has_normals, &has_textures);
     p = end;
   }
   // A fan from the first corner; three corners give one triangle.
