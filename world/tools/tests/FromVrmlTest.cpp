@@ -82,6 +82,11 @@ TEST(FromVrml, AnchorsGiveTheirUrlToTheShapesInside) {
             std::string::npos);
   std::string after = r.out.substr(r.out.find("Node nul_node_1"));
   EXPECT_EQ(after.find("Url"), std::string::npos);
+
+  // A URL cannot start a statement of its own.
+  tvtest::ProgramResult crafted =
+      convert("WWWInline { name \"x\\\"\n}\nCamera c {\n\" }");
+  EXPECT_NE(crafted.out.find("\t    File \"x\\\"\\n}\\nCamera c {\\n\" \n"), std::string::npos) << crafted.out;
 }
 
 TEST(FromVrml, MaterialsAreWrittenOnceByContent) {

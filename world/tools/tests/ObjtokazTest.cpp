@@ -140,7 +140,7 @@ TEST(Objtokaz, CraftedNamesStayInsideTheirStatements) {
   EXPECT_EQ(c.run.status, 0) << c.run.err;
   EXPECT_NE(c.world.find("Material " + long_name + " {"), std::string::npos);
   EXPECT_NE(c.world.find("Material x_y {"), std::string::npos);
-  EXPECT_NE(c.world.find("\tImage \"evil\\\"\\\\.rgb\"\n"), std::string::npos);
+  EXPECT_NE(c.world.find("\tImage \"evil\\\"\\.rgb\"\n"), std::string::npos);
   EXPECT_NE(c.world.find("Node model_x_y {\n       material    x_y\n       texture     evil__ \n"), std::string::npos);
 }
 

@@ -24,9 +24,7 @@ std::string wt_quoted(const char* text) {
     unsigned char c = static_cast<unsigned char>(*p);
     switch (c) {
       case '"':
-      case '\\':
-        result += '\\';
-        result += static_cast<char>(c);
+        result += "\\\"";
         break;
       case '\n':
         result += "\\n";

@@ -4,9 +4,9 @@
 // characters that cannot end a word, open or close a block or continue a
 // line: blanks, control characters, braces, quotation marks and backslashes
 // become underscores. File names and URLs stand in quotation marks; inside
-// them a quotation mark or backslash is written with a backslash before it
-// and a control character as \n, \r, \t or \ooo, so that no name can end
-// the text early or start a new line.
+// them a quotation mark is written with a backslash before it and a control
+// character as \n, \r, \t or \ooo, so that no name can start a new line;
+// everything else, backslashes included, stays as it is.
 #pragma once
 
 #include <cstddef>
