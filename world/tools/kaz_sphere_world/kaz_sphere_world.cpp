@@ -29,7 +29,7 @@ int n_lod = 3;
 float cube_width = 1000.0f;
 const char* output_name = "sphere_world.3d";
 
-// A level finer than this would not fit in memory on any machine we run on.
+// More triangles than this would not fit in memory on the machines we run on.
 const long kMaxTriangles = 50000000;
 
 Gap_List<WDB_Material*>* materials;
@@ -113,13 +113,14 @@ void initialize_lod(int levels, int tessellation) {
   long first = static_cast<long>(tessellation) * tessellation;
   if (first < 36L * levels) first = 36L * levels;
   long step = levels > 1 ? (first - 36) / (levels - 1) : 0;
-  for (int i = 0; i < levels; ++i) {
-    long target = first - i * step;
-    int k = static_cast<int>(ceilf(sqrtf(static_cast<float>(target))));
-    if (2L * k * (k - 1) > kMaxTriangles)
-      std_assert(STD_FATAL, "Tesselation Value too large", kUnit, __LINE__);
-    lods->insert_last(create_sphere(k, k));
-  }
+  auto divisions = [&](int i) {
+    return static_cast<int>(ceilf(sqrtf(static_cast<float>(first - i * step))));
+  };
+  long total = 0;
+  for (int i = 0; i < levels && total <= kMaxTriangles; ++i) total += 2L * divisions(i) * (divisions(i) - 1);
+  if (total > kMaxTriangles)
+    std_assert(STD_FATAL, "Tesselation Value or LOD Count too large", kUnit, __LINE__);
+  for (int i = 0; i < levels; ++i) lods->insert_last(create_sphere(divisions(i), divisions(i)));
 }
 
 }  // namespace

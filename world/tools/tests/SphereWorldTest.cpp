@@ -61,6 +61,9 @@ TEST(SphereWorld, LevelSizesFollowTheOptions) {
 
   EXPECT_NE(run_in(dir.path(), "kaz_sphere_world", {"-m", "0"}).status, 0);
   EXPECT_NE(run_in(dir.path(), "kaz_sphere_world", {"-l", "0"}).status, 0);
+  tvtest::ProgramResult huge = run_in(dir.path(), "kaz_sphere_world", {"-l", "100000000"});
+  EXPECT_EQ(huge.status, 1);
+  EXPECT_NE(huge.err.find("FATAL  : Tesselation Value or LOD Count too large"), std::string::npos);
 }
 
 TEST(SphereWorld, ZeroWidthPutsUnitSpheresAtTheOrigin) {
