@@ -9,12 +9,16 @@ namespace {
 
 const int DITHER[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
 
-// Hexadecimal output in lines of at most 72 digits, a line break after
-// each row.
+// Image data: hexadecimal in lines of at most 72 digits with a line break
+// after each row, or the bytes themselves.
 class HexWriter {
  public:
-  explicit HexWriter(FILE* out) : out_(out) {}
+  HexWriter(FILE* out, int binary) : out_(out), binary_(binary) {}
   void byte(unsigned char b) {
+    if (binary_) {
+      putc(b, out_);
+      return;
+    }
     static const char digits[] = "0123456789abcdef";
     putc(digits[b >> 4], out_);
     putc(digits[b & 15], out_);
@@ -28,8 +32,12 @@ class HexWriter {
 
  private:
   FILE* out_;
+  int binary_;
   int column_ = 0;
 };
+
+// The operator that reads one string of image data.
+const char* readOperator(int binary) { return binary ? "readstring" : "readhexstring"; }
 
 // n samples of 0-255 packed into bitsPerSample bits each, the row padded to
 // whole bytes.
@@ -101,12 +109,12 @@ void dithertobits(const unsigned char* grey, int n, int y, unsigned char* bits) 
   }
 }
 
-int tobwps(FILE* out, IMAGE* image, int bitsPerSample) {
+int tobwps(FILE* out, IMAGE* image, int bitsPerSample, int binary) {
   int width = image->xsize, height = image->ysize;
   fprintf(out, "/picstr %d string def\n", bytesPerRow(width, bitsPerSample));
   imageHeader(out, width, height, bitsPerSample);
-  fputs("{currentfile picstr readhexstring pop} image\n", out);
-  HexWriter hex(out);
+  fprintf(out, "{currentfile picstr %s pop} image\n", readOperator(binary));
+  HexWriter hex(out, binary);
   std::vector<unsigned short> grey(static_cast<size_t>(width));
   for (int y = 0; y < height; y++) {
     if (getgreyrow(image, grey.data(), y) < 0) return -1;
@@ -116,11 +124,11 @@ int tobwps(FILE* out, IMAGE* image, int bitsPerSample) {
 }
 
 int greybytestops(FILE* out, const unsigned char* grey, int width, int height,
-                  int bitsPerSample) {
+                  int bitsPerSample, int binary) {
   fprintf(out, "/picstr %d string def\n", bytesPerRow(width, bitsPerSample));
   imageHeader(out, width, height, bitsPerSample);
-  fputs("{currentfile picstr readhexstring pop} image\n", out);
-  HexWriter hex(out);
+  fprintf(out, "{currentfile picstr %s pop} image\n", readOperator(binary));
+  HexWriter hex(out, binary);
   std::vector<unsigned short> row(static_cast<size_t>(width));
   for (int y = height; y-- > 0;) {   // the picture is top first, the data bottom first
     for (int x = 0; x < width; x++) row[size_t(x)] = grey[size_t(y) * size_t(width) + size_t(x)];
@@ -130,7 +138,8 @@ int greybytestops(FILE* out, const unsigned char* grey, int width, int height,
 }
 
 // Colour data from one interleaved source or one source per component.
-static int colourps(FILE* out, IMAGE* image, int bitsPerSample, int components, bool cmyk) {
+static int colourps(FILE* out, IMAGE* image, int bitsPerSample, int components, bool cmyk,
+                    int binary) {
   int width = image->xsize, height = image->ysize;
   int planes = cmyk ? 4 : 3;
   bool separate = components == planes;
@@ -143,12 +152,13 @@ static int colourps(FILE* out, IMAGE* image, int bitsPerSample, int components, 
   }
   imageHeader(out, width, height, bitsPerSample);
   if (separate) {
-    for (int p = 0; p < planes; p++) fprintf(out, "{currentfile %s readhexstring pop}\n", names[p]);
+    for (int p = 0; p < planes; p++)
+      fprintf(out, "{currentfile %s %s pop}\n", names[p], readOperator(binary));
     fprintf(out, "true %d colorimage\n", planes);
   } else {
-    fprintf(out, "{currentfile picstr readhexstring pop} false %d colorimage\n", planes);
+    fprintf(out, "{currentfile picstr %s pop} false %d colorimage\n", readOperator(binary), planes);
   }
-  HexWriter hex(out);
+  HexWriter hex(out, binary);
   const size_t n = static_cast<size_t>(width);
   std::vector<unsigned short> r(n), g(n), b(n), k(n), mixed(n * size_t(planes));
   for (int y = 0; y < height; y++) {
@@ -166,12 +176,12 @@ static int colourps(FILE* out, IMAGE* image, int bitsPerSample, int components, 
   return hex.ok() ? 0 : -1;
 }
 
-int torgbps(FILE* out, IMAGE* image, int bitsPerSample, int components) {
-  return colourps(out, image, bitsPerSample, components, false);
+int torgbps(FILE* out, IMAGE* image, int bitsPerSample, int components, int binary) {
+  return colourps(out, image, bitsPerSample, components, false, binary);
 }
 
-int tocmykps(FILE* out, IMAGE* image, int bitsPerSample, int components) {
-  return colourps(out, image, bitsPerSample, components, true);
+int tocmykps(FILE* out, IMAGE* image, int bitsPerSample, int components, int binary) {
+  return colourps(out, image, bitsPerSample, components, true, binary);
 }
 
 }  // extern "C"

@@ -18,6 +18,7 @@
 #include "WDB_Material.h"
 #include "WDB_Texture.h"
 #include "WDB_Tri_List.h"
+#include "wdb_number.h"
 
 namespace {
 
@@ -76,10 +77,22 @@ const char* register_saved(const WDB_Obj* o) {
   return chosen;
 }
 
+// One part of a Triangle statement: its letter and nine numbers.
 void write_triple_group(const char* part, const Affine& a, const Affine& b, const Affine& c,
                         bool continued) {
-  fprintf(output, "  %s %f %f %f  %f %f %f  %f %f %f%s\n", part, a[0], a[1], a[2], b[0], b[1], b[2],
-          c[0], c[1], c[2], continued ? "\\" : "");
+  char line[16 + 9 * WDB_FIXED_SIZE];
+  char* at = line + snprintf(line, 16, "  %s", part);
+  const Affine* corners[3] = {&a, &b, &c};
+  for (int k = 0; k < 3; ++k) {
+    if (k > 0) *at++ = ' ';
+    for (int i = 0; i < 3; ++i) {
+      *at++ = ' ';
+      at += wdb_format_fixed(at, (*corners[k])[i]);
+    }
+  }
+  if (continued) *at++ = '\\';
+  *at++ = '\n';
+  fwrite(line, 1, static_cast<size_t>(at - line), output);
 }
 
 Affine as_affine(const Color& c) { return Affine(c[0], c[1], c[2]); }

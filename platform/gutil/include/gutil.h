@@ -44,13 +44,14 @@ void dithertobits(const unsigned char* grey, int n, int y, unsigned char* bits);
 // grey with "image"; torgbps writes red, green and blue with "colorimage",
 // interleaved from one source (components 1) or from three (components 3);
 // tocmykps the same with cyan, magenta, yellow and black (components 1 or 4).
+// The data is hexadecimal, or the bytes themselves with binary set.
 // Return 0, or -1 when a row can't be read or written.
-int tobwps(FILE* out, IMAGE* image, int bitsPerSample);
-int torgbps(FILE* out, IMAGE* image, int bitsPerSample, int components);
-int tocmykps(FILE* out, IMAGE* image, int bitsPerSample, int components);
+int tobwps(FILE* out, IMAGE* image, int bitsPerSample, int binary);
+int torgbps(FILE* out, IMAGE* image, int bitsPerSample, int components, int binary);
+int tocmykps(FILE* out, IMAGE* image, int bitsPerSample, int components, int binary);
 // The same grey "image" data for a picture held in memory (top row first).
 int greybytestops(FILE* out, const unsigned char* grey, int width, int height,
-                  int bitsPerSample);
+                  int bitsPerSample, int binary);
 
 // Writes row y counted from the top of the picture (SGI rows count from the
 // bottom); putrow's result.

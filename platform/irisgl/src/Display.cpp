@@ -3,6 +3,8 @@
 // overlay layers on the screen.
 #include "State.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -31,7 +33,11 @@ bool haveDisplay() {
   State& s = state();
   if (s.noDisplay) return false;
   if (s.display) return true;
-  s.display = XOpenDisplay(nullptr);
+  // A busy server may turn a connection away for a moment: try a few times.
+  for (int attempt = 0; attempt < 20 && !s.display; ++attempt) {
+    s.display = XOpenDisplay(nullptr);
+    if (!s.display) usleep(50000);
+  }
   if (!s.display) {
     std::fprintf(stderr, "Graphics: cannot open the display \"%s\"\n",
                  getenv("DISPLAY") ? getenv("DISPLAY") : "");
@@ -68,7 +74,9 @@ bool haveDisplay() {
 static WindowRec* madeCurrent = nullptr;
 
 void makeCurrent(WindowRec* w) {
-  if (!w || !w->context || madeCurrent == w) return;
+  if (!w || !w->context) return;
+  // Other OpenGL code in the process may have switched contexts meanwhile.
+  if (madeCurrent == w && glXGetCurrentContext() == w->context) return;
   glXMakeCurrent(state().display, w->xwin, w->context);
   madeCurrent = w;
 }

@@ -15,10 +15,15 @@ static WindowRec* liveWindow() {
 
 static void applyPattern(WindowRec* w) {
   auto it = state().patterns.find(w->pattern);
+  w->emptyPattern = false;
   if (w->pattern == 0 || it == state().patterns.end()) {
     glDisable(GL_POLYGON_STIPPLE);
     return;
   }
+  // Some drivers take an empty stipple for none: such fills are skipped.
+  w->emptyPattern = true;
+  for (unsigned short row : it->second)
+    if (row) w->emptyPattern = false;
   // The 16 x 16 pattern tiles the 32 x 32 stipple; rows from the bottom,
   // the leftmost pixel in the top bit.
   GLubyte stipple[128];
@@ -213,26 +218,30 @@ void lsetdepth(int32_t near_, int32_t far_) {
   glDepthRange(unit(near_), unit(far_));
 }
 
-static bool cullBack = false, cullFront = false;
-
-static void applyCulling() {
-  if (!liveWindow()) return;
-  if (!cullBack && !cullFront) {
+static void applyCulling(WindowRec* w) {
+  if (!w->context) return;
+  if (!w->cullBack && !w->cullFront) {
     glDisable(GL_CULL_FACE);
     return;
   }
-  glCullFace(cullBack && cullFront ? GL_FRONT_AND_BACK : cullBack ? GL_BACK : GL_FRONT);
+  glCullFace(w->cullBack && w->cullFront ? GL_FRONT_AND_BACK
+             : w->cullBack               ? GL_BACK
+                                         : GL_FRONT);
   glEnable(GL_CULL_FACE);
 }
 
 void backface(Boolean on) {
-  cullBack = on != 0;
-  applyCulling();
+  WindowRec* w = currentWindow();
+  if (!w) return;
+  w->cullBack = on != 0;
+  applyCulling(w);
 }
 
 void frontface(Boolean on) {
-  cullFront = on != 0;
-  applyCulling();
+  WindowRec* w = currentWindow();
+  if (!w) return;
+  w->cullFront = on != 0;
+  applyCulling(w);
 }
 
 static GLenum blendFactor(int32_t factor, bool source) {

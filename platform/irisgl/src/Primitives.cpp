@@ -30,22 +30,34 @@ static void cueColour(const float* v, int n) {
             w->cueMin[2] + f * (w->cueMax[2] - w->cueMin[2]));
 }
 
+// The last vertex of a line strip, so that the line ends on its end pixel.
+static float lastVertex[3];
+static bool haveLastVertex = false;
+static GLenum primitive = 0;
+static bool skipping = false;  // a fill through an empty pattern: no vertices
+
 static bool drawing() {
   WindowRec* w = currentWindow();
   return w && w->context;
 }
 
+static bool isFill(GLenum mode) {
+  return mode == GL_POLYGON || mode == GL_QUADS || mode == GL_TRIANGLE_STRIP ||
+         mode == GL_QUAD_STRIP || mode == GL_TRIANGLES;
+}
+
 static void begin(GLenum mode) {
   WindowRec* w = currentWindow();
   if (!w || !w->context) return;
+  if (w->emptyPattern && isFill(mode)) {
+    primitive = 0;
+    skipping = true;
+    return;
+  }
   markChanged(w);
   glBegin(mode);
 }
 
-// The last vertex of a line strip, so that the line ends on its end pixel.
-static float lastVertex[3];
-static bool haveLastVertex = false;
-static GLenum primitive = 0;
 
 static void noteVertex(float x, float y, float z) {
   lastVertex[0] = x;
@@ -63,6 +75,7 @@ static void endPixel() {
 }
 
 static void vertex(float x, float y, float z) {
+  if (skipping) return;
   if (primitive == GL_LINE_STRIP) noteVertex(x, y, z);
   if (cueing) {
     float v[3] = {x, y, z};
@@ -90,6 +103,7 @@ static void halfPixel(float& hx, float& hy) {
 
 static void filledRect(float x1, float y1, float x2, float y2) {
   if (!drawing()) return;
+  if (currentWindow()->emptyPattern) return;
   if (x1 > x2) std::swap(x1, x2);
   if (y1 > y2) std::swap(y1, y2);
   float hx, hy;
@@ -113,7 +127,7 @@ static void outlineRect(float x1, float y1, float x2, float y2) {
 }
 
 static void circle(float x, float y, float radius, float from, float to, bool filled) {
-  if (!drawing()) return;
+  if (!drawing() || (filled && currentWindow()->emptyPattern)) return;
   const int steps = 64;
   float sweep = to - from;
   while (sweep <= 0) sweep += 360;
@@ -144,33 +158,42 @@ static void lineTo(float x, float y, float z) {
   penZ = z;
 }
 
+static void end() {
+  if (skipping) {
+    skipping = false;
+  } else if (drawing()) {
+    glEnd();
+  }
+  primitive = 0;
+}
+
 }  // namespace irisgl
 
 using namespace irisgl;
 
 void bgnpoint() { begin(primitive = GL_POINTS); }
-void endpoint() { if (drawing()) glEnd(); }
+void endpoint() { end(); }
 void bgnline() {
   haveLastVertex = false;
   begin(primitive = GL_LINE_STRIP);
 }
 void endline() {
-  if (!drawing()) return;
+  if (!drawing() || skipping) return;
   glEnd();
   primitive = 0;
   endPixel();
 }
 void bgnclosedline() { begin(primitive = GL_LINE_LOOP); }
-void endclosedline() { if (drawing()) glEnd(); }
+void endclosedline() { end(); }
 void bgnpolygon() { begin(primitive = GL_POLYGON); }
-void endpolygon() { if (drawing()) glEnd(); }
+void endpolygon() { end(); }
 void bgntmesh() { begin(primitive = GL_TRIANGLE_STRIP); }
-void endtmesh() { if (drawing()) glEnd(); }
+void endtmesh() { end(); }
 void bgnqstrip() { begin(primitive = GL_QUAD_STRIP); }
-void endqstrip() { if (drawing()) glEnd(); }
+void endqstrip() { end(); }
 
 void v3f(const float v[3]) {
-  if (!live) return;
+  if (!live || skipping) return;
   if (cueing || primitive == GL_LINE_STRIP) {
     vertex(v[0], v[1], v[2]);
   } else {
@@ -179,7 +202,7 @@ void v3f(const float v[3]) {
 }
 void v2f(const float v[2]) { if (live) vertex(v[0], v[1], 0); }
 void v4f(const float v[4]) {
-  if (!live) return;
+  if (!live || skipping) return;
   if (v[3] != 0 && (cueing || primitive == GL_LINE_STRIP)) {
     vertex(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
   } else {

@@ -82,6 +82,8 @@ struct WindowRec {
   float colourNow[4] = {1, 1, 1, 1};
   int colourIndex = 0;
   int pattern = 0, lineStyle = 0, lineRepeat = 1, lineWidth = 1;
+  bool emptyPattern = false;           // the pattern lets no pixel through
+  bool cullBack = false, cullFront = false;
   bool depthCue = false;
   int cueNear = 0, cueFar = 0x7fffff;
   float cueMin[3] = {0, 0, 0}, cueMax[3] = {1, 1, 1};

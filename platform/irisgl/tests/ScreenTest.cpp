@@ -34,6 +34,11 @@ int openAt(const char* title, int x, int y, int width = kWidth, int height = kHe
 
 // The picture on the screen, as composed from the planes.
 std::vector<uint32_t> screenPixels(int x, int y, int width, int height) {
+  // Other tests share the display: bring the window up and let it show
+  // itself again where another window covered it.
+  winpop();
+  finish();
+  qtest();
   gflush();
   std::vector<uint32_t> pixels(size_t(width) * height);
   GLint fbo = 0;
@@ -150,11 +155,15 @@ TEST_F(Screen, DoubleBufferingShowsTheBackBufferOnlyAfterTheSwap) {
   EXPECT_EQ(getdisplaymode(), DMRGB);
 }
 
+// Other tests' windows come and go while the tree is walked.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
 // Sends input to one of our windows (found by its title) as another client
 // would; other tests may share the display, so the pointer is not used.
 class Sender {
  public:
   explicit Sender(const std::string& title) : d_(XOpenDisplay(nullptr)) {
+    XSetErrorHandler(ignoreXErrors);
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     XQueryTree(d_, DefaultRootWindow(d_), &root, &parent, &children, &count);
@@ -429,6 +438,53 @@ TEST_F(Screen, PopupDrawingOnceErasedLeavesThePictureBelow) {
   EXPECT_EQ(differing, 0);
   winset(sub);
   EXPECT_EQ(screenPixel(10, 60), 0x3366ccu);
+}
+
+TEST_F(Screen, PixelRectanglesClipPlanesAndDepthCueing) {
+  openAt("pixels", 100, 100);
+  cpack(0);
+  clear();
+  // Packed pixels go in and come out unchanged, whatever the matrices.
+  std::vector<uint32_t> in(8 * 4);
+  for (size_t i = 0; i < in.size(); ++i) in[i] = 0xff000000u | uint32_t(i * 0x070503);
+  translate(50, 50, 0);
+  lrectwrite(10, 20, 17, 23, in.data());
+  std::vector<uint32_t> out(in.size());
+  EXPECT_EQ(lrectread(10, 20, 17, 23, out.data()), 32);
+  for (size_t i = 0; i < in.size(); ++i) EXPECT_EQ(out[i] & 0xffffff, in[i] & 0xffffff);
+  Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
+  loadmatrix(identity);
+
+  // A clip plane keeps the side where a x + b y + c z + d >= 0.
+  cpack(0);
+  clear();
+  float keepLeft[4] = {-1, 0, 0, 100};
+  clipplane(0, CP_DEFINE, keepLeft);
+  clipplane(0, CP_ON, nullptr);
+  cpack(0xffffff);
+  rectfi(50, 50, 149, 99);
+  clipplane(0, CP_OFF, nullptr);
+  EXPECT_EQ(screenPixel(90, 70), 0xffffffu);
+  EXPECT_EQ(screenPixel(110, 70), 0u);
+
+  // Depth cueing shades by z between the cue colours.
+  cpack(0);
+  clear();
+  ortho(-0.5f, kWidth - 0.5f, -0.5f, kHeight - 0.5f, -1, 1);
+  lsetdepth(0, 0x7fffff);
+  lRGBrange(0, 0, 0, 255, 255, 255, 0, 0x7fffff);
+  depthcue(TRUE);
+  float nearEnd[3] = {20, 100, 1}, farEnd[3] = {280, 100, -1};  // z 1 is the near plane
+  bgnline();
+  v3f(nearEnd);
+  v3f(farEnd);
+  endline();
+  depthcue(FALSE);
+  uint32_t atNear = screenPixel(25, 100), atMiddle = screenPixel(150, 100),
+           atFar = screenPixel(275, 100);
+  EXPECT_LT(atNear & 0xff, 30u);
+  EXPECT_NEAR(int(atMiddle & 0xff), 128, 20);
+  EXPECT_GT(atFar & 0xff, 225u);
 }
 
 TEST_F(Screen, TheBoardAnswersTheFixedProfile) {

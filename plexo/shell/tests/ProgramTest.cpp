@@ -22,9 +22,24 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// Other tests' windows come and go while the tree is walked.
+int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
+// A started program; one still running when the test ends (also on a failed
+// assertion) is killed, so nothing outlives the test.
 struct Running {
   pid_t pid = -1;
   std::string errPath;
+  Running() = default;
+  Running(Running &&other) noexcept : pid(other.pid), errPath(std::move(other.errPath)) {
+    other.pid = -1;
+  }
+  ~Running() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
 };
 
 Running Launch(const std::string &program, const std::string &home) {
@@ -34,6 +49,9 @@ Running Launch(const std::string &program, const std::string &home) {
   if (r.pid == 0) {
     int err = open(r.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
     if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
     unsetenv("PLEXOHOME");
@@ -97,6 +115,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   ASSERT_NE(getenv("DISPLAY"), nullptr);
   Display *d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
   tvtest::ScratchDir home;
 
   // The developer build traces the start-up on the error stream.
@@ -141,6 +160,9 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   XWindowAttributes box;
   XGetWindowAttributes(d, prompt, &box);
   int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;  // "Discard"
+  // Out and back in, so that the prompt is the window with input.
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
+  XSync(d, False);
   XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
   XSync(d, False);
   XEvent click{};

@@ -65,7 +65,7 @@ int topsWith(const char* input, const char* output, const YquPsSettings& s) {
     iclose(image);
     return 0;
   }
-  FILE* out = output ? fopen(output, "w") : nullptr;
+  FILE* out = output ? fopen(output, "wb") : nullptr;
   if (!out) {
     fprintf(stderr, "tops: can't open output file %s\n", output ? output : "(null)");
     iclose(image);
@@ -112,16 +112,16 @@ int topsWith(const char* input, const char* output, const YquPsSettings& s) {
     reduced(width, height, 50, w, h);
     unsigned char* placeholder = greypicture(image, w, h);
     fprintf(out, "( SGIImageIncludeBegin %s ) pop\n", output);
-    ok = placeholder && greybytestops(out, placeholder, w, h, 8) == 0;
+    ok = placeholder && greybytestops(out, placeholder, w, h, 8, s.binary) == 0;
     fprintf(out, "( SGIImageIncludeEnd %s ) pop\n", output);
     free(placeholder);
   } else if (ok) {
     if (s.colourMode == 2)
-      ok = torgbps(out, image, bits, s.components == 3 ? 3 : 1) == 0;
+      ok = torgbps(out, image, bits, s.components == 3 ? 3 : 1, s.binary) == 0;
     else if (s.colourMode == 3)
-      ok = tocmykps(out, image, bits, s.components == 4 ? 4 : 1) == 0;
+      ok = tocmykps(out, image, bits, s.components == 4 ? 4 : 1, s.binary) == 0;
     else
-      ok = tobwps(out, image, bits) == 0;
+      ok = tobwps(out, image, bits, s.binary) == 0;
   }
   fputs("grestore\n", out);
   fputs(s.encapsulated ? "\n" : "grestore\n\nshowpage\n", out);

@@ -34,6 +34,7 @@ struct YquPsSettings {
   double leftMargin = 0.25;
   double bottomMargin = 0.25;
   int bitsPerSample = 8;           // 1, 2, 4 or 8
+  int binary = 0;                  // the image data as bytes, not hexadecimal
   int encapsulated = 0;
   int preview = 0;                 // EPSI preview (with encapsulated)
   int colourMode = 1;              // 1 grey, 2 RGB, 3 CMYK

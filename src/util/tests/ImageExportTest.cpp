@@ -192,6 +192,21 @@ TEST_F(ImageExport, PostScriptSettings) {
   EXPECT_NE(include.find("( SGIImageIncludeBegin " + output + " ) pop"), std::string::npos);
   EXPECT_NE(include.find("50 16 8 [50 0 0 16 0 0]"), std::string::npos);
 
+  // Binary data: the samples themselves, read with readstring.
+  Picture small = makePicture(4, 2);
+  settings = YquPsSettings();
+  settings.binary = 1;
+  ASSERT_EQ(topsWith(sgi(small).c_str(), output.c_str(), settings), 1);
+  std::string binary = tvtest::readFile(output);
+  const std::string reader = "{currentfile picstr readstring pop} image\n";
+  size_t data = binary.find(reader);
+  ASSERT_NE(data, std::string::npos);
+  data += reader.size();
+  for (int x = 0; x < 4; x++) {   // the bottom row comes first
+    int luminance = (77 * small.at(x, 1, 0) + 150 * small.at(x, 1, 1) + 29 * small.at(x, 1, 2)) >> 8;
+    EXPECT_EQ((unsigned char)binary[data + size_t(x)], luminance);
+  }
+
   settings = YquPsSettings();
   settings.bitsPerSample = 3;
   testing::internal::CaptureStderr();

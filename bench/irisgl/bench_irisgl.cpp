@@ -1,0 +1,249 @@
+// Draws 100,000 lit, textured triangles per frame through the layer
+// (bgnpolygon, n3f, t2f, v3f, endpolygon; swapbuffers) and, as the peer, the
+// same triangles with plain OpenGL immediate mode (glBegin, glNormal3fv,
+// glTexCoord2fv, glVertex3fv, glEnd; glXSwapBuffers) into a plain GLX window
+// with the same lighting and texture. Each frame ends with glFinish, so the
+// drawing itself is measured. Without DISPLAY a private Xvfb is started.
+#include <benchmark/benchmark.h>
+
+#define GL_GLEXT_PROTOTYPES 1
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "irisgl/gl.h"
+
+namespace {
+
+const int Triangles = 100000;
+const int Size = 512;
+
+struct Triangle {
+  float n[3];
+  float t[3][2];
+  float v[3][3];
+};
+
+std::vector<Triangle> &Scene() {
+  static std::vector<Triangle> triangles = [] {
+    std::vector<Triangle> all(Triangles);
+    int side = int(std::sqrt(double(Triangles) / 2)) + 1;
+    for (int i = 0; i < Triangles; ++i) {
+      int cell = i / 2, x = cell % side, y = cell / side;
+      float x0 = -1 + 2.0f * x / side, y0 = -1 + 2.0f * y / side, d = 2.0f / side;
+      Triangle &t = all[i];
+      float z = 0.1f * std::sin(x * 0.3f) * std::cos(y * 0.2f);
+      t.n[0] = 0.2f * std::cos(x * 0.3f);
+      t.n[1] = 0.2f * std::sin(y * 0.2f);
+      t.n[2] = 1;
+      float corners[2][3][2] = {{{x0, y0}, {x0 + d, y0}, {x0 + d, y0 + d}},
+                                {{x0, y0}, {x0 + d, y0 + d}, {x0, y0 + d}}};
+      for (int k = 0; k < 3; ++k) {
+        const float *c = corners[i % 2][k];
+        t.v[k][0] = c[0];
+        t.v[k][1] = c[1];
+        t.v[k][2] = z;
+        t.t[k][0] = (c[0] + 1) * 4;
+        t.t[k][1] = (c[1] + 1) * 4;
+      }
+    }
+    return all;
+  }();
+  return triangles;
+}
+
+std::vector<unsigned char> Checker() {  // 64 x 64, blue, green, red bytes
+  std::vector<unsigned char> texels(64 * 64 * 3);
+  for (int i = 0; i < 64 * 64; ++i) {
+    bool on = ((i % 64) / 8 + (i / 64) / 8) % 2;
+    texels[i * 3] = on ? 40 : 220;
+    texels[i * 3 + 1] = on ? 200 : 220;
+    texels[i * 3 + 2] = on ? 90 : 220;
+  }
+  return texels;
+}
+
+// A private X server, when none is given.
+pid_t xvfb = 0;
+
+void EnsureDisplay() {
+  if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  xvfb = fork();
+  if (xvfb == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+           "-nolisten", "tcp", "+extension", "GLX", static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char number[16] = {0};
+  ssize_t n = read(fds[0], number, sizeof number - 1);
+  close(fds[0]);
+  if (n > 0) {
+    std::string display = ":" + std::string(number, strcspn(number, "\n"));
+    setenv("DISPLAY", display.c_str(), 1);
+  }
+}
+
+// ---- The layer --------------------------------------------------------------
+int layerWindow = 0;
+
+void SetUpLayer() {
+  prefposition(0, Size - 1, 0, Size - 1);
+  layerWindow = winopen("irisgl");
+  doublebuffer();
+  RGBmode();
+  gconfig();
+  mmode(MVIEWING);
+  perspective(400, 1.0f, 0.5f, 10.0f);
+  translate(0, 0, -3);
+  zbuffer(TRUE);
+  float material[] = {AMBIENT, 0.2f, 0.2f, 0.2f, DIFFUSE, 0.8f, 0.8f, 0.8f,
+                      SPECULAR, 0.3f, 0.3f, 0.3f, SHININESS, 20, LMNULL};
+  float light[] = {LCOLOR, 1, 1, 1, POSITION, 0.3f, 0.4f, 1, 0, LMNULL};
+  float model[] = {AMBIENT, 0.2f, 0.2f, 0.2f, LMNULL};
+  lmdef(DEFMATERIAL, 1, 0, material);
+  lmdef(DEFLIGHT, 1, 0, light);
+  lmdef(DEFLMODEL, 1, 0, model);
+  lmbind(MATERIAL, 1);
+  lmbind(LMODEL, 1);
+  lmbind(LIGHT0, 1);
+  std::vector<unsigned char> texels = Checker();
+  float props[] = {TX_MINFILTER, TX_BILINEAR, TX_MAGFILTER, TX_BILINEAR, TX_NULL};
+  texdef2d(1, 3, 64, 64, texels.data(), 0, props);
+  tevdef(1, 0, nullptr);
+  texbind(TX_TEXTURE_0, 1);
+  tevbind(TV_ENV0, 1);
+}
+
+void BM_Layer(benchmark::State &state) {
+  if (!layerWindow) SetUpLayer();
+  const std::vector<Triangle> &scene = Scene();
+  for (auto _ : state) {
+    winset(layerWindow);
+    czclear(0x402010, getgdesc(GD_ZMAX));
+    for (const Triangle &t : scene) {
+      bgnpolygon();
+      n3f(t.n);
+      for (int k = 0; k < 3; ++k) {
+        t2f(t.t[k]);
+        v3f(t.v[k]);
+      }
+      endpolygon();
+    }
+    swapbuffers();
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * Triangles);
+}
+
+// ---- Plain OpenGL ---------------------------------------------------------------
+Display *peerDisplay = nullptr;
+::Window peerWindow = 0;
+GLXContext peerContext = nullptr;
+
+void SetUpPeer() {
+  peerDisplay = XOpenDisplay(nullptr);
+  int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 8, GLX_GREEN_SIZE, 8,
+                      GLX_BLUE_SIZE, 8, GLX_DEPTH_SIZE, 24, None};
+  XVisualInfo *visual = glXChooseVisual(peerDisplay, DefaultScreen(peerDisplay), attributes);
+  XSetWindowAttributes wa{};
+  wa.colormap = XCreateColormap(peerDisplay, DefaultRootWindow(peerDisplay), visual->visual,
+                                AllocNone);
+  peerWindow = XCreateWindow(peerDisplay, DefaultRootWindow(peerDisplay), 600, 0, Size, Size, 0,
+                             visual->depth, InputOutput, visual->visual, CWColormap, &wa);
+  XMapWindow(peerDisplay, peerWindow);
+  XSync(peerDisplay, False);
+  peerContext = glXCreateContext(peerDisplay, visual, nullptr, True);
+  glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+  glViewport(0, 0, Size, Size);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  float f = float(1 / std::tan(20 * M_PI / 180));
+  float projection[16] = {f, 0, 0, 0, 0, f, 0, 0, 0, 0, -10.5f / 9.5f, -1, 0, 0, -10.0f / 9.5f, 0};
+  glLoadMatrixf(projection);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0, 0, -3);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  float ambient[] = {0.2f, 0.2f, 0.2f, 1}, diffuse[] = {0.8f, 0.8f, 0.8f, 1},
+        specular[] = {0.3f, 0.3f, 0.3f, 1};
+  glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
+  glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
+  glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 20);
+  float white[] = {1, 1, 1, 1}, position[] = {0.3f, 0.4f, 1, 0};
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, white);
+  glLightfv(GL_LIGHT0, GL_SPECULAR, white);
+  glLightfv(GL_LIGHT0, GL_POSITION, position);
+  glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+  glEnable(GL_LIGHT0);
+  glEnable(GL_LIGHTING);
+  std::vector<unsigned char> bgr = Checker(), rgba(64 * 64 * 4);
+  for (int i = 0; i < 64 * 64; ++i) {
+    rgba[i * 4] = bgr[i * 3 + 2];
+    rgba[i * 4 + 1] = bgr[i * 3 + 1];
+    rgba[i * 4 + 2] = bgr[i * 3];
+    rgba[i * 4 + 3] = 255;
+  }
+  GLuint texture;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 64, 64, 0, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+  glEnable(GL_TEXTURE_2D);
+}
+
+void BM_PlainOpenGL(benchmark::State &state) {
+  if (!peerDisplay) SetUpPeer();
+  const std::vector<Triangle> &scene = Scene();
+  for (auto _ : state) {
+    glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+    glClearColor(0.0625f, 0.125f, 0.25f, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    for (const Triangle &t : scene) {
+      glBegin(GL_POLYGON);
+      glNormal3fv(t.n);
+      for (int k = 0; k < 3; ++k) {
+        glTexCoord2fv(t.t[k]);
+        glVertex3fv(t.v[k]);
+      }
+      glEnd();
+    }
+    glXSwapBuffers(peerDisplay, peerWindow);
+    glFinish();
+  }
+  state.SetItemsProcessed(state.iterations() * Triangles);
+}
+
+}  // namespace
+
+BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+int main(int argc, char **argv) {
+  EnsureDisplay();
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
+  return 0;
+}

@@ -1,0 +1,149 @@
+// A connected mesh of 200,000 triangles (a wavy sheet of 400 x 250 quads)
+// in [-1, 1], and the same mesh scaled by 1000, smoothed and split with
+// kaz_filter; the unit mesh as Wavefront OBJ given smooth normals by assimp's
+// command-line tool, in the same run. The two scales should cost about the
+// same.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+const int ROWS = 250, COLUMNS = 400;
+
+std::string scratch;
+
+struct Vertex {
+  double x, y, z;
+};
+
+Vertex vertex(int i, int j, double scale) {
+  double x = -1 + 2.0 * j / COLUMNS, y = -1 + 2.0 * i / ROWS;
+  double z = 0.3 * std::sin(3 * x) * std::cos(2 * y);
+  return Vertex{x * scale, y * scale, z * scale};
+}
+
+FILE* create(const std::string& path) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  return f;
+}
+
+void writeWorld(const std::string& path, double scale) {
+  FILE* f = create(path);
+  std::fputs("TriangleList mesh {\n", f);
+  for (int i = 0; i < ROWS; i++)
+    for (int j = 0; j < COLUMNS; j++) {
+      Vertex a = vertex(i, j, scale), b = vertex(i, j + 1, scale), c = vertex(i + 1, j + 1, scale),
+             d = vertex(i + 1, j, scale);
+      const Vertex* triangles[2][3] = {{&a, &b, &c}, {&a, &c, &d}};
+      for (auto& t : triangles)
+        std::fprintf(f, "  Triangle p %f %f %f  %f %f %f  %f %f %f\n", t[0]->x, t[0]->y, t[0]->z, t[1]->x, t[1]->y,
+                     t[1]->z, t[2]->x, t[2]->y, t[2]->z);
+    }
+  std::fputs("}\nNode sheet {\n  Geometry mesh\n}\n", f);
+  std::fclose(f);
+}
+
+void writeObj(const std::string& path) {
+  FILE* f = create(path);
+  for (int i = 0; i <= ROWS; i++)
+    for (int j = 0; j <= COLUMNS; j++) {
+      Vertex v = vertex(i, j, 1);
+      std::fprintf(f, "v %f %f %f\n", v.x, v.y, v.z);
+    }
+  for (int i = 0; i < ROWS; i++)
+    for (int j = 0; j < COLUMNS; j++) {
+      int a = i * (COLUMNS + 1) + j + 1, b = a + 1, c = a + COLUMNS + 2, d = a + COLUMNS + 1;
+      std::fprintf(f, "f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d);
+    }
+  std::fclose(f);
+}
+
+// Runs the program with its output thrown away; false when it fails.
+bool runQuietly(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (rc != 0) return false;
+  int status;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string filterPath() {
+  const char* stage = std::getenv("VADADEVIZ");
+  return std::string(stage && *stage ? stage : TV_STAGE_DIR) + "/bin/kaz_filter";
+}
+
+void runWith(benchmark::State& state, const std::vector<std::string>& command) {
+  for (auto _ : state)
+    if (!runQuietly(command)) {
+      state.SkipWithError(("could not run " + command[0]).c_str());
+      break;
+    }
+}
+
+void BM_kaz_filter_smooth_unit(benchmark::State& state) {
+  runWith(state, {filterPath(), "smooth", scratch + "/unit.3d", scratch + "/out.3d"});
+}
+void BM_kaz_filter_smooth_x1000(benchmark::State& state) {
+  runWith(state, {filterPath(), "smooth", scratch + "/x1000.3d", scratch + "/out.3d"});
+}
+void BM_kaz_filter_split_unit(benchmark::State& state) {
+  runWith(state, {filterPath(), "split", scratch + "/unit.3d", scratch + "/out.3d"});
+}
+void BM_kaz_filter_split_x1000(benchmark::State& state) {
+  runWith(state, {filterPath(), "split", scratch + "/x1000.3d", scratch + "/out.3d"});
+}
+void BM_assimp_export_smooth_normals(benchmark::State& state) {
+  runWith(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/out.obj", "-gsn"});
+}
+
+BENCHMARK(BM_kaz_filter_smooth_unit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_kaz_filter_smooth_x1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_kaz_filter_split_unit)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_kaz_filter_split_x1000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_assimp_export_smooth_normals)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  char folder[] = "/tmp/bench_world_filter.XXXXXX";
+  if (!mkdtemp(folder)) {
+    std::perror("mkdtemp");
+    return 1;
+  }
+  scratch = folder;
+  writeWorld(scratch + "/unit.3d", 1);
+  writeWorld(scratch + "/x1000.3d", 1000);
+  writeObj(scratch + "/unit.obj");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  for (const char* name : {"/unit.3d", "/x1000.3d", "/unit.obj", "/out.3d", "/out.obj", "/out.mtl"})
+    std::remove((scratch + name).c_str());
+  rmdir(folder);
+  return 0;
+}

@@ -1,0 +1,135 @@
+// The filter passes' own rules, in process: vertex matching through the
+// point index, how pieces grow in the split, and how the smoother blends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "WDB_Smoother.h"
+#include "WDB_Tri_List.h"
+#include "wdb_points.h"
+#include "wdb_topology_split.h"
+
+namespace {
+
+WDB_Tri_List* list_of(const std::vector<WDB_Triangle>& triangles) {
+  WDB_Tri_List* list = new WDB_Tri_List(static_cast<int>(triangles.size()));
+  list->begin_editing();
+  list->set_name("g");
+  for (size_t i = 0; i < triangles.size(); ++i) list->put(triangles[i], static_cast<int>(i));
+  list->end_editing();
+  return list;
+}
+
+TEST(PointIndex, FindsExactlyThePositionsWithinTheTolerance) {
+  const float one_below = std::nextafter(1.0f, 0.0f);
+  struct Pair {
+    Point a, b;
+    bool equal;
+  };
+  const std::vector<Pair> pairs = {
+      {Point(1, 2, 3), Point(1, 2, 3), true},
+      {Point(1, 0, 0), Point(one_below, 0, 0), true},  // apart by 2^-24, in two cells
+      {Point(0, 0, 0), Point(-0.0f, 1e-8f, -1e-8f), true},
+      {Point(0.5f, 0, 0), Point(0.5f + std::ldexp(1.0f, -22), 0, 0), false},
+      {Point(3, 0, 0), Point(std::nextafter(3.0f, 4.0f), 0, 0), false},  // 2^-22 apart
+      {Point(std::ldexp(1.0f, -20), 7, 7), Point(std::ldexp(1.0f, -20) - std::ldexp(1.0f, -23), 7, 7), true},
+      {Point(1e20f, -1e20f, 5), Point(1e20f, -1e20f, 5), true},
+      {Point(3e38f, 0, 0), Point(-3e38f, 0, 0), false},
+  };
+  for (const Pair& p : pairs) {
+    WDB_Point_Index index;
+    index.add(p.a, 1);
+    const Point* a = &p.a;
+    const Point* b = &p.b;
+    EXPECT_EQ(pnt_equal(a, b), p.equal) << p.a << " " << p.b;
+    EXPECT_EQ(index.find_first(p.b), p.equal ? 1 : -1) << p.a << " " << p.b;
+  }
+  WDB_Point_Index index;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  index.add(Point(nan, 0, 0), 1);
+  EXPECT_EQ(index.find_first(Point(nan, 0, 0)), -1);
+}
+
+TEST(SplitPieces, JoinThroughAnyTwoPositionsOfThePiece) {
+  std::vector<WDB_Triangle> triangles = {
+      WDB_Triangle(Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0)),
+      WDB_Triangle(Point(5, 5, 5), Point(1, 0, 0), Point(-1, 0, 0)),  // one corner of each of the next two
+      WDB_Triangle(Point(0, 0, 0), Point(0, 1, 0), Point(-1, 0, 0)),
+      WDB_Triangle(Point(9, 9, 9), Point(0, 0, 0), Point(0, 0, 0)),  // two corners at one position
+      WDB_Triangle(Point(0, 1, 0), Point(7, 7, 7), Point(8, 8, 8)),  // a single vertex
+  };
+  testing::internal::CaptureStderr();
+  Gap_List<WDB_Tri_List*>* parts = splitted_parts(list_of(triangles));
+  std::string messages = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(parts->count(), 2);
+  const WDB_Tri_List& piece = *(*parts)[0];
+  ASSERT_EQ(piece.count(), 4);
+  // The seed, then the first pass in list order (the third and fourth
+  // triangles), then the second pass (the second triangle).
+  EXPECT_EQ(piece[1].p0, Point(0, 0, 0));
+  EXPECT_EQ(piece[2].p0, Point(9, 9, 9));
+  EXPECT_EQ(piece[3].p0, Point(5, 5, 5));
+  EXPECT_STREQ(piece.get_name(), "g");
+  EXPECT_EQ((*parts)[1]->count(), 1);
+  EXPECT_NE(messages.find("Connected component #1 of geometry g has grown to 3 triangles - reiterating"),
+            std::string::npos)
+      << messages;
+  EXPECT_NE(messages.find("Connected component #1 of geometry g has grown to 4 triangles - reiterating"),
+            std::string::npos);
+  EXPECT_NE(messages.find("Geometry g splitted into 2 components"), std::string::npos);
+}
+
+TEST(SplitPieces, AStripInItsOwnOrderGrowsInOnePass) {
+  std::vector<WDB_Triangle> strip;
+  for (int i = 0; i < 10; ++i)
+    strip.push_back(WDB_Triangle(Point(i, i % 2, 0), Point(i + 1, (i + 1) % 2, 0), Point(i + 2, i % 2, 0)));
+  testing::internal::CaptureStderr();
+  Gap_List<WDB_Tri_List*>* parts = splitted_parts(list_of(strip));
+  std::string messages = testing::internal::GetCapturedStderr();
+  ASSERT_EQ(parts->count(), 1);
+  EXPECT_EQ((*parts)[0]->count(), 10);
+  EXPECT_EQ(messages.find("reiterating"), messages.rfind("reiterating")) << messages;
+}
+
+Vector unit(const Vector& v) { return v * static_cast<float>(1.0 / std::sqrt(static_cast<double>(mag2(v)))); }
+
+TEST(Smoother, BlendsOneNeighbourAtATimeAgainstItsOwnFacet) {
+  // T lies flat; U and W are tilted 50 degrees about x and about y; all meet
+  // at the origin. C carries custom normals.
+  const float c = static_cast<float>(std::cos(50 * M_PI / 180)), s = static_cast<float>(std::sin(50 * M_PI / 180));
+  WDB_Triangle t(Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0));
+  WDB_Triangle u(Point(0, 0, 0), Point(-1, 0, 0), Point(0, -c, s));
+  WDB_Triangle w(Point(0, 0, 0), Point(0, -1, 0), Point(c, 0, s));
+  WDB_Triangle custom(Point(0, 0, 0), Point(0, 1, 0), Point(-1, 0, 0), Vector(1, 0, 0), Vector(1, 0, 0),
+                      Vector(1, 0, 0));
+  WDB_Tri_List* list = list_of({t, u, w, custom});
+  WDB_Smoother smoother;
+  WDB_Tri_List* smoothed = smoother.smooth_version(list);
+  EXPECT_STREQ(smoothed->get_name(), "WDB_Obj");
+
+  Vector nt = facet_normal(t), nu = facet_normal(u), nw = facet_normal(w), nc = facet_normal(custom);
+  ASSERT_GT(dot(nt, nu), min_dot);
+  ASSERT_GT(dot(nt, nw), min_dot);
+  ASSERT_GT(dot(nt, nc), min_dot);
+  Vector expected = unit(unit(unit(unit(nt) + nu) + nw) + nc);
+  const WDB_Triangle& smooth_t = (*smoothed)[0];
+  for (int i = 0; i < 3; ++i) EXPECT_NEAR(smooth_t.n0[i], expected[i], 1e-6);
+  Vector summed = unit(nt + nu + nw + nc);
+  EXPECT_GT(std::fabs(smooth_t.n0[2] - summed[2]), 1e-3) << "not the plain sum";
+  EXPECT_EQ(smooth_t.n1, nt) << "a corner of its own";
+  EXPECT_EQ((*smoothed)[3].n0, Vector(1, 0, 0)) << "custom normals are kept";
+
+  WDB_Tri_List* again = smoother.smooth_version(smoothed);
+  for (int k = 0; k < 4; ++k) EXPECT_EQ((*again)[k].n0, (*smoothed)[k].n0) << "smoothing twice, triangle " << k;
+}
+
+TEST(Smoother, CreaseThresholdIsJustBelowOneHalf) {
+  uint32_t bits;
+  memcpy(&bits, &min_dot, sizeof bits);
+  EXPECT_EQ(bits, 0x3EFFFFFFu);
+}
+
+}  // namespace

@@ -1,0 +1,20 @@
+// What the three filter passes share: a node's copy without its geometry,
+// and the replacement of nodes after the walk over the database, so that
+// the database does not change while it is walked.
+#pragma once
+
+#include "Gap_List.h"
+
+class WDB_Database;
+class WDB_Node;
+
+// A new node of the same kind (camera, light or plain node) with the
+// source's name, transform, material, texture and URL, no levels of detail
+// and no world; null for null.
+WDB_Node* node_copy(const WDB_Node* source);
+
+// Within one editing bracket: the message `removing`, every node of
+// `to_remove` taken out, the message `inserting`, every node of `to_insert`
+// put in, each in list order. Both lists are emptied.
+void wdb_replace_nodes(WDB_Database& db, Gap_List<WDB_Node*>& to_remove, Gap_List<WDB_Node*>& to_insert,
+                       const char* removing, const char* inserting);

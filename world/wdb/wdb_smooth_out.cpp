@@ -1,0 +1,70 @@
+#include "wdb_smooth_out.h"
+
+#include "Gap_List.h"
+#include "Hash_Table.h"
+#include "Std_Assert.h"
+#include "Std_Common.h"
+#include "WDB_Database.h"
+#include "WDB_Node.h"
+#include "WDB_Smoother.h"
+#include "WDB_Tri_List.h"
+#include "wdb_node_copy.h"
+
+namespace {
+
+// The state of one pass.
+WDB_Database* current_db = nullptr;
+Hash_Table<WDB_Geometry*, WDB_Geometry*> smoothed_trilists;
+Gap_List<WDB_Node*> nodes_to_remove;
+Gap_List<WDB_Node*> nodes_to_insert;
+
+void info(const char* text) { std_assert(STD_INFO, text, "wdb_smooth_out", __LINE__); }
+
+WDB_Smoother& tl_smoother() {
+  static WDB_Smoother* smoother = new (NoGC) WDB_Smoother();
+  return *smoother;
+}
+
+// The smoothed counterpart of one level. A level that is not a triangle
+// list (a line list) has no normals to smooth and is kept as it is.
+WDB_Geometry* smoothed_level(WDB_Geometry* level) {
+  if (smoothed_trilists.has(level)) return smoothed_trilists[level];
+  WDB_Geometry* result = level;
+  WDB_Tri_List* list = WDB_Tri_List::castdown(level);
+  if (list != nullptr) {
+    info(str_format("SMOOTH_OUTTER: Handling geometry %s with %d triangles", list->get_name(), list->count()));
+    result = tl_smoother().smooth_version(list);
+    info(str_format("SMOOTH_OUTTER: Geometry %s smoothed out.", list->get_name()));
+  }
+  smoothed_trilists.put(result, level);
+  return result;
+}
+
+bool smooth_out_node(SUniv*, const WDB_Node* node, const Bbox&) {
+  if (node->lod_count() == 0 || node->lod_item(0) == nullptr) return false;
+  WDB_Node* copy = node_copy(node);
+  for (int i = 0; i < node->lod_count(); ++i) copy->insert_lod(smoothed_level(node->lod_item(i)), i);
+  nodes_to_insert.insert_last(copy);
+  nodes_to_remove.insert_last(const_cast<WDB_Node*>(node));
+  return false;
+}
+
+void reset() {
+  smoothed_trilists.wipe_out();
+  nodes_to_remove.wipe_out();
+  nodes_to_insert.wipe_out();
+}
+
+}  // namespace
+
+bool wdb_smooth_out(WDB_Database& db) {
+  current_db = &db;
+  reset();
+  bool stopped = db.apply_to_shapes(nullptr, smooth_out_node);
+  if (stopped) std_assert(STD_WARNING, "Smoothing error", "wdb_smooth_out", __LINE__);
+  wdb_replace_nodes(db, nodes_to_remove, nodes_to_insert, "SMOOTH_OUTTER: Removing old smoothed nodes...",
+                    "SMOOTH_OUTTER: Inserting new smoothed nodes...");
+  reset();
+  current_db = nullptr;
+  return !stopped;
+}

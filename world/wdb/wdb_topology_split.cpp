@@ -1,0 +1,166 @@
+#include "wdb_topology_split.h"
+
+#include <climits>
+#include <functional>
+#include <queue>
+#include <utility>
+#include <vector>
+
+#include "Hash_Table.h"
+#include "Std_Assert.h"
+#include "Std_Common.h"
+#include "WDB_Database.h"
+#include "WDB_Node.h"
+#include "WDB_Tri_List.h"
+#include "wdb_node_copy.h"
+#include "wdb_points.h"
+
+namespace {
+
+// The state of one pass.
+WDB_Database* current_db = nullptr;
+Hash_Table<WDB_Tri_List*, Gap_List<WDB_Tri_List*>*> splitted_trilists;
+Gap_List<WDB_Node*> nodes_to_remove;
+Gap_List<WDB_Node*> nodes_to_insert;
+
+void info(const char* text) { std_assert(STD_INFO, text, "wdb_topology_split", __LINE__); }
+
+const Point& corner(const WDB_Tri_List& list, int c) {
+  const WDB_Triangle& t = list[c / 3];
+  return c % 3 == 0 ? t.p0 : (c % 3 == 1 ? t.p1 : t.p2);
+}
+
+// The growth of the pieces of one list. A scan pass visits the remaining
+// triangles in list order, so the moment a triangle joins is (pass, its
+// index): the first such moment after two of its corners became positions
+// of the piece. The moments are taken in order from a queue, which gives
+// the order of the scan passes without rescanning.
+class Piece_Grower {
+ public:
+  explicit Piece_Grower(const WDB_Tri_List& l)
+      : list(l), n(l.count()), joined(n, false), members(3 * n, -1), member_count(n, 0), counted_in(n, -1) {
+    for (int c = 0; c < 3 * n; ++c) positions.add(corner(list, c), c);
+  }
+
+  // Grows the piece seeded by triangle `seed` (piece number `piece`) and
+  // returns its triangles in joining order.
+  std::vector<int> grow(int seed, int piece, const char* name) {
+    std::vector<int> order;
+    join(seed, piece, 0, INT_MAX, order);
+    int pass = 1;
+    while (!moments.empty()) {
+      std::pair<int, int> m = moments.top();
+      moments.pop();
+      if (m.first != pass) {
+        report_growth(piece, name, order.size());
+        pass = m.first;
+      }
+      join(m.second, piece, m.first, m.second, order);
+    }
+    if (order.size() > 1) report_growth(piece, name, order.size());
+    return order;
+  }
+
+  bool is_joined(int t) const { return joined[t]; }
+
+ private:
+  void report_growth(int piece, const char* name, size_t count) {
+    info(str_format("TOPOLOGY_SPLITTER: Connected component #%d of geometry %s has grown to %d "
+                    "triangles - reiterating\n",
+                    piece, name, static_cast<int>(count)));
+  }
+
+  // Triangle t joins at (pass, index); its corners become positions of the
+  // piece, and each remaining triangle that thereby has two corners among
+  // them is given its moment.
+  void join(int t, int piece, int pass, int index, std::vector<int>& order) {
+    joined[t] = true;
+    order.push_back(t);
+    for (int k = 0; k < 3; ++k) {
+      positions.for_each_equal(corner(list, 3 * t + k), [&](int c) {
+        int u = c / 3;
+        if (joined[u] || members[c] == piece) return;
+        members[c] = piece;
+        if (counted_in[u] != piece) {
+          counted_in[u] = piece;
+          member_count[u] = 0;
+        }
+        if (++member_count[u] == 2) moments.push(u > index ? std::make_pair(pass, u) : std::make_pair(pass + 1, u));
+      });
+    }
+  }
+
+  const WDB_Tri_List& list;
+  int n;
+  WDB_Point_Index positions;  // every corner, by its number 3 * triangle + k
+  std::vector<bool> joined;
+  std::vector<int> members;       // per corner: the piece it is a position of
+  std::vector<int> member_count;  // per triangle: its corners in the piece counted_in
+  std::vector<int> counted_in;
+  std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> moments;
+};
+
+WDB_Tri_List* piece_list(const WDB_Tri_List* source, const std::vector<int>& order) {
+  WDB_Tri_List* part = new WDB_Tri_List(static_cast<int>(order.size()));
+  part->begin_editing();
+  part->set_with_colors(source->get_with_colors());
+  part->set_name(source->get_name());
+  for (size_t k = 0; k < order.size(); ++k) part->put((*source)[order[k]], static_cast<int>(k));
+  part->end_editing();
+  return part;
+}
+
+bool split_node(SUniv*, const WDB_Node* node, const Bbox&) {
+  if (node->lod_count() != 1) return false;
+  WDB_Tri_List* list = WDB_Tri_List::castdown(node->lod_item(0));
+  if (list == nullptr) return false;
+  if (!splitted_trilists.has(list)) splitted_trilists.put(splitted_parts(list), list);
+  Gap_List<WDB_Tri_List*>* parts = splitted_trilists[list];
+  int n = parts->count();
+  if (n < 2) return false;
+  info(str_format("TOPOLOGY_SPLITTER: Splitting node %s into %d parts", node->get_name(), n));
+  for (int i = 0; i < n; ++i) {
+    WDB_Node* copy = node_copy(node);
+    copy->set_geometry((*parts)[i]);
+    nodes_to_insert.insert_last(copy);
+  }
+  nodes_to_remove.insert_last(const_cast<WDB_Node*>(node));
+  return false;
+}
+
+void reset() {
+  splitted_trilists.wipe_out();
+  nodes_to_remove.wipe_out();
+  nodes_to_insert.wipe_out();
+}
+
+}  // namespace
+
+Gap_List<WDB_Tri_List*>* splitted_parts(const WDB_Tri_List* list) {
+  const char* name = list->get_name();
+  info(str_format("TOPOLOGY_SPLITTER: Handling geometry %s with %d triangles", name, list->count()));
+  Gap_List<WDB_Tri_List*>* result = new (GC) Gap_List<WDB_Tri_List*>();
+  Piece_Grower grower(*list);
+  for (int seed = 0; seed < list->count(); ++seed) {
+    if (grower.is_joined(seed)) continue;
+    int piece = result->count() + 1;
+    std::vector<int> order = grower.grow(seed, piece, name);
+    result->insert_last(piece_list(list, order));
+    info(str_format("TOPOLOGY_SPLITTER: Connected component #%d of geometry %s has %d triangles\n", piece, name,
+                    static_cast<int>(order.size())));
+  }
+  info(str_format("TOPOLOGY_SPLITTER: Geometry %s splitted into %d components", name, result->count()));
+  return result;
+}
+
+bool wdb_topology_split(WDB_Database& db) {
+  current_db = &db;
+  reset();
+  bool stopped = db.apply_to_shapes(nullptr, split_node);
+  if (stopped) std_assert(STD_WARNING, "Split error", "wdb_topology_split", __LINE__);
+  wdb_replace_nodes(db, nodes_to_remove, nodes_to_insert, "TOPOLOGY_SPLITTER: Removing old splitted nodes...",
+                    "TOPOLOGY_SPLITTER: Inserting new splitted nodes...");
+  reset();
+  current_db = nullptr;
+  return !stopped;
+}
