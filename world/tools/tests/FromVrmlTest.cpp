@@ -308,6 +308,30 @@ TEST(FromVrml, PrimitivesAreCachedUntexturedAndWrittenTextured) {
   EXPECT_EQ(occurrences(spheres.out, "\t    geometry nul_sphere_12 nul_sphere_11 nul_sphere_10 nul_sphere_9 \n"), 1);
 }
 
+TEST(FromVrml, ScenesLoadInTheFilterTool) {
+  tvtest::ScratchDir dir, scratch;
+  dir.write("scene.wrl",
+            "#VRML V1.0 ascii\nSeparator { Texture2 { image 2 2 3 0xff0000 0x00ff00 0x0000ff 0xffffff } "
+            "Cube { } Sphere { } Cone { } Cylinder { } PointLight { } PerspectiveCamera { } "
+            "WWWAnchor { name \"http://a/\" Separator { Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] } "
+            "IndexedFaceSet { coordIndex [0, 1, 2] } IndexedLineSet { coordIndex [0, 1, 2] } } } }\n");
+  std::string world = load_with_filter(dir.path(), "scene.wrl", scratch.path());
+  ASSERT_FALSE(world.empty());
+  EXPECT_EQ(summary_count(world, "cameras"), 1);
+  EXPECT_EQ(summary_count(world, "lights"), 1);
+  EXPECT_EQ(summary_count(world, "shapes"), 6);
+  // The finest levels: 12 + 512 + 48 + 96 + 1.
+  EXPECT_EQ(summary_count(world, "LOD 0 triangles"), 669);
+  EXPECT_EQ(summary_count(world, "textures"), 1);
+  // The filter removes the converter's image file after loading it.
+  DIR* folder = opendir(scratch.path().c_str());
+  int files = 0;
+  while (dirent* e = readdir(folder))
+    if (e->d_name[0] != '.') ++files;
+  closedir(folder);
+  EXPECT_EQ(files, 0);
+}
+
 TEST(FromVrml, RealFilesConvert) {
   const char* files[] = {"castle_cones.wrl", "castle_instancing.wrl", "castle_materials.wrl",
                          "castle_non_convex_face.wrl", "castle_normals.wrl", "castle_vrml_spec_sample1.wrl",

@@ -24,6 +24,7 @@ struct Scene_Text {
   std::string points, indices;
   int shape_corners = 0;
   int triangles = 0;
+  int degenerate = 0;  // triangles without area
 };
 
 std::string number(float v) {
@@ -50,6 +51,8 @@ void add_triangle(void* data, SoCallbackAction*, const SoPrimitiveVertex* a, con
   }
   s->indices += "-1,\n";
   ++s->triangles;
+  SbVec3f normal = (b->getPoint() - a->getPoint()).cross(c->getPoint() - a->getPoint());
+  if (normal.length() == 0.0f) ++s->degenerate;
 }
 
 SoCallbackAction::Response end_shape(void* data, SoCallbackAction* action, const SoNode*) {
@@ -92,6 +95,13 @@ TEST(FromVrmlInventorData, TrianglesMatchTheInventorScene) {
     EXPECT_EQ(occurrences(r.out, "\ttriangle   p  "), text.triangles) << model;
     EXPECT_EQ(occurrences(r.out, "Trianglelist model_trilist_"), occurrences(r.out, "\t    geometry model_trilist_"))
         << model;
+
+    // The filter tool loads the VRML file through the converter; it drops
+    // triangles without area.
+    tvtest::ScratchDir dir;
+    dir.write("model.wrl", text.vrml);
+    std::string world = load_with_filter(dir.path(), "model.wrl");
+    EXPECT_EQ(summary_count(world, "LOD 0 triangles"), text.triangles - text.degenerate) << model;
   }
 }
 

@@ -175,6 +175,16 @@ TEST(Objtokaz, RealFilesFindTheirLibraryBesideThem) {
   EXPECT_EQ(occurrences(world, "\ttriangle p "), 1368);
   EXPECT_EQ(occurrences(world, "\nNode spider_"), 4);  // four materials selected
 
+  std::string reloaded = load_with_filter(dir.path(), "spider.3d");
+  EXPECT_EQ(summary_count(reloaded, "shapes"), 4);
+  EXPECT_EQ(summary_count(reloaded, "materials"), 4);  // those the nodes name
+
+  tvtest::ProgramResult cube = run_in(dir.path(), "objtokaz", {tvtest::fixturePath("obj/cube_usemtl/cube_usemtl.obj"), "cube.3d"});
+  EXPECT_EQ(cube.status, 0) << cube.err;
+  std::string cube_world = load_with_filter(dir.path(), "cube.3d");
+  EXPECT_EQ(summary_count(cube_world, "shapes"), 3);
+  EXPECT_EQ(summary_count(cube_world, "LOD 0 triangles"), 12);
+
   tvtest::ProgramResult regr = run_in(dir.path(), "objtokaz", {tvtest::fixturePath("obj/regr01/regr01.obj"), "r.3d"});
   EXPECT_EQ(regr.status, 0) << regr.err;
   std::string r01 = tvtest::readFile(dir.file("r.3d"));

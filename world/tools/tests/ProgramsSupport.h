@@ -37,4 +37,22 @@ inline std::string block(const std::string& text, const std::string& head) {
   return text.substr(start, end == std::string::npos ? std::string::npos : end + 2 - start);
 }
 
+// The number after "# -- Number of <what>:" in a world file's summary, or
+// -1 when the line is missing.
+inline int summary_count(const std::string& world, const std::string& what) {
+  size_t at = world.find("# -- Number of " + what);
+  if (at == std::string::npos) return -1;
+  at = world.find(':', at);
+  return at == std::string::npos ? -1 : std::stoi(world.substr(at + 1));
+}
+
+// Loads the world (a world text or VRML file) with kaz_filter and saves it
+// again; the saved world, or an empty text when the load failed.
+inline std::string load_with_filter(const std::string& dir, const std::string& input,
+                                    const std::string& tmpdir = {}) {
+  tvtest::ProgramResult r = run_in(dir, "kaz_filter", {"boxlod", input, "reloaded.3d"}, {}, tmpdir);
+  if (r.status != 0) return "";
+  return tvtest::readFile(dir + "/reloaded.3d");
+}
+
 }  // namespace worldtools_test

@@ -28,6 +28,11 @@ TEST(SphereWorld, DefaultsGiveTheSameWorldEveryRun) {
   EXPECT_EQ(occurrences(world, "\nTriangleList "), 3);
   EXPECT_NE(world.find("# -- Number of LOD 0 triangles:  48000"), std::string::npos);
 
+  std::string reloaded = load_with_filter(dir.path(), "sphere_world.3d");
+  EXPECT_EQ(summary_count(reloaded, "shapes"), 100);
+  EXPECT_EQ(summary_count(reloaded, "LOD 0 triangles"), 48000);
+  EXPECT_EQ(summary_count(reloaded, "materials"), summary_count(world, "materials"));
+
   tvtest::ProgramResult second = run_in(dir.path(), "kaz_sphere_world", {"-o", "again.3d"});
   EXPECT_EQ(second.status, 0);
   std::string again = tvtest::readFile(dir.file("again.3d"));
