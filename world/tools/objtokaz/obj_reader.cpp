@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "face_split.h"
 #include "objtokaz.h"
 
 namespace {
@@ -76,10 +77,6 @@ vec3 indexed(const vec3_list& list, const char* text, const char* warning) {
   }
   return list.items[index - 1];
 }
-
-struct corner {
-  vec3 p, n, t;
-};
 
 // One corner word: v, v/t, v/t/n or v//n.
 void read_corner(const char* word, corner* c, int* has_normal, int* has_texture) {
@@ -201,9 +198,11 @@ void parse_facet(const char* line) {
   if (use_default_node) parse_new_node(line);
   node_record* node = &nodelist[node_current_pos];
 
-  static corner* corners = nullptr;
-  static int corner_capacity = 0;
-  int n = 0, has_normals = 0, has_textures = 0;
+  static std::vector<corner> corners;
+  static std::vector<int> triangles;
+  corners.clear();
+  triangles.clear();
+  int has_normals = 0, has_textures = 0;
   const char* p = line + 1;
   static std::string word;
   while (true) {
@@ -212,13 +211,17 @@ void parse_facet(const char* line) {
     const char* end = p;
     while (*end && !isspace(static_cast<unsigned char>(*end))) ++end;
     word.assign(p, static_cast<size_t>(end - p));
-    if (n == corner_capacity) corners = static_cast<corner*>(grow(corners, &corner_capacity, sizeof(corner)));
-    read_corner(word.c_str(), &corners[n++], &has_normals, &has_textures);
+    corners.emplace_back();
+    read_corner(word.c_str(), &corners.back(), &has_normals, &has_textures);
     p = end;
   }
-  // A fan from the first corner; three corners give one triangle.
-  for (int i = 0; i + 2 < n; ++i)
-    add_triangle(node, corners[0], corners[i + 1], corners[i + 2], has_normals, has_textures);
+  if (corners.size() < 3) return;
+  // Three corners give one triangle; more are fanned from the first corner,
+  // or tessellated when the face is concave.
+  split_face(corners, triangles);
+  for (size_t i = 0; i + 2 < triangles.size(); i += 3)
+    add_triangle(node, corners[static_cast<size_t>(triangles[i])], corners[static_cast<size_t>(triangles[i + 1])],
+                 corners[static_cast<size_t>(triangles[i + 2])], has_normals, has_textures);
 }
 
 }  // namespace

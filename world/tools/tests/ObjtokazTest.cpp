@@ -1,7 +1,10 @@
 // objtokaz end to end: OBJ and MTL files in, world text out.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProgramsSupport.h"
 
@@ -77,6 +80,47 @@ TEST(Objtokaz, CornersTakeTheirNormalsAndTextureCoordinates) {
   EXPECT_NE(c.world.find("0.000000 \\\n\t         n 0.000000 0.000000 1.000000 0.000000 1.000000 0.000000 "
                          "1.000000 0.000000 0.000000\n"),
             std::string::npos);
+}
+
+// The triangles of the file, nine numbers each.
+std::vector<std::vector<double>> triangles_of(const std::string& world) {
+  std::vector<std::vector<double>> result;
+  for (size_t at = world.find("triangle p "); at != std::string::npos; at = world.find("triangle p ", at + 1)) {
+    std::istringstream in(world.substr(at + 11, 400));
+    std::vector<double> t(9);
+    for (double& v : t) in >> v;
+    result.push_back(t);
+  }
+  return result;
+}
+
+TEST(Objtokaz, ConcaveFacesAreTessellatedInsideTheirOutline) {
+  tvtest::ScratchDir dir;
+  // An L of area 3, its corners listed from the corner beside the notch.
+  Converted c = convert(dir, "v 0 0 0\nv 2 0 0\nv 2 1 0\nv 1 1 0\nv 1 2 0\nv 0 2 0\nf 3 4 5 6 1 2\n");
+  EXPECT_EQ(c.run.status, 0) << c.run.err;
+  std::vector<std::vector<double>> triangles = triangles_of(c.world);
+  ASSERT_EQ(triangles.size(), 4u);
+  double twice_area = 0;
+  for (const std::vector<double>& t : triangles) {
+    double z = (t[3] - t[0]) * (t[7] - t[1]) - (t[4] - t[1]) * (t[6] - t[0]);
+    EXPECT_GE(z, 0) << "a triangle turned over or outside the outline";
+    twice_area += z;
+  }
+  EXPECT_DOUBLE_EQ(twice_area, 6.0);
+
+  tvtest::ProgramResult real = run_in(dir.path(), "objtokaz",
+                                      {tvtest::fixturePath("obj/concave_polygon/concave_polygon.obj"), "c.3d"});
+  EXPECT_EQ(real.status, 0) << real.err;
+  double sum = 0, sum_of_sizes = 0;
+  for (const std::vector<double>& t : triangles_of(tvtest::readFile(dir.file("c.3d")))) {
+    // The face lies in the plane x = const.
+    double x = (t[4] - t[1]) * (t[8] - t[2]) - (t[5] - t[2]) * (t[7] - t[1]);
+    sum += x;
+    sum_of_sizes += std::fabs(x);
+  }
+  EXPECT_GT(sum, 0.4);
+  EXPECT_NEAR(sum, sum_of_sizes, 1e-9);  // no triangle overlaps another
 }
 
 TEST(Objtokaz, MaterialSelectionsOpenAndReopenNodes) {
