@@ -16,11 +16,6 @@ void print_group(const char* head, const float* a, const float* b, const float* 
   printf("%s%f %f %f %f %f %f %f %f %f%s", head, a[0], a[1], a[2], b[0], b[1], b[2], c[0], c[1], c[2], tail);
 }
 
-[[noreturn]] void unknown_binding(const char* what) {
-  fprintf(stderr, "Error: %s Binding unknown. Exiting\n", what);
-  fail_exit();
-}
-
 }  // namespace
 
 static void PrintTriangles(QvState* state, QvIndexedFaceSet* node, float determinant,

@@ -15,11 +15,6 @@ void print_pair(const char* head, const float* a, const float* b, const char* ta
   printf("%s%f %f %f  %f %f %f%s", head, a[0], a[1], a[2], b[0], b[1], b[2], tail);
 }
 
-[[noreturn]] void unknown_binding(const char* what) {
-  fprintf(stderr, "Error: %s Binding unknown. Exiting\n", what);
-  fail_exit();
-}
-
 }  // namespace
 
 static void PrintPolyLines(QvState* state, QvIndexedLineSet* node, const char* material_binding,

@@ -1,6 +1,7 @@
 #include "shape_data.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -8,6 +9,11 @@ namespace {
 void zero(float out[3]) { out[0] = out[1] = out[2] = 0.0f; }
 
 }  // namespace
+
+void unknown_binding(const char* what) {
+  fprintf(stderr, "Error: %s Binding unknown. Exiting\n", what);
+  fail_exit();
+}
 
 bool Shape_Data::read(QvState* state, const QvMFLong& coords, const QvMFLong& materials,
                       const QvMFLong& normal_list, const QvMFLong& textures) {

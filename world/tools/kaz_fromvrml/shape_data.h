@@ -8,6 +8,9 @@
 
 #include "fromvrml.h"
 
+// "Error: <what> Binding unknown. Exiting", then the process ends.
+[[noreturn]] void unknown_binding(const char* what);
+
 struct Shape_Data {
   const QvMFVec3f* points = nullptr;
   const QvMFVec3f* normals = nullptr;
