@@ -1,0 +1,25 @@
+// Reaching the windows of a running confirm box from a test: find it by its
+// title, press a button with the pointer, or close it as a window manager
+// would.
+#pragma once
+
+#include <X11/Xlib.h>
+
+#include <string>
+
+namespace confirmtest {
+
+// A title no other test on the display uses.
+std::string uniqueTitle(const std::string& base);
+// Waits up to 30 s for a top-level window with exactly this title; 0 when
+// none appears.
+Window waitForWindow(const std::string& title);
+// Presses and releases the first mouse button at x, y inside the box.
+bool clickAt(Window window, int x, int y);
+// Waits until the window is gone; false when it is still there after the
+// given time.
+bool waitForClose(Window window, int seconds);
+// Sends the window manager's delete-window message.
+void sendDelete(Window window);
+
+}  // namespace confirmtest
