@@ -113,6 +113,7 @@ int resolveColour(const DxfEntity* entity, const DmLayerDef* layer) {
 void openInsert(DrawingModel* model, std::vector<ListNode>& stack, const DxfEntity* e, DmLayerDef* layer,
                 int colour) {
   DxfSymbol* block = e->type == ENT_INSERT ? e->data.insert.block : e->data.dimension.block;
+  if (!block) return;  // no block named: nothing to insert
   for (const ListNode& node : stack)
     if (node.cursor->block == block) erabt("block %s inserts itself\n", block->name);
   if ((int)stack.size() > maxInsertDepth) erabt("inserts nested deeper than %d levels\n", maxInsertDepth);

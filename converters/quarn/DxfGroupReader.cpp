@@ -1,5 +1,8 @@
 // Reads one group (a code and its value) from an ASCII or binary DXF file.
 #include <cctype>
+#include <cerrno>
+#include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 
@@ -65,6 +68,21 @@ bool decodeText(const char* line, bool upper) {
   return true;
 }
 
+// Whole-line number conversions, as "%ld" and "%le" would read them.
+bool parseLong(const char* line, long long* value) {
+  char* end;
+  errno = 0;
+  *value = std::strtoll(line, &end, 10);
+  return end != line && errno != ERANGE;
+}
+
+// A drawing has no use for infinities or NaNs: they are malformed numbers.
+bool parseDouble(const char* line, double* value) {
+  char* end;
+  *value = std::strtod(line, &end);
+  return end != line && std::isfinite(*value);
+}
+
 bool readAsciiValue(FILE* stream, ValueKind kind) {
   char line[2048];
   if (!readLine(stream, line)) return false;
@@ -73,19 +91,22 @@ bool readAsciiValue(FILE* stream, ValueKind kind) {
     case ValueKind::Chunk:
       return decodeText(line, gcode == 0);
     case ValueKind::Real:
-      return std::sscanf(line, "%le", &rval) == 1;
+      return parseDouble(line, &rval);
+    case ValueKind::Int16:
     case ValueKind::Int32:
-    case ValueKind::Int64: {
+    case ValueKind::Int64:
+    case ValueKind::Bool: {
       long long v;
-      if (std::sscanf(line, "%lld", &v) != 1) return false;
-      lval = (long)v;
-      ival = (int)v;
+      if (!parseLong(line, &v)) return false;
+      if (kind == ValueKind::Int16 || kind == ValueKind::Bool) {
+        if (v < INT_MIN || v > INT_MAX) return false;
+        ival = (int)v;
+      } else {
+        lval = (long)v;
+        ival = (int)v;
+      }
       return true;
     }
-    case ValueKind::Int16:
-    case ValueKind::Bool:
-      if (gcode == 1071) return std::sscanf(line, "%ld", &lval) == 1;
-      return std::sscanf(line, "%d", &ival) == 1;
     default:
       return false;
   }
@@ -115,7 +136,7 @@ bool readBinaryValue(FILE* stream, ValueKind kind) {
       return true;
     }
     case ValueKind::Real:
-      return xb_rreal(stream, &rval) == 1;
+      return xb_rreal(stream, &rval) == 1 && std::isfinite(rval);
     case ValueKind::Int16: {
       short v;
       if (xb_rshort(stream, &v) != 1) return false;
@@ -166,8 +187,10 @@ bool readCode(DxfDrawing* drawing) {
     return true;
   }
   char line[2048];
-  if (!readLine(stream, line)) return false;
-  return std::sscanf(line, "%d", &gcode) == 1;
+  long long code;
+  if (!readLine(stream, line) || !parseLong(line, &code) || code < INT_MIN || code > INT_MAX) return false;
+  gcode = (int)code;
+  return true;
 }
 
 }  // namespace

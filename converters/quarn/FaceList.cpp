@@ -114,9 +114,7 @@ void EdgeDict::ReHash(int newSize) {
     if (old[i].lo == -1 && old[i].hi == -1) continue;
     int slot = HashFunc(old[i].lo, old[i].hi);
     while (entries_[slot].lo != -1 || entries_[slot].hi != -1) slot = (slot + 1) % size_;
-    entries_[slot].lo = old[i].lo;
-    entries_[slot].hi = old[i].hi;
-    entries_[slot].faces = std::move(old[i].faces);
+    entries_[slot] = old[i];
   }
   delete[] old;
 }
@@ -126,15 +124,23 @@ void EdgeDict::Add(Face* face, int32_t a, int32_t b) {
     std::fprintf(stderr, "Warning: Degenerate edge found (v1 = v2 = %d)\n", a);
     return;
   }
-  Enter(a, b)->faces.push_back(face);
+  Entry* e = Enter(a, b);
+  links_.push_back({face, -1});
+  int added = (int)links_.size() - 1;
+  if (e->last >= 0)
+    links_[e->last].next = added;
+  else
+    e->first = added;
+  e->last = added;
+  e->count++;
 }
 
 void EdgeDict::OtherFaces(Face* face, int32_t a, int32_t b, SbPList& out) {
   out.truncate(0);
   if (a == b) return;
   if (Entry* e = Find(a, b))
-    for (Face* f : e->faces)
-      if (f != face) out.append(f);
+    for (int l = e->first; l >= 0; l = links_[l].next)
+      if (links_[l].face != face) out.append(links_[l].face);
 }
 
 // ---- FaceList ----
@@ -243,24 +249,25 @@ void FaceList::recursivelyOrient(Face* start) {
   struct Frame {
     Face* face;
     int edge;                 // the next edge to look at
-    EdgeDict::Entry* entry;   // the faces of the current edge
-    size_t other;             // the next of them
+    int other;                // the next face of the current edge, as a link, or -1
     int32_t a, b;
   };
   std::vector<Frame> stack;
-  stack.push_back({start, 0, nullptr, 0, 0, 0});
+  stack.push_back({start, 0, -1, 0, 0});
   while (!stack.empty()) {
     Frame& top = stack.back();
     Face* f = top.face;
-    if (top.entry && top.other < top.entry->faces.size()) {
-      Face* g = top.entry->faces[top.other++];
+    if (top.other >= 0) {
+      const EdgeDict::Link& link = edges_->link(top.other);
+      top.other = link.next;
+      Face* g = link.face;
       if (g == f || g->orientation != Face::UNKNOWN) continue;
       if (f->orientation == Face::AS_STORED)
         g->orientFace(top.b, top.a);
       else
         g->orientFace(top.a, top.b);
       append(g);
-      stack.push_back({g, 0, nullptr, 0, 0, 0});
+      stack.push_back({g, 0, -1, 0, 0});
       continue;
     }
     if (f->degenerate || top.edge >= f->count) {
@@ -270,8 +277,8 @@ void FaceList::recursivelyOrient(Face* start) {
     top.a = f->vertices[top.edge];
     top.b = f->vertices[(top.edge + 1) % f->count];
     top.edge++;
-    top.entry = top.a == top.b ? nullptr : edges_->Find(top.a, top.b);
-    top.other = 0;
+    EdgeDict::Entry* entry = top.a == top.b ? nullptr : edges_->Find(top.a, top.b);
+    top.other = entry ? entry->first : -1;
   }
 }
 
@@ -313,8 +320,7 @@ void FaceList::findShapeInfo() {
       if (a == b) continue;
       EdgeDict::Entry* e = edges_->Find(a, b);
       bool shared = false;
-      if (e)
-        for (Face* g : e->faces) shared = shared || g != f;
+      for (int l = e ? e->first : -1; l >= 0 && !shared; l = edges_->link(l).next) shared = edges_->link(l).face != f;
       if (!shared) closed = false;
     }
   }

@@ -10,7 +10,6 @@
 #include <vector>
 
 class SoIndexedFaceSet;
-class SoMFVec3f;
 class SoNormal;
 class FaceList;
 
@@ -34,9 +33,15 @@ struct Face {
 // Open-addressing hash table from an edge to the faces that use it.
 class EdgeDict {
  public:
+  // An edge and its faces, which sit in a chain of links in adding order.
   struct Entry {
     int32_t lo = -1, hi = -1;
-    std::vector<Face*> faces;
+    int first = -1, last = -1;
+    int count = 0;
+  };
+  struct Link {
+    Face* face;
+    int next;
   };
 
   explicit EdgeDict(int initialSize);
@@ -48,8 +53,11 @@ class EdgeDict {
   int HashFunc(int32_t lo, int32_t hi) const;
   void ReHash(int newSize);
   int count() const { return count_; }
+  // The face of a link, and the link after it (-1 at the end).
+  const Link& link(int i) const { return links_[i]; }
 
  private:
+  std::vector<Link> links_;
   Entry* entries_;
   int size_;
   int count_ = 0;

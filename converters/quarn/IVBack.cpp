@@ -31,14 +31,19 @@ bool isGroupOf(SoNode* node, SoType shapeType) {
          sep->getChild(1)->isOfType(shapeType);
 }
 
-// The last line or face group after the last material of the separator.
-SoSeparator* lastGroup(SoSeparator* sep, SoType shapeType) {
+// The last material of the separator and the last line and face groups
+// after it, found by scanning its children from the end.
+void scanSeparator(SoSeparator* sep, SoNode** material, SoSeparator** lines, SoSeparator** faces) {
+  *material = nullptr, *lines = nullptr, *faces = nullptr;
   for (int i = sep->getNumChildren() - 1; i >= 0; i--) {
     SoNode* child = sep->getChild(i);
-    if (child->isOfType(SoMaterial::getClassTypeId())) return nullptr;
-    if (isGroupOf(child, shapeType)) return (SoSeparator*)child;
+    if (child->isOfType(SoMaterial::getClassTypeId())) {
+      *material = child;
+      return;
+    }
+    if (!*lines && isGroupOf(child, SoIndexedLineSet::getClassTypeId())) *lines = (SoSeparator*)child;
+    if (!*faces && isGroupOf(child, SoIndexedFaceSet::getClassTypeId())) *faces = (SoSeparator*)child;
   }
-  return nullptr;
 }
 
 SbMatrix toInventor(const DmMat m) {
@@ -99,20 +104,29 @@ SoSeparator* IVBack::getSep(const char* layerName) {
 
 SoSeparator* IVBack::getBlockSep() { return blocks_.empty() ? nullptr : blocks_.back().sep; }
 
+IVBack::SepState& IVBack::stateOf(SoSeparator* sep) {
+  auto it = states_.find(sep);
+  if (it != states_.end()) return it->second;
+  SepState& state = states_[sep];
+  scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
+  return state;
+}
+
 void IVBack::setColor(const char* layerName, float r, float g, float b) {
   SoSeparator* sep = getSep(layerName);
+  SepState& state = stateOf(sep);
   int n = sep->getNumChildren();
-  if (n > 0 && sep->getChild(n - 1)->isOfType(SoMaterial::getClassTypeId())) sep->removeChild(--n);
-  for (int i = n - 1; i >= 0; i--) {
-    SoNode* child = sep->getChild(i);
-    if (!child->isOfType(SoMaterial::getClassTypeId())) continue;
-    if (((SoMaterial*)child)->diffuseColor[0] == SbColor(r, g, b)) return;
-    break;
+  if (n > 0 && sep->getChild(n - 1)->isOfType(SoMaterial::getClassTypeId())) {
+    // A colour with no geometry after it is replaced.
+    sep->removeChild(n - 1);
+    scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
   }
+  if (state.lastMaterial && ((SoMaterial*)state.lastMaterial)->diffuseColor[0] == SbColor(r, g, b)) return;
   SoMaterial* material = new SoMaterial;
   material->diffuseColor.setValue(r, g, b);
   material->ambientColor.setValue(r / 4, g / 4, b / 4);
   sep->addChild(material);
+  state = SepState{material, nullptr, nullptr};
 }
 
 SoSeparator* IVBack::newGroup(SoSeparator* parent, bool faces) {
@@ -174,9 +188,10 @@ int IVBack::getCoordIdx(SoCoordinate3* coords, const SbVec3f& point) {
 void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float x1, float y1, float z1) {
   SoSeparator* sep = getSep(layerName);
   SbVec3f p0(x0, y0, z0), p1(x1, y1, z1);
-  SoSeparator* group = lastGroup(sep, SoIndexedLineSet::getClassTypeId());
+  SepState& state = stateOf(sep);
+  SoSeparator* group = state.lines;
   if (!group) {
-    group = newGroup(sep, false);
+    group = state.lines = newGroup(sep, false);
     GroupBuffer& buffer = bufferOf((SoCoordinate3*)group->getChild(0));
     buffer.points = {p0, p1};
     buffer.lookup.add(p0, 0);
@@ -205,9 +220,10 @@ void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float 
 
 void IVBack::addPolygon(const char* layerName, int count, const float* x, const float* y, const float* z) {
   SoSeparator* sep = getSep(layerName);
-  SoSeparator* group = lastGroup(sep, SoIndexedFaceSet::getClassTypeId());
+  SepState& state = stateOf(sep);
+  SoSeparator* group = state.faces;
   bool made = !group;
-  if (made) group = newGroup(sep, true);
+  if (made) group = state.faces = newGroup(sep, true);
   SoCoordinate3* coords = (SoCoordinate3*)group->getChild(0);
   GroupBuffer& buffer = bufferOf(coords);
   if (!buffer.shape) buffer.shape = group->getChild(1);
@@ -227,6 +243,7 @@ void IVBack::addPolygon(const char* layerName, int count, const float* x, const 
   if (made) {
     flush(coords, buffer);
     sep->removeChild(group);
+    state.faces = nullptr;
   }
 }
 
@@ -306,6 +323,7 @@ void IVBack::endBlock() {
     SoNode* child = block.sep->getChild(i);
     hasContent = child->isOfType(SoShape::getClassTypeId()) || child->isOfType(SoSeparator::getClassTypeId());
   }
+  states_.erase(block.sep);
   if (!hasContent) {
     block.parent->removeChild(block.sep);
     return;

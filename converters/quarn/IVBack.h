@@ -58,15 +58,24 @@ class IVBack {
     SoSeparator* sep;
     SoSeparator* parent;
   };
+  // What the builder last added to a separator: its last material and the
+  // line and face groups after it, so that no child list is scanned.
+  struct SepState {
+    SoNode* lastMaterial = nullptr;
+    SoSeparator* lines = nullptr;
+    SoSeparator* faces = nullptr;
+  };
 
   GroupBuffer& bufferOf(SoCoordinate3* coords);
   SoSeparator* newGroup(SoSeparator* parent, bool faces);
   void flush(SoCoordinate3* coords, GroupBuffer& buffer);
   void flushBlock(SoSeparator* block);
   void bake(SoSeparator* block);
+  SepState& stateOf(SoSeparator* sep);
 
   SoSeparator* root_;
   std::vector<Block> blocks_;  // innermost last
   std::map<std::string, SoSeparator*> layers_;
-  std::unordered_map<SoCoordinate3*, GroupBuffer> buffers_;  // by the group's coordinates
+  std::unordered_map<SoCoordinate3*, GroupBuffer> buffers_;
+  std::unordered_map<SoSeparator*, SepState> states_;  // by the group's coordinates
 };

@@ -1,7 +1,6 @@
 #include "ScenePasses.h"
 
 #include <Inventor/SoPath.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoNormal.h>
@@ -9,6 +8,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 
+#include <algorithm>
 #include <cassert>
 #include <cstdio>
 #include <string>
@@ -17,9 +17,10 @@
 namespace {
 
 // The last node of the type among the group's children before `end`,
-// looking into groups that are not separators.
-SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent) {
-  for (int i = end - 1; i >= 0; i--) {
+// looking into groups that are not separators. Separators themselves are
+// never in effect outside, unless the type is a kind of separator.
+SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, ChildIndex& children) {
+  auto check = [&](int i) -> SoNode* {
     SoNode* child = group->getChild(i);
     if (child->isOfType(type)) {
       if (parent) *parent = group;
@@ -27,74 +28,111 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent) {
     }
     if (child->isOfType(SoGroup::getClassTypeId()) && !child->isOfType(SoSeparator::getClassTypeId())) {
       SoGroup* inner = (SoGroup*)child;
-      if (SoNode* found = lastInChildren(inner, inner->getNumChildren(), type, parent)) return found;
+      return lastInChildren(inner, inner->getNumChildren(), type, parent, children);
     }
+    return nullptr;
+  };
+  if (type.isDerivedFrom(SoSeparator::getClassTypeId())) {
+    for (int i = end - 1; i >= 0; i--)
+      if (SoNode* found = check(i)) return found;
+    return nullptr;
   }
+  const std::vector<int>& positions = children.nonSeparators(group);
+  for (auto it = std::lower_bound(positions.begin(), positions.end(), end); it != positions.begin();)
+    if (SoNode* found = check(*--it)) return found;
   return nullptr;
 }
 
-// Every path from the root to an indexed face set, referenced until the
-// pass ends.
-std::vector<SoPath*> faceSetPaths(SoNode* root) {
-  SoSearchAction search;
-  search.setType(SoIndexedFaceSet::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(root);
-  std::vector<SoPath*> paths;
-  for (int i = 0; i < search.getPaths().getLength(); i++) {
-    SoPath* path = search.getPaths()[i];
-    path->ref();
-    paths.push_back(path);
+void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<ScenePath>& found) {
+  if (node->isOfType(type)) found.push_back(current);
+  if (!node->isOfType(SoGroup::getClassTypeId())) return;
+  SoGroup* group = (SoGroup*)node;
+  for (int i = 0; i < group->getNumChildren(); i++) {
+    current.nodes.push_back(group->getChild(i));
+    current.indices.push_back(i);
+    collectPaths(group->getChild(i), type, current, found);
+    current.nodes.pop_back();
+    current.indices.pop_back();
   }
-  return paths;
 }
 
+// Runs the pass on every face set below the root. The face sets are taken
+// from the last to the first, so that the children a pass adds or removes
+// never move the places of those still to come.
 template <typename Pass>
 void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
   if (verbose) std::fprintf(stderr, "%s: searching for IndexedFaceSets.\n", name);
-  std::vector<SoPath*> paths = faceSetPaths(root);
+  std::vector<ScenePath> paths = findPaths(root, SoIndexedFaceSet::getClassTypeId());
   if (verbose) std::fprintf(stderr, "%s: searching finished.\n", name);
   for (size_t i = 0; i < paths.size(); i++) {
     if (verbose && i % 50 == 0) std::fprintf(stderr, "%s: faceSet %d of %d\n", name, (int)i + 1, (int)paths.size());
-    each(paths[i]);
+    each(paths[paths.size() - 1 - i]);
   }
-  for (SoPath* path : paths) path->unref();
 }
 
 }  // namespace
 
-SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent) {
+const std::vector<int>& ChildIndex::nonSeparators(SoGroup* group) {
+  auto it = positions_.find(group);
+  if (it != positions_.end()) return it->second;
+  std::vector<int>& positions = positions_[group];
+  for (int i = 0; i < group->getNumChildren(); i++)
+    if (!group->getChild(i)->isOfType(SoSeparator::getClassTypeId())) positions.push_back(i);
+  return positions;
+}
+
+std::vector<ScenePath> findPaths(SoNode* root, SoType type) {
+  std::vector<ScenePath> found;
+  ScenePath current;
+  current.nodes.push_back(root);
+  current.indices.push_back(-1);
+  collectPaths(root, type, current, found);
+  return found;
+}
+
+SoNode* searchLastType(const ScenePath& path, SoType type, SoGroup** parent, ChildIndex* children) {
+  ChildIndex scratch;
+  ChildIndex& index = children ? *children : scratch;
   SoNode* found = nullptr;
   SoGroup* holder = nullptr;
-  for (int level = 0; level < path->getLength(); level++) {
-    SoNode* node = path->getNode(level);
+  const int length = (int)path.nodes.size();
+  for (int level = 0; level < length; level++) {
+    SoNode* node = path.nodes[level];
     if (level > 0 && node->isOfType(type)) {
       found = node;
-      holder = (SoGroup*)path->getNode(level - 1);
+      holder = (SoGroup*)path.nodes[level - 1];
     }
-    if (level + 1 >= path->getLength() || !node->isOfType(SoGroup::getClassTypeId())) continue;
-    SoGroup* group = (SoGroup*)node;
+    if (level + 1 >= length || !node->isOfType(SoGroup::getClassTypeId())) continue;
     SoGroup* inner = nullptr;
-    if (SoNode* n = lastInChildren(group, path->getIndex(level + 1), type, &inner)) {
+    if (SoNode* n = lastInChildren((SoGroup*)node, path.indices[level + 1], type, &inner, index)) {
       found = n;
       holder = inner;
     }
   }
-  if (!found && path->getLength() > 0 && path->getHead()->isOfType(type)) found = path->getHead();
+  if (!found && length > 0 && path.nodes[0]->isOfType(type)) found = path.nodes[0];
   if (parent) *parent = holder;
   return found;
 }
 
-void FindNormals::apply(SoNode* root, bool vertexNormals) {
-  applyPass("FindNormals", verbose_, root, [&](SoPath* path) { doIndexedFaceSet(path, vertexNormals); });
+SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent) {
+  ScenePath chain;
+  for (int i = 0; i < path->getLength(); i++) {
+    chain.nodes.push_back(path->getNode(i));
+    chain.indices.push_back(i == 0 ? -1 : path->getIndex(i));
+  }
+  return searchLastType(chain, type, parent);
 }
 
-void FindNormals::doIndexedFaceSet(SoPath* path, bool vertexNormals) {
-  if (searchLastType(path, SoNormal::getClassTypeId())) return;
-  SoCoordinate3* coords = (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId());
+void FindNormals::apply(SoNode* root, bool vertexNormals) {
+  applyPass("FindNormals", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
+}
+
+void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
+  if (searchLastType(path, SoNormal::getClassTypeId(), nullptr, &children_)) return;
+  SoCoordinate3* coords = (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &children_);
   assert(coords != NULL && "coords != NULL");
   if (!coords) return;
-  SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path->getTail();
+  SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, false);
   if (assumed_ != 0) {
     for (int i = 0; i < faces->getLength(); i++) faces->face(i)->orientation = (Face::Orientation)assumed_;
@@ -109,13 +147,14 @@ void FindNormals::doIndexedFaceSet(SoPath* path, bool vertexNormals) {
   if (faces->allTriangles) hints->faceType = SoShapeHints::CONVEX;
   SoNormal* normal = new SoNormal;
   SoNormalBinding* binding = new SoNormalBinding;
-  SoGroup* parent = (SoGroup*)path->getNodeFromTail(1);
+  SoGroup* parent = (SoGroup*)path.fromTail(1);
   assert(parent->isOfType(SoGroup::getClassTypeId()));
-  int index = parent->findChild(faceSet);
-  assert(index != -1 && "index != -1");
+  int index = path.indices.back();
+  assert(index != -1 && parent->getChild(index) == faceSet && "index != -1");
   parent->insertChild(binding, index);
   parent->insertChild(normal, index);
   parent->insertChild(hints, index);
+  children_.forget(parent);
   if (vertexNormals) {
     faces->findVertexNormals(normal, faceSet, creaseAngle_);
     binding->value = SoNormalBinding::PER_VERTEX_INDEXED;
@@ -127,22 +166,23 @@ void FindNormals::doIndexedFaceSet(SoPath* path, bool vertexNormals) {
 }
 
 void DetachBodies::apply(SoNode* root) {
-  applyPass("DetachBodies", verbose_, root, [&](SoPath* path) { doIndexedFaceSet(path); });
+  applyPass("DetachBodies", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path); });
 }
 
-void DetachBodies::doIndexedFaceSet(SoPath* path) {
-  if (!path->getTail()->isOfType(SoIndexedFaceSet::getClassTypeId())) return;
-  SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path->getTail();
+void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
+  if (!path.tail()->isOfType(SoIndexedFaceSet::getClassTypeId())) return;
+  SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
   std::string baseName = "noName";
-  for (int i = path->getLength() - 1; i >= 0; i--) {
-    SbName name = path->getNode(i)->getName();
+  for (int i = (int)path.nodes.size() - 1; i >= 0; i--) {
+    SbName name = path.nodes[i]->getName();
     if (name.getLength() > 0) {
       baseName = name.getString();
       break;
     }
   }
   SoGroup* coordsHolder = nullptr;
-  SoCoordinate3* coords = (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder);
+  SoCoordinate3* coords =
+      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder, &children_);
   if (!coords) {
     std::fprintf(stderr, "DetachBodies: couldn't find coords for '%s'!\n", baseName.c_str());
     return;
@@ -150,12 +190,13 @@ void DetachBodies::doIndexedFaceSet(SoPath* path) {
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
   int bodies = faces->findBodies();
   if (bodies > 1) {
-    SoGroup* g = (SoGroup*)path->getNodeFromTail(1);
+    SoGroup* g = (SoGroup*)path.fromTail(1);
     assert(g && g->isOfType(SoGroup::getClassTypeId()));
     SoSeparator* split = new SoSeparator;
     split->setName(faceSet->getName());
     faceSet->ref();
-    g->replaceChild(faceSet, split);
+    g->replaceChild(path.indices.back(), split);
+    children_.forget(g);
     const SbVec3f* points = coords->point.getValues(0);
     std::vector<int> faceList, vertexList;
     std::vector<SbVec3f> bodyPoints;
@@ -189,7 +230,10 @@ void DetachBodies::doIndexedFaceSet(SoPath* path) {
     delete faces;
     faces = nullptr;
     faceSet->unref();
-    if (coordsHolder) coordsHolder->removeChild(coords);
+    if (coordsHolder) {
+      coordsHolder->removeChild(coords);
+      children_.forget(coordsHolder);
+    }
   }
   delete faces;
 }

@@ -6,28 +6,51 @@
 
 #include <cstdint>
 #include <cstring>
-#include <unordered_map>
+#include <vector>
 
 class VectorIndex {
  public:
   // The last index recorded for the vector, or -1.
   int find(const SbVec3f& v) const {
-    if (!comparable(v)) return -1;
-    auto it = indices_.find(Key(v));
-    return it == indices_.end() ? -1 : it->second;
+    if (!comparable(v) || slots_.empty()) return -1;
+    Key key(v);
+    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
+      const Slot& s = slots_[i];
+      if (s.index < 0) return -1;
+      if (s.key == key) return s.index;
+    }
   }
   // Records the vector at the index; a later index of an equal vector wins.
   void add(const SbVec3f& v, int index) {
-    if (comparable(v)) indices_[Key(v)] = index;
+    if (!comparable(v)) return;
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    Key key(v);
+    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.index < 0) {
+        s.key = key;
+        s.index = index;
+        used_++;
+        return;
+      }
+      if (s.key == key) {
+        s.index = index;
+        return;
+      }
+    }
   }
-  void clear() { indices_.clear(); }
+  void clear() {
+    slots_.clear();
+    used_ = 0;
+  }
 
  private:
   // A vector holding a NaN equals no other, so it is never found.
   static bool comparable(const SbVec3f& v) { return v[0] == v[0] && v[1] == v[1] && v[2] == v[2]; }
 
   struct Key {
-    uint32_t bits[3];
+    uint32_t bits[3] = {0, 0, 0};
+    Key() = default;
     explicit Key(const SbVec3f& v) {
       for (int i = 0; i < 3; i++) {
         float f = v[i] == 0.0f ? 0.0f : v[i];  // -0 equals +0
@@ -35,14 +58,37 @@ class VectorIndex {
       }
     }
     bool operator==(const Key& o) const { return bits[0] == o.bits[0] && bits[1] == o.bits[1] && bits[2] == o.bits[2]; }
-  };
-  struct KeyHash {
-    size_t operator()(const Key& k) const {
-      uint64_t h = k.bits[0] * 0x9E3779B97F4A7C15ull;
-      h ^= (h >> 29) + k.bits[1] * 0xBF58476D1CE4E5B9ull;
-      h ^= (h >> 31) + k.bits[2] * 0x94D049BB133111EBull;
+    size_t hash() const {
+      uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull;
+      h ^= (h >> 29) + bits[1] * 0xBF58476D1CE4E5B9ull;
+      h ^= (h >> 31) + bits[2] * 0x94D049BB133111EBull;
       return (size_t)(h ^ (h >> 32));
     }
   };
-  std::unordered_map<Key, int, KeyHash> indices_;
+  struct Slot {
+    Key key;
+    int index = -1;
+  };
+
+  void grow() {
+    std::vector<Slot> old;
+    old.swap(slots_);
+    slots_.resize(old.empty() ? 64 : old.size() * 2);
+    mask_ = slots_.size() - 1;
+    used_ = 0;
+    for (const Slot& s : old)
+      if (s.index >= 0) reinsert(s);
+  }
+  void reinsert(const Slot& slot) {
+    for (size_t i = slot.key.hash() & mask_;; i = (i + 1) & mask_)
+      if (slots_[i].index < 0) {
+        slots_[i] = slot;
+        used_++;
+        return;
+      }
+  }
+
+  std::vector<Slot> slots_;
+  size_t mask_ = 0;
+  size_t used_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "gutil.h"
 
 #include <algorithm>
+#include <vector>
 
 extern "C" {
 
@@ -32,6 +33,53 @@ void rgbrowtocmyk(const unsigned short* red, const unsigned short* green,
 int putfliprow(IMAGE* image, const unsigned short* row, int y, int z) {
   if (!image || y < 0 || y >= image->ysize) return -1;
   return putrow(image, row, unsigned(image->ysize - 1 - y), unsigned(z));
+}
+
+}  // extern "C"
+
+namespace {
+
+void toBytes(unsigned short* row, int n, unsigned bytesPerSample) {
+  for (int i = 0; i < n; i++)
+    row[i] = bytesPerSample == 2 ? (unsigned short)(row[i] >> 8) : (unsigned short)(row[i] & 0xff);
+}
+
+}  // namespace
+
+extern "C" {
+
+int getrgbrow(IMAGE* image, unsigned short* red, unsigned short* green, unsigned short* blue,
+              int y) {
+  if (!image || y < 0) return -1;
+  int n = image->xsize;
+  unsigned bpp = BPP(image->type);
+  if (getrow(image, red, unsigned(y), 0) < 0) return -1;
+  toBytes(red, n, bpp);
+  if (image->zsize >= 3) {
+    if (getrow(image, green, unsigned(y), 1) < 0 || getrow(image, blue, unsigned(y), 2) < 0)
+      return -1;
+    toBytes(green, n, bpp);
+    toBytes(blue, n, bpp);
+  } else {
+    std::copy(red, red + n, green);
+    std::copy(red, red + n, blue);
+  }
+  return 0;
+}
+
+int getgreyrow(IMAGE* image, unsigned short* grey, int y) {
+  if (!image) return -1;
+  if (image->zsize < 3) {
+    if (y < 0 || getrow(image, grey, unsigned(y), 0) < 0) return -1;
+    toBytes(grey, image->xsize, BPP(image->type));
+    return 0;
+  }
+  int n = image->xsize;
+  const size_t count = static_cast<size_t>(n);
+  std::vector<unsigned short> red(count), green(count), blue(count);
+  if (getrgbrow(image, red.data(), green.data(), blue.data(), y) < 0) return -1;
+  rgbrowtobw(red.data(), green.data(), blue.data(), grey, n);
+  return 0;
 }
 
 }  // extern "C"

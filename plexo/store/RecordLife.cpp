@@ -201,12 +201,3 @@ Texture *NewTexture() {
   texture->Aspect = 1.0f;
   return texture;
 }
-
-int SpareCount(const void *head) {
-  // Every spare list but the branches' is linked through its first field.
-  int count = 0;
-  for (const void *const *record = static_cast<const void *const *>(head); record;
-       record = static_cast<const void *const *>(*record))
-    count++;
-  return count;
-}

@@ -50,8 +50,7 @@ Object *NewObject();
 Material *NewMaterial();
 Texture *NewTexture();
 
-// Number of records on each spare list, for checks of reuse.
-int SpareCount(const void *head);
+// Heads of the busiest spare lists.
 extern Vertex *SpareVertices;
 extern Polygon *SparePolygons;
 extern PolygonBead *SparePolygonBeads;

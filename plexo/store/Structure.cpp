@@ -107,37 +107,25 @@ void LinkPolygon(Polygon *polygon, Polygon *parent) {
     if (sub->FirstPolygon) sub->FirstPolygon->PrevInOwner = polygon;
     sub->FirstPolygon = polygon;
   } else {
-    // The first child holds the parent link.
     polygon->NextInOwner = parent->FirstChild;
-    if (parent->FirstChild) {
-      parent->FirstChild->PrevInOwner = polygon;
-      parent->FirstChild->Parent = nullptr;
-    }
+    if (parent->FirstChild) parent->FirstChild->PrevInOwner = polygon;
     parent->FirstChild = polygon;
     polygon->Parent = parent;
   }
   *ConnectionsOK() = 0;
 }
 
-namespace {
-
-// The parent of a sub-polygon: held by the first child of the list.
-Polygon *ParentOf(Polygon *polygon) {
-  while (polygon->PrevInOwner) polygon = polygon->PrevInOwner;
-  return polygon->Parent;
-}
-
-}  // namespace
-
 void UnlinkPolygon(Polygon *polygon) {
-  Object *object = *CurrentObject();
+  // The slot itself: releasing an object that is out of the list must not
+  // create a new one.
+  Object *object = CurrentFile->CurrentObject;
   if (polygon->Prev)
     polygon->Prev->Next = polygon->Next;
   else
     object->FirstPolygon = polygon->Next;
   if (polygon->Next) polygon->Next->Prev = polygon->Prev;
 
-  Polygon *parent = ParentOf(polygon);
+  Polygon *parent = polygon->Parent;
   if (polygon->PrevInOwner) {
     polygon->PrevInOwner->NextInOwner = polygon->NextInOwner;
   } else if (parent) {

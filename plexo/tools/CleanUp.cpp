@@ -2,7 +2,9 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
@@ -68,7 +70,7 @@ bool SamePoint(const SinglePoint &a, const SinglePoint &b) { return a.x == b.x &
 int Order(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // A total order even for NaN read from a damaged file (NaN sorts last), so
-// that qsort always gets a consistent comparison.
+// that a sort always gets a consistent comparison.
 int Order(float a, float b) {
   bool nanA = std::isnan(a), nanB = std::isnan(b);
   if (nanA || nanB) return Order(static_cast<int>(nanA), static_cast<int>(nanB));
@@ -87,32 +89,79 @@ int VertexCompare(const void *a, const void *b) {
   return Order(va->UseCount, vb->UseCount);
 }
 
+namespace {
+
+// Open-addressing table from a single-precision position to the vertex kept
+// there: one for the unused vertices and one for the used ones, so an unused
+// vertex is never merged into a used one.
+class KeeperTable {
+ public:
+  explicit KeeperTable(unsigned count) {
+    unsigned size = 16;
+    while (size < count + count / 2) size *= 2;
+    slots_ = static_cast<Slot *>(Allocate(size * sizeof(Slot)));
+    memset(static_cast<void *>(slots_), 0, size * sizeof(Slot));
+    mask_ = size - 1;
+  }
+  ~KeeperTable() { Free(slots_); }
+  KeeperTable(const KeeperTable &) = delete;
+  KeeperTable &operator=(const KeeperTable &) = delete;
+
+  // The vertex kept at the vertex's position for its kind, or the vertex
+  // itself when it is the first there.
+  Vertex *Keeper(Vertex *vertex, const SinglePoint &point) {
+    bool used = vertex->UseCount != 0;
+    uint32_t bits[3];
+    memcpy(bits, &point, sizeof(bits));
+    uint64_t hash = 1469598103934665603ull;
+    for (uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
+    for (unsigned i = static_cast<unsigned>(hash ^ (hash >> 29)) & mask_;; i = (i + 1) & mask_) {
+      Slot &slot = slots_[i];
+      if (!slot.used && !slot.unused) {
+        slot.point = point;
+        (used ? slot.used : slot.unused) = vertex;
+        return vertex;
+      }
+      if (!SamePoint(slot.point, point)) continue;
+      Vertex *&keeper = used ? slot.used : slot.unused;
+      if (!keeper) keeper = vertex;
+      return keeper;
+    }
+  }
+
+ private:
+  struct Slot {
+    SinglePoint point;
+    Vertex *used;
+    Vertex *unused;
+  };
+  Slot *slots_;
+  unsigned mask_;
+};
+
+}  // namespace
+
 void DeleteDuplicateVertices() {
   MakeConnections();
   Object *object = *CurrentObject();
   unsigned count = 0;
   for (Vertex *vertex = object->FirstVertex; vertex; vertex = vertex->Next) count++;
   if (count == 0) return;
-  Vertex **sorted = static_cast<Vertex **>(Allocate(count * sizeof(Vertex *)));
-  unsigned index = 0;
+  // Vertices at one single-precision position merge: the unused ones into
+  // one unused vertex, the used ones into one used vertex. A hash of the
+  // positions finds them in linear time.
+  KeeperTable keepers(count);
   for (Vertex *vertex = object->FirstVertex; vertex; vertex = vertex->Next) {
     vertex->Work = 0;
-    sorted[index++] = vertex;
-  }
-  qsort(sorted, count, sizeof(Vertex *), VertexCompare);
-
-  Vertex *keeper = sorted[0];
-  SinglePoint keeperPoint = SingleOf(keeper);
-  for (index = 1; index < count; index++) {
-    Vertex *vertex = sorted[index];
     SinglePoint point = SingleOf(vertex);
-    if (SamePoint(point, keeperPoint) && (keeper->UseCount != 0 || vertex->UseCount == 0)) {
-      for (PolygonBead *bead = vertex->FirstUse; bead; bead = bead->NextUse) bead->Vertex = keeper;
-      vertex->Work = 1;
-    } else {
-      keeper = vertex;
-      keeperPoint = point;
-    }
+    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) continue;  // equals nothing
+    if (point.x == 0.0f) point.x = 0.0f;  // -0 and +0 are one position
+    if (point.y == 0.0f) point.y = 0.0f;
+    if (point.z == 0.0f) point.z = 0.0f;
+    Vertex *keeper = keepers.Keeper(vertex, point);
+    if (keeper == vertex) continue;
+    for (PolygonBead *bead = vertex->FirstUse; bead; bead = bead->NextUse) bead->Vertex = keeper;
+    vertex->Work = 1;
   }
   Vertex *vertex = object->FirstVertex;
   while (vertex) {
@@ -120,7 +169,6 @@ void DeleteDuplicateVertices() {
     if (vertex->Work == 1) DeleteVertex(vertex);
     vertex = next;
   }
-  Free(sorted);
   SussMinkyPolygons();
   CheckIntegrity();
   MakeConnections();

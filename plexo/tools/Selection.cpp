@@ -1,10 +1,10 @@
 #include "tools/Selection.h"
 
 #include <cstdio>
-#include <vector>
 
 #include "shell/DisplayServices.h"
 #include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/SceneServices.h"
@@ -69,11 +69,11 @@ void FloodSelect(Polygon *start, bool (*accepts)(Polygon *start, Polygon *other)
   SetAllPolygonFlags();
   ClearAllVertexFlags();
   FlagPolygonsInLod(0);
-  std::vector<Polygon *> pending{start};
+  TrackedTable<Polygon *> pending;
+  pending.Push(start);
   start->Flag = 1;
-  while (!pending.empty()) {
-    Polygon *polygon = pending.back();
-    pending.pop_back();
+  while (!pending.Empty()) {
+    Polygon *polygon = pending.Pop();
     ApplyPolygonSelectModifiers(polygon);
     for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
       Vertex *vertex = bead->Vertex;
@@ -83,7 +83,7 @@ void FloodSelect(Polygon *start, bool (*accepts)(Polygon *start, Polygon *other)
         Polygon *other = use->Owner;
         if (other->Flag == 0 && accepts(start, other)) {
           other->Flag = 1;
-          pending.push_back(other);
+          pending.Push(other);
         }
       }
     }

@@ -96,11 +96,8 @@ void SmoothVertex(Vertex *vertex) {
 
 // True when the polygon is a sub-polygon, at any depth, of the ancestor.
 bool LiesUnder(Polygon *polygon, Polygon *ancestor) {
-  while (polygon) {
-    while (polygon->PrevInOwner) polygon = polygon->PrevInOwner;
-    polygon = polygon->Parent;
+  for (polygon = polygon->Parent; polygon; polygon = polygon->Parent)
     if (polygon == ancestor) return true;
-  }
   return false;
 }
 

@@ -87,8 +87,8 @@ int YqFetchWWW(const char* url, const char* file, char* errorText) {
   if (errorText) errorText[0] = 0;
   collector[0] = 0;
   collectedLength = 0;
-  if (!url || !file) {
-    warn("Can't open file for writing", file);
+  if (!url) {
+    YqError("Fatal Error: no address to fetch\n");
     if (errorText) snprintf(errorText, 1024, "%s", collector);
     return 0;
   }
@@ -104,7 +104,9 @@ int YqFetchWWW(const char* url, const char* file, char* errorText) {
   }
 
   bool done = false;
-  FILE* out = fopen(file, "wb");
+  // Without a local file the document is fetched and dropped: the address
+  // is only checked.
+  FILE* out = fopen(file ? file : "/dev/null", "wb");
   if (!out) {
     warn("Can't open file for writing", file);
   } else {

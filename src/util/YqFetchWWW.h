@@ -1,7 +1,8 @@
 // Copies the document at a URL into a local file, synchronously.
 #pragma once
 
-// Fetches url into file (replaced). errorText (at least 1024 characters)
+// Fetches url into file (replaced; null only checks that the document can
+// be fetched). errorText (at least 1024 characters)
 // receives every error reported on the way, empty when there was none.
 // Returns 1 when the document was stored and no error was reported, else 0.
 // The rule file named by $WWW_CONFIG and the proxies of the environment

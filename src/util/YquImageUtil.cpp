@@ -1,6 +1,5 @@
 #include "YquImageUtil.h"
 
-#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -203,9 +202,19 @@ IMAGE* openSgi(const char* file, bool reportOpenFailure) {
   return image;
 }
 
+// Set when the last direct or fitted read met an SGI image with broken rows.
+bool damaged = false;
+
+void reportDamaged(const char* file) {
+  fprintf(stderr, "%s: damaged image data\n", file);
+  damaged = true;
+  YquImageUtil::_errorType = 3;
+}
+
 // The direct reader: the whole image at its size. Error 5 for a grey image
 // when colour is asked.
 YquImageRec* readDirect(const char* file, int colour, const char* format) {
+  damaged = false;
   IMAGE* image = openSgi(file, true);
   if (!image) return nullptr;
   if (image->zsize == 1 && colour) {
@@ -230,7 +239,7 @@ YquImageRec* readDirect(const char* file, int colour, const char* format) {
         iclose(image);
         free(record->pixels);
         free(record);
-        YquImageUtil::_errorType = 3;
+        reportDamaged(file);
         return nullptr;
       }
     }
@@ -247,6 +256,7 @@ YquImageRec* readDirect(const char* file, int colour, const char* format) {
 // nearest source pixel (its own size when either is 0).
 YquImageRec* readFitted(const char* file, int width, int height, int colour, int intoBuffer,
                         unsigned char* buffer, const char* format) {
+  damaged = false;
   IMAGE* image = openSgi(file, false);
   if (!image) {
     YquImageUtil::_errorType = 3;
@@ -288,7 +298,7 @@ YquImageRec* readFitted(const char* file, int width, int height, int colour, int
         iclose(image);
         if (!intoBuffer) free(record->pixels);
         free(record);
-        YquImageUtil::_errorType = 3;
+        reportDamaged(file);
         return nullptr;
       }
     }
@@ -325,7 +335,7 @@ void YquImageUtil::initClass() {
 YquImageRec* YquImageUtil::readImage(const char* file, int colour, const char* format) {
   if (refusedName(file) || !findable(file)) return nullptr;
   YquImageRec* record = readDirect(file, colour, "sgi");
-  if (record) return record;
+  if (record || damaged) return record;
   if (_errorType == 3) {
     TemporaryImage temporary;
     const char* extension = temporary.ok() ? convertFrom(file, temporary.path(), format, 0) : nullptr;
@@ -351,7 +361,7 @@ YquImageRec* YquImageUtil::readFittedImage(const char* file, int width, int heig
                                            const char* format) {
   if (refusedName(file) || !findable(file)) return nullptr;
   YquImageRec* record = readFitted(file, width, height, colour, intoBuffer, buffer, "sgi");
-  if (record) return record;
+  if (record || damaged) return record;
   TemporaryImage temporary;
   const char* extension = temporary.ok() ? convertFrom(file, temporary.path(), format, 0) : nullptr;
   if (!extension) {
@@ -398,21 +408,10 @@ int YquImageUtil::saveImage(YquImageRec* image, const char* file, const char* fo
   return convertTo(temporary.path(), file, format, 1);
 }
 
-int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& channels) {
-  if (!file || !*file) return 0;
-  IMAGE* image = iopen(file, "r");
-  TemporaryImage temporary;
-  if (!image) {
-    if (!temporary.ok() || !convertFrom(file, temporary.path(), nullptr, 0)) {
-      _errorType = 3;
-      return 0;
-    }
-    image = iopen(temporary.path(), "r");
-    if (!image) {
-      _errorType = 4;
-      return 0;
-    }
-  }
+namespace {
+
+// The size of an opened image, which it closes; 0 for a colour-mapped one.
+int sizeOf(IMAGE* image, int& width, int& height, int& channels) {
   int ok = image->colormap == CM_NORMAL;
   if (ok) {
     width = image->xsize;
@@ -421,6 +420,25 @@ int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& c
   }
   iclose(image);
   return ok;
+}
+
+}  // namespace
+
+int YquImageUtil::getImageSize(const char* file, int& width, int& height, int& channels) {
+  if (!file || !*file) return 0;
+  IMAGE* image = iopen(file, "r");
+  if (image) return sizeOf(image, width, height, channels);
+  TemporaryImage temporary;
+  if (!temporary.ok() || !convertFrom(file, temporary.path(), nullptr, 0)) {
+    _errorType = 3;
+    return 0;
+  }
+  image = iopen(temporary.path(), "r");
+  if (!image) {
+    _errorType = 4;
+    return 0;
+  }
+  return sizeOf(image, width, height, channels);
 }
 
 int YquImageUtil::getImageFormat(const char* file, char* extension, char* description) {
@@ -484,6 +502,7 @@ const char* YquImageUtil::convertFrom(const char* input, const char* output, con
     char extension[1024], description[1024];
     if (getImageFormat(input, extension, description)) row = findRow(importTable, IMPORT_ROWS, extension);
   }
+  if (row < 0) fprintf(stderr, "%s: not an image file of a known format\n", input);
   int ok = row >= 0 && convertFunc(row, input, output, nullptr, 0);
   if (!ok) unlink(output);
   if (removeInput) unlink(input);

@@ -33,7 +33,7 @@ int YquScratch::createFile(const char* path, int mode) {
   // Only a stale file of our own goes; anything else makes the open fail.
   struct stat st;
   if (lstat(path, &st) == 0 && st.st_uid == geteuid() && !S_ISDIR(st.st_mode)) unlink(path);
-  int fd = open(path, O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+  int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
   // The mode is what protocol peers rely on, whatever the umask says.
   if (fd >= 0) fchmod(fd, mode_t(mode));
   return fd;

@@ -12,7 +12,8 @@ class YquScratch {
   static char* path(const char* name, char* result);
   // Creates a file whose name a protocol between our programs relies on:
   // a stale file of ours of that name is removed first, then the file is
-  // opened for writing with O_CREAT|O_EXCL|O_NOFOLLOW and the given mode.
+  // opened for reading and writing with O_CREAT|O_EXCL|O_NOFOLLOW and the
+  // given mode.
   // Returns the descriptor, or -1 (errno set) when that fails.
   static int createFile(const char* path, int mode = 0600);
 };

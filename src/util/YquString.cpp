@@ -149,6 +149,17 @@ int YquString::split(const char* text, char c, int n, char* head, char* tail) {
   return int(length);
 }
 
+std::string YquString::quoteForShell(const char* text) {
+  std::string quoted = "'";
+  for (const char* p = text ? text : ""; *p; p++) {
+    if (*p == '\'')
+      quoted += "'\\''";
+    else
+      quoted += *p;
+  }
+  return quoted + "'";
+}
+
 const char* YquString::concatStrings(const char* a, const char* b, const char* c, const char* d) {
   const char* parts[] = {a, b, c, d};
   size_t total = 0;

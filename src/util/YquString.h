@@ -4,6 +4,8 @@
 
 #include <stdio.h>
 
+#include <string>
+
 class YquString {
  public:
   // Reads up to 65535 bytes into a new 65536-byte buffer (malloc,
@@ -32,6 +34,9 @@ class YquString {
   // head: the text before the n-th c; tail: the rest after it (1024 each).
   // Returns the text's length.
   static int split(const char* text, char c, int n, char* head, char* tail);
+  // The text as one word for /bin/sh: in single quotes, each single quote
+  // written as '\''. For command templates run through YquSystem::system.
+  static std::string quoteForShell(const char* text);
   // The texts joined, or only the first when together 1024 or longer.
   static const char* concatStrings(const char* a, const char* b = nullptr,
                                    const char* c = nullptr, const char* d = nullptr);

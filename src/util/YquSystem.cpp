@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <signal.h>
 #include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -42,14 +43,23 @@ void warnSwapSpace() {
   swapWarningGiven = 1;
 }
 
+// The signal mask the program had before run() blocked SIGCHLD; children
+// start with it.
+sigset_t programMask;
+
 // Starts the program; 0 or the error number of the failed start.
 int spawn(pid_t* pid, const char* const argv[], int inputFd, int outputFd) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
   if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  int error = posix_spawnp(pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv),
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setsigmask(&attributes, &programMask);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
+  int error = posix_spawnp(pid, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
                            environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   return error;
 }
@@ -150,18 +160,24 @@ int YquSystem::run(const char* const argv[], int force, int inputFd, int outputF
                    int background) {
   if (swapWarningGiven && !force) return -1;
   if (!argv || !argv[0]) return 127;
+  // Like system(3): a SIGCHLD handler of the program must not reap our child.
+  sigset_t childSignal;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &childSignal, &programMask);
   int error;
   pid_t pid = -1;
   if (background)
     error = spawnDetached(argv, inputFd, outputFd);
   else
     error = spawn(&pid, argv, inputFd, outputFd);
+  int status = error == 0 ? (background ? 0 : waitFor(pid)) : 127;
+  sigprocmask(SIG_SETMASK, &programMask, nullptr);
   if (error == EAGAIN || error == ENOMEM) {
     warnSwapSpace();
     return force ? -1 : 0;
   }
-  if (error != 0) return 127;
-  return background ? 0 : waitFor(pid);
+  return status;
 }
 
 const char* YquSystem::editor() {
@@ -170,10 +186,36 @@ const char* YquSystem::editor() {
   return buffer;
 }
 
+namespace {
+
+// True when the first word of a command names a program that can be run.
+bool programExists(const std::string& command) {
+  size_t start = command.find_first_not_of(" \t");
+  if (start == std::string::npos) return false;
+  std::string program = command.substr(start, command.find_first_of(" \t", start) - start);
+  if (program.find('/') != std::string::npos) return access(program.c_str(), X_OK) == 0;
+  const char* path = getenv("PATH");
+  std::string dirs = path ? path : "/usr/bin:/bin";
+  size_t at = 0;
+  while (at <= dirs.size()) {
+    size_t end = dirs.find(':', at);
+    std::string dir = dirs.substr(at, end == std::string::npos ? std::string::npos : end - at);
+    if (access(((dir.empty() ? "." : dir) + "/" + program).c_str(), X_OK) == 0) return true;
+    if (end == std::string::npos) break;
+    at = end + 1;
+  }
+  return false;
+}
+
+}  // namespace
+
 int YquSystem::editFile(const char* file, const char* editorName) {
   if (!editorName) editorName = editor();
-  if (!editorName || !*editorName || !file) return 0;
-  const char* argv[] = {editorName, file, nullptr};
+  if (!editorName || !file || !programExists(editorName)) return 0;
+  // The editor setting is a command of the user's (it may carry options);
+  // the file goes in as one word.
+  std::string command = std::string(editorName) + " \"$1\"";
+  const char* argv[] = {"/bin/sh", "-c", command.c_str(), "sh", file, nullptr};
   return run(argv, 1, -1, -1, 1) == 0;
 }
 

@@ -27,8 +27,8 @@ class YquSystem {
 
   // The editor program name, "jot" (shared buffer).
   static const char* editor();
-  // Starts the editor (the given one, else editor()) on the file in the
-  // background; 1 when it started.
+  // Starts the editor command (the given one, else editor()) on the file in
+  // the background; 1 when it started, 0 when its program can't be found.
   static int editFile(const char* file, const char* editorName);
   // Mails the file with "Mail -s subject address"; the program's status.
   static int mail(const char* subject, const char* address, const char* file);

@@ -134,18 +134,22 @@ int YquUtil::userConfirm(int n, const char* const labels[], const char* message,
   for (const std::string& arg : args) argv.push_back(arg.c_str());
   argv.push_back(nullptr);
   YquSystem::run(argv.data(), 1, -1, output);
-  if (output >= 0) close(output);
 
   if (n == 1) {
+    if (output >= 0) close(output);
     if (reply >= 0) unlink(replyPath);
     return 1;
   }
-  FILE* file = reply >= 0 ? fopen(replyPath, "r") : nullptr;
+  // The answer is read through the descriptor we created, not by name.
+  FILE* file = reply >= 0 ? fdopen(reply, "r") : nullptr;
   if (!file) {
+    if (output >= 0) close(output);
+    if (reply >= 0) unlink(replyPath);
     fprintf(stderr, "Internal Error: Could not open temporary file %s.", replyPath);
     fflush(stderr);
     return 0;
   }
+  rewind(file);
   char line[256] = "";
   if (!fgets(line, sizeof line, file)) line[0] = 0;
   fclose(file);

@@ -1,5 +1,7 @@
 #include "Std_Env.h"
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <cstring>
 
@@ -38,4 +40,12 @@ void std_unsetenv(const char* name) {
       ++entry;
     }
   }
+}
+
+const char* std_scratch_dir() {
+  const char* tmpdir = getenv("TMPDIR");
+  if (tmpdir != nullptr && tmpdir[0] != '\0') return tmpdir;
+  struct stat st;
+  if (stat("/usr/tmp", &st) == 0 && S_ISDIR(st.st_mode)) return "/usr/tmp";
+  return "/tmp";
 }

@@ -12,3 +12,7 @@ int std_setenv(const char* name, const char* value, int overwrite);
 
 // Removes every entry of the name (which ends at its first "=").
 void std_unsetenv(const char* name);
+
+// The folder for scratch files: $TMPDIR when set and not empty, else /usr/tmp
+// when it is a folder, else /tmp.
+const char* std_scratch_dir();

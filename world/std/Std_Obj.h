@@ -42,6 +42,26 @@ typedef bool (*Std_Class_Conformance)(unsigned long class_id);
     return &CLASS::has_superclass;                                                      \
   }
 
+// The part of the pattern that the container templates carry: the class
+// functions for name, id and superclasses, and the five virtual slots.
+// is_instance is declared only.
+#define STD_OBJ_PARTIAL_IDENTITY(CLASS, NAME)                                         \
+  static const char* get_static_class_name() { return NAME; }                          \
+  static unsigned long get_static_class_id() {                                          \
+    return reinterpret_cast<unsigned long>(&CLASS::get_static_class_id);                \
+  }                                                                                     \
+  static bool has_superclass(unsigned long id) {                                        \
+    return id == CLASS::get_static_class_id() || Std_Obj::has_superclass(id);           \
+  }                                                                                     \
+  static bool is_instance(const Std_Obj* o);                                            \
+  const CLASS* get_this_ptr() const override { return this; }                           \
+  CLASS* get_this_ptr() override { return this; }                                       \
+  const char* get_dynamic_class_name() const override { return get_static_class_name(); } \
+  unsigned long get_dynamic_class_id() const override { return get_static_class_id(); } \
+  Std_Class_Conformance get_class_conformance_function() const override {               \
+    return &CLASS::has_superclass;                                                      \
+  }
+
 class Std_Obj : public virtual Std_GC {
  public:
   Std_Obj() : instance_id(++instance_counter) {}

@@ -1,4 +1,5 @@
 #include "Std_URL.h"
+#include "Std_Env.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>
@@ -45,15 +46,6 @@ char block_buffer[BLOCK_SIZE];
 void info(const char* text) { std_assert(STD_INFO, text, "Std_URL", __LINE__); }
 void warning(const char* text, int line) { std_assert(STD_WARNING, text, "Std_URL", line); }
 
-// The folder for scratch files: $TMPDIR, else /usr/tmp, else /tmp.
-Std_String scratch_folder() {
-  const char* tmpdir = getenv("TMPDIR");
-  if (tmpdir && *tmpdir) return Std_String(tmpdir);
-  struct stat st;
-  if (stat("/usr/tmp", &st) == 0 && S_ISDIR(st.st_mode)) return Std_String("/usr/tmp");
-  return Std_String("/tmp");
-}
-
 // The last component of a path.
 Std_String last_component(const Std_String& path) {
   int slash = path.index('/', -1);
@@ -70,16 +62,10 @@ Std_String request_path(const char* path) {
   return escaped;
 }
 
-int connect_to(const sockaddr_in& address) {
-  int fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  if (fd < 0) return -1;
-  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-    int error = errno;
-    ::close(fd);
-    errno = error;
-    return -2;
-  }
-  return fd;
+// 0 when connected, else the error.
+int connect_socket(int fd, const sockaddr_in& address) {
+  if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) return 0;
+  return errno;
 }
 
 bool write_all(int fd, const char* data, size_t n) {
@@ -310,7 +296,6 @@ void Std_URL::http_open() {
     info("Unable to open socket");
     return;
   }
-  ::close(fd);  // each attempt below connects on a socket of its own
   info(str_format("Connecting to host %s:%d", host.chars(), port));
 
   sockaddr_in address;
@@ -324,6 +309,7 @@ void Std_URL::http_open() {
     hints.ai_socktype = SOCK_STREAM;
     addrinfo* found = nullptr;
     if (getaddrinfo(host.chars(), nullptr, &hints, &found) != 0 || found == nullptr) {
+      ::close(fd);
       info("Unable to get host address by name");
       return;
     }
@@ -331,13 +317,16 @@ void Std_URL::http_open() {
     freeaddrinfo(found);
   }
 
-  fd = connect_to(address);
-  if (fd == -2 && errno == ETIMEDOUT) {
+  int error = connect_socket(fd, address);
+  if (error == ETIMEDOUT) {
     info("Retrying...");
-    fd = connect_to(address);
+    ::close(fd);
+    fd = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    error = fd < 0 ? errno : connect_socket(fd, address);
   }
-  if (fd < 0) {
-    info(str_format("Unable to connect to host: %s", strerror(errno)));
+  if (error != 0) {
+    info(str_format("Unable to connect to host: %s", strerror(error)));
+    if (fd >= 0) ::close(fd);
     return;
   }
 
@@ -372,7 +361,7 @@ void Std_URL::http_open() {
   }
 
   info("Beginning data transfert");
-  Std_String name_template(scratch_folder() + "/Std_URLXXXXXX");
+  Std_String name_template(Std_String(std_scratch_dir()) + "/Std_URLXXXXXX");
   char* download_name = const_cast<char*>(name_template.chars());
   int out = mkostemp(download_name, O_CLOEXEC);
   if (out < 0) {

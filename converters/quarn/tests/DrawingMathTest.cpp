@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "DrawingMath.h"
+#include "DrawingWalk.h"
 #include "EntityPrimitives.h"
 
 namespace {
@@ -75,6 +76,20 @@ TEST(DrawingMath, BulgeOfOneIsAHalfCircle) {
   EXPECT_NEAR(dm_fixangle(end - start), M_PI, 1e-9);
   Calc_Arc(-1, p1, p2, centre, &start, &end, &radius);
   EXPECT_NEAR(dm_fixangle(end - start), M_PI, 1e-9);
+}
+
+TEST(ColourTable, NumbersGiveTheirHueSaturationAndValue) {
+  SetupColors();
+  struct {
+    int number;
+    float r, g, b;
+  } cases[] = {{1, 1, 0, 0},        {5, 0, 0, 1},        {7, 1, 1, 1},          {8, 0.33f, 0.33f, 0.33f},
+               {10, 0.84f, 0, 0},  {11, 0.84f, 0.42f, 0.42f}, {30, 0.84f, 0.42f, 0}, {50, 0.84f, 0.84f, 0}, {255, 1, 1, 1}};
+  for (const auto& c : cases) {
+    EXPECT_NEAR(colorTable[c.number][0], c.r, 1e-6) << c.number;
+    EXPECT_NEAR(colorTable[c.number][1], c.g, 1e-6) << c.number;
+    EXPECT_NEAR(colorTable[c.number][2], c.b, 1e-6) << c.number;
+  }
 }
 
 }  // namespace

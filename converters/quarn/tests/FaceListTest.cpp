@@ -155,7 +155,7 @@ TEST(FaceList, DegenerateFacesGetTheZeroNormalAndRepeatedIndicesNoEdge) {
   edges.Add(&f, 4, 5);
   edges.Add(&f, 5, 4);
   EXPECT_EQ(edges.count(), 1);
-  EXPECT_EQ(edges.Find(5, 4)->faces.size(), 2u);
+  EXPECT_EQ(edges.Find(5, 4)->count, 2);
 }
 
 TEST(FaceList, LargeConnectedMeshesDoNotExhaustTheStack) {

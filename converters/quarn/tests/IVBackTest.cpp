@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoRotationXYZ.h>
 #include <Inventor/nodes/SoSeparator.h>
 
@@ -100,6 +101,24 @@ TEST_F(Builder, BlocksBakeTheirTransformsAndEmptyOnesVanish) {
   SoCoordinate3* coords = (SoCoordinate3*)((SoSeparator*)block->getChild(2))->getChild(0);
   EXPECT_EQ(coords->point[0], SbVec3f(12, 0, 0));
   EXPECT_EQ(coords->point[1], SbVec3f(14, 0, 0));
+}
+
+TEST_F(Builder, TextsInBlocksTakeTheBlocksTransform) {
+  iv->startBlock("L", "B");
+  DmMat move, identity;
+  dm_translate(10, 0, 0, move);
+  dm_identity(identity);
+  iv->addTransform(move);
+  const double position[3] = {1, 0, 0}, size[3] = {10, 10, 0};
+  iv->addText("L", "hi", "STANDARD", position, 0, size, 0, identity);
+  iv->endBlock();
+  SoSeparator* block = (SoSeparator*)layer("L")->getChild(1);
+  ASSERT_EQ(block->getNumChildren(), 2);  // label, text
+  SoSeparator* text = (SoSeparator*)block->getChild(1);
+  ASSERT_TRUE(text->getChild(0)->isOfType(SoMatrixTransform::getClassTypeId()));
+  SbVec3f moved;
+  ((SoMatrixTransform*)text->getChild(0))->matrix.getValue().multVecMatrix(SbVec3f(0, 0, 0), moved);
+  EXPECT_EQ(moved, SbVec3f(10, 0, 0));
 }
 
 TEST_F(Builder, OnlyTallDrawingsAreRotated) {

@@ -36,6 +36,7 @@ TEST(QuarnBadInput, FailsWithMessageAndStatusOne) {
       {"a group code of no class in the header", drawing(line(0, 0, 0, 1, 0, 0), {}, {}, {{9, "$X"}, {80, "1"}}),
        "unable to read model file"},
       {"a number that cannot be read", drawing({{0, "LINE"}, {10, "one"}}), "ends early"},
+      {"a number that is not finite", drawing({{0, "LINE"}, {10, "nan"}}), "ends early"},
       {"a caret at the end of a text", drawing(line(0, 0, 0, 1, 0, 0), {}, {}, {{9, "$CLAYER"}, {8, "A^"}}),
        "unable to read model file"},
       {"a colour above 256", drawing(line(0, 0, 0, 1, 0, 0, "0", 300)), "colour number 300 is out of range"},
@@ -57,9 +58,10 @@ TEST(QuarnBadInput, FailsWithMessageAndStatusOne) {
   }
 }
 
-TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownBlocksAreSkipped) {
+TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownOrNoBlocksAreSkipped) {
   Groups entities = join({{{0, "WOBBLE"}, {8, "0"}, {10, "1"}, {1, "text"}}, line(0, 0, 0, 1, 0, 0),
-                          {{0, "INSERT"}, {8, "0"}, {2, "NOSUCHBLOCK"}, {10, "1"}}, line(0, 1, 0, 1, 1, 0)});
+                          {{0, "INSERT"}, {8, "0"}, {2, "NOSUCHBLOCK"}, {10, "1"}}, {{0, "INSERT"}, {10, "1"}},
+                          {{0, "DIMENSION"}, {8, "0"}}, line(0, 1, 0, 1, 1, 0)});
   tvtest::ScratchDir dir;
   tvtest::ProgramRun request;
   request.program = tvtest::stagePath("bin/quarn");

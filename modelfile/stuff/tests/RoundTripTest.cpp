@@ -169,3 +169,38 @@ TEST_F(RoundTrip, ACreatedFileThatCannotBeWrittenIsReported) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DumpProgram, ListsWhatAModelFileHolds) {
+  tvtest::ScratchDir dir;
+  NewPlexoFile();
+  PlexoObjectPtr o = Plexo_AddObject("cube");
+  Plexo_AddLod("near")->SwitchOut = 20;
+  MSubObjectPtr s = Plexo_AddSubObject("top");
+  Plexo_AddLodBead(s);
+  mftest::addPolygon({{0, 0, 1}, {1, 0, 1}, {1, 1, 1}})->LightGroup = 4;
+  Plexo_AttachObject(*Scene(), o, nullptr);
+  std::string path = dir.file("cube.plexo");
+  ASSERT_TRUE(WritePlexo(path.c_str()));
+  // Reading adds its own "default" before the file's materials.
+  const std::string defaultMaterial =
+      "\"default\" ambient 0.3 0.3 0.3 diffuse 0.5 0.5 0.5 specular 1 1 1 emissive 0 0 0 shine 64 alpha 1\n";
+  EXPECT_EQ(mftest::dumpModel(path),
+            "material 0 " + defaultMaterial + "material 1 " + defaultMaterial +
+            "object 0 \"cube\" attributes 0\n"
+            "  subobject 0 \"top\"\n"
+            "    polygon beads 3 material 1 texturematerial -1 texture -1 lighting 2 lightgroup 4 flags 0\n"
+            "      bead at 0 0 1 normal 0 0 0\n"
+            "      bead at 1 0 1 normal 0 0 0\n"
+            "      bead at 1 1 1 normal 0 0 0\n"
+            "  lod \"near\" switchout 20 subobjects \"top\"\n"
+            "scene\n"
+            "  branch \"Scene\"\n"
+            "    branch \"Object\" object 0 matrix 1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1\n"
+            "normals 0\n");
+  tvtest::writeFile(path, "Compatibility: 3.06\n");
+  EXPECT_EQ(mftest::dumpModel(path), "error: Bad file version, you need a newer version of libPlexo!\n");
+}
+
+}  // namespace

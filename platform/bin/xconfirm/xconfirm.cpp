@@ -38,19 +38,22 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  XtSetLanguageProc(nullptr, nullptr, nullptr);
-  XtAppContext app;
-  Widget shell = XtVaOpenApplication(&app, "Xconfirm", nullptr, 0, &argc, argv, nullptr,
-                                     applicationShellWidgetClass, nullptr);
+  // Our options first: Xt would take "-icon" for its "-iconic".
   std::string header = "Confirm", text;
   std::vector<const char*> buttons;
+  std::vector<char*> rest = {argv[0]};
   int defaultButton = -1;
   for (int i = 1; i < argc; i++) {
     std::string option = argv[i];
+    bool ours = option == "-useslider" || option == "-icon" || option == "-header" ||
+                option == "-t" || option == "-b" || option == "-B";
+    if (!ours) {
+      rest.push_back(argv[i]);
+      continue;
+    }
     if (option == "-useslider") continue;
     if (i + 1 >= argc) usage();
     const char* value = argv[++i];
-    if (option == "-icon") continue;
     if (option == "-header") {
       header = value;
     } else if (option == "-t") {
@@ -58,11 +61,17 @@ int main(int argc, char** argv) {
     } else if (option == "-b" || option == "-B") {
       if (option == "-B") defaultButton = int(buttons.size());
       buttons.push_back(value);
-    } else {
-      usage();
     }
   }
   if (buttons.empty()) buttons.push_back("Continue");
+
+  XtSetLanguageProc(nullptr, nullptr, nullptr);
+  XtAppContext app;
+  int restCount = int(rest.size());
+  rest.push_back(nullptr);
+  Widget shell = XtVaOpenApplication(&app, "Xconfirm", nullptr, 0, &restCount, rest.data(), nullptr,
+                                     applicationShellWidgetClass, nullptr);
+  if (restCount > 1) usage();
 
   XtVaSetValues(shell, XmNtitle, header.c_str(), XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Atom deleteWindow = XmInternAtom(XtDisplay(shell), (char*)"WM_DELETE_WINDOW", False);
@@ -82,8 +91,11 @@ int main(int argc, char** argv) {
   for (size_t i = 0; i < buttons.size(); i++) {
     Widget button = XtVaCreateManagedWidget(buttons[i], xmPushButtonWidgetClass, row, nullptr);
     XtAddCallback(button, XmNactivateCallback, choose, (XtPointer)buttons[i]);
-    if (int(i) == defaultButton)
+    if (int(i) == defaultButton) {
+      // Return chooses the default button: it starts with the focus.
       XtVaSetValues(form, XmNdefaultButton, button, XmNinitialFocus, row, nullptr);
+      XtVaSetValues(row, XmNinitialFocus, button, nullptr);
+    }
   }
   XtRealizeWidget(shell);
   XtAppMainLoop(app);

@@ -1,0 +1,135 @@
+// dxf_to_Plexo on a generated drawing of 200,000 3D faces, beside
+// "assimp export" of the same drawing to OBJ; and iv_to_Plexo on an Inventor
+// file of 200,000 faces with a colour per face. In one run.
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+constexpr int kFaces = 200000;
+constexpr int kSide = 400;  // 400 by 250 squares, two triangles each
+
+std::string Folder() {
+  static std::string folder = [] {
+    const char* tmp = getenv("TMPDIR");
+    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_foreign_XXXXXX";
+    char* made = mkdtemp(pattern.data());
+    if (!made) abort();
+    return std::string(made);
+  }();
+  return folder;
+}
+
+std::string Drawing() {
+  static std::string path = [] {
+    std::string p = Folder() + "/faces.dxf";
+    FILE* f = fopen(p.c_str(), "w");
+    if (!f) abort();
+    fprintf(f, "0\nSECTION\n2\nENTITIES\n");
+    for (int n = 0; n < kFaces; ++n) {
+      int i = (n / 2) % kSide, j = (n / 2) / kSide;
+      double x = i, y = j;
+      double c[4][3] = {{x, y, 0}, {x + 1, y, 0.5}, {x + 1, y + 1, 0}, {x, y + 1, 0.25}};
+      if (n % 2) c[1][0] = x, c[1][1] = y + 1;
+      fprintf(f, "0\n3DFACE\n8\nLAYER%d\n62\n%d\n", j % 8, n % 10);
+      for (int k = 0; k < 4; ++k) {
+        const double* p = c[k < 3 ? k : 2];
+        fprintf(f, "%d\n%.6f\n%d\n%.6f\n%d\n%.6f\n", 10 + k, p[0], 20 + k, p[1], 30 + k, p[2]);
+      }
+    }
+    fprintf(f, "0\nENDSEC\n0\nEOF\n");
+    fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+std::string Scene() {
+  static std::string path = [] {
+    std::string p = Folder() + "/faces.iv";
+    FILE* f = fopen(p.c_str(), "w");
+    if (!f) abort();
+    int rows = kFaces / 2 / kSide;
+    fprintf(f, "#Inventor V2.1 ascii\n\nSeparator {\n  Coordinate3 { point [\n");
+    for (int j = 0; j <= rows; ++j)
+      for (int i = 0; i <= kSide; ++i) fprintf(f, "%d %d %g,\n", i, j, (i + j) % 7 * 0.1);
+    fprintf(f, "] }\n  MaterialBinding { value PER_FACE }\n  Material { diffuseColor [\n");
+    for (int n = 0; n < kFaces; ++n) fprintf(f, "%g %g %g,\n", (n % 97) / 97.0, (n % 89) / 89.0, (n % 83) / 83.0);
+    fprintf(f, "] }\n  IndexedFaceSet { coordIndex [\n");
+    for (int n = 0; n < kFaces / 2; ++n) {
+      int i = n % kSide, j = n / kSide, a = j * (kSide + 1) + i, b = a + 1, c = a + kSide + 2, d = a + kSide + 1;
+      fprintf(f, "%d, %d, %d, -1, %d, %d, %d, -1,\n", a, b, c, a, c, d);
+    }
+    fprintf(f, "] }\n}\n");
+    fclose(f);
+    return p;
+  }();
+  return path;
+}
+
+bool Run(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int status = -1;
+  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
+  posix_spawn_file_actions_destroy(&actions);
+  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string Converter(const char* name) {
+  const char* stage = getenv("VADADEVIZ");
+  return std::string(stage ? stage : ".") + "/plexo/converters/to_Plexo/" + name;
+}
+
+void BM_dxf_to_Plexo(benchmark::State& state) {
+  std::string input = Drawing();
+  for (auto _ : state)
+    if (!Run({Converter("dxf_to_Plexo"), input})) state.SkipWithError("dxf_to_Plexo failed");
+  unlink((Folder() + "/faces.plexo").c_str());
+}
+
+void BM_assimp_export_dxf(benchmark::State& state) {
+  std::string input = Drawing(), output = Folder() + "/faces_assimp.obj";
+  for (auto _ : state)
+    if (!Run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+  unlink(output.c_str());
+  unlink((Folder() + "/faces_assimp.mtl").c_str());
+}
+
+void BM_iv_to_Plexo(benchmark::State& state) {
+  std::string input = Scene();
+  for (auto _ : state)
+    if (!Run({Converter("iv_to_Plexo"), input})) state.SkipWithError("iv_to_Plexo failed");
+  unlink((Folder() + "/faces.plexo").c_str());
+}
+
+BENCHMARK(BM_dxf_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_iv_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  for (const std::string& f : {Drawing(), Scene()}) unlink(f.c_str());
+  rmdir(Folder().c_str());
+  return 0;
+}

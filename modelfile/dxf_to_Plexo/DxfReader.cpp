@@ -1,0 +1,442 @@
+// The faces of an ASCII DXF drawing into a model file: 3DFACE, SOLID and
+// TRACE entities, polylines, polygon meshes and polyface meshes, with block
+// insertions expanded. Each layer becomes a sub object, each colour number
+// 0 to 9 one of ten fixed materials; coordinates are taken unchanged.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "ConverterShell.h"
+#include "DxfMatrix.h"
+#include "PlexoFileIO.h"
+
+const char* const FileExtension = "dxf";
+const char* const Description = "DXF";
+const bool ConvertEveryArgument = false;
+
+namespace {
+
+// Nested insertions deeper than this, or more block polygons than this in
+// all, are a damaged drawing rather than a model.
+constexpr int MaxInsertDepth = 64;
+constexpr long MaxInsertedPolygons = 20000000;
+
+FILE* in = nullptr;
+
+// The group last read, and a push-back flag that returns it once more.
+int groupCode = 0;
+char groupValue[2048];
+bool pushedBack = false;
+bool endOfFile = false;
+
+// The group store: values of the last groups read, by group code.
+real reals[60];
+int32_t ints[80];
+int colour = -1;
+
+const char* errorText = nullptr;
+long polygonsAdded = 0;
+long insertedPolygons = 0;
+bool blockMode = false;
+
+struct Layer {
+  std::string name;
+  MSubObjectPtr subObject;
+};
+std::vector<Layer> layers;
+std::unordered_map<std::string, size_t> layerByName;
+int currentLayer = -1;
+
+struct BlockPolygon {
+  int colour;
+  std::vector<real> points;
+};
+struct Insertion {
+  std::string name;
+  real rotation, x, y, z, sx, sy, sz;
+};
+struct Block {
+  std::string name;
+  std::vector<BlockPolygon> polygons;  // in file order; used most recent first
+  std::vector<Insertion> insertions;
+};
+std::vector<Block*> blocks;
+std::unordered_map<std::string, Block*> blockByName;  // the latest of a name
+Block* currentBlock = nullptr;
+
+enum class Mode { None, Polyline, Polyface };
+Mode mode = Mode::None;
+std::vector<real> vertices;   // polyline vertices, three floats each
+int meshM = 0, meshN = 0;
+bool meshFlag = false;
+std::vector<real> faceTable;  // polyface vertex records
+size_t faceTableSize = 0;     // the declared count
+
+MMaterialPtr materials[10];
+
+void GenerateDXFMaterials() {
+  static const char* const names[10] = {"Black", "Red",     "Yellow",    "Green",     "Cyan",
+                                        "Blue",  "Magenta", "White",     "Dark grey", "Light grey"};
+  static const int mask[10] = {7, 1, 3, 2, 6, 4, 5, 7, 7, 7};
+  for (int i = 0; i < 10; ++i) {
+    real ambient = i < 7 ? 0.3f : i == 7 ? 1.0f : i == 8 ? 0.1f : 0.5f;
+    real diffuse = i < 7 ? 0.5f : i == 7 ? 1.0f : i == 8 ? 0.3f : 0.6f;
+    MMaterialPtr m = Plexo_AddMaterial(names[i]);
+    for (int channel = 0; channel < 3; ++channel) {
+      bool on = mask[i] & (1 << channel);
+      m->Ambient[channel] = on ? ambient : 0;
+      m->Diffuse[channel] = on ? diffuse : 0.1f;
+    }
+    materials[i] = m;
+  }
+}
+
+void ResetStore() {
+  colour = -1;
+  for (int i = 30; i < 40; ++i) reals[i] = 0;
+  for (int i = 70; i < 80; ++i) ints[i] = -1;
+}
+
+// One group; false at the end of the file (or a line that is no group).
+bool ReadGroup() {
+  if (pushedBack) {
+    pushedBack = false;
+    return true;
+  }
+  if (endOfFile) return false;
+  char line[2048];
+  if (!fgets(line, sizeof line, in) || sscanf(line, " %d", &groupCode) != 1 ||
+      !fgets(groupValue, sizeof groupValue, in)) {
+    endOfFile = true;
+    return false;
+  }
+  for (char* c = groupValue; *c; ++c)
+    if (static_cast<unsigned char>(*c) < ' ') {
+      *c = 0;
+      break;
+    }
+  return true;
+}
+
+void PushBack() { pushedBack = true; }
+
+bool ReadReal(real* value) {
+  if (sscanf(groupValue, " %f", value) == 1) return true;
+  errorText = "Bad file";
+  return false;
+}
+
+bool ReadInt(int32_t* value) {
+  if (sscanf(groupValue, " %d", value) == 1) return true;
+  errorText = "Bad file";
+  return false;
+}
+
+void StoreGroup() {
+  int c = groupCode;
+  if ((c >= 10 && c <= 36) || (c >= 40 && c <= 59)) {
+    ReadReal(&reals[c]);
+  } else if (c == 38) {
+    real elevation;
+    if (ReadReal(&elevation))
+      for (int i = 30; i < 40; ++i) reals[i] = elevation;
+  } else if (c >= 70 && c <= 79) {
+    ReadInt(&ints[c]);
+  } else if (c == 62) {
+    ReadInt(&colour);
+  }
+}
+
+void MakeLayer(const std::string& name) {
+  MSubObjectPtr s = Plexo_AddSubObject(name.c_str());
+  Plexo_AddLodBead(s);
+  layers.push_back({name, s});
+  layerByName.emplace(name, layers.size() - 1);
+  currentLayer = int(layers.size() - 1);
+}
+
+void SetLayer(const std::string& name) {
+  if (blockMode) return;
+  if (currentLayer < 0) {
+    MakeLayer(name);
+  } else if (name != layers[size_t(currentLayer)].name) {
+    auto found = layerByName.find(name);
+    if (found == layerByName.end()) {
+      MakeLayer(name);
+    } else {
+      currentLayer = int(found->second);
+      Plexo_SetObject(nullptr, layers[found->second].subObject);
+    }
+  }
+}
+
+// Adds a polygon of `points` (three floats each) with a colour number.
+void AddPolygon(const std::vector<real>& points, int colourNumber) {
+  size_t n = points.size() / 3;
+  if (blockMode) {
+    if (currentBlock && n >= 3 && n <= 199) currentBlock->polygons.push_back({colourNumber, points});
+    return;
+  }
+  if (n < 3) return;
+  if (currentLayer < 0) MakeLayer("Default");
+  MPolygonBeadPtr beads = nullptr;
+  MPolygonBeadPtr* last = &beads;
+  for (size_t i = 0; i < n; ++i) last = &Plexo_AddPolygonBead(last, &points[i * 3], nullptr)->Next;
+  MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
+  p->Lighting = Lit;
+  if (colourNumber >= 0 && colourNumber <= 9) p->NormalMaterial = materials[colourNumber];
+  ++polygonsAdded;
+}
+
+// Reads an entity's groups up to the next group 0, which is pushed back.
+// `onGroup` sees the groups it wants first; the others go to the store.
+template <typename Fn>
+void ReadEntity(Fn onGroup) {
+  while (!errorText && ReadGroup()) {
+    if (groupCode == 0) {
+      PushBack();
+      return;
+    }
+    if (!onGroup()) StoreGroup();
+  }
+}
+
+bool LayerGroup() {
+  if (groupCode != 8) return false;
+  SetLayer(groupValue);
+  return true;
+}
+
+void Point(int index, std::vector<real>& points) {
+  points.push_back(reals[10 + index]);
+  points.push_back(reals[20 + index]);
+  points.push_back(reals[30 + index]);
+}
+
+void FaceHandler(bool outlineOrder) {
+  ReadEntity(LayerGroup);
+  if (errorText) return;
+  bool triangle = reals[13] == reals[12] && reals[23] == reals[22] && reals[33] == reals[32];
+  std::vector<real> points;
+  Point(0, points);
+  Point(1, points);
+  // SOLID and TRACE list their corners so that the outline runs 1, 2, 4, 3.
+  if (outlineOrder && !triangle) {
+    Point(3, points);
+    Point(2, points);
+  } else {
+    Point(2, points);
+    if (!triangle) Point(3, points);
+  }
+  AddPolygon(points, colour);
+}
+
+void PolylineHandler() {
+  ReadEntity(LayerGroup);
+  if (errorText || ints[70] <= 0) return;
+  if (ints[70] & 64) {
+    if (ints[71] > 0) {
+      faceTable.clear();
+      faceTableSize = size_t(ints[71]);
+      mode = Mode::Polyface;
+    }
+  } else {
+    meshM = ints[71];
+    meshN = ints[72];
+    meshFlag = meshM > 0 && meshN > 0;
+    vertices.clear();
+    mode = Mode::Polyline;
+  }
+}
+
+void VertexHandler() {
+  ReadEntity([] { return false; });
+  if (errorText) return;
+  real point[3] = {reals[10], reals[20], reals[30]};
+  if (mode == Mode::Polyface) {
+    int flags = ints[70];
+    if (!(flags & 128)) {
+      mode = Mode::None;
+    } else if (flags & 64) {
+      // Vertex records beyond the declared count have nowhere to go.
+      if (faceTable.size() / 3 < faceTableSize) faceTable.insert(faceTable.end(), point, point + 3);
+    } else {
+      std::vector<real> triangle;
+      for (int code : {71, 72, 73}) {
+        long number = labs(long(ints[code]));
+        if (number < 1 || size_t(number) > faceTable.size() / 3) return;  // no such vertex
+        triangle.insert(triangle.end(), &faceTable[size_t(number - 1) * 3], &faceTable[size_t(number - 1) * 3] + 3);
+      }
+      AddPolygon(triangle, colour);
+    }
+  } else if (mode == Mode::Polyline) {
+    vertices.insert(vertices.end(), point, point + 3);
+  }
+}
+
+void SequenceEndHandler() {
+  ReadEntity([] { return false; });
+  if (mode == Mode::Polyface) {
+    mode = Mode::None;
+    return;
+  }
+  if (mode != Mode::Polyline) return;
+  mode = Mode::None;
+  size_t count = vertices.size() / 3;
+  if (errorText || count < 4) return;
+  if (!meshFlag) {
+    AddPolygon(vertices, colour);
+  } else if (size_t(meshM) * size_t(meshN) == count) {
+    auto at = [&](int j, int k) { return &vertices[(size_t(j) * size_t(meshN) + size_t(k)) * 3]; };
+    for (int j = 0; j + 1 < meshM; ++j)
+      for (int k = 0; k + 1 < meshN; ++k) {
+        std::vector<real> quad;
+        for (const real* p : {at(j, k), at(j, k + 1), at(j + 1, k + 1), at(j + 1, k)})
+          quad.insert(quad.end(), p, p + 3);
+        AddPolygon(quad, colour);
+      }
+  }
+}
+
+void BlockHandler() {
+  ReadEntity([] {
+    if (groupCode != 2) return false;
+    if (blockMode) {
+      currentBlock = new Block{groupValue, {}, {}};
+      blocks.push_back(currentBlock);
+      blockByName[currentBlock->name] = currentBlock;
+    }
+    return true;
+  });
+}
+
+// Places the block's polygons, then its nested insertions, through the
+// placement S R T parent. A block met again inside its own expansion is a
+// damaged drawing.
+void InsertBlock(const Insertion& at, const MMatrix parent, std::unordered_set<Block*>& open) {
+  auto found = blockByName.find(at.name);
+  if (found == blockByName.end() || errorText) return;
+  Block* block = found->second;
+  if (open.count(block) || open.size() >= size_t(MaxInsertDepth)) {
+    errorText = "Bad file";
+    return;
+  }
+  MMatrix m, step;
+  ScaleMatrix(m, at.sx, at.sy, at.sz);
+  RotMatrix(step, at.rotation);
+  MultMatrix(m, step, m);
+  TranslationMatrix(step, at.x, at.y, at.z);
+  MultMatrix(m, step, m);
+  MultMatrix(m, parent, m);
+  open.insert(block);
+  for (auto p = block->polygons.rbegin(); p != block->polygons.rend() && !errorText; ++p) {
+    if (++insertedPolygons > MaxInsertedPolygons) {
+      errorText = "Bad file";
+      break;
+    }
+    std::vector<real> points(p->points.size());
+    for (size_t i = 0; i < points.size(); i += 3) Transformed(&p->points[i], m, &points[i]);
+    AddPolygon(points, p->colour);
+  }
+  for (auto i = block->insertions.rbegin(); i != block->insertions.rend() && !errorText; ++i)
+    InsertBlock(*i, m, open);
+  open.erase(block);
+}
+
+void InsertHandler() {
+  reals[50] = 0;
+  reals[41] = reals[42] = reals[43] = 1;
+  std::string name;
+  bool named = false;
+  ReadEntity([&] {
+    if (groupCode == 2) {
+      name = groupValue;
+      named = true;
+      return true;
+    }
+    return LayerGroup();
+  });
+  if (errorText || !named) return;
+  Insertion at{name, reals[50], reals[10], reals[20], reals[30], reals[41], reals[42], reals[43]};
+  if (blockMode) {
+    if (currentBlock) currentBlock->insertions.push_back(at);
+    return;
+  }
+  MMatrix identity;
+  IdentityMatrix(identity);
+  std::unordered_set<Block*> open;
+  InsertBlock(at, identity, open);
+}
+
+void ReadSection(bool blocks) {
+  blockMode = blocks;
+  ResetStore();
+  while (ReadGroup()) {
+    if (groupCode != 0) continue;
+    const char* v = groupValue;
+    if (errorText) {
+      if (strstr(v, "ENDSEC") || strstr(v, "EOF")) return;
+      continue;  // scan on to the end without reading entities
+    }
+    if (strstr(v, "ENDSEC") || strstr(v, "EOF")) {
+      return;
+    } else if (strstr(v, "TRACE") || strstr(v, "SOLID")) {
+      FaceHandler(true);
+      ResetStore();
+    } else if (strstr(v, "3DFACE")) {
+      FaceHandler(false);
+      ResetStore();
+    } else if (strstr(v, "POLYLINE")) {
+      PolylineHandler();
+    } else if (strstr(v, "VERTEX")) {
+      VertexHandler();
+    } else if (strstr(v, "SEQEND")) {
+      SequenceEndHandler();
+      ResetStore();
+    } else if (strstr(v, "BLOCK")) {
+      BlockHandler();
+    } else if (strstr(v, "INSERT")) {
+      InsertHandler();
+    }
+  }
+}
+
+void ReadDxf() {
+  while (ReadGroup()) {
+    if (groupCode != 0 || !strstr(groupValue, "SECTION")) continue;
+    if (!ReadGroup()) return;
+    if (groupCode == 2 && strstr(groupValue, "BLOCKS"))
+      ReadSection(true);
+    else if (groupCode == 2 && strstr(groupValue, "ENTITIES"))
+      ReadSection(false);
+  }
+}
+
+}  // namespace
+
+void DoConversion(const char* source, const char* target, const char* objectName,
+                  ConversionErrorCallback errorCallback) {
+  NewPlexoFile();
+  GenerateDXFMaterials();
+  Plexo_AddObject(objectName);
+  Plexo_AddLod("Lod");
+  in = fopen(source, "r");
+  if (!in) {
+    char text[1200];
+    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
+    errorCallback(text);
+    return;
+  }
+  ReadDxf();
+  fclose(in);
+  if (polygonsAdded == 0) errorText = "Empty file";
+  if (errorText)
+    errorCallback(errorText);
+  else
+    WritePlexo(target);
+}

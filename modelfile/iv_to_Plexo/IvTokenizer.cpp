@@ -1,0 +1,156 @@
+#include "IvTokenizer.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+// Limits against damaged or hostile files: macros that use themselves,
+// or uses that multiply without end.
+constexpr size_t MaxPlaybackNesting = 200;
+constexpr long MaxPlayedTokens = 100000000;
+
+// A trace routine: prints nothing in the delivered program.
+void DEBUG(const char*, ...) {}
+
+}  // namespace
+
+void IvTokenizer::count(const Token& token) {
+  if (token.kind == TokenKind::OpenBrace) {
+    ++depth_;
+  } else if (token.kind == TokenKind::CloseBrace) {
+    if (--depth_ < 0) {
+      DEBUG("Indentation underflow!");
+      error_ = true;
+    }
+  }
+}
+
+const Token& IvTokenizer::next() {
+  if (pushed_) {
+    pushed_ = false;
+    return last_;
+  }
+  while (!playback_.empty() && playback_.back().position >= playback_.back().tokens->size())
+    playback_.pop_back();
+  if (!playback_.empty()) {
+    Playback& p = playback_.back();
+    last_ = (*p.tokens)[p.position++];
+    if (++played_ > MaxPlayedTokens) {
+      error_ = true;
+      last_ = Token{};
+    }
+    count(last_);
+    return last_;
+  }
+  if (error_) {
+    last_ = Token{};
+    return last_;
+  }
+  read(last_);
+  count(last_);
+  return last_;
+}
+
+void IvTokenizer::read(Token& token) {
+  token.text.clear();
+  for (;;) {
+    int c = getc(in_);
+    if (c == EOF) {
+      token.kind = TokenKind::End;
+      return;
+    }
+    if (isspace(c)) continue;
+    if (c == '#' || c == '/') {
+      while (c != EOF && c != '\n') c = getc(in_);
+      continue;
+    }
+    if (c == '"') {
+      while ((c = getc(in_)) != EOF && c != '"') token.text += char(c);
+      token.kind = TokenKind::Word;
+      return;
+    }
+    if (isalpha(c) || c == '_') {
+      do token.text += char(c);
+      while ((c = getc(in_)) != EOF && (isalnum(c) || c == '_'));
+      if (c != EOF) ungetc(c, in_);
+      token.kind = TokenKind::Word;
+      return;
+    }
+    if (isdigit(c) || c == '.' || c == '-') {
+      do token.text += char(c);
+      while ((c = getc(in_)) != EOF && strchr("0123456789.-+eE", c));
+      if (c != EOF) ungetc(c, in_);
+      token.kind = TokenKind::Number;
+      return;
+    }
+    token.text = char(c);
+    switch (c) {
+      case '[': token.kind = TokenKind::OpenBracket; return;
+      case ']': token.kind = TokenKind::CloseBracket; return;
+      case '{': token.kind = TokenKind::OpenBrace; return;
+      case '}': token.kind = TokenKind::CloseBrace; return;
+      default: token.text.clear();  // commas, a leading '+', parentheses
+    }
+  }
+}
+
+bool IvTokenizer::macroName(std::string& name) {
+  const Token& first = next();
+  if (first.kind == TokenKind::Number) {
+    name = "+" + first.text;
+    return true;
+  }
+  if (first.kind != TokenKind::Word) return false;
+  name = first.text;
+  const Token& suffix = next();  // ivcat adds "+N" to the names it keeps
+  if (suffix.kind == TokenKind::Number)
+    name += "+" + suffix.text;
+  else
+    pushBack();
+  return true;
+}
+
+void IvTokenizer::define() {
+  std::string name;
+  if (!macroName(name)) {
+    printf("Bad macro definition in file\n");
+    error_ = true;
+    return;
+  }
+  int start = depth_;
+  auto tokens = std::make_shared<std::vector<Token>>();
+  for (;;) {
+    const Token& t = next();
+    if (t.kind == TokenKind::End) {
+      printf("Bad macro definition in file\n");
+      error_ = true;
+      return;
+    }
+    tokens->push_back(t);
+    if (t.kind == TokenKind::CloseBrace && depth_ == start) break;
+  }
+  macros_[name] = tokens;
+  playback_.push_back({tokens, 0});
+}
+
+void IvTokenizer::use() {
+  std::string name;
+  auto found = macros_.end();
+  if (macroName(name)) found = macros_.find(name);
+  if (found == macros_.end()) {
+    printf("Bad macro call in iv file\n");
+    error_ = true;
+    return;
+  }
+  for (const Playback& p : playback_)
+    if (p.tokens == found->second) {  // a node that uses itself
+      error_ = true;
+      return;
+    }
+  if (playback_.size() >= MaxPlaybackNesting) {
+    error_ = true;
+    return;
+  }
+  playback_.push_back({found->second, 0});
+}

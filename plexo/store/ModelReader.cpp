@@ -1,0 +1,754 @@
+#include "store/ModelReader.h"
+
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <algorithm>
+
+#include "shell/Allocator.h"
+#include "shell/DisplayServices.h"
+#include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
+#include "store/Accessors.h"
+#include "store/FileFormat.h"
+#include "store/FileInformation.h"
+#include "store/MaterialLists.h"
+#include "store/MaterialServices.h"
+#include "store/ModelFileIO.h"
+#include "store/OldTextReader.h"
+#include "store/RecordLife.h"
+#include "store/SceneTree.h"
+#include "store/Storage.h"
+#include "store/Structure.h"
+#include "store/TextureSearch.h"
+#include "tools/CleanUp.h"
+#include "views/DisplaySettings.h"
+
+int InformationLost = 0;
+int TexturesMissing = 0;
+
+const char *const Ferr[23] = {
+    "Unexpected end of file",
+    "Not a Plexo file",
+    "Bad file",
+    "File not found",
+    "Tried to read/write too many reals",
+    "Bad string in file",
+    "Unsupported file revision. You need a newer version of Plexo to read that file...",
+    "Bad material index",
+    "Error in materials",
+    "Bad vertex definition",
+    "Bad vertex index",
+    "Bad polygon definition",
+    "Unknown lighting in polygon",
+    "Polygon has bad material",
+    "Polygon has less than 3 vertices",
+    "Rubbish in sub object",
+    "Undefined sub object in Lod",
+    "Rubbish in LOD definition",
+    "Bad tree definition",
+    "Unknown object in tree definition",
+    "Bad texture definition",
+    "Unknown data in file - object/scene expected",
+    "Bad view definition",
+};
+
+namespace {
+
+// Material indices are written as shorts, so no sound file goes beyond this.
+const int MaxMaterialIndex = 65535;
+// Deeper nesting of sub-polygons or scene branches is taken as damage.
+const int MaxNesting = 1000;
+// The largest count taken from a stream whose size is unknown (a pipe).
+const int MaxUnsizedCount = 1 << 24;
+
+TrackedTable<Material *> FileMaterial;    // the file's materials by index
+TrackedTable<Vertex *> VListBase;         // the object's vertices by index
+int VListCount = 0;                       // entries of the latest vertex list of this object
+Object *SavedCurrentObject = nullptr;
+int CurrentObjectId = -1;
+long ReadFileSize = -1;                   // bytes in the file, -1 when unknown
+
+void FlagInformationLoss() { InformationLost = 1; }
+
+// Skips an unknown item; on failure records the list's own error.
+void SkipUnknown(FILE *f, int listError) {
+  if (SkipFuture(f))
+    FlagInformationLoss();
+  else
+    SetError(listError);
+}
+
+// A count of records each at least `bytes` long that the rest of the file
+// can hold.
+bool CountFits(FILE *f, int count, long bytes) {
+  if (count < 0) return false;
+  if (ReadFileSize < 0) return count <= MaxUnsizedCount;
+  long position = ftell(f);
+  return position >= 0 && static_cast<long long>(count) * bytes <= ReadFileSize - position;
+}
+
+void ReadMaterial(FILE *f, Material *material) {
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FMName: {
+        char name[128];
+        if (GetString(f, name, sizeof(name))) RenameMaterial(material, name);
+        break;
+      }
+      case FMAmbient: GetFloats(f, material->Ambient, 3); break;
+      case FMDiffuse: GetFloats(f, material->Diffuse, 3); break;
+      case FMSpecular: GetFloats(f, material->Specular, 3); break;
+      case FMEmissive: GetFloats(f, material->Emissive, 3); break;
+      case FMShine: GetFloats(f, &material->Shine, 1); break;
+      case FMAlpha: GetFloats(f, &material->Alpha, 1); break;
+      default: SkipUnknown(f, BAD_MATERIAL); break;
+    }
+  }
+}
+
+// A material the table lets go of may already be used by a polygon: the
+// store keeps it.
+void KeepDisplaced(Material *&slot) {
+  if (slot) AddMaterial(slot);
+  slot = nullptr;
+}
+
+void ReadMaterials(FILE *f) {
+  for (Material *&slot : FileMaterial) KeepDisplaced(slot);
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    if (tag != FMat) {
+      SkipUnknown(f, BAD_MATERIAL);
+      continue;
+    }
+    int index = 0;
+    if (Compatibility < 302) {
+      if (!GetByte(f, &index)) break;
+    } else if (!GetInts(f, &index, 1)) {
+      break;
+    }
+    if (index < 0 || index > MaxMaterialIndex) {
+      SetError(BAD_MATERIAL_INDEX);
+      break;
+    }
+    Material *material = NewMaterial();
+    ReadMaterial(f, material);
+    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() && !FileMaterial.Grow(index + 100)) {
+      FreeMaterial(material);
+      SetError(BAD_MATERIAL_INDEX);
+      break;
+    }
+    KeepDisplaced(FileMaterial[index]);
+    FileMaterial[index] = material;
+    material->Used = 0;
+  }
+}
+
+void AddUsedMaterials() {
+  for (Material *&material : FileMaterial) {
+    if (!material) continue;
+    if (Compatibility < 300 && !material->Used)
+      FreeMaterial(material);
+    else
+      AddMaterial(material);
+    material = nullptr;
+  }
+}
+
+void ReadTextureDir(FILE *f) {
+  char directory[PathBufferSize];
+  GetString(f, directory, sizeof(directory));
+}
+
+void ReadTextureAttribute(FILE *f, float *value) {
+  if (Compatibility < 300) {
+    unsigned size;
+    if (!GetSize(f, &size)) return;
+  }
+  GetFloats(f, value, 1);
+}
+
+void ReadTextureRef(FILE *f, int withAttributes) {
+  int id;
+  char name[PathBufferSize];
+  if (!GetInts(f, &id, 1) || !GetString(f, name, sizeof(name))) return;
+  Texture *texture = nullptr;
+  char path[PathBufferSize];
+  if (!FindImageFile(name, path, sizeof(path))) {
+    TexturesMissing = 1;
+  } else if (id < 0) {
+    SetError(BAD_TEXTURE);
+  } else {
+    texture = AddTexture(path);
+    if (!texture)
+      TexturesMissing = 1;
+    else
+      texture->Id = id;
+  }
+  float minFilter = 0.0f, magFilter = 0.0f;
+  int fast = 0, clampX = 0, clampY = 0;
+  int tag;
+  while (withAttributes && GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FMinFilter: ReadTextureAttribute(f, &minFilter); break;
+      case FMagFilter: ReadTextureAttribute(f, &magFilter); break;
+      case FFastTex: {
+        if (Compatibility < 300) {
+          unsigned size;
+          if (!GetSize(f, &size)) break;
+        }
+        GetInts(f, &fast, 1);
+        break;
+      }
+      case FOldClamp: {
+        unsigned size;
+        if (GetSize(f, &size) && GetInts(f, &clampX, 1)) clampY = clampX;
+        break;
+      }
+      case FClampTexX: GetInts(f, &clampX, 1); break;
+      case FClampTexY: GetInts(f, &clampY, 1); break;
+      default: SkipUnknown(f, BAD_TEXTURE); break;
+    }
+  }
+  if (texture) {
+    texture->MinFilter = minFilter;
+    texture->MagFilter = magFilter;
+    texture->ClampX = clampX;
+    texture->ClampY = clampY;
+    texture->Fast = fast;
+  }
+}
+
+void ReadVertices(FILE *f) {
+  int count;
+  if (!GetInts(f, &count, 1)) return;
+  if (!CountFits(f, count, 12)) {
+    SetError(BAD_VERTEX);
+    return;
+  }
+  if (!VListBase.Grow(static_cast<unsigned>(count))) {
+    SetError(BAD_VERTEX);
+    return;
+  }
+  VListCount = 0;
+  for (int i = 0; i < count; i++) {
+    float xyz[3];
+    if (!GetFloats(f, xyz, 3)) return;
+    TwistFloat(xyz);
+    VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+    VListCount = i + 1;
+  }
+}
+
+void AppendCorner(Polygon *polygon, Vertex *vertex, PolygonBead **bead) {
+  *bead = AddPolygonBead(&polygon->FirstBead, vertex);
+  (*bead)->Owner = polygon;
+}
+
+void ReadVertex(FILE *f, Polygon *polygon) {
+  PolygonBead *bead = nullptr;
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FVCoord: {
+        if (bead) {
+          SetError(BAD_VERTEX);
+          break;
+        }
+        double xyz[3];
+        if (!GetReals(f, xyz, 3)) break;
+        TwistReal(xyz);
+        AppendCorner(polygon, AddVertex(xyz[0], xyz[1], xyz[2]), &bead);
+        break;
+      }
+      case FVIndex: {
+        if (bead || VListCount == 0) SetError(BAD_VERTEX);
+        int index;
+        if (!GetInts(f, &index, 1)) break;
+        if (index < 0 || index >= VListCount)
+          SetError(BAD_VERTEX_INDEX);
+        else
+          AppendCorner(polygon, VListBase[index], &bead);
+        break;
+      }
+      case FVTexture: {
+        float uv[2];
+        if (!GetFloats(f, uv, 2)) break;
+        if (!bead) {
+          SetError(BAD_VERTEX);
+          break;
+        }
+        bead->TextureCoord[0] = uv[0];
+        bead->TextureCoord[1] = uv[1];
+        break;
+      }
+      case FVNormal: {
+        float normal[3];
+        if (!GetFloats(f, normal, 3)) break;
+        if (!bead) {
+          SetError(BAD_VERTEX);
+          break;
+        }
+        TwistFloat(normal);
+        memcpy(bead->Normal, normal, sizeof(normal));
+        break;
+      }
+      case FVColour: {
+        int ignored;
+        GetInts(f, &ignored, 1);
+        break;
+      }
+      default: SkipUnknown(f, BAD_VERTEX); break;
+    }
+  }
+}
+
+Material *FileMaterialAt(FILE *f) {
+  int index = 0;
+  if (Compatibility < 300) {
+    if (!GetByte(f, &index)) return nullptr;
+  } else if (!GetShort(f, &index)) {
+    return nullptr;
+  }
+  if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) {
+    SetError(BAD_MATERIAL_IN_POLY);
+    return nullptr;
+  }
+  FileMaterial[index]->Used = 1;
+  return FileMaterial[index];
+}
+
+void ReadPolygon(FILE *f, Polygon *parent, int depth) {
+  if (depth > MaxNesting) {
+    SetError(BAD_POLYGON);
+    return;
+  }
+  Polygon *polygon = AddPolygon(nullptr, parent);
+  polygon->CheckMark = -1;
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FPolygon: ReadPolygon(f, polygon, depth + 1); break;
+      case FPMaterial: {
+        Material *material = FileMaterialAt(f);
+        if (material) polygon->NormalMaterial = material;
+        break;
+      }
+      case FPTextureMat: {
+        Material *material = FileMaterialAt(f);
+        if (material) polygon->TextureMaterial = material;
+        break;
+      }
+      case FPLighting: {
+        int lighting;
+        if (!GetByte(f, &lighting)) break;
+        polygon->Lighting = static_cast<unsigned char>(lighting);
+        if (lighting >= 3) SetError(BAD_LIGHTING);
+        break;
+      }
+      case FPNormal:
+        if (GetFloats(f, polygon->Normal, 3)) TwistFloat(polygon->Normal);
+        break;
+      case FPTexture: GetInts(f, &polygon->CheckMark, 1); break;
+      case FPLightGroup: GetInts(f, &polygon->LightGroup, 1); break;
+      case FPFlags: {
+        int flags;
+        if (GetByte(f, &flags)) polygon->Flags = static_cast<unsigned char>(flags);
+        break;
+      }
+      case FVertex: ReadVertex(f, polygon); break;
+      default: SkipUnknown(f, BAD_POLYGON); break;
+    }
+  }
+}
+
+void ReadSubObject(FILE *f) {
+  char name[128];
+  if (!GetString(f, name, sizeof(name))) return;
+  AddSubObject(name);
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FSubObjectId: GetInts(f, &(*SelectedSubObject())->Id, 1); break;
+      case FPolygon: ReadPolygon(f, nullptr, 0); break;
+      case FVList: ReadVertices(f); break;
+      default: SkipUnknown(f, BAD_SUB_OBJECT); break;
+    }
+  }
+}
+
+void AddLodMember(SubObject *sub, LodBead **bead) {
+  if (!sub) {
+    SetError(SUB_OBJECT_NOT_FOUND);
+    return;
+  }
+  *bead = AddLodBead(sub);
+}
+
+void ReadLod(FILE *f) {
+  char name[128];
+  if (!GetString(f, name, sizeof(name))) return;
+  AddLod(name);
+  LodBead *bead = nullptr;
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FSwitchOut: {
+        float distance;
+        if (GetFloats(f, &distance, 1)) (*SelectedLod())->SwitchOut = std::fabs(distance);
+        break;
+      }
+      case FSubObjectId: {
+        int id;
+        if (!GetInts(f, &id, 1)) break;
+        SubObject *found = nullptr;
+        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
+          if (sub->Id == id) found = sub;
+        AddLodMember(found, &bead);
+        break;
+      }
+      case FSubObject: {
+        char subName[128];
+        if (!GetString(f, subName, sizeof(subName))) break;
+        SubObject *found = nullptr;
+        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
+          if (sub->Name && strcmp(sub->Name, subName) == 0) found = sub;
+        AddLodMember(found, &bead);
+        break;
+      }
+      case FBeadVisible: {
+        int visible;
+        if (GetInts(f, &visible, 1) && bead) bead->Visible = visible;
+        break;
+      }
+      default: SkipUnknown(f, BAD_LOD); break;
+    }
+  }
+}
+
+View *ViewForId(int id) {
+  if (id >= 0 && id <= 5) return DefaultObject2D(id);
+  if (id == ObjectDefault3DViewId) return DefaultObject3D();
+  if (id >= ObjectViewportViewId && id <= ObjectViewportViewId + 2) return ObjectView(id - ObjectViewportViewId);
+  if (Mergeing) return nullptr;
+  if (id >= SceneDefault2DViewId && id <= SceneDefault2DViewId + 5) return &DefaultScene2D[id - SceneDefault2DViewId];
+  if (id == SceneDefault3DViewId) return &DefaultScene3D;
+  if (id >= SceneViewportViewId && id <= SceneViewportViewId + 2) return &SceneView[id - SceneViewportViewId];
+  return nullptr;
+}
+
+void ReadView(FILE *f) {
+  int id;
+  if (!GetInts(f, &id, 1)) return;
+  View view;
+  memset(&view, 0, sizeof(view));
+  int tag, value;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FViewThreeDee:
+        if (GetByte(f, &value)) view.threeDee = value;
+        break;
+      case FViewAxis:
+        // The byte 255 is the axis -1 of a view aligned to picked vertices.
+        if (GetByte(f, &value)) view.axis = (value == 255) ? -1 : value;
+        break;
+      case FViewViewMatrix: GetMatrix(f, view.viewMatrix); break;
+      case FViewProjectMatrix: GetMatrix(f, view.projectMatrix); break;
+      case FViewGridMatrix: GetMatrix(f, view.gridMatrix); break;
+      case FViewMagnification: GetReals(f, &view.magnification, 1); break;
+      case FViewCOG:
+        if (GetReals(f, view.cog, 3)) view.hasCOG = 1;
+        break;
+      default: SkipUnknown(f, BAD_VIEW); break;
+    }
+  }
+  if (PlexoError) return;
+  // The axis picks a view label and a default view: a 2D view must name one.
+  if (view.axis < -1 || view.axis > 5) {
+    if (!view.threeDee) {
+      SetError(BAD_VIEW);
+      return;
+    }
+    view.axis = -1;
+  }
+  view.defined = 1;
+  view.newProjection = 1;
+  View *target = ViewForId(id);
+  if (target) CopyView(target, &view);
+}
+
+// Gives each polygon of the current object the texture its pending id names.
+void SussTextures() {
+  TrackedTable<Texture *> byId;  // the store's textures in ascending id
+  for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
+  std::sort(byId.begin(), byId.begin() + byId.Count(),
+            [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
+  for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
+    int id = polygon->CheckMark;
+    Texture **end = byId.begin() + byId.Count();
+    Texture **found = std::lower_bound(byId.begin(), end, id, [](const Texture *t, int value) { return t->Id < value; });
+    polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
+  }
+}
+
+void ReadObject(FILE *f) {
+  char name[PathBufferSize];
+  if (!GetString(f, name, sizeof(name))) return;
+  AddObject(name, 0, 0);
+  Object *object = *CurrentObject();
+  VListCount = 0;  // indices never reach the vertices of another object
+  int tag;
+  while (GetByte(f, &tag) && tag != BlockEnd) {
+    switch (tag) {
+      case FObjectId: GetInts(f, &object->Id, 1); break;
+      case FObjectAttributes: GetInts(f, &object->Attributes, 1); break;
+      case FGridIndex: GetInts(f, &object->GridIndex, 1); break;
+      case FGridSteps: GetInts(f, &object->GridSteps, 1); break;
+      case FVList: ReadVertices(f); break;
+      case FSubObject: ReadSubObject(f); break;
+      case FLod: ReadLod(f); break;
+      case FView: ReadView(f); break;
+      default: SkipUnknown(f, BAD_FILE); break;
+    }
+  }
+  if (PlexoError) return;
+  printf("Object: %s\n", name);
+  SussTextures();
+  DeleteDuplicateVertices();
+  SortObject();
+  object->SelectedLod = *FirstLod();
+  object->ConnectionsOK = 0;
+  MaterialsNeedDefining = 1;
+  CurrentLighting = Lit;
+}
+
+void ReadTree(FILE *f, Branch *parent, int depth) {
+  char name[PathBufferSize];
+  if (depth > MaxNesting) {
+    SetError(BAD_TREE);
+    return;
+  }
+  if (!GetString(f, name, sizeof(name))) return;
+  Branch *current = AddBranch(parent, 0);
+  current->Name = CopyOfString(name);
+  int tag;
+  while (GetByte(f, &tag)) {
+    switch (tag) {
+      case FScenePop: return;
+      case FScenePush: ReadTree(f, current, depth + 1); break;
+      case FSceneBranch:
+        if (!GetString(f, name, sizeof(name))) {
+          SetError(BAD_TREE);
+          break;
+        }
+        current = AddBranch(current, 1);
+        current->Name = CopyOfString(name);
+        break;
+      case FSceneObject: {
+        int id;
+        if (!GetInts(f, &id, 1)) break;
+        Object *found = nullptr;
+        for (Object *object = *FirstObject(); object && !found; object = object->Next)
+          if (object->Id == id) found = object;
+        if (found)
+          current->Obj = found;
+        else
+          SetError(BAD_OBJECT);
+        break;
+      }
+      case FSceneMatrix: GetMatrix(f, current->Trans); break;
+      case FSceneVisible: GetInts(f, &current->Visible, 1); break;
+      case FSceneFolded: GetInts(f, &current->Folded, 1); break;
+      default: SkipUnknown(f, BAD_TREE); break;
+    }
+  }
+}
+
+void ReadDataItem(FILE *f) {
+  int id;
+  unsigned size;
+  if (!GetByte(f, &id) || !GetSize(f, &size)) return;
+  int *intTarget = nullptr;
+  switch (id) {
+    case DCurrentObject: intTarget = &CurrentObjectId; break;
+    case DSceneGridIndex: intTarget = &SceneGridIndex; break;
+    case DSceneGridSteps: intTarget = &SceneGridSteps; break;
+    case DObjectIsolated: intTarget = &ObjectIsolated; break;
+    case DFileCreateId: intTarget = &FileCreateId; break;
+    case DFilePublicDomain: intTarget = &FilePublicDomain; break;
+    case DHideSubObjects: intTarget = &HideSubObjects; break;
+    case DHideScene: intTarget = &HideScene; break;
+    default: break;
+  }
+  bool viewports = id == DNoViewports;
+  bool text = id >= DFileTitle && id <= DFileComment4;
+  if (Mergeing || (!intTarget && !viewports && !text)) {
+    SkipData(f, size);
+    return;
+  }
+  if (text) {
+    // The text is the start of the item's payload up to its newline; the
+    // rest of an over-long payload is passed over.
+    char payload[FileInfoSize + 1] = {};
+    unsigned head = size < FileInfoSize ? size : FileInfoSize;
+    if (head > 0 && fread(payload, 1, head, f) != head) {
+      SetError(REACHED_END);
+      return;
+    }
+    if (!SkipData(f, size - head)) return;
+    char *end = static_cast<char *>(memchr(payload, '\n', head));
+    if (end) *end = '\0';
+    CopyBounded(FileInfoText(id - DFileTitle), payload, FileInfoSize);
+    return;
+  }
+  if (size < 4) {
+    SkipData(f, size);
+    return;
+  }
+  int value;
+  if (!GetInts(f, &value, 1) || !SkipData(f, size - 4)) return;
+  if (viewports) {
+    if ((value == 1 || value == 3) && value != NoViewports) ChangeNoViewports();
+    return;
+  }
+  *intTarget = value;
+}
+
+void PlexoRead(FILE *f) {
+  ResetStorage();
+  CurrentObjectId = -1;
+  VListCount = 0;
+  int tag;
+  while (GetByte(f, &tag)) {
+    switch (tag) {
+      case FMaterials: ReadMaterials(f); continue;
+      case FTextureDir: ReadTextureDir(f); continue;
+      case FTexture: ReadTextureRef(f, 0); continue;
+      case FTextureRef: ReadTextureRef(f, 1); continue;
+      case FObject: ReadObject(f); continue;
+      case FScenePush: ReadTree(f, *Scene(), 0); continue;
+      case FData: ReadDataItem(f); continue;
+      case FView: ReadView(f); continue;
+      case BlockEnd: break;
+      default: SkipUnknown(f, BAD_THING); continue;
+    }
+    break;
+  }
+  if (PlexoError) return;
+  AddUsedMaterials();
+  if (Mergeing) {
+    SortObjectList();
+    return;
+  }
+  *SelectedBranch() = nullptr;
+  Object *current = nullptr;
+  for (Object *object = *FirstObject(); object && !current; object = object->Next)
+    if (object->Id == CurrentObjectId) current = object;
+  if (!current) current = *FirstObject();
+  if (current) {
+    CurrentFile->CurrentObject = current;
+    current->SelectedLod = *FirstLod();
+  }
+  *CurrentTexture() = *FirstTexture();
+  DefineAllTextures();
+  SortObjectList();
+}
+
+FILE *GetReadyForRead(const char *path) {
+  SavedCurrentObject = CurrentFile->CurrentObject;
+  FILE *f = fopen(path, "rb");
+  if (!f) {
+    SetError(FILE_NOT_FOUND);
+    return nullptr;
+  }
+  PlexoError = 0;
+  PlexoErrorType = 0;
+  struct stat status;
+  ReadFileSize = (fstat(fileno(f), &status) == 0 && S_ISREG(status.st_mode)) ? status.st_size : -1;
+  return f;
+}
+
+void FinishReading(FILE *f) {
+  if (f) fclose(f);
+  // Half-read materials that never reached the store.
+  for (Material *&material : FileMaterial) {
+    FreeMaterial(material);
+    material = nullptr;
+  }
+  if (PlexoError) {
+    if (!FileErrorOk || PlexoErrorType == BAD_REVISION) {
+      const char *text = (PlexoErrorType >= 0 && PlexoErrorType <= BAD_VIEW) ? Ferr[PlexoErrorType] : "";
+      char message[256];
+      snprintf(message, sizeof(message), "Error while reading file:\n\n%s\n", text);
+      TellUserS(message);
+    }
+    if (PlexoErrorType == UNKNOWN_FILE || PlexoErrorType == FILE_NOT_FOUND)
+      CurrentFile->CurrentObject = SavedCurrentObject;
+    else
+      ResetStorage();
+    return;
+  }
+  if (Mergeing) return;
+  WorkSaved = 1;
+  if (!(*Scene())->Across) ObjectIsolated = 1;
+  bool allEmpty = true;
+  for (int i = 0; i < 8; i++)
+    if (FileInfoText(i)[0]) allEmpty = false;
+  if (allEmpty) FileCreateId = SystemId();
+}
+
+}  // namespace
+
+void ShowTextureInfo(int ok) {
+  if (ok) OpenManual("R_FindingTextures");
+}
+
+int ReadPlexo(const char *path) {
+  InformationLost = 0;
+  TexturesMissing = 0;
+  FILE *f = GetReadyForRead(path);
+  if (f) {
+    char line[200];
+    if (!fgets(line, sizeof(line), f)) {
+      // An empty file is no model: reading it must not count as success.
+      SetError(UNKNOWN_FILE);
+    } else {
+      float version;
+      if (sscanf(line, "Compatibility: %f", &version) != 1) {
+        SetError(UNKNOWN_FILE);
+      } else {
+        float scaled = version * 100.0f;
+        Compatibility = (std::isfinite(scaled) && std::fabs(scaled) < 1e9f) ? static_cast<int>(scaled) : -1;
+        if (Compatibility == 100) {
+          ReadPlexo100(f);
+        } else if (Compatibility < 200 || Compatibility > 305) {
+          SetError(BAD_REVISION);
+        } else {
+          int type;
+          if (GetByte(f, &type)) {
+            if (type == BinaryFile)
+              PlexoRead(f);
+            else
+              SetError(UNKNOWN_FILE);  // nothing was read: keep the model in memory
+          }
+        }
+      }
+    }
+    VListBase.Release();
+  }
+  FinishReading(f);
+  if (!PlexoError && InformationLost)
+    fprintf(stderr,
+            "Plexo warning: Information lost!\a\n"
+            "This file was created with a more recent version\n"
+            "of the Plexo modelling software, information\n"
+            "was discarded when the file was loaded...\n");
+  if (TexturesMissing)
+    DoOkCancel("Some textures could not be found.\n\nClick on Ok to read the manual on how to correct this problem.",
+               ShowTextureInfo);
+  return PlexoError ? 0 : 1;
+}

@@ -1,0 +1,42 @@
+// Every block of the store comes from the tracked allocator and goes back to
+// it: after the quitting reset nothing is left in use.
+#include <gtest/gtest.h>
+
+#include "StoreTest.h"
+#include "shell/Allocator.h"
+#include "shell/ProgramState.h"
+#include "store/MaterialLists.h"
+#include "store/ModelWriter.h"
+#include "store/SceneTree.h"
+#include "tools/CleanUp.h"
+#include "tvtest/ScratchDir.h"
+
+TEST(Memory, QuittingResetLeavesNothingInUse) {
+  DeveloperMachine = 1;
+  MemoryTracking(1);
+  InitialiseStorage();
+  Polygon *outer = MakePolygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
+  MakePolygon({{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}, outer);
+  AddSubObject("Second");
+  (void)*FirstLod();
+  AddLod("Far");
+  CopyCurrentObject();
+  MakePolygon({{5, 5, 5}, {6, 5, 5}, {5, 6, 5}});
+  AddVertex(5, 5, 5);
+  DeleteDuplicateVertices();
+  Branch *branch = AddBranch(*Scene(), 0);
+  branch->Name = CopyOfString("Placed");
+  branch->Obj = *CurrentObject();
+  CopySceneForUndo();
+  ScenePaste = CopyOfBranch(branch);
+  AddObject("Other", 1, 0);
+  MakePolygon({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  tvtest::ScratchDir scratch;
+  ASSERT_EQ(WritePlexo(scratch.file("m.plexo").c_str()), 1);
+  EXPECT_GT(MemoryInUse(), 0u);
+
+  Quitting = 1;
+  ResetStorage();
+  Quitting = 0;
+  EXPECT_EQ(MemoryInUse(), 0u);
+}

@@ -1,0 +1,158 @@
+// Object undo, the integrity check, sorting and the whole-file scans.
+#include <gmock/gmock.h>
+
+#include <cstring>
+
+#include "StoreTest.h"
+#include "shell/ProgramState.h"
+#include "store/FileInformation.h"
+#include "store/MaterialLists.h"
+#include "store/RecordLife.h"
+#include "store/SceneTree.h"
+#include "tools/CleanUp.h"
+#include "views/DisplaySettings.h"
+
+using Storage = StoreTest;
+
+TEST_F(Storage, UndoSwapsWithTheCopyAndBack) {
+  Polygon *polygon = MakePolygon({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  polygon->Selected = 1;
+  Object *original = *CurrentObject();
+  Branch *branch = AddBranch(*Scene(), 0);
+  branch->Obj = original;
+  original->Views[0].defined = 1;
+  original->GridSteps = 9;
+  CopyCurrentObject();
+  EXPECT_EQ(WorkSaved, 0);
+  MakePolygon({{5, 0, 0}, {6, 0, 0}, {5, 1, 0}});
+  original->Views[0].magnification = 3.0;
+
+  Undo();
+  Object *restored = *CurrentObject();
+  EXPECT_NE(restored, original);
+  EXPECT_EQ(CountPolygons(), 1);
+  EXPECT_EQ(branch->Obj, restored);
+  EXPECT_EQ(restored->Views[0].magnification, 3.0);  // the viewing state carries over
+  EXPECT_EQ(restored->GridSteps, 9);
+  EXPECT_EQ((*FirstPolygon())->Selected, 0);
+  EXPECT_EQ((*FirstPolygon())->FirstBead->Owner, *FirstPolygon());
+
+  Undo();  // redo
+  EXPECT_EQ(*CurrentObject(), original);
+  EXPECT_EQ(CountPolygons(), 2);
+  EXPECT_EQ(branch->Obj, original);
+}
+
+TEST_F(Storage, UndoWithoutACopyDoesNothing) {
+  Object *object = *CurrentObject();
+  Undo();
+  EXPECT_EQ(*CurrentObject(), object);
+}
+
+TEST_F(Storage, ScanDiscardsTheUndoCopy) {
+  MakePolygon({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  CopyCurrentObject();
+  Material *other = NewMaterial();
+  AddMaterial(other);
+  SearchAndReplaceMaterial(*FirstMaterial(), other);
+  EXPECT_EQ((*FirstPolygon())->NormalMaterial, other);
+  EXPECT_EQ((*CurrentObject())->UndoCopy, nullptr);
+}
+
+TEST_F(Storage, IntegrityFailuresEndTheProgram) {
+  struct Case {
+    const char *text;
+    void (*damage)(Polygon *a, Polygon *b);
+  };
+  const Case cases[] = {
+      {"First polygon has a previous", [](Polygon *a, Polygon *) { a->Prev = a; }},
+      {"Next polygon doesn't point back", [](Polygon *a, Polygon *) { a->Next->Prev = nullptr; }},
+      {"Polygon bead has bad owner", [](Polygon *a, Polygon *b) { a->FirstBead->Owner = b; }},
+      {"Polygon has bad owner", [](Polygon *a, Polygon *) { a->SubObject = AddSubObject("Other"); }},
+      {"Polygon has NULL owner", [](Polygon *a, Polygon *) { a->SubObject = nullptr; }},
+      {"Polygon not part of a sub object",
+       [](Polygon *a, Polygon *) {
+         SubObject *sub = a->SubObject;
+         sub->FirstPolygon = a->NextInOwner;
+         sub->FirstPolygon->PrevInOwner = nullptr;
+       }},
+      {"Lod bead doesn't point back to owner", [](Polygon *, Polygon *) { (*FirstLod())->FirstBead->Owner = nullptr; }},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    MakePolygon({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+    MakePolygon({{0, 0, 1}, {1, 0, 1}, {0, 1, 1}});
+    Polygon *a = *FirstPolygon();
+    CheckIntegrity();
+    c.damage(a, a->Next);
+    std::string expected = std::string("data integrity failure - ") + c.text + "!";
+    EXPECT_EXIT(CheckIntegrity(), testing::ExitedWithCode(0), testing::HasSubstr(expected)) << c.text;
+  }
+}
+
+TEST_F(Storage, SortingIsAscendingWithEqualKeysReversed) {
+  Object *b = AddObject("b", 0, 0);
+  Object *upper = AddObject("A", 0, 0);
+  Object *lower = AddObject("a", 0, 0);
+  // The list is a, A, b with the newest first; make it b, A, a.
+  MainFile.FirstObject = b;
+  b->Prev = nullptr;
+  b->Next = upper;
+  upper->Prev = b;
+  upper->Next = lower;
+  lower->Prev = upper;
+  lower->Next = nullptr;
+  SortObjectList();
+  Object *first = *FirstObject();
+  EXPECT_EQ(first, lower);
+  EXPECT_EQ(first->Next, upper);
+  EXPECT_EQ(first->Next->Next, b);
+
+  AddSubObject("a");
+  AddSubObject("A");
+  AddSubObject("b");
+  SortObject();
+  SubObject *sub = *FirstSubObject();
+  EXPECT_STREQ(sub->Name, "A");
+  EXPECT_STREQ(sub->Next->Name, "a");
+  EXPECT_STREQ(sub->Next->Next->Name, "b");
+}
+
+TEST_F(Storage, LevelsInOrderAreLeftAlone) {
+  (void)*FirstLod();
+  Lod *near = AddLod("Near");
+  near->SwitchOut = 10.0;
+  EXPECT_EQ(SortLods(), 0);
+  EXPECT_EQ(*FirstLod(), near);
+  Lod *far = AddLod("Far");
+  far->SwitchOut = 5000000.0;
+  EXPECT_EQ(SortLods(), 1);
+  EXPECT_EQ(*FirstLod(), near);
+  EXPECT_EQ(near->Next->Next, far);
+}
+
+TEST_F(Storage, ResetForANewFileResetsTheDisplaySettings) {
+  MakePolygon({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
+  NoViewports = 1;
+  Backface = 0;
+  GridSnap = 1;
+  strcpy(FileTitle, "old");
+  DoingNew = 1;
+  ResetStorage();
+  DoingNew = 0;
+  EXPECT_EQ(NoViewports, 3);
+  EXPECT_EQ(Backface, 1);
+  EXPECT_EQ(GridSnap, 0);
+  EXPECT_EQ(FileTitle[0], '\0');
+  EXPECT_EQ(MainFile.FirstObject, nullptr);
+  EXPECT_EQ(MainFile.FirstMaterial, nullptr);
+}
+
+TEST_F(Storage, AnythingInMemory) {
+  (void)*CurrentObject();
+  EXPECT_FALSE(AnythingInMemory());
+  EXPECT_FALSE(AnythingInObject());
+  AddVertex(1, 2, 3);
+  EXPECT_TRUE(AnythingInMemory());
+  EXPECT_TRUE(AnythingInObject());
+}

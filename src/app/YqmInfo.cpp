@@ -1,0 +1,128 @@
+#include "YqmInfo.h"
+
+#include <Xm/Form.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
+#include <cstdlib>
+#include <cstring>
+
+#include "YqiTitleBar.h"
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmResourceMgr.h"
+#include "YqmXt.h"
+
+YqmInfo::YqmInfo()
+    : maxLines(10), outputKind(TO_WINDOW), shown(1), fileName("tarvo.history"), file(nullptr) {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  if (!store) return;
+  int historySize = 10, type = 1, showInfo = 1;
+  store->create("Info.historySize", resourceCB, YqmResourceMgr::INT, &historySize, this);
+  store->create("Info.type", resourceCB, YqmResourceMgr::INT, &type, this);
+  store->create("Info.showInfo", resourceCB, YqmResourceMgr::BOOLEAN, &showInfo, this);
+  store->create("Info.historyFile", resourceCB, YqmResourceMgr::STRING, "tarvo.history", this);
+}
+
+YqmInfo::~YqmInfo() {
+  if (file) fclose(file);
+}
+
+void YqmInfo::resourceCB(const char* name, void* userData, void* value) {
+  YqmInfo* self = (YqmInfo*)userData;
+  const char* text = (const char*)value;
+  if (!self || !text) return;
+  if (strcmp(name, "Info.historySize") == 0) {
+    self->maxLines = atoi(text);
+  } else if (strcmp(name, "Info.type") == 0) {
+    self->outputKind = atoi(text);
+  } else if (strcmp(name, "Info.showInfo") == 0) {
+    int flag = atoi(text);
+    if (flag != self->shown) self->showWindow(flag);
+  } else if (strcmp(name, "Info.historyFile") == 0) {
+    self->fileName = text;
+  }
+}
+
+void YqmInfo::info(const char* t1, const char* t2, const char* t3, const char* t4, int bell) {
+  char message[4 * 1024 + 2];
+  YqmError::compose(message, sizeof message, t1, t2, t3, t4);
+  if (outputKind & TO_WINDOW) infoWindow(message);
+  if (outputKind & TO_STDOUT) {
+    fputs(message, stdout);
+    fflush(stdout);
+  }
+  if ((outputKind & TO_FILE) && file) {
+    fputs(message, file);
+    fflush(file);
+  }
+  if (bell && YQM_MAIN.shell) XBell(XtDisplay(YQM_MAIN.shell), 50);
+  YqmXt::flushEvents();
+}
+
+void YqmInfo::infoWindow(const char* text) {
+  while (!history.empty() && (int)history.size() >= maxLines) history.pop_front();
+  history.push_back(text ? text : "");
+  if (!yqiInfoText) return;
+  std::string joined;
+  for (const std::string& line : history) joined += line;
+  XmTextSetString(yqiInfoText, (char*)joined.c_str());
+  // The newest line is shown: the text scrolls to the start of the last line
+  // that holds text, not to the empty line after a closing newline.
+  size_t end = joined.size();
+  if (end > 0 && joined[end - 1] == '\n') end--;
+  size_t start = end > 0 ? joined.rfind('\n', end - 1) : std::string::npos;
+  XmTextSetTopCharacter(yqiInfoText, start == std::string::npos ? 0 : (XmTextPosition)(start + 1));
+}
+
+void YqmInfo::showWindow(int flag) {
+  if (yqiInfoWindow && yqiLogoIcon && yqiFrame) {
+    if (flag) {
+      XtVaSetValues(yqiLogoIcon, XmNtopAttachment, XmATTACH_OPPOSITE_FORM, XmNtopOffset, -45,
+                    XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                    nullptr);
+      XtVaSetValues(yqiInfoWindow, XmNtopAttachment, XmATTACH_OPPOSITE_FORM, XmNtopOffset, -45,
+                    XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM,
+                    XmNleftOffset, 56, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0,
+                    nullptr);
+      XtManageChild(yqiLogoIcon);
+      XtManageChild(yqiInfoWindow);
+      XtVaSetValues(yqiFrame, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 45, nullptr);
+    } else {
+      XtUnmanageChild(yqiInfoWindow);
+      XtUnmanageChild(yqiLogoIcon);
+      XtVaSetValues(yqiFrame, XmNbottomAttachment, XmATTACH_FORM, XmNbottomOffset, 0,
+                    XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 0, nullptr);
+    }
+  }
+  shown = flag;
+  if (yqiSettingsShowInfo) XmToggleButtonSetState(yqiSettingsShowInfo, flag ? True : False, False);
+  if (YQM_MAIN.resourceMgr) YQM_MAIN.resourceMgr->setBoolean("Info.showInfo", flag, 0);
+}
+
+void YqmInfo::setMaxLines(int count) {
+  if (count == maxLines) return;
+  maxLines = count;
+  while (!history.empty() && (int)history.size() > count) history.pop_front();
+  if (YQM_MAIN.resourceMgr) YQM_MAIN.resourceMgr->setInt("Info.historySize", count, 0);
+}
+
+void YqmInfo::setFile(const char* name) {
+  if (!name || fileName == name) return;
+  if (file) fclose(file);
+  file = fopen(name, "w");
+  if (!file) {
+    char text[1200];
+    snprintf(text, sizeof text, "Could not open file \"%s\" for writing", name);
+    YqmError::userError(text, nullptr, nullptr, nullptr, 1);
+  }
+  fileName = name;
+  outputKind |= TO_FILE;
+  if (YQM_MAIN.resourceMgr) {
+    YQM_MAIN.resourceMgr->setInt("Info.type", outputKind, 0);
+    YQM_MAIN.resourceMgr->setString("Info.historyFile", name, 0);
+  }
+}
+
+// Waiting for the preferences dialog: fills its information page once that
+// page exists.
+void YqmInfo::activate() {}

@@ -1,0 +1,39 @@
+// Progress messages to the information line, standard output and the history
+// file, selected by the bits of "Info.type".
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <deque>
+
+class YqmInfo {
+ public:
+  enum OutputBits { TO_WINDOW = 1, TO_STDOUT = 2, TO_FILE = 4 };
+
+  YqmInfo();
+  virtual ~YqmInfo();
+
+  void info(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr,
+            const char* t4 = nullptr, int bell = 0);
+  void infoWindow(const char* text);
+  void showWindow(int flag);
+  void setMaxLines(int count);
+  void setFile(const char* fileName);
+  void activate();
+
+  int getMaxLines() const { return maxLines; }
+  int getOutputKind() const { return outputKind; }
+  int isShown() const { return shown; }
+  const std::deque<std::string>& getHistory() const { return history; }
+  const char* getFileName() const { return fileName.c_str(); }
+
+  static void resourceCB(const char* name, void* userData, void* value);
+
+ private:
+  int maxLines;
+  int outputKind;
+  int shown;
+  std::deque<std::string> history;
+  std::string fileName;
+  FILE* file;
+};

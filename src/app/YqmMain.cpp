@@ -1,0 +1,119 @@
+#include "YqmMain.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "YqcCommands.h"
+#include "YqmError.h"
+#include "YqmHelp.h"
+#include "YqmInfo.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmSettings.h"
+#include "YqmToolMgr.h"
+#include "YqtUndo.h"
+#include "YqxClipboard.h"
+#include <unistd.h>
+#include "YquUtil.h"
+
+YqmMain YQM_MAIN;
+int YqmMain::_isInit = 0;
+
+namespace {
+
+// The one file name of the command line, or null. Prints the usage and ends
+// the process for an argument beginning "-h".
+const char* readCommandLine(int argc, char** argv) {
+  const char* name = nullptr;
+  for (int i = 1; i < argc; i++) {
+    if (strncmp(argv[i], "-h", 2) == 0) {
+      printf("Usage: %s [project..tarvo] [file..iv] -help]\n", YquUtil::_productName);
+      fflush(stdout);
+      ::exit(0);
+    }
+    name = argv[i];  // the last name given wins
+  }
+  return name;
+}
+
+}  // namespace
+
+void YqmMain::init(int argc, char** argv, Widget topShell) {
+  if (_isInit) return;
+  if (geteuid() == 0 &&
+      !YqmError::userYesNo("You are running the application in super-user (root) mode. Running "
+                           "as super-user may create read-only user files.\nAre you sure you "
+                           "want to run Tarvo in super-user mode?"))
+    ::exit(-1);
+  std::string fileName;
+  if (const char* name = readCommandLine(argc, argv)) fileName = name;
+  shell = topShell;
+  YqtUndo::init(YqcSetUndo);
+
+  resourceMgr = new YqmResourceMgr();
+  settings = new YqmSettings();
+  help = new YqmHelp();
+  info = new YqmInfo();
+  iconMenu = new YqmIconMenu();
+  projectMgr = new YqmProjectMgr();
+  toolMgr = new YqmToolMgr(projectMgr->getSelection());
+  mainWindow = new YqmMainWindow(projectMgr->getSelection(), shell);
+  folders = new YqmFolders();
+  clipboard = new YqxClipboard(shell);
+
+  YqmProject::init();
+  resourceMgr->createWindowResources();
+  settings->load(nullptr);
+
+  if (shell) {
+    mainWindow->show();
+    XtRealizeWidget(shell);
+    XtMapWidget(shell);
+  }
+  if (!fileName.empty() && !projectMgr->newProject(fileName.c_str(), 0)) {
+    YqmError::userError("Unable to open file: ", fileName.c_str(), nullptr, nullptr, 1);
+    fileName.clear();
+  }
+  if (fileName.empty()) projectMgr->newProject(nullptr, 1);
+  YqtUndo::reset(1);
+  info->showWindow(1);
+  iconMenu->showWindow(iconMenu->isShown());
+  if (YqmSettings::isFirstTime()) {
+    info->info("Welcome to Tarvo! Bringing up online tutorial...");
+    help->onTutorial();
+  }
+  if (fileName.empty()) YqcOpen(nullptr, (XtPointer)-1, nullptr);
+  YqmToolMgr::reapplySelectHilite();
+  settings->loadUI(nullptr);
+  _isInit = 1;
+}
+
+void YqmMain::exit(void*, int exitType, int code) {
+  if (_isInit) {
+    YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
+    if (exitType == YQM_EXIT_FATAL) {
+      fprintf(stderr, "\nSorry, Fatal error in %s. ", YquUtil::_productName);
+      fprintf(stderr,
+              "Please report this defect to technical support,\nwith what you were doing when "
+              "it happened.\n    Quennel Software Technical Support\n    "
+              "support@quennel.example\n");
+      fflush(stderr);
+    } else if (exitType == YQM_EXIT_KILLED) {
+      fprintf(stderr, "%s aborted, exiting gracefully...\n", YquUtil::_productName);
+      fflush(stderr);
+    } else {
+      if (project && !project->done(exitType == YQM_EXIT_COMMAND ? 1 : 0)) return;
+      if (YQM_MAIN.resourceMgr && YQM_MAIN.settings &&
+          YQM_MAIN.resourceMgr->getBoolean("Settings.saveEverySession"))
+        YQM_MAIN.settings->save(YQM_MAIN.settings->userFile);
+    }
+    if (project) project->close(exitType == YQM_EXIT_FATAL);
+  }
+  fprintf(stderr, "\nThank you for using %s.  %s \n", YquUtil::_productName,
+          YquUtil::_productCopyright);
+  fflush(stderr);
+  ::exit(code);
+}

@@ -1,0 +1,47 @@
+// The modeller's glue to the X toolkit: start-up, the event loop, the registry
+// of tool windows, the program-wide cursors and window geometry.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <cstdio>
+
+class YqmXt {
+ public:
+  enum cursorType { NORMAL = 0, BUSY = 1, HELP = 3, STOP = 4 };
+
+  typedef Widget (*LayoutFunction)(Widget parent);
+  typedef void (*WaitCallback)(void* data);
+
+  static Widget init();
+  static void initTarvoClass();
+  static void mainLoop(Widget shell);
+
+  static int createShell(Widget& shell, const char* name, LayoutFunction layout,
+                         XtCallbackProc cancel, int registerShell);
+  static void destroyShell(Widget shell, void* keepMapped, int unregister);
+  static Widget getSubWidget(Widget shell);
+  static void showObjectTitle(XtCallbackProc cancel, const char* text);
+  static int hideShow(int hide);
+  static void closeWindows(int keepProjectDialog);
+
+  static void setCursor(int type, Widget widget = nullptr);
+  static void setPercent(float percent, Widget widget = nullptr);
+  static void addWaitCallback(WaitCallback function, void* data);
+  static void defineCursor(Cursor cursor, Widget widget, Widget except);
+  static void undefineCursor(Widget widget);
+
+  static void setIconPixmap(Widget shell, void* image = nullptr);
+  static void flushEvents();
+  static void writeAppDefaults(FILE* stream);
+  static void initWidgetTraverse();
+  static Widget traverseWidgets();
+
+  // State a test or a dialog may read.
+  static int isWaiting();
+  static int progressIndex();
+  // The state of the tool window built by `layout`: -1 unknown, 0 closed,
+  // 1 open, 2 hidden.
+  static int windowState(LayoutFunction layout);
+  static Cursor progressCursor(int step);
+  static Cursor currentCursor();
+};

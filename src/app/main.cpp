@@ -1,0 +1,10 @@
+// The modeller Tarvo.
+#include "YqmMain.h"
+#include "YqmXt.h"
+
+int main(int argc, char** argv) {
+  Widget shell = YqmXt::init();
+  YQM_MAIN.init(argc, argv, shell);
+  YqmXt::mainLoop(shell);
+  return 0;
+}

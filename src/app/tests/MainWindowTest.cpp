@@ -1,0 +1,273 @@
+// The whole start-up in one process on the test display: the managers in
+// their order, the main window's widgets and viewer, the tool-window registry
+// and cursors, and the viewer settings.
+#include <gtest/gtest.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Xm/Label.h>
+#include <Xm/Text.h>
+#include <Xm/Xm.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "YqcCommands.h"
+#include "YqiTitleBar.h"
+#include "YqmHelp.h"
+#include "YqmInfo.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmSettings.h"
+#include "YqmXt.h"
+#include "YqxGrid.h"
+#include "YqxViewer.h"
+#include "tvtest/ProgramRun.h"
+#include "PrivateDisplay.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+tvtest::ScratchDir* scratch;
+XtAppContext app;
+int layoutCalls = 0;
+
+Widget testLayout(Widget parent) {
+  layoutCalls++;
+  return XmCreateLabel(parent, (char*)"content", nullptr, 0);
+}
+void testCancel(Widget, XtPointer, XtPointer) {}
+
+int attachmentOffset(Widget w, const char* resource) {
+  int offset = 0;
+  XtVaGetValues(w, resource, &offset, nullptr);
+  return offset;
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    scratch = new tvtest::ScratchDir;
+    mkdir(scratch->file("home").c_str(), 0755);
+    mkdir(scratch->file("bin").c_str(), 0755);
+    scratch->write("bin/xconfirm", "#!/bin/sh\necho Ok\n");
+    chmod(scratch->file("bin/xconfirm").c_str(), 0755);
+    setenv("HOME", scratch->file("home").c_str(), 1);
+    setenv("PATH", (scratch->file("bin") + ":/usr/bin:/bin").c_str(), 1);
+    setenv("VADADEVIZ", tvtest::stageDir().c_str(), 1);
+    setenv("TMPDIR", scratch->path().c_str(), 1);  // a confirm reply file of its own
+    Widget shell = YqmXt::init();
+    char name[] = "Tarvo";
+    char* argv[] = {name, nullptr};
+    YQM_MAIN.init(1, argv, shell);
+    app = XtWidgetToApplicationContext(shell);
+    tvtest::processEvents(app, 500);
+  }
+};
+
+TEST_F(MainWindow, CreatesTheManagersInTheirOrder) {
+  EXPECT_EQ(YqmMain::_isInit, 1);
+  ASSERT_NE(YQM_MAIN.resourceMgr, nullptr);
+  EXPECT_NE(YQM_MAIN.settings, nullptr);
+  EXPECT_NE(YQM_MAIN.help, nullptr);
+  EXPECT_NE(YQM_MAIN.info, nullptr);
+  EXPECT_NE(YQM_MAIN.iconMenu, nullptr);
+  EXPECT_NE(YQM_MAIN.projectMgr, nullptr);
+  EXPECT_NE(YQM_MAIN.toolMgr, nullptr);
+  EXPECT_NE(YQM_MAIN.mainWindow, nullptr);
+  EXPECT_NE(YQM_MAIN.folders, nullptr);
+  EXPECT_NE(YQM_MAIN.clipboard, nullptr);
+  // Each constructor registers its settings as it runs.
+  YqmResourceMgr* s = YQM_MAIN.resourceMgr;
+  EXPECT_EQ(s->getIndex("Settings.windowPositioning"), 0);
+  EXPECT_LT(s->getIndex("Settings.undoLevels"), s->getIndex("Info.historySize"));
+  EXPECT_LT(s->getIndex("Info.historyFile"), s->getIndex("IconMenu.showIcon"));
+  EXPECT_LT(s->getIndex("IconMenu.showIcon"), s->getIndex("BackgroundImage.interactive"));
+  EXPECT_LT(s->getIndex("BackgroundImage.interactive"), s->getIndex("Project.directory"));
+  EXPECT_LT(s->getIndex("Project.directory"), s->getIndex("File.import"));
+  EXPECT_LT(s->getIndex("Cuecards.onContext"), s->getIndex("MainViewer.visible"));
+  EXPECT_EQ(s->getIndex("TextureViewer.string"), s->count() - 1);
+}
+
+TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
+  const std::string welcome = " Welcome to Tarvo! Bringing up online tutorial...";
+  bool found = false;
+  for (const std::string& line : YQM_MAIN.info->getHistory()) found |= line == welcome;
+  EXPECT_TRUE(found);
+  EXPECT_EQ(YQM_MAIN.help->tutorialOpened(), 1);
+  char* shown = XmTextGetString(yqiInfoText);
+  EXPECT_NE(std::string(shown).find("Welcome to Tarvo!"), std::string::npos);
+  XtFree(shown);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(yqiInfoText, XmNwidth, &width, XmNheight, &height, nullptr);
+  EXPECT_GT(width, 400);
+  EXPECT_GT(height, 20) << "the line is tall enough to show its text";
+}
+
+TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(), "Tarvo  2.0:                    Untitled");
+  Widget form = YQM_MAIN.mainWindow->getForm();
+  EXPECT_STREQ(XtName(form), "yqiTitleBar");
+  for (const char* name : {"menuBar", "yqiLogoIcon", "yqiFrame", "yqiTitleBarIconFrame",
+                           "yqiInfoWindow", "*yqiInfoText", "*saveIcon", "*undoIcon",
+                           "menuBar.yqiTitleHelp", "*yqiIconLabel"})
+    EXPECT_NE(XtNameToWidget(form, name), nullptr) << name;
+  EXPECT_FALSE(XtIsSensitive(yqiIconUndo));
+  EXPECT_FALSE(XtIsSensitive(yqiIconRedo));
+  EXPECT_TRUE(XtIsSensitive(yqiIconSave));
+
+  YqxViewer* viewer = YQM_MAIN.mainWindow->getViewer();
+  ASSERT_NE(viewer, nullptr);
+  EXPECT_EQ(viewer->getKind(), YqxViewer::EXAMINER);
+  ASSERT_NE(viewer->getCamera(), nullptr);
+  EXPECT_TRUE(XtIsRealized(viewer->getDrawArea()));
+
+  // The viewer shows the empty scene on black, the bars are grey.
+  Display* d = XtDisplay(form);
+  XWindowAttributes attributes;
+  XGetWindowAttributes(d, XtWindow(form), &attributes);
+  XImage* image = XGetImage(d, XtWindow(form), 0, 0, attributes.width, attributes.height,
+                            AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  unsigned long viewerPixel = XGetPixel(image, 450, 400), barPixel = XGetPixel(image, 600, 10);
+  XDestroyImage(image);
+  EXPECT_EQ(viewerPixel & 0xffffff, 0u);
+  EXPECT_GT(barPixel & 0xff, 0x80u);
+}
+
+TEST_F(MainWindow, IconBarAndInformationLineMoveTheViewerFrame) {
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 62);
+  YQM_MAIN.iconMenu->showWindow(0);
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 28);
+  EXPECT_FALSE(XtIsManaged(yqiTitleBarIconFrame));
+  EXPECT_EQ(YQM_MAIN.resourceMgr->getBoolean("IconMenu.showIcon"), 0);
+  YQM_MAIN.iconMenu->showWindow(1);
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 62);
+
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNbottomOffset), 45);
+  YQM_MAIN.info->showWindow(0);
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNbottomOffset), 0);
+  EXPECT_FALSE(XtIsManaged(yqiInfoWindow));
+  EXPECT_FALSE(XtIsManaged(yqiLogoIcon));
+  YQM_MAIN.info->showWindow(1);
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNbottomOffset), 45);
+  EXPECT_TRUE(XtIsManaged(yqiInfoWindow));
+}
+
+TEST_F(MainWindow, AnIconsHelpShowsItsLabelAndDisarmingBlanksIt) {
+  auto label = [] {
+    XmString s = nullptr;
+    XtVaGetValues(yqiIconLabel, XmNlabelString, &s, nullptr);
+    char* text = (char*)XmStringUnparse(s, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                        XmOUTPUT_ALL);
+    std::string result = text ? text : "";
+    XtFree(text);
+    XmStringFree(s);
+    return result;
+  };
+  YqcIconGetHelp(yqiIconSave, (XtPointer)1, nullptr);
+  EXPECT_EQ(label(), "Save");
+  YqcIconGetHelp(yqiIconSave, (XtPointer)0, nullptr);
+  EXPECT_EQ(label(), " ");
+}
+
+TEST_F(MainWindow, AToolWindowIsBuiltOnceAndMappedAgainLater) {
+  Widget shell = nullptr;
+  EXPECT_EQ(YqmXt::createShell(shell, "Test", testLayout, testCancel, 1), 1);
+  EXPECT_EQ(layoutCalls, 1);
+  EXPECT_EQ(YqmXt::createShell(shell, "Test", testLayout, testCancel, 1), 0);
+  EXPECT_EQ(YqmXt::windowState(testLayout), 1);
+  Widget first = shell;
+  YqmXt::destroyShell(shell, nullptr, 1);
+  shell = nullptr;
+  EXPECT_EQ(YqmXt::windowState(testLayout), 0);
+  EXPECT_EQ(YqmXt::createShell(shell, "Test", testLayout, testCancel, 1), 1);
+  EXPECT_EQ(shell, first);
+  EXPECT_EQ(layoutCalls, 1) << "a closed window is mapped again, not rebuilt";
+  EXPECT_EQ(YqmXt::hideShow(1), 1);
+  EXPECT_EQ(YqmXt::windowState(testLayout), 2);
+  EXPECT_EQ(YqmXt::hideShow(0), 1);
+  EXPECT_EQ(YqmXt::windowState(testLayout), 1);
+  YqmXt::destroyShell(shell, nullptr, 1);
+}
+
+TEST_F(MainWindow, TheProgressWatchTurnsInEighthsAndNeverBack) {
+  const float steps[] = {10, 30, 20, 50};
+  const int expected[] = {0, 2, 2, 4};
+  for (int i = 0; i < 4; i++) {
+    YqmXt::setPercent(steps[i]);
+    EXPECT_EQ(YqmXt::progressIndex(), expected[i]) << steps[i];
+    EXPECT_EQ(YqmXt::currentCursor(), YqmXt::progressCursor(expected[i]));
+  }
+  YqmXt::setPercent(100);
+  EXPECT_EQ(YqmXt::progressIndex(), 0);
+  EXPECT_EQ(YqmXt::currentCursor(), 0u);
+}
+
+TEST_F(MainWindow, TheBusyCursorRunsTheWaitCallbacksOnceWhenItEnds) {
+  static int runs = 0;
+  auto count = [](void*) { runs++; };
+  YqmXt::setCursor(YqmXt::BUSY);
+  EXPECT_EQ(YqmXt::isWaiting(), 1);
+  YqmXt::addWaitCallback(count, nullptr);
+  YqmXt::addWaitCallback(count, nullptr);
+  YqmXt::setCursor(YqmXt::NORMAL);
+  EXPECT_EQ(YqmXt::isWaiting(), 0);
+  EXPECT_EQ(runs, 1);
+  YqmXt::setCursor(YqmXt::NORMAL);
+  EXPECT_EQ(runs, 1);
+}
+
+TEST_F(MainWindow, TheMainViewerIsSavedAndRestoredThroughItsSettings) {
+  YqmResourceMgr* s = YQM_MAIN.resourceMgr;
+  YqxViewer* viewer = YQM_MAIN.mainWindow->getViewer();
+  YqmMainWindow::viewerResourceCB("MainViewer.string", nullptr, (void*)"Top,VdhGSaR");
+  tvtest::processEvents(app, 200);
+  EXPECT_EQ(viewer->getKind(), YqxViewer::TOP);
+  EXPECT_EQ(viewer->isViewing(), 1);
+  EXPECT_EQ(viewer->isDecoration(), 0);
+  EXPECT_EQ(viewer->getGrid()->getPart(YqxGrid::SUBDIVISIONS), 1);
+  EXPECT_EQ(viewer->getGrid()->getPart(YqxGrid::AXES), 0);
+  EXPECT_EQ(viewer->getGrid()->getPart(YqxGrid::RULER), 1);
+
+  char* unused = nullptr;
+  YqmMainWindow::viewerResourceUpdateCB("MainViewer.visible", YQM_MAIN.mainWindow, &unused);
+  std::string saved = s->getString("MainViewer.string");
+  EXPECT_EQ(saved.substr(0, 4), "Top,");
+  EXPECT_NE(saved.find('V'), std::string::npos);
+  EXPECT_NE(saved.find('d'), std::string::npos);
+  EXPECT_EQ(s->getBoolean("Auxiliary0Viewer.visible"), 0);
+
+  // A string without a comma restores the default switches.
+  YqmMainWindow::viewerResourceCB("MainViewer.string", nullptr, (void*)"Examiner");
+  EXPECT_EQ(viewer->getKind(), YqxViewer::EXAMINER);
+  EXPECT_EQ(viewer->isDecoration(), 1);
+  EXPECT_EQ(viewer->getGrid()->getPart(YqxGrid::SUBDIVISIONS), 0);
+}
+
+TEST_F(MainWindow, ViewerKindNamesMatchByPrefix) {
+  EXPECT_EQ(YqmMainWindow::viewerKindFromName("3D,vDHGsAr"), YqxViewer::EXAMINER);
+  EXPECT_EQ(YqmMainWindow::viewerKindFromName("Bottom,V"), YqxViewer::BOTTOM);
+  EXPECT_EQ(YqmMainWindow::viewerKindFromName("Walk"), YqxViewer::WALK);
+  EXPECT_EQ(YqmMainWindow::viewerKindFromName("Fly,"), YqxViewer::FLY);
+}
+
+TEST_F(MainWindow, ANewViewerWindowTakesTheMainBackground) {
+  YQM_MAIN.mainWindow->setBackgroundColor(SbColor(0.2f, 0.3f, 0.4f), 1);
+  YqxViewer* extra = YQM_MAIN.mainWindow->addViewer(nullptr, YqxViewer::FRONT);
+  tvtest::processEvents(app, 200);
+  ASSERT_EQ(YQM_MAIN.mainWindow->getViewers().size(), 1u);
+  EXPECT_STREQ(extra->getWidgetName(), "Viewer000");
+  EXPECT_EQ(extra->getKind(), YqxViewer::FRONT);
+  EXPECT_EQ(extra->getBackgroundColor(), SbColor(0.2f, 0.3f, 0.4f));
+  YQM_MAIN.mainWindow->removeViewer(extra);
+  EXPECT_EQ(YQM_MAIN.mainWindow->getViewers().size(), 0u);
+  YQM_MAIN.mainWindow->setBackgroundColor(SbColor(0, 0, 0), 0);
+}
+
+}  // namespace

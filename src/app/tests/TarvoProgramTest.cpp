@@ -1,0 +1,198 @@
+// The program Tarvo from the staged installation: its command line, start-up
+// under the test display and leaving through the window manager's close.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "PrivateDisplay.h"
+#include "WindowClose.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+extern char** environ;
+
+namespace {
+
+const char* const kMainTitle = "Tarvo  2.0:";
+
+// A home folder and a confirm stand-in that answers "Ok" to the super-user
+// question the tests meet when they run as root.
+class TarvoProgram : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    mkdir(dir.file("home").c_str(), 0755);
+    mkdir(dir.file("bin").c_str(), 0755);
+    dir.write("bin/xconfirm", "#!/bin/sh\necho Ok\n");
+    chmod(dir.file("bin/xconfirm").c_str(), 0755);
+  }
+
+  std::vector<std::string> environment(bool withRoot = true) {
+    std::vector<std::string> env;
+    for (char** e = environ; *e; e++) {
+      std::string entry = *e;
+      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("PATH=", 0) == 0 ||
+          entry.rfind("VADADEVIZ=", 0) == 0 || entry.rfind("LOGNAME=", 0) == 0 ||
+          entry.rfind("TMPDIR=", 0) == 0)
+        continue;
+      env.push_back(entry);
+    }
+    env.push_back("HOME=" + dir.file("home"));
+    env.push_back("PATH=" + dir.file("bin") + ":/usr/bin:/bin");
+    env.push_back("LOGNAME=tester");
+    // The confirm reply file lies in the scratch folder: one per test.
+    env.push_back("TMPDIR=" + dir.path());
+    if (withRoot) env.push_back("VADADEVIZ=" + tvtest::stageDir());
+    return env;
+  }
+
+  // Starts Tarvo with standard output and error in files of the scratch folder.
+  pid_t start(const std::vector<std::string>& args) {
+    std::vector<std::string> env = environment();
+    std::vector<char*> envp, argv;
+    for (std::string& e : env) envp.push_back(&e[0]);
+    envp.push_back(nullptr);
+    std::string program = tvtest::stagePath("bin/Tarvo");
+    std::vector<std::string> words = args;
+    argv.push_back(&program[0]);
+    for (std::string& w : words) argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, dir.file("out").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    posix_spawn_file_actions_addopen(&actions, 2, dir.file("err").c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    pid_t pid = -1;
+    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
+    posix_spawn_file_actions_destroy(&actions);
+    started = pid;
+    return pid;
+  }
+
+  // A program that a failed test left running is ended, so that no window of
+  // it meets the next test.
+  void TearDown() override {
+    int status;
+    if (started > 0 && waitpid(started, &status, WNOHANG) == 0) {
+      kill(started, SIGKILL);
+      waitpid(started, &status, 0);
+    }
+  }
+
+  int finish(pid_t pid) {
+    int status = 0;
+    for (int i = 0; i < 300; i++) {
+      if (waitpid(pid, &status, WNOHANG) == pid) {
+        started = -1;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+      }
+      usleep(100 * 1000);
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, &status, 0);
+    started = -1;
+    return -2;
+  }
+
+  std::string userFile() { return dir.file("home") + "/.Tarvo2.0/Tarvo2rc"; }
+
+  // Writes a user resource file whose settings also send the information
+  // line to standard output.
+  void writeUserFile(const std::string& settings) {
+    mkdir((dir.file("home") + "/.Tarvo2.0").c_str(), 0755);
+    tvtest::writeFile(userFile(), "*Info.type: 3\n" + settings);
+  }
+
+  // Waits until start-up has read the window settings, its last step; a close
+  // that arrives earlier ends the program before the managers exist.
+  bool waitForStartUp() {
+    for (int i = 0; i < 600; i++) {
+      // The interface read reports last; the user files here hold no
+      // interface settings.
+      if (tvtest::readFile(dir.file("out")).find("No user defaults found") != std::string::npos) {
+        usleep(200 * 1000);
+        return true;
+      }
+      usleep(50 * 1000);
+    }
+    return false;
+  }
+
+  PrivateDisplay display;
+  tvtest::ScratchDir dir;
+  pid_t started = -1;
+};
+
+TEST_F(TarvoProgram, WithoutTheInstallationRootItRefusesToRun) {
+  tvtest::ProgramRun run;
+  run.program = tvtest::stagePath("bin/Tarvo");
+  run.env["VADADEVIZ"] = std::nullopt;
+  tvtest::ProgramResult result = tvtest::run(run);
+  EXPECT_EQ(result.status, 255);
+  EXPECT_NE(result.err.find("Environment variable VADADEVIZ not defined. Cannot run Tarvo."),
+            std::string::npos);
+  EXPECT_EQ(result.err.find("Thank you"), std::string::npos);
+}
+
+TEST_F(TarvoProgram, HelpPrintsTheUsage) {
+  tvtest::ProgramRun run;
+  run.program = tvtest::stagePath("bin/Tarvo");
+  run.args = {"-help"};
+  run.env["HOME"] = dir.file("home");
+  run.env["PATH"] = dir.file("bin") + ":/usr/bin:/bin";
+  run.env["TMPDIR"] = dir.path();
+  tvtest::ProgramResult result = tvtest::run(run);
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.out, "Usage: Tarvo [project..tarvo] [file..iv] -help]\n");
+}
+
+TEST_F(TarvoProgram, ClosingTheMainWindowSavesTheSettingsAndSaysFarewell) {
+  writeUserFile("");
+  pid_t pid = start({});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60)) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0);
+  std::string err = tvtest::readFile(dir.file("err"));
+  EXPECT_NE(err.find("\nThank you for using Tarvo.  "), std::string::npos) << err;
+  std::string saved = tvtest::readFile(userFile());
+  EXPECT_NE(saved.find("!!    S E C T I O N   III"), std::string::npos);
+  EXPECT_NE(saved.find("*MainViewer.string:               \"Examiner,"), std::string::npos);
+  EXPECT_NE(saved.find("*Tarvo2rc.geometry: 900x688+"), std::string::npos);
+}
+
+TEST_F(TarvoProgram, WithoutSavingEverySessionTheUserFileIsLeftAlone) {
+  writeUserFile("*Settings.saveEverySession: 0\n*IconMenu.showIcon: 0\n");
+  std::string before = tvtest::readFile(userFile());
+  pid_t pid = start({});
+  ASSERT_TRUE(waitForStartUp());
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
+  EXPECT_EQ(finish(pid), 0);
+  EXPECT_EQ(tvtest::readFile(userFile()), before);
+  EXPECT_NE(tvtest::readFile(dir.file("out")).find(" Read in user settings from file: "),
+            std::string::npos);
+}
+
+TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollows) {
+  pid_t pid = start({dir.file("missing.scene.iv")});
+  ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    Untitled", 60));
+  EXPECT_EQ(finish(pid), 0);
+}
+
+TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
+  std::string scene = dir.write("cube.iv", "#Inventor V2.1 ascii\nSeparator { Cube {} }\n");
+  pid_t pid = start({scene});
+  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    " + scene, 60))
+      << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0);
+}
+
+}  // namespace

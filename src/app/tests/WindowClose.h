@@ -1,0 +1,11 @@
+// Finds a top-level window by the start of its title and asks it to close the
+// way a window manager does (WM_DELETE_WINDOW).
+#pragma once
+
+#include <string>
+
+// Waits up to `seconds` for a window whose title begins with `prefix`; true
+// when one was found and asked to close.
+bool closeWindowTitled(const std::string& prefix, int seconds);
+// True when a window whose title begins with `prefix` exists now.
+bool windowTitledExists(const std::string& prefix);

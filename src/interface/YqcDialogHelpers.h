@@ -1,0 +1,60 @@
+// Helpers through which dialogs move values between Motif controls and the
+// tools: sliders, labels, toggles, option menus, file selection boxes, lists
+// filled from names or folders, sensitivity and the event queue.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <dirent.h>
+
+// Sliders.
+void YqcSliderSetValue(Widget scale, int value);
+void YqcSliderSetValue(Widget scale, Widget text, int value);
+int YqcSliderGetValue(Widget scale, Widget text, int fromScale);
+void YqcSliderGetFloatValue(Widget scale, Widget text, int divisor, int fromScale);
+float YqcGetTextValue(Widget text);
+
+// Labels.
+void YqcLabelSetString(Widget label, const char* text);
+char* YqcLabelGetString(Widget label);
+void YqcLabelSetStringAndResize(Widget label, Widget context, const char* text, int shortLimit,
+                                int mediumLimit);
+
+// Toggles and option menus.
+void YqcSetRadio(int index, Widget b0, Widget b1 = nullptr, Widget b2 = nullptr,
+                 Widget b3 = nullptr, Widget b4 = nullptr, Widget b5 = nullptr,
+                 Widget b6 = nullptr, Widget b7 = nullptr, Widget b8 = nullptr,
+                 Widget b9 = nullptr);
+void YqcSetOption(int index, Widget option, Widget b0, Widget b1 = nullptr, Widget b2 = nullptr,
+                  Widget b3 = nullptr, Widget b4 = nullptr, Widget b5 = nullptr,
+                  Widget b6 = nullptr, Widget b7 = nullptr, Widget b8 = nullptr,
+                  Widget b9 = nullptr);
+
+// File selection boxes.
+void YqcFileSelectorSetDirectory(Widget box, const char* folder);
+void YqcFileSelectorUpdate(Widget box);
+void YqcWidgetGetTextString(Widget box, char* buffer);
+Widget YqcCreateSimpleFileSelector(Widget parent, const char* name, XtCallbackProc ok,
+                                   XtPointer clientData);
+
+// Lists filled from names.
+int YqcListNamesCB(void* list, const char* name, int selected, int position);
+int YqcSelectNamesCB(void* list, const char* name, int select, int);
+void YqcListItems(Widget list, const char** texts, int count, const char* selected);
+
+// Lists filled from folders.
+int YqcListFilesSelect(const struct dirent* entry);
+int YqcGetListFiles(const char* folder, struct dirent*** entries);
+int YqcListFiles(Widget widget, const char* folder, const char* extension, int keepExtension,
+                 int plainList, const char* select);
+char* YqcGetDirectoryList(const char* folder, const char* extension, int keepExtension);
+
+// Sensitivity and events.
+void YqcSetSensitive(Widget widget, int sensitive);
+void YqcFlushEvents(Widget widget, XtAppContext context);
+
+// The library message box's context.
+void YqcInit(Widget topLevel, XtAppContext* context);
+void YqcConfirmCB(Widget, XtPointer clientData, XtPointer);
+extern Widget yqcTopLevelWidget;
+extern XtAppContext* yqcAppContext;
+extern int yqcMessageReturnVal;

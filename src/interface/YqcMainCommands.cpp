@@ -1,0 +1,73 @@
+// The main window's own commands: exit, showing the information line and the
+// icon bar, the icon-name display and new viewer windows.
+#include <Xm/ToggleB.h>
+
+#include "YqcCommands.h"
+#include "YqmHelp.h"
+#include "YqmInfo.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmXt.h"
+#include "YqxViewer.h"
+
+namespace {
+
+// The help-mode rule: in help mode only the topic shows; 1 when the command
+// may act.
+int helpModeAllows(const char* context) {
+  YqmHelp* help = YQM_MAIN.help;
+  if (!help) return 1;
+  if (help->isHelpMode()) {
+    help->onTopic(context);
+    return 0;
+  }
+  help->registerContext(context);
+  return 1;
+}
+
+int toggleState(Widget w, XtPointer callData) {
+  if (callData) return ((XmToggleButtonCallbackStruct*)callData)->set ? 1 : 0;
+  return w ? (XmToggleButtonGetState(w) ? 1 : 0) : 1;
+}
+
+void newViewer(int kind) {
+  if (!helpModeAllows("NewViewer") || !YQM_MAIN.mainWindow) return;
+  YqmXt::setCursor(YqmXt::BUSY, nullptr);
+  YQM_MAIN.mainWindow->addViewer(nullptr, kind);
+  YqmXt::setCursor(YqmXt::NORMAL, nullptr);
+}
+
+}  // namespace
+
+void YqcExit(Widget, XtPointer clientData, XtPointer) {
+  if (!helpModeAllows("Exit")) return;
+  YqmMain::exit(nullptr, clientData ? YQM_EXIT_WINDOW_CLOSE : YQM_EXIT_COMMAND, 0);
+}
+
+void YqcShowInfo(Widget w, XtPointer, XtPointer callData) {
+  if (!helpModeAllows("ShowInfo") || !YQM_MAIN.info) return;
+  YqmXt::setCursor(YqmXt::BUSY, w);
+  YQM_MAIN.info->showWindow(toggleState(w, callData));
+  YqmXt::setCursor(YqmXt::NORMAL, w);
+}
+
+void YqcShowIconMenu(Widget w, XtPointer, XtPointer callData) {
+  if (!helpModeAllows("ShowIcons") || !YQM_MAIN.iconMenu) return;
+  YQM_MAIN.iconMenu->showWindow(toggleState(w, callData));
+}
+
+void YqcIconGetHelp(Widget w, XtPointer clientData, XtPointer) {
+  if (YQM_MAIN.iconMenu) YQM_MAIN.iconMenu->printHelp(w, clientData ? 1 : 0);
+}
+
+void YqcCreateTitleBar(Widget, XtPointer, XtPointer) {}
+
+void Yqc2DViewerFront(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::FRONT); }
+void Yqc2DViewerRight(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::RIGHT); }
+void Yqc2DViewerTop(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::TOP); }
+void Yqc2DViewerBack(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::BACK); }
+void Yqc2DViewerLeft(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::LEFT); }
+void Yqc2DViewerBottom(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::BOTTOM); }
+void Yqc3dViewerExaminer(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::EXAMINER); }
+void Yqc3DViewerWalk(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::WALK); }
+void Yqc3DViewerFly(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::FLY); }

@@ -1,0 +1,74 @@
+// Commands and window queries whose windows and actions come with the
+// dialogs, tools and project management still waiting to be built. Each
+// command does nothing yet and each window query answers that its window is
+// not open; the module that builds the window replaces its line here.
+#include "YqcCommands.h"
+
+#define WAITING_COMMAND(name) \
+  void name(Widget, XtPointer, XtPointer) {}
+#define WAITING_QUERY(name) \
+  Widget name() { return nullptr; }
+
+// Waiting for the project, import, export, notes, print and publish windows.
+WAITING_COMMAND(YqcNew) WAITING_COMMAND(YqcOpen) WAITING_COMMAND(YqcSave)
+WAITING_COMMAND(YqcSaveAs) WAITING_COMMAND(YqcRevert) WAITING_COMMAND(YqcLoadFile)
+WAITING_COMMAND(YqcSaveFile) WAITING_COMMAND(YqcPublishFile) WAITING_COMMAND(YqcNotes)
+WAITING_COMMAND(YqcPrint) WAITING_COMMAND(YqcProjectCancel)
+// Waiting for the installer and tool-window commands of the File menu.
+WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
+WAITING_COMMAND(YqcHideShowTools)
+// Waiting for the undo lists, the clipboard and the object commands.
+WAITING_COMMAND(YqcUndo) WAITING_COMMAND(YqcCut) WAITING_COMMAND(YqcCopy)
+WAITING_COMMAND(YqcPaste) WAITING_COMMAND(YqcDelete) WAITING_COMMAND(YqcDuplicate)
+WAITING_COMMAND(YqcSelectParent) WAITING_COMMAND(YqcSelectAll) WAITING_COMMAND(YqcDeselectAll)
+WAITING_COMMAND(YqcGroup) WAITING_COMMAND(YqcUngroup) WAITING_COMMAND(YqcShow)
+WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
+WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
+WAITING_COMMAND(YqcIconGroupUngroup)
+// Waiting for the modelling dialogs.
+WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
+WAITING_COMMAND(YqcChiselerSplineSurfer) WAITING_COMMAND(YqcChiselerFaces)
+WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
+WAITING_COMMAND(YqcMerge) WAITING_COMMAND(YqcChiselerMold) WAITING_COMMAND(YqcChiselerSlice)
+WAITING_COMMAND(YqcChiselerMirror) WAITING_COMMAND(YqcInline)
+// Waiting for the attribute dialogs.
+WAITING_COMMAND(YqcWardrobeDisplayStyle) WAITING_COMMAND(YqcWardrobeColor)
+WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
+WAITING_COMMAND(YqcTransform) WAITING_COMMAND(YqcTransformCancel)
+WAITING_COMMAND(YqcChiselerStatistics) WAITING_COMMAND(YqcLevelOfDetail)
+WAITING_COMMAND(YqcAnchor)
+// Waiting for the scene, lighting and rendering dialogs.
+WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
+WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
+WAITING_COMMAND(YqcTitleBackgroundImage) WAITING_COMMAND(YqcRenderOptions)
+WAITING_COMMAND(YqcRenderProcessSheet) WAITING_COMMAND(YqcTestRender) WAITING_COMMAND(YqcRender)
+WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcPreviewVRML) WAITING_COMMAND(YqcTips)
+WAITING_COMMAND(YqcPaintOptions) WAITING_COMMAND(YqcImageUtilities)
+// Waiting for the grid, the transform tool's highlight modes and preferences.
+WAITING_COMMAND(YqcTitleSelect) WAITING_COMMAND(YqcSnapToGrid) WAITING_COMMAND(YqcSnapToGridIcon)
+WAITING_COMMAND(YqcGridControl) WAITING_COMMAND(YqcPreferences)
+// Waiting for the help windows.
+WAITING_COMMAND(YqcGetHelpOnContext) WAITING_COMMAND(YqcGetHelpOnTopic)
+WAITING_COMMAND(YqcAboutHelp) WAITING_COMMAND(YqcHelpMode) WAITING_COMMAND(YqcHelpTutorial)
+WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(YqcAboutCompany)
+WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
+
+WAITING_QUERY(YqcImportGetDialog) WAITING_QUERY(YqcExportGetDialog)
+WAITING_QUERY(YqcNotesGetDialog) WAITING_QUERY(YqcPrintGetDialog)
+WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
+WAITING_QUERY(YqcPotterGetDialog) WAITING_QUERY(YqcFacesGetDialog)
+WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
+WAITING_QUERY(YqcLinesGetDialog) WAITING_QUERY(YqcDisplayStyleGetDialog)
+WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
+WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
+WAITING_QUERY(YqcTransformGetDialog) WAITING_QUERY(YqcStatisticsGetDialog)
+WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
+WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
+WAITING_QUERY(YqcCameraControlGetDialog) WAITING_QUERY(YqcRenderOptionsGetDialog)
+WAITING_QUERY(YqcRenderProcessSheetGetDialog) WAITING_QUERY(YqcImageUtilitiesGetDialog)
+WAITING_QUERY(YqcPaintOptionsGetDialog) WAITING_QUERY(YqcBackgroundImageGetDialog)
+WAITING_QUERY(YqcGridGetDialog) WAITING_QUERY(YqcHelpTopicGetDialog)
+WAITING_QUERY(YqcHelpOnContextGetDialog)
+
+// Waiting for the undo lists: the Edit menu is relabelled from them.
+void YqcSetUndo() {}

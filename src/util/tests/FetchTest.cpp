@@ -1,0 +1,168 @@
+// The URL fetcher against a small HTTP server on the loopback address.
+#include <arpa/inet.h>
+#include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <mutex>
+#include <string>
+#include <thread>
+
+#include "YqFetchWWW.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+// Answers "/page" with a document and anything else with 404; remembers
+// the requests it saw.
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    listener_ = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 8);
+    thread_ = std::thread([this] { serve(); });
+  }
+  ~LoopbackServer() {
+    stopping_ = true;
+    shutdown(listener_, SHUT_RDWR);
+    close(listener_);
+    thread_.join();
+  }
+  std::string url(const std::string& path) const {
+    return "http://127.0.0.1:" + std::to_string(port_) + path;
+  }
+  std::string requests() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return requests_;
+  }
+
+ private:
+  void serve() {
+    while (!stopping_) {
+      int client = accept(listener_, nullptr, nullptr);
+      if (client < 0) return;
+      std::string request;
+      char chunk[4096];
+      while (request.find("\r\n\r\n") == std::string::npos) {
+        ssize_t got = recv(client, chunk, sizeof chunk, 0);
+        if (got <= 0) break;
+        request.append(chunk, size_t(got));
+      }
+      {
+        std::lock_guard<std::mutex> lock(mutex_);
+        requests_ += request;
+      }
+      std::string body, status;
+      if (request.rfind("GET /page ", 0) == 0) {
+        status = "200 OK";
+        body = "#VRML V1.0 ascii\nSeparator {}\n";
+      } else {
+        status = "404 Not Found";
+        body = "<html>missing</html>";
+      }
+      std::string reply = "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+                          "\r\nConnection: close\r\n\r\n" + body;
+      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
+      close(client);
+    }
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+  std::atomic<bool> stopping_{false};
+  std::mutex mutex_;
+  std::string requests_;
+};
+
+class Fetch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    for (const char* proxy : {"http_proxy", "HTTP_PROXY", "https_proxy", "HTTPS_PROXY", "all_proxy",
+                              "ALL_PROXY", "WWW_CONFIG"})
+      unsetenv(proxy);
+    setenv("no_proxy", "*", 1);
+  }
+  tvtest::ScratchDir dir;
+  char errors[1024];
+};
+
+TEST_F(Fetch, StoresTheDocumentAndNamesItself) {
+  LoopbackServer server;
+  std::string target = dir.file("scene.wrl");
+  EXPECT_EQ(YqFetchWWW(server.url("/page").c_str(), target.c_str(), errors), 1);
+  EXPECT_STREQ(errors, "");
+  EXPECT_EQ(tvtest::readFile(target), "#VRML V1.0 ascii\nSeparator {}\n");
+  std::string requests = server.requests();
+  EXPECT_NE(requests.find("User-Agent: LineModeBrowser/3.1"), std::string::npos) << requests;
+  EXPECT_NE(requests.find("Accept: */*"), std::string::npos);
+  // Without a local file the address is only checked.
+  EXPECT_EQ(YqFetchWWW(server.url("/page").c_str(), nullptr, errors), 1);
+  EXPECT_EQ(YqFetchWWW(server.url("/gone").c_str(), nullptr, errors), 0);
+}
+
+TEST_F(Fetch, MissingPageAndRefusedConnectionFail) {
+  LoopbackServer server;
+  std::string target = dir.file("out");
+  EXPECT_EQ(YqFetchWWW(server.url("/missing").c_str(), target.c_str(), errors), 0);
+  EXPECT_NE(std::string(errors).find("404 Not Found"), std::string::npos) << errors;
+
+  // A port nobody listens on.
+  int probe = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  socklen_t length = sizeof address;
+  getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length);
+  close(probe);
+  std::string refused = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port)) + "/page";
+  EXPECT_EQ(YqFetchWWW(refused.c_str(), target.c_str(), errors), 0);
+  EXPECT_NE(std::string(errors).find("Fatal Error: Can't access `" + refused + "'"), std::string::npos)
+      << errors;
+}
+
+TEST_F(Fetch, LocalFilesAndRuleFile) {
+  std::string source = dir.write("local.wrl", "local document\n");
+  std::string target = dir.file("copy.wrl");
+  ASSERT_EQ(chdir(dir.path().c_str()), 0);
+  EXPECT_EQ(YqFetchWWW("local.wrl", target.c_str(), errors), 1);
+  EXPECT_EQ(tvtest::readFile(target), "local document\n");
+  EXPECT_EQ(YqFetchWWW(("file://" + source).c_str(), target.c_str(), errors), 1);
+
+  std::string rules = dir.file("no-rules");
+  setenv("WWW_CONFIG", rules.c_str(), 1);
+  EXPECT_EQ(YqFetchWWW("local.wrl", target.c_str(), errors), 0);
+  EXPECT_EQ(std::string(errors), "Warning:  Cant't open rule file (" + rules + ")\n");
+  EXPECT_EQ(tvtest::readFile(target), "local document\n");   // stored all the same
+
+  // A second message that does not fit is dropped whole.
+  std::string longRules = dir.path() + "/" + std::string(900, 'r');
+  setenv("WWW_CONFIG", longRules.c_str(), 1);
+  EXPECT_EQ(YqFetchWWW("missing.wrl", target.c_str(), errors), 0);
+  EXPECT_EQ(std::string(errors), "Warning:  Cant't open rule file (" + longRules + ")\n");
+}
+
+TEST_F(Fetch, UnwritableTargetContactsNobody) {
+  LoopbackServer server;
+  std::string locked = dir.file("locked");
+  mkdir(locked.c_str(), 0500);
+  std::string target = locked + "/out";
+  if (access(locked.c_str(), W_OK) == 0) target = dir.file("missing-folder/out");   // root writes anywhere
+  EXPECT_EQ(YqFetchWWW(server.url("/page").c_str(), target.c_str(), errors), 0);
+  EXPECT_EQ(std::string(errors), "Warning:  Can't open file for writing (" + target + ")\n");
+  EXPECT_EQ(server.requests(), "");
+}
+
+}  // namespace

@@ -1,0 +1,119 @@
+// The 3D view window: one component that shows the scene selection through
+// ten view kinds, switching among four toolkit viewers without losing the
+// user's camera work.
+#pragma once
+
+#include <Inventor/SbColor.h>
+#include <Inventor/SbLinear.h>
+#include <Inventor/Xt/SoXtComponent.h>
+#include <vector>
+
+class SoBoxHighlightRenderAction;
+class SoCamera;
+class SoNode;
+class SoSelection;
+class SoSeparator;
+class SoSwitch;
+class SoXtViewer;
+class YqxGrid;
+
+class YqxViewer : public SoXtComponent {
+ public:
+  enum viewerType { FRONT = 0, RIGHT, TOP, BACK, LEFT, BOTTOM, EXAMINER, WALK, FLY, CURRENT };
+  enum { BUTTON_COUNT = 11 };
+
+  YqxViewer(Widget parent, viewerType kind, SoSelection* selection, const char* name,
+            int buildInsideParent, int menuFlags);
+  virtual ~YqxViewer();
+
+  virtual void show();
+  virtual void hide();
+  virtual void setSceneGraph(SoNode* scene);
+  virtual void setOverlaySceneGraph(SoNode* node, int width, int height);
+  virtual void setOverlayText(const char* text, int width, int height);
+  virtual void viewAll(float slack, int kind);
+  virtual void setViewing(int on);
+  virtual void setPopupMenuEnabled(int on);
+  virtual void setDecoration(int on);
+  virtual void openViewerHelpCard(int onTopic);
+  virtual void setAutoRedraw(int on);
+  virtual void setCursor(int mode);
+  virtual void setCursor(Cursor cursor);
+
+  void setViewer(int kind);
+  SoCamera* getCamera();
+  int setCamera(SoCamera* camera, int kind);
+  int is3D(int kind);
+  void viewAll(SoNode* node, float slack);
+  void setPtEditMode(int on);
+  void setVisibleHighlight(int visible, int redraw);
+  void showLogo(int on);
+  void render();
+
+  // Background image: acts only while the view has a background-image node.
+  void setImageName(const char* file);
+  const char* getImageName();
+  void setImageMaintainAspect(int flag);
+  int getImageMaintainAspect();
+  void setImageScaleType(int type);
+  int getImageScaleType();
+  void setImageScale(float x, float y);
+  void getImageScale(float& x, float& y);
+  void setImagePosition(float x, float y);
+  void getImagePosition(float& x, float& y);
+  void setImageCache(int on);
+  void setImageInteractive(int on);
+  int getImageInteractive();
+  void activateBackgroundImage();
+
+  void editColor(int on);
+  int getCameraHeadlight(SoSwitch* viewerSwitch);
+  int setCameraHeadlight(SoSwitch* viewerSwitch);
+  void updateAppButtons();
+  void selectAppButton(int index);
+
+  // State the main window saves and restores.
+  SoXtViewer* getToolkitViewer() { return current; }
+  YqxGrid* getGrid() { return grid; }
+  Widget getDrawArea();
+  int getKind() const { return currentKind; }
+  int getMenuFlags() const { return menuFlags; }
+  int isViewing();
+  int isDecoration();
+  int isHeadlight();
+  void setHeadlight(int on);
+  SbColor getBackgroundColor();
+  void setBackgroundColor(const SbColor& color);
+  SoSeparator* getRoot() { return root; }
+  static const char* kindName(int kind);
+
+ protected:
+  Widget buildWidget(Widget parent, const char* name);
+
+ private:
+  int buildViewer(int kind);
+  void setCameraView(int kind);
+  void setViewerDrawStyle(SoXtViewer* viewer);
+  void buildAppButtons(SoXtViewer* viewer, int slot);
+  static void appButtonCB(Widget, XtPointer, XtPointer);
+
+  Widget form;
+  SoSeparator* root;
+  SoNode* shown;
+  SoSeparator* overlayRoot;
+  short overlayWidth, overlayHeight;
+  std::vector<SoCamera*> cameras;
+  YqxGrid* grid;
+  SoNode* backgroundImage;  // waiting for the background-image node
+  int logoShown;
+  int menuFlags;
+  int initialKind, currentKind;
+  SoXtViewer* current;
+  SoXtViewer* viewers[4];
+  SbRotation orientations[10];
+  Cursor editCursor;
+  int ptEditMode;
+  SoBoxHighlightRenderAction* highlight;
+  int redrawOnSelection;
+  Widget buttons[4][BUTTON_COUNT];
+};

@@ -1,0 +1,151 @@
+// The view window on the test display: switching view kinds among the four
+// toolkit viewers, and saving the view into a scene's viewer switch.
+#include <gtest/gtest.h>
+#include <Inventor/Xt/SoXt.h>
+#include <Inventor/Xt/viewers/SoXtFullViewer.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Xm/Form.h>
+
+#include "PrivateDisplay.h"
+#include "YqxViewer.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+XtAppContext app;
+Widget top;
+
+SoSwitch* viewerSwitch() {
+  SoSwitch* sw = new SoSwitch;
+  const char* names[] = {"Title", "Viewer", "BackgroundColor"};
+  for (const char* name : names) {
+    SoInfo* info = new SoInfo;
+    info->setName(name);
+    sw->addChild(info);
+  }
+  SoSwitch* cameras = new SoSwitch;
+  cameras->setName("Cameras");
+  sw->addChild(cameras);
+  SoSwitch* light = new SoSwitch;
+  light->setName("Tarvo_Headlight");
+  sw->addChild(light);
+  return sw;
+}
+
+class Viewer : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok());
+    top = SoXt::init("viewertest");
+    app = XtWidgetToApplicationContext(top);
+  }
+  void SetUp() override {
+    selection = new SoSelection;
+    selection->ref();
+    selection->addChild(new SoCube);
+    form = XtVaCreateManagedWidget("form", xmFormWidgetClass, top, XmNwidth, 400, XmNheight,
+                                   300, nullptr);
+  }
+  void TearDown() override {
+    delete view;
+    XtDestroyWidget(form);
+    selection->unref();
+  }
+  YqxViewer* make(int flags) {
+    view = new YqxViewer(form, YqxViewer::FRONT, selection, "view", 1, flags);
+    view->show();
+    SoXt::show(top);
+    tvtest::processEvents(app, 200);
+    return view;
+  }
+  SoSelection* selection = nullptr;
+  Widget form = nullptr;
+  YqxViewer* view = nullptr;
+};
+
+TEST_F(Viewer, FixedViewsShareOneViewerAndThreeDKindsGetTheirOwn) {
+  make(7);
+  EXPECT_EQ(view->getKind(), YqxViewer::FRONT);
+  SoXtViewer* plane = view->getToolkitViewer();
+  ASSERT_NE(plane, nullptr);
+  SoCamera* front = view->getCamera();
+  view->setViewer(YqxViewer::TOP);
+  EXPECT_EQ(view->getToolkitViewer(), plane) << "Front to Top keeps the plane viewer";
+  EXPECT_NE(view->getCamera(), front);
+  EXPECT_STREQ(view->getTitle(), "Top");
+
+  view->setBackgroundColor(SbColor(0.5f, 0, 0));
+  view->setViewing(0);
+  view->setViewer(YqxViewer::EXAMINER);
+  EXPECT_NE(view->getToolkitViewer(), plane);
+  EXPECT_EQ(view->getBackgroundColor(), SbColor(0.5f, 0, 0)) << "carried over";
+  EXPECT_EQ(view->isViewing(), 0);
+  EXPECT_TRUE(view->is3D(YqxViewer::CURRENT));
+  EXPECT_FALSE(view->is3D(YqxViewer::BOTTOM));
+
+  // A second visit keeps the camera the user left.
+  SoCamera* examiner = view->getCamera();
+  examiner->position.setValue(1, 2, 3);
+  view->setViewer(YqxViewer::WALK);
+  view->setViewer(YqxViewer::EXAMINER);
+  EXPECT_EQ(view->getCamera()->position.getValue(), SbVec3f(1, 2, 3));
+}
+
+TEST_F(Viewer, TheViewIsSavedIntoAndRestoredFromTheViewerSwitch) {
+  make(7);
+  view->setViewer(YqxViewer::WALK);
+  view->setHeadlight(1);
+  SoSwitch* sw = viewerSwitch();
+  sw->ref();
+  ASSERT_EQ(view->getCameraHeadlight(sw), 1);
+  EXPECT_EQ(((SoInfo*)sw->getChild(1))->string.getValue(), "walk");
+  SoSwitch* cameras = (SoSwitch*)sw->getChild(3);
+  ASSERT_EQ(cameras->getNumChildren(), 1);
+  EXPECT_EQ(cameras->whichChild.getValue(), 0);
+  EXPECT_EQ(((SoSwitch*)sw->getChild(4))->getNumChildren(), 3);
+
+  view->setViewer(YqxViewer::FRONT);
+  view->setHeadlight(0);
+  ASSERT_EQ(view->setCameraHeadlight(sw), 1);
+  EXPECT_EQ(view->getKind(), YqxViewer::WALK);
+  EXPECT_EQ(view->isHeadlight(), 1);
+
+  // Saved from a fixed view: the examiner's camera and "examiner".
+  view->setViewer(YqxViewer::LEFT);
+  view->getCameraHeadlight(sw);
+  EXPECT_EQ(((SoInfo*)sw->getChild(1))->string.getValue(), "examiner");
+  sw->unref();
+}
+
+TEST_F(Viewer, ASwitchWithoutTheTitleGetsOneAndAWrongHeadlightIsOff) {
+  make(0);
+  SoSwitch* sw = viewerSwitch();
+  sw->ref();
+  sw->removeChild(0);  // a scene from before the title
+  ((SoSwitch*)sw->getChild(2))->addChild(new SoPerspectiveCamera);
+  ((SoSwitch*)sw->getChild(3))->addChild(new SoDirectionalLight);
+  ASSERT_EQ(view->setCameraHeadlight(sw), 1);
+  EXPECT_STREQ(sw->getChild(0)->getName().getString(), "Title");
+  EXPECT_EQ(view->getKind(), YqxViewer::EXAMINER);
+  EXPECT_EQ(view->isHeadlight(), 0);
+  sw->unref();
+}
+
+TEST_F(Viewer, TheMenuFlagsDecideThePopupMenu) {
+  make(0);
+  EXPECT_FALSE(((SoXtFullViewer*)view->getToolkitViewer())->isPopupMenuEnabled());
+  delete view;
+  view = nullptr;
+  make(5);
+  EXPECT_TRUE(((SoXtFullViewer*)view->getToolkitViewer())->isPopupMenuEnabled());
+  EXPECT_EQ(view->getMenuFlags() & 2, 0);
+}
+
+}  // namespace

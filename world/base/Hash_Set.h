@@ -1,0 +1,54 @@
+// The unordered set of the world tools: a Hash_Table whose keys are the
+// elements and whose items are all YES.
+#pragma once
+
+#include "Hash_Table.h"
+#include "Std_Assert.h"
+
+const bool YES = true;
+
+template <class T>
+class Hash_Set : public Std_Obj {
+ public:
+  STD_OBJ_PARTIAL_IDENTITY(Hash_Set, "Hash_Set<T>")
+
+  typedef typename Hash_Table<T, bool>::Hash_Function Hash_Function;
+  typedef typename Hash_Table<T, bool>::Key_Equality Equality;
+
+  explicit Hash_Set(Hash_Function hash_function = nullptr, Equality equality = nullptr) : table() {
+    set_hash(hash_function);
+    set_compare(equality);
+  }
+
+  void set_hash(Hash_Function f) { table.set_hash(f); }
+  void set_compare(Equality f) { table.set_key_equal(f); }
+
+  void put(const T& x) { table.put(YES, x); }
+  void remove(const T& x) { table.remove(x); }
+  bool has(const T& x) const { return table.has(x); }
+  int count() const { return table.count(); }
+  bool is_empty() const { return table.count() == 0; }
+  void wipe_out() { table.wipe_out(); }
+
+  // The element in the lowest used slot; the set must not be empty.
+  const T& get_one_item() const {
+    if (table.count() == 0)
+      std_assert(STD_FATAL, "Hash_Set::get_one_item of an empty set", "Hash_Set", __LINE__);
+    const HT_Pair<T, bool>* slots = table.get_slots();
+    int i = 0;
+    while (!slots[i].used) ++i;
+    return slots[i].key;
+  }
+
+  const Hash_Table<T, bool>& get_table() const { return table; }
+
+ private:
+  Hash_Table<T, bool> table;
+};
+
+// Visits the elements of a set in ascending slot order.
+template <class T>
+class Hash_Set_Iter : public Hash_Table_Key_Iter<T, bool> {
+ public:
+  explicit Hash_Set_Iter(const Hash_Set<T>& set) : Hash_Table_Key_Iter<T, bool>(set.get_table()) {}
+};

@@ -1,0 +1,170 @@
+#include "WDB_Tri_List.h"
+
+#include <cmath>
+#include <ostream>
+
+const Color WDB_GREY(0.5f, 0.5f, 0.5f);
+
+// ---- triangles
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2, const Color& c0, const Color& c1,
+                           const Color& c2, const Point& t0, const Point& t1, const Point& t2)
+    : p0(p0), p1(p1), p2(p2), n0(n0), n1(n1), n2(n2), c0(c0), c1(c1), c2(c2), t0(t0), t1(t1), t2(t2) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2, const Color& col, const Point& t0,
+                           const Point& t1, const Point& t2)
+    : WDB_Triangle(p0, p1, p2, n0, n1, n2, col, col, col, t0, t1, t2) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2, const Point& t0, const Point& t1,
+                           const Point& t2)
+    : WDB_Triangle(p0, p1, p2, n0, n1, n2, WDB_GREY, WDB_GREY, WDB_GREY, t0, t1, t2) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2, const Color& c0, const Color& c1,
+                           const Color& c2)
+    : p0(p0), p1(p1), p2(p2), n0(n0), n1(n1), n2(n2), c0(c0), c1(c1), c2(c2) {
+  set_textures_from_normals();
+}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2, const Color& col)
+    : WDB_Triangle(p0, p1, p2, n0, n1, n2, col, col, col) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0,
+                           const Vector& n1, const Vector& n2)
+    : WDB_Triangle(p0, p1, p2, n0, n1, n2, WDB_GREY, WDB_GREY, WDB_GREY) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& c0,
+                           const Color& c1, const Color& c2, const Point& t0, const Point& t1,
+                           const Point& t2)
+    : p0(p0), p1(p1), p2(p2), c0(c0), c1(c1), c2(c2), t0(t0), t1(t1), t2(t2) {
+  set_face_normals();
+}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& col,
+                           const Point& t0, const Point& t1, const Point& t2)
+    : WDB_Triangle(p0, p1, p2, col, col, col, t0, t1, t2) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Point& t0,
+                           const Point& t1, const Point& t2)
+    : WDB_Triangle(p0, p1, p2, WDB_GREY, WDB_GREY, WDB_GREY, t0, t1, t2) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& c0,
+                           const Color& c1, const Color& c2)
+    : p0(p0), p1(p1), p2(p2), c0(c0), c1(c1), c2(c2) {
+  set_face_normals();
+  set_textures_from_normals();
+}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& col)
+    : WDB_Triangle(p0, p1, p2, col, col, col) {}
+
+WDB_Triangle::WDB_Triangle(const Point& p0, const Point& p1, const Point& p2)
+    : WDB_Triangle(p0, p1, p2, WDB_GREY, WDB_GREY, WDB_GREY) {}
+
+// (p1 - p0) x (p2 - p0), of unit length unless it is zero.
+void WDB_Triangle::set_face_normals() {
+  Vector n = cross(p1 - p0, p2 - p0);
+  float l2 = mag2(n);
+  if (l2 != 0) n *= static_cast<float>(1.0 / std::sqrt(static_cast<double>(l2)));
+  n0 = n1 = n2 = n;
+}
+
+void WDB_Triangle::set_textures_from_normals() {
+  t0 = toPoint(n0);
+  t1 = toPoint(n1);
+  t2 = toPoint(n2);
+}
+
+namespace {
+
+// The edge passes when the component of edge x (x - vertex) along the
+// normal's dominant axis lies between 0 and the normal's own component.
+bool edge_passes(const Vector& edge, const Point& x, const Point& vertex, int axis, float na) {
+  float c = cross(edge, x - vertex)[axis];
+  if (na <= 0) return na <= c && static_cast<double>(c) <= 0.0;
+  return static_cast<double>(c) >= 0.0 && c <= na;
+}
+
+}  // namespace
+
+float WDB_Triangle::line_intersection(const Point& a, const Point& b, float) const {
+  Vector e01 = p1 - p0, e12 = p2 - p1, e20 = p0 - p2;
+  Vector n = cross(e01, e12);
+  Vector d = b - a;
+  float den = dot(n, d);
+  if (std::fabs(den) < 1.0e-4f) return WDB_NO_HIT;
+  float t = (pvdot(p0, n) - pvdot(a, n)) / den;
+  if (static_cast<double>(t) < 0.0 || static_cast<double>(t) > 1.0) return WDB_NO_HIT;
+  Point x = a + d * t;
+
+  float ax = std::fabs(n[0]), ay = std::fabs(n[1]), az = std::fabs(n[2]);
+  int axis = (ay < ax && az < ax) ? 0 : (az < ay ? 1 : 2);
+  if (!edge_passes(e12, x, p1, axis, n[axis])) return WDB_NO_HIT;
+  if (!edge_passes(e20, x, p2, axis, n[axis])) return WDB_NO_HIT;
+  if (!edge_passes(e01, x, p0, axis, n[axis])) return WDB_NO_HIT;
+  return t;
+}
+
+bool operator==(const WDB_Triangle& a, const WDB_Triangle& b) {
+  return a.p0 == b.p0 && a.p1 == b.p1 && a.p2 == b.p2 && a.n0 == b.n0 && a.n1 == b.n1 &&
+         a.n2 == b.n2 && a.c0 == b.c0 && a.c1 == b.c1 && a.c2 == b.c2 && a.t0 == b.t0 &&
+         a.t1 == b.t1 && a.t2 == b.t2;
+}
+
+std::ostream& operator<<(std::ostream& os, const WDB_Triangle& t) {
+  os << "TRIANGLE{\n";
+  os << "  p0 = " << t.p0 << "  p1 = " << t.p1 << "  p2 = " << t.p2;
+  os << "  n0 = " << t.n0 << "  n1 = " << t.n1 << "  n2 = " << t.n2;
+  os << "  c0 = " << t.c0 << "  c1 = " << t.c1 << "  c2 = " << t.c2;
+  return os << "}\n";
+}
+
+// ---- triangle lists
+
+WDB_Tri_List::WDB_Tri_List(int count)
+    : triangles(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
+  if (triangle_count > 0)
+    triangles = static_cast<WDB_Triangle*>(
+        std_gc_alloc(sizeof(WDB_Triangle) * static_cast<size_t>(triangle_count), GCAtomic));
+}
+
+WDB_Tri_List::~WDB_Tri_List() {
+  std_gc_free(triangles);
+  triangles = nullptr;
+}
+
+void WDB_Tri_List::put(const WDB_Triangle& t, int i) {
+  triangles[i] = t;
+  touch();
+}
+
+float WDB_Tri_List::detailed_line_intersection(const Point& p0, const Point& p1,
+                                               float tolerance) const {
+  float best = WDB_NO_HIT;
+  for (int i = 0; i < triangle_count; ++i) {
+    float t = triangles[i].line_intersection(p0, p1, tolerance);
+    if (t < best) best = t;
+  }
+  return best;
+}
+
+void WDB_Tri_List::update_bbox() {
+  bbox.clear();
+  for (int i = 0; i < triangle_count; ++i) {
+    bbox.merge(triangles[i].p0);
+    bbox.merge(triangles[i].p1);
+    bbox.merge(triangles[i].p2);
+  }
+  if (triangle_count == 0) bbox.zero();
+  bbox_stamp = get_stamp();
+}
+
+void WDB_Tri_List::set_with_colors(bool b) {
+  if (b == with_colors) return;
+  with_colors = b;
+  touch_keeping_bbox();
+}

@@ -1,0 +1,89 @@
+// Surface geometry: a fixed-size array of self-contained triangles, each
+// with a normal, a colour and a texture coordinate at every corner.
+#pragma once
+
+#include <iosfwd>
+
+#include "Color.h"
+#include "Geometry.h"
+#include "WDB_Geometry.h"
+
+// A plain value of twelve triples. Where a constructor takes no normals the
+// corners get the face normal; no colours, grey (0.5, 0.5, 0.5); no texture
+// coordinates, each corner's normal.
+class WDB_Triangle {
+ public:
+  WDB_Triangle() {}
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2, const Color& c0, const Color& c1, const Color& c2, const Point& t0,
+               const Point& t1, const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2, const Color& col, const Point& t0, const Point& t1, const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2, const Point& t0, const Point& t1, const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2, const Color& c0, const Color& c1, const Color& c2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2, const Color& col);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Vector& n0, const Vector& n1,
+               const Vector& n2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& c0, const Color& c1,
+               const Color& c2, const Point& t0, const Point& t1, const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& col, const Point& t0,
+               const Point& t1, const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Point& t0, const Point& t1,
+               const Point& t2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& c0, const Color& c1,
+               const Color& c2);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2, const Color& col);
+  WDB_Triangle(const Point& p0, const Point& p1, const Point& p2);
+
+  // The closed, two-sided segment test; the tolerance plays no part.
+  float line_intersection(const Point& a, const Point& b, float tolerance) const;
+
+  Point p0, p1, p2;
+  Vector n0, n1, n2;
+  Color c0, c1, c2;
+  Point t0, t1, t2;
+
+ private:
+  void set_face_normals();
+  void set_textures_from_normals();
+};
+
+// All 36 components equal.
+bool operator==(const WDB_Triangle& a, const WDB_Triangle& b);
+std::ostream& operator<<(std::ostream& os, const WDB_Triangle& t);
+
+// The grey of corners and ends without a colour of their own.
+extern const Color WDB_GREY;
+
+class WDB_Tri_List : public WDB_Geometry {
+ public:
+  STD_OBJ_IDENTITY(WDB_Tri_List, "WDB_Tri_List", WDB_Geometry)
+
+  // Room for count triangles, their contents unset.
+  explicit WDB_Tri_List(int count);
+  ~WDB_Tri_List() override;
+
+  // No range checks: 0 <= i < count().
+  void put(const WDB_Triangle& t, int i);
+  const WDB_Triangle& operator[](int i) const { return triangles[i]; }
+  int count() const { return triangle_count; }
+
+  bool get_with_colors() const override { return with_colors; }
+  bool get_with_normals() const override { return true; }
+  bool get_with_textures() const override { return true; }
+  float detailed_line_intersection(const Point& p0, const Point& p1, float tolerance) const override;
+  // An empty list gets the zero box.
+  void update_bbox() override;
+  virtual void set_with_colors(bool b);
+
+ private:
+  WDB_Tri_List(const WDB_Tri_List&);
+  WDB_Tri_List& operator=(const WDB_Tri_List&);
+
+  WDB_Triangle* triangles;
+  int triangle_count;
+  bool with_colors;
+};
