@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "ConfirmWindows.h"
+#include "TestWindows.h"
 #include "YquUtil.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
 
-using confirmtest::uniqueTitle;
+using installtest::uniqueTitle;
 
 // Button centres: the two- and three-button boxes' first buttons and others.
 const int BUTTON_Y = 153;
@@ -47,9 +47,9 @@ TEST(YqConfirmProgram, AClickPrintsTheWholeLabelAndEndsWithStatusOne) {
   std::string title = uniqueTitle("Remove");
   auto box = startBox({"-num", "3", "-b1", "Entire Tarvo system", "-b2", "Subsystems", "-text",
                        "What shall go?", "-header", title});
-  Window window = confirmtest::waitForWindow(title);
+  Window window = installtest::waitForWindow(title);
   ASSERT_NE(window, 0u);
-  ASSERT_TRUE(confirmtest::clickAt(window, 90, BUTTON_Y));
+  ASSERT_TRUE(installtest::clickAt(window, 90, BUTTON_Y));
   tvtest::ProgramResult result = box.get();
   EXPECT_EQ(result.out, "Entire Tarvo system");
   EXPECT_EQ(result.status, 1);
@@ -59,9 +59,9 @@ TEST(YqConfirmProgram, ClosingTheWindowCountsAsTheFirstButton) {
   ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
   std::string title = uniqueTitle("Notice");
   auto box = startBox({"-num", "1", "-b1", "Continue", "-header", title});
-  Window window = confirmtest::waitForWindow(title);
+  Window window = installtest::waitForWindow(title);
   ASSERT_NE(window, 0u);
-  confirmtest::sendDelete(window);
+  installtest::sendDelete(window);
   tvtest::ProgramResult result = box.get();
   EXPECT_EQ(result.out, "Continue");
   EXPECT_EQ(result.status, 1);
@@ -88,11 +88,11 @@ class ConfirmCall : public testing::Test {
   int ask(int n, const char* const labels[], void (*answer)(Window)) {
     std::string title = uniqueTitle("Question");
     auto answering = std::async(std::launch::async, [title, answer] {
-      Window window = confirmtest::waitForWindow(title);
+      Window window = installtest::waitForWindow(title);
       if (!window) return false;
       answer(window);
-      if (confirmtest::waitForClose(window, 10)) return true;
-      confirmtest::sendDelete(window);  // a lost answer fails the test, not hang it
+      if (installtest::waitForClose(window, 10)) return true;
+      installtest::sendDelete(window);  // a lost answer fails the test, not hang it
       return false;
     });
     int index = YquUtil::userConfirm(n, labels, "Which one?", title.c_str());
@@ -106,14 +106,14 @@ class ConfirmCall : public testing::Test {
 
 TEST_F(ConfirmCall, ReturnsTheIndexOfTheButtonPressed) {
   const char* labels[] = {"Yes", "No", "Later"};
-  EXPECT_EQ(ask(3, labels, [](Window w) { confirmtest::clickAt(w, 229, BUTTON_Y); }), 1);
-  EXPECT_EQ(ask(3, labels, [](Window w) { confirmtest::clickAt(w, 366, BUTTON_Y); }), 2);
-  EXPECT_EQ(ask(2, labels, [](Window w) { confirmtest::clickAt(w, 309, BUTTON_Y); }), 1);
+  EXPECT_EQ(ask(3, labels, [](Window w) { installtest::clickAt(w, 229, BUTTON_Y); }), 1);
+  EXPECT_EQ(ask(3, labels, [](Window w) { installtest::clickAt(w, 366, BUTTON_Y); }), 2);
+  EXPECT_EQ(ask(2, labels, [](Window w) { installtest::clickAt(w, 309, BUTTON_Y); }), 1);
 }
 
 TEST_F(ConfirmCall, ClosingTheBoxAnswersWithTheFirstButton) {
   const char* labels[] = {"Ok", "Cancel"};
-  EXPECT_EQ(ask(2, labels, confirmtest::sendDelete), 0);
+  EXPECT_EQ(ask(2, labels, installtest::sendDelete), 0);
 }
 
 }  // namespace

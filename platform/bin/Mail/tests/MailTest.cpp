@@ -36,12 +36,14 @@ tvtest::ProgramResult mail(const ScratchDir& scratch, std::vector<std::string> a
 TEST(MailStandIn, SendsTheInputWithSubjectAndAddressesThroughSendmail) {
   ScratchDir scratch;
   writeFakeSendmail(scratch);
-  auto result = mail(scratch, {"-s", "Tarvo support", "help@example.com", "b@example.org"},
+  auto result = mail(scratch,
+                     {"-s", "Tarvo support", "help@example.com", "b@example.org, c@example.net"},
                      "line one\nline two\n");
   EXPECT_EQ(result.status, 0) << result.err;
-  EXPECT_EQ(tvtest::readFile(scratch.file("args")), "-oi\nhelp@example.com\nb@example.org\n");
+  EXPECT_EQ(tvtest::readFile(scratch.file("args")),
+            "-oi\nhelp@example.com\nb@example.org\nc@example.net\n");
   EXPECT_EQ(tvtest::readFile(scratch.file("message")),
-            "To: help@example.com, b@example.org\nSubject: Tarvo support\n\n"
+            "To: help@example.com, b@example.org, c@example.net\nSubject: Tarvo support\n\n"
             "line one\nline two\n");
 }
 
@@ -58,7 +60,8 @@ TEST(MailStandIn, RefusesBadAddressesAndMissingTransport) {
   ScratchDir scratch;
   writeFakeSendmail(scratch);
   for (std::vector<std::string> args : std::vector<std::vector<std::string>>{
-           {"-s", "x"}, {"-s", "x", "-oQ/tmp"}, {"a@example.com\nBcc: b@example.com"}, {""}}) {
+           {"-s", "x"}, {"-s", "x", "-oQ/tmp"}, {"a@example.com -oQ/tmp"},
+           {"a@example.com\nBcc: b@example.com"}, {""}, {" , "}}) {
     auto result = mail(scratch, args, "text\n");
     EXPECT_EQ(result.status, 1);
     EXPECT_FALSE(tvtest::fileExists(scratch.file("message")));

@@ -1,5 +1,5 @@
-// Reaching the windows of a running confirm box from a test: find it by its
-// title, press a button with the pointer, or close it as a window manager
+// Reaching the windows of a running tool from a test: find one by its title,
+// press a button of a confirm box, or close a window as a window manager
 // would.
 #pragma once
 
@@ -7,14 +7,15 @@
 
 #include <string>
 
-namespace confirmtest {
+namespace installtest {
 
 // A title no other test on the display uses.
 std::string uniqueTitle(const std::string& base);
 // Waits up to 30 s for a top-level window with exactly this title; 0 when
 // none appears.
 Window waitForWindow(const std::string& title);
-// Presses and releases the first mouse button at x, y inside the box.
+// Presses and releases the first mouse button at x, y inside the confirm
+// box (in its form, the shell window's only child).
 bool clickAt(Window window, int x, int y);
 // Waits until the window is gone; false when it is still there after the
 // given time.
@@ -22,4 +23,4 @@ bool waitForClose(Window window, int seconds);
 // Sends the window manager's delete-window message.
 void sendDelete(Window window);
 
-}  // namespace confirmtest
+}  // namespace installtest

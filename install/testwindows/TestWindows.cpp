@@ -1,4 +1,4 @@
-#include "ConfirmWindows.h"
+#include "TestWindows.h"
 
 #include <X11/Xatom.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <thread>
 
 
-namespace confirmtest {
+namespace installtest {
 
 std::string uniqueTitle(const std::string& base) {
   static int counter = 0;
@@ -27,6 +27,13 @@ Display* display() {
   return shared;
 }
 
+bool isViewable(Display* display, Window window) {
+  XWindowAttributes attributes;
+  return XGetWindowAttributes(display, window, &attributes) &&
+         attributes.map_state == IsViewable;
+}
+
+// The first window on view with the title, searching `depth` levels down.
 Window findTitled(Display* display, Window parent, const std::string& title, int depth) {
   Window root, parentOut, *children = nullptr;
   unsigned count = 0;
@@ -35,7 +42,7 @@ Window findTitled(Display* display, Window parent, const std::string& title, int
   for (unsigned i = 0; i < count && !found; i++) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name) {
-      if (title == name) found = children[i];
+      if (title == name && isViewable(display, children[i])) found = children[i];
       XFree(name);
     }
     if (!found && depth > 0) found = findTitled(display, children[i], title, depth - 1);
@@ -47,18 +54,12 @@ Window findTitled(Display* display, Window parent, const std::string& title, int
 }  // namespace
 
 Window waitForWindow(const std::string& title) {
-  Display* display = confirmtest::display();
+  Display* display = installtest::display();
   if (!display) return 0;
   Window found = 0;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   while (!found && std::chrono::steady_clock::now() < until) {
     found = findTitled(display, DefaultRootWindow(display), title, 1);
-    if (found) {
-      XWindowAttributes attributes;
-      if (!XGetWindowAttributes(display, found, &attributes) ||
-          attributes.map_state != IsViewable)
-        found = 0;
-    }
     if (!found) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return found;
@@ -68,7 +69,7 @@ Window waitForWindow(const std::string& title) {
 // drawn in it. The press and release are sent to it directly, so neither
 // the pointer nor other tests' windows on the display are in the way.
 bool clickAt(Window window, int x, int y) {
-  Display* display = confirmtest::display();
+  Display* display = installtest::display();
   if (!display) return false;
   Window root, parent, *children = nullptr;
   unsigned count = 0;
@@ -104,22 +105,19 @@ bool clickAt(Window window, int x, int y) {
 }
 
 bool waitForClose(Window window, int seconds) {
-  Display* display = confirmtest::display();
+  Display* display = installtest::display();
   if (!display) return false;
   auto until = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   bool gone = false;
   while (!gone && std::chrono::steady_clock::now() < until) {
-    XWindowAttributes attributes;
-    gone = !XGetWindowAttributes(display, window, &attributes) ||
-           attributes.map_state != IsViewable;
-
+    gone = !isViewable(display, window);
     if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return gone;
 }
 
 void sendDelete(Window window) {
-  Display* display = confirmtest::display();
+  Display* display = installtest::display();
   if (!display) return;
   XEvent event = {};
   event.xclient.type = ClientMessage;
@@ -132,4 +130,4 @@ void sendDelete(Window window) {
   XFlush(display);
 }
 
-}  // namespace confirmtest
+}  // namespace installtest
