@@ -114,7 +114,7 @@ struct TextureEntry {
   MTexturePtr texture = nullptr;
 };
 
-// The walk of Part "ScanTree": a node's children first, then the node.
+// A node's children first, then the node itself.
 template <typename Fn>
 void ScanTree(TreeNode* node, Fn fn) {
   for (TreeNode* c = node->firstChild; c; c = c->next) ScanTree(c, fn);

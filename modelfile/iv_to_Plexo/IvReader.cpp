@@ -382,6 +382,16 @@ struct PolygonMaker {
     }
   }
 
+  // The beads of a face that was not finished.
+  void discard() {
+    while (beads) {
+      MPolygonBeadPtr next = beads->Next;
+      free(beads);
+      beads = next;
+    }
+    last = &beads;
+  }
+
   void polygon(long m) {
     Scope& s = Current();
     MaterialValues values;
@@ -438,7 +448,7 @@ void Shape(void (*build)(const ShapeFields&, PolygonMaker&)) {
   ShapeTables tables{coordinates, normals, s.normalCount, textureCoordinates};
   PolygonMaker maker{tables};
   if (!tokens->failed()) build(shape, maker);
-  maker.polygon(-1);  // releases beads of an unfinished polygon, if any
+  maker.discard();
   ++shapeCounter;
 }
 
@@ -465,13 +475,15 @@ void IndexedFaceSet(const ShapeFields& shape, PolygonMaker& make) {
       make.bead(c, normalsByIndex ? At(shape.normalIndex, j) : -1,
                 shape.hasTextureCoordIndex ? At(shape.textureCoordIndex, j) : -1);
       open = true;
-    } else if (open || make.beads) {
-      make.polygon(shape.hasMaterialIndex ? At(shape.materialIndex, size_t(faces)) : faces);
-      ++faces;
+    } else {
+      if (make.beads) {
+        make.polygon(shape.hasMaterialIndex ? At(shape.materialIndex, size_t(faces)) : faces);
+        ++faces;
+      }
       open = false;
     }
   }
-  if (open)  // a last face without its closing -1
+  if (open && make.beads)  // a last face without its closing -1
     make.polygon(shape.hasMaterialIndex ? At(shape.materialIndex, size_t(faces)) : faces);
 }
 

@@ -30,10 +30,21 @@ void Convert(const char* source) {
   DoConversion(source, target.c_str(), name.c_str(), PrintError);
 }
 
-// The modeller names its temporary model files from this prefix.
+// A folder name without repeated or trailing slashes.
+std::string Tidy(const std::string& folder) {
+  std::string tidy;
+  for (char c : folder)
+    if (c != '/' || tidy.empty() || tidy.back() != '/') tidy += c;
+  while (tidy.size() > 1 && tidy.back() == '/') tidy.pop_back();
+  return tidy;
+}
+
+// The modeller names its temporary model files "Plexo..." in the scratch folder.
 bool IsTemporaryModelFile(const char* path) {
-  std::string prefix = ScratchFile("Plexo");
-  return strncmp(path, prefix.c_str(), prefix.size()) == 0;
+  std::string p = path;
+  size_t slash = p.rfind('/');
+  if (slash == std::string::npos) return false;
+  return p.compare(slash + 1, 5, "Plexo") == 0 && Tidy(p.substr(0, slash + 1)) == Tidy(ScratchFolder());
 }
 
 }  // namespace

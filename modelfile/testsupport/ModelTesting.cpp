@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 
 namespace mftest {
 
@@ -74,6 +75,29 @@ Export::Export(const std::string& converter, const std::string& targetName) {
   targetPath = work.file(targetName);
   result = runConverter(converter, {model, targetPath}, scratch.path());
   error = tvtest::readFile(scratch.file("Plexo_error"));
+}
+
+void ExpectDamageHandled(const std::string& converter, const std::string& sourceName, const std::string& valid,
+                         int rounds) {
+  tvtest::ScratchDir scratch, work;
+  std::mt19937 random(4321);
+  for (int round = 0; round < rounds; ++round) {
+    std::string bytes = valid;
+    if (round % 3 == 0 && !bytes.empty()) bytes.resize(random() % bytes.size());
+    int changes = 1 + int(random() % 6);
+    for (int i = 0; i < changes && !bytes.empty(); ++i) bytes[random() % bytes.size()] = char(random());
+    std::string source = work.write(sourceName, bytes);
+    tvtest::ProgramRun run;
+    run.program = converterPath(converter);
+    run.args = {source, scratch.file("Plexo_importFuzz")};
+    run.env["TMPDIR"] = scratch.path();
+    run.timeoutSeconds = 20;
+    auto r = tvtest::run(run);
+    EXPECT_FALSE(r.timedOut) << "round " << round;
+    EXPECT_EQ(r.signal, 0) << "round " << round << "\n" << r.err;
+    EXPECT_TRUE(r.status == 0 || (converter == "nurb_to_Plexo" && r.status == (666 & 0xFF)))
+        << "round " << round << " status " << r.status << "\n" << r.err;
+  }
 }
 
 Bytes& Bytes::text(const std::string& s) {

@@ -74,6 +74,12 @@ class Bytes {
   std::string data_;
 };
 
+// Runs the converter as the modeller does on `rounds` randomly damaged copies
+// of `valid` (bytes changed, the end cut off); every run must end normally
+// with status 0 (an error text or a model, never a crash or a hang).
+void ExpectDamageHandled(const std::string& converter, const std::string& sourceName, const std::string& valid,
+                         int rounds);
+
 // Builds polygons for tests: a polygon of the given corners in the current
 // sub object.
 MPolygonPtr addPolygon(const std::vector<std::vector<float>>& corners);

@@ -22,7 +22,6 @@ int SceneBuilderOpen = 0, GridOpen = 0, PaletteOpen = 0, ObjectBrowserOpen = 0,
     StructureOpen = 0, TextureGizmoOpen = 0;
 Window *GridGizmo = nullptr, *MaterialPalette = nullptr, *ObjectBrowser = nullptr,
        *TextureGizmo = nullptr;
-const char *PlexoExtension = ".plexo";
 
 // The home folder: "Plexo" in the user's home directory, else PLEXOHOME,
 // else the current folder.
@@ -94,15 +93,6 @@ void WindowWrite(const char *text, int x, int y, int width, int height) {
     cmov2i(x, baseline);
     charstr(line);
   }
-}
-
-int AddExtension(char *name, const char *extension, int size) {
-  size_t length = strlen(name), extensionLength = strlen(extension);
-  if (length >= extensionLength && strcmp(name + length - extensionLength, extension) == 0)
-    return 1;
-  if (length + extensionLength + 1 > size_t(size)) return 0;
-  strcat(name, extension);
-  return 1;
 }
 
 void SplitFileName(const char *full, char *path, char *name) {

@@ -5,13 +5,14 @@
 // callers rely on.
 #pragma once
 
+#include "store/FileNames.h"  // PlexoExtension, AddExtension
+
 struct Window;
 
 extern int DoAutoLoad;
 extern int SceneBuilderOpen, GridOpen, PaletteOpen, ObjectBrowserOpen, StructureOpen,
     TextureGizmoOpen;
 extern Window *GridGizmo, *MaterialPalette, *ObjectBrowser, *TextureGizmo;
-extern const char *PlexoExtension;
 
 void ReadDefaults(const char *programPath);
 void WriteDefaults();
@@ -25,8 +26,6 @@ void PopInfoWindow();
 void PopMessageWindows();
 // Writes wrapped text into the current window's rectangle.
 void WindowWrite(const char *text, int x, int y, int width, int height);
-// Appends the extension when the name lacks it; 0 when it does not fit.
-int AddExtension(char *name, const char *extension, int size);
 void SplitFileName(const char *full, char *path, char *name);
 // Defines every material of the model to the graphics library.
 void RedefineMaterials();

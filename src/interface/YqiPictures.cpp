@@ -1,13 +1,15 @@
 #include "YqiPictures.h"
 
-#include <X11/xpm.h>
+#include <X11/Xutil.h>
+#include <cstdlib>
+#include <map>
 #include <cmath>
 #include <string>
 #include <vector>
 
 namespace {
 
-// Builds an XPM picture: '.' background, '#' outline, 'o' fill.
+// A picture in rows of characters: '.' background, '#' outline, 'o' fill.
 struct Canvas {
   int size;
   std::vector<std::string> rows;
@@ -30,20 +32,39 @@ struct Canvas {
   }
 };
 
+// A colour by name, allocated once per program.
+unsigned long colour(Widget w, const std::string& name) {
+  static std::map<std::string, unsigned long> allocated;
+  auto found = allocated.find(name);
+  if (found != allocated.end()) return found->second;
+  XColor exact, shown;
+  Colormap map = DefaultColormapOfScreen(XtScreen(w));
+  unsigned long pixel = BlackPixelOfScreen(XtScreen(w));
+  if (XAllocNamedColor(XtDisplay(w), map, name.c_str(), &shown, &exact)) pixel = shown.pixel;
+  allocated[name] = pixel;
+  return pixel;
+}
+
+// The picture's rows drawn into a pixmap, each character by its colour.
 Pixmap toPixmap(Widget w, const Canvas& canvas, const char* fill, const char* outline) {
-  std::string header = std::to_string(canvas.size) + " " + std::to_string(canvas.size) + " 3 1";
-  std::string c0 = ". c gray", c1 = std::string("# c ") + outline, c2 = std::string("o c ") + fill;
-  std::vector<const char*> data = {header.c_str(), c0.c_str(), c1.c_str(), c2.c_str()};
-  for (const std::string& row : canvas.rows) data.push_back(row.c_str());
-  Pixmap pixmap = 0, mask = 0;
-  XpmAttributes attributes;
-  attributes.valuemask = 0;
   Display* d = XtDisplay(w);
-  Window root = RootWindowOfScreen(XtScreen(w));
-  if (XpmCreatePixmapFromData(d, root, (char**)data.data(), &pixmap, &mask, &attributes) !=
-      XpmSuccess)
-    return 0;
-  if (mask) XFreePixmap(d, mask);
+  Screen* screen = XtScreen(w);
+  int depth = DefaultDepthOfScreen(screen);
+  unsigned long pixels[3] = {colour(w, "gray"), colour(w, outline), colour(w, fill)};
+  XImage* image = XCreateImage(d, DefaultVisualOfScreen(screen), depth, ZPixmap, 0, nullptr,
+                               canvas.size, canvas.size, 32, 0);
+  if (!image) return 0;
+  image->data = (char*)malloc(image->bytes_per_line * canvas.size);
+  for (int y = 0; y < canvas.size; y++)
+    for (int x = 0; x < canvas.size; x++) {
+      char c = canvas.rows[y][x];
+      XPutPixel(image, x, y, pixels[c == '#' ? 1 : c == 'o' ? 2 : 0]);
+    }
+  Pixmap pixmap = XCreatePixmap(d, RootWindowOfScreen(screen), canvas.size, canvas.size, depth);
+  GC gc = XCreateGC(d, pixmap, 0, nullptr);
+  XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, canvas.size, canvas.size);
+  XFreeGC(d, gc);
+  XDestroyImage(image);
   return pixmap;
 }
 

@@ -1,5 +1,5 @@
-// The pictures of the main window's icons and logo, drawn in code as XPM
-// data with a handful of colours.
+// The pictures of the main window's icons and logo, drawn in code as rows of
+// characters with three colours each.
 #pragma once
 
 #include <X11/Intrinsic.h>

@@ -250,11 +250,7 @@ int YquSystem::isLoggedIn(const char* user) {
   return 0;
 }
 
-int YquSystem::runningAsRoot() {
-  const char* argv[] = {"id", nullptr};
-  std::string output;
-  return captureOutput(argv, output) && output.find("root") != std::string::npos;
-}
+int YquSystem::runningAsRoot() { return geteuid() == 0; }
 
 int YquSystem::runningLocally() {
   const char* display = getenv("DISPLAY");

@@ -34,7 +34,7 @@ class YquSystem {
   static int mail(const char* subject, const char* address, const char* file);
   // 1 when the user appears in the output of "who".
   static int isLoggedIn(const char* user);
-  // 1 when the output of "id" holds "root".
+  // 1 when the program runs with the super-user's rights (effective user id 0).
   static int runningAsRoot();
   // 1 when $DISPLAY names this machine.
   static int runningLocally();

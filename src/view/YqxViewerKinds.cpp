@@ -66,7 +66,9 @@ void dialogCB(Widget, XtPointer, XtPointer) {}
 
 void popupHandler(Widget, XtPointer data, XEvent* event, Boolean*) {
   YqxViewerMenu* m = (YqxViewerMenu*)data;
-  if (!m->menu || event->type != ButtonPress || event->xbutton.button != Button3) return;
+  if (event->type != ButtonPress || event->xbutton.button != Button3) return;
+  if (!m->menu && m->builder) m->builder();
+  if (!m->menu) return;
   m->showing();
   XmMenuPosition(m->menu, (XButtonPressedEvent*)event);
   XtManageChild(m->menu);
@@ -86,8 +88,13 @@ YqxViewerMenu::YqxViewerMenu(YqxViewer* o, SoXtFullViewer* v)
       decoration(nullptr),
       headlight(nullptr) {}
 
-void YqxViewerMenu::build(Widget drawingWidget, int threeD) {
+void YqxViewerMenu::attach(Widget drawingWidget, std::function<void()> build) {
   drawing = drawingWidget;
+  builder = std::move(build);
+  XtAddEventHandler(drawing, ButtonPressMask, False, popupHandler, this);
+}
+
+void YqxViewerMenu::build(int threeD) {
   std::vector<Widget> items;
   if (typeMenu) {
     Arg args[8];
@@ -136,11 +143,11 @@ void YqxViewerMenu::build(Widget drawingWidget, int threeD) {
   items.push_back(push(menu, "Transparency...", dialogCB, owner));
   items.push_back(push(menu, "Antialiasing...", dialogCB, owner));
   XtManageChildren(items.data(), items.size());
-  XtAddEventHandler(drawing, ButtonPressMask, False, popupHandler, this);
 }
 
 void YqxViewerMenu::destroy() {
-  if (drawing && menu) XtRemoveEventHandler(drawing, ButtonPressMask, False, popupHandler, this);
+  if (drawing) XtRemoveEventHandler(drawing, ButtonPressMask, False, popupHandler, this);
+  drawing = nullptr;
   menu = nullptr;
 }
 
@@ -192,8 +199,15 @@ void YqxViewerKind<Base>::processEvent(XAnyEvent* event) {
   if (!processEventSpaceBar(event)) Base::processEvent(event);
 }
 
+// The menu is made on the first press of the menu button, which keeps its
+// many widgets out of the viewer's start.
 template <class Base>
 void YqxViewerKind<Base>::buildPopupMenu() {
+  menu.attach(this->raWidget, [this] { buildMenuNow(); });
+}
+
+template <class Base>
+void YqxViewerKind<Base>::buildMenuNow() {
   Arg args[8];
   int n = 0;
   SoXt::getPopupArgs(XtDisplay(this->raWidget), 0, args, &n);
@@ -208,7 +222,7 @@ void YqxViewerKind<Base>::buildPopupMenu() {
   items[2] = this->buildFunctionsSubmenu(popup);
   items[3] = this->buildDrawStyleSubmenu(popup);
   XtManageChildren(items, 4);
-  menu.build(this->raWidget, is3D());
+  menu.build(is3D());
   Widget preferences = XmCreatePushButton(popup, (char*)"Preferences...", nullptr, 0);
   XtAddCallback(
       preferences, XmNactivateCallback,

@@ -9,6 +9,8 @@
 #include <Inventor/Xt/viewers/SoXtPlaneViewer.h>
 #include <Inventor/Xt/viewers/SoXtWalkViewer.h>
 
+#include <functional>
+
 class YqxViewer;
 
 // What the four classes share, whatever their toolkit base.
@@ -17,8 +19,11 @@ class YqxViewerMenu {
   enum { GRID_TOGGLES = 7 };
   YqxViewerMenu(YqxViewer* owner, SoXtFullViewer* viewer);
 
-  // Builds the pop-up menu on the viewer's drawing widget.
-  void build(Widget drawing, int threeD);
+  // Listens for the menu button on the viewer's drawing widget; the menu is
+  // built by `builder` when it is first asked for.
+  void attach(Widget drawing, std::function<void()> builder);
+  // Adds the program's own entries to the pop-up menu being built.
+  void build(int threeD);
   void destroy();
   // Updates the grid toggles from the owner's grid without callbacks.
   void showing();
@@ -32,6 +37,7 @@ class YqxViewerMenu {
   Widget drawing;
   Widget gridToggles[GRID_TOGGLES];
   Widget viewing, decoration, headlight;
+  std::function<void()> builder;
 
   // The owner of the viewer whose pop-up menu was shown last.
   static YqxViewer* currentParent;
@@ -56,6 +62,7 @@ class YqxViewerKind : public Base {
   virtual void buildPopupMenu();
   virtual void destroyPopupMenu();
   virtual void openViewerHelpCard();
+  void buildMenuNow();
 
  private:
   YqxViewerMenu menu;

@@ -232,3 +232,39 @@ TEST(FltWriter, Failures) {
 }
 
 }  // namespace
+
+namespace {
+
+// Plexo_to_flt, then flt_to_Plexo, as the modeller runs them.
+std::string ThroughFlt(const std::string& model, tvtest::ScratchDir& scratch, const std::string& name) {
+  std::string flt = scratch.file(name + ".flt"), back = scratch.file("Plexo_import" + name);
+  runConverter("Plexo_to_flt", {model, flt}, scratch.path());
+  runConverter("flt_to_Plexo", {flt, back}, scratch.path());
+  return back;
+}
+
+TEST(FltWriter, AWrittenFileReadsBackToTheSameModel) {
+  NewPlexoFile();
+  Plexo_AddObject("pyramid");
+  Plexo_AddLod("l");
+  Plexo_AddLodBead(Plexo_AddSubObject("sides"));
+  addPolygon({{0, 0, 0}, {1, 0, 0}, {0.5f, 0.5f, 1}});
+  addPolygon({{1, 0, 0}, {1, 1, 0}, {0.5f, 0.5f, 1}});
+  addPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}});
+  tvtest::ScratchDir scratch;
+  std::string model = scratch.file("Plexo_exportM");
+  ASSERT_TRUE(WritePlexo(model.c_str()));
+  // The first pass names objects after the file's groups; from then on a
+  // pass gives the same OpenFlight file again, but for the date.
+  std::string once = ThroughFlt(model, scratch, "1");
+  std::string twice = ThroughFlt(once, scratch, "2");
+  ThroughFlt(twice, scratch, "3");
+  std::string second = tvtest::readFile(scratch.file("2.flt")), third = tvtest::readFile(scratch.file("3.flt"));
+  ASSERT_GT(second.size(), 320u);
+  for (std::string* file : {&second, &third}) file->replace(20, 32, 32, '\0');
+  EXPECT_EQ(second, third);
+  PlexoFilePtr file = readModel(twice);
+  EXPECT_EQ(countPolygons(file->FirstObject->FirstSubObject), 3);
+}
+
+}  // namespace

@@ -97,8 +97,18 @@ TEST(AscReader, RealWorldFiles) {
     int faces = 0;
     for (MSubObjectPtr s : subs) faces += countPolygons(s);
     EXPECT_EQ(faces, c.faces);
-    if (c.meshes == 3) EXPECT_EQ(subs.back()->FirstPolygon->LightGroup, 17);
+    if (c.meshes == 3) {
+      EXPECT_EQ(subs.back()->FirstPolygon->LightGroup, 17);
+    }
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(AscReader, DamagedFilesEndWithAnError) {
+  ExpectDamageHandled("asc_to_Plexo", "damaged.asc", tvtest::readFile(tvtest::fixturePath("asc/TESTI.ASC")), 100);
 }
 
 }  // namespace

@@ -80,3 +80,15 @@ TEST(BinReader, Failures) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(BinReader, DamagedFilesEndWithAnError) {
+  Bytes b = Header(12);
+  Square(b, 1);
+  Square(b, -1);
+  Square(b, 1, true);
+  ExpectDamageHandled("bin_to_Plexo", "damaged.bin", b.data(), 100);
+}
+
+}  // namespace

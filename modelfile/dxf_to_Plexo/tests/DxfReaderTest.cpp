@@ -232,3 +232,13 @@ TEST(DxfReader, RealWorldDrawings) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DxfReader, DamagedDrawingsEndWithAnError) {
+  std::string drawing = tvtest::readFile(tvtest::fixturePath("dxf/dime_Bug04_insert.dxf")) +
+                        tvtest::readFile(tvtest::fixturePath("dxf/openjscad_cube_3dface.dxf"));
+  ExpectDamageHandled("dxf_to_Plexo", "damaged.dxf", drawing, 100);
+}
+
+}  // namespace

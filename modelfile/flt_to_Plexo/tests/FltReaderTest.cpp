@@ -200,6 +200,43 @@ TEST(FltReader, AFileThatRefersToItselfEndsWithAnError) {
   EXPECT_NE(tvtest::readFile(scratch.file("Plexo_error")), "");
 }
 
+TEST(FltReader, InstancesAndSubfaces) {
+  FltFile f;
+  f.header().push();
+  f.instanceDefinition(7).push().group("wheel").push().objectWith("rim", kTriangle).pop().pop();
+  f.group("car").push().object("body").push().face().push();
+  for (const auto& c : kTriangle) f.vertex(c[0], c[1], c[2]);
+  f.pop().pushSubface().face().push();
+  for (const auto& c : kTriangle) f.vertex(c[0] / 2, c[1] / 2, c[2]);
+  f.pop().popSubface().pop();  // the subface, the face
+  f.pop();                      // back from the body to the car
+  f.instanceReference(7).instanceReference(7);
+  f.pop();
+  Import in("flt_to_Plexo", "car.flt", f.data());
+  ASSERT_EQ(in.error, "");
+  PlexoObjectPtr car = in.model()->FirstObject;
+  ASSERT_NE(car, nullptr);
+  EXPECT_STREQ(car->Name, "car");
+  int polygons = 0, children = 0;
+  for (MSubObjectPtr s = car->FirstSubObject; s; s = s->Next)
+    for (MPolygonPtr p = s->FirstPolygon; p; p = p->Next) {
+      ++polygons;
+      for (MPolygonPtr c = p->Child; c; c = c->Next) ++children;
+    }
+  EXPECT_EQ(polygons, 3);  // the body and two copies of the instance
+  EXPECT_EQ(children, 1);  // the subface
+}
+
+TEST(FltReader, DamagedFilesEndWithAnError) {
+  FltFile f;
+  std::vector<std::vector<int>> table(32, {10, 20, 30});
+  f.header().colours(table).push().group("g").push().objectWith("a", kTriangle);
+  f.lod("near", 100, 0).push().objectWith("b", kTriangle).pop();
+  f.instanceDefinition(1).push().group("i").push().objectWith("c", kTriangle).pop().pop();
+  f.instanceReference(1).texture("t.rgb", 0).pop().pop();
+  ExpectDamageHandled("flt_to_Plexo", "damaged.flt", f.data(), 150);
+}
+
 TEST(FltReader, RealWorldFilesOfLaterRevisionsAreRefused) {
   Import in("flt_to_Plexo", "switch.flt", tvtest::readFile(tvtest::fixturePath("flt/switch_v1650.flt")));
   EXPECT_EQ(in.error, "Sorry, only revision 11 flight files supported!\n");

@@ -277,3 +277,38 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(InventorReader, DamagedFilesEndWithAnError) {
+  ExpectDamageHandled("iv_to_Plexo", "damaged.iv",
+                      tvtest::readFile("/usr/share/inventor/data/models/simple/indexedFaceSet.iv"), 40);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(InventorReader, ReadsWhatPlexoToIvWrites) {
+  NewPlexoFile();
+  MMaterialPtr red = Plexo_AddMaterial("red");
+  red->Diffuse[1] = 0;
+  Plexo_AddObject("o");
+  Plexo_AddLod("l");
+  Plexo_AddLodBead(Plexo_AddSubObject("s"));
+  addPolygon({{0, 0, 0}, {1, 0, 0}, {1, 2, 3}});
+  addPolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}})->Lighting = Lit;
+  Export out("Plexo_to_iv", "o.iv");
+  ASSERT_EQ(out.error, "");
+  Import back("iv_to_Plexo", "o.iv", out.text());
+  ASSERT_EQ(back.error, "");
+  auto list = Polygons(back);
+  ASSERT_EQ(list.size(), 2u);
+  MPolygonPtr triangle = countBeads(list[0]) == 3 ? list[0] : list[1];
+  EXPECT_EQ(countBeads(triangle == list[0] ? list[1] : list[0]), 4);
+  // Written y-up, read back into the model's z-up axes: the same point.
+  EXPECT_EQ(At(triangle->FirstBead->Next->Next), (std::vector<float>{1, 2, 3}));
+  EXPECT_EQ(triangle->NormalMaterial->Diffuse[1], 0);
+}
+
+}  // namespace

@@ -156,3 +156,12 @@ TEST(ObjReader, RealWorldFiles) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(ObjReader, DamagedFilesEndWithAnError) {
+  ExpectDamageHandled("obj_to_Plexo", "damaged.obj",
+                      tvtest::readFile(tvtest::fixturePath("obj/concave_polygon/concave_polygon.obj")), 100);
+}
+
+}  // namespace

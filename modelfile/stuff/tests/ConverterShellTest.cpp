@@ -46,7 +46,11 @@ TEST_F(Shell, RegistrationWritesLabelAndExtension) {
                {"obj_to_Plexo", "Wavefront  .obj\nobj\n"},
                {"nurb_to_Plexo", "nurb file\nnurb\n"},
                {"asc_to_Plexo", "3D Studio ascii\nasc\n"},
-               {"bin_to_Plexo", "SGI   .bin\nbin\n"}};
+               {"bin_to_Plexo", "SGI   .bin\nbin\n"},
+               {"flt_to_Plexo", "MultiGen  .flt  v11\nflt\n"},
+               {"Plexo_to_flt", "MultiGen  .flt\nflt\n"},
+               {"dxf_to_Plexo", "DXF\ndxf\n"},
+               {"iv_to_Plexo", "IRIS Inventor\niv\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.converter);
     scratch.write("Plexo_init", "stale reply from an earlier run\n");
@@ -109,6 +113,14 @@ TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(readFile(scratch.file("Plexo_error")), "File empty\n");
+
+  // The scratch folder named with a trailing slash is the same folder.
+  tvtest::ProgramRun slash;
+  slash.program = converterPath("obj_to_Plexo");
+  slash.args = {work.file("cube.obj"), scratch.path() + "//Plexo_importSl"};
+  slash.env["TMPDIR"] = scratch.path() + "/";
+  tvtest::run(slash);
+  EXPECT_TRUE(tvtest::fileExists(scratch.file("Plexo_importSl")));
 
   // The export form: the model file comes first.
   r = runConverter("Plexo_to_dxf", {scratch.file("Plexo_export0001"), work.file("out.dxf")},

@@ -22,9 +22,21 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+// A started program; one still running when the test ends (also on a failed
+// assertion) is killed, so nothing outlives the test.
 struct Running {
   pid_t pid = -1;
   std::string errPath;
+  Running() = default;
+  Running(Running &&other) noexcept : pid(other.pid), errPath(std::move(other.errPath)) {
+    other.pid = -1;
+  }
+  ~Running() {
+    if (pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+    }
+  }
 };
 
 Running Launch(const std::string &program, const std::string &home) {
@@ -34,6 +46,9 @@ Running Launch(const std::string &program, const std::string &home) {
   if (r.pid == 0) {
     int err = open(r.errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     dup2(err, 2);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
     if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
     unsetenv("PLEXOHOME");

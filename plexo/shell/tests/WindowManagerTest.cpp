@@ -3,6 +3,8 @@
 // sequence with its work-not-saved prompt.
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include <vector>
 
 #include "irisgl/gl.h"
@@ -32,6 +34,16 @@ int Settle() {
     result = CheckEvents();
     if (result == -1) break;
   }
+  return result;
+}
+
+// Runs event passes until `done` holds or the program would end, for at most
+// five seconds: on a busy display the window events can take a while.
+template <class Condition>
+int SettleUntil(Condition done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int result = 0;
+  while (!done() && result != -1 && std::chrono::steady_clock::now() < end) result = CheckEvents();
   return result;
 }
 
@@ -177,7 +189,7 @@ TEST_F(WindowManager, QuittingWithUnsavedWorkAsksFirst) {
   WorkSaved = 0;
   Quitting = 0;
   qenter(WINSHUT, short(MainWindow->gid));
-  EXPECT_NE(Settle(), -1);
+  EXPECT_NE(SettleUntil([] { return QuitWindow != nullptr; }), -1);
   ASSERT_NE(QuitWindow, nullptr) << "the prompt is up";
   EXPECT_NE(MainWindow, nullptr) << "the main window stays";
   EXPECT_EQ(Quitting, 1);
@@ -191,7 +203,7 @@ TEST_F(WindowManager, QuittingWithUnsavedWorkAsksFirst) {
   ButtonChoice = 2;
   SetWindow(QuitWindow);
   WNSchange();
-  Settle();
+  SettleUntil([] { return QuitWindow == nullptr; });
   EXPECT_EQ(QuitWindow, nullptr);
   EXPECT_EQ(Quitting, 0);
   ASSERT_NE(MainWindow, nullptr);
@@ -199,12 +211,12 @@ TEST_F(WindowManager, QuittingWithUnsavedWorkAsksFirst) {
 
   // A later quit prompts again; "Discard" ends the program.
   qenter(WINSHUT, short(MainWindow->gid));
-  Settle();
+  SettleUntil([] { return QuitWindow != nullptr; });
   ASSERT_NE(QuitWindow, nullptr);
   ButtonChoice = 1;
   SetWindow(QuitWindow);
   WNSchange();
-  EXPECT_EQ(Settle(), -1);
+  EXPECT_EQ(SettleUntil([] { return false; }), -1);
   EXPECT_EQ(WindowList, nullptr);
   EXPECT_EQ(MainWindow, nullptr);
 }

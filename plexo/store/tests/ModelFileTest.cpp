@@ -263,6 +263,44 @@ TEST_F(ModelFile, Version301UsesShortIndicesAndByteListIndices) {
   EXPECT_TRUE(found);
 }
 
+TEST_F(ModelFile, VersionBoundaries) {
+  struct Case {
+    const char *header;
+    bool byteListIndex, bytePolygonIndex, converted;
+  };
+  const Case cases[] = {
+      {"Compatibility: 2.99\n", true, true, true},
+      {"Compatibility: 3.00\n", true, false, true},
+      {"Compatibility: 3.02\n", false, false, false},
+      {"Compatibility: 3.05\n", false, false, false},
+  };
+  for (const Case &c : cases) {
+    SetUp();
+    ModelBytes file(c.header);
+    file.byte(1).byte(10).byte(11);
+    if (c.byteListIndex)
+      file.byte(0);
+    else
+      file.int32(0);
+    file.byte(18).text("M").byte(0).byte(0);
+    file.byte(40).text("O").byte(26).int32(3).reals({1, 2, 3, 4, 5, 6, 7, 8, 9});
+    file.byte(41).text("S").byte(30).byte(31);
+    if (c.bytePolygonIndex)
+      file.byte(0);
+    else
+      file.shortValue(0);
+    for (int i = 0; i < 3; i++) file.byte(20).byte(27).int32(i).byte(0);
+    file.byte(0).byte(0).byte(0).byte(0);
+    ASSERT_EQ(Read(file.str()), 1) << c.header << LastMessage();
+    Vertex *first = nullptr;
+    for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next)
+      if (vertex->Coordinate[0] == 1.0) first = vertex;
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->Coordinate[1], c.converted ? -3.0 : 2.0) << c.header;
+    EXPECT_STREQ((*FirstPolygon())->NormalMaterial->Name, "M");
+  }
+}
+
 TEST_F(ModelFile, RefusedFilesAndTheirTexts) {
   struct Case {
     std::string bytes;

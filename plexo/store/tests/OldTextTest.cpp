@@ -7,6 +7,7 @@
 #include "store/MaterialLists.h"
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
+#include "tools/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -84,4 +85,23 @@ TEST_F(OldText, LineHelpers) {
   EXPECT_STREQ(RestOfLine, " rest");
   EXPECT_EQ(ReadLineFromFile(f), 0);
   EXPECT_EQ(AsciiFileError(f), 0);
+}
+
+TEST_F(OldText, DamagedFilesNeverCrash) {
+  std::string whole = OldFile;
+  for (size_t length = 20; length < whole.size(); length += 3) {
+    SetUp();
+    Read(whole.substr(0, length));
+  }
+  unsigned seed = 5;
+  for (int round = 0; round < 200; round++) {
+    SetUp();
+    std::string damaged = whole;
+    for (int flips = 0; flips < 3; flips++) {
+      seed = seed * 1103515245u + 12345u;
+      damaged[20 + (seed >> 8) % (damaged.size() - 20)] = "0123456789 -:\nxV"[(seed >> 4) % 16];
+    }
+    Read(damaged);
+    if (*FirstObject()) CleanUpObject();
+  }
 }

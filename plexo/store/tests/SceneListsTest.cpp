@@ -129,3 +129,46 @@ TEST_F(MaterialLists, ComparisonsAreExact) {
   EXPECT_EQ(*CurrentTexture(), nullptr);
   EXPECT_EQ(WorkSaved, 0);
 }
+
+#include "store/ObjectServices.h"
+#include "store/SceneClipboard.h"
+
+TEST_F(SceneTree, CopyTakesTheTopMostCompletelySelectedSubtrees) {
+  Branch *root = *Scene();
+  Branch *a = AddBranch(root, 0);
+  Branch *b = AddBranch(a, 1);
+  Branch *c = AddBranch(b, 0);
+  AddBranch(c, 1)->Selected = 0;
+  a->Name = CopyOfString("A");
+  c->Name = CopyOfString("C");
+  CopyScene(0);
+  EXPECT_EQ(StandInMessages.back(), "Nothing Selected...");
+  a->Selected = 1;
+  c->Selected = 1;  // b is not completely selected: only c of it
+  CopyScene(1);
+  ASSERT_NE(ScenePaste, nullptr);
+  EXPECT_STREQ(ScenePaste->Name, "Paste");
+  EXPECT_STREQ(ScenePaste->Across->Name, "A");
+  EXPECT_STREQ(ScenePaste->Across->Down->Name, "C");
+  EXPECT_EQ(a->Selected, 0);  // deselected
+
+  SelectScene(b);
+  CutScene();
+  EXPECT_EQ(a->Down, nullptr);  // b went with its subtree
+  EXPECT_EQ(ScenePaste->Down, nullptr);  // one subtree: no "Paste" holder
+  EXPECT_STREQ(ScenePaste->Across->Name, "C");
+  UndoScene();
+  EXPECT_NE((*Scene())->Across->Down, nullptr);
+}
+
+TEST_F(SceneTree, PolygonsNeedAMemberInTheLevel) {
+  SubObject *first = *FirstSubObject();
+  Lod *lod = *FirstLod();
+  SubObject *outside = AddSubObject("Outside");
+  EXPECT_EQ(PolygonCreationAllowed(), 1);
+  EXPECT_EQ(*SelectedSubObject(), first);  // moved into the level
+  (void)outside;
+  DeleteLodBead(lod->FirstBead);
+  EXPECT_EQ(PolygonCreationAllowed(), 0);
+  EXPECT_EQ(StandInMessages.back(), "You cannot create polygons because the current LOD is empty...");
+}

@@ -37,7 +37,7 @@ TEST_F(WorkPolygons, LShapedHexagonIsSplitIntoConvexPieces) {
   }
   AddWorkPolyToModel(l, nullptr, 0, nullptr);
   EXPECT_EQ(CountPolygons(), pieces);
-  double area = 0;  // the pieces cover the six unit squares... three of them
+  double area = 0;  // the pieces cover the L exactly: three unit squares
   for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next) {
     std::vector<Vertex *> v;
     for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) v.push_back(bead->Vertex);

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "YqcCommands.h"
+#include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
@@ -26,6 +27,7 @@
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "PrivateDisplay.h"
+#include "TestInstallation.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -54,12 +56,10 @@ class MainWindow : public ::testing::Test {
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
     mkdir(scratch->file("home").c_str(), 0755);
-    mkdir(scratch->file("bin").c_str(), 0755);
-    scratch->write("bin/xconfirm", "#!/bin/sh\necho Ok\n");
-    chmod(scratch->file("bin/xconfirm").c_str(), 0755);
+    std::string root = makeTestInstallation(scratch->file("root"));
     setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (scratch->file("bin") + ":/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", tvtest::stageDir().c_str(), 1);
+    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
+    setenv("VADADEVIZ", root.c_str(), 1);
     setenv("TMPDIR", scratch->path().c_str(), 1);  // a confirm reply file of its own
     Widget shell = YqmXt::init();
     char name[] = "Tarvo";
@@ -268,6 +268,29 @@ TEST_F(MainWindow, ANewViewerWindowTakesTheMainBackground) {
   YQM_MAIN.mainWindow->removeViewer(extra);
   EXPECT_EQ(YQM_MAIN.mainWindow->getViewers().size(), 0u);
   YQM_MAIN.mainWindow->setBackgroundColor(SbColor(0, 0, 0), 0);
+}
+
+// Answers the next question box with the button of that index.
+void answerLater(int index) {
+  XtAppAddTimeOut(app, 50,
+                  [](XtPointer data, XtIntervalId*) {
+                    int i = (int)(long)data;
+                    if (i == 0) YqcConfirmButton1CB(nullptr, nullptr, nullptr);
+                    if (i == 1) YqcConfirmButton2CB(nullptr, nullptr, nullptr);
+                    if (i == 2) YqcConfirmButton3CB(nullptr, nullptr, nullptr);
+                  },
+                  (XtPointer)(long)index);
+}
+
+TEST_F(MainWindow, TheExitCommandOffersCancelAndCancelKeepsTheProgramRunning) {
+  YqmProject* project = YQM_MAIN.projectMgr->getProject();
+  ASSERT_NE(project, nullptr);
+  project->setChanged(1);
+  answerLater(2);
+  YqmMain::exit(nullptr, YQM_EXIT_COMMAND, 0);
+  EXPECT_EQ(YqButtonSelection, 2) << "the three-button question, answered Cancel";
+  EXPECT_EQ(project->isChanged(), 1);
+  project->setChanged(0);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
+#include "TestInstallation.h"
 #include "WindowClose.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
@@ -28,9 +29,7 @@ class TarvoProgram : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     mkdir(dir.file("home").c_str(), 0755);
-    mkdir(dir.file("bin").c_str(), 0755);
-    dir.write("bin/xconfirm", "#!/bin/sh\necho Ok\n");
-    chmod(dir.file("bin/xconfirm").c_str(), 0755);
+    root = makeTestInstallation(dir.file("root"));
   }
 
   std::vector<std::string> environment(bool withRoot = true) {
@@ -44,11 +43,11 @@ class TarvoProgram : public ::testing::Test {
       env.push_back(entry);
     }
     env.push_back("HOME=" + dir.file("home"));
-    env.push_back("PATH=" + dir.file("bin") + ":/usr/bin:/bin");
+    env.push_back("PATH=" + root + "/bin:/usr/bin:/bin");
     env.push_back("LOGNAME=tester");
     // The confirm reply file lies in the scratch folder: one per test.
     env.push_back("TMPDIR=" + dir.path());
-    if (withRoot) env.push_back("VADADEVIZ=" + tvtest::stageDir());
+    if (withRoot) env.push_back("VADADEVIZ=" + root);
     return env;
   }
 
@@ -58,7 +57,7 @@ class TarvoProgram : public ::testing::Test {
     std::vector<char*> envp, argv;
     for (std::string& e : env) envp.push_back(&e[0]);
     envp.push_back(nullptr);
-    std::string program = tvtest::stagePath("bin/Tarvo");
+    std::string program = root + "/bin/Tarvo";
     std::vector<std::string> words = args;
     argv.push_back(&program[0]);
     for (std::string& w : words) argv.push_back(&w[0]);
@@ -127,6 +126,7 @@ class TarvoProgram : public ::testing::Test {
 
   PrivateDisplay display;
   tvtest::ScratchDir dir;
+  std::string root;
   pid_t started = -1;
 };
 
@@ -143,10 +143,11 @@ TEST_F(TarvoProgram, WithoutTheInstallationRootItRefusesToRun) {
 
 TEST_F(TarvoProgram, HelpPrintsTheUsage) {
   tvtest::ProgramRun run;
-  run.program = tvtest::stagePath("bin/Tarvo");
+  run.program = root + "/bin/Tarvo";
   run.args = {"-help"};
+  run.env["VADADEVIZ"] = root;
   run.env["HOME"] = dir.file("home");
-  run.env["PATH"] = dir.file("bin") + ":/usr/bin:/bin";
+  run.env["PATH"] = root + "/bin:/usr/bin:/bin";
   run.env["TMPDIR"] = dir.path();
   tvtest::ProgramResult result = tvtest::run(run);
   EXPECT_EQ(result.status, 0);

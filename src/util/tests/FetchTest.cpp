@@ -2,89 +2,27 @@
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
-#include <stdlib.h>
 #include <sys/socket.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
-#include <mutex>
 #include <string>
-#include <thread>
 
 #include "YqFetchWWW.h"
+#include "tvtest/LoopbackHttp.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
 
-// Answers "/page" with a document and anything else with 404; remembers
-// the requests it saw.
-class LoopbackServer {
- public:
-  LoopbackServer() {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
-    listen(listener_, 8);
-    thread_ = std::thread([this] { serve(); });
-  }
-  ~LoopbackServer() {
-    stopping_ = true;
-    shutdown(listener_, SHUT_RDWR);
-    close(listener_);
-    thread_.join();
-  }
-  std::string url(const std::string& path) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + path;
-  }
-  std::string requests() {
-    std::lock_guard<std::mutex> lock(mutex_);
-    return requests_;
-  }
-
- private:
-  void serve() {
-    while (!stopping_) {
-      int client = accept(listener_, nullptr, nullptr);
-      if (client < 0) return;
-      std::string request;
-      char chunk[4096];
-      while (request.find("\r\n\r\n") == std::string::npos) {
-        ssize_t got = recv(client, chunk, sizeof chunk, 0);
-        if (got <= 0) break;
-        request.append(chunk, size_t(got));
-      }
-      {
-        std::lock_guard<std::mutex> lock(mutex_);
-        requests_ += request;
-      }
-      std::string body, status;
-      if (request.rfind("GET /page ", 0) == 0) {
-        status = "200 OK";
-        body = "#VRML V1.0 ascii\nSeparator {}\n";
-      } else {
-        status = "404 Not Found";
-        body = "<html>missing</html>";
-      }
-      std::string reply = "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
-                          "\r\nConnection: close\r\n\r\n" + body;
-      send(client, reply.data(), reply.size(), MSG_NOSIGNAL);
-      close(client);
-    }
-  }
-
-  int listener_ = -1;
-  int port_ = 0;
-  std::thread thread_;
-  std::atomic<bool> stopping_{false};
-  std::mutex mutex_;
-  std::string requests_;
-};
+// Answers "/page" with a document and anything else with 404.
+std::string answer(const std::string& request) {
+  bool page = request.rfind("GET /page ", 0) == 0;
+  std::string status = page ? "200 OK" : "404 Not Found";
+  std::string body = page ? "#VRML V1.0 ascii\nSeparator {}\n" : "<html>missing</html>";
+  return "HTTP/1.0 " + status + "\r\nContent-Length: " + std::to_string(body.size()) +
+         "\r\nConnection: close\r\n\r\n" + body;
+}
 
 class Fetch : public ::testing::Test {
  protected:
@@ -99,7 +37,7 @@ class Fetch : public ::testing::Test {
 };
 
 TEST_F(Fetch, StoresTheDocumentAndNamesItself) {
-  LoopbackServer server;
+  tvtest::LoopbackHttp server(answer);
   std::string target = dir.file("scene.wrl");
   EXPECT_EQ(YqFetchWWW(server.url("/page").c_str(), target.c_str(), errors), 1);
   EXPECT_STREQ(errors, "");
@@ -113,7 +51,7 @@ TEST_F(Fetch, StoresTheDocumentAndNamesItself) {
 }
 
 TEST_F(Fetch, MissingPageAndRefusedConnectionFail) {
-  LoopbackServer server;
+  tvtest::LoopbackHttp server(answer);
   std::string target = dir.file("out");
   EXPECT_EQ(YqFetchWWW(server.url("/missing").c_str(), target.c_str(), errors), 0);
   EXPECT_NE(std::string(errors).find("404 Not Found"), std::string::npos) << errors;
@@ -155,7 +93,7 @@ TEST_F(Fetch, LocalFilesAndRuleFile) {
 }
 
 TEST_F(Fetch, UnwritableTargetContactsNobody) {
-  LoopbackServer server;
+  tvtest::LoopbackHttp server(answer);
   std::string locked = dir.file("locked");
   mkdir(locked.c_str(), 0500);
   std::string target = locked + "/out";

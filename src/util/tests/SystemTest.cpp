@@ -255,7 +255,7 @@ TEST_F(System, UserAndMachine) {
   EXPECT_EQ(YquSystem::runningLocally(), 0);
   unsetenv("DISPLAY");
   EXPECT_EQ(YquSystem::runningLocally(), 0);
-  EXPECT_EQ(YquSystem::runningAsRoot(), geteuid() == 0 ? 1 : YquSystem::runningAsRoot());
+  EXPECT_EQ(YquSystem::runningAsRoot(), geteuid() == 0 ? 1 : 0);
   YquSystem::getDate(buffer);
   EXPECT_EQ(std::string(buffer).find('-'), 3u);
   EXPECT_STREQ(YquSystem::editor(), "jot");

@@ -14,6 +14,7 @@
 
 #include "PrivateDisplay.h"
 #include "YqxViewer.h"
+#include "YqxViewerKinds.h"
 #include "tvtest/XEvents.h"
 
 namespace {
@@ -146,6 +147,30 @@ TEST_F(Viewer, TheMenuFlagsDecideThePopupMenu) {
   make(5);
   EXPECT_TRUE(((SoXtFullViewer*)view->getToolkitViewer())->isPopupMenuEnabled());
   EXPECT_EQ(view->getMenuFlags() & 2, 0);
+
+  // The menu is made at the first press of the menu button.
+  auto* plane = dynamic_cast<YqxPlaneViewer*>(view->getToolkitViewer());
+  ASSERT_NE(plane, nullptr);
+  Widget drawing = plane->getDrawingWidget();
+  XEvent press = {};
+  press.xbutton.type = ButtonPress;
+  press.xbutton.display = XtDisplay(drawing);
+  press.xbutton.window = XtWindow(drawing);
+  press.xbutton.button = Button3;
+  press.xbutton.x_root = press.xbutton.y_root = 50;
+  XtDispatchEvent(&press);
+  Widget menu = XtNameToWidget(drawing, "*menu");
+  ASSERT_NE(menu, nullptr);
+  Widget grid = XtNameToWidget(menu, "Grid");
+  ASSERT_NE(grid, nullptr);
+  EXPECT_EQ(XtNameToWidget(menu, "Viewer Type"), nullptr);
+  Widget gridMenu = nullptr;
+  XtVaGetValues(grid, XmNsubMenuId, &gridMenu, nullptr);
+  ASSERT_NE(gridMenu, nullptr);
+  EXPECT_NE(XtNameToWidget(gridMenu, "visible"), nullptr);
+  EXPECT_NE(XtNameToWidget(gridMenu, "axes"), nullptr);
+  EXPECT_NE(XtNameToWidget(gridMenu, "ground"), nullptr) << "every viewer class answers is3D";
+  XtUnmanageChild(menu);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "Std_Messager.h"
 #include "Std_URL.h"
 #include "tvtest/ProgramRun.h"
+#include "tvtest/LoopbackHttp.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -201,71 +202,6 @@ TEST(StdURL, DashReadsStandardInput) {
 
 namespace {
 
-// A one-shot HTTP server on 127.0.0.1 in a child process: it answers one
-// request with `reply` and sends the request it received back through a pipe.
-class Loopback_Server {
- public:
-  explicit Loopback_Server(const std::string& reply) {
-    listener = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    socklen_t length = sizeof address;
-    getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
-    port = ntohs(address.sin_port);
-    listen(listener, 1);
-    int fds[2];
-    pipe(fds);
-    child = fork();
-    if (child == 0) {
-      close(fds[0]);
-      int connection = accept(listener, nullptr, nullptr);
-      char request[2048];
-      size_t got = 0;
-      while (got < sizeof request) {
-        ssize_t n = read(connection, request + got, sizeof request - got);
-        if (n <= 0) break;
-        got += static_cast<size_t>(n);
-        if (std::string(request, got).find("\r\n\r\n") != std::string::npos) break;
-      }
-      write(fds[1], request, got);
-      close(fds[1]);
-      const char* data = reply.data();
-      size_t left = reply.size();
-      while (left > 0) {
-        ssize_t n = write(connection, data, left);
-        if (n <= 0) break;
-        data += n;
-        left -= static_cast<size_t>(n);
-      }
-      close(connection);
-      _exit(0);
-    }
-    close(fds[1]);
-    request_pipe = fds[0];
-    close(listener);
-  }
-
-  // The request the server received; waits for the server to end.
-  std::string request() {
-    std::string text;
-    char buffer[512];
-    ssize_t n;
-    while ((n = read(request_pipe, buffer, sizeof buffer)) > 0) text.append(buffer, n);
-    close(request_pipe);
-    waitpid(child, nullptr, 0);
-    return text;
-  }
-
-  int port = 0;
-
- private:
-  int listener = -1;
-  int request_pipe = -1;
-  pid_t child = -1;
-};
-
 class StdURLHttp : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -288,8 +224,8 @@ class StdURLHttp : public ::testing::Test {
 TEST_F(StdURLHttp, BodyArrivesWholeWithProgress) {
   std::string body;
   for (int i = 0; body.size() < 120 * 1024; ++i) body += static_cast<char>('A' + i % 26);
-  Loopback_Server server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body);
-  std::string text = "http://127.0.0.1:" + std::to_string(server.port) + "/models/world.wdb";
+  tvtest::LoopbackHttp server("HTTP/1.0 200 OK\r\nContent-Type: text/plain\r\n\r\n" + body);
+  std::string text = "http://127.0.0.1:" + std::to_string(server.port()) + "/models/world.wdb";
   Collecting_Messager messages;
   Std_URL url(text.c_str());
   url.open();
@@ -299,12 +235,12 @@ TEST_F(StdURLHttp, BodyArrivesWholeWithProgress) {
   url.close();
   EXPECT_TRUE(files_in(scratch.path()).empty());
 
-  std::string request = server.request();
+  std::string request = server.requests();
   EXPECT_EQ(request.rfind("GET /models/world.wdb HTTP/1.0\r\n", 0), 0u) << request;
-  EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port) + "\r\n"),
+  EXPECT_NE(request.find("\r\nHost: 127.0.0.1:" + std::to_string(server.port()) + "\r\n"),
             std::string::npos);
 
-  EXPECT_TRUE(messages.has("Connecting to host 127.0.0.1:" + std::to_string(server.port)));
+  EXPECT_TRUE(messages.has("Connecting to host 127.0.0.1:" + std::to_string(server.port())));
   EXPECT_TRUE(messages.has("Sending HTTP request for /models/world.wdb"));
   EXPECT_TRUE(messages.has("Waiting for response..."));
   EXPECT_TRUE(messages.has("Beginning data transfert"));
@@ -325,26 +261,24 @@ TEST_F(StdURLHttp, CompressedBodyIsDecompressed) {
   std::string plain = scratch.write("body.txt", "compressed over the wire\n");
   std::string gz = tvtest::run({"gzip", {"-c", plain}}).out;
   unlink(plain.c_str());
-  Loopback_Server server("HTTP/1.1 200 OK\r\n\r\n" + gz);
-  std::string text = "http://127.0.0.1:" + std::to_string(server.port) + "/body.txt.gz";
+  tvtest::LoopbackHttp server("HTTP/1.1 200 OK\r\n\r\n" + gz);
+  std::string text = "http://127.0.0.1:" + std::to_string(server.port()) + "/body.txt.gz";
   Collecting_Messager messages;
   Std_URL url(text.c_str());
   url.open();
   ASSERT_TRUE(url.is_open());
   EXPECT_EQ(read_all(url.get_file()), "compressed over the wire\n");
   url.close();
-  server.request();
   EXPECT_TRUE(files_in(scratch.path()).empty());
 }
 
 TEST_F(StdURLHttp, MissingPageFails) {
-  Loopback_Server server("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<h1>gone</h1>");
-  std::string text = "http://127.0.0.1:" + std::to_string(server.port) + "/absent.wdb";
+  tvtest::LoopbackHttp server("HTTP/1.0 404 Not Found\r\nContent-Type: text/html\r\n\r\n<h1>gone</h1>");
+  std::string text = "http://127.0.0.1:" + std::to_string(server.port()) + "/absent.wdb";
   Collecting_Messager messages;
   Std_URL url(text.c_str());
   url.open();
   EXPECT_FALSE(url.is_open());
-  server.request();
   EXPECT_TRUE(messages.has("Server answered: HTTP/1.0 404 Not Found"));
   EXPECT_TRUE(messages.has("Transfert error"));
   EXPECT_FALSE(messages.has("Data transfert completed."));

@@ -1,0 +1,40 @@
+#include "store/ObjectServices.h"
+
+#include <cstdio>
+
+#include "shell/Allocator.h"
+#include "shell/DisplayServices.h"
+#include "shell/ProgramState.h"
+#include "store/Accessors.h"
+#include "store/SceneServices.h"
+
+int PolygonCreationAllowed() {
+  if (!*SelectedLod()) *SelectedLod() = *FirstLod();
+  Lod *lod = *SelectedLod();
+  if (!lod->FirstBead) {
+    TellUser(195);
+    return 0;
+  }
+  SubObject *sub = *SelectedSubObject();
+  for (LodBead *bead = lod->FirstBead; bead; bead = bead->Next)
+    if (bead->SubObject == sub) return 1;
+  *SelectedSubObject() = lod->FirstBead->SubObject;
+  DirtyModelWindows();
+  if (StructureEditor) DirtyWindow(StructureEditor);
+  return 1;
+}
+
+void ToggleBillboard() { *ObjectAttributes() ^= 1; }
+
+void ShowObjectInfo() {
+  unsigned vertices = 0, polygons = 0, beads = 0;
+  for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next) vertices++;
+  for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next) {
+    polygons++;
+    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) beads++;
+  }
+  fprintf(debug, "Object has %d vertices (%u bytes)\n", vertices, vertices * unsigned(sizeof(Vertex)));
+  fprintf(debug, "Object has %d polygons (%u bytes)\n", polygons, polygons * unsigned(sizeof(Polygon)));
+  fprintf(debug, "Object has %d polygon beads (%u bytes)\n", beads, beads * unsigned(sizeof(PolygonBead)));
+  fprintf(debug, "Memory in use:%u\n", MemoryInUse());
+}

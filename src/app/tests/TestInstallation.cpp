@@ -1,0 +1,21 @@
+#include "TestInstallation.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <fstream>
+
+#include "tvtest/ProgramRun.h"
+
+std::string makeTestInstallation(const std::string& folder) {
+  mkdir(folder.c_str(), 0755);
+  mkdir((folder + "/bin").c_str(), 0755);
+  symlink(tvtest::stagePath("resources").c_str(), (folder + "/resources").c_str());
+  symlink(tvtest::stagePath("bin/Tarvo").c_str(), (folder + "/bin/Tarvo").c_str());
+  for (const char* name : {"YqConfirm", "xconfirm"}) {
+    std::string path = folder + "/bin/" + name;
+    std::ofstream(path) << "#!/bin/sh\necho Ok\n";
+    chmod(path.c_str(), 0755);
+  }
+  return folder;
+}
