@@ -17,12 +17,18 @@ std::string uniqueTitle(const std::string& base) {
 namespace {
 
 // One connection for the whole test program, never closed: the test server
-// resets itself whenever its last client leaves, and a connection opened
-// during that reset fails. Errors about windows that went away are expected.
+// resets itself whenever its last client leaves, and a connection tried
+// during that reset fails, so it is tried again for a while. Errors about
+// windows that went away are expected.
 Display* display() {
   static Display* shared = [] {
     XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
-    return XOpenDisplay(nullptr);
+    Display* opened = nullptr;
+    for (int attempt = 0; attempt < 250 && !opened; attempt++) {
+      opened = XOpenDisplay(nullptr);
+      if (!opened) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return opened;
   }();
   return shared;
 }
@@ -52,6 +58,8 @@ Window findTitled(Display* display, Window parent, const std::string& title, int
 }
 
 }  // namespace
+
+bool holdDisplay() { return display() != nullptr; }
 
 Window waitForWindow(const std::string& title) {
   Display* display = installtest::display();

@@ -9,6 +9,10 @@
 
 namespace installtest {
 
+// Opens this program's own connection to the test display and keeps it, so
+// that the server does not reset under the test's later connections; false
+// when the display can't be reached.
+bool holdDisplay();
 // A title no other test on the display uses.
 std::string uniqueTitle(const std::string& base);
 // Waits up to 30 s for a top-level window with exactly this title; 0 when

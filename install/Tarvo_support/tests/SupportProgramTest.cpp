@@ -15,6 +15,7 @@ namespace {
 
 TEST(SupportProgram, ClosingTheWindowWritesTheSettingsAndEnds) {
   ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+  ASSERT_TRUE(installtest::holdDisplay());
   tvtest::ScratchDir scratch;
   supporttest::Fakes fakes(scratch);
   tvtest::ProgramRun request;

@@ -18,6 +18,7 @@
 #include "SupportFakes.h"
 #include "YqcSupport.h"
 #include "YqiSupport.h"
+#include "TestWindows.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 #include "uibuilder/Uib.h"
@@ -55,6 +56,7 @@ class SupportWindow : public testing::Test {
   void SetUp() override {
     ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
     fakes.useInThisProcess();
+    ASSERT_TRUE(installtest::holdDisplay());
     if (!top) {
       int argc = 1;
       char name[] = "Tarvo_support";

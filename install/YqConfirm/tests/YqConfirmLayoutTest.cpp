@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "YqConfirm.h"
+#include "TestWindows.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 #include "uibuilder/Uib.h"
@@ -67,6 +68,7 @@ class YqConfirmLayout : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+    ASSERT_TRUE(installtest::holdDisplay());
     if (!top) {
       int argc = 1;
       char name[] = "YqConfirm";

@@ -20,6 +20,7 @@ using installtest::uniqueTitle;
 const int BUTTON_Y = 153;
 
 std::future<tvtest::ProgramResult> startBox(const std::vector<std::string>& args) {
+  installtest::holdDisplay();
   return std::async(std::launch::async, [args] {
     tvtest::ProgramRun request;
     request.program = tvtest::stagePath("bin/YqConfirm");
@@ -73,6 +74,7 @@ class ConfirmCall : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+    ASSERT_TRUE(installtest::holdDisplay());
     setenv("VADADEVIZ", tvtest::stageDir().c_str(), 1);
     const char* tmp = getenv("TMPDIR");
     if (tmp) savedTmp = tmp;

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "TarvoApp.h"
+#include "TestWindows.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -38,6 +39,7 @@ TEST(TarvoApp, TheResourceFileGivesTheLookWhileTheToolkitStartsAndGoesAfter) {
             "/usr/lib/X11/app-defaults/%N:" + folder + "/%N");
 
   ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+  ASSERT_TRUE(installtest::holdDisplay());
   int argc = 1;
   char name[] = "tvshelltest";
   char* argv[] = {name, nullptr};
@@ -90,6 +92,7 @@ void countClose(Widget, XtPointer, XtPointer) { closes++; }
 
 TEST(TarvoApp, TheCloseBoxRunsTheCallbackAndNothingElse) {
   ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+  ASSERT_TRUE(installtest::holdDisplay());
   int argc = 1;
   char name[] = "tvshelltest";
   char* argv[] = {name, nullptr};
