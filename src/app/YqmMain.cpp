@@ -110,7 +110,7 @@ void YqmMain::exit(void*, int exitType, int code) {
           YQM_MAIN.resourceMgr->getBoolean("Settings.saveEverySession"))
         YQM_MAIN.settings->save(YQM_MAIN.settings->userFile);
     }
-    if (project) project->close(exitType == YQM_EXIT_FATAL);
+    if (project) project->close();
   }
   fprintf(stderr, "\nThank you for using %s.  %s \n", YquUtil::_productName,
           YquUtil::_productCopyright);

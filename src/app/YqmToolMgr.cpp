@@ -1,6 +1,57 @@
 #include "YqmToolMgr.h"
 
-YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {}
+#include "YqmSelOperation.h"
+#include "YqmTool.h"
+
+YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
+  // Waiting for the tools themselves (lights, camera viewpoints, environment,
+  // render and paint options, animation controller, transform, display style,
+  // material, photoreal material, texture, shading, statistics, anchor and the
+  // twelve modelling operations): each type holds a tool of its base class
+  // until its own class replaces it here, in type order.
+  for (int type = 0; type < NUM_TOOLS; type++)
+    tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
+}
+
+YqmToolMgr::~YqmToolMgr() {
+  for (YqmTool*& tool : tools) {
+    delete tool;
+    tool = nullptr;
+  }
+}
+
+void YqmToolMgr::selectionCallback(SoPath* path, int transformOnly) {
+  if (transformOnly) {
+    ((YqmSelOperation*)tools[TRANSFORM])->selectionCallback(path);
+    return;
+  }
+  for (int type = TRANSFORM; type < NUM_TOOLS; type++)
+    if (tools[type]) ((YqmSelOperation*)tools[type])->selectionCallback(path);
+}
+
+void YqmToolMgr::deselectionCallback(SoPath* path, int) {
+  for (int type = TRANSFORM; type < NUM_TOOLS; type++)
+    if (tools[type]) ((YqmSelOperation*)tools[type])->deselectionCallback(path);
+}
+
+void YqmToolMgr::cancelTools(SoSeparatorKit* kit) {
+  for (int type = FACES; type < NUM_TOOLS; type++)
+    if (tools[type]) tools[type]->cancel(kit);
+}
+
+void YqmToolMgr::removeObj(SoSeparatorKit* kit) { cancelTools(kit); }
+
+void YqmToolMgr::replaceName(const char* oldName, const char* newName) {
+  for (YqmTool* tool : tools)
+    if (tool) tool->replaceName(oldName, newName);
+}
+
+int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
+  if (!kit) return 0;
+  for (int type = operationsOnly ? FACES : TRANSFORM; type < NUM_TOOLS; type++)
+    if (tools[type] && tools[type]->object == kit) return 1;
+  return 0;
+}
 
 // Waiting for the texture tool, which owns this viewer.
 YqxViewer* YqmToolMgr::textureViewer() { return nullptr; }

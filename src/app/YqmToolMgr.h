@@ -1,16 +1,38 @@
-// One instance of each tool, by tool type. Waiting for the tool framework:
-// this holds only what start-up and the main window use.
+// One instance of each of the 26 tools, by tool type; selection changes,
+// cancellations and renames from the project manager reach the tools here.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
+class SoPath;
 class SoSelection;
+class SoSeparatorKit;
+class YqmTool;
 class YqxViewer;
 
 class YqmToolMgr {
  public:
+  // Types 0-5 plain tools, 6-13 selection tools, 14-25 modelling operations.
+  enum ToolType {
+    LIGHT = 0, CAMERA_CONTROL = 1, ENVIRONMENT = 2, RENDER_OPTIONS = 3, PAINT_OPTIONS = 4,
+    CONTROLLER = 5, TRANSFORM = 6, DISPLAY_STYLE = 7, MATERIAL = 8, PHOTOREAL = 9, TEXTURE = 10,
+    SHADING = 11, STATISTICS = 12, ANCHOR = 13, FACES = 14, POTTER = 15, TEXT3D = 16,
+    TEXT2D = 17, PRIMITIVE = 18, SPLINE_SURFER = 19, MOLD = 20, MIRROR = 21, SLICE = 22,
+    LOD = 23, INLINE = 24, LINE = 25, NUM_TOOLS = 26
+  };
+
   explicit YqmToolMgr(SoSelection* selection);
-  virtual ~YqmToolMgr() {}
+  virtual ~YqmToolMgr();
+
+  YqmTool* getTool(ToolType type, int = 0) { return tools[type]; }
+  // With transformOnly set only the transform tool hears of the path.
+  void selectionCallback(SoPath* path, int transformOnly);
+  void deselectionCallback(SoPath* path, int);
+  void cancelTools(SoSeparatorKit* kit);
+  void removeObj(SoSeparatorKit* kit);
+  void replaceName(const char* oldName, const char* newName);
+  // 1 when a tool works on the kit (only the operations with the flag set).
+  int inOperation(SoSeparatorKit* kit, int operationsOnly);
 
   // The texture editor's viewer; none until the texture tool exists.
   static YqxViewer* textureViewer();
@@ -20,6 +42,7 @@ class YqmToolMgr {
   // tool exists.
   static Widget materialEditorWindow() { return nullptr; }
 
- private:
+ protected:
   SoSelection* selection;
+  YqmTool* tools[NUM_TOOLS];
 };

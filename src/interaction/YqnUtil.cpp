@@ -52,6 +52,7 @@
 #include <string>
 #include <vector>
 
+#include "YqnKitClasses.h"
 #include "YquString.h"
 #include "YquSystem.h"
 
@@ -122,9 +123,7 @@ void sortValues(T* values, int count, int descending) {
 
 void YqnUtil::init() {
   SoBaseKit::setSearchingChildren(TRUE);
-  // Waiting for the object kits, the spline kits and the background image:
-  // their node classes are registered here, base classes first, once they
-  // exist.
+  YqnKitClasses::initClasses();
   writeTitle[0] = '\0';
 }
 

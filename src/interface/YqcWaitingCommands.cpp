@@ -17,8 +17,8 @@ WAITING_COMMAND(YqcPrint) WAITING_COMMAND(YqcProjectCancel)
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the undo lists, the clipboard and the object commands.
-WAITING_COMMAND(YqcUndo) WAITING_COMMAND(YqcCut) WAITING_COMMAND(YqcCopy)
+// Waiting for the clipboard and the object commands.
+WAITING_COMMAND(YqcCut) WAITING_COMMAND(YqcCopy)
 WAITING_COMMAND(YqcPaste) WAITING_COMMAND(YqcDelete) WAITING_COMMAND(YqcDuplicate)
 WAITING_COMMAND(YqcSelectParent) WAITING_COMMAND(YqcSelectAll) WAITING_COMMAND(YqcDeselectAll)
 WAITING_COMMAND(YqcGroup) WAITING_COMMAND(YqcUngroup) WAITING_COMMAND(YqcShow)
@@ -70,5 +70,3 @@ WAITING_QUERY(YqcPaintOptionsGetDialog) WAITING_QUERY(YqcBackgroundImageGetDialo
 WAITING_QUERY(YqcGridGetDialog) WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 
-// Waiting for the undo lists: the Edit menu is relabelled from them.
-void YqcSetUndo() {}

@@ -347,7 +347,7 @@ int YquSystem::mkdir(const char* path) {
     size_t end = absolute.find('/', at + 1);
     std::string prefix = absolute.substr(0, end);
     struct stat st;
-    if (lstat(prefix.c_str(), &st) != 0 && ::mkdir(prefix.c_str(), 06755) != 0) return 0;
+    if (lstat(prefix.c_str(), &st) != 0 && ::mkdir(prefix.c_str(), 0777) != 0) return 0;
     if (end == std::string::npos) break;
     at = end;
   }

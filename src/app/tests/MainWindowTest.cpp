@@ -23,6 +23,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmSettings.h"
 #include "YqmXt.h"
+#include "YqnTarvoKit.h"
 #include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
@@ -91,7 +92,8 @@ TEST_F(MainWindow, CreatesTheManagersInTheirOrder) {
   EXPECT_LT(s->getIndex("BackgroundImage.interactive"), s->getIndex("Project.directory"));
   EXPECT_LT(s->getIndex("Project.directory"), s->getIndex("File.import"));
   EXPECT_LT(s->getIndex("Cuecards.onContext"), s->getIndex("MainViewer.visible"));
-  EXPECT_EQ(s->getIndex("TextureViewer.string"), s->count() - 1);
+  // The object list's settings come with the first project, after the window.
+  EXPECT_LT(s->getIndex("TextureViewer.string"), s->getIndex("ObjectList.searchType"));
 }
 
 TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
@@ -110,7 +112,8 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
 }
 
 TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
-  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(), "Tarvo  2.0:                    Untitled");
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                    UNTITLED.scene.iv");
   Widget form = YQM_MAIN.mainWindow->getForm();
   EXPECT_STREQ(XtName(form), "yqiTitleBar");
   for (const char* name : {"menuBar", "yqiLogoIcon", "yqiFrame", "yqiTitleBarIconFrame",
@@ -291,6 +294,20 @@ TEST_F(MainWindow, TheExitCommandOffersCancelAndCancelKeepsTheProgramRunning) {
   EXPECT_EQ(YqButtonSelection, 2) << "the three-button question, answered Cancel";
   EXPECT_EQ(project->isChanged(), 1);
   project->setChanged(0);
+}
+
+TEST_F(MainWindow, TheFirstChangeMarksTheTitleAndSavingClearsIt) {
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  ASSERT_TRUE(manager->newProject(scratch->file("marks").c_str(), 0));
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(), "Tarvo  2.0:                    marks.scene.iv");
+  manager->addObj(YqmProjectMgr::newTarvoKit(1), "box", nullptr);
+  tvtest::processEvents(app, 50);
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                     ** marks.scene.iv **");
+  ASSERT_TRUE(manager->saveSceneFile(nullptr, 0, 0, 0));
+  EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
+               "Tarvo  2.0:                        marks.scene.iv");
+  EXPECT_TRUE(manager->newProject(nullptr, 0));
 }
 
 }  // namespace

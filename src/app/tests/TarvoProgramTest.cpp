@@ -182,16 +182,20 @@ TEST_F(TarvoProgram, WithoutSavingEverySessionTheUserFileIsLeftAlone) {
 }
 
 TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollows) {
-  pid_t pid = start({dir.file("missing.scene.iv")});
+  // A plain file without a project extension is no project.
+  std::string plain = dir.write("notes.txt", "text\n");
+  pid_t pid = start({plain});
   ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
-  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    Untitled", 60));
+  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    UNTITLED.scene.iv", 60));
   EXPECT_EQ(finish(pid), 0);
 }
 
 TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
-  std::string scene = dir.write("cube.iv", "#Inventor V2.1 ascii\nSeparator { Cube {} }\n");
+  std::string scene = dir.write("cube.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
   pid_t pid = start({scene});
-  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    " + scene, 60))
+  ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
       << tvtest::readFile(dir.file("err"));
   EXPECT_EQ(finish(pid), 0);
 }

@@ -1,0 +1,198 @@
+#include "YqmObjectList.h"
+
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "YqmMain.h"
+#include "YqmResourceMgr.h"
+#include "YqnTarvoKit.h"
+
+int YqmObjectList::_searchType = 0;
+int YqmObjectList::_matchType = 0;
+int YqmObjectList::_arrangeType = 0;
+int YqmObjectList::_hiddenType = 0;
+
+namespace {
+
+struct Setting {
+  const char* key;
+  int* variable;
+};
+
+const Setting kSettings[] = {{"ObjectList.searchType", &YqmObjectList::_searchType},
+                             {"ObjectList.matchType", &YqmObjectList::_matchType},
+                             {"ObjectList.arrangeType", &YqmObjectList::_arrangeType},
+                             {"ObjectList.hiddenType", &YqmObjectList::_hiddenType}};
+
+int* variableOf(const char* key) {
+  for (const Setting& s : kSettings)
+    if (strcmp(key, s.key) == 0) return s.variable;
+  return nullptr;
+}
+
+bool isKit(SoSeparatorKit* object) {
+  return object && object->isOfType(YqnTarvoKit::getClassTypeId());
+}
+
+}  // namespace
+
+YqmObjectList::YqmObjectList() {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  if (!store) return;
+  // Each new list takes the settings over from the list before it.
+  for (const Setting& s : kSettings) {
+    if (store->getData(s.key))
+      store->setUserData(s.key, this);
+    else
+      store->create(s.key, resourceCB, YqmResourceMgr::INT, s.variable, this, resourceUpdateCB);
+  }
+}
+
+YqmObjectList::~YqmObjectList() {
+  for (int i = getLength() - 1; i >= 0; i--) remove(i);
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  if (!store) return;
+  // The settings outlive the list: they no longer point at it.
+  for (const Setting& s : kSettings)
+    if (store->getData(s.key) && store->getData(s.key)->userData == this)
+      store->setUserData(s.key, nullptr);
+}
+
+YqmObject* YqmObjectList::append(SoSeparatorKit* object, const char* name) {
+  if (!name) return nullptr;
+  YqmObject* entry = new YqmObject;
+  entry->object = object;
+  entry->group = nullptr;
+  setName(entry, name);
+  entry->listingState = 0;
+  entry->showChildren = 1;
+  entry->listPosition = 0;
+  SbPList::append(entry);
+  return entry;
+}
+
+void YqmObjectList::remove(int index) {
+  if (index < 0 || index >= getLength()) return;
+  YqmObject* entry = get(index);
+  for (int i = 0; i < getLength(); i++)
+    if (i != index && get(i)->group == entry->object) get(i)->group = nullptr;
+  SbPList::remove(index);
+  delete entry;
+}
+
+int YqmObjectList::remove(SoSeparatorKit* object) {
+  int index = find(object, 0);
+  if (index >= 0) remove(index);
+  return index;
+}
+
+int YqmObjectList::remove(const char* name) {
+  int index = find(name, 0);
+  if (index >= 0) remove(index);
+  return index;
+}
+
+int YqmObjectList::find(SoSeparatorKit* object, int start) const {
+  for (int i = start < 0 ? 0 : start; i < getLength(); i++)
+    if (get(i)->object == object) return i;
+  return -1;
+}
+
+int YqmObjectList::find(const char* name, int start) const {
+  if (!name) return -1;
+  for (int i = start < 0 ? 0 : start; i < getLength(); i++)
+    if (strncmp(get(i)->name, name, YqmObject::NAME_SIZE) == 0) return i;
+  return -1;
+}
+
+YqmObject* YqmObjectList::findObj(SoSeparatorKit* object, int start) const {
+  int index = find(object, start);
+  return index < 0 ? nullptr : get(index);
+}
+
+YqmObject* YqmObjectList::findName(const char* name, int start) const {
+  int index = find(name, start);
+  return index < 0 ? nullptr : get(index);
+}
+
+YqmObject* YqmObjectList::setGroup(SoSeparatorKit* object, SoSeparatorKit* group) {
+  YqmObject* entry = findObj(object);
+  if (entry) entry->group = group;
+  return entry;
+}
+
+int YqmObjectList::isAGroup(const char* name) const {
+  YqmObject* entry = findName(name);
+  if (!entry || !isKit(entry->object)) return 0;
+  int objType = YqnTarvoKit::getType(entry->object);
+  return objType == YqnTarvoKit::GROUP || objType == YqnTarvoKit::LOD;
+}
+
+int YqmObjectList::isAChild(const char* name) const {
+  YqmObject* named = findName(name);
+  if (!named) return 0;
+  for (int i = 0; i < getLength(); i++) {
+    SoSeparatorKit* object = get(i)->object;
+    if (!isKit(object)) continue;
+    int objType = YqnTarvoKit::getType(object);
+    if (objType == YqnTarvoKit::LOD) {
+      SoNode* wrapped = YqnTarvoKit::getWrapNode(object);
+      if (wrapped && wrapped->isOfType(SoGroup::getClassTypeId())) {
+        SoGroup* levels = (SoGroup*)wrapped;
+        for (int k = 0; k < levels->getNumChildren(); k++)
+          if (levels->getChild(k) == named->object) return 1;
+      }
+    } else if (YqnTarvoKit::isGroupObj(object)) {
+      SoNodeKitListPart* children = (SoNodeKitListPart*)object->getPart("childList", TRUE);
+      int first = objType == YqnTarvoKit::FOREIGN || objType == YqnTarvoKit::WWWINLINE ? 1 : 0;
+      for (int k = first; k < children->getNumChildren(); k++)
+        if (children->getChild(k) == named->object) return 1;
+    }
+  }
+  return 0;
+}
+
+int YqmObjectList::getParent(const char* name, char (&result)[YqmObject::NAME_SIZE]) const {
+  YqmObject* entry = findName(name);
+  if (!entry || !entry->group) return 0;
+  YqmObject* group = findObj(entry->group);
+  if (!group) return 0;
+  snprintf(result, sizeof result, "%s", group->name);
+  return 1;
+}
+
+void YqmObjectList::toggleShowChildren(const char* name) {
+  YqmObject* entry = findName(name);
+  if (entry) entry->showChildren = entry->showChildren ? 0 : 1;
+}
+
+int YqmObjectList::replaceName(const char* oldName, const char* newName) {
+  if (!newName) return -1;
+  int index = find(oldName, 0);
+  if (index >= 0) setName(get(index), newName);
+  return index;
+}
+
+void YqmObjectList::setName(int index, const char* name) {
+  if (!name || index < 0 || index >= getLength()) return;
+  setName(get(index), name);
+}
+
+void YqmObjectList::setName(YqmObject* entry, const char* name) {
+  if (entry && name) snprintf(entry->name, sizeof entry->name, "%s", name);
+}
+
+void YqmObjectList::resourceCB(const char* key, void* userData, void* value) {
+  int* variable = variableOf(key);
+  if (!userData || !variable || !value) return;
+  *variable = atoi((const char*)value);
+}
+
+void YqmObjectList::resourceUpdateCB(const char* key, void* userData, char** value) {
+  int* variable = variableOf(key);
+  if (!userData || !variable || !value || !*value) return;
+  snprintf(*value, YqmResourceMgr::VALUE_SIZE, "%d", *variable);
+}

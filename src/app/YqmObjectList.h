@@ -1,0 +1,55 @@
+// The project's list of named objects, in registration order, with each
+// object's group and the state the object list window needs; and the four
+// settings of that window.
+#pragma once
+
+#include <Inventor/SbPList.h>
+
+class SoSeparatorKit;
+
+struct YqmObject {
+  enum { NAME_SIZE = 1024 };
+  SoSeparatorKit* object;  // not owned
+  SoSeparatorKit* group;   // the group it was put into, or null
+  char name[NAME_SIZE];
+  int listingState;  // kept by the project manager's listing
+  int showChildren;  // the window shows this group's children
+  int listPosition;  // line position given by the listing
+};
+
+class YqmObjectList : public SbPList {
+ public:
+  // What the listing does with the show-children flags first.
+  enum displayType { LEAVE = 0, SHOW_ALL = 1, FOLD_ALL = 2 };
+
+  static int _searchType;   // 1 case-sensitive searches
+  static int _matchType;    // 0 names containing the text, 1 names without it
+  static int _arrangeType;  // 0 registration order, 1 alphabetical
+  static int _hiddenType;   // 0 hidden objects listed, 1 left out
+
+  YqmObjectList();
+  virtual ~YqmObjectList();
+
+  virtual YqmObject* append(SoSeparatorKit* object, const char* name);
+  virtual void remove(int index);
+  int remove(SoSeparatorKit* object);
+  int remove(const char* name);
+
+  int find(SoSeparatorKit* object, int start = 0) const;
+  int find(const char* name, int start = 0) const;
+  YqmObject* findObj(SoSeparatorKit* object, int start = 0) const;
+  YqmObject* findName(const char* name, int start = 0) const;
+  YqmObject* get(int index) const { return (YqmObject*)(*this)[index]; }
+
+  YqmObject* setGroup(SoSeparatorKit* object, SoSeparatorKit* group);
+  int isAGroup(const char* name) const;
+  int isAChild(const char* name) const;
+  int getParent(const char* name, char (&result)[YqmObject::NAME_SIZE]) const;
+  void toggleShowChildren(const char* name);
+  int replaceName(const char* oldName, const char* newName);
+  void setName(int index, const char* name);
+  static void setName(YqmObject* entry, const char* name);
+
+  static void resourceCB(const char* key, void* userData, void* value);
+  static void resourceUpdateCB(const char* key, void* userData, char** value);
+};

@@ -1,0 +1,191 @@
+// The project manager's selection: objects are selected whole (a pick on a
+// grouped member selects its group) and every change reaches the tools, the
+// object list window and the menus.
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSwitch.h>
+
+#include <string>
+
+#include "YqcProjectWindows.h"
+#include "YqmError.h"
+#include "YqmInfo.h"
+#include "YqmMain.h"
+#include "YqmObjectList.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+
+namespace {
+
+bool isKit(SoNode* node) { return node && node->isOfType(YqnTarvoKit::getClassTypeId()); }
+
+}  // namespace
+
+void YqmProjectMgr::addSelectionCallbacks() {
+  selection->setPickFilterCallback(pickFilterCallback, nullptr, TRUE);
+  selection->setPickMatching(FALSE);
+  selection->addSelectionCallback(selectionCallback, this);
+  selection->addDeselectionCallback(deselectionCallback, this);
+}
+
+void YqmProjectMgr::removeSelectionCallbacks() {
+  selection->removeSelectionCallback(selectionCallback, this);
+  selection->removeDeselectionCallback(deselectionCallback, this);
+}
+
+int YqmProjectMgr::selectObj(SoSeparatorKit* object) {
+  selectDeselectObj((SoNode*)object, 1);
+  return 1;
+}
+
+int YqmProjectMgr::deselectObj(SoSeparatorKit* object) {
+  selectDeselectObj((SoNode*)object, 0);
+  return 1;
+}
+
+int YqmProjectMgr::selectObj(const char* name) {
+  return selectDeselectObj(objectList ? objectList->findName(name) : nullptr, 1);
+}
+
+int YqmProjectMgr::deselectObj(const char* name) {
+  return selectDeselectObj(objectList ? objectList->findName(name) : nullptr, 0);
+}
+
+int YqmProjectMgr::selectDeselectObj(YqmObject* entry, int select) {
+  if (!entry) {
+    YqmError::userError("Object not found");
+    return 0;
+  }
+  currentObject = select ? entry : nullptr;
+  selectDeselectObj((SoNode*)entry->object, select);
+  return 1;
+}
+
+int YqmProjectMgr::selectDeselectObj(SoNode* node, int select) {
+  SoPath* path = findPath(selection, node);
+  if (!path) return 1;
+  path->ref();
+  selectDeselectPath(path, select);
+  path->unref();
+  return 1;
+}
+
+void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
+  if (!path) return;
+  int selectedAt = -1;
+  SoNode* tail = ((SoFullPath*)path)->getTail();
+  for (int i = 0; i < selection->getNumSelected(); i++)
+    if (((SoFullPath*)selection->getPath(i))->getTail() == tail) selectedAt = i;
+  if (select && selectedAt < 0)
+    selection->select(path);
+  else if (!select && selectedAt >= 0)
+    selection->deselect(selectedAt);
+}
+
+void YqmProjectMgr::selectAll() {
+  bulkSelect = 1;
+  selection->deselectAll();
+  for (int i = 0; objectsSwitch && i < objectsSwitch->getNumChildren(); i++) {
+    SoNode* child = objectsSwitch->getChild(i);
+    if (isKit(child) && ((YqnTarvoKit*)child)->isHidden.getValue()) continue;
+    selectDeselectObj(child, 1);
+  }
+  bulkSelect = 0;
+  YqmXt::flushEvents();
+}
+
+void YqmProjectMgr::deselectAll() {
+  bulkSelect = 1;
+  selection->deselectAll();
+  YqcSelectObjSensitive(nullptr);
+  bulkSelect = 0;
+}
+
+void YqmProjectMgr::selectParent() {
+  YqnTarvoKit* first = getSelectedObj(-1);
+  SoSeparatorKit* parent = first ? getParent(first, nullptr) : nullptr;
+  if (!parent) return;
+  deselectAll();
+  selectObj(parent);
+}
+
+int YqmProjectMgr::getNumSelected() { return selection->getNumSelected(); }
+
+SoPath* YqmProjectMgr::getSelectedPath(int index) {
+  if (index == -1) index = 0;
+  if (index < 0 || index >= selection->getNumSelected()) return nullptr;
+  return selection->getPath(index);
+}
+
+YqnTarvoKit* YqmProjectMgr::getSelectedObj(int index) {
+  return YqnTarvoKit::getTarvoKitFromTail(getSelectedPath(index), 0);
+}
+
+SoPath* YqmProjectMgr::pickFilterCallback(void*, const SoPickedPoint* pick) {
+  SoFullPath* picked = pick ? (SoFullPath*)pick->getPath() : nullptr;
+  if (!picked) return nullptr;
+  int innermost = -1;
+  if (!YqnTarvoKit::getTarvoKitFromTail(picked, 0, &innermost)) return nullptr;
+  // The group above the outermost grouped kit on the path.
+  int cut = innermost;
+  for (int i = innermost; i >= 0; i--) {
+    SoNode* node = picked->getNode(i);
+    if (!isKit(node) || !((YqnTarvoKit*)node)->isGrouped.getValue()) continue;
+    for (int k = i - 1; k >= 0; k--)
+      if (isKit(picked->getNode(k))) {
+        cut = k;
+        break;
+      }
+  }
+  int start = 0;
+  for (int i = 0; i <= cut; i++)
+    if (picked->getNode(i)->isOfType(SoSelection::getClassTypeId())) {
+      start = i;
+      break;
+    }
+  return picked->copy(start, cut - start + 1);
+}
+
+void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  if (!self || !isKit(tail)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)tail;
+  bool first = self->selection->getNumSelected() > 0 &&
+               ((SoFullPath*)self->selection->getPath(0))->getTail() == kit;
+  if (first) {
+    self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
+    if (self->currentObject) {
+      yqcSelectObject(self->currentObject->name);
+      YqcSelectObjSensitive(kit);
+    }
+    if (self->selection->getNumSelected() == 1 && !self->saving && YQM_MAIN.info) {
+      std::string type = YqnTarvoKit::getTypeName(kit);
+      std::string text = "Selected \"" + type + "\" object: ";
+      YQM_MAIN.info->info(text.c_str(), YqnUtil::getName(kit), "\n");
+    }
+  }
+  YqnTarvoKit::setCache(kit, 0, 0);
+  if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->selectionCallback(path, self->bulkSelect && !first);
+}
+
+void YqmProjectMgr::deselectionCallback(void* data, SoPath* path) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  if (!self || !isKit(tail)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)tail;
+  self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
+  if (self->currentObject) {
+    yqcDeselectObject(self->currentObject->name);
+    YqcSelectObjSensitive(nullptr);
+  }
+  if (YQM_MAIN.toolMgr) {
+    YQM_MAIN.toolMgr->deselectionCallback(path, 0);
+    if (YQM_MAIN.toolMgr->inOperation(kit, 0)) return;
+  }
+  YqnTarvoKit::setCache(kit, 1, 0);
+}

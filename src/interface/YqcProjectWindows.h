@@ -1,0 +1,22 @@
+// What the project manager tells the project, notes, file and object list
+// windows and the menus.
+#pragma once
+
+class YqnTarvoKit;
+
+// Closes every tool and dialog window before a project is left.
+void YqcCloseWindows(int sceneFileProject);
+// Hands the notes window's text to the open project.
+void YqcNotesSave();
+// Refreshes the file lists after files of the project changed.
+void YqcUpdateFileSelectors();
+// Sets the menus and icons for the selected object's kind (null: nothing).
+void YqcSelectObjSensitive(YqnTarvoKit* object);
+
+// The object list window: a new, removed, selected or deselected name, or a
+// refill of the whole list.
+void yqcCreateObject(const char* name, int isGroup);
+void yqcRemoveObject(const char* name);
+void yqcSelectObject(const char* name);
+void yqcDeselectObject(const char* name);
+void yqcObjectListNames(int displayType);

@@ -1,0 +1,54 @@
+// The Edit menu's Undo and Redo: the commands that replay the last step of a
+// list, and the refresh that relabels the entries after the lists change.
+#include <Xm/Xm.h>
+
+#include <cstdio>
+
+#include "YqcCommands.h"
+#include "YqiTitleBar.h"
+#include "YqmHelp.h"
+#include "YqmMain.h"
+#include "YqmXt.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
+
+namespace {
+
+// Relabels one entry from the last step of its list; usable only when that
+// step has a label.
+void relabel(Widget entry, Widget icon, const char* word, int list) {
+  YqtUndoData* step = YqtUndo::getData(list, -1);
+  int usable = step && step->label;
+  char text[256];
+  if (usable)
+    snprintf(text, sizeof text, "%s %s", word, step->label);
+  else
+    snprintf(text, sizeof text, "%s", word);
+  if (entry) {
+    XmString label = XmStringCreateLocalized(text);
+    XtVaSetValues(entry, XmNlabelString, label, nullptr);
+    XmStringFree(label);
+    XtSetSensitive(entry, usable);
+  }
+  if (icon) XtSetSensitive(icon, usable);
+}
+
+}  // namespace
+
+void YqcSetUndo() {
+  relabel(yqiEditUndo, yqiIconUndo, "Undo", 1);
+  relabel(yqiEditRedo, yqiIconRedo, "Redo", 0);
+  // Waiting for the lathe dialog: its undo button follows the undo list here.
+}
+
+void YqcUndo(Widget w, XtPointer, XtPointer) {
+  YqmHelp* help = YQM_MAIN.help;
+  if (help && help->isHelpMode()) {
+    help->onTopic("Undo");
+    return;
+  }
+  int list = w && (w == yqiEditRedo || w == yqiIconRedo) ? 0 : 1;
+  YqmXt::setCursor(YqmXt::BUSY, nullptr);
+  YqtUndo::undo(list);
+  YqmXt::setCursor(YqmXt::NORMAL, nullptr);
+}

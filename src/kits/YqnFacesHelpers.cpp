@@ -1,0 +1,174 @@
+// Small helpers on general face lists: purging, degenerate faces, areas,
+// normals, point-in-polygon and flushing near-zero values.
+#include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoMFInt32.h>
+#include <Inventor/fields/SoMFVec2f.h>
+#include <Inventor/fields/SoMFVec3f.h>
+#include <Inventor/fields/SoMFVec4f.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+#include "YqnFacesUtil.h"
+
+namespace {
+
+inline float sqrLength(const SbVec3f& v) { return v.dot(v); }
+
+const float kEpsilon = 1e-6f;
+
+// The point a face entry names, or the origin for a number outside the list.
+SbVec3f pointAt(const SoMFVec3f& coords, int32_t number) {
+  if (number < 0 || number >= coords.getNum()) return SbVec3f(0, 0, 0);
+  return coords[number];
+}
+
+bool near(const SbVec3f& a, const SbVec3f& b) {
+  SbVec3f d = a - b;
+  return fabsf(d[0]) < kEpsilon && fabsf(d[1]) < kEpsilon && fabsf(d[2]) < kEpsilon;
+}
+
+}  // namespace
+
+void YqnFacesUtil::clean(SoMFVec3f& coords, SoMFInt32& index) {
+  purgeCoords(coords, index);
+  purgeIx(index);
+}
+
+void YqnFacesUtil::purgeCoords(SoMFVec3f& coords, SoMFInt32& index) {
+  const int numCoords = coords.getNum(), numIndex = index.getNum();
+  std::vector<char> used(numCoords, 0);
+  const int32_t* entries = index.getValues(0);
+  for (int i = 0; i < numIndex; i++)
+    if (entries[i] >= 0 && entries[i] < numCoords) used[entries[i]] = 1;
+  std::vector<int32_t> removed;
+  for (int i = 0; i < numCoords; i++)
+    if (!used[i]) removed.push_back(i);
+  if (removed.empty()) return;
+  std::vector<SbVec3f> kept;
+  kept.reserve(numCoords - removed.size());
+  for (int i = 0; i < numCoords; i++)
+    if (used[i]) kept.push_back(coords[i]);
+  coords.setNum((int)kept.size());
+  if (!kept.empty()) coords.setValues(0, (int)kept.size(), kept.data());
+  int32_t* edited = index.startEditing();
+  for (int i = 0; i < numIndex; i++) {
+    if (edited[i] < 0) continue;
+    edited[i] -= (int32_t)(std::lower_bound(removed.begin(), removed.end(), edited[i]) -
+                           removed.begin());
+  }
+  index.finishEditing();
+}
+
+void YqnFacesUtil::purgeIx(SoMFInt32& index) {
+  const int n = index.getNum();
+  std::vector<int32_t> out;
+  out.reserve(n);
+  const int32_t* entries = index.getValues(0);
+  for (int i = 0; i < n; i++) {
+    if (entries[i] != -1) {
+      out.push_back(entries[i]);
+      continue;
+    }
+    out.push_back(-1);
+    while (i + 1 < n && entries[i + 1] == -1) i++;
+  }
+  if ((int)out.size() == n) return;
+  index.setNum((int)out.size());
+  if (!out.empty()) index.setValues(0, (int)out.size(), out.data());
+}
+
+int YqnFacesUtil::isDegenFace(const SoMFVec3f& coords, const int32_t* face) {
+  if (face[0] == -1 || face[1] == -1 || face[2] == -1) return 0;
+  SbVec3f p0 = pointAt(coords, face[0]), p1 = pointAt(coords, face[1]),
+          p2 = pointAt(coords, face[2]);
+  const float limit = 1e-6f;
+  if (sqrLength(p1 - p0) <= limit || sqrLength(p2 - p1) <= limit ||
+      sqrLength(p0 - p2) <= limit)
+    return 1;
+  return sqrLength((p1 - p0).cross(p2 - p1)) <= limit ? 1 : 0;
+}
+
+void YqnFacesUtil::removeDegen(const SoMFVec3f& coords, SoMFInt32& index, int purge) {
+  const int n = index.getNum();
+  int32_t* entries = index.startEditing();
+  for (int i = 0; i < n;) {
+    int end = i;
+    while (end < n && entries[end] != -1) end++;
+    // Only faces of three or more entries can be judged.
+    if (end - i >= 3 && isDegenFace(coords, entries + i))
+      for (int k = i; k < end; k++) entries[k] = -1;
+    i = end + 1;
+  }
+  index.finishEditing();
+  if (purge) purgeIx(index);
+}
+
+float YqnFacesUtil::getFaceArea(const SoMFVec3f& coords, const int32_t* face) {
+  SbVec3f p0 = pointAt(coords, face[0]), p1 = pointAt(coords, face[1]),
+          p2 = pointAt(coords, face[2]);
+  float a = (p0 - p1).length(), b = (p1 - p2).length(), c = (p2 - p0).length();
+  float s = (a + b + c) * 0.5f;
+  float product = s * (s - a) * (s - b) * (s - c);
+  return product > 0 ? sqrtf(product) : 0.0f;
+}
+
+void YqnFacesUtil::getFaceNormal(const SoMFVec3f& coords, const int32_t* face, SbVec3f& normal,
+                                 SbVec3f* centre) {
+  SbVec3f p0 = pointAt(coords, face[0]), p1 = pointAt(coords, face[1]),
+          p2 = pointAt(coords, face[2]);
+  if (centre) *centre = (p0 + p1 + p2) * 0.33333334f;
+  if (near(p0, p1) || near(p1, p2) || near(p2, p0)) {
+    normal.setValue(0, 0, 0);
+    return;
+  }
+  normal = (p1 - p0).cross(p2 - p0);
+  if (near(normal, SbVec3f(0, 0, 0)))
+    normal.setValue(0, 0, 0);
+  else
+    normal.normalize();
+}
+
+int YqnFacesUtil::isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,
+                                      const SoMFVec3f& coords) {
+  if (count < 3) return 0;
+  SbVec3f p0 = pointAt(coords, polygon[0]);
+  SbVec3f direction = point - p0;
+  int crossings = 0;
+  for (int k = 1; k <= count - 2; k++) {
+    SbVec3f a = pointAt(coords, polygon[k]), b = pointAt(coords, polygon[k + 1]);
+    SbVec3f edge = b - a;
+    // The point of the line P0 + s * direction closest to the edge's line.
+    SbVec3f w = p0 - a;
+    float dd = direction.dot(direction), de = direction.dot(edge), ee = edge.dot(edge);
+    float denominator = dd * ee - de * de;
+    if (fabsf(denominator) < 1e-12f) continue;  // parallel lines
+    float s = (de * edge.dot(w) - ee * direction.dot(w)) / denominator;
+    SbVec3f r = p0 + direction * s;
+    if ((r - a).dot(b - r) > -kEpsilon && (r - point).dot(point - p0) > -kEpsilon) crossings++;
+  }
+  return crossings & 1;
+}
+
+void YqnFacesUtil::cleanZero(SoField* field) {
+  if (!field) return;
+  float* values = nullptr;
+  int count = 0;
+  SoType kind = field->getTypeId();
+  if (kind == SoMFFloat::getClassTypeId()) {
+    count = ((SoMFFloat*)field)->getNum();
+    values = (float*)((SoMFFloat*)field)->getValues(0);
+  } else if (kind == SoMFVec2f::getClassTypeId()) {
+    count = 2 * ((SoMFVec2f*)field)->getNum();
+    values = (float*)((SoMFVec2f*)field)->getValues(0);
+  } else if (kind == SoMFVec3f::getClassTypeId()) {
+    count = 3 * ((SoMFVec3f*)field)->getNum();
+    values = (float*)((SoMFVec3f*)field)->getValues(0);
+  } else if (kind == SoMFVec4f::getClassTypeId()) {
+    count = 4 * ((SoMFVec4f*)field)->getNum();
+    values = (float*)((SoMFVec4f*)field)->getValues(0);
+  }
+  for (int i = 0; i < count; i++)
+    if (values[i] > -kEpsilon && values[i] < kEpsilon) values[i] = 0.0f;
+}

@@ -1,0 +1,23 @@
+#include "YqnKitClasses.h"
+
+#include "YqnNormTexKit.h"
+#include "YqnPhotorealInfoKit.h"
+#include "YqnRenderKit.h"
+#include "YqnSplineKit.h"
+#include "YqnSplineSetKit.h"
+#include "YqnTarvoKit.h"
+
+void YqnKitClasses::initClasses() {
+  static bool done = false;
+  if (done) return;
+  done = true;
+  // Waiting for the background image, the Bezier, Catmull-Rom and arc
+  // splines, the animation controller and the spline-surface, lathe and
+  // Lines kits: they are registered here in their places once they exist.
+  YqnSplineKit::initClass();
+  YqnSplineSetKit::initClass();
+  YqnNormTexKit::initClass();
+  YqnPhotorealInfoKit::initClass();
+  YqnRenderKit::initClass();
+  YqnTarvoKit::initClass();
+}

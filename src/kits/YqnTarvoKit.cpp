@@ -1,0 +1,304 @@
+#include "YqnTarvoKit.h"
+
+#include <Inventor/SoLists.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodekits/SoWrapperKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTexture2.h>
+
+#include <cstdio>
+
+#include "YqnBendKit.h"
+#include "YqnNormTexKit.h"
+#include "YqnRenderKit.h"
+#include "YqnSplineSetKit.h"
+#include "YqnUtil.h"
+
+SO_KIT_SOURCE(YqnTarvoKit);
+
+void YqnTarvoKit::initClass() { SO_KIT_INIT_CLASS(YqnTarvoKit, SoShapeKit, "ShapeKit"); }
+
+YqnTarvoKit::YqnTarvoKit() {
+  SO_KIT_CONSTRUCTOR(YqnTarvoKit);
+  SO_KIT_ADD_FIELD(type, (0));
+  SO_KIT_ADD_FIELD(isGrouped, (0));
+  SO_KIT_ADD_FIELD(isLOD, (0));
+  SO_KIT_ADD_FIELD(isDuplicate, (0));
+  SO_KIT_ADD_FIELD(isHidden, (0));
+  SO_KIT_ADD_CATALOG_ENTRY(data, SoInfo, TRUE, this, \x0, TRUE);
+  SO_KIT_ADD_CATALOG_ENTRY(axis, YqnSplineSetKit, TRUE, this, \x0, TRUE);
+  SO_KIT_ADD_CATALOG_ENTRY(normTex, YqnNormTexKit, TRUE, this, \x0, TRUE);
+  SO_KIT_ADD_CATALOG_ENTRY(render, YqnRenderKit, TRUE, this, \x0, TRUE);
+  SO_KIT_ADD_CATALOG_ENTRY(alternate, SoSwitch, TRUE, this, \x0, TRUE);
+  SO_KIT_INIT_INSTANCE();
+  packed = 1;
+}
+
+YqnTarvoKit::~YqnTarvoKit() {}
+
+static int isWrapperType(int objType) {
+  return objType == YqnTarvoKit::FOREIGN || objType == YqnTarvoKit::LOD ||
+         objType == YqnTarvoKit::WWWINLINE;
+}
+
+static int isKit(SoNode* node) {
+  return node && node->isOfType(YqnTarvoKit::getClassTypeId());
+}
+
+YqnTarvoKit* YqnTarvoKit::newTarvoKit(int objType) {
+  YqnTarvoKit* kit = new YqnTarvoKit;
+  kit->type = (short)objType;
+  YqnUtil::setName(kit, "");
+  SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+  strips->coordIndex.setNum(0);
+  kit->setPart("shape", strips);
+  if (isWrapperType(objType)) {
+    SoNodeKitListPart* children = (SoNodeKitListPart*)kit->getPart("childList", TRUE);
+    children->insertChild(new SoWrapperKit, 0);
+  }
+  return kit;
+}
+
+// ---- type queries ---------------------------------------------------------
+
+short YqnTarvoKit::getType(SoNode* node) { return ((YqnTarvoKit*)node)->type.getValue(); }
+
+const char* YqnTarvoKit::getTypeName(SoNode* node) { return getTypeName(getType(node)); }
+
+const char* YqnTarvoKit::getTypeName(int objType) {
+  static char name[16];
+  const char* text = "Unknown";
+  switch (objType) {
+    case GENERIC: text = "Generic"; break;
+    case FACES: text = "Faces"; break;
+    case QMESH: text = "Qmesh"; break;
+    case SPLINE: text = "Spline"; break;
+    case POTTER: text = "Potter"; break;
+    case PRIMITIVE: text = "Primitive"; break;
+    case TEXT3D: text = "3D Text"; break;
+    case TEXT2D: text = "2D Text"; break;
+    case LINES: text = "Lines"; break;
+    case POINTS: text = "Points"; break;
+    case GROUP: text = "Group"; break;
+    case SCENE: text = "Scene"; break;
+    case LOD: text = "LOD"; break;
+    case WWWINLINE: text = "WWWInline"; break;
+    case FOREIGN: text = "Foreign"; break;
+  }
+  snprintf(name, sizeof name, "%s", text);
+  return name;
+}
+
+int YqnTarvoKit::isGroupObj(SoNode* node) {
+  if (!isKit(node)) return 0;
+  SoNode* shape = ((YqnTarvoKit*)node)->getPart("shape", TRUE);
+  if (!shape || !shape->isOfType(SoIndexedTriangleStripSet::getClassTypeId())) return 0;
+  if (((SoIndexedTriangleStripSet*)shape)->coordIndex.getNum() >= 2) return 0;
+  int objType = getType(node);
+  return objType == GROUP || objType == FOREIGN || objType == LOD || objType == WWWINLINE;
+}
+
+int YqnTarvoKit::canBeTextured(SoNode* node) {
+  if (!node || !node->isOfType(SoShapeKit::getClassTypeId()) || isGroupObj(node)) return 0;
+  if (!isKit(node)) return 0;
+  int objType = getType(node);
+  return objType >= FACES && objType <= TEXT3D;
+}
+
+int YqnTarvoKit::hasMultipleMaterials(SoNode* node) {
+  if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
+  SoMaterialBinding* binding =
+      (SoMaterialBinding*)((SoShapeKit*)node)->getPart("materialBinding", TRUE);
+  return binding && binding->value.getValue() != SoMaterialBinding::OVERALL;
+}
+
+int YqnTarvoKit::hasTexture(SoNode* node) {
+  if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
+  SoShapeKit* kit = (SoShapeKit*)node;
+  SoTexture2* texture = (SoTexture2*)kit->getPart("texture2", FALSE);
+  if (!texture) {
+    kit->setPart("texture2", new SoTexture2);
+    return 0;
+  }
+  if (isKit(node)) {
+    YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", TRUE);
+    texture = render->getTexture(0);
+  }
+  if (!texture) return 0;
+  if (texture->filename.getValue().getLength() > 0) return 1;
+  SbVec2s size;
+  int components = 0;
+  texture->image.getValue(size, components);
+  return size[0] > 0 && size[1] > 0 && components > 0;
+}
+
+// ---- wrapped nodes --------------------------------------------------------
+
+static SoWrapperKit* getWrapper(YqnTarvoKit* kit) {
+  SoNodeKitListPart* children = (SoNodeKitListPart*)kit->getPart("childList", FALSE);
+  if (!children || children->getNumChildren() < 1) return nullptr;
+  SoNode* first = children->getChild(0);
+  return first->isOfType(SoWrapperKit::getClassTypeId()) ? (SoWrapperKit*)first : nullptr;
+}
+
+SoNode* YqnTarvoKit::getWrapNode(SoNode* node) {
+  if (!isKit(node) || !isWrapperType(getType(node))) return nullptr;
+  SoWrapperKit* wrapper = getWrapper((YqnTarvoKit*)node);
+  if (!wrapper) return nullptr;
+  SoGroup* contents = (SoGroup*)wrapper->getPart("contents", TRUE);
+  return contents->getNumChildren() > 0 ? contents->getChild(0) : nullptr;
+}
+
+void YqnTarvoKit::setWrapNode(YqnTarvoKit* object, SoNode* node) {
+  if (!isKit(object) || !isWrapperType(getType(object))) return;
+  SoWrapperKit* wrapper = getWrapper(object);
+  if (!wrapper) return;
+  SoGroup* contents = (SoGroup*)wrapper->getPart("contents", TRUE);
+  for (int i = contents->getNumChildren() - 1; i >= 0; i--) contents->removeChild(i);
+  if (node) contents->addChild(node);
+}
+
+// ---- caching and geometry hooks ---------------------------------------------
+
+void YqnTarvoKit::setCache(int on) {
+  int value = on && type.getValue() != LOD ? SoSeparatorKit::ON : SoSeparatorKit::OFF;
+  renderCaching = value;
+  boundingBoxCaching = value;
+  renderCulling = value;
+  pickCulling = value;
+}
+
+void YqnTarvoKit::setCache(SoNode* node, int on, int pack) {
+  if (!isKit(node)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)node;
+  if (pack) kit->pack(on);
+  kit->setCache(on);
+}
+
+void YqnTarvoKit::geomChanged(SoNode* node) {
+  if (!node) return;
+  node->ref();
+  computeNorm(node);
+  computeTex(node);
+  node->unrefNoDelete();
+}
+
+void YqnTarvoKit::computeNorm(SoNode* node) {
+  if (!isKit(node)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)node;
+  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeNorm(kit);
+}
+
+void YqnTarvoKit::computeTex(SoNode* node) {
+  if (!isKit(node)) return;
+  YqnTarvoKit* kit = (YqnTarvoKit*)node;
+  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeTex(kit);
+}
+
+YqnSplineSetKit* YqnTarvoKit::getAxis() {
+  YqnSplineSetKit* curve = (YqnSplineSetKit*)getPart("axis", FALSE);
+  if (curve) return curve;
+  curve = YqnBendKit::computeAxis((SoCoordinate3*)getPart("coordinate3", TRUE));
+  setPart("axis", curve);
+  return curve;
+}
+
+// ---- alternates ---------------------------------------------------------
+
+SoNode* YqnTarvoKit::getAlternate(SoType nodeType, int n) {
+  SoSwitch* shapes = (SoSwitch*)getPart("alternate", TRUE);
+  for (int i = 0; i < shapes->getNumChildren(); i++)
+    if (shapes->getChild(i)->isOfType(nodeType) && n-- == 0) return shapes->getChild(i);
+  return nullptr;
+}
+
+void YqnTarvoKit::setAlternate(SoNode* node, int replace) {
+  if (!node) return;
+  SoSwitch* shapes = (SoSwitch*)getPart("alternate", TRUE);
+  for (int i = 0; i < shapes->getNumChildren(); i++) {
+    if (!shapes->getChild(i)->isOfType(node->getTypeId())) continue;
+    if (replace)
+      shapes->replaceChild(i, node);
+    else
+      shapes->insertChild(node, i);
+    return;
+  }
+  shapes->addChild(node);
+}
+
+void YqnTarvoKit::removeAlternate(SoType nodeType, int n) {
+  SoSwitch* shapes = (SoSwitch*)getPart("alternate", TRUE);
+  int seen = 0;
+  for (int i = 0; i < shapes->getNumChildren(); i++) {
+    if (!shapes->getChild(i)->isOfType(nodeType)) continue;
+    if (n == -1) {
+      shapes->removeChild(i--);
+    } else if (seen++ == n) {
+      shapes->removeChild(i);
+      return;
+    }
+  }
+}
+
+// ---- paths and groups -----------------------------------------------------
+
+YqnTarvoKit* YqnTarvoKit::getTarvoKitFromTail(SoPath* path, int n, int* index) {
+  if (!path) return nullptr;
+  // Objects inside objects lie in the kits' hidden parts: walk the full path.
+  SoFullPath* full = (SoFullPath*)path;
+  for (int i = full->getLength() - 1; i >= 0; i--) {
+    if (isKit(full->getNode(i)) && n-- == 0) {
+      if (index) *index = i;
+      return (YqnTarvoKit*)full->getNode(i);
+    }
+  }
+  if (index) *index = -1;
+  return nullptr;
+}
+
+int YqnTarvoKit::getWrapOffset() { return isWrapperType(type.getValue()) ? 1 : 0; }
+
+void YqnTarvoKit::getGroupedChildren(SoBaseList& list) {
+  if (!isGroupObj(this)) {
+    list.append(this);
+    return;
+  }
+  SoNodeKitListPart* children = (SoNodeKitListPart*)getPart("childList", FALSE);
+  if (!children) return;
+  for (int i = getWrapOffset(); i < children->getNumChildren(); i++)
+    if (isKit(children->getChild(i)))
+      ((YqnTarvoKit*)children->getChild(i))->getGroupedChildren(list);
+}
+
+void YqnTarvoKit::addChildObj(YqnTarvoKit* child) {
+  ((SoNodeKitListPart*)getPart("childList", TRUE))->addChild(child);
+}
+
+// ---- actions --------------------------------------------------------------
+
+void YqnTarvoKit::GLRender(SoGLRenderAction* action) {
+  if (!isHidden.getValue()) SoShapeKit::GLRender(action);
+}
+
+void YqnTarvoKit::callback(SoCallbackAction* action) {
+  if (!isHidden.getValue()) SoShapeKit::callback(action);
+}
+
+void YqnTarvoKit::handleEvent(SoHandleEventAction* action) {
+  if (!isHidden.getValue()) SoShapeKit::handleEvent(action);
+}
+
+void YqnTarvoKit::rayPick(SoRayPickAction* action) {
+  if (!isHidden.getValue()) SoShapeKit::rayPick(action);
+}
+
+void YqnTarvoKit::search(SoSearchAction* action) {
+  if (isHidden.getValue() && !action->isSearchingAll()) return;
+  SoShapeKit::search(action);
+}

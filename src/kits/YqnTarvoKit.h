@@ -1,0 +1,91 @@
+// The object kit: every object the user creates, loads or pastes is one of
+// these. A shape kit with five more parts and five flags, and the operations
+// through which the rest of the modeller reaches every object.
+#pragma once
+
+#include <Inventor/fields/SoSFShort.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+
+class SoBaseList;
+class SoMFInt32;
+class SoPath;
+class YqnSplineSetKit;
+
+class YqnTarvoKit : public SoShapeKit {
+  SO_KIT_HEADER(YqnTarvoKit);
+  SO_KIT_CATALOG_ENTRY_HEADER(data);
+  SO_KIT_CATALOG_ENTRY_HEADER(axis);
+  SO_KIT_CATALOG_ENTRY_HEADER(normTex);
+  SO_KIT_CATALOG_ENTRY_HEADER(render);
+  SO_KIT_CATALOG_ENTRY_HEADER(alternate);
+
+ public:
+  // Object type codes, the values of the `type` field.
+  enum ObjType { GENERIC = 0, FACES = 1, QMESH = 2, SPLINE = 3, POTTER = 4, PRIMITIVE = 5,
+                 TEXT3D = 6, TEXT2D = 21, LINES = 22, POINTS = 23, GROUP = 41, SCENE = 42,
+                 LOD = 51, WWWINLINE = 52, FOREIGN = 100 };
+
+  SoSFShort type;
+  SoSFShort isGrouped;
+  SoSFShort isLOD;
+  SoSFShort isDuplicate;
+  SoSFShort isHidden;
+
+  YqnTarvoKit();
+  static void initClass();
+  // A new object of the type, unreferenced, with an empty strip-set shape.
+  static YqnTarvoKit* newTarvoKit(int objType);
+
+  // Type queries.
+  static short getType(SoNode* node);
+  static const char* getTypeName(SoNode* node);
+  static const char* getTypeName(int objType);
+  static int isGroupObj(SoNode* node);
+  static int canBeTextured(SoNode* node);
+  static int hasMultipleMaterials(SoNode* node);
+  static int hasTexture(SoNode* node);
+
+  // The node wrapped by a Foreign, LOD or WWWInline object.
+  static SoNode* getWrapNode(SoNode* node);
+  static void setWrapNode(YqnTarvoKit* object, SoNode* node);
+
+  // Caching and geometry hooks.
+  void setCache(int on);
+  static void setCache(SoNode* node, int on, int pack);
+  static void geomChanged(SoNode* node);
+  static void computeNorm(SoNode* node);
+  static void computeTex(SoNode* node);
+  YqnSplineSetKit* getAxis();
+
+  // Alternative shapes.
+  SoNode* getAlternate(SoType nodeType, int n);
+  void setAlternate(SoNode* node, int replace);
+  void removeAlternate(SoType nodeType, int n);
+
+  // Paths and groups.
+  static YqnTarvoKit* getTarvoKitFromTail(SoPath* path, int n, int* index = nullptr);
+  void getGroupedChildren(SoBaseList& list);
+  void addChildObj(YqnTarvoKit* child);
+  // 1 for the three wrapper types, whose first child is the wrapper kit.
+  int getWrapOffset();
+
+  // Packed and unpacked forms, 3D text into faces, duplicates.
+  virtual void tessellate(SoMFInt32* selection);
+  virtual void pack(int flag);
+  virtual void makeDuplicateParts(YqnTarvoKit* source);
+  int isPacked() const { return packed; }
+  int setIsFaces(int toFaces, int setType, int keepText);
+  YqnTarvoKit* duplicate();
+  void makeDuplicate(YqnTarvoKit* source);
+
+  // Hidden objects take no part in drawing, picking, events and callbacks.
+  virtual void GLRender(SoGLRenderAction* action);
+  virtual void callback(SoCallbackAction* action);
+  virtual void handleEvent(SoHandleEventAction* action);
+  virtual void rayPick(SoRayPickAction* action);
+  virtual void search(SoSearchAction* action);
+
+ protected:
+  virtual ~YqnTarvoKit();
+  int packed;  // 1 while the shape is in its stored strip form
+};
