@@ -29,11 +29,17 @@ add_library(tv_motif INTERFACE)
 target_link_options(tv_motif INTERFACE -Wl,--no-as-needed)
 target_link_libraries(tv_motif INTERFACE Xm Xpm Xmu Xt X11 Xext)
 
+# Open Inventor's scene database, for programs without windows. libInventor
+# carries its own SGI image routines (iopen, putrow, ...): a program keeps the
+# symbols of our static libraries to itself, so Inventor never calls ours.
+add_library(tv_inventor_core INTERFACE)
+target_include_directories(tv_inventor_core SYSTEM INTERFACE /usr/include/Inventor/..)
+target_link_options(tv_inventor_core INTERFACE -Wl,--exclude-libs,ALL)
+target_link_libraries(tv_inventor_core INTERFACE Inventor OpenGL::GL OpenGL::GLX GLU)
+
 # Open Inventor with its Xt component library (implies Motif).
 add_library(tv_inventor INTERFACE)
-target_include_directories(tv_inventor SYSTEM INTERFACE /usr/include/Inventor/..)
-target_link_libraries(tv_inventor INTERFACE InventorXt Inventor tv_motif
-                      OpenGL::GL OpenGL::GLX GLU)
+target_link_libraries(tv_inventor INTERFACE InventorXt tv_inventor_core tv_motif)
 
 # Adds every direct subfolder of the current folder that has a CMakeLists.txt.
 # A folder's tests/ subfolder is added the same way.

@@ -18,7 +18,7 @@ start_xvfb() {
   local fifo
   fifo=$(mktemp -u "${TMPDIR:-/tmp}/tvxvfb.XXXXXX")
   mkfifo -m 600 "$fifo"
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp +extension GLX 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset +extension GLX 3>"$fifo" 2>/dev/null &
   xvfb_pid=$!
   local number=""
   read -r -t 30 number <"$fifo" || true

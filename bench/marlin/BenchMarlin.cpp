@@ -6,9 +6,8 @@
 // every LWOB file ("Unable to build a valid node graph").
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tvbench/Command.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -20,7 +19,6 @@
 #include "Lwo2Writer.h"
 #include "LwoWriter.h"
 
-extern char** environ;
 
 namespace {
 
@@ -56,27 +54,9 @@ void makeObjects() {
   writeBytes(workDir + "/grid2.lwo", lwo2::object(points, quads, surfaces, {"Front", "Back"}));
 }
 
-// Runs the command with its standard output into `outPath`; true on status 0.
-bool runToFile(const std::vector<std::string>& command, const std::string& outPath) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (const auto& a : command) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid;
-  int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return false;
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void measure(benchmark::State& state, const std::vector<std::string>& command, const std::string& out) {
   for (auto _ : state) {
-    if (!runToFile(command, out)) {
+    if (!tvbench::run(command, out)) {
       state.SkipWithError(("failed: " + command[0]).c_str());
       break;
     }
@@ -86,8 +66,7 @@ void measure(benchmark::State& state, const std::vector<std::string>& command, c
 }
 
 void BM_marlin(benchmark::State& state) {
-  const char* stage = std::getenv("VADADEVIZ");
-  std::string marlin = std::string(stage ? stage : ".") + "/bin/marlin";
+  std::string marlin = tvbench::stagePath("bin/marlin");
   measure(state, {marlin, workDir + "/grid.lwo"}, workDir + "/grid.iv");
 }
 

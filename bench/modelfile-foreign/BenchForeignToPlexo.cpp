@@ -3,9 +3,8 @@
 // file of 200,000 faces with a colour per face. In one run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tvbench/Command.h"
+
 #include <unistd.h>
 
 #include <cstdio>
@@ -13,7 +12,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -78,37 +76,21 @@ std::string Scene() {
   return path;
 }
 
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int status = -1;
-  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 std::string Converter(const char* name) {
-  const char* stage = getenv("VADADEVIZ");
-  return std::string(stage ? stage : ".") + "/plexo/converters/to_Plexo/" + name;
+  return tvbench::stagePath(std::string("plexo/converters/to_Plexo/") + name);
 }
 
 void BM_dxf_to_Plexo(benchmark::State& state) {
   std::string input = Drawing();
   for (auto _ : state)
-    if (!Run({Converter("dxf_to_Plexo"), input})) state.SkipWithError("dxf_to_Plexo failed");
+    if (!tvbench::run({Converter("dxf_to_Plexo"), input})) state.SkipWithError("dxf_to_Plexo failed");
   unlink((Folder() + "/faces.plexo").c_str());
 }
 
 void BM_assimp_export_dxf(benchmark::State& state) {
   std::string input = Drawing(), output = Folder() + "/faces_assimp.obj";
   for (auto _ : state)
-    if (!Run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+    if (!tvbench::run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
   unlink(output.c_str());
   unlink((Folder() + "/faces_assimp.mtl").c_str());
 }
@@ -116,7 +98,7 @@ void BM_assimp_export_dxf(benchmark::State& state) {
 void BM_iv_to_Plexo(benchmark::State& state) {
   std::string input = Scene();
   for (auto _ : state)
-    if (!Run({Converter("iv_to_Plexo"), input})) state.SkipWithError("iv_to_Plexo failed");
+    if (!tvbench::run({Converter("iv_to_Plexo"), input})) state.SkipWithError("iv_to_Plexo failed");
   unlink((Folder() + "/faces.plexo").c_str());
 }
 

@@ -3,9 +3,8 @@
 // "assimp export" of the same file to OBJ, in one run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tvbench/Command.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -55,34 +53,18 @@ std::string Input() {
   return path;
 }
 
-// Runs the program without a shell, its output thrown away; false on failure.
-bool Run(std::vector<std::string> args) {
-  std::vector<char*> argv;
-  for (auto& a : args) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int status = -1;
-  bool started = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ) == 0;
-  posix_spawn_file_actions_destroy(&actions);
-  return started && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
 void BM_obj_to_Plexo(benchmark::State& state) {
-  const char* stage = getenv("VADADEVIZ");
-  std::string converter = std::string(stage ? stage : ".") + "/plexo/converters/to_Plexo/obj_to_Plexo";
+  std::string converter = tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
   std::string input = Input(), output = Folder() + "/torus.plexo";
   for (auto _ : state)
-    if (!Run({converter, input})) state.SkipWithError("obj_to_Plexo failed");  // writes torus.plexo
+    if (!tvbench::run({converter, input})) state.SkipWithError("obj_to_Plexo failed");  // writes torus.plexo
   unlink(output.c_str());
 }
 
 void BM_assimp_export(benchmark::State& state) {
   std::string input = Input(), output = Folder() + "/assimp.obj";
   for (auto _ : state)
-    if (!Run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+    if (!tvbench::run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
   unlink(output.c_str());
   unlink((Folder() + "/assimp.mtl").c_str());
 }

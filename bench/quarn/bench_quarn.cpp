@@ -3,9 +3,8 @@
 // assimp's command-line tool into Wavefront OBJ, in the same run.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tvbench/Command.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -14,7 +13,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -52,43 +50,12 @@ void writeDrawing(const std::string& path) {
   std::fclose(f);
 }
 
-// Runs the program with its output thrown away; false when it fails.
-bool runQuietly(const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string quarnPath() {
-  const char* stage = std::getenv("VADADEVIZ");
-  return std::string(stage && *stage ? stage : TV_STAGE_DIR) + "/bin/quarn";
-}
-
-void convertWith(benchmark::State& state, const std::vector<std::string>& command) {
-  for (auto _ : state)
-    if (!runQuietly(command)) {
-      state.SkipWithError(("could not run " + command[0]).c_str());
-      break;
-    }
-}
-
 void BM_quarn(benchmark::State& state) {
-  convertWith(state, {quarnPath(), "-q", drawingPath(), scratch + "/drawing.iv"});
+  tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", drawingPath(), scratch + "/drawing.iv"});
 }
 
 void BM_assimp_export_obj(benchmark::State& state) {
-  convertWith(state, {"assimp", "export", drawingPath(), scratch + "/drawing.obj"});
+  tvbench::runEach(state, {"assimp", "export", drawingPath(), scratch + "/drawing.obj"});
 }
 
 BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->Iterations(3);

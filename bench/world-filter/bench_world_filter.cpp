@@ -5,9 +5,8 @@
 // same.
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include "tvbench/Command.h"
+
 #include <unistd.h>
 
 #include <cmath>
@@ -16,7 +15,6 @@
 #include <string>
 #include <vector>
 
-extern char** environ;
 
 namespace {
 
@@ -74,51 +72,20 @@ void writeObj(const std::string& path) {
   std::fclose(f);
 }
 
-// Runs the program with its output thrown away; false when it fails.
-bool runQuietly(const std::vector<std::string>& words) {
-  std::vector<char*> argv;
-  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  int rc = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (rc != 0) return false;
-  int status;
-  if (waitpid(pid, &status, 0) != pid) return false;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string filterPath() {
-  const char* stage = std::getenv("VADADEVIZ");
-  return std::string(stage && *stage ? stage : TV_STAGE_DIR) + "/bin/kaz_filter";
-}
-
-void runWith(benchmark::State& state, const std::vector<std::string>& command) {
-  for (auto _ : state)
-    if (!runQuietly(command)) {
-      state.SkipWithError(("could not run " + command[0]).c_str());
-      break;
-    }
-}
-
 void BM_kaz_filter_smooth_unit(benchmark::State& state) {
-  runWith(state, {filterPath(), "smooth", scratch + "/unit.3d", scratch + "/out.3d"});
+  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "smooth", scratch + "/unit.3d", scratch + "/out.3d"});
 }
 void BM_kaz_filter_smooth_x1000(benchmark::State& state) {
-  runWith(state, {filterPath(), "smooth", scratch + "/x1000.3d", scratch + "/out.3d"});
+  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "smooth", scratch + "/x1000.3d", scratch + "/out.3d"});
 }
 void BM_kaz_filter_split_unit(benchmark::State& state) {
-  runWith(state, {filterPath(), "split", scratch + "/unit.3d", scratch + "/out.3d"});
+  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "split", scratch + "/unit.3d", scratch + "/out.3d"});
 }
 void BM_kaz_filter_split_x1000(benchmark::State& state) {
-  runWith(state, {filterPath(), "split", scratch + "/x1000.3d", scratch + "/out.3d"});
+  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "split", scratch + "/x1000.3d", scratch + "/out.3d"});
 }
 void BM_assimp_export_smooth_normals(benchmark::State& state) {
-  runWith(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/out.obj", "-gsn"});
+  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/out.obj", "-gsn"});
 }
 
 BENCHMARK(BM_kaz_filter_smooth_unit)->Unit(benchmark::kMillisecond)->Iterations(3);

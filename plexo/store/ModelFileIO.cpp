@@ -35,14 +35,20 @@ void BigEndian(uint32_t value, unsigned char out[4]) {
   out[3] = static_cast<unsigned char>(value);
 }
 
-int ReadWords(FILE *f, uint32_t *words, int count) {
+int ReadWords(ModelInput *in, uint32_t *words, int count) {
   if (PlexoError) return 0;
-  // The reader is single-threaded: the unlocked byte reads are the fast path.
+  const unsigned char *bytes = in->Span(4 * static_cast<size_t>(count));
+  if (bytes) {
+    for (int i = 0; i < count; i++, bytes += 4)
+      words[i] = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
+    return 1;
+  }
+  // Near the end of the buffer or of the file: byte by byte.
   for (int i = 0; i < count; i++) {
     uint32_t word = 0;
     for (int byte = 0; byte < 4; byte++) {
-      int c = getc_unlocked(f);
-      if (c == EOF) {
+      int c = in->Next();
+      if (c < 0) {
         SetError(BAD_FILE);
         return 0;
       }
@@ -112,22 +118,11 @@ int PutSize(FILE *f, unsigned size) {
   return PutByte(f, 0) && PutInts(f, &value, 1);
 }
 
-int GetByte(FILE *f, int *value) {
+int GetShort(ModelInput *in, int *value) {
   if (PlexoError) return 0;
-  int c = getc_unlocked(f);
-  if (c == EOF) {
-    SetError(REACHED_END);
-    return 0;
-  }
-  *value = c;
-  return 1;
-}
-
-int GetShort(FILE *f, int *value) {
-  if (PlexoError) return 0;
-  int high = getc_unlocked(f);
-  int low = getc_unlocked(f);
-  if (high == EOF || low == EOF) {
+  int high = in->Next();
+  int low = in->Next();
+  if (high < 0 || low < 0) {
     SetError(BAD_FILE);
     return 0;
   }
@@ -135,42 +130,42 @@ int GetShort(FILE *f, int *value) {
   return 1;
 }
 
-int GetInts(FILE *f, int *values, int count) {
+int GetInts(ModelInput *in, int *values, int count) {
   uint32_t words[16];
   for (int done = 0; done < count; done += 16) {
     int n = count - done < 16 ? count - done : 16;
-    if (!ReadWords(f, words, n)) return 0;
+    if (!ReadWords(in, words, n)) return 0;
     for (int i = 0; i < n; i++) values[done + i] = static_cast<int32_t>(words[i]);
   }
   return !PlexoError;
 }
 
-int GetFloats(FILE *f, float *values, int count) {
+int GetFloats(ModelInput *in, float *values, int count) {
   uint32_t words[16];
   for (int done = 0; done < count; done += 16) {
     int n = count - done < 16 ? count - done : 16;
-    if (!ReadWords(f, words, n)) return 0;
+    if (!ReadWords(in, words, n)) return 0;
     memcpy(values + done, words, 4 * n);
   }
   return !PlexoError;
 }
 
-int GetReals(FILE *f, double *values, int count) {
+int GetReals(ModelInput *in, double *values, int count) {
   if (count > 16) {
     ErrorMessage("Tried to read too many reals...");
     KillProgram(KillFatalError);
   }
   float floats[16];
-  if (!GetFloats(f, floats, count)) return 0;
+  if (!GetFloats(in, floats, count)) return 0;
   for (int i = 0; i < count; i++) values[i] = floats[i];
   return 1;
 }
 
-int GetString(FILE *f, char *buffer, int max) {
+int GetString(ModelInput *in, char *buffer, int max) {
   if (PlexoError) return 0;
   int length = 0, c = 0;
   bool any = false;
-  while ((c = getc_unlocked(f)) != EOF) {
+  while ((c = in->Next()) >= 0) {
     any = true;
     if (c == '\n') break;
     if (length < max - 1) buffer[length++] = static_cast<char>(c);
@@ -183,41 +178,36 @@ int GetString(FILE *f, char *buffer, int max) {
   return 1;
 }
 
-int SkipData(FILE *f, unsigned n) {
+int SkipData(ModelInput *in, unsigned n) {
   if (PlexoError) return 0;
-  char chunk[4096];
-  while (n > 0) {
-    size_t want = n < sizeof(chunk) ? n : sizeof(chunk);
-    if (fread(chunk, 1, want, f) != want) {
-      SetError(REACHED_END);
-      return 0;
-    }
-    n -= static_cast<unsigned>(want);
+  if (in->Take(nullptr, n) != n) {
+    SetError(REACHED_END);
+    return 0;
   }
   return 1;
 }
 
-int GetSize(FILE *f, unsigned *n) {
+int GetSize(ModelInput *in, unsigned *n) {
   int byte;
-  if (!GetByte(f, &byte)) return 0;
+  if (!GetByte(in, &byte)) return 0;
   if (byte != 0) {
     *n = static_cast<unsigned>(byte);
     return 1;
   }
   int value;
-  if (!GetInts(f, &value, 1)) return 0;
+  if (!GetInts(in, &value, 1)) return 0;
   *n = static_cast<unsigned>(value);
   return 1;
 }
 
-int SkipFuture(FILE *f) {
+int SkipFuture(ModelInput *in) {
   unsigned n;
-  return GetSize(f, &n) && SkipData(f, n);
+  return GetSize(in, &n) && SkipData(in, n);
 }
 
-int GetMatrix(FILE *f, double *m) {
+int GetMatrix(ModelInput *in, double *m) {
   for (int row = 0; row < 4; row++)
-    if (!GetReals(f, m + 4 * row, 4)) return 0;
+    if (!GetReals(in, m + 4 * row, 4)) return 0;
   if (Compatibility < 301) {
     for (int row = 0; row < 4; row++) TwistReal(m + 4 * row);
     for (int column = 0; column < 3; column++) {

@@ -4,6 +4,9 @@
 
 #include <cstdio>
 
+#include "store/FileFormat.h"
+#include "store/ModelInput.h"
+
 extern int PlexoError;
 extern int PlexoErrorType;  // a PlexoReadError code; -1 a failed write
 // Version of the file being read, times 100.
@@ -20,18 +23,27 @@ int PutString(FILE *f, const char *text);
 int PutMatrix(FILE *f, const double *matrix);
 int PutSize(FILE *f, unsigned size);
 
-int GetByte(FILE *f, int *value);
-int GetShort(FILE *f, int *value);
-int GetInts(FILE *f, int *values, int count);
-int GetFloats(FILE *f, float *values, int count);
-int GetReals(FILE *f, double *values, int count);
+inline int GetByte(ModelInput *in, int *value) {
+  if (PlexoError) return 0;
+  int c = in->Next();
+  if (c < 0) {
+    SetError(REACHED_END);
+    return 0;
+  }
+  *value = c;
+  return 1;
+}
+int GetShort(ModelInput *in, int *value);
+int GetInts(ModelInput *in, int *values, int count);
+int GetFloats(ModelInput *in, float *values, int count);
+int GetReals(ModelInput *in, double *values, int count);
 // Reads a line; keeps at most max - 1 characters (the rest of a longer line
 // is passed over).
-int GetString(FILE *f, char *buffer, int max);
-int SkipData(FILE *f, unsigned n);
-int GetSize(FILE *f, unsigned *n);
-int SkipFuture(FILE *f);
-int GetMatrix(FILE *f, double *matrix);
+int GetString(ModelInput *in, char *buffer, int max);
+int SkipData(ModelInput *in, unsigned n);
+int GetSize(ModelInput *in, unsigned *n);
+int SkipFuture(ModelInput *in);
+int GetMatrix(ModelInput *in, double *matrix);
 // Old-axis conversion of a coordinate or normal for files up to 3.00.
 void TwistReal(double *triple);
 void TwistFloat(float *triple);

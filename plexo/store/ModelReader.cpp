@@ -74,8 +74,8 @@ long ReadFileSize = -1;                   // bytes in the file, -1 when unknown
 void FlagInformationLoss() { InformationLost = 1; }
 
 // Skips an unknown item; on failure records the list's own error.
-void SkipUnknown(FILE *f, int listError) {
-  if (SkipFuture(f))
+void SkipUnknown(ModelInput *in, int listError) {
+  if (SkipFuture(in))
     FlagInformationLoss();
   else
     SetError(listError);
@@ -83,29 +83,29 @@ void SkipUnknown(FILE *f, int listError) {
 
 // A count of records each at least `bytes` long that the rest of the file
 // can hold.
-bool CountFits(FILE *f, int count, long bytes) {
+bool CountFits(ModelInput *in, int count, long bytes) {
   if (count < 0) return false;
   if (ReadFileSize < 0) return count <= MaxUnsizedCount;
-  long position = ftell(f);
+  long position = in->Tell();
   return position >= 0 && static_cast<long long>(count) * bytes <= ReadFileSize - position;
 }
 
-void ReadMaterial(FILE *f, Material *material) {
+void ReadMaterial(ModelInput *in, Material *material) {
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
       case FMName: {
         char name[128];
-        if (GetString(f, name, sizeof(name))) RenameMaterial(material, name);
+        if (GetString(in, name, sizeof(name))) RenameMaterial(material, name);
         break;
       }
-      case FMAmbient: GetFloats(f, material->Ambient, 3); break;
-      case FMDiffuse: GetFloats(f, material->Diffuse, 3); break;
-      case FMSpecular: GetFloats(f, material->Specular, 3); break;
-      case FMEmissive: GetFloats(f, material->Emissive, 3); break;
-      case FMShine: GetFloats(f, &material->Shine, 1); break;
-      case FMAlpha: GetFloats(f, &material->Alpha, 1); break;
-      default: SkipUnknown(f, BAD_MATERIAL); break;
+      case FMAmbient: GetFloats(in, material->Ambient, 3); break;
+      case FMDiffuse: GetFloats(in, material->Diffuse, 3); break;
+      case FMSpecular: GetFloats(in, material->Specular, 3); break;
+      case FMEmissive: GetFloats(in, material->Emissive, 3); break;
+      case FMShine: GetFloats(in, &material->Shine, 1); break;
+      case FMAlpha: GetFloats(in, &material->Alpha, 1); break;
+      default: SkipUnknown(in, BAD_MATERIAL); break;
     }
   }
 }
@@ -117,18 +117,18 @@ void KeepDisplaced(Material *&slot) {
   slot = nullptr;
 }
 
-void ReadMaterials(FILE *f) {
+void ReadMaterials(ModelInput *in) {
   for (Material *&slot : FileMaterial) KeepDisplaced(slot);
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     if (tag != FMat) {
-      SkipUnknown(f, BAD_MATERIAL);
+      SkipUnknown(in, BAD_MATERIAL);
       continue;
     }
     int index = 0;
     if (Compatibility < 302) {
-      if (!GetByte(f, &index)) break;
-    } else if (!GetInts(f, &index, 1)) {
+      if (!GetByte(in, &index)) break;
+    } else if (!GetInts(in, &index, 1)) {
       break;
     }
     if (index < 0 || index > MaxMaterialIndex) {
@@ -136,7 +136,7 @@ void ReadMaterials(FILE *f) {
       break;
     }
     Material *material = NewMaterial();
-    ReadMaterial(f, material);
+    ReadMaterial(in, material);
     if (static_cast<unsigned>(index) >= FileMaterial.Capacity() && !FileMaterial.Grow(index + 100)) {
       FreeMaterial(material);
       SetError(BAD_MATERIAL_INDEX);
@@ -159,23 +159,23 @@ void AddUsedMaterials() {
   }
 }
 
-void ReadTextureDir(FILE *f) {
+void ReadTextureDir(ModelInput *in) {
   char directory[PathBufferSize];
-  GetString(f, directory, sizeof(directory));
+  GetString(in, directory, sizeof(directory));
 }
 
-void ReadTextureAttribute(FILE *f, float *value) {
+void ReadTextureAttribute(ModelInput *in, float *value) {
   if (Compatibility < 300) {
     unsigned size;
-    if (!GetSize(f, &size)) return;
+    if (!GetSize(in, &size)) return;
   }
-  GetFloats(f, value, 1);
+  GetFloats(in, value, 1);
 }
 
-void ReadTextureRef(FILE *f, int withAttributes) {
+void ReadTextureRef(ModelInput *in, int withAttributes) {
   int id;
   char name[PathBufferSize];
-  if (!GetInts(f, &id, 1) || !GetString(f, name, sizeof(name))) return;
+  if (!GetInts(in, &id, 1) || !GetString(in, name, sizeof(name))) return;
   Texture *texture = nullptr;
   char path[PathBufferSize];
   if (!FindImageFile(name, path, sizeof(path))) {
@@ -192,26 +192,26 @@ void ReadTextureRef(FILE *f, int withAttributes) {
   float minFilter = 0.0f, magFilter = 0.0f;
   int fast = 0, clampX = 0, clampY = 0;
   int tag;
-  while (withAttributes && GetByte(f, &tag) && tag != BlockEnd) {
+  while (withAttributes && GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
-      case FMinFilter: ReadTextureAttribute(f, &minFilter); break;
-      case FMagFilter: ReadTextureAttribute(f, &magFilter); break;
+      case FMinFilter: ReadTextureAttribute(in, &minFilter); break;
+      case FMagFilter: ReadTextureAttribute(in, &magFilter); break;
       case FFastTex: {
         if (Compatibility < 300) {
           unsigned size;
-          if (!GetSize(f, &size)) break;
+          if (!GetSize(in, &size)) break;
         }
-        GetInts(f, &fast, 1);
+        GetInts(in, &fast, 1);
         break;
       }
       case FOldClamp: {
         unsigned size;
-        if (GetSize(f, &size) && GetInts(f, &clampX, 1)) clampY = clampX;
+        if (GetSize(in, &size) && GetInts(in, &clampX, 1)) clampY = clampX;
         break;
       }
-      case FClampTexX: GetInts(f, &clampX, 1); break;
-      case FClampTexY: GetInts(f, &clampY, 1); break;
-      default: SkipUnknown(f, BAD_TEXTURE); break;
+      case FClampTexX: GetInts(in, &clampX, 1); break;
+      case FClampTexY: GetInts(in, &clampY, 1); break;
+      default: SkipUnknown(in, BAD_TEXTURE); break;
     }
   }
   if (texture) {
@@ -223,10 +223,10 @@ void ReadTextureRef(FILE *f, int withAttributes) {
   }
 }
 
-void ReadVertices(FILE *f) {
+void ReadVertices(ModelInput *in) {
   int count;
-  if (!GetInts(f, &count, 1)) return;
-  if (!CountFits(f, count, 12)) {
+  if (!GetInts(in, &count, 1)) return;
+  if (!CountFits(in, count, 12)) {
     SetError(BAD_VERTEX);
     return;
   }
@@ -237,22 +237,25 @@ void ReadVertices(FILE *f) {
   VListCount = 0;
   for (int i = 0; i < count; i++) {
     float xyz[3];
-    if (!GetFloats(f, xyz, 3)) return;
+    if (!GetFloats(in, xyz, 3)) return;
     TwistFloat(xyz);
     VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
     VListCount = i + 1;
   }
 }
 
-void AppendCorner(Polygon *polygon, Vertex *vertex, PolygonBead **bead) {
-  *bead = AddPolygonBead(&polygon->FirstBead, vertex);
+// `last` is the polygon's last corner so far (null before the first): the
+// ring grows at its end without walking it.
+void AppendCorner(Polygon *polygon, PolygonBead **last, Vertex *vertex, PolygonBead **bead) {
+  *bead = AddPolygonBead(*last ? &(*last)->Next : &polygon->FirstBead, vertex);
   (*bead)->Owner = polygon;
+  *last = *bead;
 }
 
-void ReadVertex(FILE *f, Polygon *polygon) {
+void ReadVertex(ModelInput *in, Polygon *polygon, PolygonBead **last) {
   PolygonBead *bead = nullptr;
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
       case FVCoord: {
         if (bead) {
@@ -260,24 +263,24 @@ void ReadVertex(FILE *f, Polygon *polygon) {
           break;
         }
         double xyz[3];
-        if (!GetReals(f, xyz, 3)) break;
+        if (!GetReals(in, xyz, 3)) break;
         TwistReal(xyz);
-        AppendCorner(polygon, AddVertex(xyz[0], xyz[1], xyz[2]), &bead);
+        AppendCorner(polygon, last, AddVertex(xyz[0], xyz[1], xyz[2]), &bead);
         break;
       }
       case FVIndex: {
         if (bead || VListCount == 0) SetError(BAD_VERTEX);
         int index;
-        if (!GetInts(f, &index, 1)) break;
+        if (!GetInts(in, &index, 1)) break;
         if (index < 0 || index >= VListCount)
           SetError(BAD_VERTEX_INDEX);
         else
-          AppendCorner(polygon, VListBase[index], &bead);
+          AppendCorner(polygon, last, VListBase[index], &bead);
         break;
       }
       case FVTexture: {
         float uv[2];
-        if (!GetFloats(f, uv, 2)) break;
+        if (!GetFloats(in, uv, 2)) break;
         if (!bead) {
           SetError(BAD_VERTEX);
           break;
@@ -288,7 +291,7 @@ void ReadVertex(FILE *f, Polygon *polygon) {
       }
       case FVNormal: {
         float normal[3];
-        if (!GetFloats(f, normal, 3)) break;
+        if (!GetFloats(in, normal, 3)) break;
         if (!bead) {
           SetError(BAD_VERTEX);
           break;
@@ -299,19 +302,19 @@ void ReadVertex(FILE *f, Polygon *polygon) {
       }
       case FVColour: {
         int ignored;
-        GetInts(f, &ignored, 1);
+        GetInts(in, &ignored, 1);
         break;
       }
-      default: SkipUnknown(f, BAD_VERTEX); break;
+      default: SkipUnknown(in, BAD_VERTEX); break;
     }
   }
 }
 
-Material *FileMaterialAt(FILE *f) {
+Material *FileMaterialAt(ModelInput *in) {
   int index = 0;
   if (Compatibility < 300) {
-    if (!GetByte(f, &index)) return nullptr;
-  } else if (!GetShort(f, &index)) {
+    if (!GetByte(in, &index)) return nullptr;
+  } else if (!GetShort(in, &index)) {
     return nullptr;
   }
   if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) {
@@ -322,61 +325,62 @@ Material *FileMaterialAt(FILE *f) {
   return FileMaterial[index];
 }
 
-void ReadPolygon(FILE *f, Polygon *parent, int depth) {
+void ReadPolygon(ModelInput *in, Polygon *parent, int depth) {
   if (depth > MaxNesting) {
     SetError(BAD_POLYGON);
     return;
   }
   Polygon *polygon = AddPolygon(nullptr, parent);
   polygon->CheckMark = -1;
+  PolygonBead *lastBead = nullptr;
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
-      case FPolygon: ReadPolygon(f, polygon, depth + 1); break;
+      case FPolygon: ReadPolygon(in, polygon, depth + 1); break;
       case FPMaterial: {
-        Material *material = FileMaterialAt(f);
+        Material *material = FileMaterialAt(in);
         if (material) polygon->NormalMaterial = material;
         break;
       }
       case FPTextureMat: {
-        Material *material = FileMaterialAt(f);
+        Material *material = FileMaterialAt(in);
         if (material) polygon->TextureMaterial = material;
         break;
       }
       case FPLighting: {
         int lighting;
-        if (!GetByte(f, &lighting)) break;
+        if (!GetByte(in, &lighting)) break;
         polygon->Lighting = static_cast<unsigned char>(lighting);
         if (lighting >= 3) SetError(BAD_LIGHTING);
         break;
       }
       case FPNormal:
-        if (GetFloats(f, polygon->Normal, 3)) TwistFloat(polygon->Normal);
+        if (GetFloats(in, polygon->Normal, 3)) TwistFloat(polygon->Normal);
         break;
-      case FPTexture: GetInts(f, &polygon->CheckMark, 1); break;
-      case FPLightGroup: GetInts(f, &polygon->LightGroup, 1); break;
+      case FPTexture: GetInts(in, &polygon->CheckMark, 1); break;
+      case FPLightGroup: GetInts(in, &polygon->LightGroup, 1); break;
       case FPFlags: {
         int flags;
-        if (GetByte(f, &flags)) polygon->Flags = static_cast<unsigned char>(flags);
+        if (GetByte(in, &flags)) polygon->Flags = static_cast<unsigned char>(flags);
         break;
       }
-      case FVertex: ReadVertex(f, polygon); break;
-      default: SkipUnknown(f, BAD_POLYGON); break;
+      case FVertex: ReadVertex(in, polygon, &lastBead); break;
+      default: SkipUnknown(in, BAD_POLYGON); break;
     }
   }
 }
 
-void ReadSubObject(FILE *f) {
+void ReadSubObject(ModelInput *in) {
   char name[128];
-  if (!GetString(f, name, sizeof(name))) return;
+  if (!GetString(in, name, sizeof(name))) return;
   AddSubObject(name);
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
-      case FSubObjectId: GetInts(f, &(*SelectedSubObject())->Id, 1); break;
-      case FPolygon: ReadPolygon(f, nullptr, 0); break;
-      case FVList: ReadVertices(f); break;
-      default: SkipUnknown(f, BAD_SUB_OBJECT); break;
+      case FSubObjectId: GetInts(in, &(*SelectedSubObject())->Id, 1); break;
+      case FPolygon: ReadPolygon(in, nullptr, 0); break;
+      case FVList: ReadVertices(in); break;
+      default: SkipUnknown(in, BAD_SUB_OBJECT); break;
     }
   }
 }
@@ -389,22 +393,22 @@ void AddLodMember(SubObject *sub, LodBead **bead) {
   *bead = AddLodBead(sub);
 }
 
-void ReadLod(FILE *f) {
+void ReadLod(ModelInput *in) {
   char name[128];
-  if (!GetString(f, name, sizeof(name))) return;
+  if (!GetString(in, name, sizeof(name))) return;
   AddLod(name);
   LodBead *bead = nullptr;
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
       case FSwitchOut: {
         float distance;
-        if (GetFloats(f, &distance, 1)) (*SelectedLod())->SwitchOut = std::fabs(distance);
+        if (GetFloats(in, &distance, 1)) (*SelectedLod())->SwitchOut = std::fabs(distance);
         break;
       }
       case FSubObjectId: {
         int id;
-        if (!GetInts(f, &id, 1)) break;
+        if (!GetInts(in, &id, 1)) break;
         SubObject *found = nullptr;
         for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
           if (sub->Id == id) found = sub;
@@ -413,7 +417,7 @@ void ReadLod(FILE *f) {
       }
       case FSubObject: {
         char subName[128];
-        if (!GetString(f, subName, sizeof(subName))) break;
+        if (!GetString(in, subName, sizeof(subName))) break;
         SubObject *found = nullptr;
         for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
           if (sub->Name && strcmp(sub->Name, subName) == 0) found = sub;
@@ -422,10 +426,10 @@ void ReadLod(FILE *f) {
       }
       case FBeadVisible: {
         int visible;
-        if (GetInts(f, &visible, 1) && bead) bead->Visible = visible;
+        if (GetInts(in, &visible, 1) && bead) bead->Visible = visible;
         break;
       }
-      default: SkipUnknown(f, BAD_LOD); break;
+      default: SkipUnknown(in, BAD_LOD); break;
     }
   }
 }
@@ -441,29 +445,29 @@ View *ViewForId(int id) {
   return nullptr;
 }
 
-void ReadView(FILE *f) {
+void ReadView(ModelInput *in) {
   int id;
-  if (!GetInts(f, &id, 1)) return;
+  if (!GetInts(in, &id, 1)) return;
   View view;
   memset(&view, 0, sizeof(view));
   int tag, value;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
       case FViewThreeDee:
-        if (GetByte(f, &value)) view.threeDee = value;
+        if (GetByte(in, &value)) view.threeDee = value;
         break;
       case FViewAxis:
         // The byte 255 is the axis -1 of a view aligned to picked vertices.
-        if (GetByte(f, &value)) view.axis = (value == 255) ? -1 : value;
+        if (GetByte(in, &value)) view.axis = (value == 255) ? -1 : value;
         break;
-      case FViewViewMatrix: GetMatrix(f, view.viewMatrix); break;
-      case FViewProjectMatrix: GetMatrix(f, view.projectMatrix); break;
-      case FViewGridMatrix: GetMatrix(f, view.gridMatrix); break;
-      case FViewMagnification: GetReals(f, &view.magnification, 1); break;
+      case FViewViewMatrix: GetMatrix(in, view.viewMatrix); break;
+      case FViewProjectMatrix: GetMatrix(in, view.projectMatrix); break;
+      case FViewGridMatrix: GetMatrix(in, view.gridMatrix); break;
+      case FViewMagnification: GetReals(in, &view.magnification, 1); break;
       case FViewCOG:
-        if (GetReals(f, view.cog, 3)) view.hasCOG = 1;
+        if (GetReals(in, view.cog, 3)) view.hasCOG = 1;
         break;
-      default: SkipUnknown(f, BAD_VIEW); break;
+      default: SkipUnknown(in, BAD_VIEW); break;
     }
   }
   if (PlexoError) return;
@@ -495,24 +499,24 @@ void SussTextures() {
   }
 }
 
-void ReadObject(FILE *f) {
+void ReadObject(ModelInput *in) {
   char name[PathBufferSize];
-  if (!GetString(f, name, sizeof(name))) return;
+  if (!GetString(in, name, sizeof(name))) return;
   AddObject(name, 0, 0);
   Object *object = *CurrentObject();
   VListCount = 0;  // indices never reach the vertices of another object
   int tag;
-  while (GetByte(f, &tag) && tag != BlockEnd) {
+  while (GetByte(in, &tag) && tag != BlockEnd) {
     switch (tag) {
-      case FObjectId: GetInts(f, &object->Id, 1); break;
-      case FObjectAttributes: GetInts(f, &object->Attributes, 1); break;
-      case FGridIndex: GetInts(f, &object->GridIndex, 1); break;
-      case FGridSteps: GetInts(f, &object->GridSteps, 1); break;
-      case FVList: ReadVertices(f); break;
-      case FSubObject: ReadSubObject(f); break;
-      case FLod: ReadLod(f); break;
-      case FView: ReadView(f); break;
-      default: SkipUnknown(f, BAD_FILE); break;
+      case FObjectId: GetInts(in, &object->Id, 1); break;
+      case FObjectAttributes: GetInts(in, &object->Attributes, 1); break;
+      case FGridIndex: GetInts(in, &object->GridIndex, 1); break;
+      case FGridSteps: GetInts(in, &object->GridSteps, 1); break;
+      case FVList: ReadVertices(in); break;
+      case FSubObject: ReadSubObject(in); break;
+      case FLod: ReadLod(in); break;
+      case FView: ReadView(in); break;
+      default: SkipUnknown(in, BAD_FILE); break;
     }
   }
   if (PlexoError) return;
@@ -526,22 +530,22 @@ void ReadObject(FILE *f) {
   CurrentLighting = Lit;
 }
 
-void ReadTree(FILE *f, Branch *parent, int depth) {
+void ReadTree(ModelInput *in, Branch *parent, int depth) {
   char name[PathBufferSize];
   if (depth > MaxNesting) {
     SetError(BAD_TREE);
     return;
   }
-  if (!GetString(f, name, sizeof(name))) return;
+  if (!GetString(in, name, sizeof(name))) return;
   Branch *current = AddBranch(parent, 0);
   current->Name = CopyOfString(name);
   int tag;
-  while (GetByte(f, &tag)) {
+  while (GetByte(in, &tag)) {
     switch (tag) {
       case FScenePop: return;
-      case FScenePush: ReadTree(f, current, depth + 1); break;
+      case FScenePush: ReadTree(in, current, depth + 1); break;
       case FSceneBranch:
-        if (!GetString(f, name, sizeof(name))) {
+        if (!GetString(in, name, sizeof(name))) {
           SetError(BAD_TREE);
           break;
         }
@@ -550,7 +554,7 @@ void ReadTree(FILE *f, Branch *parent, int depth) {
         break;
       case FSceneObject: {
         int id;
-        if (!GetInts(f, &id, 1)) break;
+        if (!GetInts(in, &id, 1)) break;
         Object *found = nullptr;
         for (Object *object = *FirstObject(); object && !found; object = object->Next)
           if (object->Id == id) found = object;
@@ -560,18 +564,18 @@ void ReadTree(FILE *f, Branch *parent, int depth) {
           SetError(BAD_OBJECT);
         break;
       }
-      case FSceneMatrix: GetMatrix(f, current->Trans); break;
-      case FSceneVisible: GetInts(f, &current->Visible, 1); break;
-      case FSceneFolded: GetInts(f, &current->Folded, 1); break;
-      default: SkipUnknown(f, BAD_TREE); break;
+      case FSceneMatrix: GetMatrix(in, current->Trans); break;
+      case FSceneVisible: GetInts(in, &current->Visible, 1); break;
+      case FSceneFolded: GetInts(in, &current->Folded, 1); break;
+      default: SkipUnknown(in, BAD_TREE); break;
     }
   }
 }
 
-void ReadDataItem(FILE *f) {
+void ReadDataItem(ModelInput *in) {
   int id;
   unsigned size;
-  if (!GetByte(f, &id) || !GetSize(f, &size)) return;
+  if (!GetByte(in, &id) || !GetSize(in, &size)) return;
   int *intTarget = nullptr;
   switch (id) {
     case DCurrentObject: intTarget = &CurrentObjectId; break;
@@ -587,7 +591,7 @@ void ReadDataItem(FILE *f) {
   bool viewports = id == DNoViewports;
   bool text = id >= DFileTitle && id <= DFileComment4;
   if (Mergeing || (!intTarget && !viewports && !text)) {
-    SkipData(f, size);
+    SkipData(in, size);
     return;
   }
   if (text) {
@@ -595,22 +599,22 @@ void ReadDataItem(FILE *f) {
     // rest of an over-long payload is passed over.
     char payload[FileInfoSize + 1] = {};
     unsigned head = size < FileInfoSize ? size : FileInfoSize;
-    if (head > 0 && fread(payload, 1, head, f) != head) {
+    if (head > 0 && in->Take(reinterpret_cast<unsigned char *>(payload), head) != head) {
       SetError(REACHED_END);
       return;
     }
-    if (!SkipData(f, size - head)) return;
+    if (!SkipData(in, size - head)) return;
     char *end = static_cast<char *>(memchr(payload, '\n', head));
     if (end) *end = '\0';
     CopyBounded(FileInfoText(id - DFileTitle), payload, FileInfoSize);
     return;
   }
   if (size < 4) {
-    SkipData(f, size);
+    SkipData(in, size);
     return;
   }
   int value;
-  if (!GetInts(f, &value, 1) || !SkipData(f, size - 4)) return;
+  if (!GetInts(in, &value, 1) || !SkipData(in, size - 4)) return;
   if (viewports) {
     if ((value == 1 || value == 3) && value != NoViewports) ChangeNoViewports();
     return;
@@ -618,23 +622,23 @@ void ReadDataItem(FILE *f) {
   *intTarget = value;
 }
 
-void PlexoRead(FILE *f) {
+void PlexoRead(ModelInput *in) {
   ResetStorage();
   CurrentObjectId = -1;
   VListCount = 0;
   int tag;
-  while (GetByte(f, &tag)) {
+  while (GetByte(in, &tag)) {
     switch (tag) {
-      case FMaterials: ReadMaterials(f); continue;
-      case FTextureDir: ReadTextureDir(f); continue;
-      case FTexture: ReadTextureRef(f, 0); continue;
-      case FTextureRef: ReadTextureRef(f, 1); continue;
-      case FObject: ReadObject(f); continue;
-      case FScenePush: ReadTree(f, *Scene(), 0); continue;
-      case FData: ReadDataItem(f); continue;
-      case FView: ReadView(f); continue;
+      case FMaterials: ReadMaterials(in); continue;
+      case FTextureDir: ReadTextureDir(in); continue;
+      case FTexture: ReadTextureRef(in, 0); continue;
+      case FTextureRef: ReadTextureRef(in, 1); continue;
+      case FObject: ReadObject(in); continue;
+      case FScenePush: ReadTree(in, *Scene(), 0); continue;
+      case FData: ReadDataItem(in); continue;
+      case FView: ReadView(in); continue;
       case BlockEnd: break;
-      default: SkipUnknown(f, BAD_THING); continue;
+      default: SkipUnknown(in, BAD_THING); continue;
     }
     break;
   }
@@ -728,10 +732,11 @@ int ReadPlexo(const char *path) {
         } else if (Compatibility < 200 || Compatibility > 305) {
           SetError(BAD_REVISION);
         } else {
+          ModelInput in(f);
           int type;
-          if (GetByte(f, &type)) {
+          if (GetByte(&in, &type)) {
             if (type == BinaryFile)
-              PlexoRead(f);
+              PlexoRead(&in);
             else
               SetError(UNKNOWN_FILE);  // nothing was read: keep the model in memory
           }

@@ -18,21 +18,39 @@
 
 int BadStuffDisabled = 0;
 
-void MakeConnections() {
+namespace {
+
+// What a remaking of the connections saw on its way.
+struct ConnectionSurvey {
+  unsigned vertices = 0;        // vertices of the object
+  bool repeatedCorner = false;  // a ring holds one vertex on two neighbouring beads
+};
+
+ConnectionSurvey RemakeConnections() {
+  ConnectionSurvey survey;
   Object *object = *CurrentObject();
   for (Vertex *vertex = object->FirstVertex; vertex; vertex = vertex->Next) {
     vertex->FirstUse = nullptr;
     vertex->UseCount = 0;
+    survey.vertices++;
   }
   for (Polygon *polygon = object->FirstPolygon; polygon; polygon = polygon->Next) {
-    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
+    PolygonBead *first = polygon->FirstBead;
+    for (PolygonBead *bead = first; bead; bead = bead->Next) {
       Vertex *vertex = bead->Vertex;
       bead->NextUse = vertex->FirstUse;
       vertex->FirstUse = bead;
       vertex->UseCount++;
+      PolygonBead *next = bead->Next ? bead->Next : first;
+      if (next != bead && next->Vertex == vertex) survey.repeatedCorner = true;
     }
   }
+  return survey;
 }
+
+}  // namespace
+
+void MakeConnections() { RemakeConnections(); }
 
 void CleanUpObject() {
   Object *object = *CurrentObject();
@@ -91,39 +109,60 @@ int VertexCompare(const void *a, const void *b) {
 
 namespace {
 
-// Open-addressing table from a single-precision position to the vertex kept
-// there: one for the unused vertices and one for the used ones, so an unused
-// vertex is never merged into a used one.
+// Open-addressing table from a single-precision position to the vertices
+// kept there: one for the unused vertices and one for the used ones, so an
+// unused vertex is never merged into a used one. The table itself holds only
+// small slots (an entry number and more bits of the hash), so that it stays
+// in the cache; the positions and keepers are entries appended in order.
 class KeeperTable {
  public:
   explicit KeeperTable(unsigned count) {
     unsigned size = 16;
-    while (size < count + count / 2) size *= 2;
+    while (size < 2 * count) size *= 2;
     slots_ = static_cast<Slot *>(Allocate(size * sizeof(Slot)));
     memset(static_cast<void *>(slots_), 0, size * sizeof(Slot));
     mask_ = size - 1;
+    entries_ = static_cast<Entry *>(Allocate(count * sizeof(Entry)));
   }
-  ~KeeperTable() { Free(slots_); }
+  ~KeeperTable() {
+    Free(slots_);
+    Free(entries_);
+  }
   KeeperTable(const KeeperTable &) = delete;
   KeeperTable &operator=(const KeeperTable &) = delete;
 
-  // The vertex kept at the vertex's position for its kind, or the vertex
-  // itself when it is the first there.
-  Vertex *Keeper(Vertex *vertex, const SinglePoint &point) {
-    bool used = vertex->UseCount != 0;
+  static uint64_t Hash(const SinglePoint &point) {
     uint32_t bits[3];
     memcpy(bits, &point, sizeof(bits));
     uint64_t hash = 1469598103934665603ull;
     for (uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
-    for (unsigned i = static_cast<unsigned>(hash ^ (hash >> 29)) & mask_;; i = (i + 1) & mask_) {
+    return hash ^ (hash >> 29);
+  }
+
+  // Brings the first slot a hash probes into the cache ahead of its use.
+  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[static_cast<unsigned>(hash) & mask_]); }
+
+  // The vertex kept at the vertex's position for its kind, or the vertex
+  // itself when it is the first there; `hash` is Hash(point). At most
+  // `count` distinct positions come in.
+  Vertex *Keeper(Vertex *vertex, const SinglePoint &point, uint64_t hash) {
+    bool used = vertex->UseCount != 0;
+    uint32_t check = static_cast<uint32_t>(hash >> 32);
+    for (unsigned i = static_cast<unsigned>(hash) & mask_;; i = (i + 1) & mask_) {
       Slot &slot = slots_[i];
-      if (!slot.used && !slot.unused) {
-        slot.point = point;
-        (used ? slot.used : slot.unused) = vertex;
+      if (slot.entry == 0) {
+        Entry &entry = entries_[entryCount_++];
+        entry.point = point;
+        entry.used = used ? vertex : nullptr;
+        entry.unused = used ? nullptr : vertex;
+        slot.entry = entryCount_;
+        slot.check = check;
         return vertex;
       }
-      if (!SamePoint(slot.point, point)) continue;
-      Vertex *&keeper = used ? slot.used : slot.unused;
+      if (slot.check != check) continue;
+      Entry &entry = entries_[slot.entry - 1];
+      if (!SamePoint(entry.point, point)) continue;
+      Vertex *&keeper = used ? entry.used : entry.unused;
       if (!keeper) keeper = vertex;
       return keeper;
     }
@@ -131,47 +170,73 @@ class KeeperTable {
 
  private:
   struct Slot {
+    uint32_t entry;  // entry number + 1; 0 for an empty slot
+    uint32_t check;  // the high half of the hash
+  };
+  struct Entry {
     SinglePoint point;
     Vertex *used;
     Vertex *unused;
   };
   Slot *slots_;
   unsigned mask_;
+  Entry *entries_;
+  uint32_t entryCount_ = 0;
 };
 
 }  // namespace
 
 void DeleteDuplicateVertices() {
-  MakeConnections();
+  ConnectionSurvey survey = RemakeConnections();
   Object *object = *CurrentObject();
-  unsigned count = 0;
-  for (Vertex *vertex = object->FirstVertex; vertex; vertex = vertex->Next) count++;
+  unsigned count = survey.vertices;
   if (count == 0) return;
   // Vertices at one single-precision position merge: the unused ones into
   // one unused vertex, the used ones into one used vertex. A hash of the
   // positions finds them in linear time.
   KeeperTable keepers(count);
-  for (Vertex *vertex = object->FirstVertex; vertex; vertex = vertex->Next) {
-    vertex->Work = 0;
-    SinglePoint point = SingleOf(vertex);
-    if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) continue;  // equals nothing
-    if (point.x == 0.0f) point.x = 0.0f;  // -0 and +0 are one position
-    if (point.y == 0.0f) point.y = 0.0f;
-    if (point.z == 0.0f) point.z = 0.0f;
-    Vertex *keeper = keepers.Keeper(vertex, point);
-    if (keeper == vertex) continue;
-    for (PolygonBead *bead = vertex->FirstUse; bead; bead = bead->NextUse) bead->Vertex = keeper;
-    vertex->Work = 1;
-  }
+  // The vertices go through the table in list order, a batch at a time: the
+  // slots of a whole batch are fetched together instead of one miss each.
+  const int Batch = 32;
+  Vertex *batch[Batch];
+  SinglePoint points[Batch];
+  uint64_t hashes[Batch];
+  unsigned merged = 0;
   Vertex *vertex = object->FirstVertex;
+  while (vertex) {
+    int filled = 0;
+    for (; vertex && filled < Batch; vertex = vertex->Next) {
+      vertex->Work = 0;
+      SinglePoint point = SingleOf(vertex);
+      if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) continue;  // equals nothing
+      if (point.x == 0.0f) point.x = 0.0f;  // -0 and +0 are one position
+      if (point.y == 0.0f) point.y = 0.0f;
+      if (point.z == 0.0f) point.z = 0.0f;
+      batch[filled] = vertex;
+      points[filled] = point;
+      hashes[filled] = KeeperTable::Hash(point);
+      keepers.Prefetch(hashes[filled]);
+      filled++;
+    }
+    for (int i = 0; i < filled; i++) {
+      Vertex *keeper = keepers.Keeper(batch[i], points[i], hashes[i]);
+      if (keeper == batch[i]) continue;
+      for (PolygonBead *bead = batch[i]->FirstUse; bead; bead = bead->NextUse) bead->Vertex = keeper;
+      batch[i]->Work = 1;
+      merged++;
+    }
+  }
+  vertex = merged ? object->FirstVertex : nullptr;
   while (vertex) {
     Vertex *next = vertex->Next;
     if (vertex->Work == 1) DeleteVertex(vertex);
     vertex = next;
   }
-  SussMinkyPolygons();
+  // Without merges the rings only change where the file repeated a corner.
+  bool ringsChanged = (merged || survey.repeatedCorner) && SussMinkyPolygons() > 0;
   CheckIntegrity();
-  MakeConnections();
+  // Unchanged rings give the same connections again.
+  if (merged || ringsChanged) MakeConnections();
   object->NormalsOK = 0;
 }
 
@@ -182,8 +247,10 @@ void AverageTextureCoord(PolygonBead *into, const PolygonBead *a, const PolygonB
   into->TextureCoord[1] = (a->TextureCoord[1] + b->TextureCoord[1]) / 2.0f;
 }
 
-// Removes beads whose vertex repeats on the next bead of the ring.
-void SussMinkyPolygon(Polygon *polygon) {
+// Removes beads whose vertex repeats on the next bead of the ring; returns
+// how many.
+unsigned SussMinkyPolygon(Polygon *polygon) {
+  unsigned removed = 0;
   PolygonBead *bead = polygon->FirstBead;
   while (bead) {
     for (;;) {
@@ -193,6 +260,7 @@ void SussMinkyPolygon(Polygon *polygon) {
       if (next != polygon->FirstBead) {
         bead->Next = next->Next;
         FreePolygonBead(next);
+        removed++;
         continue;
       }
       // b is the last bead and n the first: drop b and keep n.
@@ -201,17 +269,21 @@ void SussMinkyPolygon(Polygon *polygon) {
       while (before->Next != bead) before = before->Next;
       before->Next = nullptr;
       FreePolygonBead(bead);
+      removed++;
       bead = before;
     }
     bead = bead->Next;
   }
+  return removed;
 }
 
 }  // namespace
 
-void SussMinkyPolygons() {
+unsigned SussMinkyPolygons() {
+  unsigned removed = 0;
   for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next)
-    SussMinkyPolygon(polygon);
+    removed += SussMinkyPolygon(polygon);
+  return removed;
 }
 
 void ChangeObjectRadius(double x, double y, double z) {

@@ -8,7 +8,8 @@ extern int BadStuffDisabled;
 void MakeConnections();
 void CleanUpObject();
 void DeleteDuplicateVertices();
-void SussMinkyPolygons();
+// Returns how many beads it removed.
+unsigned SussMinkyPolygons();
 int VertexCompare(const void *a, const void *b);
 void ChangeObjectRadius(double x, double y, double z);
 void DisableBadStuff();

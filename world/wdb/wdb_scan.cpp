@@ -66,13 +66,17 @@ int WDB_Scanner::name(char* out, int size) {
 int WDB_Scanner::string(char* out, int size) {
   skip_space();
   if (*at != '"') return 0;
-  const char* begin = at + 1;
-  const char* end = strchr(begin, '"');
-  int n = end != nullptr ? static_cast<int>(end - begin) : static_cast<int>(strlen(begin));
+  // A backslash before a double quote keeps the quote in the string (the
+  // converters write quotes in file names that way); other backslashes stay.
+  const char* p = at + 1;
+  int n = 0;
+  for (; *p != '\0' && *p != '"'; ++p, ++n) {
+    if (p[0] == '\\' && p[1] == '"') ++p;
+    if (n >= size - 1) return TOO_LONG;
+    out[n] = *p;
+  }
   if (n == 0) return 0;
-  if (n >= size) return TOO_LONG;
-  memcpy(out, begin, n);
   out[n] = '\0';
-  at = end != nullptr ? end + 1 : begin + n;
+  at = *p == '"' ? p + 1 : p;
   return n;
 }

@@ -25,7 +25,7 @@ class WDB_Scanner {
   // A run of name characters.
   int name(char* out, int size);
   // A double quote, then everything up to the next one (or the end of the
-  // line); at least one character.
+  // line); at least one character. \" stands for a double quote inside.
   int string(char* out, int size);
 
   const char* rest() const { return at; }

@@ -58,6 +58,21 @@ TEST_F(CleanUp, MergedNeighboursLeaveATriangleWithAveragedTexture) {
   }
 }
 
+TEST_F(CleanUp, ARepeatedCornerGoesAlsoWithoutAMerge) {
+  Vertex *a = AddVertex(0, 0, 0), *b = AddVertex(1, 0, 0), *c = AddVertex(0, 1, 0);
+  Polygon *inside = MakePolygonOf({a, b, b, c});
+  Polygon *wrapping = MakePolygonOf({a, b, c, a});  // the last and the first
+  DeleteDuplicateVertices();
+  EXPECT_EQ(CountVertices(), 3);
+  for (Polygon *polygon : {inside, wrapping}) {
+    int sides = 0;
+    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) sides++;
+    EXPECT_EQ(sides, 3);
+  }
+  // The connections are those of the two triangles.
+  for (Vertex *vertex : {a, b, c}) EXPECT_EQ(vertex->UseCount, 2);
+}
+
 TEST_F(CleanUp, EmptyObjectOnlyRemakesConnections) {
   *NormalsOK() = 1;
   DeleteDuplicateVertices();

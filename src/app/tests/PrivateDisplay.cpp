@@ -1,6 +1,8 @@
 #include "PrivateDisplay.h"
 
+#include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -12,10 +14,17 @@ PrivateDisplay::PrivateDisplay() {
   if (pipe(pipeFds) != 0) return;
   server = fork();
   if (server == 0) {
+    // The server ends with the test, even when the test dies, and holds none
+    // of the test's output streams.
+    prctl(PR_SET_PDEATHSIG, SIGTERM);
+    int null = open("/dev/null", O_RDWR);
+    dup2(null, 0);
+    dup2(null, 1);
+    dup2(null, 2);
     close(pipeFds[0]);
     std::string fd = std::to_string(pipeFds[1]);
     execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-           "-nolisten", "tcp", "+extension", "GLX", (char*)nullptr);
+           "-nolisten", "tcp", "-noreset", "+extension", "GLX", (char*)nullptr);
     _exit(127);
   }
   close(pipeFds[1]);

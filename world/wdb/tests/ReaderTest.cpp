@@ -374,4 +374,17 @@ TEST(Reader, TmpimageOutsideConverterOutputIsReadAndKept) {
   EXPECT_EQ(t->get_image()->get_pixel_component(1, 1, 2), 220);
 }
 
+TEST(Reader, AQuoteInAFileNameIsWrittenWithABackslash) {
+  ScratchDir dir;
+  PX_Map picture(2, 2, 3);
+  for (int i = 0; i < 12; ++i) picture.get_pixels()[i] = static_cast<unsigned char>(20 * i);
+  ASSERT_TRUE(picture.save(dir.file("say \"cheese\"").c_str()));
+  Loaded loaded =
+      load_text(dir, "Texture t {\n  Image \"say \\\"cheese\\\"\"\n}\nNode n {\n  Texture t\n}\n");
+  ASSERT_NE(loaded.db, nullptr);
+  WDB_Texture* t = node_named(loaded.db, "n")->get_texture();
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->get_image()->get_pixel_component(1, 1, 2), 220);
+}
+
 }  // namespace

@@ -1,0 +1,24 @@
+// Running whole programs inside a benchmark.
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+namespace tvbench {
+
+// A path in the installation tree that VADADEVIZ names (the build's staged
+// tree when it is unset), e.g. stagePath("bin/quarn").
+std::string stagePath(const std::string& relative);
+
+// Runs the program (looked up on PATH) without a shell, its standard output
+// into `outputPath` and its error stream thrown away; true on status 0.
+bool run(const std::vector<std::string>& words, const std::string& outputPath = "/dev/null");
+
+// Runs the program once per benchmark iteration; a failure ends the
+// benchmark with an error naming the program.
+void runEach(benchmark::State& state, const std::vector<std::string>& words,
+             const std::string& outputPath = "/dev/null");
+
+}  // namespace tvbench

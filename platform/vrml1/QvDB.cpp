@@ -1,0 +1,108 @@
+#include "QvDB.h"
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/errors/SoDebugError.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodes/SoNode.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "QvFromInventor.h"
+
+namespace {
+
+const char kHeader[] = "#VRML V1.0 ascii";
+
+// Messages that Inventor posted during the current read.
+std::vector<std::string> posted;
+
+void collect(const SoError* error, void*) { posted.push_back(error->getDebugString().getString()); }
+
+// "Inventor read error: <message>\n\t<where>" becomes the message and where.
+void report(const std::string& text) {
+  std::string message = text, where;
+  size_t colon = message.find("read error: ");
+  if (colon != std::string::npos) message = message.substr(colon + strlen("read error: "));
+  size_t newline = message.find('\n');
+  if (newline != std::string::npos) {
+    where = message.substr(newline + 1);
+    message.erase(newline);
+  }
+  while (!where.empty() && (where[0] == '\t' || where[0] == ' ')) where.erase(0, 1);
+  while (!where.empty() && where.back() == '\n') where.pop_back();
+  fprintf(stderr, "VRML read error: %s\n%s\n", message.c_str(), where.c_str());
+}
+
+// Texture images that cannot be loaded are no read errors: the converters
+// use the file name, not the image.
+bool is_texture_note(const std::string& text) {
+  return text.find("texture file") != std::string::npos;
+}
+
+}  // namespace
+
+struct QvInput::Impl {
+  FILE* file = stdin;
+  bool has_text = false;
+  bool started = false;
+  bool failed = false;
+  std::string text;
+  SoInput input;
+};
+
+QvInput::QvInput() : impl(new Impl) {}
+
+QvInput::~QvInput() { delete impl; }
+
+void QvInput::setFilePointer(FILE* file) { impl->file = file; }
+
+void QvInput::setBuffer(const std::string& text) {
+  impl->text = text;
+  impl->has_text = true;
+}
+
+void QvDB::init() {
+  SoDB::init();
+  SoReadError::setHandlerCallback(collect, nullptr);
+  SoDebugError::setHandlerCallback(collect, nullptr);
+  SoError::setHandlerCallback(collect, nullptr);
+}
+
+int QvDB::read(QvInput* in, QvNode*& node) {
+  node = nullptr;
+  QvInput::Impl& d = *in->impl;
+  if (d.failed) return 0;
+  if (!d.started) {
+    d.started = true;
+    if (!d.has_text) {
+      char chunk[65536];
+      size_t n;
+      while ((n = fread(chunk, 1, sizeof chunk, d.file)) > 0) d.text.append(chunk, n);
+    }
+    if (d.text.compare(0, strlen(kHeader), kHeader) != 0) {
+      fprintf(stderr, "VRML read error: %s\n%s\n", "File does not have a valid header string",
+              "Occurred at line   1");
+      d.failed = true;
+      return 0;
+    }
+    d.input.setBuffer(const_cast<char*>(d.text.data()), d.text.size());
+  }
+  posted.clear();
+  SoNode* read = nullptr;
+  if (!SoDB::read(&d.input, read)) {
+    d.failed = true;
+    std::string cause = "Syntax error";
+    for (const std::string& text : posted)
+      if (!is_texture_note(text)) {
+        cause = text;
+        break;
+      }
+    report(cause);
+    return 0;
+  }
+  if (read != nullptr) node = qv_from_inventor(read);
+  return 1;
+}

@@ -1,0 +1,82 @@
+// The tables of objtokaz: what the OBJ and MTL readers collect and the world
+// text writer writes. Plain C style: global tables on the C heap, grown as
+// needed and never given back.
+#pragma once
+
+#include <cstdio>
+
+struct vec3 {
+  double x, y, z;
+};
+
+struct vec3_list {
+  vec3* items;
+  int count;
+  int capacity;
+};
+
+struct material_record {
+  char* name;  // newmtl's name with every point replaced by an underscore
+  double ambient[3], diffuse[3], specular[3], emission[3];
+  double shininess;
+  double alpha;
+  char* texture;  // the texture file name as the library writes it, or null
+};
+
+struct triangle_record {
+  vec3 p[3];
+  vec3 n[3];
+  vec3 t[3];
+  int has_normals;
+  int has_textures;
+};
+
+struct node_record {
+  triangle_record* triangles;
+  int count;
+  int capacity;
+  char* geometry_name;
+  char* name;
+  char* material_name;
+  char* texture_name;  // the material's texture file name without extension, or null
+};
+
+extern vec3_list vertices, vnormals, vtextures;
+
+extern material_record* materials;
+extern int mat_count;  // index of the last material, -1 before the first
+extern material_record current;
+extern int found_material;
+extern int found_textures;
+
+extern node_record* nodelist;
+extern int node_current_dim;
+extern int node_current_pos;
+extern int use_default_node;
+
+extern char* inputfile_name;
+extern char* inputfile_dir;
+
+// Number of warnings written; a conversion with warnings still succeeds.
+extern long warning_count;
+
+void initialize();
+int ParseLines(const char* path);
+void parse_mtlib(char* line);
+int generate_report(const char* path);
+// 1 when no material before the index has the same texture file name.
+int is_not_a_duplicate(const char* texture, int index);
+
+// Helpers shared by the readers and the writer.
+char* copy_text(const char* text);
+void error(const char* message);
+void strip_newline(char* line);
+char* blank_skip(char* line);
+// Points become underscores (in place).
+void point_to_underscore(char* text);
+// Cuts at the last point (in place).
+void strip_file_extension(char* text);
+void normalize_vec(vec3* v);
+// The first word of the text after the first word (the keyword): a fresh
+// copy, or null when there is none.
+char* second_word(const char* line);
