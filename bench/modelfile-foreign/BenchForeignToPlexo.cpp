@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Scratch.h"
 
 #include <unistd.h>
 
@@ -18,16 +19,7 @@ namespace {
 constexpr int kFaces = 200000;
 constexpr int kSide = 400;  // 400 by 250 squares, two triangles each
 
-std::string Folder() {
-  static std::string folder = [] {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_foreign_XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    if (!made) abort();
-    return std::string(made);
-  }();
-  return folder;
-}
+std::string Folder() { return tvbench::scratchFolder("bench_foreign"); }
 
 std::string Drawing() {
   static std::string path = [] {

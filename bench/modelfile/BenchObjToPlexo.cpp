@@ -4,50 +4,26 @@
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Scratch.h"
+#include "tvbench/TorusObj.h"
 
 #include <unistd.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
-
 namespace {
 
 constexpr int kSide = 1000;
 
-std::string Folder() {
-  static std::string folder = [] {
-    const char* tmp = getenv("TMPDIR");
-    std::string pattern = std::string(tmp && *tmp ? tmp : "/tmp") + "/bench_obj_XXXXXX";
-    char* made = mkdtemp(pattern.data());
-    if (!made) abort();
-    return std::string(made);
-  }();
-  return folder;
-}
+std::string Folder() { return tvbench::scratchFolder("bench_obj"); }
 
 std::string Input() {
   static std::string path = [] {
     std::string p = Folder() + "/torus.obj";
-    FILE* f = fopen(p.c_str(), "w");
-    if (!f) abort();
-    for (int i = 0; i < kSide; ++i)
-      for (int j = 0; j < kSide; ++j) {
-        double u = 2 * M_PI * i / kSide, v = 2 * M_PI * j / kSide;
-        fprintf(f, "v %.6f %.6f %.6f\n", (3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u),
-                std::sin(v));
-      }
-    fprintf(f, "g torus\nusemtl surface\n");
-    auto at = [](int i, int j) { return (i % kSide) * kSide + (j % kSide) + 1; };
-    for (int i = 0; i < kSide; ++i)
-      for (int j = 0; j < kSide; ++j) {
-        fprintf(f, "f %d %d %d\n", at(i, j), at(i + 1, j), at(i + 1, j + 1));
-        fprintf(f, "f %d %d %d\n", at(i, j), at(i + 1, j + 1), at(i, j + 1));
-      }
-    fclose(f);
+    tvbench::writeTorusObj(p, kSide, kSide, false);
     return p;
   }();
   return path;

@@ -1,0 +1,37 @@
+#include "tvbench/TorusObj.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+namespace tvbench {
+
+void writeTorusObj(const std::string& path, int rings, int segments, bool normals) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      double u = 2 * M_PI * i / rings, v = 2 * M_PI * j / segments;
+      std::fprintf(f, "v %.6f %.6f %.6f\n", (3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u),
+                   std::sin(v));
+      if (normals)
+        std::fprintf(f, "vn %.6f %.6f %.6f\n", std::cos(v) * std::cos(u), std::cos(v) * std::sin(u),
+                     std::sin(v));
+    }
+  std::fprintf(f, "g torus\nusemtl surface\n");
+  auto at = [&](int i, int j) { return (i % rings) * segments + (j % segments) + 1; };
+  for (int i = 0; i < rings; ++i)
+    for (int j = 0; j < segments; ++j) {
+      int a = at(i, j), b = at(i + 1, j), c = at(i + 1, j + 1), d = at(i, j + 1);
+      if (normals)
+        std::fprintf(f, "f %d//%d %d//%d %d//%d\nf %d//%d %d//%d %d//%d\n", a, a, b, b, c, c, a, a, c, c, d, d);
+      else
+        std::fprintf(f, "f %d %d %d\nf %d %d %d\n", a, b, c, a, c, d);
+    }
+  std::fclose(f);
+}
+
+}  // namespace tvbench

@@ -1,0 +1,13 @@
+// A generated Wavefront OBJ mesh: a grid of rings by segments closed into a
+// torus, two triangles a cell, in group "torus" with material "surface".
+#pragma once
+
+#include <string>
+
+namespace tvbench {
+
+// Writes the mesh to `path`, with a normal per vertex when asked; exits the
+// program when the file cannot be written.
+void writeTorusObj(const std::string& path, int rings, int segments, bool normals);
+
+}  // namespace tvbench
