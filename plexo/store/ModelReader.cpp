@@ -390,13 +390,75 @@ void AddLodMember(SubObject *sub, LodBead **bead) {
     SetError(SUB_OBJECT_NOT_FOUND);
     return;
   }
-  *bead = AddLodBead(sub);
+  *bead = AddLodBead(sub, *bead);
 }
+
+// The current object's sub-objects by id or by name, for the members of a
+// level of detail: sorted tables searched in log time instead of the list
+// walked for each member. Among equal keys the first in the list is found.
+class SubObjectFinder {
+ public:
+  SubObject *ById(int id) {
+    if (!Sorted(byId_, [](const Entry &a, const Entry &b) {
+          return a.sub->Id != b.sub->Id ? a.sub->Id < b.sub->Id : a.place < b.place;
+        }))
+      return WalkFor([id](SubObject *sub) { return sub->Id == id; });
+    Entry *end = byId_.begin() + byId_.Count();
+    Entry *at = std::lower_bound(byId_.begin(), end, id, [](const Entry &e, int value) { return e.sub->Id < value; });
+    return (at != end && at->sub->Id == id) ? at->sub : nullptr;
+  }
+
+  SubObject *ByName(const char *name) {
+    if (!Sorted(byName_, [](const Entry &a, const Entry &b) {
+          int order = strcmp(a.sub->Name, b.sub->Name);
+          return order != 0 ? order < 0 : a.place < b.place;
+        }))
+      return WalkFor([name](SubObject *sub) { return sub->Name && strcmp(sub->Name, name) == 0; });
+    Entry *end = byName_.begin() + byName_.Count();
+    Entry *at = std::lower_bound(byName_.begin(), end, name,
+                                 [](const Entry &e, const char *value) { return strcmp(e.sub->Name, value) < 0; });
+    return (at != end && strcmp(at->sub->Name, name) == 0) ? at->sub : nullptr;
+  }
+
+ private:
+  struct Entry {
+    SubObject *sub;
+    unsigned place;  // position in the list
+  };
+
+  // Fills and sorts a table once (nameless sub-objects are left out of the
+  // names); false when its memory could not be had.
+  template <typename Less>
+  bool Sorted(TrackedTable<Entry> &table, Less less) {
+    if (!table.Empty() || failed_) return !failed_;
+    unsigned place = 0;
+    for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub; sub = sub->Next, place++) {
+      if (&table == &byName_ && !sub->Name) continue;
+      if (!table.Push(Entry{sub, place})) {
+        failed_ = true;
+        return false;
+      }
+    }
+    std::sort(table.begin(), table.begin() + table.Count(), less);
+    return true;
+  }
+
+  template <typename Match>
+  static SubObject *WalkFor(Match match) {
+    for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub; sub = sub->Next)
+      if (match(sub)) return sub;
+    return nullptr;
+  }
+
+  TrackedTable<Entry> byId_, byName_;
+  bool failed_ = false;
+};
 
 void ReadLod(ModelInput *in) {
   char name[128];
   if (!GetString(in, name, sizeof(name))) return;
   AddLod(name);
+  SubObjectFinder finder;
   LodBead *bead = nullptr;
   int tag;
   while (GetByte(in, &tag) && tag != BlockEnd) {
@@ -408,20 +470,12 @@ void ReadLod(ModelInput *in) {
       }
       case FSubObjectId: {
         int id;
-        if (!GetInts(in, &id, 1)) break;
-        SubObject *found = nullptr;
-        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
-          if (sub->Id == id) found = sub;
-        AddLodMember(found, &bead);
+        if (GetInts(in, &id, 1)) AddLodMember(finder.ById(id), &bead);
         break;
       }
       case FSubObject: {
         char subName[128];
-        if (!GetString(in, subName, sizeof(subName))) break;
-        SubObject *found = nullptr;
-        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
-          if (sub->Name && strcmp(sub->Name, subName) == 0) found = sub;
-        AddLodMember(found, &bead);
+        if (GetString(in, subName, sizeof(subName))) AddLodMember(finder.ByName(subName), &bead);
         break;
       }
       case FBeadVisible: {

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ModelBytes.h"
 #include "StoreTest.h"
@@ -261,6 +262,26 @@ TEST_F(ModelFile, Version301UsesShortIndicesAndByteListIndices) {
   for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next)
     if (vertex->Coordinate[0] == 1.0) found = vertex->Coordinate[1] == 2.0 && vertex->Coordinate[2] == 3.0;
   EXPECT_TRUE(found);
+}
+
+TEST_F(ModelFile, LevelMembersAreTheFirstSubObjectsOfTheirIdOrName) {
+  ModelBytes file;
+  file.byte(1).byte(40).text("O");
+  // Read into the list newest first: b (6), b (5), a (5).
+  for (auto sub : {std::make_pair("a", 5), std::make_pair("b", 5), std::make_pair("b", 6)})
+    file.byte(41).text(sub.first).byte(45).int32(sub.second).byte(0);
+  file.byte(42).text("L").byte(45).int32(5).byte(41).text("b").byte(45).int32(5).byte(0);
+  file.byte(0).byte(0);
+  ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+  LodBead *bead = (*FirstLod())->FirstBead;
+  ASSERT_NE(bead, nullptr);
+  EXPECT_STREQ(bead->SubObject->Name, "b");
+  EXPECT_EQ(bead->SubObject->Id, 5);
+  ASSERT_NE(bead->Next, nullptr);
+  EXPECT_EQ(bead->Next->SubObject->Id, 6);
+  ASSERT_NE(bead->Next->Next, nullptr);
+  EXPECT_EQ(bead->Next->Next->SubObject, bead->SubObject);
+  EXPECT_EQ(bead->Next->Next->Next, nullptr);
 }
 
 TEST_F(ModelFile, VersionBoundaries) {
