@@ -540,9 +540,12 @@ void ReadView(ModelInput *in) {
 }
 
 // Gives each polygon of the current object the texture its pending id names.
+// The object's polygons are all new and have no texture yet, so a store
+// without textures leaves nothing to do.
 void SussTextures() {
   TrackedTable<Texture *> byId;  // the store's textures in ascending id
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
+  if (byId.Empty()) return;
   std::sort(byId.begin(), byId.begin() + byId.Count(),
             [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
   for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
