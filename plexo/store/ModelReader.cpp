@@ -393,72 +393,79 @@ void AddLodMember(SubObject *sub, LodBead **bead) {
   *bead = AddLodBead(sub, *bead);
 }
 
-// The current object's sub-objects by id or by name, for the members of a
-// level of detail: sorted tables searched in log time instead of the list
-// walked for each member. Among equal keys the first in the list is found.
-class SubObjectFinder {
+// Records of a list by the key of `Less`, in a table sorted once and
+// searched in log time instead of the list walked for each look-up. Among
+// equal keys the first in the list is found. Records the key does not cover
+// (`Has` false) are left out. Falls back on the walk when the table's memory
+// cannot be had.
+template <typename T>
+class ListIndex {
  public:
-  SubObject *ById(int id) {
-    if (!Sorted(byId_, [](const Entry &a, const Entry &b) {
-          return a.sub->Id != b.sub->Id ? a.sub->Id < b.sub->Id : a.place < b.place;
-        }))
-      return WalkFor([id](SubObject *sub) { return sub->Id == id; });
-    Entry *end = byId_.begin() + byId_.Count();
-    Entry *at = std::lower_bound(byId_.begin(), end, id, [](const Entry &e, int value) { return e.sub->Id < value; });
-    return (at != end && at->sub->Id == id) ? at->sub : nullptr;
-  }
+  explicit ListIndex(T *first) : first_(first) {}
 
-  SubObject *ByName(const char *name) {
-    if (!Sorted(byName_, [](const Entry &a, const Entry &b) {
-          int order = strcmp(a.sub->Name, b.sub->Name);
-          return order != 0 ? order < 0 : a.place < b.place;
-        }))
-      return WalkFor([name](SubObject *sub) { return sub->Name && strcmp(sub->Name, name) == 0; });
-    Entry *end = byName_.begin() + byName_.Count();
-    Entry *at = std::lower_bound(byName_.begin(), end, name,
-                                 [](const Entry &e, const char *value) { return strcmp(e.sub->Name, value) < 0; });
-    return (at != end && strcmp(at->sub->Name, name) == 0) ? at->sub : nullptr;
+  // The first record for which `Before` is false against the key and `Same`
+  // is true, in the order `Less` sorts by.
+  template <typename Has, typename Less, typename Before, typename Same>
+  T *Find(Has has, Less less, Before before, Same same) {
+    if (!built_) Build(has, less);
+    if (failed_) {
+      for (T *record = first_; record; record = record->Next)
+        if (has(record) && same(record)) return record;
+      return nullptr;
+    }
+    Entry *end = table_.begin() + table_.Count();
+    Entry *at = std::lower_bound(table_.begin(), end, 0, [&](const Entry &e, int) { return before(e.record); });
+    return (at != end && same(at->record)) ? at->record : nullptr;
   }
 
  private:
   struct Entry {
-    SubObject *sub;
+    T *record;
     unsigned place;  // position in the list
   };
 
-  // Fills and sorts a table once (nameless sub-objects are left out of the
-  // names); false when its memory could not be had.
-  template <typename Less>
-  bool Sorted(TrackedTable<Entry> &table, Less less) {
-    if (!table.Empty() || failed_) return !failed_;
+  template <typename Has, typename Less>
+  void Build(Has has, Less less) {
+    built_ = true;
     unsigned place = 0;
-    for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub; sub = sub->Next, place++) {
-      if (&table == &byName_ && !sub->Name) continue;
-      if (!table.Push(Entry{sub, place})) {
+    for (T *record = first_; record; record = record->Next, place++) {
+      if (!has(record)) continue;
+      if (!table_.Push(Entry{record, place})) {
         failed_ = true;
-        return false;
+        return;
       }
     }
-    std::sort(table.begin(), table.begin() + table.Count(), less);
-    return true;
+    std::sort(table_.begin(), table_.begin() + table_.Count(), [&](const Entry &a, const Entry &b) {
+      if (less(a.record, b.record)) return true;
+      if (less(b.record, a.record)) return false;
+      return a.place < b.place;
+    });
   }
 
-  template <typename Match>
-  static SubObject *WalkFor(Match match) {
-    for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub; sub = sub->Next)
-      if (match(sub)) return sub;
-    return nullptr;
-  }
-
-  TrackedTable<Entry> byId_, byName_;
-  bool failed_ = false;
+  T *first_;
+  TrackedTable<Entry> table_;
+  bool built_ = false, failed_ = false;
 };
+
+template <typename T>
+T *FindById(ListIndex<T> &index, int id) {
+  return index.Find([](T *) { return true; }, [](T *a, T *b) { return a->Id < b->Id; },
+                    [id](T *record) { return record->Id < id; }, [id](T *record) { return record->Id == id; });
+}
+
+SubObject *FindByName(ListIndex<SubObject> &index, const char *name) {
+  return index.Find([](SubObject *sub) { return sub->Name != nullptr; },
+                    [](SubObject *a, SubObject *b) { return strcmp(a->Name, b->Name) < 0; },
+                    [name](SubObject *sub) { return strcmp(sub->Name, name) < 0; },
+                    [name](SubObject *sub) { return strcmp(sub->Name, name) == 0; });
+}
 
 void ReadLod(ModelInput *in) {
   char name[128];
   if (!GetString(in, name, sizeof(name))) return;
   AddLod(name);
-  SubObjectFinder finder;
+  // The sub-object list does not change while the level is read.
+  ListIndex<SubObject> byId((*CurrentObject())->FirstSubObject), byName((*CurrentObject())->FirstSubObject);
   LodBead *bead = nullptr;
   int tag;
   while (GetByte(in, &tag) && tag != BlockEnd) {
@@ -470,12 +477,12 @@ void ReadLod(ModelInput *in) {
       }
       case FSubObjectId: {
         int id;
-        if (GetInts(in, &id, 1)) AddLodMember(finder.ById(id), &bead);
+        if (GetInts(in, &id, 1)) AddLodMember(FindById(byId, id), &bead);
         break;
       }
       case FSubObject: {
         char subName[128];
-        if (GetString(in, subName, sizeof(subName))) AddLodMember(finder.ByName(subName), &bead);
+        if (GetString(in, subName, sizeof(subName))) AddLodMember(FindByName(byName, subName), &bead);
         break;
       }
       case FBeadVisible: {
@@ -587,7 +594,7 @@ void ReadObject(ModelInput *in) {
   CurrentLighting = Lit;
 }
 
-void ReadTree(ModelInput *in, Branch *parent, int depth) {
+void ReadTree(ModelInput *in, Branch *parent, int depth, ListIndex<Object> &objects) {
   char name[PathBufferSize];
   if (depth > MaxNesting) {
     SetError(BAD_TREE);
@@ -600,7 +607,7 @@ void ReadTree(ModelInput *in, Branch *parent, int depth) {
   while (GetByte(in, &tag)) {
     switch (tag) {
       case FScenePop: return;
-      case FScenePush: ReadTree(in, current, depth + 1); break;
+      case FScenePush: ReadTree(in, current, depth + 1, objects); break;
       case FSceneBranch:
         if (!GetString(in, name, sizeof(name))) {
           SetError(BAD_TREE);
@@ -612,9 +619,7 @@ void ReadTree(ModelInput *in, Branch *parent, int depth) {
       case FSceneObject: {
         int id;
         if (!GetInts(in, &id, 1)) break;
-        Object *found = nullptr;
-        for (Object *object = *FirstObject(); object && !found; object = object->Next)
-          if (object->Id == id) found = object;
+        Object *found = FindById(objects, id);
         if (found)
           current->Obj = found;
         else
@@ -691,7 +696,12 @@ void PlexoRead(ModelInput *in) {
       case FTexture: ReadTextureRef(in, 0); continue;
       case FTextureRef: ReadTextureRef(in, 1); continue;
       case FObject: ReadObject(in); continue;
-      case FScenePush: ReadTree(in, *Scene(), 0); continue;
+      case FScenePush: {
+        // The object list does not change while the tree is read.
+        ListIndex<Object> objects(*FirstObject());
+        ReadTree(in, *Scene(), 0, objects);
+        continue;
+      }
       case FData: ReadDataItem(in); continue;
       case FView: ReadView(in); continue;
       case BlockEnd: break;

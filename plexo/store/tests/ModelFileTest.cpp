@@ -284,6 +284,23 @@ TEST_F(ModelFile, LevelMembersAreTheFirstSubObjectsOfTheirIdOrName) {
   EXPECT_EQ(bead->Next->Next->Next, nullptr);
 }
 
+TEST_F(ModelFile, ABranchTakesTheFirstObjectOfItsId) {
+  ModelBytes file;
+  file.byte(1);
+  for (const char *name : {"A", "B", "C"}) file.byte(40).text(name).byte(44).int32(name[0] == 'C' ? 4 : 3).byte(0);
+  // The objects are listed newest first (C, B, A) while the tree is read.
+  file.byte(50).text("one").byte(53).int32(3).byte(52).text("two").byte(53).int32(4).byte(51);
+  file.byte(0);
+  ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+  Branch *branch = (*Scene())->Across;
+  ASSERT_NE(branch, nullptr);
+  ASSERT_NE(branch->Obj, nullptr);
+  EXPECT_STREQ(branch->Obj->Name, "B");
+  ASSERT_NE(branch->Down, nullptr);
+  ASSERT_NE(branch->Down->Obj, nullptr);
+  EXPECT_STREQ(branch->Down->Obj->Name, "C");
+}
+
 TEST_F(ModelFile, VersionBoundaries) {
   struct Case {
     const char *header;
