@@ -35,30 +35,6 @@ void BigEndian(uint32_t value, unsigned char out[4]) {
   out[3] = static_cast<unsigned char>(value);
 }
 
-int ReadWords(ModelInput *in, uint32_t *words, int count) {
-  if (PlexoError) return 0;
-  const unsigned char *bytes = in->Span(4 * static_cast<size_t>(count));
-  if (bytes) {
-    for (int i = 0; i < count; i++, bytes += 4)
-      words[i] = (uint32_t{bytes[0]} << 24) | (uint32_t{bytes[1]} << 16) | (uint32_t{bytes[2]} << 8) | bytes[3];
-    return 1;
-  }
-  // Near the end of the buffer or of the file: byte by byte.
-  for (int i = 0; i < count; i++) {
-    uint32_t word = 0;
-    for (int byte = 0; byte < 4; byte++) {
-      int c = in->Next();
-      if (c < 0) {
-        SetError(BAD_FILE);
-        return 0;
-      }
-      word = (word << 8) | static_cast<uint32_t>(c);
-    }
-    words[i] = word;
-  }
-  return 1;
-}
-
 }  // namespace
 
 int PutByte(FILE *f, int value) {
@@ -130,24 +106,26 @@ int GetShort(ModelInput *in, int *value) {
   return 1;
 }
 
-int GetInts(ModelInput *in, int *values, int count) {
-  uint32_t words[16];
+int GetWordsSlowly(ModelInput *in, uint32_t *words, int count) {
+  // A chunk of words is only handed over once all of it has been read.
+  uint32_t chunk[16];
   for (int done = 0; done < count; done += 16) {
     int n = count - done < 16 ? count - done : 16;
-    if (!ReadWords(in, words, n)) return 0;
-    for (int i = 0; i < n; i++) values[done + i] = static_cast<int32_t>(words[i]);
+    for (int i = 0; i < n; i++) {
+      uint32_t word = 0;
+      for (int byte = 0; byte < 4; byte++) {
+        int c = in->Next();
+        if (c < 0) {
+          SetError(BAD_FILE);
+          return 0;
+        }
+        word = (word << 8) | static_cast<uint32_t>(c);
+      }
+      chunk[i] = word;
+    }
+    memcpy(words + done, chunk, 4 * static_cast<size_t>(n));
   }
-  return !PlexoError;
-}
-
-int GetFloats(ModelInput *in, float *values, int count) {
-  uint32_t words[16];
-  for (int done = 0; done < count; done += 16) {
-    int n = count - done < 16 ? count - done : 16;
-    if (!ReadWords(in, words, n)) return 0;
-    memcpy(values + done, words, 4 * n);
-  }
-  return !PlexoError;
+  return 1;
 }
 
 int GetReals(ModelInput *in, double *values, int count) {

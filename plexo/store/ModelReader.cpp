@@ -390,13 +390,82 @@ void AddLodMember(SubObject *sub, LodBead **bead) {
     SetError(SUB_OBJECT_NOT_FOUND);
     return;
   }
-  *bead = AddLodBead(sub);
+  *bead = AddLodBead(sub, *bead);
+}
+
+// Records of a list by the key of `Less`, in a table sorted once and
+// searched in log time instead of the list walked for each look-up. Among
+// equal keys the first in the list is found. Records the key does not cover
+// (`Has` false) are left out. Falls back on the walk when the table's memory
+// cannot be had.
+template <typename T>
+class ListIndex {
+ public:
+  explicit ListIndex(T *first) : first_(first) {}
+
+  // The first record for which `Before` is false against the key and `Same`
+  // is true, in the order `Less` sorts by.
+  template <typename Has, typename Less, typename Before, typename Same>
+  T *Find(Has has, Less less, Before before, Same same) {
+    if (!built_) Build(has, less);
+    if (failed_) {
+      for (T *record = first_; record; record = record->Next)
+        if (has(record) && same(record)) return record;
+      return nullptr;
+    }
+    Entry *end = table_.begin() + table_.Count();
+    Entry *at = std::lower_bound(table_.begin(), end, 0, [&](const Entry &e, int) { return before(e.record); });
+    return (at != end && same(at->record)) ? at->record : nullptr;
+  }
+
+ private:
+  struct Entry {
+    T *record;
+    unsigned place;  // position in the list
+  };
+
+  template <typename Has, typename Less>
+  void Build(Has has, Less less) {
+    built_ = true;
+    unsigned place = 0;
+    for (T *record = first_; record; record = record->Next, place++) {
+      if (!has(record)) continue;
+      if (!table_.Push(Entry{record, place})) {
+        failed_ = true;
+        return;
+      }
+    }
+    std::sort(table_.begin(), table_.begin() + table_.Count(), [&](const Entry &a, const Entry &b) {
+      if (less(a.record, b.record)) return true;
+      if (less(b.record, a.record)) return false;
+      return a.place < b.place;
+    });
+  }
+
+  T *first_;
+  TrackedTable<Entry> table_;
+  bool built_ = false, failed_ = false;
+};
+
+template <typename T>
+T *FindById(ListIndex<T> &index, int id) {
+  return index.Find([](T *) { return true; }, [](T *a, T *b) { return a->Id < b->Id; },
+                    [id](T *record) { return record->Id < id; }, [id](T *record) { return record->Id == id; });
+}
+
+SubObject *FindByName(ListIndex<SubObject> &index, const char *name) {
+  return index.Find([](SubObject *sub) { return sub->Name != nullptr; },
+                    [](SubObject *a, SubObject *b) { return strcmp(a->Name, b->Name) < 0; },
+                    [name](SubObject *sub) { return strcmp(sub->Name, name) < 0; },
+                    [name](SubObject *sub) { return strcmp(sub->Name, name) == 0; });
 }
 
 void ReadLod(ModelInput *in) {
   char name[128];
   if (!GetString(in, name, sizeof(name))) return;
   AddLod(name);
+  // The sub-object list does not change while the level is read.
+  ListIndex<SubObject> byId((*CurrentObject())->FirstSubObject), byName((*CurrentObject())->FirstSubObject);
   LodBead *bead = nullptr;
   int tag;
   while (GetByte(in, &tag) && tag != BlockEnd) {
@@ -408,20 +477,12 @@ void ReadLod(ModelInput *in) {
       }
       case FSubObjectId: {
         int id;
-        if (!GetInts(in, &id, 1)) break;
-        SubObject *found = nullptr;
-        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
-          if (sub->Id == id) found = sub;
-        AddLodMember(found, &bead);
+        if (GetInts(in, &id, 1)) AddLodMember(FindById(byId, id), &bead);
         break;
       }
       case FSubObject: {
         char subName[128];
-        if (!GetString(in, subName, sizeof(subName))) break;
-        SubObject *found = nullptr;
-        for (SubObject *sub = (*CurrentObject())->FirstSubObject; sub && !found; sub = sub->Next)
-          if (sub->Name && strcmp(sub->Name, subName) == 0) found = sub;
-        AddLodMember(found, &bead);
+        if (GetString(in, subName, sizeof(subName))) AddLodMember(FindByName(byName, subName), &bead);
         break;
       }
       case FBeadVisible: {
@@ -486,9 +547,12 @@ void ReadView(ModelInput *in) {
 }
 
 // Gives each polygon of the current object the texture its pending id names.
+// The object's polygons are all new and have no texture yet, so a store
+// without textures leaves nothing to do.
 void SussTextures() {
   TrackedTable<Texture *> byId;  // the store's textures in ascending id
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
+  if (byId.Empty()) return;
   std::sort(byId.begin(), byId.begin() + byId.Count(),
             [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
   for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
@@ -530,7 +594,7 @@ void ReadObject(ModelInput *in) {
   CurrentLighting = Lit;
 }
 
-void ReadTree(ModelInput *in, Branch *parent, int depth) {
+void ReadTree(ModelInput *in, Branch *parent, int depth, ListIndex<Object> &objects) {
   char name[PathBufferSize];
   if (depth > MaxNesting) {
     SetError(BAD_TREE);
@@ -543,7 +607,7 @@ void ReadTree(ModelInput *in, Branch *parent, int depth) {
   while (GetByte(in, &tag)) {
     switch (tag) {
       case FScenePop: return;
-      case FScenePush: ReadTree(in, current, depth + 1); break;
+      case FScenePush: ReadTree(in, current, depth + 1, objects); break;
       case FSceneBranch:
         if (!GetString(in, name, sizeof(name))) {
           SetError(BAD_TREE);
@@ -555,9 +619,7 @@ void ReadTree(ModelInput *in, Branch *parent, int depth) {
       case FSceneObject: {
         int id;
         if (!GetInts(in, &id, 1)) break;
-        Object *found = nullptr;
-        for (Object *object = *FirstObject(); object && !found; object = object->Next)
-          if (object->Id == id) found = object;
+        Object *found = FindById(objects, id);
         if (found)
           current->Obj = found;
         else
@@ -634,7 +696,12 @@ void PlexoRead(ModelInput *in) {
       case FTexture: ReadTextureRef(in, 0); continue;
       case FTextureRef: ReadTextureRef(in, 1); continue;
       case FObject: ReadObject(in); continue;
-      case FScenePush: ReadTree(in, *Scene(), 0); continue;
+      case FScenePush: {
+        // The object list does not change while the tree is read.
+        ListIndex<Object> objects(*FirstObject());
+        ReadTree(in, *Scene(), 0, objects);
+        continue;
+      }
       case FData: ReadDataItem(in); continue;
       case FView: ReadView(in); continue;
       case BlockEnd: break;

@@ -279,9 +279,9 @@ void SwapViews(View *a, View *b) {
   CopyView(b, &temporary);
 }
 
-// ---- Sorting: a selection sort into a new list; the greatest remaining
-// record is pushed at the head, so the result is ascending and equal keys end
-// up in the reverse of their previous order.
+// ---- Sorting: the order is that of a selection sort into a new list that
+// pushes the greatest remaining record at the head: ascending, and equal keys
+// end up in the reverse of their previous order.
 
 namespace {
 
@@ -305,19 +305,69 @@ T *SelectionSort(T *list, Greater greater) {
   return sorted;
 }
 
+// Stable merge of two Next-linked lists sorted greatest first.
+template <typename T, typename Greater>
+T *MergeGreatestFirst(T *a, T *b, Greater greater) {
+  T *merged = nullptr, **tail = &merged;
+  while (a && b) {
+    T *&taken = greater(b, a) ? b : a;
+    *tail = taken;
+    tail = &taken->Next;
+    taken = taken->Next;
+  }
+  *tail = a ? a : b;
+  return merged;
+}
+
+// Sorts the first n (at least 1) records of a Next-linked list stably,
+// greatest first; *rest receives the record after them.
+template <typename T, typename Greater>
+T *SortGreatestFirst(T *list, size_t n, T **rest, Greater greater) {
+  if (n == 1) {
+    *rest = list->Next;
+    list->Next = nullptr;
+    return list;
+  }
+  T *after = nullptr;
+  T *left = SortGreatestFirst(list, n / 2, &after, greater);
+  T *right = SortGreatestFirst(after, n - n / 2, rest, greater);
+  return MergeGreatestFirst(left, right, greater);
+}
+
+// The order of the selection sort in n log n, for keys that are totally
+// ordered: a stable merge sort greatest first, then turned round.
+template <typename T, typename Greater>
+T *TotalOrderSort(T *list, Greater greater) {
+  size_t count = 0;
+  for (T *record = list; record; record = record->Next) count++;
+  if (count == 0) return nullptr;
+  T *rest = nullptr;
+  T *record = SortGreatestFirst(list, count, &rest, greater);
+  T *sorted = nullptr;
+  while (record) {
+    T *next = record->Next;
+    record->Prev = nullptr;
+    record->Next = sorted;
+    if (sorted) sorted->Prev = record;
+    sorted = record;
+    record = next;
+  }
+  return sorted;
+}
+
 const char *NameOrEmpty(const char *name) { return name ? name : ""; }
 
 }  // namespace
 
 void SortObjectList() {
-  CurrentFile->FirstObject = SelectionSort(CurrentFile->FirstObject, [](Object *a, Object *b) {
+  CurrentFile->FirstObject = TotalOrderSort(CurrentFile->FirstObject, [](Object *a, Object *b) {
     return strcasecmp(NameOrEmpty(a->Name), NameOrEmpty(b->Name)) > 0;
   });
 }
 
 void SortObject() {
   Object *object = *CurrentObject();
-  object->FirstSubObject = SelectionSort(object->FirstSubObject, [](SubObject *a, SubObject *b) {
+  object->FirstSubObject = TotalOrderSort(object->FirstSubObject, [](SubObject *a, SubObject *b) {
     return strcmp(NameOrEmpty(a->Name), NameOrEmpty(b->Name)) > 0;
   });
   SortLods();

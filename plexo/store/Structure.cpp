@@ -273,7 +273,7 @@ void DeleteLod(Lod *lod) {
   FreeLod(lod);
 }
 
-LodBead *AddLodBead(SubObject *sub) {
+LodBead *AddLodBead(SubObject *sub, LodBead *last) {
   Lod *lod = *SelectedLod();
   LodBead *bead = NewLodBead();
   bead->SubObject = sub;
@@ -281,7 +281,7 @@ LodBead *AddLodBead(SubObject *sub) {
   if (!lod->FirstBead) {
     lod->FirstBead = bead;
   } else {
-    LodBead *last = lod->FirstBead;
+    if (!last) last = lod->FirstBead;
     while (last->Next) last = last->Next;
     last->Next = bead;
     bead->Prev = last;

@@ -28,7 +28,9 @@ SubObject *AddSubObject(const char *name);
 void DeleteSubObject(SubObject *subObject, int deleteVertices);
 Lod *AddLod(const char *name);
 void DeleteLod(Lod *lod);
-LodBead *AddLodBead(SubObject *subObject);
+// Appends to the selected level of detail; `last`, when given, is its last
+// bead, which spares the walk to the end.
+LodBead *AddLodBead(SubObject *subObject, LodBead *last = nullptr);
 void DeleteLodBead(LodBead *bead);
 
 Object *FindUnusedObject();

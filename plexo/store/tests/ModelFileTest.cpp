@@ -6,6 +6,7 @@
 #include <cstring>
 #include <random>
 #include <string>
+#include <utility>
 
 #include "ModelBytes.h"
 #include "StoreTest.h"
@@ -261,6 +262,43 @@ TEST_F(ModelFile, Version301UsesShortIndicesAndByteListIndices) {
   for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next)
     if (vertex->Coordinate[0] == 1.0) found = vertex->Coordinate[1] == 2.0 && vertex->Coordinate[2] == 3.0;
   EXPECT_TRUE(found);
+}
+
+TEST_F(ModelFile, LevelMembersAreTheFirstSubObjectsOfTheirIdOrName) {
+  ModelBytes file;
+  file.byte(1).byte(40).text("O");
+  // Read into the list newest first: b (6), b (5), a (5).
+  for (auto sub : {std::make_pair("a", 5), std::make_pair("b", 5), std::make_pair("b", 6)})
+    file.byte(41).text(sub.first).byte(45).int32(sub.second).byte(0);
+  file.byte(42).text("L").byte(45).int32(5).byte(41).text("b").byte(45).int32(5).byte(0);
+  file.byte(0).byte(0);
+  ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+  LodBead *bead = (*FirstLod())->FirstBead;
+  ASSERT_NE(bead, nullptr);
+  EXPECT_STREQ(bead->SubObject->Name, "b");
+  EXPECT_EQ(bead->SubObject->Id, 5);
+  ASSERT_NE(bead->Next, nullptr);
+  EXPECT_EQ(bead->Next->SubObject->Id, 6);
+  ASSERT_NE(bead->Next->Next, nullptr);
+  EXPECT_EQ(bead->Next->Next->SubObject, bead->SubObject);
+  EXPECT_EQ(bead->Next->Next->Next, nullptr);
+}
+
+TEST_F(ModelFile, ABranchTakesTheFirstObjectOfItsId) {
+  ModelBytes file;
+  file.byte(1);
+  for (const char *name : {"A", "B", "C"}) file.byte(40).text(name).byte(44).int32(name[0] == 'C' ? 4 : 3).byte(0);
+  // The objects are listed newest first (C, B, A) while the tree is read.
+  file.byte(50).text("one").byte(53).int32(3).byte(52).text("two").byte(53).int32(4).byte(51);
+  file.byte(0);
+  ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+  Branch *branch = (*Scene())->Across;
+  ASSERT_NE(branch, nullptr);
+  ASSERT_NE(branch->Obj, nullptr);
+  EXPECT_STREQ(branch->Obj->Name, "B");
+  ASSERT_NE(branch->Down, nullptr);
+  ASSERT_NE(branch->Down->Obj, nullptr);
+  EXPECT_STREQ(branch->Down->Obj->Name, "C");
 }
 
 TEST_F(ModelFile, VersionBoundaries) {

@@ -1,7 +1,11 @@
 // Object undo, the integrity check, sorting and the whole-file scans.
 #include <gmock/gmock.h>
 
+#include <strings.h>
+
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "StoreTest.h"
 #include "shell/ProgramState.h"
@@ -116,6 +120,26 @@ TEST_F(Storage, SortingIsAscendingWithEqualKeysReversed) {
   EXPECT_STREQ(sub->Name, "A");
   EXPECT_STREQ(sub->Next->Name, "a");
   EXPECT_STREQ(sub->Next->Next->Name, "b");
+}
+
+TEST_F(Storage, LongListsSortTheSameWay) {
+  const char *names[] = {"c", "B", "a", "b", "A", "C"};
+  for (int i = 0; i < 60; i++) AddObject(names[(i * 7 + i / 6) % 6], 0, 0);
+  std::vector<Object *> before;
+  for (Object *object = *FirstObject(); object; object = object->Next) before.push_back(object);
+  SortObjectList();
+  std::vector<Object *> after;
+  for (Object *object = *FirstObject(); object; object = object->Next) {
+    EXPECT_EQ(object->Prev, after.empty() ? nullptr : after.back());
+    after.push_back(object);
+  }
+  ASSERT_EQ(after.size(), before.size());
+  auto placeBefore = [&](Object *object) { return std::find(before.begin(), before.end(), object) - before.begin(); };
+  for (size_t i = 0; i + 1 < after.size(); i++) {
+    int order = strcasecmp(after[i]->Name, after[i + 1]->Name);
+    EXPECT_LE(order, 0) << i;
+    if (order == 0) EXPECT_GT(placeBefore(after[i]), placeBefore(after[i + 1])) << i;  // equal keys reversed
+  }
 }
 
 TEST_F(Storage, LevelsInOrderAreLeftAlone) {
