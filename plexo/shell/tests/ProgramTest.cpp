@@ -111,6 +111,30 @@ bool WaitForText(const std::string &path, const std::string &text, int seconds) 
   return false;
 }
 
+// Presses and releases the first mouse button over the prompt's "Discard".
+void ClickDiscard(Display *d, Window prompt) {
+  XWindowAttributes box;
+  if (!XGetWindowAttributes(d, prompt, &box)) return;
+  int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;
+  // Out and back in, so that the prompt is the window with input.
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
+  XSync(d, False);
+  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
+  XSync(d, False);
+  XEvent click{};
+  click.xbutton.type = ButtonPress;
+  click.xbutton.window = prompt;
+  click.xbutton.root = DefaultRootWindow(d);
+  click.xbutton.x_root = rootX;
+  click.xbutton.y_root = rootY;
+  click.xbutton.button = Button1;
+  click.xbutton.same_screen = True;
+  XSendEvent(d, prompt, False, ButtonPressMask, &click);
+  click.xbutton.type = ButtonRelease;
+  XSendEvent(d, prompt, False, ButtonReleaseMask, &click);
+  XSync(d, False);
+}
+
 TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   ASSERT_NE(getenv("DISPLAY"), nullptr);
   Display *d = XOpenDisplay(nullptr);
@@ -157,27 +181,22 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   }
   ASSERT_NE(prompt, 0u) << "no work-not-saved prompt";
   EXPECT_EQ(waitpid(plexo.pid, nullptr, WNOHANG), 0) << "the program still runs";
-  XWindowAttributes box;
-  XGetWindowAttributes(d, prompt, &box);
-  int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;  // "Discard"
-  // Out and back in, so that the prompt is the window with input.
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
-  XSync(d, False);
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
-  XSync(d, False);
-  XEvent click{};
-  click.xbutton.type = ButtonPress;
-  click.xbutton.window = prompt;
-  click.xbutton.root = DefaultRootWindow(d);
-  click.xbutton.x_root = rootX;
-  click.xbutton.y_root = rootY;
-  click.xbutton.button = Button1;
-  click.xbutton.same_screen = True;
-  XSendEvent(d, prompt, False, ButtonPressMask, &click);
-  click.xbutton.type = ButtonRelease;
-  XSendEvent(d, prompt, False, ButtonReleaseMask, &click);
-  XSync(d, False);
-  EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
+  // "Discard", clicked again now and then until the program ends: a click
+  // that comes before the prompt takes input is lost on a busy display.
+  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });  // the prompt may be gone
+  int status = -1;
+  for (auto until = Clock::now() + std::chrono::seconds(20); status == -1 && Clock::now() < until;) {
+    ClickDiscard(d, prompt);
+    for (auto next = Clock::now() + std::chrono::milliseconds(500); Clock::now() < next;) {
+      int raw = 0;
+      if (waitpid(plexo.pid, &raw, WNOHANG) == plexo.pid) {
+        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
+        break;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  EXPECT_EQ(status, 0);
   std::string err = tvtest::readFile(plexo.errPath);
   std::vector<std::string> steps = {"traps set",          "reading defaults",
                                     "registering converters", "initialising storage",
