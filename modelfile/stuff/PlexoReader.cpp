@@ -9,7 +9,7 @@
 
 #include "PlexoInternal.h"
 #include "PlexoStream.h"
-#include "PlexoTokens.h"
+#include "FileTokens.h"
 #include "TextureSearch.h"
 
 const char* const PlexoErrorList[NUMBER_OF_READ_ERRORS] = {

@@ -7,7 +7,7 @@
 
 #include "PlexoInternal.h"
 #include "PlexoStream.h"
-#include "PlexoTokens.h"
+#include "FileTokens.h"
 
 #ifndef PLEXO_WRITE_VERSION
 #define PLEXO_WRITE_VERSION "3.05"

@@ -5,7 +5,7 @@
 #include <random>
 
 #include "ModelTesting.h"
-#include "PlexoTokens.h"
+#include "FileTokens.h"
 
 using namespace mftest;
 

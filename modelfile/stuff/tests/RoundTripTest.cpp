@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "ModelTesting.h"
-#include "PlexoTokens.h"
+#include "FileTokens.h"
 
 using namespace mftest;
 

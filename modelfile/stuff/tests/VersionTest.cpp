@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "ModelTesting.h"
-#include "PlexoTokens.h"
+#include "FileTokens.h"
 
 using namespace mftest;
 

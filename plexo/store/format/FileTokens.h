@@ -1,4 +1,5 @@
-// Item tags and data-item kinds of the model-file format.
+// The item tags and data-item kinds of the binary model file, shared by the
+// modeller's own reader and writer and by the model-file library.
 #pragma once
 
 enum FileToken {
@@ -15,6 +16,7 @@ enum FileToken {
   FMAlpha = 17,
   FMName = 18,
   FVertex = 20,
+  FVConstruction = 21,
   FVCoord = 22,
   FVTexture = 23,
   FVNormal = 24,
@@ -26,6 +28,7 @@ enum FileToken {
   FPLighting = 32,
   FPNormal = 33,
   FPTexture = 34,
+  FTMaterial = 35,
   FPTextureMat = 36,
   FPLightGroup = 37,
   FPFlags = 38,
@@ -43,6 +46,7 @@ enum FileToken {
   FScenePop = 51,
   FSceneBranch = 52,
   FSceneObject = 53,
+  FSceneInstance = 54,
   FSceneMatrix = 55,
   FSceneVisible = 56,
   FSceneFolded = 57,
@@ -63,7 +67,33 @@ enum FileToken {
   FFastTex = 83,
   FOldClamp = 84,
   FClampTexX = 85,
-  FClampTexY = 86
+  FClampTexY = 86,
+  FNextOne = 100,
+  LastToken = 101
 };
 
-enum DataItemId { DObjectIsolated = 9, DOriginalFilePath = 20 };
+enum DataItemId {
+  ExtinctFileVar0 = 0,
+  ExtinctFileVar1 = 1,
+  ExtinctFileVar2 = 2,
+  DCurrentObject = 3,
+  ExtinctFileVar3 = 4,
+  ExtinctFileVar4 = 5,
+  DSceneGridIndex = 6,
+  DSceneGridSteps = 7,
+  DNoViewports = 8,
+  DObjectIsolated = 9,
+  DFileCreateId = 10,
+  DFilePublicDomain = 11,
+  DFileTitle = 12,
+  DFileAuthor = 13,
+  DFileCompany = 14,
+  DFileContact = 15,
+  DFileComment1 = 16,
+  DFileComment2 = 17,
+  DFileComment3 = 18,
+  DFileComment4 = 19,
+  DOriginalFilePath = 20,
+  DHideSubObjects = 21,
+  DHideScene = 22
+};
