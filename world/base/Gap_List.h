@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstring>
+#include <ostream>
 
 #include "Std_GC.h"
 #include "Std_Obj.h"
@@ -53,6 +54,18 @@ class Gap_List : public Std_Obj {
     --gap_size;
   }
   void insert_last(const T& x) { insert(x, count()); }
+
+  // The position of the first element equal to x (by the list's equality)
+  // among positions `from` to `to` - 1, or -1.
+  int find(const T& x, int from, int to) const {
+    if (from < 0) from = 0;
+    if (to > count()) to = count();
+    for (int i = from; i < to; ++i)
+      if (is_data_equal((*this)[i], x)) return i;
+    return -1;
+  }
+  // The same from `from` to the end.
+  int find_forwards(const T& x, int from) const { return find(x, from, count()); }
   void replace(const T& x, int i) { data[slot_of(i)] = x; }
 
   // Element i leaves; later elements move down by one.
@@ -111,3 +124,16 @@ class Gap_List : public Std_Obj {
   int gap_size;
   Equality is_data_equal;
 };
+
+// Writes the elements in order as "(a, b, c)".
+template <class T>
+std::ostream& operator<<(std::ostream& out, const Gap_List<T>& list) {
+  out << '(';
+  for (int i = 0; i < list.count(); ++i) out << (i ? ", " : "") << list[i];
+  return out << ')';
+}
+
+template <class T>
+std::ostream& operator<<(std::ostream& out, const Gap_List<T>* list) {
+  return list ? out << *list : out << "(null)";
+}

@@ -40,6 +40,32 @@ class Hash_Set : public Std_Obj {
     return slots[i].key;
   }
 
+  // Set algebra: this set takes the other's elements, keeps only those also in
+  // the other, or drops those in the other.
+  void merge(const Hash_Set& other) {
+    if (&other == this) return;
+    for (Hash_Table_Key_Iter<T, bool> it(other.table); !it.off(); it.forth()) put(it());
+  }
+  void intersect(const Hash_Set& other) {
+    if (&other == this) return;
+    Hash_Set kept(*this);
+    wipe_out();
+    for (Hash_Table_Key_Iter<T, bool> it(kept.table); !it.off(); it.forth())
+      if (other.has(it())) put(it());
+  }
+  void subtract(const Hash_Set& other) {
+    if (&other == this) return wipe_out();
+    for (Hash_Table_Key_Iter<T, bool> it(other.table); !it.off(); it.forth()) remove(it());
+  }
+  // Whether every element of this set is in the other (subset), or every
+  // element of the other is in this one (superset).
+  bool is_subset(const Hash_Set& other) const {
+    for (Hash_Table_Key_Iter<T, bool> it(table); !it.off(); it.forth())
+      if (!other.has(it())) return false;
+    return true;
+  }
+  bool is_superset(const Hash_Set& other) const { return other.is_subset(*this); }
+
   const Hash_Table<T, bool>& get_table() const { return table; }
 
  private:

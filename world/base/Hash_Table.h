@@ -6,8 +6,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <ostream>
 #include <type_traits>
 
+#include "Std_Assert.h"
 #include "Std_GC.h"
 #include "Std_Obj.h"
 
@@ -87,6 +89,14 @@ class Hash_Table : public Std_Obj {
   bool is_empty() const { return item_count == 0; }
   int get_slot_count() const { return slot_count; }
   const Pair* get_slots() const { return slots; }
+
+  // The key in the lowest used slot; the table must not be empty.
+  const TKEY& get_one_key() const {
+    if (item_count <= 0) std_assert(STD_FATAL, "Hash_Table::get_one_key of an empty table", "Hash_Table", __LINE__);
+    int i = 0;
+    while (!slots[i].used) ++i;
+    return slots[i].key;
+  }
 
   bool has(const TKEY& key) const {
     if (item_count <= 0) return false;
@@ -240,3 +250,17 @@ class Hash_Table_Key_Iter {
   const Hash_Table<TKEY, TITEM>* table;
   int index;
 };
+
+// Writes the pairs in slot order as "{key: item, key: item}".
+template <class TKEY, class TITEM>
+std::ostream& operator<<(std::ostream& out, const Hash_Table<TKEY, TITEM>& table) {
+  out << '{';
+  bool first = true;
+  for (int i = 0; i < table.get_slot_count(); ++i) {
+    const HT_Pair<TKEY, TITEM>& pair = table.get_slots()[i];
+    if (!pair.used) continue;
+    out << (first ? "" : ", ") << pair.key << ": " << pair.item;
+    first = false;
+  }
+  return out << '}';
+}

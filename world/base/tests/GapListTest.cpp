@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <vector>
 
 #include "Gap_List.h"
@@ -99,4 +100,21 @@ TEST(GapList, ValueElementsGetTheirConstructorAndFloatEquality) {
   Pair_Of_Floats not_a_number;
   not_a_number.b = NAN;
   EXPECT_FALSE(Gap_List<Pair_Of_Floats>::default_is_data_equal(not_a_number, not_a_number));
+}
+
+TEST(GapList, FindsWithinARangeAndPrints) {
+  Gap_List<int> list;
+  for (int v : {4, 7, 4, 9}) list.insert_last(v);
+  list.remove(1);
+  list.insert(7, 1);  // the gap now sits inside the list
+  EXPECT_EQ(list.find(4, 0, 4), 0);
+  EXPECT_EQ(list.find(4, 1, 4), 2);
+  EXPECT_EQ(list.find(4, 1, 2), -1);
+  EXPECT_EQ(list.find(9, -3, 99), 3);
+  EXPECT_EQ(list.find_forwards(7, 2), -1);
+  EXPECT_EQ(list.find_forwards(9, 1), 3);
+  std::ostringstream text;
+  Gap_List<int>* none = nullptr;
+  text << list << ' ' << &list << ' ' << none;
+  EXPECT_EQ(text.str(), "(4, 7, 4, 9) (4, 7, 4, 9) (null)");
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "Hash_Set.h"
@@ -54,4 +55,37 @@ TEST(HashSet, IterationVisitsEveryElementOnce) {
 TEST(HashSetDeath, OneItemOfAnEmptySetIsFatal) {
   Hash_Set<unsigned int> set;
   EXPECT_EXIT(set.get_one_item(), ::testing::ExitedWithCode(1), "empty set");
+}
+
+TEST(HashSet, MergeIntersectSubtractAndInclusion) {
+  auto set_of = [](std::vector<unsigned int> values) {
+    Hash_Set<unsigned int> s(uint32_hash, uint32_equal);
+    for (unsigned int v : values) s.put(v);
+    return s;
+  };
+  auto elements = [](const Hash_Set<unsigned int>& s) {
+    std::vector<unsigned int> v;
+    for (Hash_Set_Iter<unsigned int> it(s); !it.off(); it.forth()) v.push_back(it());
+    std::sort(v.begin(), v.end());
+    return v;
+  };
+  Hash_Set<unsigned int> a = set_of({1, 2, 3}), b = set_of({2, 3, 4});
+  Hash_Set<unsigned int> u = a;
+  u.merge(b);
+  EXPECT_EQ(elements(u), (std::vector<unsigned int>{1, 2, 3, 4}));
+  Hash_Set<unsigned int> i = a;
+  i.intersect(b);
+  EXPECT_EQ(elements(i), (std::vector<unsigned int>{2, 3}));
+  Hash_Set<unsigned int> d = a;
+  d.subtract(b);
+  EXPECT_EQ(elements(d), (std::vector<unsigned int>{1}));
+  EXPECT_TRUE(i.is_subset(a));
+  EXPECT_TRUE(u.is_superset(b));
+  EXPECT_FALSE(a.is_subset(b));
+  EXPECT_TRUE(set_of({}).is_subset(a));
+  a.merge(a);
+  a.intersect(a);
+  EXPECT_EQ(elements(a), (std::vector<unsigned int>{1, 2, 3}));
+  a.subtract(a);
+  EXPECT_TRUE(a.is_empty());
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -130,4 +131,17 @@ TEST(HashTable, IterationAssignmentAndIntegerKeys) {
   Hash_Table<unsigned int, bool> flags;
   flags.put(true, 0u);
   EXPECT_TRUE(flags.has(0u));
+}
+
+TEST(HashTable, OneKeyAndPrintingFollowTheSlots) {
+  Hash_Table<unsigned int, int> table(identity_hash, uint32_equal);
+  table.put(3, 30);  // item, then key
+  table.put(1, 10);
+  EXPECT_EQ(table.get_one_key(), 10u);  // slot 1 comes before slot 3
+  std::ostringstream text;
+  text << table;
+  EXPECT_EQ(text.str(), "{10: 1, 30: 3}");
+  Hash_Table<unsigned int, int> copy(table);
+  EXPECT_EQ(copy.count(), 2);
+  EXPECT_EQ(copy[30], 3);
 }
