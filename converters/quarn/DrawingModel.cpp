@@ -14,36 +14,94 @@ void dmt_init() {
   currentModel = nullptr;
 }
 
+namespace {
+
+// The definition stored under `name`, with its table entry when asked for.
+template <typename Def>
+Def* findDef(DxfSymbolTable* table, const char* name, DxfSymbol** entry) {
+  DxfSymbol* symbol = find_symbol(table, name);
+  if (entry) *entry = symbol;
+  return symbol ? (Def*)symbol->data : nullptr;
+}
+
+// A zeroed definition under `name` whose name field is the entry's name.
+template <typename Def>
+Def* addDef(DxfSymbolTable* table, const char* name) {
+  DxfSymbol* symbol = need_symbol(table, name);
+  if (!symbol) return nullptr;
+  if (!symbol->data) symbol->data = std::calloc(1, sizeof(Def));
+  Def* def = (Def*)symbol->data;
+  if (!def) return nullptr;
+  *def = Def{};
+  def->name = symbol->name;
+  return def;
+}
+
+// A style definition's name belongs to its table entry.
+void freeStyleDef(void* data) {
+  DxfTextStyleEntry* style = (DxfTextStyleEntry*)data;
+  style->name = nullptr;
+  free_style_info(style);
+}
+
+void freeDefinitions(DrawingModel* model) {
+  free_symbol_table(model->blockDefs, std::free);
+  free_symbol_table(model->layerDefs, std::free);
+  free_symbol_table(model->styleDefs, freeStyleDef);
+}
+
+}  // namespace
+
 DrawingModel* dmt_new_model() {
   DrawingModel* model = &dmmodtab[0];
   if (model->inUse) return nullptr;
+  model->blockDefs = new_symbol_table(113);
   model->layerDefs = new_symbol_table(519);
-  if (!model->layerDefs) return nullptr;
+  model->styleDefs = new_symbol_table(29);
+  if (!model->blockDefs || !model->layerDefs || !model->styleDefs) {
+    freeDefinitions(model);
+    *model = DrawingModel{};
+    return nullptr;
+  }
   model->inUse = 1;
   return model;
 }
 
 void dmt_del_model(DrawingModel* model) {
-  free_symbol_table(model->layerDefs, std::free);
+  freeDefinitions(model);
   *model = DrawingModel{};
   if (currentModel == model) currentModel = nullptr;
 }
 
+DmBlockDef* dmt_find_blockdefs(DrawingModel* model, const char* name, DxfSymbol** entry) {
+  return findDef<DmBlockDef>(model->blockDefs, name, entry);
+}
+
+DmBlockDef* dmt_add_blockdefs(DrawingModel* model, const char* name) {
+  return addDef<DmBlockDef>(model->blockDefs, name);
+}
+
 DmLayerDef* dmt_find_layerdefs(DrawingModel* model, const char* name, DxfSymbol** entry) {
-  DxfSymbol* symbol = find_symbol(model->layerDefs, name);
-  if (entry) *entry = symbol;
-  return symbol ? (DmLayerDef*)symbol->data : nullptr;
+  return findDef<DmLayerDef>(model->layerDefs, name, entry);
 }
 
 DmLayerDef* dmt_add_layerdefs(DrawingModel* model, const char* name) {
-  DxfSymbol* symbol = need_symbol(model->layerDefs, name);
+  return addDef<DmLayerDef>(model->layerDefs, name);
+}
+
+DxfTextStyleEntry* dmt_find_stylestruct(DrawingModel* model, const char* name, DxfSymbol** entry) {
+  return findDef<DxfTextStyleEntry>(model->styleDefs, name, entry);
+}
+
+DxfTextStyleEntry* dmt_add_stylestruct(DrawingModel* model, const char* name, DxfTextStyleEntry* style) {
+  if (!style) return nullptr;
+  DxfSymbol* symbol = need_symbol(model->styleDefs, name);
   if (!symbol) return nullptr;
-  if (!symbol->data) symbol->data = std::calloc(1, sizeof(DmLayerDef));
-  DmLayerDef* layer = (DmLayerDef*)symbol->data;
-  if (!layer) return nullptr;
-  *layer = DmLayerDef{};
-  layer->name = symbol->name;
-  return layer;
+  if (symbol->data && symbol->data != style) freeStyleDef(symbol->data);
+  if (style->name != symbol->name) std::free(style->name);
+  style->name = symbol->name;
+  symbol->data = style;
+  return style;
 }
 
 void create_layer(const char* name, int colour, int flags, const char* /*lineType*/) {

@@ -146,13 +146,7 @@ void freeLineTypeEntry(void* data) {
   std::free(e);
 }
 
-void freeTextStyleEntry(void* data) {
-  DxfTextStyleEntry* e = (DxfTextStyleEntry*)data;
-  std::free(e->fontFile);
-  std::free(e->bigFontFile);
-  std::free(e->name);
-  std::free(e);
-}
+void freeTextStyleEntry(void* data) { free_style_info((DxfTextStyleEntry*)data); }
 
 // A named entry of a LAYER, LTYPE or STYLE table; a repeated name reuses it.
 template <typename Entry>
@@ -397,6 +391,37 @@ void get_dwg_layers(DxfDrawing* drawing, void (*layer)(const char*, int, int, co
   if (drawing->kind != DXF_KIND_DXF) return;
   LayerVisit visit{layer, model};
   sam_symbol_table(drawing->layers, visitLayer, &visit);
+}
+
+namespace {
+// A copy of `text`, or null for no text or when memory runs out.
+char* copyText(const char* text) { return text ? strdup(text) : nullptr; }
+}  // namespace
+
+DxfTextStyleEntry* get_style_info(DxfDrawing* drawing, const char* name) {
+  DxfSymbol* symbol = find_symbol(drawing->textStyles, name);
+  if (!symbol || !symbol->data) return nullptr;
+  const DxfTextStyleEntry* style = (const DxfTextStyleEntry*)symbol->data;
+  DxfTextStyleEntry* copy = (DxfTextStyleEntry*)std::malloc(sizeof(DxfTextStyleEntry));
+  if (!copy) return nullptr;
+  *copy = *style;
+  copy->fontFile = copyText(style->fontFile);
+  copy->bigFontFile = copyText(style->bigFontFile);
+  copy->name = copyText(style->name);
+  if ((style->fontFile && !copy->fontFile) || (style->bigFontFile && !copy->bigFontFile) ||
+      (style->name && !copy->name)) {
+    free_style_info(copy);
+    return nullptr;
+  }
+  return copy;
+}
+
+void free_style_info(DxfTextStyleEntry* style) {
+  if (!style) return;
+  std::free(style->fontFile);
+  std::free(style->bigFontFile);
+  std::free(style->name);
+  std::free(style);
 }
 
 void strupr(char* text) {

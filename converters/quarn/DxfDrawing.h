@@ -124,6 +124,10 @@ DxfHeaderVariables* get_variables(DxfDrawing* drawing);
 void get_dwg_layers(DxfDrawing* drawing,
                     void (*layer)(const char* name, int colour, int flags, const char* lineType, void* model),
                     void* model);
+// A new copy of the text style `name` with its own copies of its texts, so it
+// outlives the drawing; null when there is no such style or memory runs out.
+DxfTextStyleEntry* get_style_info(DxfDrawing* drawing, const char* name);
+void free_style_info(DxfTextStyleEntry* style);
 
 void strupr(char* text);
 void strlwr(char* text);

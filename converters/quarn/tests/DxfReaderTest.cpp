@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <memory>
 
 #include "DrawingModel.h"
 #include "DxfEntity.h"
@@ -130,6 +131,52 @@ TEST(DxfReader, TablesAndBlockIndex) {
   EXPECT_EQ(dmt_find_layerdefs(model, "PLAIN", nullptr)->colour, 2);
   EXPECT_EQ(dmt_find_layerdefs(model, "0", nullptr)->colour, 7);
   dmt_del_model(model);
+}
+
+TEST(DxfReader, TextStylesAndTheModelsBlockAndStyleDefinitions) {
+  Groups styles = {{0, "SECTION"}, {2, "TABLES"}, {0, "TABLE"}, {2, "STYLE"}, {70, "1"},
+                   {0, "STYLE"}, {2, "ROMAN"}, {70, "0"}, {40, "2.5"}, {41, "0.8"}, {3, "romans.shx"},
+                   {4, "bigfont.shx"}, {0, "ENDTAB"}, {0, "ENDSEC"},
+                   {0, "SECTION"}, {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}};
+  auto o = std::make_unique<Opened>(asciiDxf(styles));
+  ASSERT_NE(o->drawing, nullptr);
+  EXPECT_EQ(get_style_info(o->drawing, "ITALIC"), nullptr);
+  DxfTextStyleEntry* roman = get_style_info(o->drawing, "ROMAN");
+  ASSERT_NE(roman, nullptr);
+  // The copy outlives the drawing (the sanitizer build catches a shared text).
+  o.reset();
+  EXPECT_STREQ(roman->name, "ROMAN");
+  EXPECT_STREQ(roman->fontFile, "romans.shx");
+  EXPECT_STREQ(roman->bigFontFile, "bigfont.shx");
+  EXPECT_EQ(roman->height, 2.5);
+  EXPECT_EQ(roman->widthFactor, 0.8);
+
+  dm_init();
+  DrawingModel* model = dmt_new_model();
+  ASSERT_NE(model, nullptr);
+  ASSERT_NE(dmt_add_blockdefs(model, "WHEEL"), nullptr);
+  ASSERT_EQ(dmt_add_stylestruct(model, "ROMAN", roman), roman);
+  EXPECT_EQ(dmt_add_stylestruct(model, "NONE", nullptr), nullptr);
+  struct Case {
+    const char* name;
+    bool isBlock, isStyle;
+  };
+  for (const Case& c : {Case{"WHEEL", true, false}, Case{"ROMAN", false, true}, Case{"MISSING", false, false}}) {
+    DxfSymbol* entry = nullptr;
+    DmBlockDef* block = dmt_find_blockdefs(model, c.name, &entry);
+    ASSERT_EQ(block != nullptr, c.isBlock) << c.name;
+    if (block) {
+      EXPECT_EQ(block->name, entry->name);
+      EXPECT_EQ(block->data, nullptr);
+    }
+    DxfTextStyleEntry* style = dmt_find_stylestruct(model, c.name, &entry);
+    ASSERT_EQ(style != nullptr, c.isStyle) << c.name;
+    if (style) {
+      EXPECT_EQ(style, roman);
+      EXPECT_EQ(style->name, entry->name);
+    }
+  }
+  dmt_del_model(model);  // frees the style with the model
 }
 
 TEST(DxfReader, EntitiesGetTheirDefaultsAndElevation) {
