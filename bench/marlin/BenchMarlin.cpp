@@ -55,12 +55,7 @@ void makeObjects() {
 }
 
 void measure(benchmark::State& state, const std::vector<std::string>& command, const std::string& out) {
-  for (auto _ : state) {
-    if (!tvbench::run(command, out)) {
-      state.SkipWithError(("failed: " + command[0]).c_str());
-      break;
-    }
-  }
+  tvbench::runEach(state, command, out);
   state.counters["polygons/s"] =
       benchmark::Counter(double(kPolygons) * state.iterations(), benchmark::Counter::kIsRate);
 }

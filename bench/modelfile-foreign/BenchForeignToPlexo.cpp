@@ -74,23 +74,20 @@ std::string Converter(const char* name) {
 
 void BM_dxf_to_Plexo(benchmark::State& state) {
   std::string input = Drawing();
-  for (auto _ : state)
-    if (!tvbench::run({Converter("dxf_to_Plexo"), input})) state.SkipWithError("dxf_to_Plexo failed");
+  tvbench::runEach(state, {Converter("dxf_to_Plexo"), input});
   unlink((Folder() + "/faces.plexo").c_str());
 }
 
 void BM_assimp_export_dxf(benchmark::State& state) {
   std::string input = Drawing(), output = Folder() + "/faces_assimp.obj";
-  for (auto _ : state)
-    if (!tvbench::run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+  tvbench::runEach(state, {"assimp", "export", input, output});
   unlink(output.c_str());
   unlink((Folder() + "/faces_assimp.mtl").c_str());
 }
 
 void BM_iv_to_Plexo(benchmark::State& state) {
   std::string input = Scene();
-  for (auto _ : state)
-    if (!tvbench::run({Converter("iv_to_Plexo"), input})) state.SkipWithError("iv_to_Plexo failed");
+  tvbench::runEach(state, {Converter("iv_to_Plexo"), input});
   unlink((Folder() + "/faces.plexo").c_str());
 }
 

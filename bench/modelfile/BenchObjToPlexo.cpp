@@ -32,15 +32,13 @@ std::string Input() {
 void BM_obj_to_Plexo(benchmark::State& state) {
   std::string converter = tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
   std::string input = Input(), output = Folder() + "/torus.plexo";
-  for (auto _ : state)
-    if (!tvbench::run({converter, input})) state.SkipWithError("obj_to_Plexo failed");  // writes torus.plexo
+  tvbench::runEach(state, {converter, input});
   unlink(output.c_str());
 }
 
 void BM_assimp_export(benchmark::State& state) {
   std::string input = Input(), output = Folder() + "/assimp.obj";
-  for (auto _ : state)
-    if (!tvbench::run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+  tvbench::runEach(state, {"assimp", "export", input, output});
   unlink(output.c_str());
   unlink((Folder() + "/assimp.mtl").c_str());
 }

@@ -33,15 +33,13 @@ std::string Input() {
 void BM_objtokaz(benchmark::State& state) {
   std::string converter = tvbench::stagePath("bin/objtokaz");
   std::string input = Input(), output = Folder() + "/torus.3d";
-  for (auto _ : state)
-    if (!tvbench::run({converter, input, output})) state.SkipWithError("objtokaz failed");
+  tvbench::runEach(state, {converter, input, output});
   unlink(output.c_str());
 }
 
 void BM_assimp_export(benchmark::State& state) {
   std::string input = Input(), output = Folder() + "/assimp.obj";
-  for (auto _ : state)
-    if (!tvbench::run({"assimp", "export", input, output})) state.SkipWithError("assimp failed");
+  tvbench::runEach(state, {"assimp", "export", input, output});
   unlink(output.c_str());
   unlink((Folder() + "/assimp.mtl").c_str());
 }
