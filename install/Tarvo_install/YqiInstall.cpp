@@ -169,6 +169,7 @@ Widget CreateyqiInstallWidget(Widget parent) {
   for (int i = 0; i < 4; i++)
     yqiInstallEdition[i] = toggle(editions, editionLabels[i], editionLabels[i], -1, -1,
                                   YqcInstallProduct, nullptr);
+  XmToggleButtonSetState(yqiInstallEdition[0], True, False);
 
   yqiInstallLocationLabel2 = label(bb, "yqiInstallLocationLabel2", "Optional Tarvo subsystems",
                                    230, 154);
@@ -191,8 +192,10 @@ Widget CreateyqiInstallWidget(Widget parent) {
   };
   for (int i = 0; i < 10; i++) {
     int y = 176 + i * 24;
+    // Every subsystem starts selected, as the install state does.
     *rows[i].widget = toggle(bb, rows[i].name, rows[i].text, 230, y, YqcInstallSubsystemOnOff,
                              nullptr);
+    XmToggleButtonSetState(*rows[i].widget, True, False);
     if (i == 8) uib::setFont(label(bb, "label18", "(Developer library)", 470, y + 4), kNoteFont);
     if (i == 9) uib::setFont(label(bb, "label20", "(Unsupported)", 470, y + 4), kNoteFont);
   }
