@@ -71,6 +71,10 @@ void YqcInstallIcon(Widget, XtPointer, XtPointer) {
   XtManageChild(yqiIInstallIcon);
   XtPopup(yqiInstallIconShell, XtGrabNone);
   YqmInstallMgr::listUsers();
+  // The icon goes into the install location unless the user names a folder.
+  char* path = XmTextFieldGetString(yqiInstallIconPath);
+  if (!path || !*path) XmTextFieldSetString(yqiInstallIconPath, (char*)YqmInstallMgr::getPath());
+  XtFree(path);
   std::string text = std::string(YqmInstallMgr::getProductName()) + " icon location";
   uib::setLabelText(yqiInstallIconProductLabel, text.c_str());
   YqmInstallMgr::installDesktop();

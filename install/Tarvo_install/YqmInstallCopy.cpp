@@ -127,19 +127,6 @@ bool moveEntries(const std::string& from, const std::string& to, std::string* wh
 
 const char* YqmInstallMgr::progressFile() { return progressPath; }
 
-int YqmInstallMgr::uncompress(const char* path, char* output) {
-  snprintf(output, 1024, "%s", path);
-  char* dot = strrchr(output, '.');
-  if (dot) *dot = 0;
-  int status = yqinstall::run({"gzip", "-d", "--", path});
-  if (status == 127) return yqinstall::error("Could not locate \"gunzip\".");
-  return status == 0;
-}
-
-int YqmInstallMgr::compress(const char* path) {
-  return yqinstall::run({"gzip", "--", path}) == 0;
-}
-
 int YqmInstallMgr::copyInstall(const char* source, int ask) {
   const bool installed = _info.installed;
   info(yqiInstallSystemMsg, "Installing ", installed ? "selected subsystems" : "Tarvo system",
@@ -276,33 +263,17 @@ int YqmInstallMgr::install() {
         yqinstall::error("Could not open tar file:\n" + archive);
         continue;
       }
-      bool unpacked = false;
-      if (YquSystem::isCompressed(word.c_str())) {
-        info(yqiInstallSystemMsg, "Uncompressing ", word.c_str(), ", please wait...");
-        char plain[1024];
-        if (!uncompress(archive.c_str(), plain))
-          return yqinstall::error("Error encountered while uncompressing \"" + word +
-                                  "\"\nIs it a compressed archive?");
-        archive = plain;
-        unpacked = true;
-      }
+      // tar reads a compressed archive itself: the file is never changed, so
+      // an archive the user keeps stays compressed.
       bool succeeded = copyInstall(archive.c_str(), i == count - 1);
       anySucceeded = anySucceeded || succeeded;
-      bool removed = false;
       if (succeeded && !wasInstalled &&
           yqinstall::ask("Installation from tar file \"" + word +
                          "\" is complete.\nDo you want to remove the tar file from your "
                          "system?") == 0) {
         std::string why;
-        removed = yqinstall::removeTree(archive, &why);
-        if (!removed) yqinstall::error("Could not remove " + archive + "\n" + why);
-      }
-      // An archive that stays is left as it came, compressed.
-      if (!removed && unpacked) {
-        info(yqiInstallSystemMsg, "Compressing ", archive.c_str(), ", please wait...");
-        if (!compress(archive.c_str()))
-          yqinstall::error("Could not find 'gzip' to compress " + archive +
-                           ".Will have to leave it uncompressed!");
+        if (!yqinstall::removeTree(archive, &why))
+          yqinstall::error("Could not remove " + archive + "\n" + why);
       }
     }
     if (!anySucceeded) return 0;

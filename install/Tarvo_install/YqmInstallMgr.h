@@ -112,8 +112,6 @@ class YqmInstallMgr {
   // --- installing
   static int install();
   static int copyInstall(const char* source, int ask);
-  static int uncompress(const char* path, char* output);
-  static int compress(const char* path);
   // The progress file of this run (empty until it is written).
   static const char* progressFile();
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <gmock/gmock.h>
 
+#include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
@@ -257,6 +258,57 @@ TEST_F(Install, IsRefusedFromTapeAndOnAnotherHost) {
   EXPECT_EQ(boxes.back(), "error: Tarvo-Koster was originally installed on host 'elsewhere.'\n"
                           "Please log in to that system to add or remove subsystems.");
   EXPECT_FALSE(fs::exists(location + "/Tarvo_system/subsystems/models"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Install, TheIconDialogOffersDesktopIconsAndCopiesTheProgramFile) {
+  installFromDistribution();
+  takeBoxes();
+  const std::string root = location + "/Tarvo_system";
+  answer({0});  // desktop icons: "Yes"
+  press(yqiInstallButtonUsers);
+  std::vector<std::string> boxes = takeBoxes();
+  ASSERT_EQ(boxes.size(), 2u) << boxesText(boxes);
+  EXPECT_EQ(boxes[0], "ask: Do you want to install Indigo Magic desktop icons?");
+  EXPECT_EQ(boxes[1].rfind("info: Successfully installed desktop icons.", 0), 0u) << boxes[1];
+  std::string entry = tvtest::readFile(root + "/resources/Tarvo-Velmar.desktop");
+  EXPECT_THAT(entry, HasSubstr("\nExec=\"" + root + "/sbin/Tarvo-Velmar\" %f\n"));
+  EXPECT_TRUE(XtIsManaged(yqiIInstallIcon));
+  EXPECT_EQ(labelText(yqiInstallIconProductLabel), "Tarvo-Velmar icon location");
+
+  // Users, without the system accounts.
+  auto listed = [](const char* name) {
+    XmString item = XmStringCreateLocalized((char*)name);
+    bool found = XmListItemExists(yqiInstallUserList, item);
+    XmStringFree(item);
+    return found;
+  };
+  EXPECT_TRUE(listed("root"));
+  EXPECT_FALSE(listed("daemon"));
+  EXPECT_FALSE(listed("nobody"));
+  YqmInstallMgr::selectUser("root");
+  char* path = XmTextFieldGetString(yqiInstallIconPath);
+  EXPECT_STREQ(path, YqmInstallMgr::getHomeDir("root"));
+  XtFree(path);
+
+  // The program file into a folder of the user's; an unwritable one is
+  // reported.
+  const std::string folder = dir.file("icons");
+  fs::create_directories(folder);
+  XmTextFieldSetString(yqiInstallIconPath, (char*)folder.c_str());
+  press(yqiInstallIconInstall);
+  EXPECT_EQ(access((folder + "/Tarvo-Velmar").c_str(), X_OK), 0);
+  EXPECT_FALSE(XtIsSensitive(yqiInstallIconInstall));
+  EXPECT_TRUE(takeBoxes().empty());
+  const std::string missing = dir.file("no such folder/icon");
+  XmTextFieldSetString(yqiInstallIconPath, (char*)missing.c_str());
+  press(yqiInstallIconInstall);
+  boxes = takeBoxes();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].rfind("error: Could not write to: " + missing, 0), 0u) << boxes[0];
 }
 
 }  // namespace
