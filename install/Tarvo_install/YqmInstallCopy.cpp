@@ -247,7 +247,7 @@ int YqmInstallMgr::install() {
 
   const bool wasInstalled = _info.installed;
   if (_info.sourceKind == TarFile) {
-    char* words[64];
+    char* words[520];  // a 1024-character text holds at most 512 words
     char text[1024];
     snprintf(text, sizeof text, "%s", _info.source);
     int count = YquString::parseLine(text, words, '#');
