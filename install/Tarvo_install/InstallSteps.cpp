@@ -97,6 +97,8 @@ bool removeTree(const std::string& path, std::string* why) {
 
 bool copyFile(const std::string& from, const std::string& to, std::string* why) {
   std::error_code ec;
+  if (fs::equivalent(from, to, ec)) return true;
+  ec.clear();
   fs::copy_file(from, to, fs::copy_options::overwrite_existing, ec);
   if (ec && why) *why = ec.message();
   return !ec;

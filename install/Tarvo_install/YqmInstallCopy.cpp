@@ -230,7 +230,8 @@ int YqmInstallMgr::install() {
     if (status != 0)
       yqinstall::error("Could not change the edition: Tarvo.install ended with status " +
                        std::to_string(status) + ".");
-    else if (writeInstallInfo(_infoFile))
+    else if (writeInstallInfo(_infoFile) &&
+             yqinstall::copyFile(_infoFile, installRoot + "/resources/.Tarvo_inst"))
       _info.editionChanged = 0;
   }
   if (!initDiskSpace())

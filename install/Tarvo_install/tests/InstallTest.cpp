@@ -6,6 +6,7 @@
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "YqiInstall.h"
 #include "YqmInstallMgr.h"
 #include "YquSystem.h"
+#include "tv_process.h"
 #include "tvtest/ProgramRun.h"
 
 namespace fs = std::filesystem;
@@ -197,6 +199,20 @@ TEST_F(Install, RemovesMarkedSubsystemsThenTheWholeSystem) {
                           "Tarvo_system");
   EXPECT_TRUE(fs::exists(home + "/.Tarvo_inst"));
   fs::remove(home + "/.tarvoRunning");
+  // A program of the installation that runs now, without the marker.
+  fs::copy_file("/bin/sleep", root + "/bin/sleeper");
+  const std::string sleeperPath = root + "/bin/sleeper";
+  const char* const sleeper[] = {sleeperPath.c_str(), "60", nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(tvproc::start(sleeper, tvproc::Spawn(), &pid), 0);
+  answer({0});
+  press(yqiInstallButtonRemove);
+  kill(pid, SIGTERM);
+  tvproc::wait(pid);
+  boxes = takeBoxes();
+  EXPECT_EQ(boxes.back(), "error: Tarvo is currently running.\nExit the program before removing "
+                          "Tarvo_system\n(" + root + "/bin/sleeper)");
+  EXPECT_TRUE(fs::exists(root + "/bin/Tarvo"));
 
   answer({0});
   press(yqiInstallButtonRemove);
