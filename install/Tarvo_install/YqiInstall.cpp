@@ -212,14 +212,16 @@ Widget CreateyqiInstallWidget(Widget parent) {
                           607, nullptr);
   label(bb, "label16", "Disk Space Available:", 12, 430);
   yqiInstallDiskAvail = label(bb, "yqiInstallDiskAvail", " Mbytes", 170, 430);
-  XtVaSetValues(yqiInstallDiskAvail, XmNrecomputeSize, True, nullptr);
-  label(bb, "label17", "Disk Space Required:", 310, 430);
-  yqiInstallDiskReq = label(bb, "yqiInstallDiskReq", " Mbytes", 460, 430);
+  label(bb, "label17", "Disk Space Required:", 330, 430);
+  yqiInstallDiskReq = label(bb, "yqiInstallDiskReq", " Mbytes", 495, 430);
+  for (Widget w : {yqiInstallDiskAvail, yqiInstallDiskReq})
+    XtVaSetValues(w, XmNwidth, 120, XmNrecomputeSize, False, nullptr);
   XtVaCreateManagedWidget("separator10", xmSeparatorWidgetClass, bb, XmNx, 0, XmNy, 452,
                           XmNwidth, 607, nullptr);
   yqiInstallSystemMsg = label(bb, "yqiInstallSystemMsg", "System initializing, please wait...",
                               12, 460);
   uib::setFont(yqiInstallSystemMsg, kStatusFont);
+  XtVaSetValues(yqiInstallSystemMsg, XmNwidth, 583, XmNrecomputeSize, False, nullptr);
   XtVaCreateManagedWidget("separator2", xmSeparatorWidgetClass, bb, XmNx, 0, XmNy, 494, XmNwidth,
                           607, nullptr);
   yqiInstallButtonInstall = button(bb, "yqiInstallButtonInstall", "Install", 12, 504,
