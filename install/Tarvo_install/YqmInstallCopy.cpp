@@ -212,10 +212,13 @@ int YqmInstallMgr::copyInstall(const char* source, int ask) {
 }
 
 int YqmInstallMgr::install() {
+  // Both fields as typed, also without their "Ok" (a new location refreshes
+  // the window, the source field included).
+  std::string sourceText = fieldText(yqiInstallReadText, _info.source);
   std::string location = fieldText(yqiInstallLocationText, _info.location);
   if (location != _info.location && !setLocation(location.c_str())) return 0;
-  std::string sourceText = fieldText(yqiInstallReadText, _info.source);
   snprintf(_info.source, sizeof _info.source, "%s", sourceText.c_str());
+  if (yqiInstallReadText) XmTextFieldSetString(yqiInstallReadText, _info.source);
   const std::string installPath = _info.location;
   const std::string installRoot = root();
 

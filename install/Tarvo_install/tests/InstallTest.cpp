@@ -138,14 +138,19 @@ TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {
   fs::create_directories(location);
   InstallerWindow::start(start, YqmInstallMgr::TarFile);
   EXPECT_EQ(std::string(YqmInstallMgr::_info.source), " Tarvo2.0.tar.gz");
-  enterLocation(location);
+  // Both fields typed, neither confirmed with its "Ok"; a source with a "/"
+  // names the archive itself.
+  const std::string archive = start + "/Tarvo2.0.tar.gz";
+  XmTextFieldSetString(yqiInstallLocationText, (char*)location.c_str());
+  XmTextFieldSetString(yqiInstallReadText, (char*)archive.c_str());
   // Keep the archive; then the super-user's questions.
   answer(joined({1}, afterFirstInstall()));
   press(yqiInstallButtonInstall);
   std::vector<std::string> boxes = takeBoxes();
   EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
-  EXPECT_TRUE(anyBoxStartsWith(boxes, "ask: Installation from tar file \"Tarvo2.0.tar.gz\" is "
-                                      "complete.\nDo you want to remove the tar file"));
+  EXPECT_TRUE(anyBoxStartsWith(boxes, "ask: Installation from tar file \"" + archive +
+                                          "\" is complete.\nDo you want to remove the tar file"))
+      << boxesText(boxes);
 
   const std::string root = location + "/Tarvo_system";
   EXPECT_TRUE(fs::exists(root + "/bin/Tarvo"));
