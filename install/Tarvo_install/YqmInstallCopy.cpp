@@ -154,6 +154,9 @@ int YqmInstallMgr::copyInstall(const char* source, int ask) {
   }
   showProgress();
 
+  // A first installation that fails takes away what it copied, so that the
+  // location can be used again.
+  const bool rootExisted = fs::exists(installRoot);
   std::string why;
   bool copied = false;
   if (fromFolder) {
@@ -200,6 +203,7 @@ int YqmInstallMgr::copyInstall(const char* source, int ask) {
     yqinstall::removeTree(staging);
   }
   if (!copied || !yqinstall::holds(_info.location, "Tarvo_system")) {
+    if (!installed && !rootExisted) yqinstall::removeTree(installRoot);
     info(yqiInstallSystemMsg, "Could not install Tarvo ", what);
     return yqinstall::error(std::string(kCopyErrors[_info.sourceKind]) +
                             (why.empty() ? "" : "\n" + why));

@@ -170,6 +170,24 @@ TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {
   EXPECT_EQ(std::string(YqmInstallMgr::_info.location), location);
 }
 
+TEST_F(Install, ABrokenArchiveLeavesTheLocationAsItWas) {
+  std::string start = tarStartFolder();
+  const std::string archive = start + "/Tarvo2.0.tar.gz";
+  fs::resize_file(archive, fs::file_size(archive) / 2);
+  const auto size = fs::file_size(archive);
+  InstallerWindow::start(start, YqmInstallMgr::TarFile);
+  enterLocation(location);
+  press(yqiInstallButtonInstall);
+  std::vector<std::string> boxes = takeBoxes();
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.back().rfind("error: Error while installing from tar file.\n", 0), 0u)
+      << boxesText(boxes);
+  EXPECT_TRUE(listing(location).empty());
+  EXPECT_FALSE(fs::exists(home + "/.Tarvo_inst"));
+  EXPECT_EQ(fs::file_size(archive), size);
+  EXPECT_FALSE(YqmInstallMgr::isInstalled());
+}
+
 TEST_F(Install, RemovesMarkedSubsystemsThenTheWholeSystem) {
   installFromDistribution();
   const std::string root = location + "/Tarvo_system";
