@@ -73,6 +73,10 @@ class YqmInstallMgr {
   static int checkIfRoot();
   static int getInstallInfo();
   static int writeInstallInfo(const char* path);
+  // The PATH value of an install-info file; empty when there is none.
+  static std::string recordedPath(const char* file);
+  // The user's own install-info file, "$HOME/.Tarvo_inst".
+  static std::string userInfoFile();
   static void setInstallInfo(const char* root);
   static int setLocation(const char* location);
   static int isValidInstallPath(const char* location);

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "InstallSteps.h"
 #include "YqcDialogHelpers.h"
@@ -187,9 +188,16 @@ int YqmInstallMgr::removeAll() {
     return yqinstall::error("Tarvo is currently running.\nExit the program before removing "
                             "Tarvo_system" +
                             (running.empty() ? std::string() : "\n(" + running + ")"));
+  // The file in use, and the user's own record of this installation when the
+  // installer was started for the installation (its copy is in use then).
+  std::vector<std::string> records = {_infoFile};
+  if (userInfoFile() != _infoFile && recordedPath(userInfoFile().c_str()) == _info.location)
+    records.push_back(userInfoFile());
   std::error_code ec;
-  fs::remove(_infoFile, ec);
-  if (ec) return yqinstall::error(std::string("Can't remove ") + _infoFile);
+  for (const std::string& record : records) {
+    fs::remove(record, ec);
+    if (ec) return yqinstall::error("Can't remove " + record);
+  }
   info(yqiInstallSystemMsg, "Removing Tarvo system ...\a");
   std::string installRoot = root();
   int status = yqinstall::run({installRoot + "/bin/Tarvo.install", "-r", installRoot});

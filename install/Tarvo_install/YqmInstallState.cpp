@@ -129,7 +129,7 @@ int YqmInstallMgr::checkIfRoot() {
   if (geteuid() == 0) _isRoot = 1;
   // The user's own file for every user: the installer writes nothing outside
   // the location, the home folder and the scratch folder.
-  copyText(_infoFile, homeFolder() + "/.Tarvo_inst");
+  copyText(_infoFile, userInfoFile());
   return _isRoot;
 }
 
@@ -230,6 +230,23 @@ int YqmInstallMgr::writeInstallInfo(const char* path) {
           _info.host);
   return fclose(file) == 0;
 }
+
+std::string YqmInstallMgr::recordedPath(const char* file) {
+  FILE* in = fopen(file, "r");
+  if (!in) return "";
+  std::string path;
+  char line[1100];
+  while (fgets(line, sizeof line, in)) {
+    line[strcspn(line, "\n")] = 0;
+    std::string key;
+    const char* value = valueAfterKey(line, &key);
+    if (value && key == "PATH:") path = value;
+  }
+  fclose(in);
+  return path;
+}
+
+std::string YqmInstallMgr::userInfoFile() { return homeFolder() + "/.Tarvo_inst"; }
 
 int YqmInstallMgr::getInstallInfo() {
   FILE* file = fopen(_infoFile, "r");

@@ -247,6 +247,27 @@ TEST_F(Install, RemovesMarkedSubsystemsThenTheWholeSystem) {
   EXPECT_FALSE(YqmInstallMgr::isInstalled());
 }
 
+TEST_F(Install, StartedForAnInstallationItRemovesItAndTheUsersRecordOfIt) {
+  installFromDistribution();
+  const std::string root = location + "/Tarvo_system";
+  // As "Tarvo_install -subsystems ROOT" starts.
+  YqmInstallMgr::_info.installed = 0;
+  YqmInstallMgr::setInstallInfo(root.c_str());
+  ASSERT_TRUE(YqmInstallMgr::isInstalled());
+  EXPECT_EQ(std::string(YqmInstallMgr::_infoFile), root + "/resources/.Tarvo_inst");
+  char host[1024];
+  YquSystem::gethostname(host);
+  EXPECT_EQ(status(), "Tarvo-Velmar Version 2.0 is currently installed on '" + std::string(host) +
+                          "'");
+  takeBoxes();
+  answer({0});
+  press(yqiInstallButtonRemove);
+  std::vector<std::string> boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  EXPECT_FALSE(fs::exists(root));
+  EXPECT_FALSE(fs::exists(home + "/.Tarvo_inst"));
+}
+
 TEST_F(Install, AnEditionInstallsItsSubsystemsAndOneIsAddedLater) {
   start(installtest::distribution(), YqmInstallMgr::CdRom);
   enterLocation(location);
