@@ -96,10 +96,14 @@ void InstallerWindow::SetUp() {
   dir.write("fakebin/xwsh",
             "#!/bin/sh\n{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; echo --; } >> \"$0.calls\"\n");
   chmod((fakeBin + "/xwsh").c_str(), 0755);
+  for (const char* name : {"HOME", "TMPDIR", "PATH"}) {
+    const char* value = getenv(name);
+    savedEnvironment.emplace_back(name, value ? std::optional<std::string>(value) : std::nullopt);
+  }
   setenv("HOME", home.c_str(), 1);
   setenv("TMPDIR", scratch.c_str(), 1);
-  static std::string originalPath = getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin";
-  setenv("PATH", (fakeBin + ":" + originalPath).c_str(), 1);
+  const char* path = getenv("PATH");
+  setenv("PATH", (fakeBin + ":" + (path ? path : "/usr/bin:/bin")).c_str(), 1);
   char here[4096];
   savedCwd = getcwd(here, sizeof here) ? here : "/";
   resetManager();
@@ -119,6 +123,13 @@ void InstallerWindow::TearDown() {
   yqiInstallShell = yqiInstallIconShell = nullptr;
   tvtest::processEvents(app, 20);
   if (chdir(savedCwd.c_str()) != 0) ADD_FAILURE() << "could not return to " << savedCwd;
+  for (const auto& [name, value] : savedEnvironment) {
+    if (value)
+      setenv(name.c_str(), value->c_str(), 1);
+    else
+      unsetenv(name.c_str());
+  }
+  savedEnvironment.clear();
 }
 
 void InstallerWindow::start(const std::string& startFolder, int requestedSource) {

@@ -9,6 +9,8 @@
 #include <X11/Intrinsic.h>
 
 #include <deque>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,7 @@ class InstallerWindow : public testing::Test {
 
  private:
   std::string savedCwd;
+  std::vector<std::pair<std::string, std::optional<std::string>>> savedEnvironment;
 };
 
 // Text of a label or button.
