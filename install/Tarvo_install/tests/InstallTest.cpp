@@ -138,6 +138,11 @@ TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {
   fs::create_directories(location);
   InstallerWindow::start(start, YqmInstallMgr::TarFile);
   EXPECT_EQ(std::string(YqmInstallMgr::_info.source), " Tarvo2.0.tar.gz");
+  EXPECT_TRUE(XmToggleButtonGetState(yqiInstallToggleTarFile));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiInstallToggleTape));
+  char* shown = XmTextFieldGetString(yqiInstallReadText);
+  EXPECT_STREQ(shown, " Tarvo2.0.tar.gz");
+  XtFree(shown);
   // Both fields typed, neither confirmed with its "Ok"; a source with a "/"
   // names the archive itself.
   const std::string archive = start + "/Tarvo2.0.tar.gz";
