@@ -29,6 +29,16 @@ Widget yqiInstallEdition[4];
 Widget yqiInstallIconShell, yqiIInstallIcon, yqiInstallIconDismiss, yqiInstallIconInstall,
     yqiInstallIconPath, yqiInstallIconProductLabel, yqiInstallUserList;
 
+void YqiSetForeground(Widget w, const char* name) {
+  if (w)
+    XtVaSetValues(w, XmNforeground, uib::colour(w, name, BlackPixelOfScreen(XtScreen(w))),
+                  nullptr);
+}
+
+void YqiSetToggle(Widget toggle, int on) {
+  if (toggle) XmToggleButtonSetState(toggle, on ? True : False, False);
+}
+
 namespace {
 
 const char* kSmallFont = "-*-helvetica-medium-r-*-*-*-100-*-*-*-*-iso8859-1";
@@ -46,18 +56,13 @@ Widget label(Widget parent, const char* name, const char* text, int x, int y,
   return w;
 }
 
-void colour(Widget w, const char* name) {
-  XtVaSetValues(w, XmNforeground, uib::colour(w, name, BlackPixelOfScreen(XtScreen(w))),
-                nullptr);
-}
-
 Widget button(Widget parent, const char* name, const char* text, int x, int y,
               XtCallbackProc callback) {
   XmString string = uib::compoundString(text);
   Widget w = XtVaCreateManagedWidget(name, xmPushButtonWidgetClass, parent, XmNx, x, XmNy, y,
                                      XmNlabelString, string, nullptr);
   XmStringFree(string);
-  colour(w, "Black");
+  YqiSetForeground(w, "Black");
   XtVaSetValues(w, XmNbackground, uib::colour(w, "gray", WhitePixelOfScreen(XtScreen(w))),
                 nullptr);
   if (callback) XtAddCallback(w, XmNactivateCallback, callback, nullptr);
@@ -202,11 +207,11 @@ Widget CreateyqiInstallWidget(Widget parent) {
   yqiInstallSubsystemRemovedLabel = label(bb, "yqiInstallSubsystemRemovedLabel",
                                           "- Marked for removal", 12, 330, false);
   uib::setFont(yqiInstallSubsystemRemovedLabel, kSmallFont);
-  colour(yqiInstallSubsystemRemovedLabel, "#d00");
+  YqiSetForeground(yqiInstallSubsystemRemovedLabel, "#d00");
   yqiInstallSubsystemAddedLabel = label(bb, "yqiInstallSubsystemAddedLabel",
                                         "+ Marked for installation", 12, 350, false);
   uib::setFont(yqiInstallSubsystemAddedLabel, kSmallFont);
-  colour(yqiInstallSubsystemAddedLabel, "#008c00");
+  YqiSetForeground(yqiInstallSubsystemAddedLabel, "#008c00");
 
   XtVaCreateManagedWidget("separator7", xmSeparatorWidgetClass, bb, XmNx, 0, XmNy, 422, XmNwidth,
                           607, nullptr);

@@ -9,6 +9,11 @@
 // Returns the window's bulletin board, unmanaged.
 Widget CreateyqiInstallWidget(Widget parent);
 
+// Sets a control's text colour by name ("#d00", "Black"); null: nothing.
+void YqiSetForeground(Widget w, const char* colour);
+// Sets a toggle without its callbacks; null: nothing.
+void YqiSetToggle(Widget toggle, int on);
+
 extern Widget YqiInstallWidget;
 extern Widget yqiInstallShell, yqiInstallWidget, yqiInstallSubsystemRemovedLabel,
     yqiInstallSubsystemAddedLabel, yqiInstallLocationLabel2, yqiInstallDiskAvail,

@@ -25,16 +25,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-void setForeground(Widget w, const char* name) {
-  if (w)
-    XtVaSetValues(w, XmNforeground, uib::colour(w, name, BlackPixelOfScreen(XtScreen(w))),
-                  nullptr);
-}
-
-void setToggle(Widget w, int on) {
-  if (w) XmToggleButtonSetState(w, on ? True : False, False);
-}
-
 std::string home() {
   const char* value = getenv("HOME");
   return value ? value : "";
@@ -52,15 +42,15 @@ int YqmInstallMgr::setSubsystem(Widget toggle, int on) {
   if (!row) return initDiskSpace();
   if (_info.installed && !on && row->installed) {
     _info.subsystemsRemoved = 1;
-    setForeground(toggle, "#d00");
+    YqiSetForeground(toggle, "#d00");
     XtManageChild(yqiInstallSubsystemRemovedLabel);
   } else if (_info.installed && on && !row->installed) {
     _info.subsystemsAdded = 1;
     YqcSetSensitive(yqiInstallButtonInstall, 1);
-    setForeground(toggle, "#008c00");
+    YqiSetForeground(toggle, "#008c00");
     XtManageChild(yqiInstallSubsystemAddedLabel);
   } else {
-    setForeground(toggle, "Black");
+    YqiSetForeground(toggle, "Black");
   }
   row->selected = on;
   return initDiskSpace();
@@ -89,17 +79,17 @@ void YqmInstallMgr::setProduct() {
   for (YqmSubsystem& row : _subsystems) {
     if (row.exclusion == number) {
       row.selected = 0;
-      setToggle(row.toggle(), 0);
+      YqiSetToggle(row.toggle(), 0);
     } else if (!row.selected) {
       row.selected = 1;
-      setToggle(row.toggle(), 1);
+      YqiSetToggle(row.toggle(), 1);
     }
   }
   initDiskSpace();
 }
 
 void YqmInstallMgr::setProductUI() {
-  for (int row = 0; row < kEditions; row++) setToggle(_editions[row].toggle(), row == _info.edition);
+  for (int row = 0; row < kEditions; row++) YqiSetToggle(_editions[row].toggle(), row == _info.edition);
 }
 
 const char* YqmInstallMgr::getProductName() { return _editions[_info.edition].program; }

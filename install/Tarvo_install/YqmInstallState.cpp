@@ -47,16 +47,6 @@ void setLabel(Widget w, const std::string& text) {
   if (w) YqcLabelSetString(w, text.c_str());
 }
 
-void setForeground(Widget w, const char* name) {
-  if (w)
-    XtVaSetValues(w, XmNforeground, uib::colour(w, name, BlackPixelOfScreen(XtScreen(w))),
-                  nullptr);
-}
-
-void setToggle(Widget w, int on) {
-  if (w) XmToggleButtonSetState(w, on ? True : False, False);
-}
-
 void setField(Widget w, const char* text) {
   if (w) XmTextFieldSetString(w, (char*)text);
 }
@@ -182,7 +172,7 @@ void YqmInstallMgr::init() {
   initDiskSpace();
   Widget sources[] = {yqiInstallToggleTape, yqiInstallToggleRemoteTape, yqiInstallToggleTarFile,
                       yqiInstallToggleCD};
-  for (int kind = 0; kind < 4; kind++) setToggle(sources[kind], kind == _info.sourceKind);
+  for (int kind = 0; kind < 4; kind++) YqiSetToggle(sources[kind], kind == _info.sourceKind);
   setField(yqiInstallReadText, _info.source);
   setField(yqiInstallLocationText, _info.location);
   YqcSetSensitive(yqiInstallReadTextOk, 0);
@@ -205,12 +195,12 @@ int YqmInstallMgr::initDiskSpace() {
   snprintf(text, sizeof text, "%.1f Mbytes", required);
   setLabel(yqiInstallDiskReq, text);
   if (!_info.installed && available <= required) {
-    setForeground(yqiInstallDiskAvail, "#ca0000");
+    YqiSetForeground(yqiInstallDiskAvail, "#ca0000");
     printf("Not enough disk space for installation.\nPlease enter another file path.\n");
     fflush(stdout);
     return 0;
   }
-  setForeground(yqiInstallDiskAvail, "Black");
+  YqiSetForeground(yqiInstallDiskAvail, "Black");
   return 1;
 }
 
@@ -290,7 +280,7 @@ int YqmInstallMgr::getInstallInfo() {
   std::string subsystems = root() + "/subsystems";
   for (YqmSubsystem& row : _subsystems) {
     row.installed = row.selected = yqinstall::holds(subsystems, row.folder);
-    setToggle(row.toggle(), row.selected);
+    YqiSetToggle(row.toggle(), row.selected);
   }
   _info.installed = 1;
   return 1;
