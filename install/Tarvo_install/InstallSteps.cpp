@@ -1,6 +1,7 @@
 #include "InstallSteps.h"
 
 #include <fcntl.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -86,6 +87,26 @@ bool startInBackground(const std::vector<std::string>& argv, const std::string& 
   if (null >= 0) ::close(null);
   if (failure == 0) background.push_back(pid);
   return failure == 0;
+}
+
+static bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
+
+std::string terminalProgram() {
+  const char* path = getenv("PATH");
+  std::string folders = path ? path : "";
+  size_t at = 0;
+  while (at <= folders.size()) {
+    size_t end = folders.find(':', at);
+    if (end == std::string::npos) end = folders.size();
+    std::string folder = folders.substr(at, end - at);
+    if (!folder.empty() && isExecutable(folder + "/xwsh")) return folder + "/xwsh";
+    at = end + 1;
+  }
+  std::error_code ec;
+  fs::path self = fs::read_symlink("/proc/self/exe", ec).parent_path();
+  for (const fs::path& candidate : {self / "xwsh", self / "Tarvo_system/bin/xwsh"})
+    if (!ec && isExecutable(candidate)) return candidate;
+  return "xwsh";
 }
 
 bool removeTree(const std::string& path, std::string* why) {

@@ -26,6 +26,10 @@ int run(const std::vector<std::string>& argv, const std::string& folder = "");
 // one), with standard input from /dev/null; true when it started.
 bool startInBackground(const std::vector<std::string>& argv, const std::string& folder = "");
 
+// The terminal program xwsh: from PATH, else beside this program or in the
+// distribution's system folder beside it.
+std::string terminalProgram();
+
 // Removes a file or a folder with everything in it; false, with the reason,
 // when something could not be removed.
 bool removeTree(const std::string& path, std::string* why = nullptr);

@@ -53,7 +53,7 @@ std::vector<std::string> YqiRelaunchCommand(int argc, char** argv) {
   for (int i = 1; i < argc; i++) text += " " + YquString::quoteForShell(argv[i]);
   // No super-user is asked for: the installer runs as the user who started
   // it and writes only where that user may.
-  return {"xwsh", "-bg", "black", "-fg", "cyan", "-geom", "80x20+100+100", "-cursorfg", "cyan",
+  return {yqinstall::terminalProgram(), "-bg", "black", "-fg", "cyan", "-geom", "80x20+100+100", "-cursorfg", "cyan",
           "-cursorbg", "cyan", "-title", "Tarvo Installation ", "-n", "Tarvo install", "-e",
           "/bin/csh", "-c", text};
 }

@@ -62,28 +62,6 @@ std::string fieldText(Widget field, const char* fallback) {
   return result;
 }
 
-bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
-
-// The terminal program: from PATH, else beside this program or in the
-// distribution's system folder beside it.
-std::string terminalProgram() {
-  const char* path = getenv("PATH");
-  std::string folders = path ? path : "";
-  size_t at = 0;
-  while (at <= folders.size()) {
-    size_t end = folders.find(':', at);
-    if (end == std::string::npos) end = folders.size();
-    std::string folder = folders.substr(at, end - at);
-    if (!folder.empty() && isExecutable(folder + "/xwsh")) return folder + "/xwsh";
-    at = end + 1;
-  }
-  std::error_code ec;
-  fs::path self = fs::read_symlink("/proc/self/exe", ec).parent_path();
-  for (const fs::path& candidate : {self / "xwsh", self / "Tarvo_system/bin/xwsh"})
-    if (!ec && isExecutable(candidate)) return candidate;
-  return "xwsh";
-}
-
 // The product description into a new private file of the scratch folder,
 // paged by a second terminal; once per run.
 void showProgress() {
@@ -101,7 +79,7 @@ void showProgress() {
   if (!written) return;
   std::string text = "more " + YquString::quoteForShell(progressPath) + "; cat";
   yqinstall::startInBackground(
-      {terminalProgram(), "-bg", "black", "-fg", "cyan", "-cursorfg", "cyan", "-cursorbg", "cyan",
+      {yqinstall::terminalProgram(), "-bg", "black", "-fg", "cyan", "-cursorfg", "cyan", "-cursorbg", "cyan",
        "-geom", "80x20+100+500", "-title",
        "Installation will take a few minutes... use the space bar to scroll up and down", "-n",
        "Tarvo install", "-e", "/bin/csh", "-c", text});
