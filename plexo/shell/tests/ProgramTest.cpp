@@ -54,7 +54,8 @@ Running Launch(const std::string &program, const std::string &home) {
     dup2(null, 1);
     if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
-    unsetenv("PLEXOHOME");
+    // The developer build is not staged: the home folder is the staged one.
+    setenv("PLEXOHOME", tvtest::stagePath("plexo").c_str(), 1);
     execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
     _exit(127);
   }
