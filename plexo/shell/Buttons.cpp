@@ -126,7 +126,9 @@ int CheckButtonsClick(Gooey *node) {
   return 0;
 }
 
-void FreeButton(Gooey *node) { Free(static_cast<Button *>(node->data)->label); }
+void FreeButton(Gooey *node) {
+  if (char *label = static_cast<Button *>(node->data)->label) Free(label);
+}
 
 [[noreturn]] void ButtonsTooWide(int count, const char *const labels[]) {
   fprintf(stderr, "Buttons too wide: (Text=");

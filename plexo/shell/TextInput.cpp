@@ -127,7 +127,9 @@ int CheckTextInputClick(Gooey *node) {
   return 1;
 }
 
-void FreeTextInput(Gooey *node) { Free(static_cast<TextInput *>(node->data)->label); }
+void FreeTextInput(Gooey *node) {
+  if (char *label = static_cast<TextInput *>(node->data)->label) Free(label);
+}
 
 }  // namespace
 

@@ -179,8 +179,11 @@ int SaveWithBackup(const char *path) {
     fd = open(temporary.c_str(), O_RDONLY);
     ok = fd >= 0 && fsync(fd) == 0;
     if (fd >= 0) close(fd);
+    // The new file keeps the old one's mode, or gets the usual one.
     struct stat old;
-    if (ok && stat(path, &old) == 0) chmod(temporary.c_str(), old.st_mode & 07777);
+    mode_t mask = umask(0);
+    umask(mask);
+    if (ok) chmod(temporary.c_str(), stat(path, &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask);
   }
   if (ok && FileBackups) {
     std::string backup = std::string(path) + ".bak";
