@@ -272,7 +272,9 @@ void DoTextInput(const char *prompt, char *buffer, int maximum,
 }
 
 void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
-  int width = StringWidth(text) + 24;
+  // Wide enough for the text, and for the "Cancel" button in its right half.
+  int width = StringWidth(text) + 24, least = 2 * (StringWidth("Cancel") + 24);
+  if (width < least) width = least;
   PushWindow();
   WindowAroundMouse(width, 76);
   MessageWindow = OpenWindow("Notifier", WindowDoubleBuffer, 0, nullptr, nullptr, NotifierEvent,

@@ -58,8 +58,8 @@ void ShowFileComment() {
     height = 294;
     y = 264;
   }
-  prefposition(hres / 2 - width / 2, hres / 2 + width / 2, vres / 2 - height / 2,
-               vres / 2 + height / 2);
+  int left = hres / 2 - width / 2, bottom = vres / 2 - height / 2;
+  prefposition(left, left + width - 1, bottom, bottom + height - 1);
   PushWindow();
   FileComment = OpenWindow(" File information", 1, 0, nullptr, nullptr, nullptr, CloseFileComment,
                            0, MainWindow);
