@@ -215,7 +215,9 @@ void ReadDefaults(const char *programPath) {
     // The program's own folder, then the installation tree's plexo folder
     // beside the bin folder that holds the program.
     std::string folder = ProgramFolder(programPath);
-    found = TryHome(folder) || TryHome(folder + "/../plexo");
+    char real[PATH_MAX];
+    found = TryHome(folder) ||
+            (realpath((folder + "/../plexo").c_str(), real) && TryHome(real));
   }
   if (!found) InstallationError();
   ReadDefaultsFile();
