@@ -186,8 +186,15 @@ int SaveWithBackup(const char *path) {
     if (ok) chmod(temporary.c_str(), stat(path, &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask);
   }
   if (ok && FileBackups) {
+    // The old file gets its backup name as a second link, so that a file of
+    // the name exists all the time; a rename where links cannot be made.
     std::string backup = std::string(path) + ".bak";
-    if (rename(path, backup.c_str()) != 0 && errno != ENOENT) ok = 0;
+    if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
+      ok = 0;
+    } else if (link(path, backup.c_str()) != 0 && errno != ENOENT &&
+               rename(path, backup.c_str()) != 0) {
+      ok = 0;
+    }
   }
   if (ok && rename(temporary.c_str(), path) != 0) ok = 0;
   if (!ok) {

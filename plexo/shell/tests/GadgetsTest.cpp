@@ -67,12 +67,13 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   fired = 0;
   Gooey *row = AddButtons(0, 10, 400, 0, 2, labels, CountFire, &selection, nullptr);
   std::vector<Button *> b = ButtonsOf(row);
-  RedrawCurrentWindow();
+  RedrawWindow(window);
   EXPECT_TRUE(b[0]->selected);
 
   // The pointer over the second button and no button held: a full press
   // (again when another test on the display moved the pointer meanwhile).
   for (int attempt = 0; attempt < 20 && fired == 0; ++attempt) {
+    SetWindow(window);
     PointAt(b[1]->x + 5, b[1]->y + 5);
     EXPECT_EQ(row->clickFunction(row), 1);
   }
@@ -83,6 +84,7 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   EXPECT_FALSE(b[0]->selected);
 
   // Pressed on the first, released away from it: consumed, nothing fires.
+  SetWindow(window);
   MouseX = b[0]->x + 5;
   MouseY = b[0]->y + 5;
   PointAt(b[0]->x + 5, 200);
@@ -92,6 +94,7 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   EXPECT_EQ(selection, 1);
   EXPECT_EQ(fired, 1);
 
+  SetWindow(window);
   PointAt(5, 200);
   EXPECT_EQ(row->clickFunction(row), 0) << "a click beside every button";
 }

@@ -122,16 +122,26 @@ bool WaitForText(const std::string &path, const std::string &text, int seconds) 
   return false;
 }
 
+// Tells the window that the pointer entered it, as the server would: the
+// program then takes its input from that window wherever the pointer really
+// is (other tests move it too).
+void SendEnter(Display *d, Window w) {
+  XEvent enter{};
+  enter.xcrossing.type = EnterNotify;
+  enter.xcrossing.window = w;
+  enter.xcrossing.root = DefaultRootWindow(d);
+  enter.xcrossing.mode = NotifyNormal;
+  enter.xcrossing.detail = NotifyAncestor;
+  enter.xcrossing.same_screen = True;
+  XSendEvent(d, w, False, EnterWindowMask, &enter);
+}
+
 // Presses and releases the first mouse button over the prompt's "Discard".
 void ClickDiscard(Display *d, Window prompt) {
   XWindowAttributes box;
   if (!XGetWindowAttributes(d, prompt, &box)) return;
   int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;
-  // Out and back in, so that the prompt is the window with input.
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
-  XSync(d, False);
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
-  XSync(d, False);
+  SendEnter(d, prompt);
   XEvent click{};
   click.xbutton.type = ButtonPress;
   click.xbutton.window = prompt;
@@ -359,15 +369,11 @@ TEST(Program, TheQuestionMarkOpensTheManualPage) {
                          home.file("fake") + ":" + (path ? path : "/usr/bin:/bin"));
   Window main = FindWindowOf(d, plexo.pid, 20);
   ASSERT_NE(main, 0u);
-  // "?" typed in the main window, again until it arrives (the pointer must
-  // be in the window first; other tests move it too).
+  // "?" typed in the main window, again until it arrives.
   KeyCode question = XKeysymToKeycode(d, XK_question);
   for (auto until = Clock::now() + std::chrono::seconds(20);
        !tvtest::fileExists(record) && Clock::now() < until;) {
-    XWindowAttributes box;
-    XGetWindowAttributes(d, main, &box);
-    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
-    XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, box.x + 300, box.y + 300);
+    SendEnter(d, main);
     XEvent key{};
     key.xkey.type = KeyPress;
     key.xkey.window = main;

@@ -18,6 +18,9 @@ inline Window *OpenTestWindow(int width, int height, int flags = 0) {
   short value;
   while (KeepQueueHappy(&device, &value) > 0) {
   }
+  // The pointer may be anywhere (other tests move it): the new window is
+  // the current one all the same.
+  SetWindow(w);
   return w;
 }
 
