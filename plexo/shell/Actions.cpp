@@ -3,6 +3,7 @@
 #include "shell/Actions.h"
 
 #include <cstdio>
+#include <cstring>
 #include <initializer_list>
 
 #include "irisgl/gl.h"
@@ -21,9 +22,12 @@
 #include "store/Storage.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"
+#include "tools/CleanUp.h"
 #include "tools/Selection.h"
 #include "views/DisplaySettings.h"
 #include "views/MainWindow.h"
+#include "views/Projection.h"
+#include "views/ViewRecord.h"
 
 int EditMode = 0;
 ViewFunction LeftCOGFunc = nullptr, RightCOGFunc = nullptr, LeftGridFunc = nullptr,
@@ -63,15 +67,30 @@ void Toggle(int *setting, int dirty) {
 
 void Quit() { qenter(WINQUIT, MainWindow ? short(MainWindow->gid) : 0); }
 
-// The codes that only change what is shown (also while a tool runs).
+// The view commands of object mode and scene mode: the same keys on the
+// object's views or on the scene's.
 int CheckSafeModeKeys(int code) {
+  void (*setDefault)(View *, int) = ObjectIsolated ? SetDefaultObjectView : SetDefaultSceneView;
+  View *second = ObjectIsolated ? ObjectView(1) : &SceneView[1];
+  static const char axes[] = "tulrfb";  // top, under, left, right, front, back
   switch (code) {
     case '.':
       ChangeNoViewports();
       DirtyAllWindows();
       return 1;
-    case '3': case 't': case 'u': case 'l': case 'r': case 'f': case 'b': case 'w':
+    case '3':
+      if (ActionView) setDefault(ActionView, 61);
       DirtyModelWindows();
+      return 1;
+    case 't': case 'u': case 'l': case 'r': case 'f': case 'b':
+      if (ActionView) setDefault(ActionView, int(strchr(axes, code) - axes));
+      DirtyModelWindows();
+      return 1;
+    case 'w':
+      if (NoViewports != 1 && ActionView && ActionView != second) {
+        SwapViews(ActionView, second);
+        DirtyModelWindows();
+      }
       return 1;
     default:
       return 0;
@@ -221,9 +240,11 @@ void MenuAction(int id) {
   }
 }
 
+View *MainView() { return ObjectIsolated ? ObjectView(0) : &SceneView[0]; }
+
 void DealWithPulldown(int id) {
   PushToWindow(MainWindow);
-  ActionView = nullptr;
+  ActionView = MainView();
   MenuAction(id);
   PopWindow();
 }
@@ -237,6 +258,7 @@ void ClearControl() {
   StatusList = nullptr;
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;
+  if (BadStuffDisabled) EnableBadStuff();
   DirtyModelWindows();
   LeftShift = RightShift = LeftAlt = RightAlt = LeftCtrl = RightCtrl = 0;
 }

@@ -31,6 +31,9 @@ void SafeKeys(int code);
 void CheckSafeKeys(View *view, int code);
 void MenuAction(int id);
 void DealWithPulldown(int id);
+// The view the menu bar's commands work on: the object's first view, or
+// the scene's in scene mode.
+View *MainView();
 void DealWithPopup(View *view, int id);
 void ClearControl();
 void ClearGridControl();

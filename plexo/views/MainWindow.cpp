@@ -40,9 +40,9 @@ void AddChoppedBar(Gooey *parts[3], void (*add)()) {
 // Keys and the right button in the main window go to the views' dispatch.
 void MainEvent(int device, short value) {
   if (device == KEYBD && value) {
-    CheckModelKey(nullptr, value);
+    CheckModelKey(MainView(), value);
   } else if (device == RIGHTMOUSE && value) {
-    StartRightModel(nullptr);
+    StartRightModel(MainView());
   }
 }
 

@@ -10,7 +10,10 @@
 #include "shell/Allocator.h"
 #include "shell/Defaults.h"
 #include "shell/Menus.h"
+#include "store/Accessors.h"
 #include "store/Converters.h"
+#include "store/Storage.h"
+#include "views/ViewRecord.h"
 #include "views/DisplaySettings.h"
 
 namespace {
@@ -126,6 +129,20 @@ TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {
   EXPECT_EQ(SolidView, !solid);
   MenuAction(-1);  // nothing chosen
   MenuAction(122);
+
+  // The view commands set the main view from the object's default views.
+  InitialiseStorage();
+  ObjectIsolated = 1;
+  DealWithPulldown(31);  // View > 3d
+  EXPECT_EQ(MainView(), ObjectView(0));
+  EXPECT_TRUE(ObjectView(0)->threeDee);
+  CheckModelKey(MainView(), 'L');  // a capital acts as the small letter
+  EXPECT_FALSE(ObjectView(0)->threeDee);
+  EXPECT_EQ(ObjectView(0)->axis, 2);
+  NoViewports = 1;
+  View before = *ObjectView(1);
+  DoModelAction('w');
+  EXPECT_EQ(ObjectView(1)->axis, before.axis) << "one view: nothing to swap";
 }
 
 }  // namespace
