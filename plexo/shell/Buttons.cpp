@@ -142,10 +142,12 @@ void FreeButton(Gooey *node) {
 int TrackButton(Button *b) {
   Window *window = CurrentWindow;
   FrontBuffer(1);
+  // A quick click: the release is already waiting. Where it happened
+  // decides, as for a slow one.
   if (LeftButtonEventRead()) {
     DrawButton(b, 0);
     FrontBuffer(0);
-    return 0;
+    return MouseInBox(ResolveX(b->x), ResolveY(b->y), b->width, b->height);
   }
   int pressed = 0, firstFire = 1;
   clock_t next = Now() - 1;

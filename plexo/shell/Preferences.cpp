@@ -64,8 +64,8 @@ void SliderReleased(int, int) { DirtyAllWindows(); }
 
 void DrawBackgroundOutline(Gooey *) {
   SetColour(0xffffff);
-  DrawFrame(412, 70, 104, 154, 12);
-  SmallText(424, 228, "Background", 0xffffff);
+  DrawFrame(412, 70, 104, 162, 12);
+  SmallText(424, 236, "Background", 0xffffff);
 }
 
 void SetPresetBackground() {

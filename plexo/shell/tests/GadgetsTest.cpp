@@ -94,6 +94,19 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   EXPECT_EQ(selection, 1);
   EXPECT_EQ(fired, 1);
 
+  // A quick click: its release already waits in the queue, over the button.
+  SetWindow(window);
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  MouseX = b[0]->x + 5;
+  MouseY = b[0]->y + 5;
+  qenter(LEFTMOUSE, 0);
+  qenter(MOUSEX, short(ox + b[0]->x + 5));
+  qenter(MOUSEY, short(oy + b[0]->y + 5));
+  EXPECT_EQ(row->clickFunction(row), 1);
+  EXPECT_EQ(selection, 0);
+  EXPECT_EQ(fired, 2);
+
   SetWindow(window);
   PointAt(5, 200);
   EXPECT_EQ(row->clickFunction(row), 0) << "a click beside every button";
