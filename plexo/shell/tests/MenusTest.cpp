@@ -10,6 +10,7 @@
 #include "shell/Allocator.h"
 #include "shell/Defaults.h"
 #include "shell/Menus.h"
+#include "shell/Toolkit.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Storage.h"
@@ -109,6 +110,31 @@ TEST(Menus, ViewItemsGreyOutAndTickByTheNumberOfViews) {
   EXPECT_STREQ(MenuKeyText(ViewMenu[7].key, buffer), "End");
   EXPECT_EQ(ListMenuCheck(2, 2), MenuHasTick | MenuTicked);
   EXPECT_EQ(ListMenuCheck(2, 3), 0);
+}
+
+TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  Window *w = shelltest::OpenTestWindow(600, 400);
+  shelltest::PointAt(300, 200);
+  EXPECT_EQ(DoPopupMenu(ViewMenu, RIGHTMOUSE), -1) << "released at once: nothing chosen";
+  AddMenuChopStart();
+  FreeConverters();
+  AddSingleObjectMenu();
+  Gooey *bar = w->gadgets->nextEntry;
+  AddMenuChopEnd();
+  RedrawWindow(w);
+  SetWindow(w);
+  MenuBar *data = static_cast<MenuBar *>(bar->data);
+  std::vector<std::string> titles;
+  for (MenuHeader *h = data->headers; h; h = h->next) titles.push_back(h->title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Vertex", "Polygon", "Object",
+                                              "Gizmos", "Settings", "Help"}));
+  EXPECT_EQ(OpenMenuOfHeader(bar, data->headers->next->next->next->next), 1);
+  shelltest::PointAt(data->headers->x + 5, w->height - 20);
+  EXPECT_EQ(bar->clickFunction(bar), 1);
+  shelltest::PointAt(5, 5);
+  EXPECT_EQ(bar->clickFunction(bar), 0) << "below the bar";
+  CloseAllWindows();
 }
 
 TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {

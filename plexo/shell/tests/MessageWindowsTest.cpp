@@ -100,4 +100,19 @@ TEST_F(MessageWindows, TheManualRunsTheViewerOnThePageOrSaysItIsMissing) {
   ManualFound = 1;
 }
 
+TEST_F(MessageWindows, WrappedTextMovesDownByLineKind) {
+  Window *w = shelltest::OpenTestWindow(200, 300);
+  const int top = w->height - 26;
+  WindowWrite("one\ntwo");
+  EXPECT_EQ(WWriteY, top - 18 - 24) << "a line break moves 18, the last line 24";
+  // Digits are 10 pixels wide: a column of 184 holds 18 of them.
+  WindowWrite("0000000000 0000000000 0000000000");
+  EXPECT_EQ(WWriteY, top - 3 * 24) << "each word on its own line";
+  WindowWrite("00000000000000000000000000");
+  EXPECT_EQ(WWriteY, top - 24 - 24) << "a word wider than the column stands alone";
+  ColumnWrite("0000 0000", 0, 200);
+  WriteMore("0000");
+  EXPECT_EQ(WWriteY, top - 2 * 24);
+}
+
 }  // namespace
