@@ -56,6 +56,15 @@ TEST_F(Gadgets, AnAutomaticRowSharesItsWidthOrEndsTheProgramWhenTooWide) {
   AddButtons(0, 0, 0, ButtonsSmall, 2, labels, nullptr, nullptr, nullptr);
   EXPECT_EQ(GooeyRight, 2 * (48 + 24 + 8)) << "small font: 8 pixels a digit";
 
+  // Anchored to the right edge: laid out from the anchor at every draw.
+  const int minimum[1] = {100};
+  Gooey *anchored = AddButtons(-170, 4, 170, 0, 2, labels, nullptr, nullptr, minimum);
+  RedrawWindow(window);
+  std::vector<Button *> a = ButtonsOf(anchored);
+  int gap = (170 - 2 * 84) / 2;
+  EXPECT_EQ(a[0]->x, window->width - 170 + gap / 2);
+  EXPECT_EQ(a[1]->x, window->width - 170 + gap / 2 + 84 + gap);
+
   EXPECT_EXIT(AddButtons(20, 10, 200, 0, 3, labels, nullptr, nullptr, nullptr),
               ::testing::ExitedWithCode(666 & 0xff),
               "Buttons too wide: \\(Text=0000 000000 00000 \\)");
