@@ -1,5 +1,6 @@
 #include "YqlRender.h"
 
+#include <errno.h>
 #include <limits.h>
 #include <initializer_list>
 #include <signal.h>
@@ -207,6 +208,7 @@ SoTexture2* YqlRender::getTexture(SoNode*, SoCallbackAction*) {
 }
 
 int YqlRender::render() {
+  startFolder();
   char here[PATH_MAX];
   if (!getcwd(here, sizeof here)) here[0] = 0;
   if (doOutputFlag) {
@@ -237,7 +239,8 @@ int YqlRender::render() {
     output();
     if (here[0] && chdir(here) != 0) message(2, "Cannot change back to the starting folder");
     // Only an input inside the run's own work folder is removed.
-    if (removeInput && isInside(workDir, inputFile)) unlink(inputFile);
+    if (removeInput && isRemovableWorkFolder(workDir) && isInside(workDir, inputFile))
+      unlink(inputFile);
     if (!doRenderFlag) return 0;
     if (isEmpty)
       message(2, "Nothing to be rendered. Please create or load objects into your scene first "
@@ -292,20 +295,34 @@ void YqlRender::doExit(int) {
   renderComplete(-1);
 }
 
-int YqlRender::removeWorkFolder(const char* folder) {
+int YqlRender::isRemovableWorkFolder(const char* folder) {
   if (!folder || !*folder || strcmp(folder, ".") == 0 || strcmp(folder, "/") == 0) return 0;
-  char resolved[PATH_MAX], here[PATH_MAX], scratch[PATH_MAX];
-  if (!realpath(folder, resolved)) return access(folder, F_OK) != 0;
+  char resolved[PATH_MAX], other[PATH_MAX];
+  if (!realpath(folder, resolved)) return 0;
   if (strcmp(resolved, "/") == 0) return 0;
-  if (getcwd(here, sizeof here) && strcmp(resolved, here) == 0) {
-    // The program stands in its work folder while it renders.
-    if (chdir("/") != 0) return 0;
-  }
-  if (realpath(YquScratch::folder(), scratch) && strcmp(resolved, scratch) == 0) return 0;
+  if (realpath(startFolder(), other) && strcmp(resolved, other) == 0) return 0;
+  if (realpath(YquScratch::folder(), other) && strcmp(resolved, other) == 0) return 0;
   const char* home = getenv("HOME");
-  char homeResolved[PATH_MAX];
-  if (home && realpath(home, homeResolved) && strcmp(resolved, homeResolved) == 0) return 0;
+  if (home && realpath(home, other) && strcmp(resolved, other) == 0) return 0;
+  return 1;
+}
+
+int YqlRender::removeWorkFolder(const char* folder) {
+  if (folder && *folder && access(folder, F_OK) != 0 && errno == ENOENT) return 1;
+  if (!isRemovableWorkFolder(folder)) return 0;
+  char resolved[PATH_MAX], here[PATH_MAX];
+  if (!realpath(folder, resolved)) return 0;
+  // The program stands in its work folder while it renders.
+  if (getcwd(here, sizeof here) && strncmp(here, resolved, strlen(resolved)) == 0 &&
+      chdir("/") != 0)
+    return 0;
   return YquSystem::rm(resolved, 1);
+}
+
+const char* YqlRender::startFolder() {
+  static char folder[PATH_MAX] = "";
+  if (!folder[0] && !getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "/");
+  return folder;
 }
 
 int YqlRender::isKnownImageFormat(const char* format) {

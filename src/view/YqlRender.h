@@ -61,9 +61,13 @@ class YqlRender : public YqiOutput {
   int render();
 
   // Deletes a render work folder with everything in it, in this program,
-  // never through a shell; refuses "", "/", the current folder and the
-  // scratch folder itself. 1 when it is gone.
+  // never through a shell, links not followed. 1 when it is gone.
   static int removeWorkFolder(const char* folder);
+  // 1 for a folder removeWorkFolder may delete: not "", ".", "/", the folder
+  // the program started in, the scratch folder or the home folder.
+  static int isRemovableWorkFolder(const char* folder);
+  // The folder the program stood in at its first call.
+  static const char* startFolder();
   // 1 for an image format the image utility can write ("rgb" included).
   static int isKnownImageFormat(const char* format);
 

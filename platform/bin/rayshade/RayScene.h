@@ -51,7 +51,7 @@ struct Object {
 };
 
 struct Scene {
-  int width = 256, height = 256;
+  int width = 389, height = 267;   // the render front end's default size
   Vec3 eye{0, -8, 0}, look{0, 0, 0}, up{0, 0, 1};
   double fov = 45;
   int maxDepth = 5;
