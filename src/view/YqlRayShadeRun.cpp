@@ -109,6 +109,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
     int count = YquString::parseLine(remoteCommand, words, 0);
     for (int i = 0; i < count; i++) args.push_back(words[i]);
     if (count == 0) return 0;
+    if (args[0].find('/') == std::string::npos) args[0] = installedProgram(args[0].c_str());
     program = args[0];
     if (sharedFolder)
       args.push_back(sceneFile);
@@ -139,10 +140,12 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
 }
 
 void YqlRayShade::renderComplete(int pid) {
-  if (pid <= 0) {
+  if (pid < 0) {
     if (removeInput) cleanUp();
     return;
   }
+  // A ray tracer that could not be started is an error (the generic
+  // completion ends the program), never a quiet success.
   YqlRender::renderComplete(pid);
   if (remote && !sharedFolder) {
     std::string rcp = installedProgram("rcp");
