@@ -59,6 +59,33 @@ int saveImage(const SbVec2s& size, int components, const unsigned char* pixels, 
   return iclose(image) == 0 && ok;
 }
 
+// Appends v as printf's "%f" writes it. A float times 10^6 is exact in a
+// double, so rounding it half to even gives printf's digits; very large
+// values go through printf itself.
+char* appendFixed(char* p, float v) {
+  double y = fabs((double)v) * 1e6;
+  if (!(y < 9e15)) return p + sprintf(p, "%f", v);
+  if (signbit(v)) *p++ = '-';
+  double whole = floor(y);
+  double fraction = y - whole;
+  unsigned long long r = (unsigned long long)whole;
+  if (fraction > 0.5 || (fraction == 0.5 && (r & 1))) r++;
+  unsigned long long integer = r / 1000000, decimals = r % 1000000;
+  char digits[24];
+  int n = 0;
+  do {
+    digits[n++] = char('0' + integer % 10);
+    integer /= 10;
+  } while (integer);
+  while (n) *p++ = digits[--n];
+  *p++ = '.';
+  for (int k = 5; k >= 0; k--) {
+    p[k] = char('0' + decimals % 10);
+    decimals /= 10;
+  }
+  return p + 6;
+}
+
 }  // namespace
 
 YqlRayShade::YqlRayShade(int argc, char** argv)
@@ -300,16 +327,24 @@ void YqlRayShade::writeTriangle(FILE* stream, const SoPrimitiveVertex* v1,
     default:
       break;
   }
+  // One vertex a line: point, normal and, for "triangleuv", the texture
+  // coordinate ("%f" each, blank-separated; "triangle" lines end in a blank).
+  char text[3 * 8 * 48];
+  char* at = text;
   const SoPrimitiveVertex* vertices[3] = {v1, v2, v3};
   for (const SoPrimitiveVertex* v : vertices) {
     SbVec3f p, n;
     SbVec2f t;
     getTransformedVertex(v, p, n, t, action);
-    if (textured)
-      fprintf(stream, "%f %f %f %f %f %f %f %f\n", p[0], p[1], p[2], n[0], n[1], n[2], t[0], t[1]);
-    else
-      fprintf(stream, "%f %f %f %f %f %f \n", p[0], p[1], p[2], n[0], n[1], n[2]);
+    float values[8] = {p[0], p[1], p[2], n[0], n[1], n[2], t[0], t[1]};
+    int count = textured ? 8 : 6;
+    for (int k = 0; k < count; k++) {
+      at = appendFixed(at, values[k]);
+      if (k + 1 < count || !textured) *at++ = ' ';
+    }
+    *at++ = '\n';
   }
+  fwrite(text, 1, at - text, stream);
   primitiveCount += 3;
 }
 
