@@ -24,12 +24,22 @@
 
 namespace {
 
-// The installation's program of that name in bin, else the one on PATH.
+// The program of that name on PATH, else the installation's in bin.
 std::string installedProgram(const char* name) {
+  const char* path = getenv("PATH");
+  std::string folders = path ? path : "";
+  for (size_t start = 0; start <= folders.size();) {
+    size_t end = folders.find(':', start);
+    if (end == std::string::npos) end = folders.size();
+    std::string candidate = folders.substr(start, end - start);
+    candidate = (candidate.empty() ? "." : candidate) + "/" + name;
+    if (access(candidate.c_str(), X_OK) == 0) return name;
+    start = end + 1;
+  }
   const char* root = getenv("VADADEVIZ");
   if (root && *root) {
-    std::string path = std::string(root) + "/bin/" + name;
-    if (access(path.c_str(), X_OK) == 0) return path;
+    std::string installed = std::string(root) + "/bin/" + name;
+    if (access(installed.c_str(), X_OK) == 0) return installed;
   }
   return name;
 }
@@ -47,6 +57,23 @@ int moveFile(const char* from, const char* to) {
   if (!YquSystem::cat(from, to)) return 0;
   unlink(from);
   return 1;
+}
+
+// Appends the file's bytes to the open descriptor.
+int copyInto(const char* file, int fd) {
+  int in = open(file, O_RDONLY | O_CLOEXEC);
+  if (in < 0) return 0;
+  char buffer[65536];
+  ssize_t n;
+  int ok = 1;
+  while (ok && (n = read(in, buffer, sizeof buffer)) > 0)
+    for (ssize_t done = 0; ok && done < n;) {
+      ssize_t written = write(fd, buffer + done, n - done);
+      ok = written > 0;
+      done += written > 0 ? written : 0;
+    }
+  close(in);
+  return ok;
 }
 
 // A new private file in the scratch folder named after the pattern's head
@@ -235,8 +262,11 @@ void YqlRayShade::deliverReport(int pid) {
     std::string head = std::string(".testRenderReport_") + YquString::makeNiceFilename(userName);
     int fd = scratchFile(head.c_str(), "", path);
     if (fd < 0) return;
+    // The report's text goes into the private file we made.
+    int copied = copyInto("REPORT", fd);
     close(fd);
-    if (!moveFile("REPORT", path)) return;
+    if (!copied) return;
+    unlink("REPORT");
     snprintf(subject, sizeof subject, "Test Render Report");
   } else {
     snprintf(path, sizeof path, "%s/%s.%d", imageDir, "REPORT", pid);

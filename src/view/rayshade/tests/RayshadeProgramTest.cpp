@@ -287,6 +287,48 @@ TEST(RayshadeProgram, ReportsScenesWithoutShapesAndFailedRenders) {
       << missing.err;
 }
 
+// A test render's report goes to a private scratch file and is mailed with
+// the address from the scene as one word.
+TEST(RayshadeProgram, MailsTheTestRenderReportFromAPrivateFile) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("bin").c_str(), 0755);
+  mkdir(dir.file("tmp").c_str(), 0755);
+  mkdir(dir.file("work").c_str(), 0755);
+  dir.write("bin/Mail", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$MAIL_LOG\"\ncat >> \"$MAIL_LOG\"\n");
+  chmod(dir.file("bin/Mail").c_str(), 0755);
+  writeScene(dir, settingsKit("    notifyType 2\n    notifyEmail \"someone@example.org\"\n"
+                              "    imageFile \"test.rgb\"\n    imageDir \"" + dir.path() + "\"\n"));
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "-t", "-status", "1", "-s", dir.file("scene"), "-d",
+                  dir.file("work"), dir.file("scene/scene.iv")};
+  request.env["DISPLAY"] = std::nullopt;
+  request.env["LOGNAME"] = "tv-render-test-user";
+  request.env["TMPDIR"] = dir.file("tmp");
+  request.env["MAIL_LOG"] = dir.file("mail.log");
+  request.env["PATH"] = dir.file("bin") + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+  request.timeoutSeconds = 120;
+  tvtest::ProgramResult result = tvtest::run(request);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string mail = tvtest::readFile(dir.file("mail.log"));
+  EXPECT_EQ(mail.rfind("-s|Test Render Report|someone@example.org|", 0), 0u) << mail;
+  EXPECT_NE(mail.find("Rayshade ray tracer report"), std::string::npos);
+  EXPECT_NE(mail.find("Image file:    test.rgb\n"), std::string::npos);
+  std::vector<std::string> reports = entries(dir.file("tmp"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind(".testRenderReport_tv-render-test-user", 0), 0u);
+  EXPECT_GT(reports[0].size(), std::string(".testRenderReport_tv-render-test-user").size());
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("tmp/" + reports[0]).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The test render is 270 pixels wide.
+  IMAGE* image = iopen(dir.file("test.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->xsize, 270);
+  EXPECT_EQ(image->ysize, 185);
+  iclose(image);
+}
+
 // Remote rendering on this machine: the work folder is copied to the remote
 // scratch folder, rendered there, the image fetched back, both removed.
 TEST(RayshadeProgram, RendersThroughTheRemoteShellAndCopy) {
