@@ -3,6 +3,10 @@
 // an image file of the chosen format, the work folder it removes, and scene
 // values that must never reach a shell.
 #include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -12,6 +16,7 @@
 #include <vector>
 
 #include "sgiimage.h"
+#include "tv_process.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -327,6 +332,68 @@ TEST(RayshadeProgram, MailsTheTestRenderReportFromAPrivateFile) {
   EXPECT_EQ(image->xsize, 270);
   EXPECT_EQ(image->ysize, 185);
   iclose(image);
+}
+
+// The modeller stops a render with a hang-up: the ray tracer is stopped and
+// the work folder removed.
+TEST(RayshadeProgram, AHangUpStopsTheRayTracerAndRemovesTheWorkFolder) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  mkdir(dir.file("work").c_str(), 0755);
+  // An installation whose ray tracer says it started and then waits.
+  std::string folder = dir.file("install/subsystems/render/rayshade");
+  for (const std::string& part : {"install", "install/subsystems", "install/subsystems/render",
+                                  "install/subsystems/render/rayshade"})
+    mkdir(dir.file(part).c_str(), 0755);
+  dir.write("install/subsystems/render/rayshade/rayshade",
+            "#!/bin/sh\necho started > \"$STARTED\"\nexec sleep 120\n");
+  chmod((folder + "/rayshade").c_str(), 0755);
+  std::string fifo = dir.file("started");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  std::string program = tvtest::stagePath(PROGRAM);
+  std::vector<std::string> words = {program, "-nocopyright", "-tofile", "-r", "-s",
+                                    dir.file("scene"), "-d", dir.file("work"),
+                                    dir.file("scene/scene.iv")};
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"VADADEVIZ=" + dir.file("install"), "STARTED=" + fifo,
+                                          "LOGNAME=tv-render-test-user",
+                                          std::string("PATH=") + getenv("PATH")};
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  tvproc::Spawn how;
+  how.environment = envp.data();
+  int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  how.stdoutFd = quiet;
+  how.stderrFd = quiet;
+  pid_t pid;
+  ASSERT_EQ(tvproc::start(argv.data(), how, &pid), 0);
+  close(quiet);
+
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  char text[16] = "";
+  ssize_t n = 0;
+  for (;;) {
+    struct pollfd wait = {reader, POLLIN, 0};
+    if (poll(&wait, 1, 60000) <= 0) break;
+    n = read(reader, text, sizeof text - 1);
+    if (n != 0) break;  // 0: no writer has opened it yet
+    close(reader);
+    reader = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);  // blocks until the writer opens
+  }
+  close(reader);
+  ASSERT_GT(n, 0) << "the ray tracer did not start";
+  EXPECT_TRUE(isFolder(dir.file("work")));
+
+  kill(pid, SIGHUP);
+  tvproc::Outcome outcome = tvproc::wait(pid, 30000);
+  EXPECT_FALSE(outcome.timedOut);
+  EXPECT_FALSE(outcome.succeeded());
+  EXPECT_FALSE(isFolder(dir.file("work")));
 }
 
 // Remote rendering on this machine: the work folder is copied to the remote
