@@ -9,6 +9,7 @@
 #include <string.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -258,4 +259,135 @@ std::vector<std::string> YqlRenderWork::saveUnfinished(const char* temporary,
     YqlRender::removeWorkFolder(folder.c_str());
   }
   return saved;
+}
+
+namespace {
+
+// "Dec 17 21:50:02": month, day and time of the current date.
+void startTimeNow(char* text) {
+  time_t now = time(nullptr);
+  char date[64];
+  ctime_r(&now, date);
+  char week[8], month[8], day[8], clock[16];
+  if (sscanf(date, "%7s %7s %7s %15s", week, month, day, clock) == 4)
+    snprintf(text, 1024, "%s %s %s", month, day, clock);
+  else
+    snprintf(text, 1024, "unknown");
+}
+
+// A work folder of ours: a real folder of this user named after the render
+// program and a number, on this host.
+bool isOwnWorkFolder(const char* folder, const std::string& program) {
+  if (!folder || strchr(folder, ':')) return false;
+  char name[1024];
+  YquString::basename(folder, name);
+  size_t n = program.size();
+  if (strncmp(name, program.c_str(), n) != 0 || !name[n]) return false;
+  for (const char* c = name + n; *c; c++)
+    if (*c < '0' || *c > '9') return false;
+  struct stat st;
+  return lstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+}
+
+}  // namespace
+
+int YqlRenderProcessList::update(const char* workFolder, int toFile, const char* imagePath) {
+  for (YqlRenderProcess& p : processes) p.alive = 0;
+  int added = -1;
+  for (pid_t pid : YqlRenderProcessTable::find()) {
+    auto known = std::find_if(processes.begin(), processes.end(),
+                              [&](const YqlRenderProcess& p) { return p.pid == pid; });
+    if (known != processes.end()) {
+      known->alive = 1;
+      continue;
+    }
+    YqlRenderProcess record;
+    record.pid = pid;
+    startTimeNow(record.startTime);
+    copyText(record.programName, programName.c_str());
+    if (workFolder) {
+      const char* user = getenv("LOGNAME");
+      copyText(record.user, user && *user ? user : "unknown");
+      copyText(record.workFolder, workFolder);
+      record.toFile = toFile;
+      copyText(record.imagePath, imagePath);
+    } else if (!YqlRenderStatus::read(record)) {
+      copyText(record.user, "unknown");
+      copyText(record.workFolder, "unknown");
+    }
+    record.alive = 1;
+    processes.push_back(record);
+    added = (int)processes.size() - 1;
+    if (workFolder) current = added;
+  }
+  int currentPid = current >= 0 && current < (int)processes.size() ? processes[current].pid : 0;
+  for (size_t i = 0; i < processes.size();) {
+    if (processes[i].alive) {
+      i++;
+      continue;
+    }
+    if (isOwnWorkFolder(processes[i].workFolder, programName))
+      YqlRender::removeWorkFolder(processes[i].workFolder);
+    YqlRenderStatus::remove(processes[i].pid);
+    if (added >= (int)i) added--;
+    processes.erase(processes.begin() + i);
+  }
+  current = -1;
+  for (size_t i = 0; i < processes.size(); i++)
+    if (processes[i].pid == currentPid) current = (int)i;
+  if (current < 0 && !processes.empty()) current = 0;
+  if (processes.empty()) YqlRenderStatus::erase();
+  return added;
+}
+
+bool YqlRenderProcessList::add(const char* workFolder, int test, int toFile,
+                               const char* imagePath, int remoteKind, const char* host,
+                               const char* remoteScratchDir, int timeoutMs) {
+  // The started program shows in the process table within moments; poll
+  // for it rather than retrying at once.
+  int index = -1;
+  for (int waited = 0; index < 0; waited += 50) {
+    index = update(workFolder, test ? 0 : toFile, imagePath);
+    if (index >= 0 || waited >= timeoutMs) break;
+    usleep(50 * 1000);
+  }
+  if (index < 0) return false;
+  YqlRenderProcess& record = processes[index];
+  record.remoteKind = remoteKind;
+  if (remoteKind != 0) {
+    copyText(record.host, host);
+    if (remoteKind == 1) {
+      char name[1024];
+      YquString::basename(workFolder, name);
+      snprintf(record.workFolder, sizeof record.workFolder, "%s:%s/%s", host, remoteScratchDir,
+               name);
+    }
+  }
+  return YqlRenderStatus::add(record);
+}
+
+int YqlRenderProcessList::stop(int pid) {
+  int result = YqlRenderProcessTable::stop(pid);
+  if (result == EPERM) return result;
+  YqlRenderStatus::remove(pid);
+  for (size_t i = 0; i < processes.size(); i++)
+    if (processes[i].pid == pid) {
+      processes.erase(processes.begin() + i);
+      break;
+    }
+  current = processes.empty() ? -1 : 0;
+  return result;
+}
+
+std::string YqlRenderProcessList::sheetLine(const YqlRenderProcess& record) {
+  std::string line;
+  auto field = [&](size_t column, const std::string& text) {
+    if (line.size() < column) line.append(column - line.size(), ' ');
+    line.replace(column, std::string::npos, text);
+  };
+  field(0, record.remoteKind ? std::string(record.host) : std::to_string(record.pid));
+  field(10, record.user);
+  field(22, record.programName);
+  field(38, record.startTime);
+  return line;
 }

@@ -96,3 +96,29 @@ class YqlRenderWork {
                                                  const std::vector<std::string>& known,
                                                  int* counter);
 };
+
+// The list of known render processes of the modeller: kept up to date from
+// the process table and the status file.
+class YqlRenderProcessList {
+ public:
+  std::vector<YqlRenderProcess> processes;
+  int current = -1;   // index into processes, -1 none
+  std::string programName = "rayshade";
+
+  // Marks the processes still running, adds new ones (returns the index of
+  // the last new one, or -1) and forgets ended ones, deleting their work
+  // folders when those are ours. With a work folder given, a new process is
+  // the render just started, which writes toFile and imagePath.
+  int update(const char* workFolder = nullptr, int toFile = 0, const char* imagePath = "");
+  // Registers the render just started in the work folder: waits up to
+  // timeoutMs for it to appear in the process table, then records it in the
+  // status file. remoteKind: 0 local, 1 copied, 2 shared folder.
+  bool add(const char* workFolder, int test, int toFile, const char* imagePath, int remoteKind,
+           const char* host, const char* remoteScratchDir, int timeoutMs = 10000);
+  // Stops the process (the caller has asked the user): 0, EPERM when it is
+  // not a render of ours, ESRCH when it has ended meanwhile.
+  int stop(int pid);
+  // The process sheet's line: pid (host for a remote render) from column 0,
+  // user from 10, program from 22, start time from 38.
+  static std::string sheetLine(const YqlRenderProcess& record);
+};

@@ -207,3 +207,66 @@ TEST_F(RenderProcesses, SavesTheImagesOfInterruptedRendersAndRemovesTheirFolders
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderProcesses, TheListFollowsRendersFromStartToEnd) {
+  std::string work = scratch.file("rayshade7");
+  std::string notOurs = scratch.file("precious");
+  mkdir(work.c_str(), 0700);
+  mkdir(notOurs.c_str(), 0700);
+  pid_t render = startFakeRender(scratch, "rayshade.yq");
+  ASSERT_GT(render, 0);
+
+  YqlRenderProcessList list;
+  ASSERT_TRUE(list.add(work.c_str(), 0, 1, "/images/out.rgb", 0, "", "", 10000));
+  ASSERT_EQ(list.processes.size(), 1u);
+  ASSERT_EQ(list.current, 0);
+  const YqlRenderProcess& record = list.processes[0];
+  EXPECT_EQ(record.pid, render);
+  EXPECT_STREQ(record.user, "tv-render-user");
+  EXPECT_EQ(record.toFile, 1);
+  YqlRenderProcess stored;
+  stored.pid = render;
+  ASSERT_TRUE(YqlRenderStatus::read(stored));
+  EXPECT_STREQ(stored.workFolder, work.c_str());
+  EXPECT_STREQ(stored.imagePath, "/images/out.rgb");
+
+  // Another modeller of the user finds the same render through the file.
+  YqlRenderProcessList other;
+  EXPECT_EQ(other.update(), 0);
+  EXPECT_STREQ(other.processes[0].workFolder, work.c_str());
+  std::string line = YqlRenderProcessList::sheetLine(other.processes[0]);
+  EXPECT_EQ(line.substr(0, 10), std::to_string(render) + std::string(10 - std::to_string(render).size(), ' '));
+  EXPECT_EQ(line.substr(10, 12), "tv-render-us");
+  EXPECT_EQ(line.substr(22, 16), "rayshade        ");
+  EXPECT_EQ(line.substr(38), record.startTime);
+
+  // The render ends: its record, line and work folder go.
+  kill(render, SIGTERM);
+  tvproc::wait(render, 10000);
+  snprintf(other.processes[0].workFolder, sizeof other.processes[0].workFolder, "%s",
+           notOurs.c_str());
+  EXPECT_EQ(other.update(), -1);
+  EXPECT_TRUE(other.processes.empty());
+  EXPECT_TRUE(tvtest::fileExists(notOurs));
+  EXPECT_EQ(list.update(), -1);
+  EXPECT_TRUE(list.processes.empty());
+  EXPECT_EQ(list.current, -1);
+  EXPECT_FALSE(tvtest::fileExists(work));
+  EXPECT_FALSE(tvtest::fileExists(YqlRenderStatus::path()));
+}
+
+TEST_F(RenderProcesses, ARemoteRenderIsListedByItsHost) {
+  YqlRenderProcess remote;
+  remote.remoteKind = 1;
+  snprintf(remote.host, sizeof remote.host, "far-away-render-host");
+  snprintf(remote.user, sizeof remote.user, "me");
+  snprintf(remote.programName, sizeof remote.programName, "rayshade");
+  snprintf(remote.startTime, sizeof remote.startTime, "Dec 17 21:50:02");
+  // A longer field runs on and is overwritten by the next one.
+  EXPECT_EQ(YqlRenderProcessList::sheetLine(remote),
+            "far-away-rme          rayshade        Dec 17 21:50:02");
+}
+
+}  // namespace
