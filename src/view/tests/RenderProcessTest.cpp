@@ -1,6 +1,7 @@
 // The modeller's bookkeeping of background renders: the status file, the
 // process table, stopping a render, work folders, the render program's
-// command line and the images of interrupted renders.
+// command line, the images of interrupted renders and the checks before a
+// render starts.
 #include <errno.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "YqlRenderChecks.h"
 #include "YqlRenderProcess.h"
 #include "tv_process.h"
 #include "tvtest/ProgramRun.h"
@@ -267,6 +269,55 @@ TEST_F(RenderProcesses, ARemoteRenderIsListedByItsHost) {
   // A longer field runs on and is overwritten by the next one.
   EXPECT_EQ(YqlRenderProcessList::sheetLine(remote),
             "far-away-rme          rayshade        Dec 17 21:50:02");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(RenderChecks, FreeSpaceAndRayDepth) {
+  std::string text;
+  const std::vector<std::pair<float, YqlRenderChecks::Verdict>> cases = {
+      {1.5f, YqlRenderChecks::REFUSE}, {4.0f, YqlRenderChecks::ASK},
+      {6.0f, YqlRenderChecks::GO},     {100.0f, YqlRenderChecks::GO},
+      {0.0f, YqlRenderChecks::REFUSE}, {-1.0f, YqlRenderChecks::REFUSE}};
+  for (const auto& [megabytes, verdict] : cases)
+    EXPECT_EQ(YqlRenderChecks::freeSpace("/scratch", megabytes, text), verdict) << megabytes;
+  YqlRenderChecks::freeSpace("/scratch", 1.5f, text);
+  EXPECT_EQ(text.rfind("Directory: /scratch has only 1.50 mega bytes of free space available.", 0),
+            0u);
+  YqlRenderChecks::freeSpace("/scratch", 4.0f, text);
+  EXPECT_EQ(text.rfind("Warning: Directory: /scratch has only 4.00 mega bytes", 0), 0u);
+
+  EXPECT_EQ(YqlRenderChecks::rayDepth(10, text), YqlRenderChecks::GO);
+  EXPECT_EQ(YqlRenderChecks::rayDepth(11, text), YqlRenderChecks::ASK);
+  EXPECT_EQ(text.rfind("Raydepth (for raytracing) value has been set to 11.", 0), 0u);
+}
+
+TEST(RenderChecks, ImageFileNamesFollowTheFormat) {
+  EXPECT_EQ(YqlRenderChecks::imageFileForFormat("scene.rgb", "jpeg"), "scene.jpeg");
+  EXPECT_EQ(YqlRenderChecks::imageFileForFormat("render", "jpeg"), "render.jpeg");
+  EXPECT_EQ(YqlRenderChecks::imageFileForFormat("a.b.gif", "gif"), "a.b.gif");
+}
+
+TEST(RenderChecks, TheImageFileCheck) {
+  tvtest::ScratchDir dir;
+  dir.write("old.rgb", "x");
+  std::string text;
+  using C = YqlRenderChecks;
+  EXPECT_EQ(C::imageFile(dir.path().c_str(), "new.rgb", 1, {}, text), C::GO);
+  EXPECT_EQ(C::imageFile(dir.path().c_str(), "my image.rgb", 0, {}, text), C::ASK);
+  EXPECT_EQ(C::imageFile(dir.path().c_str(), "new.rgb", 0, {dir.file("new.rgb")}, text), C::REFUSE);
+  EXPECT_EQ(text, "new.rgb is already in use by another rendering process. Please enter another "
+                  "image filename or directory.");
+  EXPECT_EQ(C::imageFile(dir.path().c_str(), "old.rgb", 1, {}, text), C::REFUSE);
+  EXPECT_EQ(text, "Image file 'old.rgb' already exists. Please enter another name.");
+  EXPECT_EQ(C::imageFile(dir.path().c_str(), "old.rgb", 0, {}, text), C::ASK);
+  EXPECT_EQ(text, "Image file 'old.rgb' already exists. Overwrite?");
+  EXPECT_EQ(C::imageFile(dir.file("none").c_str(), "new.rgb", 0, {}, text), C::REFUSE);
+  EXPECT_EQ(text.rfind("Could not open image folder: " + dir.file("none") + ".", 0), 0u);
+  EXPECT_TRUE(tvtest::fileExists(dir.file("old.rgb")));
+  EXPECT_FALSE(tvtest::fileExists(dir.file("new.rgb")));
 }
 
 }  // namespace
