@@ -189,9 +189,10 @@ int run(int argc, char** argv, ShowImage display) {
 
   std::string width = "+W" + std::to_string(scene.width);
   std::string height = "+H" + std::to_string(scene.height);
+  // With a display POV-Ray shows the image line by line as it is traced.
   const char* povArgs[] = {"povray", "+Iscene.pov", "+Oimage.ppm", "+FP", width.c_str(),
-                           height.c_str(), "-D", "-P", "+WT4", "File_Gamma=1.0", "-V",
-                           nullptr};
+                           height.c_str(), display ? "+D" : "-D", "-P", "+WT4",
+                           "File_Gamma=1.0", "-V", nullptr};
   int log = open((folder + "/povray.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   tvproc::Spawn how;
   how.folder = folder.c_str();
