@@ -166,7 +166,7 @@ void YqlRenderStatus::erase() {
     unlink(file.c_str());
 }
 
-std::vector<pid_t> YqlRenderProcessTable::find() {
+std::vector<pid_t> YqlRenderProcessTable::find(const char* marker) {
   std::vector<pid_t> found;
   DIR* proc = opendir("/proc");
   if (!proc) return found;
@@ -174,18 +174,19 @@ std::vector<pid_t> YqlRenderProcessTable::find() {
     char* end;
     long pid = strtol(entry->d_name, &end, 10);
     if (*end || pid <= 0 || pid == getpid()) continue;
-    if (isOurRender((pid_t)pid)) found.push_back((pid_t)pid);
+    if (isOurRender((pid_t)pid, marker)) found.push_back((pid_t)pid);
   }
   closedir(proc);
   std::sort(found.begin(), found.end());
   return found;
 }
 
-int YqlRenderProcessTable::isOurRender(pid_t pid) {
+int YqlRenderProcessTable::isOurRender(pid_t pid, const char* marker) {
   std::string text;
   uid_t owner;
   if (!commandLine(pid, text, &owner)) return 0;
-  return owner == getuid() && text.find("rayshade.yq") != std::string::npos;
+  return owner == getuid() && text.find("rayshade.yq") != std::string::npos &&
+         (!marker || text.find(marker) != std::string::npos);
 }
 
 int YqlRenderProcessTable::stop(pid_t pid) {
@@ -294,7 +295,7 @@ bool isOwnWorkFolder(const char* folder, const std::string& program) {
 int YqlRenderProcessList::update(const char* workFolder, int toFile, const char* imagePath) {
   for (YqlRenderProcess& p : processes) p.alive = 0;
   int added = -1;
-  for (pid_t pid : YqlRenderProcessTable::find()) {
+  for (pid_t pid : YqlRenderProcessTable::find(marker.empty() ? nullptr : marker.c_str())) {
     auto known = std::find_if(processes.begin(), processes.end(),
                               [&](const YqlRenderProcess& p) { return p.pid == pid; });
     if (known != processes.end()) {

@@ -50,9 +50,10 @@ class YqlRenderStatus {
 // command line holds "rayshade.yq".
 class YqlRenderProcessTable {
  public:
-  static std::vector<pid_t> find();
+  // The processes whose command line holds the marker as well.
+  static std::vector<pid_t> find(const char* marker = "rayshade.yq");
   // 1 when pid is such a process.
-  static int isOurRender(pid_t pid);
+  static int isOurRender(pid_t pid, const char* marker = "rayshade.yq");
   // Sends the hang-up signal to a render process of ours. 0 on success,
   // else EPERM (not ours, or no render program) or ESRCH (gone).
   static int stop(pid_t pid);
@@ -69,6 +70,9 @@ class YqlRenderWork {
   struct Request {
     std::string programFolder;   // the render program's folder
     std::string programName = "rayshade";
+  // What a render program's command line holds besides "rayshade.yq" (its
+  // folder, say); empty: nothing more.
+  std::string marker;
     int test = 0;
     int priority = 20;           // 20: normal
     std::string editor;
@@ -104,6 +108,9 @@ class YqlRenderProcessList {
   std::vector<YqlRenderProcess> processes;
   int current = -1;   // index into processes, -1 none
   std::string programName = "rayshade";
+  // What a render program's command line holds besides "rayshade.yq" (its
+  // folder, say); empty: nothing more.
+  std::string marker;
 
   // Marks the processes still running, adds new ones (returns the index of
   // the last new one, or -1) and forgets ended ones, deleting their work

@@ -220,7 +220,9 @@ TEST_F(RenderProcesses, TheListFollowsRendersFromStartToEnd) {
   pid_t render = startFakeRender(scratch, "rayshade.yq");
   ASSERT_GT(render, 0);
 
+  // Only this test's render counts: other tests render at the same time.
   YqlRenderProcessList list;
+  list.marker = scratch.path();
   ASSERT_TRUE(list.add(work.c_str(), 0, 1, "/images/out.rgb", 0, "", "", 10000));
   ASSERT_EQ(list.processes.size(), 1u);
   ASSERT_EQ(list.current, 0);
@@ -236,6 +238,7 @@ TEST_F(RenderProcesses, TheListFollowsRendersFromStartToEnd) {
 
   // Another modeller of the user finds the same render through the file.
   YqlRenderProcessList other;
+  other.marker = scratch.path();
   EXPECT_EQ(other.update(), 0);
   EXPECT_STREQ(other.processes[0].workFolder, work.c_str());
   std::string line = YqlRenderProcessList::sheetLine(other.processes[0]);
