@@ -331,7 +331,8 @@ class Parser {
       s_.height = integer();
       if (s_.width <= 0 || s_.height <= 0) throw ParseError(l, "screen size must be positive");
     } else if (word == "window") {
-      for (int i = 0; i < 4; i++) integer();
+      for (int i = 0; i < 4; i++) s_.window[i] = integer();
+      s_.hasWindow = true;
     } else if (word == "contrast") {
       vec();
     } else if (word == "maxdepth") {

@@ -98,6 +98,9 @@ void writeReport(const Scene& scene, const std::string& sceneName, const std::st
   fprintf(report, "Scene file:      %s\n", sceneName.c_str());
   fprintf(report, "Image:           %s\n", output.c_str());
   fprintf(report, "Screen:          %d x %d\n", scene.width, scene.height);
+  if (scene.hasWindow)
+    fprintf(report, "Window:          %d %d %d %d\n", scene.window[0], scene.window[1],
+            scene.window[2], scene.window[3]);
   fprintf(report, "Eye point:       %g %g %g\n", scene.eye[0], scene.eye[1], scene.eye[2]);
   fprintf(report, "Look point:      %g %g %g\n", scene.look[0], scene.look[1], scene.look[2]);
   fprintf(report, "Field of view:   %g\n", scene.fov);
@@ -107,6 +110,20 @@ void writeReport(const Scene& scene, const std::string& sceneName, const std::st
   fprintf(report, "Shadows:         %s\n", noShadows ? "off" : "on");
   fprintf(report, "Total time:      %.2f seconds\n", seconds);
   fclose(report);
+}
+
+// POV-Ray's first and last column and row (from the top, counting from 1)
+// of the scene's window; none without one.
+std::vector<std::string> windowLimits(const Scene& scene) {
+  if (!scene.hasWindow) return {};
+  auto clamp = [](int v, int high) { return v < 1 ? 1 : v > high ? high : v; };
+  int firstColumn = clamp(scene.window[0] + 1, scene.width);
+  int lastColumn = clamp(scene.window[1], scene.width);
+  int firstRow = clamp(scene.height - scene.window[3] + 1, scene.height);
+  int lastRow = clamp(scene.height - scene.window[2], scene.height);
+  if (firstColumn > lastColumn || firstRow > lastRow) return {};
+  return {"+SC" + std::to_string(firstColumn), "+EC" + std::to_string(lastColumn),
+          "+SR" + std::to_string(firstRow), "+ER" + std::to_string(lastRow)};
 }
 
 int usage(const char* program) {
@@ -190,9 +207,12 @@ int run(int argc, char** argv, ShowImage display) {
   std::string width = "+W" + std::to_string(scene.width);
   std::string height = "+H" + std::to_string(scene.height);
   // With a display POV-Ray shows the image line by line as it is traced.
-  const char* povArgs[] = {"povray", "+Iscene.pov", "+Oimage.ppm", "+FP", width.c_str(),
-                           height.c_str(), display ? "+D" : "-D", "-P", "+WT4",
-                           "File_Gamma=1.0", "-V", nullptr};
+  std::vector<std::string> words = {"povray", "+Iscene.pov", "+Oimage.ppm", "+FP", width, height,
+                                    display ? "+D" : "-D", "-P", "+WT4", "File_Gamma=1.0", "-V"};
+  for (const std::string& limit : windowLimits(scene)) words.push_back(limit);
+  std::vector<const char*> povArgs;
+  for (const std::string& word : words) povArgs.push_back(word.c_str());
+  povArgs.push_back(nullptr);
   int log = open((folder + "/povray.log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
   tvproc::Spawn how;
   how.folder = folder.c_str();
@@ -200,7 +220,7 @@ int run(int argc, char** argv, ShowImage display) {
   how.stdoutFd = log;
   how.stderrFd = log;
   pid_t pid = 0;
-  int startError = tvproc::start(povArgs, how, &pid);
+  int startError = tvproc::start(povArgs.data(), how, &pid);
   tvproc::Outcome outcome;
   if (startError == 0) {
     renderer = pid;

@@ -54,6 +54,10 @@ struct Scene {
   int width = 389, height = 267;   // the render front end's default size
   Vec3 eye{0, -8, 0}, look{0, 0, 0}, up{0, 0, 1};
   double fov = 45;
+  // The part of the image to render: columns and rows (from the bottom)
+  // minX maxX minY maxY, in pixels.
+  bool hasWindow = false;
+  std::array<int, 4> window{0, 0, 0, 0};
   int maxDepth = 5;
   double cutoff = 0.002;
   bool hasBackground = false;

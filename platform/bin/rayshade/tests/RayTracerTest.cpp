@@ -73,6 +73,32 @@ TEST(RayTracerStandIn, RendersTheSceneIntoAUtahImageAndWritesTheReport) {
   }
 }
 
+// Only the window (columns 10 to 20, rows 5 to 15 from the bottom) is
+// traced; the rest of the image stays black.
+TEST(RayTracerStandIn, RendersOnlyTheWindow) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray", "screen 40 30\nwindow 10 20 5 15\nbackground 1 1 1\n"
+                         "light 1 1 1 point 0 0 10\nsphere 0.1 0 0 -100\n");
+  ASSERT_EQ(runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path()).status, 0);
+  tvtest::ProgramRun request;
+  request.program = "rletopnm";
+  request.args = {dir.file("out.rle")};
+  tvtest::ProgramResult ppm = tvtest::run(request);
+  std::istringstream in(ppm.out);
+  std::string magic;
+  int width = 0, height = 0, maxval = 0;
+  in >> magic >> width >> height >> maxval;
+  in.get();
+  std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(pixels.size(), 40u * 30 * 3);
+  auto grey = [&](int x, int rowFromTop) { return (unsigned char)pixels[(rowFromTop * 40 + x) * 3]; };
+  EXPECT_EQ(grey(0, 0), 0);
+  EXPECT_EQ(grey(39, 29), 0);
+  EXPECT_EQ(grey(9, 20), 0);
+  EXPECT_EQ(grey(15, 20), 255);   // row 10 from the bottom
+  EXPECT_EQ(grey(15, 10), 0);     // row 20 from the bottom, above the window
+}
+
 TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"screen 10\n", "line 1"},
