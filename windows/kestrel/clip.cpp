@@ -58,7 +58,7 @@ RLDDIValue lerpTexture(RLDDIValue from, RLDDIValue to, bool wrap, RLDDIValue num
 
 }  // namespace
 
-void* glintLerpColours(void*, DdiModule*, DdiTLVertex* out, DdiTLVertex* from, DdiTLVertex* to,
+extern "C" __attribute__((visibility("default"))) void* glintLerpColours(void*, DdiModule*, DdiTLVertex* out, DdiTLVertex* from, DdiTLVertex* to,
                        RLDDIValue numerator, RLDDIValue denominator) {
   out->colour = lerpWord(from->colour, to->colour, numerator, denominator, true);
   out->specular = lerpWord(from->specular, to->specular, numerator, denominator, false);

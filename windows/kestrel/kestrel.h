@@ -174,7 +174,7 @@ void glintFlatTriangles(DdiModule* module, int, int, int count, int stride, DdiT
 void glintSmoothTriangles(DdiModule* module, int, int, int count, int stride, DdiTriangle* first);
 void glintClipTriangleList(DdiModule* module, int count, int stride, DdiTriangle* first, void* executeData,
                            DdiRenderer renderer, DdiInterpolator interpolator);
-void* glintLerpColours(void* context, DdiModule* module, DdiTLVertex* out, DdiTLVertex* from,
+extern "C" void* glintLerpColours(void* context, DdiModule* module, DdiTLVertex* out, DdiTLVertex* from,
                        DdiTLVertex* to, RLDDIValue numerator, RLDDIValue denominator);
 void* glintLerpTexCoords(void* context, DdiModule* module, DdiTLVertex* out, DdiTLVertex* from,
                          DdiTLVertex* to, RLDDIValue numerator, RLDDIValue denominator);
