@@ -173,7 +173,7 @@ void clear(GlintDriver* d, int count, const RECT* rects) {
   if (!d->hwnd || !rects) count = 1, rects = &whole;
   for (int i = 0; i < count; ++i) glintDepthClear(d, rects[i].left, rects[i].top, rects[i].right, rects[i].bottom);
   if (d->background) {
-    GlintTexture* image = d->background->image;
+    auto* image = static_cast<GlintTexture*>(d->background->image);
     if (!image) {
       uint32_t c = d->background->colour;
       uint32_t chip = 0xFF000000u | (c & 0xFF) << 16 | (c & 0xFF00) | (c >> 16 & 0xFF);

@@ -71,7 +71,6 @@ enum ShadowIndex {
   SH_COUNT
 };
 
-struct DdiBackground;
 
 struct GlintDriver {
   DdiModule header;  // createArg1/createArg2 hold width and height
@@ -107,13 +106,6 @@ struct GlintDriver {
   HWND hwnd;
 };
 
-// Host background record: a colour 0x00RRGGBB and an optional image (a
-// device texture whose source is the image).
-struct DdiBackground {
-  uint32_t colour;
-  int32_t unused[5];
-  GlintTexture* image;
-};
 
 inline int32_t& driverWidth(GlintDriver* d) { return d->header.createArg1; }
 inline int32_t& driverHeight(GlintDriver* d) { return d->header.createArg2; }

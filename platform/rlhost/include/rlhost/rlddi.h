@@ -152,6 +152,14 @@ struct DdiLightRequest {
   int32_t outputStride;
 };
 
+// DDI_SET_BACKGROUND: a colour 0x00RRGGBB and an optional image, a device
+// texture (its source is the image).
+struct DdiBackground {
+  uint32_t colour;
+  int32_t unused[5];
+  void* image;
+};
+
 // DDI_CREATE_TEXTURE: the pixmap in, the module's texture object out (a
 // pointer does not fit the int result).
 struct DdiTextureRequest {
