@@ -63,30 +63,30 @@ void addLight(GlintRgbLighting* m, const DdiLight& l, const DdiLightRequest* r, 
       Wide nl = dot(normal, L);
       Wide a0 = l.attenuation[0], a1 = l.attenuation[1], a2 = l.attenuation[2];
       if (l.type == DDI_LIGHT_SPOT) {
-        if (d2 > (Wide(l.rangeSquared) << 8)) continue;
+        if (d2 > (Wide(l.rangeSquared) * 256)) continue;
         Wide i4 = invSqrt24(d2 >> 4);
         Wide cosS = -((dot(spot, L) * i4) >> 12) / 4;
         Wide inv = i4 / 4;
-        if (!inv || cosS <= (Wide(l.outerCos) << 8)) continue;
-        Wide inner = Wide(l.innerCos) << 8;
+        if (!inv || cosS <= (Wide(l.outerCos) * 256)) continue;
+        Wide inner = Wide(l.innerCos) * 256;
         Wide k = cosS > inner ? (Wide(1) << 24) : (Wide(1) << 24) - (((inner - cosS) * l.penumbra) >> 16);
-        Wide denominator = ((a1 << 12) / inv) + ((a2 * d2) >> 24) + a0;
+        Wide denominator = (a1 * 4096 / inv) + ((a2 * d2) >> 24) + a0;
         if (denominator <= 0) continue;
-        f = (((nl * inv) >> 12) << 16) / denominator;
+        f = ((nl * inv) >> 12) * 65536 / denominator;
         f = (f * k) >> 24;
         scale = k;
       } else if (a1 == 0 && a2 == 0) {
         if (a0 <= 0) continue;
-        f = (((nl * invSqrt24(d2)) >> 12) << 16) / a0;
+        f = ((nl * invSqrt24(d2)) >> 12) * 65536 / a0;
         scale = (Wide(1) << 40) / a0;
       } else if (a0 == 0 && a2 == 0) {
-        f = ((nl << 24) / d2 << 16) / a1;
+        f = (nl * (Wide(1) << 24) / d2) * 65536 / a1;
         scale = (Wide(1) << 40) / a1;
       } else {
         Wide inv = invSqrt24(d2);
-        Wide denominator = (inv ? (a1 << 12) / inv : 0) + ((a2 * d2) >> 24) + a0;
+        Wide denominator = (inv ? a1 * 4096 / inv : 0) + ((a2 * d2) >> 24) + a0;
         if (denominator <= 0) continue;
-        f = (((nl * inv) >> 12) << 16) / denominator;
+        f = ((nl * inv) >> 12) * 65536 / denominator;
       }
     } else {
       return;

@@ -13,10 +13,15 @@ namespace {
 #ifdef RLDDI_FIXED
 typedef int32_t Num;
 // 2^24 / n, entry 0 = 0.
+struct Reciprocals {
+  int32_t of[GlintMaxLines + 1];
+  Reciprocals() : of() {
+    for (int n = 1; n <= GlintMaxLines; ++n) of[n] = int32_t((int64_t(1) << 24) / n);
+  }
+};
 const int32_t* reciprocals() {
-  static int32_t table[GlintMaxLines + 1];
-  for (int n = 1; n <= GlintMaxLines; ++n) table[n] = int32_t((int64_t(1) << 24) / n);
-  return table;
+  static const Reciprocals table;
+  return table.of;
 }
 int32_t row(RLDDIValue y) { return y >> 16; }
 Num stepY(Num diff, int n) { return int32_t((int64_t(diff) * reciprocals()[n]) >> 24); }
@@ -26,7 +31,7 @@ Num gradX(Num diff, Num dx) {
   int64_t magnitude = diff < 0 ? -int64_t(diff) : diff;
   int64_t d = dx < 0 ? -int64_t(dx) : dx;
   if ((magnitude >> 15) >= d) return (diff < 0) != (dx < 0) ? int32_t(-0x7FFFFFFF - 1) : 0x7FFFFFFF;
-  return int32_t((int64_t(diff) << 16) / dx);
+  return int32_t(int64_t(diff) * 65536 / dx);
 }
 Num edgeX(RLDDIValue x) { return x; }
 uint32_t reg16(Num v) { return uint32_t(v); }
@@ -35,11 +40,11 @@ Num depthValue(RLDDIValue z) { return z; }
 Num colourValue(uint32_t channel) { return Num(channel << 15); }
 uint32_t colourReg(Num v) { return uint32_t(v); }
 Num colourStepY(Num diff, int height) { return height ? diff / height : 0; }
-Num textureValue(RLDDIValue t) { return t << 8; }
+Num textureValue(RLDDIValue t) { return t * 256; }
 Num textureOne() { return 0x1000000; }
 Num textureHalf() { return 0x800000; }
 Num textureFloor(Num t) { return Num(uint32_t(t) & 0xFF000000u); }
-Num perspectiveQ(RLDDIValue m, RLDDIValue w) { return w ? int32_t((int64_t(m) << 24) / w) : 0; }
+Num perspectiveQ(RLDDIValue m, RLDDIValue w) { return w ? int32_t(int64_t(m) * (1 << 24) / w) : 0; }
 Num textureTimesQ(Num t, Num q) { return fxMul(t, q, 24); }
 uint32_t textureReg(Num v, RLDDIValue scale) { return uint32_t(fxMul(v, scale >> 8, 16)); }
 uint32_t qReg(Num q) { return uint32_t(q) << 6; }
@@ -53,10 +58,15 @@ Num middleGrad(Num dPB, Num dPC, int dyAC, int dyAB, Area area, Num, Num) {
 }
 #else
 typedef float Num;
+struct Reciprocals {
+  float of[GlintMaxLines + 1];
+  Reciprocals() : of() {
+    for (int n = 1; n <= GlintMaxLines; ++n) of[n] = 1.0f / float(n);
+  }
+};
 const float* reciprocals() {
-  static float table[GlintMaxLines + 1];
-  for (int n = 1; n <= GlintMaxLines; ++n) table[n] = 1.0f / float(n);
-  return table;
+  static const Reciprocals table;
+  return table.of;
 }
 int32_t row(RLDDIValue y) { return toInteger(y); }
 Num stepY(Num diff, int n) { return diff * reciprocals()[n]; }
