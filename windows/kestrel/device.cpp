@@ -275,12 +275,10 @@ int deviceService(DdiModule* module, unsigned code, int arg, void* data) {
     case DDI_DESTROY_RAMP_MAP: {
       auto* map = static_cast<RLDDIRampmap*>(data);
       if (!map) return DDI_OK;
-      void* target = map->target;
+      auto* colours = reinterpret_cast<RLDDIIndirectColourmap*>(map->target);
       RLDDIDestroyRampmap(map);
-      if (target == static_cast<void*>(d->indexMap ? reinterpret_cast<char*>(d->indexMap) -
-                                                     offsetof(RLDDIIndirectColourmap, map) : nullptr))
-        d->indexMap = nullptr;
-      ddiFree(target);
+      if (colours && colours->map == d->indexMap) d->indexMap = nullptr;
+      ddiFree(colours);
       return DDI_OK;
     }
     case DDI_GET_INDEX_MAP:

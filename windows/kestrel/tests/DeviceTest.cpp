@@ -3,6 +3,8 @@
 // 8-bit screens, and the creations that must fail.
 #include <gtest/gtest.h>
 
+#include <dlfcn.h>
+
 #include <algorithm>
 
 #include "Harness.h"
@@ -250,6 +252,67 @@ TEST(Frames, ClearFillsTheBackgroundColourAndUpdateBlitsRectangles) {
   EXPECT_EQ(rlhost::bltCount(), 2);
   s.send(DDI_UPDATE, 0, nullptr);
   EXPECT_EQ(rlhost::bltCount(), 2);
+}
+
+}  // namespace
+}  // namespace kestreltest
+
+namespace kestreltest {
+namespace {
+
+TEST(Textures, PaletteTexturesAreLoadedOnFirstUseThroughTheirLitPalette) {
+  for (bool fixed : {false, true}) {
+    Session s(fixed);
+    ASSERT_TRUE(s.ok());
+    s.setViewport(0, 0, 640, 480);
+    uint8_t colours[3 * 4] = {255, 0, 0, 0, 0, 255, 0, 0, 0, 0, 255, 0};
+    uint8_t texels[4 * 2] = {0, 1, 2, 0, 1, 2, 0, 1};
+    RLDDIPixmap pixmap{};
+    pixmap.width = 4, pixmap.height = 2, pixmap.bitsPerPixel = 8, pixmap.bytesPerLine = 4;
+    pixmap.pixels = texels, pixmap.paletteSize = 3, pixmap.palette = colours;
+    DdiTextureRequest request{&pixmap, nullptr};
+    ASSERT_EQ(s.send(DDI_CREATE_TEXTURE, 0, &request), DDI_OK);
+    DdiMaterial m{};
+    m.diffuse = 0xFFFFFFFF;
+    m.mode = 4;
+    m.texture = request.texture;
+    DdiColourLookup lookup{&m, 0, 0, 0};
+    ASSERT_EQ(s.send(DDI_LOOKUP_COLOUR, 0, &lookup), DDI_OK);
+    EXPECT_EQ(s.send(DDI_CHECK_RAMPS, 0, &m), 1);
+
+    DdiTLVertex v[3] = {s.vertex(10, 10, 0.5), s.vertex(60, 10, 0.5), s.vertex(30, 50, 0.5)};
+    DdiTriangle t{{&v[0], &v[1], &v[2]}, 0x0280, 0};
+    DdiRenderState state{};
+    state.texture = request.texture;
+    rlhost::ExecuteBuffer buffer;
+    buffer.state(state);
+    buffer.triangles(DDI_OP_TRIANGLES_TEXTURED, &t, 1);
+    buffer.end();
+    int32_t* indexMap = nullptr;
+    s.device(DDI_GET_INDEX_MAP, 0, &indexMap);
+    for (int pass = 0; pass < 2; ++pass) {
+      std::vector<RegisterWrite> log = s.execute(buffer);
+      int words = 0;
+      for (const RegisterWrite& w : log) words += w.tag == 0x0FE;
+      EXPECT_EQ(words, pass == 0 ? 8 : 0) << "pass " << pass;  // loaded once
+      EXPECT_EQ(lastWrite(log, 0x0D0), 7u);
+      // Face colour 0x0280 is index 2.5: entry 3 of the index map.
+      EXPECT_EQ(lastWrite(log, 0x0FD), 0xFF000000u | (uint32_t(indexMap[3]) & 0xFF));
+    }
+    s.send(DDI_DESTROY_TEXTURE, 0, request.texture);
+  }
+}
+
+TEST(Version, AnotherModuleMustSpeakInterface190) {
+  Session s(false);
+  ASSERT_TRUE(s.ok());
+  typedef int (*Check)(void*);
+  auto check = reinterpret_cast<Check>(dlsym(s.library.handle(), "glintCheckVersion"));
+  ASSERT_NE(check, nullptr);
+  EXPECT_EQ(check(s.library.handle()), 0);
+  void* self = dlopen(nullptr, RTLD_NOW);
+  EXPECT_EQ(check(self), RLDDI_ERR_VERSION);  // no version export
+  EXPECT_EQ(rlhost::raisedErrors(), std::vector<int>{RLDDI_ERR_VERSION});
 }
 
 }  // namespace
