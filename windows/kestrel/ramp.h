@@ -59,7 +59,7 @@ struct RampLightModule {
   DdiModule header;
   int32_t lightCount;
   const DdiLight* lights;
-  float accumulators[RampBatch][2];  // diffuse and specular
+  RLDDIValue accumulators[RampBatch][2];  // diffuse and specular
   RLDDIRampmap* rampMap;
   RLDDIValue ambient;
   int32_t viewportId;
@@ -80,3 +80,13 @@ void rampAge(RampLightModule* m);
 void rampCollect(RampLightModule* m);
 void rampFreeAll(RampLightModule* m);
 int rampDistance(const DdiMaterial* a, const DdiMaterial* b);
+
+// The light terms, in floats (kestrelf) or integers with 256 as full
+// intensity (kestreli).
+bool rampFastLight(const DdiLight& light);  // one directional light, 0 < intensity <= 1
+void rampAddLight(RampLightModule* m, const DdiLight& light, const DdiLightRequest* r, int first, int count,
+                  bool specular);
+// The colour word for accumulated intensities in a ramp of `shades` entries.
+uint32_t rampShade(uint32_t base, RLDDIValue diffuse, RLDDIValue specularSum, int shades, bool specular);
+uint32_t rampFastShade(uint32_t base, const RLDDIValue* normal, const DdiLight& light, const DdiMaterial* material,
+                       int shades, bool specular);

@@ -2,8 +2,6 @@
 // a specular intensity, which pick a shade inside the material's ramp; the
 // colour cache supplies the ramps. Textures of the ramp model are wrapped so
 // that each of their palette colours is lit as a material of its own.
-#include <cmath>
-
 #include "ramp.h"
 #include "values.h"
 
@@ -14,94 +12,6 @@ inline const RLDDIValue* vertexAt(const DdiLightRequest* r, int i) {
 }
 inline uint32_t* outputAt(const DdiLightRequest* r, int i) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(r->output) + size_t(i) * r->outputStride);
-}
-
-struct Vec {
-  float x, y, z;
-};
-inline Vec vec(const RLDDIValue* v) { return Vec{float(vReal(v[0])), float(vReal(v[1])), float(vReal(v[2]))}; }
-inline float dot(Vec a, Vec b) { return a.x * b.x + a.y * b.y + a.z * b.z; }
-inline float invSqrt(float x) {
-#ifdef RLDDI_FIXED
-  return float(vReal(RLDDIFInvSqrt(RLDDIValue(std::lround(x * 65536.0f)))));
-#else
-  return RLDDIFInvSqrt(x);
-#endif
-}
-inline float table(const DdiMaterial* m, float x) {
-  int index = toInteger(256.0f * x);
-  index = index < 0 ? 0 : index > 256 ? 256 : index;
-  return float(m->specularTable[index]) / 256.0f;
-}
-
-// The colour word for intensities d and s (each 0..1) in a ramp of S shades.
-uint32_t shade(uint32_t base, float d, float s, int shades, bool specular, float intensity = 1.0f) {
-#ifdef RLDDI_FIXED
-  int32_t d8 = int32_t(std::lround(d * 256.0f)), s8 = int32_t(std::lround(s * 256.0f));
-  int32_t v = specular ? s8 + (d8 - d8 * s8 / 256) * 3 / 4 : d8;
-  v = int32_t(std::lround(v * intensity));
-  return base + uint32_t(fxMul(v, (shades - 1) << 16, 16));
-#else
-  float v = specular ? ((d - s * d) * 0.75f + s) * float(shades - 1) : d * float(shades - 1);
-  return base + uint32_t(toFixed8(v * intensity));
-#endif
-}
-
-void addLight(RampLightModule* m, const DdiLight& l, const DdiLightRequest* r, int first, int n, bool specular) {
-  const DdiMaterial* mat = r->material;
-  float I = float(vReal(l.intensity));
-  Vec position{float(vReal(l.position[0])), float(vReal(l.position[1])), float(vReal(l.position[2]))};
-  Vec half = vec(l.halfway), spot = vec(l.spotDirection);
-  float a0 = float(vReal(l.attenuation[0])), a1 = float(vReal(l.attenuation[1])), a2 = float(vReal(l.attenuation[2]));
-  for (int i = 0; i < n; ++i) {
-    const RLDDIValue* v = vertexAt(r, first + i);
-    Vec N = vec(v), p = vec(v + 3);
-    float q, scale;
-    if (l.type == DDI_LIGHT_DIRECTIONAL || l.type == DDI_LIGHT_PARALLEL) {
-      q = dot(N, position);
-      scale = I;
-      if (!(q > 0)) continue;
-      q *= I;
-    } else if (l.type == DDI_LIGHT_POINT || l.type == DDI_LIGHT_SPOT) {
-      Vec L{position.x - p.x, position.y - p.y, position.z - p.z};
-      float d2 = dot(L, L);
-      if (!(d2 > 0)) continue;
-      if (l.type == DDI_LIGHT_SPOT) {
-        if (d2 > float(vReal(l.rangeSquared))) continue;
-        float rr = invSqrt(d2 / 16.0f) / 4.0f;
-        float cs = -dot(spot, L) * rr;
-        if (!(cs > float(vReal(l.outerCos)))) continue;
-        float inner = float(vReal(l.innerCos));
-        scale = cs > inner ? I : (1.0f - (inner - cs) * float(vReal(l.penumbra))) * I;
-        q = dot(N, L) * rr / (a0 + a1 / rr + a2 * d2);
-        if (!(q > 0)) continue;
-        q *= scale;
-      } else if (a1 == 0 && a2 == 0) {
-        q = dot(N, L) * invSqrt(d2);
-        scale = I / a0;
-        if (!(q > 0)) continue;
-        q *= scale;
-      } else if (a0 == 0 && a2 == 0) {
-        q = dot(N, L) / d2;
-        scale = I / a1;
-        if (!(q > 0)) continue;
-        q *= scale;
-      } else {
-        float inv = invSqrt(d2);
-        q = dot(N, L) * inv / (a0 + a1 * (1.0f / inv) + a2 * d2);
-        scale = I;
-        if (!(q > 0)) continue;
-        q *= I;
-      }
-    } else {
-      return;
-    }
-    float* acc = m->accumulators[i];
-    acc[0] += q;
-    if (!specular) continue;
-    float h = dot(N, half);
-    if (h > 0) acc[1] += table(mat, h) * scale;
-  }
 }
 
 void lightVertices(RampLightModule* m, int count, const DdiLightRequest* r) {
@@ -115,36 +25,17 @@ void lightVertices(RampLightModule* m, int count, const DdiLightRequest* r) {
     for (int i = 0; i < count; ++i) outputAt(r, i)[0] = base;
     return;
   }
-  const DdiLight& only = m->lights[0];
-  float onlyI = float(vReal(only.intensity));
-  if (m->lightCount == 1 && (only.type == DDI_LIGHT_DIRECTIONAL || only.type == DDI_LIGHT_PARALLEL) && onlyI > 0 &&
-      onlyI <= 1) {
-    Vec D{float(vReal(only.position[0])), float(vReal(only.position[1])), float(vReal(only.position[2]))};
-    Vec H = vec(only.halfway);
-    for (int i = 0; i < count; ++i) {
-      Vec N = vec(vertexAt(r, i));
-      float d = dot(N, D);
-      uint32_t colour = base;
-      if (!specular) {
-        if (d * float(shades - 1) * onlyI > 0) colour = shade(base, d, 0, shades, false, onlyI);
-      } else if (d > 0) {
-        float h = dot(N, H);
-        colour = shade(base, d, h > 0 ? table(mat, h) : 0.0f, shades, true, onlyI);
-      }
-      outputAt(r, i)[0] = colour;
-    }
+  if (m->lightCount == 1 && rampFastLight(m->lights[0])) {
+    for (int i = 0; i < count; ++i)
+      outputAt(r, i)[0] = rampFastShade(base, vertexAt(r, i), m->lights[0], mat, shades, specular);
     return;
   }
   for (int first = 0; first < count; first += RampBatch) {
     int n = count - first < RampBatch ? count - first : RampBatch;
     std::memset(m->accumulators, 0, sizeof(m->accumulators[0]) * size_t(n));
-    for (int l = 0; l < m->lightCount; ++l) addLight(m, m->lights[l], r, first, n, specular);
-    for (int i = 0; i < n; ++i) {
-      const float* acc = m->accumulators[i];
-      float d = acc[0] < 0 ? 0 : acc[0] > 1 ? 1 : acc[0];
-      float s = acc[1] < 0 ? 0 : acc[1] > 1 ? 1 : acc[1];
-      outputAt(r, first + i)[0] = shade(base, d, specular ? s : 0.0f, shades, specular);
-    }
+    for (int l = 0; l < m->lightCount; ++l) rampAddLight(m, m->lights[l], r, first, n, specular);
+    for (int i = 0; i < n; ++i)
+      outputAt(r, first + i)[0] = rampShade(base, m->accumulators[i][0], m->accumulators[i][1], shades, specular);
   }
 }
 

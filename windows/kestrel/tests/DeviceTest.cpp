@@ -129,8 +129,9 @@ TEST(Creation, FailsWithoutAContextOrARegisterWindowAndWritesNothing) {
     EXPECT_TRUE(rlhost::registerLog().empty());
     EXPECT_EQ(rlhost::liveBlocks(), 0);
     EXPECT_EQ(rlhost::openDeviceContexts(), 0);
-    if (failure == 0) EXPECT_EQ(rlhost::messageBoxes(), std::vector<std::string>{"Glint: Can't allocate context"});
-    if (failure == 1) EXPECT_EQ(rlhost::messageBoxes(), std::vector<std::string>{"Glint: Can't switch context"});
+    const char* const shown[3] = {"Glint: Can't allocate context", "Glint: Can't switch context", nullptr};
+    EXPECT_EQ(rlhost::messageBoxes(),
+              shown[failure] ? std::vector<std::string>{shown[failure]} : std::vector<std::string>{});
     rlhost::destroyWindow(window);
   }
 }

@@ -255,3 +255,27 @@ TEST(Interpolation, ColourChannelsTruncateTowardZero) {
 
 }  // namespace
 }  // namespace kestreltest
+
+namespace kestreltest {
+namespace {
+
+TEST(RampLightingBuilds, FixedShadesFollowTheFloatShades) {
+  std::vector<uint32_t> words[2];
+  for (bool fixed : {false, true}) {
+    Session s(fixed);
+    ASSERT_TRUE(s.ok());
+    DdiLight lights[3] = {directionalLight(s, 0, 0.6, 0.8, 0.5), pointLight(s, 1, 1, 3, 0.5, 0.25, 0.125),
+                          pointLight(s, -1, 0, 2, 2, 0, 0)};
+    s.send(DDI_SET_LIGHTS, 3, lights);
+    DdiMaterial m = material(0xFF9090F0, 32);
+    m.specular = 0x00FFFFFF;
+    words[fixed] = light(s, m, sheet(s, 500));
+  }
+  ASSERT_EQ(words[0].size(), words[1].size());
+  for (size_t i = 0; i < words[0].size(); i += 2)
+    // Intensities have 8 bits in the fixed build: within half a shade.
+    EXPECT_NEAR(double(words[0][i]), double(words[1][i]), 0x80) << "vertex " << i / 2;
+}
+
+}  // namespace
+}  // namespace kestreltest
