@@ -279,3 +279,29 @@ TEST(RampLightingBuilds, FixedShadesFollowTheFloatShades) {
 
 }  // namespace
 }  // namespace kestreltest
+
+namespace kestreltest {
+namespace {
+
+TEST(RgbSpotLight, ShadesThePenumbraAndNothingOutsideTheCone) {
+  for (bool fixed : {false, true}) {
+    Session s(fixed, Screen{640, 480, 32});
+    ASSERT_TRUE(s.ok());
+    DdiLight spot = pointLight(s, 0, 0, 1, 1, 0, 0);
+    spot.type = DDI_LIGHT_SPOT;
+    s.put(spot.spotDirection[2], -1);
+    s.put(spot.rangeSquared, 100);
+    s.put(spot.innerCos, 0.9);
+    s.put(spot.outerCos, 0.7);
+    s.put(spot.penumbra, 2);
+    s.send(DDI_SET_LIGHTS, 1, &spot);
+    const double up[3] = {0, 0, 1}, between[3] = {0.75, 0, 0}, outside[3] = {2, 0, 0};
+    std::vector<uint32_t> out = light(s, material(0xFFC8C8C8), {vertex(s, up, between), vertex(s, up, outside)});
+    // cos = 0.8 between the cones: k = 1 - (0.9 - 0.8) x 2 = 0.8; N.L / |L| = 0.8.
+    EXPECT_NEAR(int(out[0] & 0xFF), 128, fixed ? 2 : 1) << fixed;
+    EXPECT_EQ(out[2] & 0xFFFFFF, 0u) << fixed;
+  }
+}
+
+}  // namespace
+}  // namespace kestreltest
