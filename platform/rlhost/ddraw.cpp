@@ -15,6 +15,7 @@ namespace {
 
 const size_t ArenaBytes = size_t(64) << 20;
 int stillDrawingTotal = 0, flips = 0, blits = 0;
+std::vector<SurfaceFacts> surfaces;
 
 class MemoryDirectDraw;
 
@@ -183,6 +184,7 @@ MemorySurface::MemorySurface(MemoryDirectDraw* owner, uint8_t* memory, int width
     : owner_(owner), memory_(memory), width_(width), height_(height), bits_(bits),
       pitch_(int((size_t(width) * (bits / 8) + 3) & ~size_t(3))), caps_(caps) {
   owner_->AddRef();
+  surfaces.push_back(SurfaceFacts{width, height, bits, caps});
 }
 
 MemorySurface::~MemorySurface() {
@@ -202,6 +204,7 @@ void* surfaceMemory(IDirectDrawSurface* surface, int* pitch) {
   return memory->memory();
 }
 int flipCount() { return flips; }
+const std::vector<SurfaceFacts>& createdSurfaces() { return surfaces; }
 int bltCount() { return blits; }
 
 void resetGdi();
@@ -215,6 +218,7 @@ void reset() {
   setInputSpace(256);
   failAllocationsAfter(-1);
   stillDrawingTotal = flips = blits = 0;
+  surfaces.clear();
   configureDisplay(Display());
 }
 

@@ -28,6 +28,7 @@ const uint16_t Selector = 0x0137;
 Display screen;
 EscapeControl escapes;
 int allocated = 0, switches = 0, openDCs = 0, realized = 0;
+HPALETTE lastPalette = nullptr;
 
 PALETTEENTRY makeSystemEntry(int r, int g, int b) {
   return PALETTEENTRY{uint8_t(r), uint8_t(g), uint8_t(b), 0};
@@ -71,6 +72,7 @@ const PALETTEENTRY* systemPalette() {
 }
 
 int realizeCount() { return realized; }
+const std::vector<PALETTEENTRY>* lastCreatedPalette() { return lastPalette ? &lastPalette->entries : nullptr; }
 EscapeControl& escapeControl() { return escapes; }
 int contextsAllocated() { return allocated; }
 int contextSwitches() { return switches; }
@@ -128,10 +130,12 @@ HPALETTE CreatePalette(const LOGPALETTE* palette) {
   if (!palette || palette->palVersion != 0x300) return nullptr;
   auto* created = new RLHostPalette;
   created->entries.assign(palette->palPalEntry, palette->palPalEntry + palette->palNumEntries);
+  lastPalette = created;
   return created;
 }
 
 BOOL DeleteObject(HPALETTE palette) {
+  if (palette == lastPalette) lastPalette = nullptr;
   delete palette;
   return 1;
 }

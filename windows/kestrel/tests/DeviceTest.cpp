@@ -159,12 +159,74 @@ TEST(Creation, SurvivesStillDrawingAnswersOnEveryLock) {
   DdiModule* driver = library.createOnSurfaces(&status, 0, window, dd, primary, back, nullptr, 0, 1);
   ASSERT_NE(driver, nullptr);
   EXPECT_EQ(rlhost::stillDrawingAnswers(), 5);
+  driver->service(driver, DDI_UPDATE, 0, nullptr);  // update mode 1: flip
+  EXPECT_EQ(rlhost::flipCount(), 1);
+  // No depth surface was given: the driver made one of the client's width and
+  // twice its height (8 bits, client narrower than half the screen).
+  const rlhost::SurfaceFacts& depth = rlhost::createdSurfaces().back();
+  EXPECT_EQ(depth.caps, DWORD(DDSCAPS_ZBUFFER));
+  EXPECT_EQ(depth.width, 320);
+  EXPECT_EQ(depth.height, 400);
   driver->destroy(driver);
   back->Release();
   primary->Release();
   dd->Release();
   rlhost::destroyWindow(window);
   EXPECT_EQ(rlhost::liveBlocks(), 0);
+}
+
+TEST(Creation, SizesTheDepthSurfaceByScreenDepthAndWidth) {
+  const struct {
+    int bits, width, height, depthWidth, depthHeight;
+  } cases[] = {{8, 416, 300, 320, 1200}, {8, 288, 200, 288, 400}, {16, 416, 300, 416, 300}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.bits << " bits, " << c.width << " x " << c.height);
+    rlhost::reset();
+    rlhost::configureDisplay(rlhost::Display{640, 480, c.bits});
+    rlhost::DriverLibrary library;
+    std::string error;
+    ASSERT_TRUE(library.open(driverPath(false), &error)) << error;
+    HWND window = rlhost::createWindow(c.width, c.height);
+    int status = -1;
+    DdiModule* driver = library.createOnWindow(window, 0, &status, unsigned(c.width), unsigned(c.height));
+    ASSERT_NE(driver, nullptr);
+    bool found = false;
+    for (const rlhost::SurfaceFacts& f : rlhost::createdSurfaces())
+      if (f.caps == DDSCAPS_ZBUFFER && f.bitsPerPixel == 16) {
+        found = true;
+        EXPECT_EQ(f.width, c.depthWidth);
+        EXPECT_EQ(f.height, c.depthHeight);
+      }
+    EXPECT_TRUE(found);
+    driver->destroy(driver);
+    rlhost::destroyWindow(window);
+  }
+}
+
+TEST(Palette, TheColourCubeFillsEntries64To191OfAn8BitScreen) {
+  Session s(false);
+  ASSERT_TRUE(s.ok());
+  DdiModuleConstructors constructors{};
+  s.device(DDI_GET_MODULE_CONSTRUCTORS, 1, &constructors);
+  const std::vector<PALETTEENTRY>* gdi = rlhost::lastCreatedPalette();
+  ASSERT_NE(gdi, nullptr);
+  ASSERT_EQ(gdi->size(), 256u);
+  for (int r = 0; r < 4; ++r)
+    for (int g = 0; g < 8; ++g)
+      for (int b = 0; b < 4; ++b) {
+        const PALETTEENTRY& e = (*gdi)[size_t(64 + 32 * r + 4 * g + b)];
+        EXPECT_EQ(e.peRed, 85 * r);
+        EXPECT_EQ(e.peGreen, 255 * g / 7);
+        EXPECT_EQ(e.peBlue, 85 * b);
+        EXPECT_EQ(e.peFlags, PC_RESERVED);
+      }
+  EXPECT_EQ((*gdi)[63].peFlags, 0);
+  EXPECT_EQ((*gdi)[192].peFlags, 0);
+  // The changed palette is realized at the next update, once.
+  int realized = rlhost::realizeCount();
+  s.device(DDI_UPDATE, 0, nullptr);
+  s.device(DDI_UPDATE, 0, nullptr);
+  EXPECT_EQ(rlhost::realizeCount(), realized + 1);
 }
 
 TEST(Palette, KeepsTheSystemColoursAndFreesTheRest) {

@@ -69,6 +69,14 @@ int stillDrawingAnswers();
 void* surfaceMemory(IDirectDrawSurface* surface, int* pitch = nullptr);
 int flipCount();
 int bltCount();
+// Size and depth of every surface created since the last reset, in order.
+struct SurfaceFacts {
+  int width, height, bitsPerPixel;
+  DWORD caps;
+};
+const std::vector<SurfaceFacts>& createdSurfaces();
+// The entries of the GDI palette created last (null when none).
+const std::vector<PALETTEENTRY>* lastCreatedPalette();
 
 // Allocation hooks count their live blocks; a test can make the next
 // allocations fail.
