@@ -159,15 +159,28 @@ int glintWindowBases(GlintDriver* d) {
   return 0;
 }
 
-void glintRectangle(GlintDriver* d, int x0, int y0, int x1, int y1) {
+void glintTrapezoid(GlintDriver* d, int x0, int x1, int y, int rows) {
   glintWriteReg(d, 0x005, 0x10000);
   glintWriteReg(d, 0x001, 0);
   glintWriteReg(d, 0x003, 0);
   glintWriteReg(d, 0x000, uint32_t(x0) << 16);
   glintWriteReg(d, 0x002, uint32_t(x1) << 16);
-  glintWriteReg(d, 0x004, uint32_t(y0) << 16);
-  glintWriteReg(d, 0x006, uint32_t(y1 - y0));
+  glintWriteReg(d, 0x004, uint32_t(y) << 16);
+  glintWriteReg(d, 0x006, uint32_t(rows));
+}
+
+void glintRectangle(GlintDriver* d, int x0, int y0, int x1, int y1) {
+  glintTrapezoid(d, x0, x1, y0, y1 - y0);
   glintWriteReg(d, 0x007, 0x40);
+}
+
+void glintDrawingModes(GlintDriver* d) {
+  uint32_t* sh = d->shadow;
+  sh[SH_DEPTH_READ] = ((sh[SH_DEPTH_READ] & ~0x200u) | 0x400) & ~0x30000u;
+  glintWriteShadow(d, SH_DEPTH_READ);
+  glintWriteReg(d, 0x118, 1);
+  sh[SH_DEPTH_MODE] = (((sh[SH_DEPTH_MODE] & ~0x40u) | 0x30) & ~0xCu) | 1;
+  glintWriteShadow(d, SH_DEPTH_MODE);
 }
 
 void glintFlatFill(GlintDriver* d, uint32_t colour, int x0, int y0, int x1, int y1) {
@@ -218,13 +231,7 @@ void texelSetUp(GlintDriver* d, int x0, int y0, int x1, int y1) {
   d->shadow[SH_FB_WRITE] |= 1;
   glintWriteShadow(d, SH_FB_WRITE);
   glintWriteReg(d, 0x134, 0);
-  glintWriteReg(d, 0x005, 0x10000);
-  glintWriteReg(d, 0x001, 0);
-  glintWriteReg(d, 0x003, 0);
-  glintWriteReg(d, 0x000, uint32_t(x0) << 16);
-  glintWriteReg(d, 0x002, uint32_t(x1) << 16);
-  glintWriteReg(d, 0x004, 0);
-  glintWriteReg(d, 0x006, uint32_t(y1 - y0));
+  glintTrapezoid(d, x0, x1, 0, y1 - y0);  // rows count from the window base
   glintWriteReg(d, 0x007, 0x1040);
 }
 

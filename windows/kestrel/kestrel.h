@@ -128,7 +128,11 @@ bool glintAllocateContext(GlintDriver* d);
 void glintEnter(GlintDriver* d);
 void glintLeave(GlintDriver* d);
 int glintWindowBases(GlintDriver* d);
+// The edges of an axis-aligned trapezoid: x0 to x1 from row y, `rows` rows.
+void glintTrapezoid(GlintDriver* d, int x0, int x1, int y, int rows);
 void glintRectangle(GlintDriver* d, int x0, int y0, int x1, int y1);
+// Depth read, write and test modes for drawing triangles and rectangles.
+void glintDrawingModes(GlintDriver* d);
 void glintFlatFill(GlintDriver* d, uint32_t colour, int x0, int y0, int x1, int y1);
 void glintDepthClear(GlintDriver* d, int x0, int y0, int x1, int y1);
 void glintSendTexels32(GlintDriver* d, int x0, int y0, int x1, int y1, const uint32_t* words);

@@ -127,11 +127,7 @@ void glintTexturedRect(GlintDriver* d, GlintTexture* texture, int32_t* rect, int
   rect[0] = x0, rect[1] = y0, rect[2] = x1, rect[3] = y1;
   if (x1 - x0 < 1 || y1 - y0 < 1) return;
   uint32_t* sh = d->shadow;
-  sh[SH_DEPTH_READ] = ((sh[SH_DEPTH_READ] & ~0x200u & ~0x30000u) | 0x400);
-  glintWriteShadow(d, SH_DEPTH_READ);
-  glintWriteReg(d, 0x118, 1);
-  sh[SH_DEPTH_MODE] = ((((sh[SH_DEPTH_MODE] & ~0x40u) | 0x30) & ~0xCu) | 1);
-  glintWriteShadow(d, SH_DEPTH_MODE);
+  glintDrawingModes(d);
   if (d->textureAddressModeShadow != 1) glintWriteReg(d, 0x070, d->textureAddressModeShadow = 1);
   glintWriteReg(d, 0x0D0, 7);
   // The texture's own size, as triangles program it.
@@ -145,13 +141,7 @@ void glintTexturedRect(GlintDriver* d, GlintTexture* texture, int32_t* rect, int
     glintWriteReg(d, 0x0B3, 0);
   }
   glintWriteReg(d, 0x0FC, 0);
-  glintWriteReg(d, 0x005, 0x10000);
-  glintWriteReg(d, 0x001, 0);
-  glintWriteReg(d, 0x003, 0);
-  glintWriteReg(d, 0x000, uint32_t(x0) << 16);
-  glintWriteReg(d, 0x002, uint32_t(x1) << 16);
-  glintWriteReg(d, 0x004, uint32_t(y0) << 16);
-  glintWriteReg(d, 0x006, uint32_t(y1 - y0));
+  glintTrapezoid(d, x0, x1, y0, y1 - y0);
   glintWait(d, 10);
   glintStore(d, 0x071, uint32_t(sStart) << 4);
   glintStore(d, 0x074, uint32_t(tStart) << 4);
@@ -184,13 +174,7 @@ void glintWritePixels(GlintDriver* d, const RLDDIPixmap* image, int x0, int y0, 
   const auto* rowStart = reinterpret_cast<const uint32_t*>(static_cast<const char*>(image->pixels) +
                                                            size_t(image->bytesPerLine) * size_t(y0)) + x0;
   glintWriteReg(d, 0x0FC, 0);
-  glintWriteReg(d, 0x005, 0x10000);
-  glintWriteReg(d, 0x001, 0);
-  glintWriteReg(d, 0x003, 0);
-  glintWriteReg(d, 0x000, uint32_t(destX) << 16);
-  glintWriteReg(d, 0x002, uint32_t(w + destX) << 16);
-  glintWriteReg(d, 0x004, uint32_t(destY) << 16);
-  glintWriteReg(d, 0x006, uint32_t(h));
+  glintTrapezoid(d, destX, destX + w, destY, h);
   d->shadow[SH_DEPTH_MODE] &= ~1u;
   glintWriteShadow(d, SH_DEPTH_MODE);
   glintWriteReg(d, 0x007, 0x1040);

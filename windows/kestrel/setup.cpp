@@ -320,12 +320,7 @@ void drawTriangles(DdiModule* module, int count, int stride, DdiTriangle* first,
     }
   }
   glintWriteReg(d, 0x0FC, smooth ? 3 : 1);
-  uint32_t* sh = d->shadow;
-  sh[SH_DEPTH_READ] = ((sh[SH_DEPTH_READ] & ~0x200u) | 0x400) & ~0x30000u;
-  glintWriteShadow(d, SH_DEPTH_READ);
-  glintWriteReg(d, 0x118, 1);
-  sh[SH_DEPTH_MODE] = ((((sh[SH_DEPTH_MODE] & ~0x40u) | 0x30) & ~0xCu) | 1);
-  glintWriteShadow(d, SH_DEPTH_MODE);
+  glintDrawingModes(d);
   if (!s.texture) {
     if (d->textureAddressModeShadow != 0) glintWriteReg(d, 0x070, d->textureAddressModeShadow = 0);
     if (d->textureSizeShadow != 0) glintWriteReg(d, 0x0CE, d->textureSizeShadow = 0);

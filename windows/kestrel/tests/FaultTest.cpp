@@ -145,6 +145,27 @@ TEST_P(Stream, ClippedListsDrawTheirRunsAroundEachCutTriangle) {
   EXPECT_EQ(drawn, 4);
 }
 
+TEST_P(Stream, AStateOverrideHoldsUntilItIsCleared) {
+  void* texture = session->texture(16, 16);
+  DdiTextureKey key{texture, 1, 0x123456, 0};
+  ASSERT_EQ(session->device(DDI_SET_TEXTURE_KEY, 0, &key), DDI_OK);
+  DdiRenderState textured{}, plain{};
+  textured.texture = texture;
+  rlhost::ExecuteBuffer buffer;
+  buffer.state(textured);
+  buffer.triangles(DDI_OP_TRIANGLES_TEXTURED, &triangle, 1);
+  buffer.end();
+  session->send(DDI_SET_STATE_OVERRIDE, 0, &plain);
+  std::vector<RegisterWrite> log = session->execute(buffer);
+  EXPECT_TRUE(wrote(log, 0x007, 0x40));
+  EXPECT_FALSE(wrote(log, 0x007, 0x2040));
+  session->send(DDI_SET_STATE_OVERRIDE, 0, nullptr);
+  log = session->execute(buffer);
+  EXPECT_TRUE(wrote(log, 0x007, 0x2040));
+  EXPECT_TRUE(wrote(log, 0x0B3, 3));  // the texture's colour key
+  EXPECT_TRUE(wrote(log, 0x0B4, 0x123456));
+}
+
 INSTANTIATE_TEST_SUITE_P(Builds, Stream, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) { return info.param ? "Fixed" : "Float"; });
 
