@@ -29,9 +29,12 @@ bool widthSupported(int pixels) {
 
 bool initialiseRegisters(GlintDriver* d) {
   uint32_t* sh = d->shadow;
-  for (uint32_t tag : {0x034u, 0x0D2u, 0x0D0u, 0x130u, 0x131u, 0x134u, 0x105u}) glintWriteReg(d, tag, 0);
   int pixels = d->depth >= 8 ? d->pitch / (d->depth / 8) : 0;
-  for (int i = 0; i < 3; ++i) d->partialProducts[i] = glintPartialProduct(pixels, i + 1);
+  for (int i = 0; i < 3; ++i) {
+    d->partialProducts[i] = glintPartialProduct(pixels, i + 1);
+    if (d->partialProducts[i] < 0) return false;  // no such entry: the creation fails
+  }
+  for (uint32_t tag : {0x034u, 0x0D2u, 0x0D0u, 0x130u, 0x131u, 0x134u, 0x105u}) glintWriteReg(d, tag, 0);
   uint32_t pp = uint32_t(d->partialProducts[0] | d->partialProducts[1] << 3 | d->partialProducts[2] << 6);
   glintWriteReg(d, 0x033, uint32_t(driverWidth(d)) | uint32_t(driverHeight(d)) << 16);
   glintWriteReg(d, 0x030, 0);
@@ -94,6 +97,7 @@ HRESULT glintLock(IDirectDrawSurface* surface, DDSURFACEDESC* desc) {
 
 void glintWriteShadow(GlintDriver* d, ShadowIndex which) { glintWriteReg(d, ShadowTags[which], d->shadow[which]); }
 
+// Entry 1, 2 or 3; -1 for any other entry number.
 int glintPartialProduct(int pixelsPerRow, int entry) {
   if (entry < 1 || entry > 3) return -1;
   int found = 0;
