@@ -1,6 +1,6 @@
 // The register-write trace of a fixed execute stream: each triangle set-up
 // case, smooth and textured triangles (affine and perspective), a textured
-// rectangle and a triangle cut by the clipper. The float build's trace is
+// rectangle and triangles cut by the clipper, one of them textured. The float build's trace is
 // kept as a golden file; the fixed build must match it within one unit in
 // the last place of every 16.16 value.
 #include <gtest/gtest.h>
@@ -127,6 +127,15 @@ std::vector<RegisterWrite> goldenTrace(bool fixed) {
   third.triangles(DDI_OP_TRIANGLES_SMOOTH, &cut, 1);
   third.end();
   keep(s.execute(third, true));
+
+  // The same cut on a wrapping texture: the new vertices' u goes the short
+  // way from 7/8 to 1/8, through the repeat.
+  for (int i = 0; i < 3; ++i) s.put(out[i].u, i == 1 ? 0.125 : 0.875), s.put(out[i].v, 0.5 * i);
+  rlhost::ExecuteBuffer fourth;
+  fourth.state(textured);
+  fourth.triangles(DDI_OP_TRIANGLES_SMOOTH, &cut, 1);
+  fourth.end();
+  keep(s.execute(fourth, true));
   return all;
 }
 
