@@ -43,9 +43,13 @@ double planeDistance(const ClipVertex& p, int plane) {
 extern "C" {
 
 RLDDIValue RLDDIFInvSqrt(RLDDIValue x) {
+#ifdef RLDDI_FIXED
   double v = real(x);
   if (v <= 0) return 0;
   return value(1.0 / std::sqrt(v));
+#else
+  return x > 0 ? 1.0f / std::sqrt(x) : 0.0f;
+#endif
 }
 
 float RLDDITextureDiff(uint32_t from, uint32_t to, int wrap) {
