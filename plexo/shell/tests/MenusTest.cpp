@@ -117,10 +117,15 @@ TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
   Window *w = shelltest::OpenTestWindow(600, 400);
   shelltest::PointAt(300, 200);
   EXPECT_EQ(DoPopupMenu(ViewMenu, RIGHTMOUSE), -1) << "released at once: nothing chosen";
+  // Other tests on the shared display move the pointer, and the window under
+  // it may have become the current one meanwhile.
+  SetWindow(w);
   AddMenuChopStart();
   FreeConverters();
   AddSingleObjectMenu();
+  ASSERT_NE(w->gadgets, nullptr);
   Gooey *bar = w->gadgets->nextEntry;
+  ASSERT_NE(bar, nullptr);
   AddMenuChopEnd();
   RedrawWindow(w);
   SetWindow(w);
