@@ -646,7 +646,7 @@ bool castRay(YqnTarvoKit* kit, const SbVec3f& start, const SbVec3f& direction, b
     const SoPickedPointList& hits = action.getPickedPointList();
     int found = -1;
     for (int i = 0; i < hits.getLength(); i++) {
-      SoPath* p = hits[i]->getPath();
+      SoFullPath* p = (SoFullPath*)hits[i]->getPath();
       bool onManip = false;
       for (int k = 0; k < p->getLength(); k++)
         if (p->getNode(k)->isOfType(SoTransformManip::getClassTypeId())) onManip = true;

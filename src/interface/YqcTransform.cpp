@@ -77,7 +77,7 @@ void YqcTransformUpdateUI(float x, float y, float z, int valuesOnly) {
     snprintf(text, sizeof text, "%f", values[i]);
     XmTextFieldSetString(f, text);
   }
-  if (valuesOnly) return;
+  if (valuesOnly || !yqiTransformUniform) return;
   YqmTransform* t = tool();
   if (!t) return;
   YqcSetRadio(t->getType(), yqiTransformTranslate, yqiTransformScale, yqiTransformSize,
