@@ -252,7 +252,7 @@ void YqtBoxManip::setMarkerSize(float size) {
 // ---- events ------------------------------------------------------------------
 
 void YqtBoxManip::findCamera(SoHandleEventAction* action) {
-  if (camera || !action) return;
+  if (camera || !action || action->getGrabber() == this) return;
   camera = YqnUtil::findCamera((SoPath*)action->getCurPath());
 }
 
@@ -368,9 +368,9 @@ void YqtBoxManip::selectCoordsInBox(SoMFVec3f& points, const SbViewVolume& volum
   if (!inside.empty()) result.setValues(base, (int)inside.size(), inside.data());
 }
 
-void YqtBoxManip::selectCoordsInBox(SoHandleEventAction* action, int add) {
-  if (action && action->getGrabber() != this)
-    _lastVolume = SoViewVolumeElement::get(action->getState());
+// The view volume is the one handleEvent took from the last traversal that
+// reached this node (events sent to the grabber carry no camera).
+void YqtBoxManip::selectCoordsInBox(SoHandleEventAction*, int add) {
   selectCoordsInBox(coords->point, _lastVolume, selection, add);
   selectCoordsInBox();
 }
@@ -457,7 +457,11 @@ void YqtBoxManip::attachBoxManip() {
         if (d[a] < s) margin[a] = std::fabs(h[a]) - d[a];
     }
   }
-  for (int a = 0; a < 3; a++) margin[a] = std::max(0.0f, margin[a]);
+  // A box flat along an axis cannot be picked or scaled: it gets depth.
+  for (int a = 0; a < 3; a++) {
+    margin[a] = std::max(0.0f, margin[a]);
+    if (high[a] - low[a] + 2 * margin[a] < 1.0e-6f && s > 0) margin[a] = s / 2;
+  }
   c->point.setNum(3);
   c->point.set1Value(0, low - margin);
   c->point.set1Value(1, (low + high) / 2);
