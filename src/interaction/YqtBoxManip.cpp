@@ -355,13 +355,16 @@ void YqtBoxManip::selectCoordsInBox(SoMFVec3f& points, const SbViewVolume& volum
   float y0 = std::min(boxStart[1], boxEnd[1]), y1 = std::max(boxStart[1], boxEnd[1]);
   const SbVec3f* p = points.getValues(0);
   const int count = points.getNum();
+  // One matrix from the points' space to the normalised screen.
+  SbMatrix affine, projection;
+  volume.getMatrices(affine, projection);
+  const SbMatrix toScreen = localToGlobal * affine * projection;
   std::vector<int32_t> inside;
   for (int i = 0; i < count; i++) {
-    SbVec3f world, screen;
-    localToGlobal.multVecMatrix(p[i], world);
-    volume.projectToScreen(world, screen);
-    if (screen[0] >= x0 && screen[0] <= x1 && screen[1] >= y0 && screen[1] <= y1)
-      inside.push_back(i);
+    SbVec3f clip;
+    toScreen.multVecMatrix(p[i], clip);  // divides by w
+    float sx = (clip[0] + 1.0f) / 2.0f, sy = (clip[1] + 1.0f) / 2.0f;
+    if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1) inside.push_back(i);
   }
   int base = result.getNum();
   result.setNum(base + (int)inside.size());
@@ -379,12 +382,16 @@ void YqtBoxManip::selectCoordsInBox() {
   int n = selection.getNum();
   selPositions.setNum(n);
   SbVec3f mean(0, 0, 0);
+  SbVec3f* positions = selPositions.startEditing();
+  const int32_t* chosen = selection.getValues(0);
+  const int available = coords ? coords->point.getNum() : 0;
+  const SbVec3f* points = coords ? coords->point.getValues(0) : nullptr;
   for (int i = 0; i < n; i++) {
-    int k = selection[i];
-    SbVec3f v = coords && k >= 0 && k < coords->point.getNum() ? coords->point[k] : SbVec3f(0, 0, 0);
-    selPositions.set1Value(i, v);
-    mean += v;
+    int k = chosen[i];
+    positions[i] = k >= 0 && k < available ? points[k] : SbVec3f(0, 0, 0);
+    mean += positions[i];
   }
+  selPositions.finishEditing();
   SoMFInt32& index = ((SoIndexedLineSet*)selMarkers->getPart("shape", TRUE))->coordIndex;
   index.setNum(n);
   if (n) index.setValues(0, n, selection.getValues(0));

@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "sgwidgets/SgThumbWheel.h"
-#include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
 
 namespace {
@@ -48,35 +47,43 @@ class ThumbWheel : public testing::Test {
     wheel->addFinishCallback(finishCB, &log);
     wheel->show();
     XtRealizeWidget(top);
-    tvtest::processEvents(app, 300);
+    // Until the wheel shows, bounded.
+    for (int i = 0; i < 100; i++) {
+      tvtest::processEvents(app, 30);
+      XWindowAttributes a;
+      if (XGetWindowAttributes(XtDisplay(top), XtWindow(wheel->getWidget()), &a) &&
+          a.map_state == IsViewable)
+        break;
+    }
   }
   void TearDown() override {
     delete wheel;
     XtDestroyWidget(frame);
     tvtest::processEvents(app, 50);
   }
-  // Drags from the middle of the wheel by dx with xdotool.
+  // Drags from the middle of the wheel by dx in four steps, with events
+  // sent to the wheel's window (the shared pointer stays where it is).
   void drag(int dx) {
-    Window child;
-    int x = 0, y = 0;
     Display* d = XtDisplay(top);
-    XTranslateCoordinates(d, XtWindow(wheel->getWidget()), DefaultRootWindow(d), 50, 10, &x, &y,
-                          &child);
-    auto xdo = [](std::vector<std::string> args) {
-      tvtest::ProgramRun run;
-      run.program = "xdotool";
-      run.args = std::move(args);
-      return tvtest::run(run).status;
+    Window w = XtWindow(wheel->getWidget());
+    auto sendEvent = [&](int type, int x, unsigned int state) {
+      XEvent e = {};
+      if (type == MotionNotify) {
+        e.xmotion = {MotionNotify, 0, True, d, w, DefaultRootWindow(d), None, CurrentTime,
+                     x, 10, x, 10, state, NotifyNormal, True};
+      } else {
+        e.xbutton = {type, 0, True, d, w, DefaultRootWindow(d), None, CurrentTime,
+                     x, 10, x, 10, state, Button1, True};
+      }
+      XSendEvent(d, w, True, type == MotionNotify ? Button1MotionMask
+                                                  : type == ButtonPress ? ButtonPressMask
+                                                                        : ButtonReleaseMask, &e);
+      XFlush(d);
+      tvtest::processEvents(app, 30);
     };
-    ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), 0);
-    xdo({"mousedown", "1"});
-    tvtest::processEvents(app, 100);
-    for (int step = 1; step <= 4; step++) {
-      xdo({"mousemove", std::to_string(x + dx * step / 4), std::to_string(y)});
-      tvtest::processEvents(app, 50);
-    }
-    xdo({"mouseup", "1"});
-    tvtest::processEvents(app, 200);
+    sendEvent(ButtonPress, 50, 0);
+    for (int step = 1; step <= 4; step++) sendEvent(MotionNotify, 50 + dx * step / 4, Button1Mask);
+    sendEvent(ButtonRelease, 50 + dx, Button1Mask);
   }
   Widget frame = nullptr;
   SgThumbWheel* wheel = nullptr;

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateDisplay.h"
 #include "YqtBoxManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -34,7 +35,9 @@ int xdo(std::vector<std::string> args) {
 }
 
 TEST(BoxDrag, RectangleThenDragMovesThePointsAsOneUndoStep) {
-  ASSERT_TRUE(std::getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+  // A display of its own: the drags move the pointer.
+  static PrivateDisplay server;
+  ASSERT_TRUE(server.ok()) << "Xvfb could not be started";
   Widget top = SoXt::init("boxdrag", "BoxDrag");
   ASSERT_NE(top, nullptr);
   SoNodeKit::init();
