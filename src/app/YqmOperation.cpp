@@ -114,8 +114,10 @@ int YqmOperation::deactivate(int keepSelection) {
   }
   YqmTool::deactivate(0);
   // Waiting for auto-save after operations: the project manager saves its
-  // auto-save copy here; until then the change is only marked.
-  if (manager) manager->setSaveChangeSensor(0, 1);
+  // auto-save copy here; until then a changed scene is only marked as due
+  // for it (an unchanged one keeps watching for its first change).
+  if (manager && manager->getProject() && manager->getProject()->changed)
+    manager->setSaveChangeSensor(0, 1);
   return 1;
 }
 

@@ -9,6 +9,7 @@
 #include <Inventor/manips/SoTransformerManip.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/fields/SoMFVec3f.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -317,6 +318,38 @@ class TestOperation : public YqmPlaneOperation {
  public:
   explicit TestOperation(SoSelection* s) : YqmPlaneOperation(s) {}
 };
+
+// An operation that starts a new, empty object of its own.
+class NewObjectOperation : public YqmOperation {
+ public:
+  explicit NewObjectOperation(SoSelection* s) : YqmOperation(s, 0) {}
+  void activateOp(SoNode* given) override {
+    seen = given;
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+    ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point.setNum(0);
+    create("Faces", kit, 1);
+    object = kit;
+  }
+  SoNode* seen = nullptr;
+};
+
+TEST_F(Tools, AnOperationDropsTheEmptyObjectItStartedAndKeepsAFilledOne) {
+  NewObjectOperation op(manager->getSelection());
+  ASSERT_EQ(op.activate(), 1) << "no selection needed";
+  EXPECT_EQ(op.seen, nullptr);
+  ASSERT_NE(manager->getObj("Faces001"), nullptr);
+  op.deactivate(0);
+  EXPECT_EQ(manager->getObj("Faces001"), nullptr) << "an empty object is not kept";
+
+  ASSERT_EQ(op.activate(), 1);
+  SoSeparatorKit* kit = manager->getObj("Faces002");
+  ASSERT_NE(kit, nullptr);
+  ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point.set1Value(0, SbVec3f(1, 2, 3));
+  op.deactivate(0);
+  EXPECT_EQ(manager->getObj("Faces002"), kit);
+  EXPECT_EQ(manager->getNumSelected(), 1) << "the new object ends selected";
+  EXPECT_EQ(manager->getSelectedObj(0), kit);
+}
 
 TEST_F(Tools, OperationsNameNewObjectsAndPlaceDefaultPlanes) {
   TestOperation op(manager->getSelection()), other(manager->getSelection());
