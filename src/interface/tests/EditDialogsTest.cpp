@@ -252,6 +252,8 @@ TEST_F(EditDialogs, GridOptionsKeepDivisionsEvenAndInRangeAndSwitchSnapping) {
 }
 
 TEST_F(EditDialogs, ComplexityShowsTheSceneAndRefusesACountOfNothing) {
+  add("elsewhere", YqnTarvoKit::PRIMITIVE);
+  YQM_MAIN.projectMgr->deselectAll();
   YqcChiselerStatistics(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 50);
   ASSERT_NE(YqcStatisticsGetDialog(), nullptr);
@@ -259,7 +261,7 @@ TEST_F(EditDialogs, ComplexityShowsTheSceneAndRefusesACountOfNothing) {
   std::string figures = shown;
   XtFree(shown);
   EXPECT_NE(figures.find("Entire Scene"), std::string::npos) << figures;
-  EXPECT_NE(figures.find("# of Triangles"), std::string::npos) << figures;
+  EXPECT_NE(figures.find("# of Triangles:"), std::string::npos) << figures;
   EXPECT_FALSE(XtIsSensitive(yqiStatisticsChangeText)) << "nothing selected, nothing to change";
   EXPECT_FALSE(XtIsSensitive(yqiStatisticsOk));
 
