@@ -20,6 +20,10 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoWWWAnchor.h>
+
+#include <string>
+#include <vector>
 
 #include "YqnManipUtil.h"
 #include "YqtBoxManip.h"
@@ -29,6 +33,7 @@
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YqtUtil.h"
+#include "YqtVRMLTool.h"
 #include "YqxGrid.h"
 
 namespace {
@@ -229,6 +234,36 @@ TEST_F(Manipulators, TwoFreeAxesFreeAllThreeForTheDragger) {
   EXPECT_FALSE(manip->isDOFConstrained());
   manip->setDOF(1, 0, 0, 0);
   EXPECT_TRUE(manip->isDOFConstrained());
+}
+
+// The URL half of the anchor tool.
+class RecordingURLTool : public YqtVRMLTool {
+ public:
+  void setURLOp(const char* url) override { seen.push_back(url); }
+  std::vector<std::string> seen;
+};
+
+TEST(URLTool, StoresClassifiesAndHandsOnURLs) {
+  SoDB::init();
+  RecordingURLTool tool;
+  EXPECT_STREQ(tool.getURL(), "http://");
+  EXPECT_EQ(tool.isEmpty(), 0) << "no node, nothing to call empty";
+  SoWWWAnchor* anchor = new SoWWWAnchor;
+  anchor->ref();
+  tool.node = anchor;
+  EXPECT_EQ(tool.isEmpty(), 1);
+  tool.setURL("page.html", "http://example.org/page.html");
+  EXPECT_STREQ(tool.getURL(), "http://example.org/page.html");
+  EXPECT_EQ(tool.type, YqtVRMLTool::REMOTE);
+  tool.setURL("<Undefined URL>");
+  EXPECT_STREQ(tool.getURL(), "http://example.org/page.html") << "an undefined URL is not stored";
+  tool.setURL("local.wrl");
+  EXPECT_EQ(tool.type, YqtVRMLTool::LOCAL);
+  EXPECT_EQ(tool.seen, (std::vector<std::string>{"http://example.org/page.html", "<Undefined URL>",
+                                                 "local.wrl"}));
+  for (const char* empty : {"", "http://", "file://", "<Undefined>"})
+    EXPECT_EQ(YqtVRMLTool::isEmptyURL(empty), 1) << empty;
+  anchor->unref();
 }
 
 }  // namespace
