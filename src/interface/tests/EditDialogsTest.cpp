@@ -217,7 +217,7 @@ TEST_F(EditDialogs, GridOptionsKeepDivisionsEvenAndInRangeAndSwitchSnapping) {
   ASSERT_NE(YqcGridGetDialog(), nullptr);
   EXPECT_EQ(text(yqcGridNumDivisionsText), "100");
   const struct { const char* typed; int kept; } cases[] = {
-      {"31", 32}, {"500", 202}, {"7", 8}, {"1", 2}, {"abc", 2}};
+      {"31", 32}, {"500", 202}, {"1", 2}, {"7", 8}, {"abc", 8}};
   for (const auto& c : cases) {
     type(yqcGridNumDivisionsText, c.typed);
     EXPECT_EQ(YqxGrid::_sNumDivs, c.kept) << c.typed;
