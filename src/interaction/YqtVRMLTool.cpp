@@ -1,0 +1,57 @@
+#include "YqtVRMLTool.h"
+
+#include <Inventor/nodes/SoWWWAnchor.h>
+#include <Inventor/nodes/SoWWWInline.h>
+
+#include <cstring>
+
+namespace {
+
+SoSFString* nameField(SoNode* node) {
+  if (!node) return nullptr;
+  if (node->isOfType(SoWWWAnchor::getClassTypeId())) return &((SoWWWAnchor*)node)->name;
+  if (node->isOfType(SoWWWInline::getClassTypeId())) return &((SoWWWInline*)node)->name;
+  return nullptr;
+}
+
+}  // namespace
+
+int YqtVRMLTool::isRemoteURL(const char* url) { return url && strstr(url, "://") ? 1 : 0; }
+
+int YqtVRMLTool::isEmptyURL(const char* url) {
+  return !url || !*url || !strncmp(url, "<Undefined", 10) || !strcmp(url, "http://") ||
+         !strcmp(url, "file://");
+}
+
+void YqtVRMLTool::setURL(const char* url, const char* fullURL) {
+  if (!node) return;
+  const char* text = fullURL ? fullURL : url;
+  SoSFString* field = nameField(node);
+  if (field && text && strncmp(text, "<Undefined", 10) != 0) field->setValue(text);
+  getURLType();
+  if (type == REMOTE)
+    setURLOp(fullURL ? fullURL : url);
+  else if (url)
+    setURLOp(url);
+}
+
+const char* YqtVRMLTool::getURL() {
+  if (!node) return "http://";
+  SoSFString* field = nameField(node);
+  if (!field) return nullptr;
+  if (field->isDefault()) return "http://";
+  return field->getValue().getString();
+}
+
+YqtVRMLTool::urlType YqtVRMLTool::getURLType() {
+  if (!node) return LOCAL;
+  SoSFString* field = nameField(node);
+  type = field && isRemoteURL(field->getValue().getString()) ? REMOTE : LOCAL;
+  return type;
+}
+
+void YqtVRMLTool::remove() {
+  if (node) removeOp();
+}
+
+int YqtVRMLTool::isEmpty() { return node ? isEmptyURL(getURL()) : 0; }
