@@ -222,6 +222,11 @@ TEST_F(MainWindow, EveryButtonOfTheWindowCanBeClickedAtTheDefaultSize) {
   }
 }
 
+TEST_F(MainWindow, ACommandNotBuiltYetSaysSo) {
+  YqcRenderProcessSheet(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YQM_MAIN.info->getHistory().back(), " This command is not available yet.\n");
+}
+
 TEST_F(MainWindow, AnIconsHelpShowsItsLabelAndDisarmingBlanksIt) {
   auto label = [] {
     XmString s = nullptr;
