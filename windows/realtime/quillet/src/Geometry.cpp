@@ -47,6 +47,11 @@ geometryClass::~geometryClass() {
   for (auto* l = lines.list.head(); l; l = l->next) delete static_cast<lineClass*>(l->item);
   for (auto* p = points.list.head(); p; p = p->next) delete static_cast<pointClass*>(p->item);
   removeTimedCallbacks(this);
+  // No list keeps a pointer to a deleted geometry, so a frame drawn after
+  // it went cannot reach it.
+  if (n->parent) n->parent->n->children.remove(this);
+  for (auto* c = n->children.head(); c; c = c->next) static_cast<geometryClass*>(c->item)->n->parent = nullptr;
+  if (universeClass* universe = currentUniverse()) universe->removeGeometry(this);
   if (quilletInstance) quilletInstance->clearGeometry(n->slot);
   delete n;
 }

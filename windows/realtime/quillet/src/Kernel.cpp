@@ -97,7 +97,15 @@ int quilletClass::addGeometry(geometryClass* g) {
 void quilletClass::clearVertex(int slot) { s->vertices.clear(slot); }
 void quilletClass::clearPolygon(int slot) { s->polygons.clear(slot); }
 void quilletClass::clearGeometry(int slot) { s->geometries.clear(slot); }
-void quilletClass::clearChannel(int slot) { s->channels.clear(slot); }
+void quilletClass::clearChannel(int slot) {
+  if (slot >= 0 && slot < s->channels.count) {
+    // A channel that goes is neither drawn nor switched to any more.
+    channelClass* channel = s->channels.at<channelClass>(slot);
+    if (channel == s->currentChannel) s->currentChannel = nullptr;
+    if (channel == s->pendingChannel) s->pendingChannel = nullptr;
+  }
+  s->channels.clear(slot);
+}
 void quilletClass::clearUniverse(int slot) {
   if (slot >= 0 && slot < s->universes.count && s->universes.at<universeClass>(slot) == s->currentUniverse) {
     s->currentUniverse = nullptr;

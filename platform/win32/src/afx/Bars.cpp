@@ -1,0 +1,131 @@
+// The tool bar (image buttons with fly-by prompts and tips) and the status
+// bar (a message pane and indicator panes).
+#include <Xm/Form.h>
+#include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/RowColumn.h>
+#include <Xm/Separator.h>
+#include <Xm/Xm.h>
+
+#include "Internal.h"
+#include "win32/tvwin.h"
+
+namespace {
+
+void buttonChosen(Widget, XtPointer data, XtPointer) { afx::dispatch(UINT(uintptr_t(data))); }
+
+// Fly-by: the command's prompt while the pointer is over its button.
+void crossing(Widget, XtPointer data, XEvent* event, Boolean*) {
+  CWinApp* app = AfxGetApp();
+  if (!app || !app->m_pMainWnd) return;
+  std::string text = event->type == EnterNotify ? afx::prompt(UINT(uintptr_t(data)))
+                                                : AfxLoadString(AFX_IDS_IDLEMESSAGE);
+  app->m_pMainWnd->SetMessageText(text.c_str());
+}
+
+CFrameWnd* frameOf(CWnd* parent) { return dynamic_cast<CFrameWnd*>(parent); }
+
+}  // namespace
+
+BOOL CToolBar::Create(CWnd* parent, DWORD style, UINT id) {
+  CFrameWnd* frame = frameOf(parent);
+  if (!frame || !frame->m_mainWindow || !(style & WS_CHILD)) return FALSE;
+  m_id = id;
+  m_barStyle = style & 0xFFFFu;
+  m_widget = XtVaCreateWidget("toolBar", xmRowColumnWidgetClass, frame->m_mainWindow, XmNorientation,
+                              XmHORIZONTAL, XmNspacing, 1, XmNmarginHeight, 2, nullptr);
+  m_hWnd = tvwin::windowOf(m_widget);
+  frame->m_toolBar = this;
+  if (style & WS_VISIBLE) XtManageChild(m_widget);
+  return TRUE;
+}
+
+BOOL CToolBar::LoadBitmap(UINT id) {
+  auto found = AfxResources_().toolbarImages.find(id);
+  if (found == AfxResources_().toolbarImages.end() || found->second.empty()) return FALSE;
+  m_images = found->second;
+  return TRUE;
+}
+
+BOOL CToolBar::SetButtons(const UINT* ids, int count) {
+  if (!m_widget) return FALSE;
+  size_t image = 0;
+  int separators = 0;
+  for (int i = 0; i < count; ++i) {
+    UINT id = ids[i];
+    m_ids.push_back(id);
+    if (id == ID_SEPARATOR) {
+      m_slots.push_back(XtVaCreateManagedWidget(("separator" + std::to_string(++separators)).c_str(),
+                                                xmSeparatorWidgetClass, m_widget, XmNorientation,
+                                                XmVERTICAL, XmNwidth, 8, nullptr));
+      continue;
+    }
+    if (image >= m_images.size()) return FALSE;
+    Pixmap pixmap = afx::pixmapFromXpm(m_widget, m_images[image++]);
+    if (!pixmap) return FALSE;
+    std::string tipText = afx::tip(id);
+    XmString tip = XmStringCreateLocalized(const_cast<char*>(tipText.c_str()));
+    Widget button = XtVaCreateManagedWidget(
+        ("button" + std::to_string(id)).c_str(), xmPushButtonWidgetClass, m_widget, XmNlabelType,
+        XmPIXMAP, XmNlabelPixmap, pixmap, XmNsensitive, Boolean(afx::handled(id)), XmNtoolTipString, tip,
+        XmNmarginWidth, 2, XmNmarginHeight, 2, nullptr);
+    XmStringFree(tip);
+    XtAddCallback(button, XmNactivateCallback, buttonChosen, XtPointer(uintptr_t(id)));
+    XtAddEventHandler(button, EnterWindowMask | LeaveWindowMask, False, crossing, XtPointer(uintptr_t(id)));
+    m_slots.push_back(button);
+  }
+  return TRUE;
+}
+
+BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
+  CFrameWnd* frame = frameOf(parent);
+  if (!frame || !frame->m_mainWindow || !(style & WS_CHILD)) return FALSE;
+  m_id = id;
+  m_barStyle = style & 0xFFFFu;
+  m_widget = XtVaCreateWidget("statusBar", xmFormWidgetClass, frame->m_mainWindow, nullptr);
+  m_hWnd = tvwin::windowOf(m_widget);
+  frame->m_statusBar = this;
+  XtVaSetValues(frame->m_mainWindow, XmNmessageWindow, m_widget, nullptr);
+  if (style & WS_VISIBLE) XtManageChild(m_widget);
+  return TRUE;
+}
+
+BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
+  if (!m_widget) return FALSE;
+  Widget right = nullptr;
+  // Indicators from the right edge leftwards, then the message pane.
+  for (int i = count - 1; i >= 0; --i) {
+    std::string text = ids[i] == ID_SEPARATOR ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : AfxLoadString(ids[i]);
+    XmString label = XmStringCreateLocalized(const_cast<char*>(text.c_str()));
+    bool message = ids[i] == ID_SEPARATOR;
+    Widget pane = XtVaCreateManagedWidget(
+        ("pane" + std::to_string(i)).c_str(), xmLabelWidgetClass, m_widget, XmNlabelString, label,
+        XmNalignment, message ? XmALIGNMENT_BEGINNING : XmALIGNMENT_CENTER, XmNshadowThickness, 1,
+        XmNrecomputeSize, False, XmNwidth, message ? 200 : 40, XmNtopAttachment, XmATTACH_FORM,
+        XmNbottomAttachment, XmATTACH_FORM, XmNrightAttachment, right ? XmATTACH_WIDGET : XmATTACH_FORM,
+        XmNrightWidget, right, XmNleftAttachment, message ? XmATTACH_FORM : XmATTACH_NONE, nullptr);
+    XmStringFree(label);
+    m_panes.insert(m_panes.begin(), pane);
+    right = pane;
+  }
+  return TRUE;
+}
+
+void CStatusBar::SetPaneText(int index, const char* text) {
+  if (index < 0 || index >= int(m_panes.size())) return;
+  XmString label = XmStringCreateLocalized(const_cast<char*>(text ? text : ""));
+  XtVaSetValues(m_panes[index], XmNlabelString, label, nullptr);
+  XmStringFree(label);
+}
+
+std::string CStatusBar::GetPaneText(int index) const {
+  if (index < 0 || index >= int(m_panes.size())) return {};
+  XmString label = nullptr;
+  XtVaGetValues(m_panes[index], XmNlabelString, &label, nullptr);
+  char* text = static_cast<char*>(XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                  XmOUTPUT_ALL));
+  std::string result = text ? text : "";
+  XtFree(text);
+  XmStringFree(label);
+  return result;
+}

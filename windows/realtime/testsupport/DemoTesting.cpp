@@ -1,0 +1,85 @@
+#include "DemoTesting.h"
+
+#include <X11/Xutil.h>
+#include <Xm/Xm.h>
+#include <math.h>
+
+#include "r3d/Recorder.h"
+#include "tvtest/XEvents.h"
+#include "win32/tvwin.h"
+
+namespace demotest {
+
+bool start(CDemoApp& app, const std::vector<std::string>& args) {
+  std::vector<std::string> all = {app.m_pszAppName};
+  all.insert(all.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : all) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  return AfxStart(int(all.size()), argv.data());
+}
+
+bool pumpUntil(CDemoApp& app, const std::function<bool()>& condition, int milliseconds) {
+  for (int waited = 0; waited < milliseconds; waited += 20) {
+    if (condition()) return true;
+    tvtest::processEvents(app.m_app, 20);
+  }
+  return condition();
+}
+
+void pump(CDemoApp& app, int milliseconds) { tvtest::processEvents(app.m_app, milliseconds); }
+
+Picture picture(CView* view) {
+  Picture result;
+  Widget widget = view->GetWidget();
+  Display* display = XtDisplay(widget);
+  XSync(display, False);
+  Dimension width = 0, height = 0;
+  XtVaGetValues(widget, XmNwidth, &width, XmNheight, &height, nullptr);
+  XImage* image = XGetImage(display, XtWindow(widget), 0, 0, width, height, AllPlanes, ZPixmap);
+  if (!image) return result;
+  result.width = width;
+  result.height = height;
+  result.pixels.resize(size_t(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x) result.pixels[size_t(y) * width + x] = uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF;
+  XDestroyImage(image);
+  return result;
+}
+
+bool project(channelClass* channel, int width, int height, const float world[3], int* x, int* y) {
+  float eye[3], ax[3], ay[3], az[3];
+  channel->getPosition(eye);
+  channel->getAxis(0, ax);
+  channel->getAxis(1, ay);
+  channel->getAxis(2, az);
+  float d[3] = {world[0] - eye[0], world[1] - eye[1], world[2] - eye[2]};
+  float cx = d[0] * ax[0] + d[1] * ax[1] + d[2] * ax[2];
+  float cy = d[0] * ay[0] + d[1] * ay[1] + d[2] * ay[2];
+  float cz = d[0] * az[0] + d[1] * az[1] + d[2] * az[2];
+  if (cz <= 0) return false;
+  // Horizontal field of 90 degrees: camera X points to the left of the picture.
+  float half = width / 2.0f;
+  *x = int(lroundf(half - cx / cz * half));
+  *y = int(lroundf(height / 2.0f - cy / cz * half));
+  return *x >= 0 && *x < width && *y >= 0 && *y < height;
+}
+
+Headless::Headless(int width, int height) : window(tvwin::headlessWindow(width, height)) {
+  r3d::startRecording();
+  tvwin::setMessageSink([this](const std::string& text, const std::string&, UINT) {
+    boxes.push_back(text);
+    return IDIGNORE;
+  });
+  quilletInstance = new quilletClass;
+  new universeClass(1);
+}
+
+Headless::~Headless() {
+  delete quilletInstance;
+  quilletInstance = nullptr;
+  tvwin::setMessageSink(nullptr);
+  r3d::stopRecording();
+}
+
+}  // namespace demotest

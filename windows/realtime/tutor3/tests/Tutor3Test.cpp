@@ -1,0 +1,169 @@
+// tutor3 on the test display: its frame, its boxes, its About box and its end.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <Xm/Xm.h>
+
+#include <set>
+
+#include "DemoTesting.h"
+#include "Tutor3.h"
+#include "r3d/Recorder.h"
+#include "tvtest/ScratchDir.h"
+#include "win32/tvwin.h"
+
+using testing::ElementsAre;
+
+namespace {
+
+std::string labelOf(Widget w) {
+  XmString label = nullptr;
+  XtVaGetValues(w, XmNlabelString, &label, nullptr);
+  char* text = static_cast<char*>(XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                  XmOUTPUT_ALL));
+  std::string result = text ? text : "";
+  XtFree(text);
+  XmStringFree(label);
+  return result;
+}
+
+class Tutor3Screen : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
+    setenv("HOME", home.path().c_str(), 1);
+    tvwin::setMessageSink([this](const std::string& text, const std::string&, UINT) {
+      boxes.push_back(text);
+      return IDIGNORE;
+    });
+    ASSERT_TRUE(demotest::start(app));
+    frame = dynamic_cast<CMainFrame*>(app.m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    view = dynamic_cast<Ctutor3View*>(frame->GetActiveView());
+    ASSERT_NE(view, nullptr);
+  }
+  tvtest::ScratchDir home;
+  CDemoApp app{tutor3Program()};
+  CMainFrame* frame = nullptr;
+  Ctutor3View* view = nullptr;
+  std::vector<std::string> boxes;
+};
+
+TEST_F(Tutor3Screen, TheFrameHasMenusToolBarAndStatusBar) {
+  std::vector<std::string> menus;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(frame->m_menuBar, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; ++i) menus.push_back(labelOf(children[i]));
+  EXPECT_THAT(menus, ElementsAre("File", "Edit", "View", "Help"));
+  EXPECT_EQ(labelOf(frame->GetMenuItem(ID_APP_ABOUT)), "About tutor3...");
+  EXPECT_FALSE(XtIsSensitive(frame->GetMenuItem(ID_FILE_MRU_FILE1)));  // no recent file yet
+
+  ASSERT_EQ(frame->m_wndToolBar.m_slots.size(), 10u);
+  EXPECT_THAT(frame->m_wndToolBar.m_ids, ElementsAre(57600, 57601, 57603, 0, 57635, 57634, 57637, 0, 57607, 57664));
+  for (Widget slot : frame->m_wndToolBar.m_slots) EXPECT_TRUE(XtIsRealized(slot));
+  Dimension width = 0, height = 0;
+  XtVaGetValues(frame->m_wndToolBar.m_slots[0], XmNwidth, &width, XmNheight, &height, nullptr);
+  EXPECT_GE(width, 16);
+  EXPECT_GE(height, 15);
+
+  ASSERT_EQ(frame->m_wndStatusBar.m_panes.size(), 4u);
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "Ready");
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), "CAP");
+  for (Widget pane : frame->m_wndStatusBar.m_panes) {
+    Position x = 0;
+    XtVaGetValues(pane, XmNx, &x, nullptr);
+    XtVaGetValues(frame->m_wndStatusBar.GetWidget(), XmNwidth, &width, nullptr);
+    EXPECT_LT(x, Position(width));  // every pane inside the bar
+  }
+  // Hiding the tool bar from the View menu.
+  XtCallCallbacks(frame->GetMenuItem(ID_VIEW_TOOLBAR), XmNvalueChangedCallback, nullptr);
+  EXPECT_FALSE(XtIsManaged(frame->m_wndToolBar.GetWidget()));
+
+  char* title = nullptr;
+  XtVaGetValues(frame->GetShell(), XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "Untitled - tutor3");
+}
+
+TEST_F(Tutor3Screen, TheTenBoxesAreDrawnAndMove) {
+  demotest::pump(app, 2000);
+  demotest::Picture first = demotest::picture(view);
+  ASSERT_GT(first.width, 0);
+  int drawn = 0;
+  std::vector<geometryClass*> geometries;
+  for (int i = 0; i < 5; ++i) {
+    geometries.push_back(spinningBoxes[i]->geometry);
+    geometries.push_back(movingBoxes[i]->spinningBox::geometry);
+  }
+  for (geometryClass* g : geometries) {
+    float p[3];
+    int x, y;
+    g->getWorldPosition(p);
+    if (demotest::project(view->m_channel, first.width, first.height, p, &x, &y) && first.at(x, y) != 0)
+      ++drawn;
+  }
+  EXPECT_EQ(drawn, 10);
+  demotest::pump(app, 500);
+  demotest::Picture second = demotest::picture(view);
+  EXPECT_NE(first.pixels, second.pixels);
+  EXPECT_TRUE(boxes.empty());
+}
+
+// Presses OK of the About box once it is up.
+void pressOk(XtPointer data, XtIntervalId*) {
+  auto* seen = static_cast<std::vector<std::string>*>(data);
+  Widget top = AfxGetApp()->m_top;
+  Widget ok = XtNameToWidget(top, "*dialog100.button1");
+  Widget text = XtNameToWidget(top, "*dialog100.item101");
+  if (!ok || !text || !XtIsRealized(ok)) {
+    XtAppAddTimeOut(AfxGetApp()->m_app, 20, pressOk, data);
+    return;
+  }
+  seen->push_back(labelOf(text));
+  char* caption = nullptr;
+  XtVaGetValues(XtParent(XtParent(ok)), XmNtitle, &caption, nullptr);
+  seen->push_back(caption);
+  XtCallCallbacks(ok, XmNactivateCallback, nullptr);
+}
+
+TEST_F(Tutor3Screen, HelpAboutShowsDialogHundred) {
+  std::vector<std::string> seen;
+  XtAppAddTimeOut(app.m_app, 20, pressOk, &seen);
+  XtCallCallbacks(frame->GetMenuItem(ID_APP_ABOUT), XmNactivateCallback, nullptr);
+  EXPECT_THAT(seen, ElementsAre("tutor3 Version 1.0", "About tutor3"));
+  EXPECT_EQ(XtNameToWidget(app.m_top, "*dialog100"), nullptr);  // gone after OK
+}
+
+TEST_F(Tutor3Screen, ASecondUniverseIsReported) {
+  auto* second = new universeClass(1);
+  EXPECT_THAT(boxes, ElementsAre("[quilletClass::addUniverse] - MAX UNIVERSES EXCEEDED"));
+  delete second;
+}
+
+TEST_F(Tutor3Screen, OpeningAFileKeepsTheSceneAndListsTheFile) {
+  tvtest::ScratchDir files;
+  std::string scene = files.write("scene.wrl", "#VRML V1.0 ascii\n");
+  channelClass* channel = view->m_channel;
+  geometryClass* firstBox = spinningBoxes[0]->geometry;
+  ASSERT_TRUE(app.OpenDocumentFile(scene.c_str()));
+  EXPECT_EQ(view->m_channel, channel);
+  EXPECT_EQ(spinningBoxes[0]->geometry, firstBox);
+  char* title = nullptr;
+  XtVaGetValues(frame->GetShell(), XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "scene.wrl - tutor3");
+  EXPECT_EQ(labelOf(frame->GetMenuItem(ID_FILE_MRU_FILE1)), "1 scene.wrl");
+  EXPECT_TRUE(XtIsSensitive(frame->GetMenuItem(ID_FILE_MRU_FILE1)));
+  EXPECT_NE(tvtest::readFile(home.file(".tutor3rc")).find("File1=" + scene), std::string::npos);
+}
+
+TEST(Tutor3Program, ClosingTheFrameEndsWithStatusZero) {
+  ASSERT_TRUE(getenv("DISPLAY"));
+  tvtest::ScratchDir scratch;
+  std::string scene = scratch.write("start.wrl", "#VRML V1.0 ascii\n");
+  std::string messages = scratch.file("messages");
+  int status = demotest::closeByWindowManager(
+      "bin/tutor3", {scene}, {"HOME=" + scratch.path(), "TV_WIN32_MESSAGES=" + messages}, "start.wrl - tutor3");
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(tvtest::readFile(messages), "");
+}
+
+}  // namespace
