@@ -92,21 +92,36 @@ BOOL CStatusBar::Create(CWnd* parent, DWORD style, UINT id) {
 
 BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
   if (!m_widget) return FALSE;
-  Widget right = nullptr;
-  // Indicators from the right edge leftwards, then the message pane.
-  for (int i = count - 1; i >= 0; --i) {
-    std::string text = ids[i] == ID_SEPARATOR ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : AfxLoadString(ids[i]);
-    XmString label = XmStringCreateLocalized(const_cast<char*>(text.c_str()));
+  // Indicator panes of a fixed width stand at the right edge; the message
+  // pane takes the rest.
+  const int indicatorWidth = 48;
+  int indicatorsRight = 0;
+  for (int i = 0; i < count; ++i)
+    if (ids[i] != ID_SEPARATOR) ++indicatorsRight;
+  for (int i = 0; i < count; ++i) {
     bool message = ids[i] == ID_SEPARATOR;
-    Widget pane = XtVaCreateManagedWidget(
-        ("pane" + std::to_string(i)).c_str(), xmLabelWidgetClass, m_widget, XmNlabelString, label,
-        XmNalignment, message ? XmALIGNMENT_BEGINNING : XmALIGNMENT_CENTER, XmNshadowThickness, 1,
-        XmNrecomputeSize, False, XmNwidth, message ? 200 : 40, XmNtopAttachment, XmATTACH_FORM,
-        XmNbottomAttachment, XmATTACH_FORM, XmNrightAttachment, right ? XmATTACH_WIDGET : XmATTACH_FORM,
-        XmNrightWidget, right, XmNleftAttachment, message ? XmATTACH_FORM : XmATTACH_NONE, nullptr);
+    std::string text = message ? AfxLoadString(AFX_IDS_IDLEMESSAGE) : AfxLoadString(ids[i]);
+    XmString label = XmStringCreateLocalized(const_cast<char*>(text.c_str()));
+    Arg args[10];
+    int n = 0;
+    XtSetArg(args[n], XmNlabelString, label), ++n;
+    XtSetArg(args[n], XmNalignment, message ? XmALIGNMENT_BEGINNING : XmALIGNMENT_CENTER), ++n;
+    XtSetArg(args[n], XmNrecomputeSize, False), ++n;
+    XtSetArg(args[n], XmNtopAttachment, XmATTACH_FORM), ++n;
+    XtSetArg(args[n], XmNbottomAttachment, XmATTACH_FORM), ++n;
+    XtSetArg(args[n], XmNrightAttachment, XmATTACH_FORM), ++n;
+    if (message) {
+      XtSetArg(args[n], XmNleftAttachment, XmATTACH_FORM), ++n;
+      XtSetArg(args[n], XmNrightOffset, indicatorsRight * indicatorWidth), ++n;
+    } else {
+      --indicatorsRight;
+      XtSetArg(args[n], XmNwidth, Dimension(indicatorWidth)), ++n;
+      XtSetArg(args[n], XmNrightOffset, indicatorsRight * indicatorWidth), ++n;
+    }
+    Widget pane = XmCreateLabel(m_widget, const_cast<char*>(("pane" + std::to_string(i)).c_str()), args, n);
+    XtManageChild(pane);
     XmStringFree(label);
-    m_panes.insert(m_panes.begin(), pane);
-    right = pane;
+    m_panes.push_back(pane);
   }
   return TRUE;
 }

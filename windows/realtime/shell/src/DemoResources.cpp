@@ -2,7 +2,10 @@
 
 namespace {
 
-const std::map<UINT, std::string> kPrompts = {
+// Built on first use: the programs make their resources while static objects
+// are still being constructed.
+const std::map<UINT, std::string>& prompts() {
+  static const std::map<UINT, std::string> table = {
     {57600, "Create a new document\nNew"},
     {57601, "Open an existing document\nOpen"},
     {57602, "Close the active document\nClose"},
@@ -39,7 +42,9 @@ const std::map<UINT, std::string> kPrompts = {
     {59141, "REC"},
     {59392, "Show or hide the toolbar\nToggle ToolBar"},
     {59393, "Show or hide the status bar\nToggle StatusBar"},
-};
+  };
+  return table;
+}
 
 AfxPopup viewMenu() { return {"&View", {{59392, "&Toolbar"}, {59393, "&Status Bar"}}}; }
 
@@ -47,7 +52,7 @@ AfxPopup viewMenu() { return {"&View", {{59392, "&Toolbar"}, {59393, "&Status Ba
 
 AfxResources makeDemoResources(const DemoTexts& t) {
   AfxResources r;
-  r.strings = kPrompts;
+  r.strings = prompts();
   r.strings[128] = t.docString;
   r.strings[57344] = t.appTitle;
   r.strings[57345] = "Ready";

@@ -1,12 +1,12 @@
 // Tool-bar images (16 x 15) and icons (32 x 32) of the demonstration programs.
-// Generated once from text pictures; our own drawings.
+// Drawn for these programs; blanks are the colour of the buttons.
 #include "shell/DemoResources.h"
 
 namespace {
 
 const char* const kNew[] = {
   "16 15 3 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "w c #FFFFFF",
   "                ",
@@ -27,7 +27,7 @@ const char* const kNew[] = {
 
 const char* const kOpen[] = {
   "16 15 5 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "Y c #808000",
   "w c #FFFFFF",
@@ -50,7 +50,7 @@ const char* const kOpen[] = {
 
 const char* const kSave[] = {
   "16 15 4 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "c c #008080",
   "l c #C0C0C0",
@@ -72,7 +72,7 @@ const char* const kSave[] = {
 
 const char* const kCut[] = {
   "16 15 3 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "b c #000080",
   "                ",
@@ -93,7 +93,7 @@ const char* const kCut[] = {
 
 const char* const kCopy[] = {
   "16 15 3 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "w c #FFFFFF",
   "                ",
@@ -114,7 +114,7 @@ const char* const kCopy[] = {
 
 const char* const kPaste[] = {
   "16 15 6 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "Y c #808000",
   "g c #808080",
@@ -138,7 +138,7 @@ const char* const kPaste[] = {
 
 const char* const kPrint[] = {
   "16 15 5 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "l c #C0C0C0",
   "w c #FFFFFF",
@@ -161,7 +161,7 @@ const char* const kPrint[] = {
 
 const char* const kAbout[] = {
   "16 15 3 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "b c #000080",
   "                ",
@@ -182,7 +182,7 @@ const char* const kAbout[] = {
 
 const char* const kProgramIcon[] = {
   "32 32 4 1",
-  "  c None",
+  "  c #C4C4C4",
   "Y c #808000",
   "r c #800000",
   "y c #FFFF00",
@@ -221,7 +221,7 @@ const char* const kProgramIcon[] = {
 
 const char* const kDocumentIcon[] = {
   "32 32 6 1",
-  "  c None",
+  "  c #C4C4C4",
   ". c #000000",
   "Y c #808000",
   "r c #800000",
