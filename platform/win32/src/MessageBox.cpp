@@ -25,13 +25,14 @@ std::string oneLine(const std::string& text) {
 }
 
 struct BoxState {
+  bool abortRetryIgnore = false;
   int answer = 0;
 };
 
 void answered(Widget, XtPointer data, XtPointer call) {
   auto* state = static_cast<BoxState*>(data);
   auto* reason = static_cast<XmAnyCallbackStruct*>(call);
-  int answer = IDOK;
+  int answer = state->abortRetryIgnore ? IDABORT : IDOK;
   if (reason->reason == XmCR_CANCEL) answer = IDRETRY;
   if (reason->reason == XmCR_HELP) answer = IDIGNORE;
   state->answer = answer;
@@ -56,6 +57,7 @@ int motifBox(const char* text, const char* caption, UINT type) {
   XtVaSetValues(XtParent(box), XmNtitle, caption, nullptr);
   xmSet(box, XmNmessageString, text);
   BoxState state;
+  state.abortRetryIgnore = isAbortRetryIgnore(type);
   XtAddCallback(box, XmNokCallback, answered, &state);
   if (isAbortRetryIgnore(type)) {
     xmSet(box, XmNokLabelString, "Abort");
