@@ -5,6 +5,7 @@
 #include <stdio.h>
 
 #include "Contexts.h"
+#include "win32/tvwin.h"
 
 using namespace r3dimpl;
 
@@ -16,9 +17,14 @@ constexpr size_t kStackDepth = 32;
 std::string name(const R3dContext* rc) { return rc ? "rc" + std::to_string(rc->number) : "rc0"; }
 std::string name(const G3dContext* gc) { return gc ? "gc" + std::to_string(gc->number) : "gc0"; }
 
+// Records a call; the arguments are formatted only while recording.
+#define NOTE(...)                  \
+  do {                             \
+    if (recordingOn()) note(__VA_ARGS__); \
+  } while (0)
+
 template <typename... Parts>
 void note(const char* call, const Parts&... parts) {
-  if (!recordingOn()) return;
   std::string line = call;
   line += "(";
   bool first = true;
@@ -88,14 +94,14 @@ R3dHandle R3dCreateRC(HDC dc, int mode) {
   rc->number = ++contextsMade;
   if (recordingOn())
     record("R3dCreateRC(dc, " + std::to_string(mode) + ") = " + name(rc));
-  else if (!glOpen(rc, dc))
+  else if (!glOpen(rc, dc) && tvwin::displayOf(dc))
     fprintf(stderr, "R3dCreateRC: no OpenGL drawing on this window, nothing will be drawn\n");
   return rc;
 }
 
 void R3dDeleteRC(R3dHandle rc) {
   if (!rc) return;
-  note("R3dDeleteRC", name(rc));
+  NOTE("R3dDeleteRC", name(rc));
   glClose(rc);
   delete rc;
 }
@@ -104,20 +110,20 @@ void R3dSetState(R3dHandle rc, int state, uint32_t value) {
   if (!rc) return;
   char text[16];
   snprintf(text, sizeof text, state == R3D_BACKGROUND ? "0x%08X" : "%u", value);
-  note("R3dSetState", name(rc), std::to_string(state), std::string(text));
+  NOTE("R3dSetState", name(rc), std::to_string(state), std::string(text));
   if (state == R3D_BACKGROUND) rc->background = value;
   if (rc->glx) glSetState(rc, state, value);
 }
 
 void R3dClearBuffers(R3dHandle rc, int buffers) {
   if (!rc) return;
-  note("R3dClearBuffers", name(rc), std::to_string(buffers));
+  NOTE("R3dClearBuffers", name(rc), std::to_string(buffers));
   if (rc->glx) glClear(rc, buffers);
 }
 
 void R3dSwapBuffers(R3dHandle rc, int flags) {
   if (!rc) return;
-  note("R3dSwapBuffers", name(rc), std::to_string(flags));
+  NOTE("R3dSwapBuffers", name(rc), std::to_string(flags));
   if (rc->glx) glSwap(rc);
 }
 
@@ -134,14 +140,14 @@ G3dHandle G3dCreateGC(R3dHandle rc) {
 
 void G3dDeleteGC(G3dHandle gc) {
   if (!gc) return;
-  note("G3dDeleteGC", name(gc));
+  NOTE("G3dDeleteGC", name(gc));
   delete gc;
 }
 
 void G3dSetState(G3dHandle gc, int state, const void* value) {
   if (!gc) return;
   int number = value ? *static_cast<const int*>(value) : 0;
-  note("G3dSetState", name(gc), std::to_string(state), std::to_string(number));
+  NOTE("G3dSetState", name(gc), std::to_string(state), std::to_string(number));
   if (state == G3D_LIGHTING) {
     gc->lighting = number != 0;
     gc->lightsDirty = true;
@@ -150,7 +156,7 @@ void G3dSetState(G3dHandle gc, int state, const void* value) {
 
 void G3dSetCameraProjection(G3dHandle gc, int kind) {
   if (!gc) return;
-  note("G3dSetCameraProjection", name(gc), std::to_string(kind));
+  NOTE("G3dSetCameraProjection", name(gc), std::to_string(kind));
   gc->projection = kind;
   gc->cameraDirty = true;
 }
@@ -159,7 +165,7 @@ void G3dSetCameraView(G3dHandle gc, float left, float right, float top, float bo
                       float nearDistance, float farDistance) {
   if (!gc) return;
   float values[6] = {left, right, top, bottom, nearDistance, farDistance};
-  note("G3dSetCameraView", name(gc), num(left), num(right), num(top), num(bottom),
+  NOTE("G3dSetCameraView", name(gc), num(left), num(right), num(top), num(bottom),
        num(nearDistance), num(farDistance));
   for (int i = 0; i < 6; ++i) gc->view[i] = values[i];
   gc->cameraDirty = true;
@@ -167,15 +173,16 @@ void G3dSetCameraView(G3dHandle gc, float left, float right, float top, float bo
 
 void G3dSetWindowSize(G3dHandle gc, float width, float height) {
   if (!gc) return;
-  note("G3dSetWindowSize", name(gc), num(width), num(height));
+  NOTE("G3dSetWindowSize", name(gc), num(width), num(height));
   gc->windowSize[0] = width;
   gc->windowSize[1] = height;
   gc->cameraDirty = true;
+  if (drawing(gc)) glResize(gc->rc, int(width), int(height));
 }
 
 void G3dSetCameraPort(G3dHandle gc, float right, float left, float bottom, float top) {
   if (!gc) return;
-  note("G3dSetCameraPort", name(gc), num(right), num(left), num(bottom), num(top));
+  NOTE("G3dSetCameraPort", name(gc), num(right), num(left), num(bottom), num(top));
   gc->port[0] = right;
   gc->port[1] = left;
   gc->port[2] = bottom;
@@ -186,7 +193,7 @@ void G3dSetCameraPort(G3dHandle gc, float right, float left, float bottom, float
 void G3dSetCameraPosition(G3dHandle gc, const float eye[4], const float direction[3],
                           const float up[3]) {
   if (!gc) return;
-  note("G3dSetCameraPosition", name(gc), floats(eye, 4), floats(direction, 3), floats(up, 3));
+  NOTE("G3dSetCameraPosition", name(gc), floats(eye, 4), floats(direction, 3), floats(up, 3));
   gc->viewMatrix = lookAlong(eye, direction, up);
   gc->cameraDirty = gc->lightsDirty = true;
 }
@@ -205,33 +212,33 @@ void G3dTransformPointF(const float in[3], float out[3], const float m[16]) {
 
 void G3dSetActiveStack(G3dHandle gc, int stack) {
   if (!gc) return;
-  note("G3dSetActiveStack", name(gc), std::to_string(stack));
+  NOTE("G3dSetActiveStack", name(gc), std::to_string(stack));
   if (stack >= 0 && stack < int(gc->stacks.size())) gc->active = stack;
 }
 
 void G3dPushTransform(G3dHandle gc) {
   if (!gc) return;
-  note("G3dPushTransform", name(gc));
+  NOTE("G3dPushTransform", name(gc));
   auto& stack = gc->stacks[gc->active];
   if (stack.size() < kStackDepth) stack.push_back(stack.back());
 }
 
 void G3dPopTransform(G3dHandle gc) {
   if (!gc) return;
-  note("G3dPopTransform", name(gc));
+  NOTE("G3dPopTransform", name(gc));
   auto& stack = gc->stacks[gc->active];
   if (stack.size() > 1) stack.pop_back();
 }
 
 void G3dIdentityTransform(G3dHandle gc) {
   if (!gc) return;
-  note("G3dIdentityTransform", name(gc));
+  NOTE("G3dIdentityTransform", name(gc));
   top(gc) = identity();
 }
 
 void G3dPostMultTransform(G3dHandle gc, const float matrix[16]) {
   if (!gc) return;
-  note("G3dPostMultTransform", name(gc), floats(matrix, 16));
+  NOTE("G3dPostMultTransform", name(gc), floats(matrix, 16));
   Matrix m;
   for (int i = 0; i < 16; ++i) m[i] = matrix[i];
   top(gc) = multiply(top(gc), m);
@@ -239,14 +246,14 @@ void G3dPostMultTransform(G3dHandle gc, const float matrix[16]) {
 
 void G3dGetTransform(G3dHandle gc, float matrix[16]) {
   if (!gc) return;
-  note("G3dGetTransform", name(gc));
+  NOTE("G3dGetTransform", name(gc));
   const Matrix& m = top(gc);
   for (int i = 0; i < 16; ++i) matrix[i] = m[i];
 }
 
 void G3dRotateTransform(G3dHandle gc, float angle, const float axis[3]) {
   if (!gc) return;
-  note("G3dRotateTransform", name(gc), num(angle), floats(axis, 3));
+  NOTE("G3dRotateTransform", name(gc), num(angle), floats(axis, 3));
   double length = sqrt(double(axis[0]) * axis[0] + double(axis[1]) * axis[1] + double(axis[2]) * axis[2]);
   if (length == 0) return;
   double x = axis[0] / length, y = axis[1] / length, z = axis[2] / length;
@@ -267,7 +274,7 @@ void G3dRotateTransform(G3dHandle gc, float angle, const float axis[3]) {
 void G3dSetLight(G3dHandle gc, int light, int code, const float* values) {
   if (!gc || !values) return;
   int count = code == G3D_LIGHT_DIRECTION ? 4 : code >= 1 && code <= 3 ? 3 : 1;
-  note("G3dSetLight", name(gc), std::to_string(light), std::to_string(code), floats(values, count));
+  NOTE("G3dSetLight", name(gc), std::to_string(light), std::to_string(code), floats(values, count));
   if (light < 0 || light > 7) return;
   Light& l = gc->lights[light];
   switch (code) {
@@ -287,7 +294,7 @@ void G3dSetLight(G3dHandle gc, int light, int code, const float* values) {
 void G3dSetMatt(G3dHandle gc, int material, int group, const float* values) {
   if (!gc || !values) return;
   int count = group == G3D_MATT_DIFFUSE ? 4 : group == G3D_MATT_SHININESS ? 1 : 3;
-  note("G3dSetMatt", name(gc), std::to_string(material), std::to_string(group),
+  NOTE("G3dSetMatt", name(gc), std::to_string(material), std::to_string(group),
        floats(values, count));
   if (material != 1 || group < 0 || group > 4) return;
   for (int i = 0; i < count; ++i) gc->matt[group][i] = values[i];
@@ -296,14 +303,14 @@ void G3dSetMatt(G3dHandle gc, int material, int group, const float* values) {
 
 void G3dSetCurrentMatt(G3dHandle gc, int material) {
   if (!gc) return;
-  note("G3dSetCurrentMatt", name(gc), std::to_string(material));
+  NOTE("G3dSetCurrentMatt", name(gc), std::to_string(material));
   gc->currentMatt = material;
   gc->mattDirty = true;
 }
 
 void G3dBeginPrim(G3dHandle gc, int kind, int vertexCount) {
   if (!gc) return;
-  note("G3dBeginPrim", name(gc), std::to_string(kind), std::to_string(vertexCount));
+  NOTE("G3dBeginPrim", name(gc), std::to_string(kind), std::to_string(vertexCount));
   gc->primKind = kind;
   if (drawing(gc)) glBegin(gc, kind);
 }
@@ -311,14 +318,14 @@ void G3dBeginPrim(G3dHandle gc, int kind, int vertexCount) {
 void G3dAddPrimVtxF(G3dHandle gc, const float position[3], const float normal[3],
                     const float texCoord[3], const float color[4]) {
   if (!gc) return;
-  note("G3dAddPrimVtxF", name(gc), floats(position, 3), floats(normal, 3), floats(texCoord, 3),
+  NOTE("G3dAddPrimVtxF", name(gc), floats(position, 3), floats(normal, 3), floats(texCoord, 3),
        floats(color, 4));
   if (drawing(gc)) glVertex(gc, position, normal, texCoord, color);
 }
 
 void G3dEndPrim(G3dHandle gc) {
   if (!gc) return;
-  note("G3dEndPrim", name(gc));
+  NOTE("G3dEndPrim", name(gc));
   if (drawing(gc)) glEnd(gc);
   gc->primKind = 0;
 }

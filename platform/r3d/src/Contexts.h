@@ -21,7 +21,7 @@ struct R3dContext {
   Window window = 0;  // a child of the drawable with a GL visual
   Colormap colormap = 0;
   GLXContext glx = nullptr;
-  int width = 0, height = 0;  // of the drawable, read at every clear
+  int width = 0, height = 0;  // of the GL window
   uint32_t background = 0xFF000000u;
 };
 
@@ -67,6 +67,7 @@ void glClose(R3dContext* rc);
 void glSetState(R3dContext* rc, int state, uint32_t value);
 void glClear(R3dContext* rc, int buffers);
 void glSwap(R3dContext* rc);
+void glResize(R3dContext* rc, int width, int height);
 void glBegin(G3dContext* gc, int kind);
 void glVertex(G3dContext* gc, const float* position, const float* normal, const float* texCoord,
               const float* color);

@@ -1,6 +1,7 @@
 // Drawing through GLX and OpenGL: each rendering context draws into a child
 // window of the given drawable, made with a double-buffered RGB visual with
-// depth and kept as large as the drawable.
+// depth, as large as the drawable and resized with the window size that the
+// graphics context is given.
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <X11/Xlib.h>
@@ -13,8 +14,10 @@ namespace {
 
 R3dContext* currentRC = nullptr;
 
+// The layer is the program's only OpenGL user: it knows which context is
+// current without asking GLX for every primitive.
 void makeCurrent(R3dContext* rc) {
-  if (currentRC == rc && glXGetCurrentContext() == rc->glx) return;
+  if (currentRC == rc) return;
   glXMakeCurrent(rc->display, rc->window, rc->glx);
   currentRC = rc;
 }
@@ -162,7 +165,7 @@ bool glOpen(R3dContext* rc, HDC dc) {
   makeCurrent(rc);
   glEnable(GL_NORMALIZE);
   glShadeModel(GL_SMOOTH);
-  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_TRUE);
+  glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
   glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_REPLACE);
   glAlphaFunc(GL_GREATER, 0);
   return true;
@@ -213,14 +216,6 @@ void glSetState(R3dContext* rc, int state, uint32_t value) {
 
 void glClear(R3dContext* rc, int buffers) {
   makeCurrent(rc);
-  XWindowAttributes attributes;
-  if (XGetWindowAttributes(rc->display, rc->parent, &attributes) &&
-      (attributes.width != rc->width || attributes.height != rc->height)) {
-    rc->width = attributes.width;
-    rc->height = attributes.height;
-    XResizeWindow(rc->display, rc->window, rc->width > 0 ? rc->width : 1,
-                  rc->height > 0 ? rc->height : 1);
-  }
   uint32_t c = rc->background;
   glClearColor((c & 0xFF) / 255.0f, ((c >> 8) & 0xFF) / 255.0f, ((c >> 16) & 0xFF) / 255.0f,
                ((c >> 24) & 0xFF) / 255.0f);
@@ -229,6 +224,13 @@ void glClear(R3dContext* rc, int buffers) {
   if (buffers & R3D_CLEAR_DEPTH) mask |= GL_DEPTH_BUFFER_BIT;
   glDepthMask(GL_TRUE);
   ::glClear(mask);
+}
+
+void glResize(R3dContext* rc, int width, int height) {
+  if (width == rc->width && height == rc->height) return;
+  rc->width = width;
+  rc->height = height;
+  XResizeWindow(rc->display, rc->window, width > 0 ? width : 1, height > 0 ? height : 1);
 }
 
 void glSwap(R3dContext* rc) {

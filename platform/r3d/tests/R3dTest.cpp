@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <GL/gl.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Xm.h>
 #include <math.h>
@@ -83,6 +84,8 @@ TEST(R3dDrawing, ATriangleIsDrawnOverTheBackground) {
                                    nullptr);
   Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, top, XmNwidth, 100, XmNheight, 100, nullptr);
   XtRealizeWidget(top);
+  // Kept in a picture of its own: other windows over it hide nothing.
+  XCompositeRedirectWindow(XtDisplay(top), XtWindow(top), CompositeRedirectAutomatic);
   tvtest::processEvents(app, 100);
   HWND hwnd = tvwin::windowOf(area);
   HDC dc = GetDC(hwnd);

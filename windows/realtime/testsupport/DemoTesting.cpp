@@ -1,6 +1,7 @@
 #include "DemoTesting.h"
 
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
 #include <Xm/Xm.h>
 #include <math.h>
 
@@ -16,7 +17,11 @@ bool start(CDemoApp& app, const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (std::string& a : all) argv.push_back(a.data());
   argv.push_back(nullptr);
-  return AfxStart(int(all.size()), argv.data());
+  if (!AfxStart(int(all.size()), argv.data())) return false;
+  // The frame is kept in a picture of its own, so that other programs'
+  // windows over it do not hide what it draws.
+  XCompositeRedirectWindow(XtDisplay(app.m_top), XtWindow(app.m_top), CompositeRedirectAutomatic);
+  return true;
 }
 
 bool pumpUntil(CDemoApp& app, const std::function<bool()>& condition, int milliseconds) {
