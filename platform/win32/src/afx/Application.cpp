@@ -165,7 +165,7 @@ BOOL CWinApp::MakeFrame() {
     return FALSE;
   }
   Atom deleteWindow = XmInternAtom(XtDisplay(m_top), const_cast<char*>("WM_DELETE_WINDOW"), False);
-  XtVaSetValues(m_top, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  XtVaSetValues(m_top, XmNdeleteResponse, XmDO_NOTHING, XmNtoolTipEnable, True, nullptr);
   XmAddWMProtocolCallback(m_top, deleteWindow, closeFrame, nullptr);
   XtRealizeWidget(m_top);
   UpdateRecentMenu();
