@@ -139,6 +139,8 @@ class CDocument : public CCmdTarget {
  public:
   virtual BOOL OnNewDocument();
   virtual BOOL OnOpenDocument(const char* path);
+  // Writes the document's content: nothing but the file itself here.
+  virtual BOOL OnSaveDocument(const char* path);
   void SetTitle(const std::string& title) { m_title = title; }
   const std::string& GetTitle() const { return m_title; }
   void SetPathName(const std::string& path);
@@ -274,6 +276,10 @@ class CWinApp : public CCmdTarget {
   BOOL ProcessShellCommand();
   void OnFileNew();
   void OnFileOpen();
+  void OnFileSave();
+  void OnFileSaveAs();
+  // Stores the document in the file (the document writes what it holds).
+  BOOL SaveDocumentFile(const char* path);
   void OnFilePrintSetup();
   BOOL OpenDocumentFile(const char* path);
   void AddToRecentFileList(const char* path);

@@ -3,6 +3,7 @@
 #include <Xm/FileSB.h>
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
+#include <ctype.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -16,17 +17,50 @@ namespace {
 
 CWinApp* theApp = nullptr;
 
-void openChosen(Widget dialog, XtPointer, XtPointer call) {
+// The file chosen in a file selection box, or an empty text.
+std::string chosenFile(Widget dialog, XtPointer call) {
   auto* chosen = static_cast<XmFileSelectionBoxCallbackStruct*>(call);
   char* path = nullptr;
   if (chosen->value) path = static_cast<char*>(XmStringUnparse(chosen->value, nullptr, XmCHARSET_TEXT,
                                                                XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL));
-  XtUnmanageChild(dialog);
-  if (path && *path && theApp) theApp->OpenDocumentFile(path);
+  std::string result = path ? path : "";
   XtFree(path);
+  XtUnmanageChild(dialog);
+  return result;
+}
+
+void openChosen(Widget dialog, XtPointer, XtPointer call) {
+  std::string path = chosenFile(dialog, call);
+  if (!path.empty() && theApp) theApp->OpenDocumentFile(path.c_str());
+}
+
+void saveChosen(Widget dialog, XtPointer, XtPointer call) {
+  std::string path = chosenFile(dialog, call);
+  if (!path.empty() && theApp) theApp->SaveDocumentFile(path.c_str());
 }
 
 void closeDialog(Widget dialog, XtPointer, XtPointer) { XtUnmanageChild(dialog); }
+
+// A file selection box for the template's files, made once per purpose.
+Widget fileDialog(Widget parent, const char* name, const char* title, XtCallbackProc chosen,
+                  const std::string& extension) {
+  Widget dialog = XmCreateFileSelectionDialog(parent, const_cast<char*>(name), nullptr, 0);
+  XtVaSetValues(XtParent(dialog), XmNtitle, title, nullptr);
+  XtAddCallback(dialog, XmNokCallback, chosen, nullptr);
+  XtAddCallback(dialog, XmNcancelCallback, closeDialog, nullptr);
+  XtUnmanageChild(XmFileSelectionBoxGetChild(dialog, XmDIALOG_HELP_BUTTON));
+  // The template's extension, matched in either case.
+  std::string pattern = "*";
+  for (char c : extension) {
+    if (isalpha(static_cast<unsigned char>(c)))
+      pattern += std::string("[") + char(tolower(c)) + char(toupper(c)) + "]";
+    else pattern += c;
+  }
+  XmString text = XmStringCreateLocalized(const_cast<char*>(pattern.c_str()));
+  XtVaSetValues(dialog, XmNpattern, text, nullptr);
+  XmStringFree(text);
+  return dialog;
+}
 
 void closeFrame(Widget, XtPointer, XtPointer) {
   if (theApp) theApp->CloseMainWindow();
@@ -62,6 +96,8 @@ BOOL CWinApp::OnCmdMsg(UINT id) {
   switch (id) {
     case ID_FILE_NEW: OnFileNew(); return TRUE;
     case ID_FILE_OPEN: OnFileOpen(); return TRUE;
+    case ID_FILE_SAVE: OnFileSave(); return TRUE;
+    case ID_FILE_SAVE_AS: OnFileSaveAs(); return TRUE;
     case ID_FILE_PRINT_SETUP: OnFilePrintSetup(); return TRUE;
     case ID_APP_EXIT: CloseMainWindow(); return TRUE;
     default: break;
@@ -209,25 +245,38 @@ BOOL CWinApp::OpenDocumentFile(const char* path) {
 void CWinApp::OnFileOpen() {
   if (!m_pMainWnd) return;
   static Widget dialog = nullptr;
-  if (!dialog) {
-    dialog = XmCreateFileSelectionDialog(m_top, const_cast<char*>("openDialog"), nullptr, 0);
-    XtVaSetValues(XtParent(dialog), XmNtitle, "Open", nullptr);
-    XtAddCallback(dialog, XmNokCallback, openChosen, nullptr);
-    XtAddCallback(dialog, XmNcancelCallback, closeDialog, nullptr);
-    XtUnmanageChild(XmFileSelectionBoxGetChild(dialog, XmDIALOG_HELP_BUTTON));
-    // The template's extension, matched in either case.
-    std::string extension = m_template ? m_template->GetDocString(4) : std::string();
-    std::string pattern = "*";
-    for (char c : extension) {
-      if (isalpha(static_cast<unsigned char>(c)))
-        pattern += std::string("[") + char(tolower(c)) + char(toupper(c)) + "]";
-      else pattern += c;
-    }
-    XmString text = XmStringCreateLocalized(const_cast<char*>(pattern.c_str()));
-    XtVaSetValues(dialog, XmNpattern, text, nullptr);
-    XmStringFree(text);
-  }
+  if (!dialog)
+    dialog = fileDialog(m_top, "openDialog", "Open", openChosen, m_template ? m_template->GetDocString(4) : "");
   XtManageChild(dialog);
+}
+
+void CWinApp::OnFileSaveAs() {
+  if (!m_pMainWnd) return;
+  static Widget dialog = nullptr;
+  if (!dialog)
+    dialog = fileDialog(m_top, "saveDialog", "Save As", saveChosen, m_template ? m_template->GetDocString(4) : "");
+  XtManageChild(dialog);
+}
+
+void CWinApp::OnFileSave() {
+  if (!m_pMainWnd || !m_pMainWnd->m_document) return;
+  std::string path = m_pMainWnd->m_document->GetPathName();
+  if (path.empty()) OnFileSaveAs();
+  else SaveDocumentFile(path.c_str());
+}
+
+BOOL CWinApp::SaveDocumentFile(const char* path) {
+  if (!m_pMainWnd || !m_pMainWnd->m_document) return FALSE;
+  CDocument* document = m_pMainWnd->m_document;
+  if (!document->OnSaveDocument(path)) {
+    std::string text = std::string("Cannot save the document ") + path + ".";
+    MessageBoxA(nullptr, text.c_str(), AfxLoadString(AFX_IDS_APP_TITLE).c_str(), MB_OK | MB_ICONERROR);
+    return FALSE;
+  }
+  document->SetPathName(path);
+  AddToRecentFileList(path);
+  m_pMainWnd->UpdateTitle();
+  return TRUE;
 }
 
 void CWinApp::OnFilePrintSetup() {

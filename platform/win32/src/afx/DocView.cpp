@@ -22,6 +22,12 @@ BOOL CDocument::OnOpenDocument(const char* path) {
   return TRUE;
 }
 
+BOOL CDocument::OnSaveDocument(const char* path) {
+  FILE* file = path ? fopen(path, "wb") : nullptr;
+  if (!file) return FALSE;
+  return fclose(file) == 0;
+}
+
 void CDocument::SetPathName(const std::string& path) {
   m_path = path;
   size_t slash = path.rfind('/');

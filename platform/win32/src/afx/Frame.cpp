@@ -63,7 +63,8 @@ void installAccelerators(Widget widget) {
 
 bool handled(UINT id) {
   switch (id) {
-    case ID_FILE_NEW: case ID_FILE_OPEN: case ID_FILE_PRINT_SETUP: case ID_FILE_PRINT:
+    case ID_FILE_NEW: case ID_FILE_OPEN: case ID_FILE_SAVE: case ID_FILE_SAVE_AS:
+    case ID_FILE_PRINT_SETUP: case ID_FILE_PRINT:
     case ID_FILE_PRINT_PREVIEW: case ID_APP_ABOUT: case ID_APP_EXIT: case ID_VIEW_TOOLBAR:
     case ID_VIEW_STATUS_BAR: case ID_NEXT_PANE: case ID_PREV_PANE:
       return true;

@@ -1,6 +1,7 @@
 // tutor3 on the test display: its frame, its boxes, its About box and its end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <Xm/FileSB.h>
 #include <Xm/Xm.h>
 
 #include <set>
@@ -153,6 +154,27 @@ TEST_F(Tutor3Screen, OpeningAFileKeepsTheSceneAndListsTheFile) {
   EXPECT_EQ(labelOf(frame->GetMenuItem(ID_FILE_MRU_FILE1)), "1 scene.wrl");
   EXPECT_TRUE(XtIsSensitive(frame->GetMenuItem(ID_FILE_MRU_FILE1)));
   EXPECT_NE(tvtest::readFile(home.file(".tutor3rc")).find("File1=" + scene), std::string::npos);
+}
+
+TEST_F(Tutor3Screen, SavingAsWritesTheEmptyDocumentAndRenamesIt) {
+  tvtest::ScratchDir files;
+  std::string target = files.file("kept.wrl");
+  EXPECT_TRUE(XtIsSensitive(frame->GetMenuItem(ID_FILE_SAVE)));
+  XtCallCallbacks(frame->GetMenuItem(ID_FILE_SAVE), XmNactivateCallback, nullptr);  // no name yet: Save As
+  Widget dialog = XtNameToWidget(app.m_top, "*saveDialog");
+  ASSERT_NE(dialog, nullptr);
+  ASSERT_TRUE(XtIsManaged(dialog));
+  XmFileSelectionBoxCallbackStruct chosen{};
+  chosen.reason = XmCR_OK;
+  chosen.value = XmStringCreateLocalized(const_cast<char*>(target.c_str()));
+  XtCallCallbacks(dialog, XmNokCallback, &chosen);
+  XmStringFree(chosen.value);
+  EXPECT_TRUE(tvtest::fileExists(target));
+  EXPECT_EQ(tvtest::readFile(target), "");
+  char* title = nullptr;
+  XtVaGetValues(frame->GetShell(), XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "kept.wrl - tutor3");
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST(Tutor3Program, ClosingTheFrameEndsWithStatusZero) {
