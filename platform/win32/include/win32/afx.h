@@ -197,7 +197,10 @@ class CStatusBar : public CControlBar {
   BOOL SetIndicators(const UINT* ids, int count);
   void SetPaneText(int index, const char* text);
   std::string GetPaneText(int index) const;
+  // Grays the CAP, NUM and SCRL panes while their keys are off.
+  void UpdateIndicators();
   std::vector<Widget> m_panes;
+  std::vector<UINT> m_paneIds;
 };
 
 class CFrameWnd : public CWnd {

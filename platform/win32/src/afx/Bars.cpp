@@ -6,6 +6,9 @@
 #include <Xm/RowColumn.h>
 #include <Xm/Separator.h>
 #include <Xm/Xm.h>
+#include <X11/XKBlib.h>
+
+#include <map>
 
 #include "Internal.h"
 #include "win32/tvwin.h"
@@ -122,8 +125,23 @@ BOOL CStatusBar::SetIndicators(const UINT* ids, int count) {
     XtManageChild(pane);
     XmStringFree(label);
     m_panes.push_back(pane);
+    m_paneIds.push_back(ids[i]);
   }
+  UpdateIndicators();
   return TRUE;
+}
+
+void CStatusBar::UpdateIndicators() {
+  static const std::map<UINT, const char*> lights = {
+      {ID_INDICATOR_CAPS, "Caps Lock"}, {ID_INDICATOR_NUM, "Num Lock"}, {ID_INDICATOR_SCRL, "Scroll Lock"}};
+  for (size_t i = 0; i < m_panes.size() && i < m_paneIds.size(); ++i) {
+    auto light = lights.find(m_paneIds[i]);
+    if (light == lights.end()) continue;
+    Display* display = XtDisplay(m_panes[i]);
+    Bool on = False;
+    XkbGetNamedIndicator(display, XInternAtom(display, light->second, False), nullptr, &on, nullptr, nullptr);
+    XtSetSensitive(m_panes[i], on);  // grayed while the key is off
+  }
 }
 
 void CStatusBar::SetPaneText(int index, const char* text) {

@@ -33,6 +33,8 @@ void viewKey(Widget widget, XtPointer data, XEvent* event, Boolean*) {
     XmProcessTraversal(widget, XmTRAVERSE_CURRENT);
     return;
   }
+  if (frame->m_statusBar && (event->type == KeyPress || event->type == KeyRelease))
+    frame->m_statusBar->UpdateIndicators();
   if (event->type != KeyPress || !frame->m_view) return;
   KeySym keysym = XLookupKeysym(&event->xkey, 0);
   if (UINT key = AfxVirtualKey(keysym)) frame->m_view->OnKeyDown(key, 1, 0);
@@ -163,7 +165,7 @@ int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
   m_view->m_widget = view;
   m_view->m_hWnd = tvwin::windowOf(view);
   XtAddCallback(view, XmNresizeCallback, viewResized, this);
-  XtAddEventHandler(view, KeyPressMask | ButtonPressMask, False, viewKey, this);
+  XtAddEventHandler(view, KeyPressMask | KeyReleaseMask | ButtonPressMask, False, viewKey, this);
   afx::installAccelerators(view);
   XtVaSetValues(m_mainWindow, XmNmenuBar, m_menuBar, XmNworkWindow, view, nullptr);
   return 0;

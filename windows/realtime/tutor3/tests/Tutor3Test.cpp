@@ -70,6 +70,7 @@ TEST_F(Tutor3Screen, TheFrameHasMenusToolBarAndStatusBar) {
   ASSERT_EQ(frame->m_wndStatusBar.m_panes.size(), 4u);
   EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "Ready");
   EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(1), "CAP");
+  EXPECT_FALSE(XtIsSensitive(frame->m_wndStatusBar.m_panes[1]));  // Caps Lock is off
   for (Widget pane : frame->m_wndStatusBar.m_panes) {
     Position x = 0;
     XtVaGetValues(pane, XmNx, &x, nullptr);
