@@ -190,3 +190,19 @@ TEST(Tutor3Program, ClosingTheFrameEndsWithStatusZero) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Tutor3Program, TheRecordingBackEndLogsTheCallsOfTheProgram) {
+  ASSERT_TRUE(getenv("DISPLAY"));
+  tvtest::ScratchDir scratch;
+  std::string calls = scratch.file("calls");
+  int status = demotest::closeByWindowManager("bin/tutor3", {}, {"HOME=" + scratch.path(), "TV_R3D_RECORD=" + calls},
+                                              "Untitled - tutor3");
+  EXPECT_EQ(status, 0);
+  std::string log = tvtest::readFile(calls);
+  EXPECT_EQ(log.find("R3dCreateRC(dc, 1) = rc1\nR3dSetState(rc1, 1, 1)\n"), 0u);
+  EXPECT_NE(log.find("G3dSetCameraView(gc"), std::string::npos);  // the view was told its size
+}
+
+}  // namespace
