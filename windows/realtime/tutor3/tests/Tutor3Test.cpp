@@ -197,8 +197,11 @@ TEST(Tutor3Program, TheRecordingBackEndLogsTheCallsOfTheProgram) {
   ASSERT_TRUE(getenv("DISPLAY"));
   tvtest::ScratchDir scratch;
   std::string calls = scratch.file("calls");
-  int status = demotest::closeByWindowManager("bin/tutor3", {}, {"HOME=" + scratch.path(), "TV_R3D_RECORD=" + calls},
-                                              "Untitled - tutor3");
+  // A document of its own gives the window a title no other test's window has.
+  std::string scene = scratch.write("recorded.wrl", "#VRML V1.0 ascii\n");
+  int status = demotest::closeByWindowManager("bin/tutor3", {scene},
+                                              {"HOME=" + scratch.path(), "TV_R3D_RECORD=" + calls},
+                                              "recorded.wrl - tutor3");
   EXPECT_EQ(status, 0);
   std::string log = tvtest::readFile(calls);
   EXPECT_EQ(log.find("R3dCreateRC(dc, 1) = rc1\nR3dSetState(rc1, 1, 1)\n"), 0u);
