@@ -9,6 +9,8 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 #include <X11/keysym.h>
+#include <stdlib.h>
+#include <string.h>
 
 #include "Internal.h"
 #include "win32/tvwin.h"

@@ -49,7 +49,10 @@ geometryClass::~geometryClass() {
   removeTimedCallbacks(this);
   // No list keeps a pointer to a deleted geometry, so a frame drawn after
   // it went cannot reach it.
-  if (n->parent) n->parent->n->children.remove(this);
+  if (n->parent) {
+    n->parent->n->children.remove(this);
+    if (n->parent->n->boundingBox == this) n->parent->n->boundingBox = nullptr;
+  }
   for (auto* c = n->children.head(); c; c = c->next) static_cast<geometryClass*>(c->item)->n->parent = nullptr;
   if (universeClass* universe = currentUniverse()) universe->removeGeometry(this);
   if (quilletInstance) quilletInstance->clearGeometry(n->slot);
