@@ -1,6 +1,7 @@
 // tutor3 on the test display: its frame, its boxes, its About box and its end.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <X11/keysym.h>
 #include <Xm/FileSB.h>
 #include <Xm/Xm.h>
 
@@ -84,6 +85,40 @@ TEST_F(Tutor3Screen, TheFrameHasMenusToolBarAndStatusBar) {
   char* title = nullptr;
   XtVaGetValues(frame->GetShell(), XmNtitle, &title, nullptr);
   EXPECT_STREQ(title, "Untitled - tutor3");
+}
+
+TEST_F(Tutor3Screen, ButtonsPromptInTheStatusBarAndKeysRunCommands) {
+  Widget open = frame->m_wndToolBar.m_slots[1];
+  XEvent crossing{};
+  crossing.xcrossing.type = EnterNotify;
+  crossing.xcrossing.display = XtDisplay(open);
+  crossing.xcrossing.window = XtWindow(open);
+  XtDispatchEvent(&crossing);
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "Open an existing document");
+  crossing.xcrossing.type = LeaveNotify;
+  XtDispatchEvent(&crossing);
+  EXPECT_EQ(frame->m_wndStatusBar.GetPaneText(0), "Ready");
+
+  // Ctrl+O in the view opens the Open box for .wrl files.
+  Widget viewWidget = view->GetWidget();
+  XEvent key{};
+  key.xkey.type = KeyPress;
+  key.xkey.display = XtDisplay(viewWidget);
+  key.xkey.window = XtWindow(viewWidget);
+  key.xkey.state = ControlMask;
+  key.xkey.keycode = XKeysymToKeycode(XtDisplay(viewWidget), XK_o);
+  key.xkey.same_screen = True;
+  XtDispatchEvent(&key);
+  Widget dialog = XtNameToWidget(app.m_top, "*openDialog");
+  ASSERT_NE(dialog, nullptr);
+  EXPECT_TRUE(XtIsManaged(dialog));
+  XmString pattern = nullptr;
+  XtVaGetValues(dialog, XmNpattern, &pattern, nullptr);
+  char* text = static_cast<char*>(XmStringUnparse(pattern, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
+                                                  XmOUTPUT_ALL));
+  EXPECT_STREQ(text, "*.[wW][rR][lL]");
+  XtFree(text);
+  XmStringFree(pattern);
 }
 
 TEST_F(Tutor3Screen, TheTenBoxesAreDrawnAndMove) {
