@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "tvtest/XEvents.h"
+#include "win32/afx.h"
 #include "win32/crt.h"
 #include "win32/tvwin.h"
 
@@ -196,6 +197,23 @@ TEST_F(Win32Display, MotifBoxesAnswerWithTheButtonChosen) {
     EXPECT_EQ(MessageBoxA(nullptr, "[quilletClass::addUniverse] - MAX UNIVERSES EXCEEDED", "Quillet", c.type), c.answer);
     EXPECT_EQ(chooser.shownText, "[quilletClass::addUniverse] - MAX UNIVERSES EXCEEDED");
   }
+}
+
+TEST(Win32Drop, TheFirstDroppedFileIsTaken) {
+  struct Case {
+    std::string data;
+    bool uris;
+    std::string path;
+  };
+  for (const Case& c : std::vector<Case>{
+           {std::string("/tmp/a.wrl\0/tmp/b.wrl\0", 22), false, "/tmp/a.wrl"},
+           {"file:///home/me/My%20scene.wrl\r\nfile:///tmp/b.wrl\r\n", true, "/home/me/My scene.wrl"},
+           {"file://localhost/tmp/c.wrl", true, "/tmp/c.wrl"},
+           {"http://example.org/d.wrl\r\n", true, ""},
+           {"file://otherhost/e.wrl", true, ""},
+           {"file:///tmp/bad%2", true, "/tmp/bad%2"},
+       })
+    EXPECT_EQ(AfxDroppedFile(c.data, c.uris), c.path) << c.data;
 }
 
 TEST(Win32System, TimeOfDayIsUniversalTime) {

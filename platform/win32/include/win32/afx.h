@@ -217,6 +217,8 @@ class CFrameWnd : public CWnd {
   Widget GetShell() const { return m_shell; }
   Widget GetMenuItem(UINT id) const;
   void ShowControlBar(CControlBar* bar, bool show);
+  // Files dropped on the view are opened as the document.
+  void DragAcceptFiles(BOOL accept = TRUE);
   void UpdateTitle();
   BOOL OnCmdMsg(UINT id) override;
 
@@ -315,5 +317,8 @@ CWinApp* AfxGetApp();
 int AfxWinMain(int argc, char** argv);
 // The same without the event loop, for tests: FALSE when start-up failed.
 BOOL AfxStart(int argc, char** argv);
+// The first file of dropped data: names ending in a zero byte, or a list of
+// file: URIs (%-escapes decoded); empty when there is none.
+std::string AfxDroppedFile(const std::string& data, bool uriList);
 // Virtual-key code of an X key symbol (letters as capitals).
 UINT AfxVirtualKey(unsigned long keysym);

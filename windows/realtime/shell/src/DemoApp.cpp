@@ -14,6 +14,7 @@ BOOL CDemoApp::InitInstance() {
   EnableShellOpen();
   RegisterShellFileTypes();
   if (!ProcessShellCommand()) return FALSE;
+  m_pMainWnd->DragAcceptFiles();
   return TRUE;
 }
 
