@@ -34,6 +34,61 @@ bool pumpUntil(CDemoApp& app, const std::function<bool()>& condition, int millis
 
 void pump(CDemoApp& app, int milliseconds) { tvtest::processEvents(app.m_app, milliseconds); }
 
+std::string labelOf(Widget w) {
+  XmString label = nullptr;
+  XtVaGetValues(w, XmNlabelString, &label, nullptr);
+  // Line separators come back as newlines.
+  XmString separator = XmStringSeparatorCreate();
+  Arg args[4];
+  int n = 0;
+  XtSetArg(args[n], XmNpattern, const_cast<char*>("\n")), ++n;
+  XtSetArg(args[n], XmNpatternType, XmCHARSET_TEXT), ++n;
+  XtSetArg(args[n], XmNsubstitute, separator), ++n;
+  XtSetArg(args[n], XmNincludeStatus, XmINSERT), ++n;
+  XmParseMapping newline = XmParseMappingCreate(args, n);
+  XmStringFree(separator);
+  char* text = static_cast<char*>(XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, &newline, 1,
+                                                  XmOUTPUT_ALL));
+  XmParseMappingFree(newline);
+  std::string result = text ? text : "";
+  XtFree(text);
+  XmStringFree(label);
+  return result;
+}
+
+namespace {
+
+struct AboutSeen {
+  CDemoApp* app;
+  std::vector<std::string> seen;
+  int tries = 0;
+};
+
+void pressOk(XtPointer data, XtIntervalId*) {
+  auto* about = static_cast<AboutSeen*>(data);
+  Widget top = about->app->m_top;
+  Widget ok = XtNameToWidget(top, "*dialog100.button1");
+  Widget text = XtNameToWidget(top, "*dialog100.item101");
+  if (!ok || !text || !XtIsRealized(ok)) {
+    if (++about->tries < 250) XtAppAddTimeOut(about->app->m_app, 20, pressOk, data);
+    return;
+  }
+  about->seen.push_back(labelOf(text));
+  char* caption = nullptr;
+  XtVaGetValues(XtParent(XtParent(ok)), XmNtitle, &caption, nullptr);
+  about->seen.push_back(caption ? caption : "");
+  XtCallCallbacks(ok, XmNactivateCallback, nullptr);
+}
+
+}  // namespace
+
+std::vector<std::string> showAbout(CDemoApp& app) {
+  AboutSeen about{&app, {}};
+  XtAppAddTimeOut(app.m_app, 20, pressOk, &about);
+  XtCallCallbacks(app.m_pMainWnd->GetMenuItem(ID_APP_ABOUT), XmNactivateCallback, nullptr);
+  return about.seen;
+}
+
 Picture picture(CView* view) {
   Picture result;
   Widget widget = view->GetWidget();

@@ -20,6 +20,14 @@ bool start(CDemoApp& app, const std::vector<std::string>& args = {});
 bool pumpUntil(CDemoApp& app, const std::function<bool()>& condition, int milliseconds);
 void pump(CDemoApp& app, int milliseconds);
 
+// Chooses Help > About, and once dialog 100 is up reads its text and caption
+// and presses its OK button. Returns {text, caption}, or nothing when no box
+// came.
+std::vector<std::string> showAbout(CDemoApp& app);
+
+// The plain text of a label or button.
+std::string labelOf(Widget widget);
+
 // The view's pixels as 0xRRGGBB, row by row.
 struct Picture {
   int width = 0, height = 0;

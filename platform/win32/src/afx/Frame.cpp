@@ -101,11 +101,9 @@ BOOL CWnd::IsWindowVisible() const { return m_hWnd && ::IsWindowVisible(m_hWnd);
 int CFrameWnd::OnCreate(LPCREATESTRUCT cs) {
   m_widget = m_shell;
   m_hWnd = tvwin::windowOf(m_shell);
-  if (const char* const* icon = [] {
-        auto found = AfxResources_().icons.find(128);
-        return found == AfxResources_().icons.end() ? nullptr : found->second;
-      }())
-    XtVaSetValues(m_shell, XmNiconPixmap, afx::pixmapFromXpm(m_shell, icon), nullptr);
+  auto icon = AfxResources_().icons.find(128);
+  if (icon != AfxResources_().icons.end())
+    XtVaSetValues(m_shell, XmNiconPixmap, afx::pixmapFromXpm(m_shell, icon->second), nullptr);
   m_mainWindow = XmCreateMainWindow(m_shell, const_cast<char*>("mainWindow"), nullptr, 0);
   XtManageChild(m_mainWindow);
 

@@ -88,16 +88,7 @@ TEST(KorruMobile, TheMarkerFollowsTheSmallestBoxOfTheLastArm) {
   EXPECT_NEAR(mobileMarker->getOrientation().w, q.w, 1e-5);
 }
 
-std::string labelOf(Widget w) {
-  XmString label = nullptr;
-  XtVaGetValues(w, XmNlabelString, &label, nullptr);
-  char* text = static_cast<char*>(XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                  XmOUTPUT_ALL));
-  std::string result = text ? text : "";
-  XtFree(text);
-  XmStringFree(label);
-  return result;
-}
+using demotest::labelOf;
 
 TEST(KorruScreen, TheShortMenuAndTheKeysOfTheView) {
   ASSERT_TRUE(getenv("DISPLAY")) << "no DISPLAY: run the tests through scripts/test";
@@ -110,6 +101,9 @@ TEST(KorruScreen, TheShortMenuAndTheKeysOfTheView) {
   char* title = nullptr;
   XtVaGetValues(frame->GetShell(), XmNtitle, &title, nullptr);
   EXPECT_STREQ(title, "Untitled - Quillet Hierarchy Demo");
+  EXPECT_THAT(demotest::showAbout(app),
+              ElementsAre("Quillet Hierarchy Demo\n\nHit 'B' to break hierarchy\nHit 'A' to attach Hierarchy",
+                          "About korru"));
 
   // A key press in the view reaches the mobile.
   Widget view = frame->GetActiveView()->GetWidget();

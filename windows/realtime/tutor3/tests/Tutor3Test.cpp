@@ -17,16 +17,7 @@ using testing::ElementsAre;
 
 namespace {
 
-std::string labelOf(Widget w) {
-  XmString label = nullptr;
-  XtVaGetValues(w, XmNlabelString, &label, nullptr);
-  char* text = static_cast<char*>(XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                                  XmOUTPUT_ALL));
-  std::string result = text ? text : "";
-  XtFree(text);
-  XmStringFree(label);
-  return result;
-}
+using demotest::labelOf;
 
 class Tutor3Screen : public testing::Test {
  protected:
@@ -145,28 +136,8 @@ TEST_F(Tutor3Screen, TheTenBoxesAreDrawnAndMove) {
   EXPECT_TRUE(boxes.empty());
 }
 
-// Presses OK of the About box once it is up.
-void pressOk(XtPointer data, XtIntervalId*) {
-  auto* seen = static_cast<std::vector<std::string>*>(data);
-  Widget top = AfxGetApp()->m_top;
-  Widget ok = XtNameToWidget(top, "*dialog100.button1");
-  Widget text = XtNameToWidget(top, "*dialog100.item101");
-  if (!ok || !text || !XtIsRealized(ok)) {
-    XtAppAddTimeOut(AfxGetApp()->m_app, 20, pressOk, data);
-    return;
-  }
-  seen->push_back(labelOf(text));
-  char* caption = nullptr;
-  XtVaGetValues(XtParent(XtParent(ok)), XmNtitle, &caption, nullptr);
-  seen->push_back(caption);
-  XtCallCallbacks(ok, XmNactivateCallback, nullptr);
-}
-
 TEST_F(Tutor3Screen, HelpAboutShowsDialogHundred) {
-  std::vector<std::string> seen;
-  XtAppAddTimeOut(app.m_app, 20, pressOk, &seen);
-  XtCallCallbacks(frame->GetMenuItem(ID_APP_ABOUT), XmNactivateCallback, nullptr);
-  EXPECT_THAT(seen, ElementsAre("tutor3 Version 1.0", "About tutor3"));
+  EXPECT_THAT(demotest::showAbout(app), ElementsAre("tutor3 Version 1.0", "About tutor3"));
   EXPECT_EQ(XtNameToWidget(app.m_top, "*dialog100"), nullptr);  // gone after OK
 }
 
