@@ -141,6 +141,15 @@ TEST_F(Tutor3Screen, HelpAboutShowsDialogHundred) {
   EXPECT_EQ(XtNameToWidget(app.m_top, "*dialog100"), nullptr);  // gone after OK
 }
 
+TEST_F(Tutor3Screen, ExitDeletesTheSceneBeforeTheKernel) {
+  XtCallCallbacks(frame->GetMenuItem(ID_APP_EXIT), XmNactivateCallback, nullptr);
+  EXPECT_TRUE(app.m_quit);
+  EXPECT_EQ(spinningBoxes[0], nullptr);  // the view went with its boxes
+  ASSERT_NE(quilletInstance, nullptr);    // the kernel is still there
+  EXPECT_EQ(app.ExitInstance(), 0);
+  EXPECT_EQ(quilletInstance, nullptr);
+}
+
 TEST_F(Tutor3Screen, ASecondUniverseIsReported) {
   auto* second = new universeClass(1);
   EXPECT_THAT(boxes, ElementsAre("[quilletClass::addUniverse] - MAX UNIVERSES EXCEEDED"));
