@@ -1,0 +1,270 @@
+// A frame of the real-time library at its table limits (25,000 vertices,
+// 10,000 polygons, all triangles: half with their own corners, half paired
+// into quads) drawn through the 3D-call layer into a GLX window, beside the
+// peer: the same triangles with plain OpenGL immediate mode (glBegin,
+// glNormal3fv, glColor4fv, glVertex3fv, glEnd; glXSwapBuffers), same light,
+// same window size. Each frame ends with glFinish; both sides draw one frame
+// to warm up and then the same number of frames. A second figure is the
+// library's own work per frame (frame hooks, draw walk, render lists,
+// drawers) against the 20 ms of a 50 Hz frame, with nothing drawn. Without
+// DISPLAY a private Xvfb is started.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <Xm/DrawingA.h>
+#include <Xm/Xm.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "quillet/quillet.h"
+#include "win32/tvwin.h"
+
+namespace {
+
+const int Size = 512;
+const int Frames = 30;
+const int Geometries = 40;
+const int TrianglesPerGeometry = 250;  // 10,000 in all
+
+pid_t xvfb = 0;
+
+void EnsureDisplay() {
+  if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  xvfb = fork();
+  if (xvfb == 0) {
+    close(fds[0]);
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
+           "+extension", "GLX", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  char number[16] = {0};
+  ssize_t n = read(fds[0], number, sizeof number - 1);
+  close(fds[0]);
+  if (n > 0) {
+    std::string display = ":" + std::string(number, strcspn(number, "\n"));
+    setenv("DISPLAY", display.c_str(), 1);
+  }
+}
+
+// The scene: each geometry a strip of triangles in a band of the picture.
+struct Corner {
+  float position[3];
+};
+struct Triangle {
+  Corner corners[3];
+};
+std::vector<std::vector<Triangle>> sceneTriangles() {
+  std::vector<std::vector<Triangle>> all(Geometries);
+  for (int g = 0; g < Geometries; ++g) {
+    float y0 = -4 + 8.0f * g / Geometries, h = 8.0f / Geometries;
+    for (int t = 0; t < TrianglesPerGeometry; ++t) {
+      float x0 = -4 + 8.0f * (t / 2) / (TrianglesPerGeometry / 2), w = 8.0f / (TrianglesPerGeometry / 2);
+      float z = 0.3f * std::sin(x0) * std::cos(y0);
+      Triangle tri;
+      if (t % 2 == 0) tri = {{{{x0, y0, z}}, {{x0 + w, y0, z}}, {{x0 + w, y0 + h, z}}}};
+      else tri = {{{{x0, y0, z}}, {{x0 + w, y0 + h, z}}, {{x0, y0 + h, z}}}};
+      all[g].push_back(tri);
+    }
+  }
+  return all;
+}
+
+// ---- The library --------------------------------------------------------------
+XtAppContext app = nullptr;
+Widget area = nullptr;
+channelClass* channel = nullptr;
+int libraryTriangles = 0;
+
+void BuildLibraryScene() {
+  std::vector<std::vector<Triangle>> scene = sceneTriangles();
+  for (int g = 0; g < Geometries; ++g) {
+    auto* geometry = new geometryClass;
+    bool quads = g % 2 == 1;  // half the geometries pair their triangles into quads
+    vertexClass* shared[2] = {nullptr, nullptr};
+    for (int t = 0; t < TrianglesPerGeometry; ++t) {
+      const Triangle& tri = scene[g][t];
+      auto* polygon = new polygonClass;
+      for (int k = 0; k < 3; ++k) {
+        const float* p = tri.corners[k].position;
+        vertexClass* v = nullptr;
+        if (quads && t % 2 == 1 && k < 2) v = shared[k];  // corners 0 and 2 of the pair's first
+        if (!v) v = new vertexClass(p[0], p[1], p[2]);
+        polygon->addVertex(v);
+      }
+      if (quads && t % 2 == 0) {
+        shared[0] = polygon->vertices[0];
+        shared[1] = polygon->vertices[2];
+      }
+      geometry->addPolygon(polygon, 1);
+      ++libraryTriangles;
+    }
+    geometry->finish();
+    geometry->setColor(0.8f, 0.6f, 0.3f, 1);
+    geometry->addToUniverse(quilletInstance->getCurrentUniverse());
+  }
+}
+
+void SetUpLibrary() {
+  int argc = 1;
+  char name[] = "bench_realtime";
+  char* argv[] = {name, nullptr};
+  Widget top = XtVaOpenApplication(&app, "Bench", nullptr, 0, &argc, argv, nullptr, applicationShellWidgetClass,
+                                   nullptr);
+  area = XtVaCreateManagedWidget("view", xmDrawingAreaWidgetClass, top, XmNwidth, Size, XmNheight, Size, nullptr);
+  XtRealizeWidget(top);
+  tvwin::setAppContext(app, top);
+  quilletInstance = new quilletClass;
+  new universeClass(1);
+  channel = new channelClass(tvwin::windowOf(area), 1);
+  BuildLibraryScene();
+  channel->setPosition(0, 0, 6);
+  quilletInstance->frameStep();
+  channel->update();
+}
+
+void BM_LibraryFrame(benchmark::State& state) {
+  if (!channel) SetUpLibrary();
+  quilletInstance->frameStep();  // warm-up
+  glFinish();
+  for (auto _ : state) {
+    quilletInstance->frameStep();
+    glFinish();
+  }
+  state.counters["triangles"] = libraryTriangles;
+}
+
+// The library's own work: the same frame step on a window without display.
+void BM_LibraryPassAt50Hz(benchmark::State& state) {
+  if (!channel) SetUpLibrary();
+  // Draw through a rendering context without a window: only the library runs.
+  R3dHandle rc = R3dCreateRC(nullptr, 1);
+  G3dHandle gc = G3dCreateGC(rc);
+  G3dHandle savedGC = quilletInstance->currentGC;
+  R3dHandle savedRC = quilletInstance->currentRC;
+  quilletInstance->currentGC = gc;
+  quilletInstance->currentRC = rc;
+  universeClass* universe = quilletInstance->getCurrentUniverse();
+  for (auto _ : state) {
+    for (auto* n = universe->getGeometries().head(); n; n = n->next)
+      static_cast<geometryClass*>(n->item)->draw(gc, channel->getDrawMode());
+  }
+  quilletInstance->currentGC = savedGC;
+  quilletInstance->currentRC = savedRC;
+  G3dDeleteGC(gc);
+  R3dDeleteRC(rc);
+  // Time per frame over the 20 ms a frame has at 50 Hz.
+  state.counters["share_of_20ms"] = benchmark::Counter(double(state.iterations()) * 0.020,
+                                                       benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+// ---- Plain OpenGL --------------------------------------------------------------
+Display* peerDisplay = nullptr;
+::Window peerWindow = 0;
+GLXContext peerContext = nullptr;
+std::vector<std::vector<Triangle>> peerScene;
+std::vector<std::vector<float>> peerNormals;
+int peerTriangles = 0;
+
+void SetUpPeer() {
+  peerDisplay = XOpenDisplay(nullptr);
+  int attributes[] = {GLX_RGBA, GLX_DOUBLEBUFFER, GLX_RED_SIZE, 1, GLX_GREEN_SIZE, 1, GLX_BLUE_SIZE, 1,
+                      GLX_DEPTH_SIZE, 16, None};
+  XVisualInfo* visual = glXChooseVisual(peerDisplay, DefaultScreen(peerDisplay), attributes);
+  XSetWindowAttributes wa{};
+  wa.colormap = XCreateColormap(peerDisplay, DefaultRootWindow(peerDisplay), visual->visual, AllocNone);
+  peerWindow = XCreateWindow(peerDisplay, DefaultRootWindow(peerDisplay), 600, 0, Size, Size, 0, visual->depth,
+                             InputOutput, visual->visual, CWColormap, &wa);
+  XMapWindow(peerDisplay, peerWindow);
+  XSync(peerDisplay, False);
+  peerContext = glXCreateContext(peerDisplay, visual, nullptr, True);
+  glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+  glViewport(0, 0, Size, Size);
+  glMatrixMode(GL_PROJECTION);
+  glLoadIdentity();
+  glFrustum(-0.1, 0.1, -0.1, 0.1, 0.1, 5000);
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glTranslatef(0, 0, -6);
+  glEnable(GL_DEPTH_TEST);
+  glEnable(GL_NORMALIZE);
+  glEnable(GL_LIGHTING);
+  glEnable(GL_LIGHT0);
+  float ambient[] = {0.1f, 0.1f, 0.1f, 1}, diffuse[] = {0.9f, 0.9f, 0.9f, 1}, direction[] = {0, 0, 1, 0};
+  glLightfv(GL_LIGHT0, GL_AMBIENT, ambient);
+  glLightfv(GL_LIGHT0, GL_DIFFUSE, diffuse);
+  glLightfv(GL_LIGHT0, GL_POSITION, direction);
+  glColorMaterial(GL_FRONT_AND_BACK, GL_AMBIENT_AND_DIFFUSE);
+  glEnable(GL_COLOR_MATERIAL);
+  peerScene = sceneTriangles();
+  for (const auto& geometry : peerScene) {
+    peerTriangles += int(geometry.size());
+    for (const Triangle& t : geometry) {
+      const float* a = t.corners[0].position;
+      const float* b = t.corners[1].position;
+      const float* c = t.corners[2].position;
+      float u[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]}, v[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+      peerNormals.push_back({u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]});
+    }
+  }
+}
+
+void BM_PlainOpenGL(benchmark::State& state) {
+  if (!peerDisplay) SetUpPeer();
+  const float color[4] = {0.8f, 0.6f, 0.3f, 1};
+  auto frame = [&] {
+    glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    size_t i = 0;
+    for (const auto& geometry : peerScene)
+      for (const Triangle& t : geometry) {
+        glBegin(GL_POLYGON);
+        for (const Corner& c : t.corners) {
+          glNormal3fv(peerNormals[i].data());
+          glColor4fv(color);
+          glVertex3fv(c.position);
+        }
+        glEnd();
+        ++i;
+      }
+    glXSwapBuffers(peerDisplay, peerWindow);
+    glFinish();
+  };
+  frame();  // warm-up
+  for (auto _ : state) frame();
+  state.counters["triangles"] = peerTriangles;
+}
+
+}  // namespace
+
+BENCHMARK(BM_LibraryFrame)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
+BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
+BENCHMARK(BM_LibraryPassAt50Hz)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
+
+int main(int argc, char** argv) {
+  EnsureDisplay();
+  printf("peer: the same 10,000 triangles with plain OpenGL immediate mode into a GLX window of the same size\n");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  if (libraryTriangles != peerTriangles)
+    fprintf(stderr, "triangle counts differ: library %d, peer %d\n", libraryTriangles, peerTriangles);
+  if (xvfb > 0) {
+    kill(xvfb, SIGTERM);
+    waitpid(xvfb, nullptr, 0);
+  }
+  return libraryTriangles == peerTriangles ? 0 : 1;
+}

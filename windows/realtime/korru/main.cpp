@@ -1,0 +1,5 @@
+#include "Korru.h"
+
+static CDemoApp theApp(korruProgram());
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }

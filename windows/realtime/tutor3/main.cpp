@@ -1,0 +1,5 @@
+#include "Tutor3.h"
+
+static CDemoApp theApp(tutor3Program());
+
+int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
