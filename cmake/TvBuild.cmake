@@ -92,16 +92,22 @@ function(tv_stage_files)
   endif()
 endfunction()
 
-# tv_test(NAME LABEL label SOURCES ... [LIBS ...])
+# tv_test(NAME LABEL label [MOVES_POINTER] SOURCES ... [LIBS ...])
 # A GoogleTest program; every test case becomes one ctest test with the label.
+# MOVES_POINTER: the tests move the shared display's pointer, so no two such
+# tests run at once.
 include(GoogleTest)
 function(tv_test name)
-  cmake_parse_arguments(P "" "LABEL" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(P "MOVES_POINTER" "LABEL" "SOURCES;LIBS" ${ARGN})
   if(NOT P_LABEL IN_LIST TV_LABELS)
     message(FATAL_ERROR "tv_test(${name}): LABEL must be one of ${TV_LABELS}")
   endif()
   add_executable(${name} ${P_SOURCES})
   target_link_libraries(${name} PRIVATE ${P_LIBS} tv_testing GTest::gmock GTest::gtest_main)
+  set(lock "")
+  if(P_MOVES_POINTER)
+    set(lock RESOURCE_LOCK display_pointer)
+  endif()
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300)
+    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300 ${lock})
 endfunction()
