@@ -2,7 +2,6 @@
 // grouping, dissolving groups, duplicates, cut, copy, paste and inserting a
 // loaded or pasted scene, each recorded as one undo step.
 #include <Inventor/SoPath.h>
-#include <Inventor/Xt/SoXtClipboard.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -309,9 +308,8 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
     object->unref();
     path->unref();
   }
-  if (copy && clipboardPaths.getLength() > 0 && YQM_MAIN.clipboard &&
-      YQM_MAIN.clipboard->getClipboard())
-    YQM_MAIN.clipboard->getClipboard()->copy(&clipboardPaths, (Time)time);
+  if (copy && clipboardPaths.getLength() > 0 && YQM_MAIN.clipboard)
+    YQM_MAIN.clipboard->copy(&clipboardPaths, (Time)time);
   if (!cut) {
     for (int i = 0; i < paths.getLength(); i++) selectDeselectPath(paths[i], 1);
   } else {
@@ -340,8 +338,7 @@ void YqmProjectMgr::undoCut(void* data, YqtUndoData* base) {
 }
 
 void YqmProjectMgr::paste(unsigned long time, int) {
-  if (!YQM_MAIN.clipboard || !YQM_MAIN.clipboard->getClipboard()) return;
-  YQM_MAIN.clipboard->getClipboard()->paste((Time)time, pasteCB, this);
+  if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->paste((Time)time, pasteCB, this);
 }
 
 void YqmProjectMgr::pasteSel(SoPathList* paths) {

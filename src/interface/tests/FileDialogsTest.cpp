@@ -11,6 +11,8 @@
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -31,6 +33,8 @@
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtUndo.h"
+#include "tv_process.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
@@ -262,6 +266,81 @@ TEST_F(FileDialogs, NotesAreKeptAndCommandsGetTheFileAsOneWord) {
   EXPECT_EQ(std::string(text), " '" + odd + "'");
   XtFree(text);
   YqcCommandCancel(nullptr, nullptr, nullptr);
+}
+
+// Copy here, paste in a second modeller on the same display: the second one
+// is the staged program, driven by keys (Ctrl+V, then Ctrl+S to save), while
+// this one answers the clipboard request from its event loop.
+TEST_F(FileDialogs, ObjectsCopiedHereArePastedInASecondModeller) {
+  manager()->newProject(nullptr, 0);
+  std::string in = scratch->write("gift.iv", "#Inventor V2.1 ascii\nDEF Gift Cube {}\n");
+  ASSERT_EQ(manager()->loadFile(in.c_str()), 1);
+  std::string second = scratch->file("second.scene.iv");
+  {
+    // An empty scene file for the second modeller to open.
+    YqmProjectMgr* m = manager();
+    m->selectAll();
+    m->deleteSel(0);
+    ASSERT_EQ(m->saveSceneFile(second.c_str(), 0, 1, 0), 1);
+    YqtUndo::undo(1);
+  }
+  manager()->selectObj("Gift");
+  YqcCopy(nullptr, nullptr, nullptr);
+  EXPECT_EQ(manager()->getNumSelected(), 1) << "copying keeps the selection";
+
+  std::string program = tvtest::stagePath("bin/Tarvo");
+  const char* argv[] = {program.c_str(), second.c_str(), nullptr};
+  tvproc::Spawn how;
+  int null = open("/dev/null", O_RDWR);
+  how.stdinFd = null;
+  how.stdoutFd = null;
+  how.stderrFd = null;
+  pid_t pid = -1;
+  ASSERT_EQ(tvproc::start(argv, how, &pid), 0);
+  // Opens a menu of the second modeller with a click on its title (the
+  // window sits at the top left of the screen) and clicks the entry below.
+  auto menu = [&](const char* x, const char* entryY) {
+    const char* xdotool[] = {"xdotool", "search", "--sync", "--onlyvisible", "--name",
+                             "second.scene.iv", "windowraise", "sleep", "1", "mousemove", x, "16",
+                             "click", "1", "sleep", "0.5", "mousemove", "70", entryY, "click", "1",
+                             nullptr};
+    tvproc::Spawn quiet;
+    quiet.stdoutFd = null;
+    quiet.stderrFd = null;
+    pid_t helper = -1;
+    if (tvproc::start(xdotool, quiet, &helper) != 0) return false;
+    tvproc::Outcome outcome;
+    SbTime end = SbTime::getTimeOfDay() + 30.0;
+    while (!tvproc::poll(helper, &outcome)) {
+      tvtest::processEvents(app, 50);
+      if (SbTime::getTimeOfDay() > end) {
+        kill(helper, SIGKILL);
+        tvproc::wait(helper);
+        return false;
+      }
+    }
+    return outcome.succeeded();
+  };
+  bool pasted = false;
+  if (menu("66", "127")) {  // Edit > Paste
+    tvtest::processEvents(app, 1500);
+    SbTime end = SbTime::getTimeOfDay() + 30.0;
+    while (!pasted && SbTime::getTimeOfDay() < end) {
+      menu("24", "86");  // File > Save
+      tvtest::processEvents(app, 500);
+      tvproc::Spawn quiet;
+      char* text = nullptr;
+      size_t length = 0;
+      const char* cat[] = {"ivcat", second.c_str(), nullptr};
+      tvproc::capture(cat, &text, &length, quiet, 30000);
+      pasted = text && std::string(text, length).find("DEF Gift") != std::string::npos;
+      free(text);
+    }
+  }
+  kill(pid, SIGTERM);
+  tvproc::wait(pid, 10000);
+  close(null);
+  EXPECT_TRUE(pasted) << "the second modeller's saved scene holds the pasted object";
 }
 
 }  // namespace
