@@ -25,6 +25,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
+#include "YqtVRMLTool.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YquSystem.h"
@@ -93,6 +94,9 @@ YqmProjectMgr::YqmProjectMgr()
   autoSaveOneShot = new SoOneShotSensor(saveAutoOneShotSensorCB, this);
   setAutoSaveInterval(5.0f);
   resourceCreate();
+  YqtVRMLTool::_loader = [](const char* url, SoNode** result) {
+    return YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->loadFile(url, 1, result, 1) : 0;
+  };
 }
 
 YqmProjectMgr::~YqmProjectMgr() {
@@ -217,6 +221,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
       failed = 1;
     } else {
       scene->ref();
+      YqnTarvoKit::checkIndices(scene);
       // Local inlines are read now; remote ones only on request.
       YqnVRMLUtil::readInlines(scene, YquSystem::dirname(scenePath.getString()), 0);
       if (!isSceneNode(scene) || !takeSceneRoot(scene)) {

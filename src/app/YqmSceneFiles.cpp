@@ -167,7 +167,13 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
     info("Trying to fetch remote URL: ", fileName, " ...");
     remoteCopy = remoteCopyName(fileName);
     char error[1024] = "";
-    if (remoteCopy.empty() || !YqFetchWWW(fileName, remoteCopy.c_str(), error)) {
+    // A scene fetched for an inline (read into a node, VRML only) is bounded
+    // in time and size: the scene that names it is waiting.
+    bool forInline = toNode && vrmlOnly;
+    int fetched = remoteCopy.empty() ? 0
+                  : forInline ? YqFetchWWW(fileName, remoteCopy.c_str(), error, 60, 64L << 20)
+                              : YqFetchWWW(fileName, remoteCopy.c_str(), error);
+    if (!fetched) {
       YqmError::userError("Could not fetch remote URL: ", fileName, "\n\n", error);
       if (!remoteCopy.empty()) unlink(remoteCopy.c_str());
       info("failed!\n");
@@ -213,6 +219,7 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
   }
   if (!scene) return fail("Could not read ", path.c_str());
   scene->ref();
+  YqnTarvoKit::checkIndices(scene);
   YqnUtil::removeNodes(scene, SoCamera::getClassTypeId());
   info("...done\n");
   // Inlines in a file of the local disk are read now; remote ones wait for

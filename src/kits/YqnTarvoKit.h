@@ -90,6 +90,9 @@ class YqnTarvoKit : public SoShapeKit {
   static SoNode* makeNonTarvoKit(SoNode* root, int vrml, int, const char*);
   // This object's plain separator (the object itself may be tessellated).
   SoSeparator* makeNonTarvoKit(int vrml, int, const char*);
+  // Drops strips of objects under root that are shorter than a triangle or
+  // name points the object lacks; the number of objects repaired.
+  static int checkIndices(SoNode* root);
   // Copies parts and flags of one kit into another (geometry with the flag).
   static void setParts(SoBaseKit* source, SoBaseKit* target, int geometry);
 

@@ -109,8 +109,11 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
       kit->setPart("appearance.material", node);
     node = findNodeInEffect(path, SoBaseColor::getClassTypeId());
     if (node && ((SoBaseColor*)node)->rgb.getNum() > 0) {
-      SoMaterial* material = (SoMaterial*)kit->getPart("appearance.material", TRUE);
+      // The colour goes into the object's own copy of a shared material.
+      SoMaterial* shared = (SoMaterial*)kit->getPart("appearance.material", FALSE);
+      SoMaterial* material = shared ? (SoMaterial*)shared->copy() : new SoMaterial;
       material->diffuseColor.set1Value(0, ((SoBaseColor*)node)->rgb[0]);
+      kit->setPart("appearance.material", material);
     }
     if ((node = findNodeInEffect(path, SoTexture2::getClassTypeId()))) {
       kit->setPart("texture2", node);
@@ -128,8 +131,9 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
     if ((node = findNodeInEffect(path, SoComplexity::getClassTypeId())))
       kit->setPart("complexity", node);
     if ((node = findNodeInEffect(path, SoShapeHints::getClassTypeId()))) {
-      kit->setPart("shapeHints", node);
-      ((SoShapeHints*)node)->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
+      SoShapeHints* hints = (SoShapeHints*)node->copy();
+      hints->shapeType = SoShapeHints::UNKNOWN_SHAPE_TYPE;
+      kit->setPart("shapeHints", hints);
     }
     if (path->getTail()->isOfType(SoVertexShape::getClassTypeId())) {
       node = findNodeInEffect(path, SoNormalBinding::getClassTypeId());
@@ -220,7 +224,10 @@ YqnTarvoKit* makeFacesObject(SoPath* path) {
   gatherPathParts(path, kit, 0, 1);
   kit->setPart("shape", strips);
   kit->setPart("coordinate3", coordinates);
-  ((SoComplexity*)kit->getPart("complexity", TRUE))->value = 0.5f;
+  SoComplexity* complexity = (SoComplexity*)kit->getPart("complexity", FALSE);
+  complexity = complexity ? (SoComplexity*)complexity->copy() : new SoComplexity;
+  complexity->value = 0.5f;
+  kit->setPart("complexity", complexity);
   if (!kit->getPart("shapeHints", FALSE)) {
     SoShapeHints* hints = new SoShapeHints;
     hints->creaseAngle = 0.5236f;
@@ -251,7 +258,10 @@ YqnTarvoKit* makeLevelOfDetailObject(SoPath* path) {
   SoLOD* levels;
   SoLOD* holder = new SoLOD;
   if (node->isOfType(SoLOD::getClassTypeId())) {
-    levels = (SoLOD*)node;
+    // Its levels are replaced by objects in a group of the object's own.
+    levels = new SoLOD;
+    levels->copyFieldValues(node);
+    YqnUtil::setChildren(levels, (SoGroup*)node);
   } else {
     levels = (SoLOD*)YqnVRMLUtil::convertToLOD(node);
   }
@@ -369,24 +379,23 @@ YqnTarvoKit* YqnTarvoKit::wrapForeignNode(SoNode* node) {
 
 YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* filePath) {
   if (!root) return nullptr;
-  // The caller's graph may be shared (a file read once, the clipboard):
-  // cameras, shape hints and complexity are changed only in a copy.
+  // The caller's graph may be shared (a file read once, the clipboard) and
+  // is never changed: the conversion copies every node it changes, and the
+  // graph kept as it is loses its cameras in a copy.
   root->ref();
-  SoNode* copy = YqnUtil::copyNode(root);
-  copy->ref();
-  root->unrefNoDelete();
   YqnTarvoKit* result;
   if (!convert) {
+    SoNode* copy = YqnUtil::copyNode(root);
+    copy->ref();
     setBaseName(filePath);
     YqnUtil::removeNodes(copy, SoCamera::getClassTypeId());
     result = wrapForeignNode(copy);
     if (filePath) YqnUtil::setName(result, importBaseName);
+    copy->unrefNoDelete();
   } else {
-    result = convertGraph(copy, filePath);
+    result = convertGraph(root, filePath);
   }
-  if (result) result->ref();
-  copy->unref();
-  if (result) result->unrefNoDelete();
+  root->unrefNoDelete();
   return result;
 }
 

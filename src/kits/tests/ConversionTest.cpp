@@ -101,7 +101,8 @@ TEST_F(Conversion, ObjectsComeInTableOrderUnderAGroupNamedAfterTheFile) {
 TEST_F(Conversion, TheSourceGraphIsNeverChanged) {
   SoNode* source = read(
       "#Inventor V2.1 ascii\nSeparator { PerspectiveCamera {} ShapeHints { shapeType SOLID } "
-      "Complexity { value 0.9 } Cube {} }");
+      "Complexity { value 0.9 } Cube {} Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] } "
+      "IndexedFaceSet { coordIndex [0, 1, 2, -1] } }");
   for (int convert : {0, 1}) {
     YqnTarvoKit* kit = YqnTarvoKit::makeTarvoKit(source, convert, nullptr);
     ASSERT_NE(kit, nullptr);
@@ -111,6 +112,7 @@ TEST_F(Conversion, TheSourceGraphIsNeverChanged) {
   SoGroup* group = (SoGroup*)source;
   EXPECT_TRUE(group->getChild(0)->isOfType(SoCamera::getClassTypeId()));
   EXPECT_EQ(((SoShapeHints*)group->getChild(1))->shapeType.getValue(), SoShapeHints::SOLID);
+  EXPECT_FLOAT_EQ(((SoComplexity*)group->getChild(2))->value.getValue(), 0.9f);
 }
 
 TEST_F(Conversion, UnconvertedScenesAndOddShapesAreForeign) {

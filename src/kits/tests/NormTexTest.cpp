@@ -122,4 +122,17 @@ TEST_F(NormTex, AllowedMappingsDependOnTheKind) {
   EXPECT_EQ(YqnNormTexKit::getDefaultTexCoordType(kit), YqnNormTexKit::DEFAULT);
 }
 
+TEST_F(NormTex, DamagedIndexListsAreRepairedWhenRead) {
+  // Strips of two entries and corners past the coordinates, as a damaged
+  // file may hold them.
+  shape({SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0)},
+        {0, 1, -1, 0, 1, 2, -1, 0, 1, 7, -1, 2, 1, 0});
+  strips()->normalIndex.setValues(0, 3, std::initializer_list<int32_t>{5, 5, 5}.begin());
+  EXPECT_EQ(YqnTarvoKit::checkIndices(kit), 1);
+  const int32_t expected[] = {0, 1, 2, -1, 2, 1, 0, -1};
+  ASSERT_EQ(strips()->coordIndex.getNum(), 8);
+  for (int i = 0; i < 8; i++) EXPECT_EQ(strips()->coordIndex[i], expected[i]);
+  EXPECT_EQ(YqnTarvoKit::checkIndices(kit), 0) << "a sound object is left alone";
+}
+
 }  // namespace
