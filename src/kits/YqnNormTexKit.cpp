@@ -2,7 +2,6 @@
 
 #include <Inventor/SbBox.h>
 #include <Inventor/fields/SoMFVec2f.h>
-#include <Inventor/misc/SoNormalGenerator.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
@@ -130,23 +129,24 @@ void YqnNormTexKit::computeNorm(YqnTarvoKit* object) {
 }
 
 // Smooth normals, one per vertex occurrence of the strips, under the crease
-// angle of the object's shape hints.
+// angle of the object's shape hints: at each corner, the normals of the
+// triangles around the same point that turn less than the crease angle from
+// the corner's own triangle are averaged. Linear in the number of triangles.
 void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
   SoIndexedTriangleStripSet* strips = stripsOf(object);
   SoCoordinate3* coordinates = (SoCoordinate3*)object->getPart("coordinate3", FALSE);
   if (!strips || !coordinates) return;
   SoShapeHints* hints = (SoShapeHints*)object->getPart("shapeHints", FALSE);
   float crease = hints ? hints->creaseAngle.getValue() : 0.0f;
-  SbBool ccw = !hints || hints->vertexOrdering.getValue() != SoShapeHints::CLOCKWISE;
+  float cosCrease = cosf(crease) - 1e-6f;
+  bool clockwise = hints && hints->vertexOrdering.getValue() == SoShapeHints::CLOCKWISE;
   const SoMFVec3f& points = coordinates->point;
   const int32_t* index = strips->coordIndex.getValues(0);
   int length = strips->coordIndex.getNum();
   int numPoints = points.getNum();
-  SoNormalGenerator generator(ccw, length > 0 ? length : 100);
-  // Each strip triangle goes in as a polygon; the generator returns one
-  // normal per vertex sent, and strip vertex k is shared by up to three
-  // triangles, so the triangles' normals are averaged back per occurrence.
-  std::vector<int> occurrence;  // index entry of each vertex sent
+  // Triangles as three index-list positions, and their unit normals.
+  std::vector<int> corners;
+  std::vector<SbVec3f> faceNormals;
   for (int start = 0; start < length;) {
     int end = start;
     while (end < length && index[end] >= 0) end++;
@@ -154,17 +154,36 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
       int a = k, b = k + 1, c = k + 2;
       if ((k - start) % 2) std::swap(a, b);
       if (index[a] >= numPoints || index[b] >= numPoints || index[c] >= numPoints) continue;
-      generator.triangle(points[index[a]], points[index[b]], points[index[c]]);
-      occurrence.push_back(a);
-      occurrence.push_back(b);
-      occurrence.push_back(c);
+      SbVec3f n = (points[index[b]] - points[index[a]]).cross(points[index[c]] - points[index[a]]);
+      if (clockwise) n.negate();
+      if (!nearZero(n)) n.normalize();
+      corners.insert(corners.end(), {a, b, c});
+      faceNormals.push_back(n);
     }
     start = end + 1;
   }
-  generator.generate(crease);
+  int triangles = (int)faceNormals.size();
+  // The triangles around each point.
+  std::vector<int> first(numPoints + 1, 0), around(corners.size());
+  for (int o : corners) first[index[o] + 1]++;
+  for (int p = 0; p < numPoints; p++) first[p + 1] += first[p];
+  std::vector<int> fill(first.begin(), first.end() - 1);
+  for (size_t i = 0; i < corners.size(); i++) around[fill[index[corners[i]]]++] = (int)(i / 3);
   std::vector<SbVec3f> sums(length, SbVec3f(0, 0, 0));
-  for (size_t i = 0; i < occurrence.size() && (int)i < generator.getNumNormals(); i++)
-    sums[occurrence[i]] += generator.getNormal((int32_t)i);
+  for (int tri = 0; tri < triangles; tri++) {
+    const SbVec3f& own = faceNormals[tri];
+    for (int c = 0; c < 3; c++) {
+      int occurrence = corners[3 * tri + c];
+      int point = index[occurrence];
+      SbVec3f smooth(0, 0, 0);
+      for (int k = first[point]; k < first[point + 1]; k++) {
+        const SbVec3f& other = faceNormals[around[k]];
+        if (around[k] == tri || own.dot(other) >= cosCrease) smooth += other;
+      }
+      if (!nearZero(smooth)) smooth.normalize();
+      sums[occurrence] += smooth;
+    }
+  }
   SoNormal* normal = (SoNormal*)object->getPart("normal", TRUE);
   int count = 0;
   for (int i = 0; i < length; i++)

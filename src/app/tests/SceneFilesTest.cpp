@@ -370,6 +370,27 @@ TEST_F(SceneFiles, UndoingALoadLeavesTheClipboardAlone) {
   EXPECT_STREQ(manager->getCopyHolder()->getChild(0)->getName().getString(), "Kept");
 }
 
+TEST_F(SceneFiles, PreviewsGoToThePreviewerWithTheFirstCallMarked) {
+  std::string log = dir.file("preview.log");
+  dir.write("install/bin/vrmlpreview",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> " + log +
+                "\necho >> " + log + "\n");
+  chmod((install + "/bin/vrmlpreview").c_str(), 0755);
+  dir.write("in.iv", scene("DEF Ball Sphere {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  ASSERT_EQ(manager->previewVRML(), 1);
+  std::string preview = manager->getProject()->sceneDir + "/Preview.scene.wrl";
+  EXPECT_EQ(tvtest::readFile(preview).compare(0, 16, "#VRML V1.0 ascii"), 0);
+  std::string picked = dir.write("picked.wrl.gz", "x");
+  ASSERT_EQ(manager->previewFile(picked.c_str()), 1);
+  EXPECT_EQ(tvtest::readFile(log), "[" + preview + "][-1][netscape][-remote]\n[" + picked +
+                                       "][netscape][-remote]\n");
+  // Another scene file is read aside: the project keeps its objects.
+  dir.write("other.iv", scene("DEF Other Cube {}"));
+  ASSERT_EQ(manager->previewFile(dir.file("other.iv").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Ball"}));
+}
+
 TEST_F(SceneFiles, SaveFileNames) {
   struct Case {
     const char* name;

@@ -4,6 +4,7 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
+#include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -73,6 +74,25 @@ TEST_F(NormTex, PackedObjectsKeepOneNormalPerDistinctVector) {
   normTex()->isNormalFlip = 1;
   kit->computeNorm(kit);
   EXPECT_NEAR(normals()[0][2], -1.0f, 1e-5);
+}
+
+TEST_F(NormTex, SmoothNormalsStopAtTheCreaseAngle) {
+  // Two triangles meeting at a right angle along the edge from point 0 to 1.
+  shape({SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0), SbVec3f(0, 0, 1)},
+        {0, 1, 2, -1, 0, 3, 1, -1});
+  SoShapeHints* hints = new SoShapeHints;
+  hints->creaseAngle = 0.5f;
+  kit->setPart("shapeHints", hints);
+  auto normalAt = [&](int entry) { return normals()[strips()->normalIndex[entry]]; };
+  kit->computeNorm(kit);
+  EXPECT_TRUE(normalAt(0).equals(SbVec3f(0, 0, 1), 1e-5));
+  EXPECT_TRUE(normalAt(4).equals(SbVec3f(0, 1, 0), 1e-5));
+  hints->creaseAngle = 2.0f;
+  kit->computeNorm(kit);
+  SbVec3f both(0, 1, 1);
+  both.normalize();
+  EXPECT_TRUE(normalAt(0).equals(both, 1e-5));
+  EXPECT_TRUE(normalAt(2).equals(SbVec3f(0, 0, 1), 1e-5)) << "point 2 has one triangle";
 }
 
 TEST_F(NormTex, ObjectsWithoutNormalsLoseTheParts) {
