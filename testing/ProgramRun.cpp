@@ -18,7 +18,13 @@ namespace tvtest {
 std::string stageDir() { return TV_STAGE_DIR; }
 std::string stagePath(const std::string& relative) { return stageDir() + "/" + relative; }
 std::string fixturePath(const std::string& relative) {
-  return std::string(TV_FIXTURES_DIR) + "/" + relative;
+  return std::string(TV_SOURCE_DIR) + "/testing/fixtures/" + relative;
+}
+std::string extraFixturePath(const std::string& relative) {
+  const char* named = getenv("TV_EXTRA_FIXTURES");
+  std::string folder = named && *named ? named : std::string(TV_SOURCE_DIR) + "/../shared/fixtures";
+  std::string path = folder + "/" + relative;
+  return access(path.c_str(), R_OK) == 0 ? path : std::string();
 }
 
 namespace {

@@ -1,6 +1,9 @@
-// Converts one generated drawing of 200,000 3D faces (a terrain of 400 x 500
-// quadrilaterals) and 100,000 lines with quarn into Inventor, and with
-// assimp's command-line tool into Wavefront OBJ, in the same run.
+// Converts generated drawings with quarn into Inventor, and with assimp's
+// command-line tool (reading the DXF, writing Wavefront OBJ) in the same run:
+// one drawing of 200,000 3D faces (a terrain of 400 x 500 quadrilaterals) and
+// 100,000 lines on two layers; and drawings of 50,000 and 100,000 3D faces
+// whose colour changes from face to face (every change starts a new face set
+// in quarn's scene), to show that the time grows linearly with the faces.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
@@ -50,6 +53,36 @@ void writeDrawing(const std::string& path) {
   std::fclose(f);
 }
 
+std::string colouredPath(int faces) { return scratch + "/coloured" + std::to_string(faces) + ".dxf"; }
+
+void writeColouredDrawing(const std::string& path, int faces) {
+  FILE* f = std::fopen(path.c_str(), "w");
+  if (!f) {
+    std::perror(path.c_str());
+    std::exit(1);
+  }
+  std::fputs("0\nSECTION\n2\nENTITIES\n", f);
+  for (int n = 0; n < faces; n++) {
+    double x = n % 300, y = n / 300;
+    std::fprintf(f,
+                 "0\n3DFACE\n8\n0\n62\n%d\n10\n%.1f\n20\n%.1f\n30\n0.0\n11\n%.1f\n21\n%.1f\n31\n0.0\n"
+                 "12\n%.1f\n22\n%.1f\n32\n0.5\n13\n%.1f\n23\n%.1f\n33\n0.0\n",
+                 1 + n % 7, x, y, x + 1, y, x + 1, y + 1, x, y + 1);
+  }
+  std::fputs("0\nENDSEC\n0\nEOF\n", f);
+  std::fclose(f);
+}
+
+void BM_quarn_coloured(benchmark::State& state) {
+  int faces = int(state.range(0));
+  tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", colouredPath(faces), scratch + "/coloured.iv"});
+}
+
+void BM_assimp_export_obj_coloured(benchmark::State& state) {
+  int faces = int(state.range(0));
+  tvbench::runEach(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.obj"});
+}
+
 void BM_quarn(benchmark::State& state) {
   tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", drawingPath(), scratch + "/drawing.iv"});
 }
@@ -60,6 +93,8 @@ void BM_assimp_export_obj(benchmark::State& state) {
 
 BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_assimp_export_obj)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_assimp_export_obj_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace
 
@@ -71,10 +106,12 @@ int main(int argc, char** argv) {
   }
   scratch = folder;
   writeDrawing(drawingPath());
+  for (int faces : {50000, 100000}) writeColouredDrawing(colouredPath(faces), faces);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.obj", "/drawing.mtl"})
+  for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.obj", "/drawing.mtl", "/coloured50000.dxf",
+                           "/coloured100000.dxf", "/coloured.iv", "/coloured.obj", "/coloured.mtl"})
     std::remove((scratch + name).c_str());
   rmdir(folder);
   return 0;

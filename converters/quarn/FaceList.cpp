@@ -152,8 +152,10 @@ FaceList::FaceList(const SbVec3f* coords, EdgeDict* edges) : coords_(coords), ed
 FaceList::FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* faceSet, bool verbose)
     : coords_(coords), coordCount_(coordCount), faceSet_(faceSet), verbose_(verbose) {
   faceSet_->ref();
-  edges_ = new EdgeDict(1000);
   int n = faceSet_->coordIndex.getNum();
+  // A face set has at most as many edges as index entries: room for all of
+  // them without growing, and no more, since there is one table per face set.
+  edges_ = new EdgeDict(2 * n + 16);
   int32_t* index = faceSet_->coordIndex.startEditing();
   for (int i = 0; i < n;) {
     int start = i;

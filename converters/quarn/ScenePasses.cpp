@@ -37,7 +37,7 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
       if (SoNode* found = check(i)) return found;
     return nullptr;
   }
-  const std::vector<int>& positions = children.nonSeparators(group);
+  const std::vector<int>& positions = children.holders(group, type);
   for (auto it = std::lower_bound(positions.begin(), positions.end(), end); it != positions.begin();)
     if (SoNode* found = check(*--it)) return found;
   return nullptr;
@@ -72,13 +72,21 @@ void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
 
 }  // namespace
 
-const std::vector<int>& ChildIndex::nonSeparators(SoGroup* group) {
-  auto it = positions_.find(group);
-  if (it != positions_.end()) return it->second;
-  std::vector<int>& positions = positions_[group];
+bool ChildIndex::holds(SoNode* node, SoType type) {
+  if (node->isOfType(type)) return true;
+  return node->isOfType(SoGroup::getClassTypeId()) && !node->isOfType(SoSeparator::getClassTypeId()) &&
+         !holders((SoGroup*)node, type).empty();
+}
+
+const std::vector<int>& ChildIndex::holders(SoGroup* group, SoType type) {
+  auto& byType = positions_[group];
+  auto it = byType.find(type.getKey());
+  if (it != byType.end()) return it->second;
+  std::vector<int> positions;
   for (int i = 0; i < group->getNumChildren(); i++)
-    if (!group->getChild(i)->isOfType(SoSeparator::getClassTypeId())) positions.push_back(i);
-  return positions;
+    if (holds(group->getChild(i), type)) positions.push_back(i);
+  // The recursion may have added entries: look the group up again.
+  return positions_[group][type.getKey()] = std::move(positions);
 }
 
 std::vector<ScenePath> findPaths(SoNode* root, SoType type) {
@@ -154,7 +162,6 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
   parent->insertChild(binding, index);
   parent->insertChild(normal, index);
   parent->insertChild(hints, index);
-  children_.forget(parent);
   if (vertexNormals) {
     faces->findVertexNormals(normal, faceSet, creaseAngle_);
     binding->value = SoNormalBinding::PER_VERTEX_INDEXED;
@@ -196,7 +203,6 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
     split->setName(faceSet->getName());
     faceSet->ref();
     g->replaceChild(path.indices.back(), split);
-    children_.forget(g);
     const SbVec3f* points = coords->point.getValues(0);
     std::vector<int> faceList, vertexList;
     std::vector<SbVec3f> bodyPoints;

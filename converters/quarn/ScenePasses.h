@@ -14,16 +14,22 @@ class SoGroup;
 class SoNode;
 class SoPath;
 
-// Where the children of groups that are not separators sit, remembered so
-// that long runs of separators are not looked at again for every path.
+// Where, among a group's children, nodes of a type can be found by a search
+// that looks into groups but not into separators: the positions of children of
+// the type and of groups (not separators) that hold one. Searches look only
+// back from a face set in document order, and the passes take the face sets
+// from the last to the first, so what a pass inserts before the face set it
+// works on is never looked at again: the positions stay good across inserts.
+// A group from which a node is removed must be forgotten.
 class ChildIndex {
  public:
-  const std::vector<int>& nonSeparators(SoGroup* group);
-  // To be called after the group's children change.
+  const std::vector<int>& holders(SoGroup* group, SoType type);
   void forget(SoGroup* group) { positions_.erase(group); }
 
  private:
-  std::unordered_map<SoGroup*, std::vector<int>> positions_;
+  bool holds(SoNode* node, SoType type);
+  // Per group, per type key: the positions, in increasing order.
+  std::unordered_map<SoGroup*, std::unordered_map<int, std::vector<int>>> positions_;
 };
 
 // A chain of nodes from a root down to one node, with each node's index in

@@ -31,7 +31,8 @@ const double creaseAngle = 30.0;
 
 void parseOptions(int argc, char** argv) {
   int c;
-  while ((c = getopt(argc, argv, "hbqv")) != -1) {
+  // Options end at the first file name (or at "--").
+  while ((c = getopt(argc, argv, "+hbqv")) != -1) {
     switch (c) {
       case 'h': help = true; break;
       case 'b': binary = true; break;
@@ -120,7 +121,9 @@ int main(int argc, char** argv) {
   } else {
     showUsage();
   }
-  if (input && input[0] == '-') {
+  // After "--" a name that starts with "-" is a file name.
+  bool namesOnly = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
+  if (input && input[0] == '-' && !namesOnly) {
     if (std::strcmp(input, "-") != 0) showUsage();
     input = nullptr;
   }

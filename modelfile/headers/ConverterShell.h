@@ -18,6 +18,9 @@ void DoConversion(const char* source, const char* target, const char* objectName
 // Provided by the shell.
 extern const char* const PlexoExtension;  // "plexo"
 extern const char* ErrorFile;              // set only when the modeller runs us
+// Reports a failed conversion (to the terminal or the error file) and marks
+// the run as failed, so the program ends with status 1.
 int PrintError(const char* text);
+extern bool ConversionFailed;
 // Target path and object name derived from a source path.
 void ChopFileName(const char* source, std::string& target, std::string* name);

@@ -7,8 +7,10 @@
 #include "ScratchFolder.h"
 
 const char* ErrorFile = nullptr;
+bool ConversionFailed = false;
 
 int PrintError(const char* text) {
+  ConversionFailed = true;
   if (!ErrorFile) {
     printf("Error in %s to %s:\n%s\a\n", SourceExtension(), TargetExtension(), text);
     fflush(stdout);

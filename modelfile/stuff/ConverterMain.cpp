@@ -1,6 +1,7 @@
 // The converter's side of the modeller's converter protocol: registration
 // with "PLEXO", one conversion per call from the modeller, or conversions of
-// files given by hand. The program always ends with status 0.
+// files given by hand. The program ends with status 1 when a registration or
+// a conversion failed (its message stays where the protocol puts it), else 0.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -12,11 +13,11 @@
 
 namespace {
 
-void Register() {
+bool Register() {
   FILE* f = CreateProtocolFile(ScratchFile("Plexo_init"));
-  if (!f) return;
+  if (!f) return false;
   fprintf(f, "%s\n%s\n", Description, FileExtension);
-  fclose(f);
+  return fclose(f) == 0;
 }
 
 bool EndsWith(const char* text, const char* ending) {
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
   if (argc == 1) {
     fprintf(stderr, "Drop a .%s file on me to convert it.\a\n", SourceExtension());
   } else if (argc == 2 && strcmp(argv[1], "PLEXO") == 0) {
-    Register();
+    if (!Register()) ConversionFailed = true;
   } else if (argc == 2) {
     Convert(argv[1]);
   } else {
@@ -75,6 +76,6 @@ int main(int argc, char** argv) {
         if (EndsWith(argv[i], SourceExtension())) Convert(argv[i]);
     }
   }
-  fflush(stdout);
-  exit(0);
+  if (fflush(stdout) != 0) ConversionFailed = true;
+  exit(ConversionFailed ? 1 : 0);
 }

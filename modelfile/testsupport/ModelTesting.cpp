@@ -79,6 +79,7 @@ Export::Export(const std::string& converter, const std::string& targetName) {
 
 void ExpectDamageHandled(const std::string& converter, const std::string& sourceName, const std::string& valid,
                          int rounds) {
+  ASSERT_FALSE(valid.empty()) << "no valid " << sourceName << " to damage";
   tvtest::ScratchDir scratch, work;
   std::mt19937 random(4321);
   for (int round = 0; round < rounds; ++round) {
@@ -95,7 +96,7 @@ void ExpectDamageHandled(const std::string& converter, const std::string& source
     auto r = tvtest::run(run);
     EXPECT_FALSE(r.timedOut) << "round " << round;
     EXPECT_EQ(r.signal, 0) << "round " << round << "\n" << r.err;
-    EXPECT_TRUE(r.status == 0 || (converter == "nurb_to_Plexo" && r.status == (666 & 0xFF)))
+    EXPECT_TRUE(r.status == 0 || r.status == 1 || (converter == "nurb_to_Plexo" && r.status == (666 & 0xFF)))
         << "round " << round << " status " << r.status << "\n" << r.err;
   }
 }

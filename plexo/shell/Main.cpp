@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -13,10 +14,15 @@
 #include "irisgl/irix.h"
 #include "shell/Allocator.h"
 #include "shell/Messages.h"
+#include "shell/Defaults.h"
+#include "shell/MessageWindows.h"
+#include "shell/PackedImages.h"
 #include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Quit.h"
 #include "shell/WindowManager.h"
+#include "store/Converters.h"
+#include "store/FileOperations.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"
 #include "views/MainWindow.h"
@@ -59,6 +65,17 @@ void TrapStuff() {
   }
 }
 
+// "-h" (or any option, or more than one file) says how to use the program.
+void Usage(int argc, char **argv) {
+  if (argc <= 2 && !(argc == 2 && argv[1][0] == '-')) return;
+  fprintf(argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) ? stdout
+                                                                                     : stderr,
+          "usage: plexo [MODEL.plexo]\n"
+          "Opens the model file (the extension .plexo may be left out), or the file used last\n"
+          "when autoload is on, or a new model.\n");
+  exit(argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0) ? 0 : 2);
+}
+
 void CheckArgs(int argc, char **argv) {
   if (argc == 2) {
     char path[PathBufferSize];
@@ -68,9 +85,20 @@ void CheckArgs(int argc, char **argv) {
       return;
     }
     struct stat info;
-    if (stat(path, &info) != 0) return;
-    SplitFileName(path, FilePath, FileName);
-    if (FilePath[0] == '\0' && !getcwd(FilePath, PathBufferSize)) FilePath[0] = '\0';
+    if (stat(path, &info) != 0) {
+      fprintf(stderr, "Plexo: %s: %s\n", path, strerror(errno));
+      return;
+    }
+    char *folder = nullptr, *name = nullptr;
+    SplitFileName(path, &folder, &name);
+    if (path[0] == '/' && !folder[0]) {
+      CopyBounded(FilePath, "", PathBufferSize);
+    } else if (!folder[0]) {
+      if (!getcwd(FilePath, PathBufferSize)) FilePath[0] = '\0';
+    } else {
+      CopyBounded(FilePath, folder, PathBufferSize);
+    }
+    CopyBounded(FileName, name, PathBufferSize);
   } else if (!DoAutoLoad) {
     CopyBounded(FilePath, HomeDir, PathBufferSize);
     FileName[0] = '\0';
@@ -92,6 +120,7 @@ void StartNewFile() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  Usage(argc, argv);
   DeveloperMachine = IsDeveloperMachine();
   TrapStuff();
   OpenDebugStream();
@@ -138,5 +167,6 @@ int main(int argc, char **argv) {
   CloseAllWindows();
   WriteDefaults();
   DeleteCheckpoint();
+  FreeConverters();
   KillProgram(KillNormalEnd);
 }

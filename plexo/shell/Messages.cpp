@@ -1,5 +1,7 @@
 #include "shell/Messages.h"
 
+#include <cstdio>
+
 namespace {
 
 // Every fixed user-interface text by number. Unused numbers stay empty so the
@@ -215,4 +217,11 @@ const char *const MessageTable[] = {
 
 }  // namespace
 
-const char *msg(int number) { return MessageTable[number]; }
+const char *msg(int number) {
+  const int count = int(sizeof MessageTable / sizeof MessageTable[0]) - 1;
+  if (number < 0 || number >= count) {
+    fprintf(stderr, "Plexo: no message number %d\n", number);
+    return "";
+  }
+  return MessageTable[number];
+}

@@ -3,6 +3,7 @@
 #include "irisgl/gl.h"
 
 #include "shell/PendingServices.h"
+#include "store/FileOperations.h"
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
@@ -101,9 +102,8 @@ void CloseWNS() {
 }
 
 void WNSMessage() {
-  cpack(0);
-  WindowWrite("File has changed, click \"Save\" to save changes, \"Discard\" to lose them", 8,
-              ButtonY + ButtonHeight + 8, PromptWidth - 16, PromptHeight - ButtonHeight - 24);
+  DrawText(8, PromptHeight - 30, "File has changed, click \"Save\" to save", 0);
+  DrawText(8, PromptHeight - 54, "changes, \"Discard\" to lose them", 0);
 }
 
 void DoQuit() {

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
+#include "shell/Actions.h"
+#include "shell/Menus.h"
 #include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
@@ -16,6 +18,33 @@ int MainX = 0, MainY = 0, MainW = 0, MainH = 0, MainWindowOpened = 0;
 namespace {
 
 int lastShownSaved = -1;
+
+// The two menu bars, each between its chop's start and end; the one of the
+// other mode is hidden.
+Gooey *objectBar[3], *sceneBar[3];
+
+Gooey *LastEntry() {
+  Gooey *entry = CurrentWindow->gadgets;
+  while (entry && entry->nextEntry) entry = entry->nextEntry;
+  return entry;
+}
+
+void AddChoppedBar(Gooey *parts[3], void (*add)()) {
+  AddMenuChopStart();
+  parts[0] = LastEntry();
+  add();
+  parts[1] = LastEntry();
+  parts[2] = AddMenuChopEnd();
+}
+
+// Keys and the right button in the main window go to the views' dispatch.
+void MainEvent(int device, short value) {
+  if (device == KEYBD && value) {
+    CheckModelKey(MainView(), value);
+  } else if (device == RIGHTMOUSE && value) {
+    StartRightModel(MainView());
+  }
+}
 
 // The picture behind the main window's controls.
 void DrawMain(Gooey *) {
@@ -35,7 +64,7 @@ void OpenMainWindow() {
   } else {
     prefposition(MainX, MainX + MainW - 1, MainY, MainY + MainH - 1);
   }
-  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, -1, nullptr, nullptr, nullptr,
+  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, -1, nullptr, nullptr, MainEvent,
                           CloseMainWindow, 0, nullptr);
   wintitle("Loading file...");
   minsize(225, 150);
@@ -44,6 +73,18 @@ void OpenMainWindow() {
   winconstraints();
   SussGraphicsStuff();
   CreateEntry(0)->drawFunction = DrawMain;
+  AddChoppedBar(objectBar, AddSingleObjectMenu);
+  AddChoppedBar(sceneBar, AddSceneModeMenu);
+  SwitchMainMenuBar();
+}
+
+void SwitchMainMenuBar() {
+  if (!MainWindow) return;
+  for (int i = 0; i < 3; ++i) {
+    objectBar[i]->active = ObjectIsolated;
+    sceneBar[i]->active = !ObjectIsolated;
+  }
+  DirtyWindow(MainWindow);
 }
 
 void OpenUserWindows() {}

@@ -16,3 +16,5 @@ void HandleSpecialEvents(int value);
 void ChangeWindowTitle();
 void UpdateWindowTitle();
 void DirtyModelWindows();
+// Shows the menu bar of the current mode (object or scene).
+void SwitchMainMenuBar();

@@ -27,6 +27,7 @@
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxClipboard.h"
+#include "YqxGrid.h"
 
 namespace {
 
@@ -405,8 +406,12 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
   inserted->ref();
   // Waiting for the texture editor: the textures the scene names are brought
   // into the project's scene folder here.
-  // Waiting for the grid: with "Project.loadResize" the scene is fitted to
-  // the grid's world here.
+  // The scene fitted to the grid's world, when asked.
+  SoTransform* fit = loadResize ? YqxGrid::resizeScene(inserted) : nullptr;
+  if (fit) fit->ref();
+  auto place = [&](SoNode* object) {
+    if (fit) YqnUtil::applyXform(object, fit);
+  };
   SoNodeList added;
   if (!sceneRootNode) {
     YqnTarvoKit* kit = (YqnTarvoKit*)inserted;
@@ -418,6 +423,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
           keepWhole = true;
     }
     if (keepWhole) {
+      place(kit);
       addObjToParent(kit, nullptr, 1, 1);
       step->addNode(kit, nullptr);
       added.append(kit);
@@ -429,6 +435,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
       while (list->getNumChildren() > 0) list->removeChild(0);
       for (int i = 0; i < members.getLength(); i++) {
         if (!isKit(members[i])) continue;
+        place(members[i]);
         addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
         step->addNode(members[i], nullptr);
         added.append(members[i]);
@@ -442,6 +449,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
     YqnUtil::removeChildren(objects);
     for (int i = 0; i < members.getLength(); i++) {
       if (!isKit(members[i])) continue;
+      place(members[i]);
       addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
       added.append(members[i]);
     }
@@ -449,6 +457,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
     // lights here.
   }
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
+  if (fit) fit->unref();
   inserted->unref();
   node->unref();
   recordStep(step);

@@ -4,14 +4,20 @@
 
 #include <X11/Intrinsic.h>
 
+#include <string>
+
 class YqmHelp {
  public:
   YqmHelp() : helpMode(0), tutorial(0) {}
   virtual ~YqmHelp() {}
 
   int isHelpMode() const { return helpMode; }
+  void setHelpMode(int on) { helpMode = on ? 1 : 0; }
   void registerContext(const char*) {}
-  void onTopic(const char*) {}
+  void unregisterContext(const char*) {}
+  void onTopic(const char* context) { topic = context ? context : ""; }
+  // The topic last asked for in help mode.
+  const std::string& lastTopic() const { return topic; }
   void onTutorial() { tutorial = 1; }
   int tutorialOpened() const { return tutorial; }
   // The help cue-cards window's shell; none until the help windows exist.
@@ -20,4 +26,5 @@ class YqmHelp {
  private:
   int helpMode;
   int tutorial;
+  std::string topic;
 };

@@ -361,10 +361,13 @@ void YqmIconMenu::showWindow(int flag) {
   if (yqiTitleBarIconFrame && yqiFrame) {
     if (flag) {
       XtManageChild(yqiTitleBarIconFrame);
-      XtVaSetValues(yqiFrame, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 62, nullptr);
-      // The icon bar lies above the viewer frame where they overlap.
-      if (XtIsRealized(yqiTitleBarIconFrame))
-        XRaiseWindow(XtDisplay(yqiTitleBarIconFrame), XtWindow(yqiTitleBarIconFrame));
+      // The viewer frame starts below the icon bar, whose second row would
+      // otherwise cover the viewer's first buttons.
+      Position top = 0;
+      Dimension height = 0;
+      XtVaGetValues(yqiTitleBarIconFrame, XmNy, &top, XmNheight, &height, nullptr);
+      XtVaSetValues(yqiFrame, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, top + height,
+                    nullptr);
     } else {
       XtUnmanageChild(yqiTitleBarIconFrame);
       XtVaSetValues(yqiFrame, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 28, nullptr);

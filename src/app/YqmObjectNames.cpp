@@ -18,6 +18,7 @@
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
+#include "YqlDisplayStyle.h"
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -85,8 +86,7 @@ SoPath* YqmProjectMgr::findPath(SoNode* from, SoNode* node) {
 
 YqnTarvoKit* YqmProjectMgr::newTarvoKit(int objType) {
   YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(objType);
-  // Waiting for the display style tool: the default appearance, render and
-  // alternate parts are given here.
+  YqlDisplayStyle::setDefaultParts(kit);
   return kit;
 }
 

@@ -284,6 +284,8 @@ int YqmResourceMgr::readFile(const char* fileName, int interface) {
   FILE* file = fileName ? fopen(fileName, "r") : nullptr;
   if (!file) {
     if (fallbackFlag) {
+      // The messages below name the file really read.
+      fileName = nullptr;
       file = fopen(factoryFile(), "r");
       if (!file) return 0;
     } else {

@@ -1,16 +1,30 @@
 #include "YqmToolMgr.h"
 
+#include "YqlDisplayStyle.h"
+#include "YqlShading.h"
+#include "YqmAnchor.h"
 #include "YqmSelOperation.h"
+#include "YqmStatistics.h"
 #include "YqmTool.h"
+#include "YqmMain.h"
+#include "YqmTransform.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  // Waiting for the tools themselves (lights, camera viewpoints, environment,
-  // render and paint options, animation controller, transform, display style,
-  // material, photoreal material, texture, shading, statistics, anchor and the
-  // twelve modelling operations): each type holds a tool of its base class
-  // until its own class replaces it here, in type order.
-  for (int type = 0; type < NUM_TOOLS; type++)
-    tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
+  // Waiting for the other tools (lights, camera viewpoints, environment,
+  // render and paint options, animation controller, material, photoreal
+  // material, texture and the twelve modelling operations): each such type
+  // holds a tool of its base class until its own class replaces it here.
+  for (int type = 0; type < NUM_TOOLS; type++) {
+    switch (type) {
+      case TRANSFORM: tools[type] = new YqmTransform(selection); break;
+      case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
+      case SHADING: tools[type] = new YqlShading(selection); break;
+      case STATISTICS: tools[type] = new YqmStatistics(selection); break;
+      case ANCHOR: tools[type] = new YqmAnchor(selection); break;
+      default:
+        tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
+    }
+  }
 }
 
 YqmToolMgr::~YqmToolMgr() {
@@ -56,5 +70,8 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
 // Waiting for the texture tool, which owns this viewer.
 YqxViewer* YqmToolMgr::textureViewer() { return nullptr; }
 
-// Waiting for the transform tool, which owns the selection-highlight mode.
-void YqmToolMgr::reapplySelectHilite() {}
+void YqmToolMgr::reapplySelectHilite() {
+  YqmToolMgr* manager = YQM_MAIN.toolMgr;
+  YqmTransform* tool = manager ? (YqmTransform*)manager->getTool(TRANSFORM) : nullptr;
+  if (tool) tool->setSelectHilite(tool->getSelectHilite());
+}

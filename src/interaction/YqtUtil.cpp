@@ -1,9 +1,20 @@
 #include "YqtUtil.h"
 
+#include "YqnManipUtil.h"
 #include "YqnUtil.h"
+#include "YqtBoxManip.h"
+#include "YqtCoordinate3Manip.h"
+#include "YqtEventCallback.h"
 
 void YqtUtil::init() {
   YqnUtil::init();
-  // Waiting for the manipulators: their six node classes are registered here
-  // once they exist.
+  YqnManipUtil::init();
+  if (!YqtBoxManip::getClassTypeId().isBad()) return;  // registered once per process
+  // Waiting for the faces, spline, line and plane manipulators: their node
+  // classes are registered here, before the box manipulator, once they exist.
+  YqtBoxManip::initClass();
+  YqtCoordinate3Manip::initClass();
+  // Scene files may hold the double-click node; nothing hooks it into event
+  // handling, so it only measures the events that reach it.
+  YqtEventCallback::initClass();
 }

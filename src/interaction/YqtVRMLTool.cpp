@@ -11,10 +11,10 @@
 
 namespace {
 
-SoSFString* urlField(SoNode* node) {
+SoSFString* nameField(SoNode* node) {
   if (!node) return nullptr;
-  if (node->isOfType(SoWWWInline::getClassTypeId())) return &((SoWWWInline*)node)->name;
   if (node->isOfType(SoWWWAnchor::getClassTypeId())) return &((SoWWWAnchor*)node)->name;
+  if (node->isOfType(SoWWWInline::getClassTypeId())) return &((SoWWWInline*)node)->name;
   return nullptr;
 }
 
@@ -26,30 +26,37 @@ YqtVRMLTool::YqtVRMLTool() : node(nullptr), type(LOCAL) {
   if (!YqnVRMLUtil::_urlCB) YqnVRMLUtil::_urlCB = readURLCB;
 }
 
-YqtVRMLTool::~YqtVRMLTool() {}
+int YqtVRMLTool::isRemoteURL(const char* url) { return url && strstr(url, "://") ? 1 : 0; }
+
+int YqtVRMLTool::isEmptyURL(const char* url) {
+  return !url || !*url || !strncmp(url, "<Undefined", 10) || !strcmp(url, "http://") ||
+         !strcmp(url, "file://");
+}
 
 void YqtVRMLTool::setURL(const char* url, const char* fullURL) {
   if (!node) return;
   const char* text = fullURL ? fullURL : url;
-  SoSFString* field = urlField(node);
+  SoSFString* field = nameField(node);
   if (field && text && strncmp(text, "<Undefined", 10) != 0) field->setValue(text);
-  if (getURLType() == REMOTE)
-    setURLOp(fullURL);
+  getURLType();
+  if (type == REMOTE)
+    setURLOp(fullURL ? fullURL : url);
   else if (url)
     setURLOp(url);
 }
 
 const char* YqtVRMLTool::getURL() {
   if (!node) return "http://";
-  SoSFString* field = urlField(node);
+  SoSFString* field = nameField(node);
   if (!field) return nullptr;
-  return field->isDefault() ? "http://" : field->getValue().getString();
+  if (field->isDefault()) return "http://";
+  return field->getValue().getString();
 }
 
-int YqtVRMLTool::getURLType() {
+YqtVRMLTool::urlType YqtVRMLTool::getURLType() {
   if (!node) return LOCAL;
-  SoSFString* field = urlField(node);
-  type = field && YqnVRMLUtil::isRemoteURL(field->getValue().getString()) ? REMOTE : LOCAL;
+  SoSFString* field = nameField(node);
+  type = field && isRemoteURL(field->getValue().getString()) ? REMOTE : LOCAL;
   return type;
 }
 
@@ -57,9 +64,7 @@ void YqtVRMLTool::remove() {
   if (node) removeOp();
 }
 
-int YqtVRMLTool::isEmpty() { return node ? YqnVRMLUtil::isEmptyURL(getURL()) : 0; }
-
-int YqtVRMLTool::isRemoteURL(const char* url) { return YqnVRMLUtil::isRemoteURL(url); }
+int YqtVRMLTool::isEmpty() { return node ? isEmptyURL(getURL()) : 0; }
 
 SoNode* YqtVRMLTool::readURLCB(const char* url) {
   SoNode* scene = nullptr;

@@ -1,6 +1,7 @@
-// The URL half of the tools that edit a web link on a scene node (the WWW
-// inline operation and the anchor tool): stores and reads the URL of the
-// node and calls the deriving tool's hooks.
+// The URL half of the tools that edit a web link on a scene node (an anchor
+// or an inline): storing, reading and classifying the node's URL, with hooks
+// for the deriving tool; it also gives the VRML helpers their way of reading
+// a URL into a scene.
 #pragma once
 
 class SoNode;
@@ -9,19 +10,28 @@ class YqtVRMLTool {
  public:
   enum urlType { LOCAL = 0, REMOTE = 1 };
 
-  YqtVRMLTool();
-  virtual ~YqtVRMLTool();
+  SoNode* node;  // the anchor or inline being edited; not referenced here
+  urlType type;
 
-  void setURL(const char* url, const char* fullURL);
+  // The first tool installs readURLCB as the VRML helpers' URL reader.
+  YqtVRMLTool();
+  virtual ~YqtVRMLTool() {}
+
+  void setURL(const char* url, const char* fullURL = nullptr);
+  // "http://" for no node or an unset URL; null for a node of another kind.
   const char* getURL();
-  int getURLType();
+  urlType getURLType();
   void remove();
   virtual void setURLOp(const char*) {}
   virtual void removeOp() {}
+  // 1 when the node's URL is empty, "<Undefined...", "http://" or "file://".
   virtual int isEmpty();
   void preview(const char*) {}
   static void preview(const char*, int) {}
+
   static int isRemoteURL(const char* url);
+  static int isEmptyURL(const char* url);
+
   // Loads a file or URL as a scene for an inline: a new switch showing all
   // its children, a default material first; null when it cannot be read.
   static SoNode* readURLCB(const char* url);
@@ -29,7 +39,4 @@ class YqtVRMLTool {
   // which installs itself); 1 on success.
   typedef int (*Loader)(const char* url, SoNode** result);
   static Loader _loader;
-
-  SoNode* node;  // the anchor or inline edited (set by the deriving tool)
-  int type;
 };

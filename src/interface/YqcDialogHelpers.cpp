@@ -1,4 +1,7 @@
 #include "YqcDialogHelpers.h"
+#include "YquString.h"
+#include "YqmHelp.h"
+#include "YqmMain.h"
 
 #include <Xm/FileSB.h>
 #include <Xm/Label.h>
@@ -112,6 +115,14 @@ float YqcGetTextValue(Widget field) {
   float value = (float)atof(typed);
   XtFree(typed);
   return value;
+}
+
+int YqcGetTextNumber(Widget field, float& value) {
+  char* typed = field ? XmTextGetString(field) : nullptr;
+  if (!typed) return 0;
+  int ok = YquString::toFloat(typed, value);
+  XtFree(typed);
+  return ok;
 }
 
 // ---- labels ---------------------------------------------------------------
@@ -357,4 +368,15 @@ void YqcInit(Widget topLevel, XtAppContext* context) {
 
 void YqcConfirmCB(Widget, XtPointer clientData, XtPointer) {
   yqcMessageReturnVal = (int)(long)clientData;
+}
+
+int YqcHelpModeShown(const char* context) {
+  YqmHelp* help = YQM_MAIN.help;
+  if (!help) return 0;
+  if (help->isHelpMode()) {
+    help->onTopic(context);
+    return 1;
+  }
+  help->registerContext(context);
+  return 0;
 }

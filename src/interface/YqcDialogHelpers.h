@@ -12,6 +12,9 @@ void YqcSliderSetValue(Widget scale, Widget text, int value);
 int YqcSliderGetValue(Widget scale, Widget text, int fromScale);
 void YqcSliderGetFloatValue(Widget scale, Widget text, int divisor, int fromScale);
 float YqcGetTextValue(Widget text);
+// The field's number (C locale) into value; 0 and value untouched for any
+// other text.
+int YqcGetTextNumber(Widget text, float& value);
 
 // Labels.
 void YqcLabelSetString(Widget label, const char* text);
@@ -47,6 +50,11 @@ int YqcGetListFiles(const char* folder, struct dirent*** entries);
 int YqcListFiles(Widget widget, const char* folder, const char* extension, int keepExtension,
                  int plainList, const char* select);
 char* YqcGetDirectoryList(const char* folder, const char* extension, int keepExtension);
+
+// Context help of a dialog callback: in help mode shows the context's topic
+// and returns 1 (the callback then changes nothing); otherwise registers the
+// context and returns 0.
+int YqcHelpModeShown(const char* context);
 
 // Sensitivity and events.
 void YqcSetSensitive(Widget widget, int sensitive);

@@ -1,11 +1,20 @@
 // Commands and window queries whose windows and actions come with the
 // dialogs, tools and project management still waiting to be built. Each
-// command does nothing yet and each window query answers that its window is
-// not open; the module that builds the window replaces its line here.
+// command says on the information line that it is not available yet, and
+// each window query answers that its window is not open; the module that
+// builds the window replaces its line here.
 #include "YqcCommands.h"
+#include "YqmInfo.h"
+#include "YqmMain.h"
+
+namespace {
+void notAvailableYet() {
+  if (YQM_MAIN.info) YQM_MAIN.info->info("This command is not available yet.\n", nullptr, nullptr, nullptr, 1);
+}
+}  // namespace
 
 #define WAITING_COMMAND(name) \
-  void name(Widget, XtPointer, XtPointer) {}
+  void name(Widget, XtPointer, XtPointer) { notAvailableYet(); }
 #define WAITING_QUERY(name) \
   Widget name() { return nullptr; }
 
@@ -24,10 +33,9 @@ WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChisele
 WAITING_COMMAND(YqcMerge) WAITING_COMMAND(YqcChiselerMold) WAITING_COMMAND(YqcChiselerSlice)
 WAITING_COMMAND(YqcChiselerMirror) WAITING_COMMAND(YqcInline)
 // Waiting for the attribute dialogs.
-WAITING_COMMAND(YqcWardrobeDisplayStyle) WAITING_COMMAND(YqcWardrobeColor)
+WAITING_COMMAND(YqcWardrobeColor)
 WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
-WAITING_COMMAND(YqcTransform) WAITING_COMMAND(YqcTransformCancel)
-WAITING_COMMAND(YqcChiselerStatistics) WAITING_COMMAND(YqcLevelOfDetail)
+WAITING_COMMAND(YqcLevelOfDetail)
 WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
 WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
@@ -36,9 +44,8 @@ WAITING_COMMAND(YqcTitleBackgroundImage) WAITING_COMMAND(YqcRenderOptions)
 WAITING_COMMAND(YqcRenderProcessSheet) WAITING_COMMAND(YqcTestRender) WAITING_COMMAND(YqcRender)
 WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
 WAITING_COMMAND(YqcPaintOptions) WAITING_COMMAND(YqcImageUtilities)
-// Waiting for the grid, the transform tool's highlight modes and preferences.
-WAITING_COMMAND(YqcTitleSelect) WAITING_COMMAND(YqcSnapToGrid) WAITING_COMMAND(YqcSnapToGridIcon)
-WAITING_COMMAND(YqcGridControl) WAITING_COMMAND(YqcPreferences)
+// Waiting for the preferences.
+WAITING_COMMAND(YqcPreferences)
 // Waiting for the help windows.
 WAITING_COMMAND(YqcGetHelpOnContext) WAITING_COMMAND(YqcGetHelpOnTopic)
 WAITING_COMMAND(YqcAboutHelp) WAITING_COMMAND(YqcHelpMode) WAITING_COMMAND(YqcHelpTutorial)
@@ -49,15 +56,14 @@ WAITING_QUERY(YqcPrintGetDialog)
 WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
 WAITING_QUERY(YqcPotterGetDialog) WAITING_QUERY(YqcFacesGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
-WAITING_QUERY(YqcLinesGetDialog) WAITING_QUERY(YqcDisplayStyleGetDialog)
+WAITING_QUERY(YqcLinesGetDialog)
 WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
-WAITING_QUERY(YqcTransformGetDialog) WAITING_QUERY(YqcStatisticsGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
 WAITING_QUERY(YqcCameraControlGetDialog) WAITING_QUERY(YqcRenderOptionsGetDialog)
 WAITING_QUERY(YqcRenderProcessSheetGetDialog) WAITING_QUERY(YqcImageUtilitiesGetDialog)
 WAITING_QUERY(YqcPaintOptionsGetDialog) WAITING_QUERY(YqcBackgroundImageGetDialog)
-WAITING_QUERY(YqcGridGetDialog) WAITING_QUERY(YqcHelpTopicGetDialog)
+WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

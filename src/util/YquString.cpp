@@ -1,5 +1,9 @@
 #include "YquString.h"
 
+#include <locale.h>
+#include <stdlib.h>
+#include <cmath>
+
 #include <ctype.h>
 #include <stdlib.h>
 #include <string.h>
@@ -173,4 +177,23 @@ const char* YquString::concatStrings(const char* a, const char* b, const char* c
     if (part) strcat(concatBuffer, part);
   }
   return concatBuffer;
+}
+
+int YquString::toNumber(const char* text, double& value) {
+  if (!text) return 0;
+  static locale_t c = newlocale(LC_ALL_MASK, "C", (locale_t)0);
+  char* end = nullptr;
+  double read = strtod_l(text, &end, c);
+  if (end == text) return 0;
+  while (*end == ' ' || *end == '\t' || *end == '\n') end++;
+  if (*end || !std::isfinite(read)) return 0;
+  value = read;
+  return 1;
+}
+
+int YquString::toFloat(const char* text, float& value) {
+  double read = 0;
+  if (!toNumber(text, read)) return 0;
+  value = (float)read;
+  return 1;
 }

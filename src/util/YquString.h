@@ -38,6 +38,10 @@ class YquString {
   // written as '\''. For command templates run through YquSystem::system.
   static std::string quoteForShell(const char* text);
   // The texts joined, or only the first when together 1024 or longer.
+  // The whole text (blanks around it allowed) read as a number in the C
+  // locale; 0 and the value untouched when it is not one.
+  static int toNumber(const char* text, double& value);
+  static int toFloat(const char* text, float& value);
   static const char* concatStrings(const char* a, const char* b = nullptr,
                                    const char* c = nullptr, const char* d = nullptr);
 };

@@ -101,7 +101,7 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
       overlayRoot(nullptr),
       overlayWidth(-1),
       overlayHeight(-1),
-      grid(new YqxGrid),
+      grid(new YqxGrid(this)),
       backgroundImage(nullptr),
       logoShown(0),
       menuFlags(flags),

@@ -75,7 +75,7 @@ TEST(Lanyard, RewritesTheFirstHeaderLineOnly) {
 TEST(Lanyard, TurnsRealVrmlFilesIntoScenesThatIvcatReads) {
   for (const char* name : {"vrml1/castle_cones.wrl", "vrml1/castle_instancing.wrl",
                            "vrml1/castle_non_convex_face.wrl", "vrml1/castle_normals.wrl",
-                           "vrml1/castle_vrml_spec_sample1.wrl", "vrml1/dime_Bug01_dxf2vrml.wrl",
+                           "vrml1/castle_vrml_sample1.wrl", "vrml1/dime_Bug01_dxf2vrml.wrl",
                            "vrml1/dime_Bug04_dxf2vrml.wrl"}) {
     SCOPED_TRACE(name);
     FakeInstallation installation;

@@ -70,6 +70,29 @@ void expectColour(const SbColor& actual, float r, float g, float b) {
 
 }  // namespace
 
+// Converts one real object and checks the scene through ivcat.
+static void ExpectConvertsIntoAReadableScene(const std::string& file, const char* surface, int polygons) {
+  SCOPED_TRACE(file);
+  ScratchDir dir;
+  ProgramResult r = runMarlin({file});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("lw->iv conversion done.\n"), std::string::npos);
+
+  ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {dir.write("scene.iv", r.out)};
+  ProgramResult cat = run(ivcat);
+  ASSERT_EQ(cat.status, 0) << cat.err;
+
+  SoSeparator* scene = readScene(cat.out);
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(countPolygons(scene, SoIndexedFaceSet::getClassTypeId()) +
+                countPolygons(scene, SoIndexedLineSet::getClassTypeId()),
+            polygons);
+  EXPECT_NE(SoNode::getByName(surface), nullptr);
+  scene->unref();
+}
+
 TEST(Marlin, ConvertsRealObjectsIntoScenesThatIvcatReads) {
   struct Case {
     const char* file;
@@ -77,31 +100,15 @@ TEST(Marlin, ConvertsRealObjectsIntoScenesThatIvcatReads) {
     int polygons;
   } cases[] = {
       {"lwo/ConcavePolygon.lwo", "test_Smoothing", 1},
-      {"lwo/QuickDraw--Laserbeam.lwo", "LaserBlue", 2402},
       {"lwo/bluewithcylindrictexz.lwo", "Test", 6},
       {"lwo/sphere_with_mat_gloss_10pc.lwo", "Default", 288},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.file);
-    ScratchDir dir;
-    ProgramResult r = runMarlin({fixturePath(c.file)});
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.err.find("lw->iv conversion done.\n"), std::string::npos);
+  for (const Case& c : cases) ExpectConvertsIntoAReadableScene(fixturePath(c.file), c.surface, c.polygons);
+}
 
-    ProgramRun ivcat;
-    ivcat.program = "ivcat";
-    ivcat.args = {dir.write("scene.iv", r.out)};
-    ProgramResult cat = run(ivcat);
-    ASSERT_EQ(cat.status, 0) << cat.err;
-
-    SoSeparator* scene = readScene(cat.out);
-    ASSERT_NE(scene, nullptr);
-    EXPECT_EQ(countPolygons(scene, SoIndexedFaceSet::getClassTypeId()) +
-                  countPolygons(scene, SoIndexedLineSet::getClassTypeId()),
-              c.polygons);
-    EXPECT_NE(SoNode::getByName(c.surface), nullptr);
-    scene->unref();
-  }
+TEST(Marlin, ConvertsALargeRealObject) {
+  TV_EXTRA_FIXTURE_OR_SKIP(file, "lwo/QuickDraw--Laserbeam.lwo");
+  ExpectConvertsIntoAReadableScene(file, "LaserBlue", 2402);
 }
 
 TEST(Marlin, TakesSurfaceValuesFromTheRealObject) {

@@ -46,13 +46,27 @@ TEST(QuarnCommandLine, UnknownOptionGivesHintAndStatus255) {
   EXPECT_THAT(r.err, HasSubstr(program + ": use '" + program + " -h' for help\n"));
 }
 
-TEST(QuarnCommandLine, InputPathStartingWithDashOrTooManyArgumentsShowUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-q", "--", "-drawing.dxf"}, std::vector<std::string>{"-q", "a.dxf", "b.iv", "c"}}) {
-    auto r = quarn(args);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, HasSubstr("quarn converts Dxf wire files"));
-  }
+TEST(QuarnCommandLine, TooManyArgumentsShowUsage) {
+  auto r = quarn({"-q", "a.dxf", "b.iv", "c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quarn converts Dxf wire files"));
+}
+
+TEST(QuarnCommandLine, OptionsEndAtTheFirstFileNameOrAtDoubleDash) {
+  tvtest::ScratchDir dir;
+  dir.write("-drawing.dxf", oneLine);
+  dir.write("in.dxf", oneLine);
+  // After "--" names may start with "-".
+  auto dashed = quarn({"-q", "--", "-drawing.dxf", "-out.iv"}, {}, dir.path());
+  EXPECT_EQ(dashed.status, 0) << dashed.err;
+  EXPECT_EQ(sceneStats(tvtest::readFile(dir.file("-out.iv"))).segments.size(), 1u);
+  // Words after the first file name are names, not options: "-q" here is
+  // the output file, and the banner is still shown.
+  auto late = quarn({"in.dxf", "-q"}, {}, dir.path());
+  EXPECT_EQ(late.status, 0) << late.err;
+  EXPECT_THAT(late.err, HasSubstr("Version 1.0"));
+  EXPECT_THAT(late.err, HasSubstr("infile = in.dxf outfile = -q\n"));
+  EXPECT_EQ(sceneStats(tvtest::readFile(dir.file("-q"))).segments.size(), 1u);
 }
 
 TEST(QuarnCommandLine, OneDrawingArgumentWritesTheSceneToStandardOutput) {

@@ -182,7 +182,7 @@ TEST(FltReader, Failures) {
     SCOPED_TRACE(c.name);
     Import in("flt_to_Plexo", "bad.flt", c.content);
     EXPECT_EQ(in.error, c.error + "\n");
-    EXPECT_EQ(in.result.status, 0);
+    EXPECT_EQ(in.result.status, 1);
   }
   Import missing("flt_to_Plexo", "x.txt", "");
   tvtest::ScratchDir scratch;
@@ -196,7 +196,7 @@ TEST(FltReader, AFileThatRefersToItselfEndsWithAnError) {
   loop.header().push().group("g").push().objectWith("o", kTriangle).external(work.file("loop.flt")).pop().pop();
   std::string source = work.write("loop.flt", loop.data());
   auto r = runConverter("flt_to_Plexo", {source, scratch.file("Plexo_importL")}, scratch.path());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_NE(tvtest::readFile(scratch.file("Plexo_error")), "");
 }
 
@@ -237,8 +237,16 @@ TEST(FltReader, DamagedFilesEndWithAnError) {
   ExpectDamageHandled("flt_to_Plexo", "damaged.flt", f.data(), 150);
 }
 
+TEST(FltReader, FilesOfLaterRevisionsAreRefused) {
+  FltFile f;
+  f.header(1650).push().group("g").push().objectWith("a", kTriangle);
+  Import in("flt_to_Plexo", "later.flt", f.data());
+  EXPECT_EQ(in.error, "Sorry, only revision 11 flight files supported!\n");
+}
+
 TEST(FltReader, RealWorldFilesOfLaterRevisionsAreRefused) {
-  Import in("flt_to_Plexo", "switch.flt", tvtest::readFile(tvtest::fixturePath("flt/switch_v1650.flt")));
+  TV_EXTRA_FIXTURE_OR_SKIP(path, "flt/switch_v1650.flt");
+  Import in("flt_to_Plexo", "switch.flt", tvtest::readFile(path));
   EXPECT_EQ(in.error, "Sorry, only revision 11 flight files supported!\n");
 }
 

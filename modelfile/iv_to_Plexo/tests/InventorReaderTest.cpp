@@ -254,15 +254,16 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
     SCOPED_TRACE(file);
     std::string temporary = scratch.file("Plexo_importInv");
     auto r = runConverter("iv_to_Plexo", {file, temporary}, scratch.path());
-    ASSERT_EQ(r.status, 0);
     tvtest::ProgramRun ivcat;
     ivcat.program = "ivcat";
     ivcat.args = {"-f", "-o", scratch.file("check.iv"), file};
     if (tvtest::run(ivcat).status != 0) {  // files ivcat itself cannot read
+      EXPECT_EQ(r.status, 1);
       EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")), "Not an Inventor file\n");
       remove(scratch.file("Plexo_error").c_str());
       continue;
     }
+    ASSERT_EQ(r.status, 0);
     ASSERT_FALSE(tvtest::fileExists(scratch.file("Plexo_error")))
         << tvtest::readFile(scratch.file("Plexo_error"));
     PlexoFilePtr model = readModel(temporary);

@@ -114,7 +114,7 @@ TEST(ObjReader, Failures) {
     SCOPED_TRACE(c.name);
     Import in("obj_to_Plexo", "bad.obj", c.content);
     EXPECT_EQ(in.error, c.error + "\n");
-    EXPECT_EQ(in.result.status, 0);
+    EXPECT_EQ(in.result.status, 1);
     EXPECT_FALSE(in.wroteModel());
   }
   Import a64000("obj_to_Plexo", "ok.obj", "v 0 0 0\ng a\n#" + std::string(63999, 'x') + "\nf 1 1 1\n");

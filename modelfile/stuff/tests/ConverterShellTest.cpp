@@ -88,15 +88,15 @@ TEST_F(Shell, OneFileByHandGetsTheModelExtension) {
   EXPECT_EQ(readFile(work.file("a.obj.plexo")).substr(0, 20), "Compatibility: 3.04\n");
 }
 
-TEST_F(Shell, AFailureByHandIsPrintedAndStillEndsWithZero) {
+TEST_F(Shell, AFailureByHandIsPrintedAndEndsWithOne) {
   work.write("empty.obj", "# nothing\n");
   auto r = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());
   EXPECT_EQ(r.out, "Error in obj to plexo:\nFile empty\a\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo")));
   r = runConverter("Plexo_to_iv", {work.file("missing.plexo")}, scratch.path());
   EXPECT_EQ(r.out, "Error in plexo to iv:\nError in Plexo file!\a\n");
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
 }
 
 TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
@@ -110,7 +110,7 @@ TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
   work.write("empty.obj", "");
   r = runConverter("obj_to_Plexo", {work.file("empty.obj"), scratch.file("Plexo_importXyz")},
                    scratch.path());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.out, "");
   EXPECT_EQ(readFile(scratch.file("Plexo_error")), "File empty\n");
 
@@ -125,7 +125,7 @@ TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
   // The export form: the model file comes first.
   r = runConverter("Plexo_to_dxf", {scratch.file("Plexo_export0001"), work.file("out.dxf")},
                    scratch.path());
-  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.status, 1);
   EXPECT_EQ(readFile(scratch.file("Plexo_error")).rfind("Couldn't open input file!\nreason:", 0), 0u);
 }
 

@@ -11,4 +11,9 @@ TEST(Messages, NumbersAndTextsAsListed) {
   EXPECT_STREQ(msg(154), "Delete all textures with no undo\n\npossible?");
   EXPECT_STREQ(msg(195), "You cannot create polygons because the current LOD is empty...");
   EXPECT_STREQ(msg(204), "Padding...do not use");
+  testing::internal::CaptureStderr();
+  EXPECT_STREQ(msg(205), "");
+  EXPECT_STREQ(msg(-1), "");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Plexo: no message number 205\nPlexo: no message number -1\n");
 }

@@ -5,6 +5,11 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
+#include <climits>
+#include <cstdlib>
+#include <optional>
+#include <sys/stat.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/wait.h>
@@ -42,7 +47,8 @@ struct Running {
   }
 };
 
-Running Launch(const std::string &program, const std::string &home) {
+Running Launch(const std::string &program, const std::string &home,
+               const std::vector<std::string> &args = {}, const std::string &path = "") {
   Running r;
   r.errPath = home + "/stderr.txt";
   r.pid = fork();
@@ -54,8 +60,13 @@ Running Launch(const std::string &program, const std::string &home) {
     dup2(null, 1);
     if (chdir(home.c_str()) != 0) _exit(127);
     setenv("HOME", home.c_str(), 1);
-    unsetenv("PLEXOHOME");
-    execl(program.c_str(), program.c_str(), static_cast<char *>(nullptr));
+    // The developer build is not staged: the home folder is the staged one.
+    setenv("PLEXOHOME", tvtest::stagePath("plexo").c_str(), 1);
+    if (!path.empty()) setenv("PATH", path.c_str(), 1);
+    std::vector<char *> argv = {const_cast<char *>(program.c_str())};
+    for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
+    argv.push_back(nullptr);
+    execv(program.c_str(), argv.data());
     _exit(127);
   }
   return r;
@@ -111,16 +122,26 @@ bool WaitForText(const std::string &path, const std::string &text, int seconds) 
   return false;
 }
 
+// Tells the window that the pointer entered it, as the server would: the
+// program then takes its input from that window wherever the pointer really
+// is (other tests move it too).
+void SendEnter(Display *d, Window w) {
+  XEvent enter{};
+  enter.xcrossing.type = EnterNotify;
+  enter.xcrossing.window = w;
+  enter.xcrossing.root = DefaultRootWindow(d);
+  enter.xcrossing.mode = NotifyNormal;
+  enter.xcrossing.detail = NotifyAncestor;
+  enter.xcrossing.same_screen = True;
+  XSendEvent(d, w, False, EnterWindowMask, &enter);
+}
+
 // Presses and releases the first mouse button over the prompt's "Discard".
 void ClickDiscard(Display *d, Window prompt) {
   XWindowAttributes box;
   if (!XGetWindowAttributes(d, prompt, &box)) return;
   int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;
-  // Out and back in, so that the prompt is the window with input.
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, 0, 0);
-  XSync(d, False);
-  XWarpPointer(d, None, DefaultRootWindow(d), 0, 0, 0, 0, rootX, rootY);
-  XSync(d, False);
+  SendEnter(d, prompt);
   XEvent click{};
   click.xbutton.type = ButtonPress;
   click.xbutton.window = prompt;
@@ -215,6 +236,163 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   kill(staged.pid, SIGTERM);
   EXPECT_EQ(WaitFor(staged.pid, 20), 0);
   EXPECT_EQ(tvtest::readFile(staged.errPath), "\n\nPlexo: Program killed by user\n");
+  XCloseDisplay(d);
+}
+
+// The title the window manager shows for the window, or "".
+std::string TitleOf(Display *d, Window w) {
+  char *name = nullptr;
+  std::string title;
+  if (XFetchName(d, w, &name) && name) {
+    title = name;
+    XFree(name);
+  }
+  return title;
+}
+
+bool WaitForTitle(Display *d, Window w, const std::string &title, int seconds) {
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    if (TitleOf(d, w) == title) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+// A model file made by the staged OBJ converter.
+std::string MakeModel(const tvtest::ScratchDir &dir, const std::string &name) {
+  std::string obj = dir.write(name + ".obj", "v 0 0 0\nv 1 0 0\nv 0 1 0\ng a\nf 1 2 3\n");
+  std::string model = dir.file(name + ".plexo");
+  tvtest::ProgramRun convert;
+  convert.program = tvtest::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
+  convert.args = {obj, model};
+  EXPECT_EQ(tvtest::run(convert).status, 0);
+  return model;
+}
+
+void CloseFromTheWindowManager(Display *d, Window w) {
+  XEvent close{};
+  close.xclient.type = ClientMessage;
+  close.xclient.window = w;
+  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  close.xclient.format = 32;
+  close.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+  XSendEvent(d, w, False, NoEventMask, &close);
+  XSync(d, False);
+}
+
+TEST(Program, SaysHowToUseItAndWhenItIsNotInstalled) {
+  tvtest::ProgramResult help = tvtest::runStaged("bin/plexo", {"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: plexo [MODEL.plexo]\n", 0), 0u) << help.out;
+  EXPECT_EQ(tvtest::runStaged("bin/plexo", {"a", "b"}).status, 2);
+
+  // The developer build lives outside the installation tree.
+  tvtest::ScratchDir home;
+  tvtest::ProgramRun run;
+  run.program = PLEXO_DEVELOPER_PROGRAM;
+  run.cwd = home.path();
+  run.env["HOME"] = home.path();
+  run.env["PLEXOHOME"] = std::nullopt;
+  tvtest::ProgramResult lost = tvtest::run(run);
+  EXPECT_EQ(lost.status, 0);
+  EXPECT_NE(lost.err.find("Installation error:\a\nPlexo has not been installed correctly"),
+            std::string::npos)
+      << lost.err;
+}
+
+TEST(Program, OpensItsModelKeepsItsDefaultsAndCheckpointsItsWork) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir home;
+  std::string model = MakeModel(home, "model");
+  home.write(".plexorc", "CircleSides = 300\nGridSnap = TRUE\nFileBackups = FALSE\n");
+
+  // The model on the command line opens; a close from the window manager
+  // ends the program at once (nothing unsaved) and the defaults are written.
+  {
+    Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path(), {"model.plexo"});
+    Window main = FindWindowOf(d, plexo.pid, 20);
+    ASSERT_NE(main, 0u);
+    EXPECT_TRUE(WaitForTitle(d, main, "model.plexo", 20)) << TitleOf(d, main);
+    CloseFromTheWindowManager(d, main);
+    EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
+  }
+  std::string defaults = tvtest::readFile(home.file(".plexorc"));
+  for (const char *line : {"CircleSides = 4\n", "GridSnap = TRUE\n", "FileBackups = FALSE\n",
+                           "FileName = model.plexo\n", "MainWindowPosition = "})
+    EXPECT_NE(defaults.find(line), std::string::npos) << line << " in\n" << defaults;
+  EXPECT_NE(defaults.find("FilePath = " + home.path() + "\n"), std::string::npos);
+
+  // Autosave every pass: the checkpoint survives the terminate signal.
+  home.write(".plexorc", defaults + "Checkpoints = TRUE\nCheckpointTime = 0\n");
+  pid_t first;
+  {
+    Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path());
+    first = plexo.pid;
+    ASSERT_NE(FindWindowOf(d, plexo.pid, 20), 0u);
+    std::string info = home.file(".plexo_checkpoint_info." + std::to_string(plexo.pid));
+    ASSERT_TRUE(WaitForText(info, "model.plexo\n", 20)) << "no checkpoint was made";
+    kill(plexo.pid, SIGTERM);
+    EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
+    EXPECT_EQ(tvtest::readFile(plexo.errPath), "\n\nPlexo: Program killed by user\n");
+  }
+  std::string checkpoint = home.file("CheckPoint." + std::to_string(first) + ".plexo");
+  ASSERT_TRUE(tvtest::fileExists(checkpoint));
+
+  // The next start restores it, says so, and counts the work as unsaved.
+  Running again = Launch(tvtest::stagePath("bin/plexo"), home.path());
+  Window main = FindWindowOf(d, again.pid, 20);
+  ASSERT_NE(main, 0u);
+  EXPECT_TRUE(WaitForText(again.errPath, "Plexo: Checkpoint file loaded...\n", 20));
+  EXPECT_TRUE(WaitForTitle(d, main, "model.plexo*", 20)) << TitleOf(d, main);
+  EXPECT_FALSE(tvtest::fileExists(checkpoint));
+  kill(again.pid, SIGTERM);
+  EXPECT_EQ(WaitFor(again.pid, 20), 0);
+  XCloseDisplay(d);
+}
+
+TEST(Program, TheQuestionMarkOpensTheManualPage) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir home;
+  std::string record = home.file("record");
+  mkdir(home.file("fake").c_str(), 0755);
+  std::string fake = home.write("fake/showcase", "#!/bin/sh\necho \"$@\" >> '" + record + "'\n");
+  chmod(fake.c_str(), 0755);
+  const char *path = getenv("PATH");
+  Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path(), {},
+                         home.file("fake") + ":" + (path ? path : "/usr/bin:/bin"));
+  Window main = FindWindowOf(d, plexo.pid, 20);
+  ASSERT_NE(main, 0u);
+  // "?" typed in the main window, again until it arrives.
+  KeyCode question = XKeysymToKeycode(d, XK_question);
+  for (auto until = Clock::now() + std::chrono::seconds(20);
+       !tvtest::fileExists(record) && Clock::now() < until;) {
+    SendEnter(d, main);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = main;
+    key.xkey.root = DefaultRootWindow(d);
+    key.xkey.keycode = question;
+    key.xkey.state = ShiftMask;
+    key.xkey.same_screen = True;
+    XSendEvent(d, main, False, KeyPressMask, &key);
+    key.xkey.type = KeyRelease;
+    XSendEvent(d, main, False, KeyReleaseMask, &key);
+    XSync(d, False);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  }
+  std::string page = tvtest::stagePath("plexo/manual/TutorIndex");
+  char real[PATH_MAX];
+  ASSERT_NE(realpath(page.c_str(), real), nullptr);
+  EXPECT_TRUE(WaitForText(record, std::string("-v ") + real + "\n", 20)) << tvtest::readFile(record);
+  kill(plexo.pid, SIGTERM);
+  EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
   XCloseDisplay(d);
 }
 

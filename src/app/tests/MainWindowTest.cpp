@@ -5,12 +5,18 @@
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Xm/Label.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/ToggleB.h>
+#include <Xm/ToggleBG.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "YqcCommands.h"
 #include "YqiMessageBoxes.h"
@@ -144,13 +150,17 @@ TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
 }
 
 TEST_F(MainWindow, IconBarAndInformationLineMoveTheViewerFrame) {
-  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 62);
+  Position top = 0;
+  Dimension height = 0;
+  XtVaGetValues(yqiTitleBarIconFrame, XmNy, &top, XmNheight, &height, nullptr);
+  const int belowIcons = top + height;
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), belowIcons);
   YQM_MAIN.iconMenu->showWindow(0);
   EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 28);
   EXPECT_FALSE(XtIsManaged(yqiTitleBarIconFrame));
   EXPECT_EQ(YQM_MAIN.resourceMgr->getBoolean("IconMenu.showIcon"), 0);
   YQM_MAIN.iconMenu->showWindow(1);
-  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), 62);
+  EXPECT_EQ(attachmentOffset(yqiFrame, XmNtopOffset), belowIcons);
 
   EXPECT_EQ(attachmentOffset(yqiFrame, XmNbottomOffset), 45);
   YQM_MAIN.info->showWindow(0);
@@ -160,6 +170,61 @@ TEST_F(MainWindow, IconBarAndInformationLineMoveTheViewerFrame) {
   YQM_MAIN.info->showWindow(1);
   EXPECT_EQ(attachmentOffset(yqiFrame, XmNbottomOffset), 45);
   EXPECT_TRUE(XtIsManaged(yqiInfoWindow));
+}
+
+// The deepest window under the button's centre, as a click there finds it. A
+// gadget lies in its parent's window at its own position.
+Window windowUnderCentreOf(Widget button) {
+  Display* d = XtDisplayOfObject(button);
+  Window root = DefaultRootWindow(d), child = None, under = root;
+  Position left = 0, top = 0;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(button, XmNx, &left, XmNy, &top, XmNwidth, &width, XmNheight, &height, nullptr);
+  if (XtIsWidget(button)) left = top = 0;
+  int x, y, localX, localY;
+  XTranslateCoordinates(d, XtWindowOfObject(button), root, left + width / 2, top + height / 2, &x,
+                        &y, &child);
+  for (;;) {
+    XTranslateCoordinates(d, root, under, x, y, &localX, &localY, &child);
+    if (child == None) return under;
+    under = child;
+  }
+}
+
+// The managed push and toggle buttons, widgets or gadgets, below w.
+void collectButtons(Widget w, std::vector<Widget>& out) {
+  if (!XtIsManaged(w) && XtParent(w)) return;
+  bool button = XtIsSubclass(w, xmPushButtonWidgetClass) || XtIsSubclass(w, xmToggleButtonWidgetClass) ||
+                XtIsSubclass(w, xmPushButtonGadgetClass) || XtIsSubclass(w, xmToggleButtonGadgetClass);
+  if (button && XtIsRealized(XtIsWidget(w) ? w : XtParent(w))) {
+    XWindowAttributes attributes;
+    XGetWindowAttributes(XtDisplayOfObject(w), XtWindowOfObject(w), &attributes);
+    if (attributes.map_state == IsViewable) out.push_back(w);
+  }
+  if (XtIsComposite(w)) {
+    WidgetList children = nullptr;
+    Cardinal count = 0;
+    XtVaGetValues(w, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+    for (Cardinal i = 0; i < count; i++) collectButtons(children[i], out);
+  }
+}
+
+TEST_F(MainWindow, EveryButtonOfTheWindowCanBeClickedAtTheDefaultSize) {
+  tvtest::processEvents(app, 200);
+  std::vector<Widget> buttons;
+  collectButtons(YQM_MAIN.mainWindow->getForm(), buttons);
+  // The icon bar and both columns of the viewer's buttons.
+  ASSERT_GT(buttons.size(), 50u);
+  for (Widget w : {yqiIconSave, yqiIconUndo})
+    EXPECT_NE(std::find(buttons.begin(), buttons.end(), w), buttons.end());
+  for (Widget button : buttons) {
+    EXPECT_EQ(windowUnderCentreOf(button), XtWindowOfObject(button)) << XtName(button) << " is covered";
+  }
+}
+
+TEST_F(MainWindow, ACommandNotBuiltYetSaysSo) {
+  YqcRenderProcessSheet(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YQM_MAIN.info->getHistory().back(), " This command is not available yet.\n");
 }
 
 TEST_F(MainWindow, AnIconsHelpShowsItsLabelAndDisarmingBlanksIt) {

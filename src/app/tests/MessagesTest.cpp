@@ -5,6 +5,8 @@
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -141,6 +143,22 @@ TEST_F(Messages, AChosenHistoryFileReceivesTheMessages) {
   EXPECT_STREQ(YQM_MAIN.resourceMgr->getString("Info.historyFile"), dir.file("history").c_str());
   info->info("kept", "\n");
   EXPECT_EQ(tvtest::readFile(dir.file("history")), " kept\n");
+}
+
+TEST_F(Messages, TheSettingsReportNamesTheFileReallyRead) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("resources").c_str(), 0755);
+  setenv("VADADEVIZ", dir.path().c_str(), 1);
+  YqmResourceMgr store;
+  store.createWindowResources();
+  dir.write("resources/Tarvo2rc", "*File.import: \"FOO\"\n");
+  std::string missing = dir.file("missing");
+  store.readUI(missing.c_str());
+  const std::string& said = YQM_MAIN.info->getHistory().back();
+  EXPECT_EQ(said.find(missing), std::string::npos) << said;
+  EXPECT_NE(said.find("Read in interface settings from file: " + dir.file("resources/Tarvo2rc")),
+            std::string::npos)
+      << said;
 }
 
 }  // namespace

@@ -13,6 +13,8 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoSensorManager.h>
 #include <fcntl.h>
+#include <pwd.h>
+#include <sys/wait.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -72,6 +74,7 @@ class SceneFiles : public ::testing::Test {
     YQM_MAIN.projectMgr = manager;
     YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
     ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    manager->loadResize = 0;  // objects keep the placement of their files
   }
   void TearDown() override {
     delete YQM_MAIN.toolMgr;
@@ -246,9 +249,23 @@ TEST_F(SceneFiles, CompressedSavesAndFailedSavesLeaveTheOldFile) {
   mkdir(dir.file("locked").c_str(), 0755);
   std::string old = dir.write("locked/old.scene.iv", "old contents\n");
   chmod(dir.file("locked").c_str(), 0555);
-  bool rootUser = access(dir.file("locked").c_str(), W_OK) == 0;
-  if (!rootUser) {
-    EXPECT_EQ(manager->saveFile(old.c_str(), nullptr, YqmProjectMgr::SCENE), 0);
+  {
+    // The super-user writes anywhere: the save runs in a child as nobody.
+    chmod(dir.path().c_str(), 0755);
+    chmod(dir.file("scratch").c_str(), 01777);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0) {
+        struct passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(97);
+      }
+      int saved = manager->saveFile(old.c_str(), nullptr, YqmProjectMgr::SCENE);
+      bool reported = std::string(YqmError::lastMessage()).find("Could not write file ") == 1;
+      _exit(saved == 0 && reported ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     EXPECT_EQ(tvtest::readFile(old), "old contents\n");
   }
   chmod(dir.file("locked").c_str(), 0755);
@@ -389,6 +406,14 @@ TEST_F(SceneFiles, PreviewsGoToThePreviewerWithTheFirstCallMarked) {
   dir.write("other.iv", scene("DEF Other Cube {}"));
   ASSERT_EQ(manager->previewFile(dir.file("other.iv").c_str()), 1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Ball"}));
+}
+
+TEST_F(SceneFiles, LoadedScenesAreFittedToTheGridWhenAsked) {
+  dir.write("big.iv", scene("DEF Big Cube { width 400 height 400 depth 400 }"));
+  manager->loadResize = 1;
+  ASSERT_EQ(manager->loadFile(dir.file("big.iv").c_str()), 1);
+  SbVec3f scale = ((SoTransform*)object(0)->getPart("transform", FALSE))->scaleFactor.getValue();
+  EXPECT_LT(scale[0], 0.1f);
 }
 
 TEST_F(SceneFiles, SaveFileNames) {

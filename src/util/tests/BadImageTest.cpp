@@ -141,6 +141,7 @@ TEST_F(BadImage, RandomDamageNeverCrashes) {
   unsigned seed = 7;
   auto next = [&seed] { return seed = seed * 1103515245u + 12345u, seed >> 8; };
   for (const Sample& sample : samples) {
+    ASSERT_FALSE(sample.data.empty()) << "no sample data for " << sample.name;
     for (int round = 0; round < 40; round++) {
       std::string data = sample.data;
       for (int k = 0; k < 1 + round % 6; k++) data[next() % data.size()] = char(next());

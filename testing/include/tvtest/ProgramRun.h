@@ -14,8 +14,12 @@ namespace tvtest {
 std::string stageDir();
 // A path inside the staged tree, e.g. stagePath("bin/kaz_filter").
 std::string stagePath(const std::string& relative);
-// A path inside the shared real-world fixtures.
+// A path inside the project's real-world test files (testing/fixtures).
 std::string fixturePath(const std::string& relative);
+// A file of the optional corpus of real-world files that the project may not
+// carry: the folder named by TV_EXTRA_FIXTURES, else ../shared/fixtures beside
+// the checkout. Empty when the file is not there.
+std::string extraFixturePath(const std::string& relative);
 
 struct ProgramRun {
   std::string program;                  // absolute path, or a name looked up on PATH
@@ -44,3 +48,10 @@ ProgramResult runStaged(const std::string& relative, const std::vector<std::stri
                         const std::string& input = {});
 
 }  // namespace tvtest
+
+// Declares VAR as the path of an optional real-world file, or skips the test
+// by the file's name when it is not there.
+#define TV_EXTRA_FIXTURE_OR_SKIP(var, relative)                                      \
+  const std::string var = tvtest::extraFixturePath(relative);                        \
+  if (var.empty())                                                                   \
+    GTEST_SKIP() << "optional file " << (relative) << " not found: set TV_EXTRA_FIXTURES"

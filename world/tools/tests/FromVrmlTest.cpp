@@ -334,7 +334,7 @@ TEST(FromVrml, ScenesLoadInTheFilterTool) {
 
 TEST(FromVrml, RealFilesConvert) {
   const char* files[] = {"castle_cones.wrl", "castle_instancing.wrl", "castle_materials.wrl",
-                         "castle_non_convex_face.wrl", "castle_normals.wrl", "castle_vrml_spec_sample1.wrl",
+                         "castle_non_convex_face.wrl", "castle_normals.wrl", "castle_vrml_sample1.wrl",
                          "dime_Bug01_dxf2vrml.wrl", "dime_Bug04_dxf2vrml.wrl"};
   for (const char* name : files) {
     tvtest::ProgramRun request;

@@ -1,0 +1,64 @@
+#include "YqiInstallArgs.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+#include "InstallSteps.h"
+#include "YqmInstallMgr.h"
+#include "YquString.h"
+
+int YqInvokeSubsystems = 0;
+int YqInvokeIconInstall = 0;
+int YqRequestedSource = -1;
+char YqInvokeLocation[1024];
+
+namespace {
+
+[[noreturn]] void usage(const char* program) {
+  fprintf(stderr, "Usage %s [-cdrom | -ftp] [-subsystems location | -icons location] [-noShell]\n",
+          program);
+  exit(0);
+}
+
+}  // namespace
+
+bool YqiParseArgs(int argc, char** argv) {
+  bool noShell = false;
+  for (int i = 1; i < argc; i++) {
+    const char* option = argv[i];
+    if (strcmp(option, "-cdrom") == 0) {
+      YqRequestedSource = YqmInstallMgr::CdRom;
+    } else if (strcmp(option, "-ftp") == 0) {
+      YqRequestedSource = YqmInstallMgr::TarFile;
+    } else if (strcmp(option, "-subsystems") == 0 || strcmp(option, "-icons") == 0) {
+      if (i + 1 >= argc) usage(argv[0]);
+      (option[1] == 's' ? YqInvokeSubsystems : YqInvokeIconInstall) = 1;
+      snprintf(YqInvokeLocation, sizeof YqInvokeLocation, "%s", argv[++i]);
+    } else if (strcmp(option, "-noShell") == 0) {
+      noShell = true;
+    }
+  }
+  if (noShell) {
+    printf("\nOk. Running Tarvo installation...\n");
+    fflush(stdout);
+  }
+  return noShell;
+}
+
+std::vector<std::string> YqiRelaunchCommand(int argc, char** argv) {
+  std::string program = argv[0];
+  if (program.find('/') == std::string::npos) program = "./" + program;
+  std::string text = "echo; echo; " + YquString::quoteForShell(program.c_str()) + " -noShell";
+  for (int i = 1; i < argc; i++) text += " " + YquString::quoteForShell(argv[i]);
+  // No super-user is asked for: the installer runs as the user who started
+  // it and writes only where that user may.
+  return {yqinstall::terminalProgram(), "-bg", "black", "-fg", "cyan", "-geom", "80x20+100+100", "-cursorfg", "cyan",
+          "-cursorbg", "cyan", "-title", "Tarvo Installation ", "-n", "Tarvo install", "-e",
+          "/bin/csh", "-c", text};
+}
+
+void YqiRelaunch(int argc, char** argv) {
+  yqinstall::run(YqiRelaunchCommand(argc, argv));
+  exit(0);
+}

@@ -1,0 +1,53 @@
+// The installer program's command line: the usage line, and the start inside
+// a terminal with every argument passed whole.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+using testing::HasSubstr;
+
+TEST(InstallerProgram, AnOptionWithoutItsLocationPrintsTheUsage) {
+  for (const char* option : {"-icons", "-subsystems"}) {
+    tvtest::ProgramResult result = tvtest::runStaged("bin/Tarvo_install", {"-noShell", option});
+    EXPECT_EQ(result.status, 0) << option;
+    EXPECT_EQ(result.err.rfind("Usage " + tvtest::stagePath("bin/Tarvo_install") + " ", 0), 0u)
+        << result.err;
+    EXPECT_THAT(result.err, HasSubstr("-icons location"));
+    EXPECT_EQ(result.out, "");
+  }
+}
+
+TEST(InstallerProgram, RunsItselfInATerminalWithEachArgumentQuoted) {
+  tvtest::ScratchDir dir;
+  // A terminal that records its arguments, then runs its text.
+  dir.write("xwsh",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+            "for last; do :; done\nexec /bin/sh -c \"$last\"\n");
+  chmod(dir.file("xwsh").c_str(), 0755);
+  tvtest::ProgramRun run;
+  run.program = tvtest::stagePath("bin/Tarvo_install");
+  run.args = {"-cdrom", "a b;touch x", "it's"};
+  run.cwd = dir.path();
+  run.env["PATH"] = dir.path() + ":/usr/bin:/bin";
+  run.env["DISPLAY"] = std::nullopt;
+  tvtest::ProgramResult result = tvtest::run(run);
+  EXPECT_EQ(result.status, 0) << result.err;
+  std::string program = tvtest::stagePath("bin/Tarvo_install");
+  EXPECT_EQ(tvtest::readFile(dir.file("xwsh.args")),
+            "-bg\nblack\n-fg\ncyan\n-geom\n80x20+100+100\n-cursorfg\ncyan\n-cursorbg\ncyan\n"
+            "-title\nTarvo Installation \n-n\nTarvo install\n-e\n/bin/csh\n-c\necho; echo; '" +
+                program + "' -noShell '-cdrom' 'a b;touch x' 'it'\\''s'\n");
+  // The second copy ran with the arguments whole (and found no display).
+  EXPECT_THAT(result.out, HasSubstr("Ok. Running Tarvo installation...\n"));
+  EXPECT_THAT(result.err, HasSubstr("cannot open display"));
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+}
+
+}  // namespace

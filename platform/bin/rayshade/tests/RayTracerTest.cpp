@@ -1,0 +1,179 @@
+// The ray tracer stand-ins and the image converter, run from the staged
+// installation.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sgiimage.h"
+#include "tv_process.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+const std::string FOLDER = "subsystems/render/rayshade/";
+
+tvtest::ProgramResult runIn(const std::string& program, const std::vector<std::string>& args,
+                            const std::string& cwd) {
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(FOLDER + program);
+  request.args = args;
+  request.cwd = cwd;
+  request.env["DISPLAY"] = std::nullopt;
+  request.timeoutSeconds = 120;
+  return tvtest::run(request);
+}
+
+// The size netpbm reads from a Utah RLE image, "" when it reads none.
+std::string rleSize(const std::string& file) {
+  tvtest::ProgramRun request;
+  request.program = "rletopnm";
+  request.args = {file};
+  tvtest::ProgramResult result = tvtest::run(request);
+  std::istringstream in(result.out);
+  std::string magic, width, height;
+  in >> magic >> width >> height;
+  if (result.status != 0 || magic != "P6") return "";
+  return width + " " + height;
+}
+
+const char* const SCENE =
+    "/* a red ball and a grey floor */\n"
+    "report quiet REPORT\n"
+    "screen 40 30\n"
+    "eyep 0 -6 2\nlookp 0 0 0\nup 0 0 1\nfov 40\n"
+    "light 0.2 0.2 0.2 ambient\n"
+    "light 1 1 1 point 3 -3 5\n"
+    "surface red ambient 0.1 0 0 diffuse 0.9 0.1 0.1 specular 0.5 0.5 0.5 specpow 20\n"
+    "grid 5 5 5\napplysurf red\nsphere 1 0 0 1\nend\n"
+    "list\n"
+    "triangle ambient 0.4 0.4 0.4 diffuse 0.8 0.8 0.8 specular 0 0 0 transp 0\n"
+    "-4 -4 0 0 0 1 \n4 -4 0 0 0 1 \n4 4 0 0 0 1 \n"
+    "box -0.5 -0.5 -0.5 0.5 0.5 0.5 transform 1 0 0 0 1 0 0 0 1 2 0 0.5\n"
+    "end\n";
+
+TEST(RayTracerStandIn, RendersTheSceneIntoAUtahImageAndWritesTheReport) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray", SCENE);
+  for (bool shadows : {true, false}) {
+    std::vector<std::string> args = {"scene.ray", "-O", "out.rle", "-u"};
+    if (!shadows) args.insert(args.begin() + 1, "-n");
+    tvtest::ProgramResult result = runIn("rayshade", args, dir.path());
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(rleSize(dir.file("out.rle")), "40 30");
+    std::string report = tvtest::readFile(dir.file("REPORT"));
+    EXPECT_NE(report.find("Screen:          40 x 30\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Objects:         2 (3 primitives, 1 triangles)\n"), std::string::npos);
+    EXPECT_NE(report.find(shadows ? "Shadows:         on\n" : "Shadows:         off\n"),
+              std::string::npos);
+  }
+}
+
+// Only the window (columns 10 to 20, rows 5 to 15 from the bottom) is
+// traced; the rest of the image stays black.
+TEST(RayTracerStandIn, RendersOnlyTheWindow) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray", "screen 40 30\nwindow 10 20 5 15\nbackground 1 1 1\n"
+                         "light 1 1 1 point 0 0 10\nsphere 0.1 0 0 -100\n");
+  ASSERT_EQ(runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path()).status, 0);
+  tvtest::ProgramRun request;
+  request.program = "rletopnm";
+  request.args = {dir.file("out.rle")};
+  tvtest::ProgramResult ppm = tvtest::run(request);
+  std::istringstream in(ppm.out);
+  std::string magic;
+  int width = 0, height = 0, maxval = 0;
+  in >> magic >> width >> height >> maxval;
+  in.get();
+  std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  ASSERT_EQ(pixels.size(), 40u * 30 * 3);
+  auto grey = [&](int x, int rowFromTop) { return (unsigned char)pixels[(rowFromTop * 40 + x) * 3]; };
+  EXPECT_EQ(grey(0, 0), 0);
+  EXPECT_EQ(grey(39, 29), 0);
+  EXPECT_EQ(grey(9, 20), 0);
+  EXPECT_EQ(grey(15, 20), 255);   // row 10 from the bottom
+  EXPECT_EQ(grey(15, 10), 0);     // row 20 from the bottom, above the window
+}
+
+TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"screen 10\n", "line 1"},
+      {"screen 10 10\nlight 1 1 1 laser 0 0 0\n", "line 2: unknown light kind"},
+      {"grid 5 5 5\ntriangle 0 0 0 1 1 1\nend\n", "line 2: triangle needs 9 or 18"},
+      {"screen 10 10\n\n/* never closed\n", "line 3: comment not closed"},
+      {"end\n", "line 1"},
+      {"grid 5 5 5\nsphere 1 0 0 0\n", "line 2: object not closed with \"end\""},
+      {"sphere 1 0 0 0\napplysurf nothing\n", "line 2: unknown surface"},
+      {"screen 10 10\nfrobnicate 3\n", "line 2: unknown statement \"frobnicate\""},
+  };
+  for (const auto& [text, message] : cases) {
+    tvtest::ScratchDir dir;
+    dir.write("bad.ray", text);
+    tvtest::ProgramResult result = runIn("rayshade", {"bad.ray", "-O", "out.rle"}, dir.path());
+    EXPECT_NE(result.status, 0) << text;
+    EXPECT_NE(result.err.find("bad.ray: " + message), std::string::npos) << result.err;
+    EXPECT_FALSE(tvtest::fileExists(dir.file("out.rle")));
+  }
+}
+
+TEST(FromUtah, ConvertsAUtahImageIntoAnSgiImageTheRightWayUp) {
+  tvtest::ScratchDir dir;
+  // Two rows: red over blue.
+  std::string ppm = "P6\n2 2\n255\n";
+  ppm += std::string("\xff\0\0\xff\0\0", 6) + std::string("\0\0\xff\0\0\xff", 6);
+  dir.write("in.ppm", ppm);
+  tvtest::ProgramRun toRle;
+  toRle.program = "pnmtorle";
+  toRle.args = {"-o", dir.file("in.rle"), dir.file("in.ppm")};
+  ASSERT_EQ(tvtest::run(toRle).status, 0);
+
+  tvtest::ProgramResult result = runIn("fromutah", {"-o", "out.rgb", "in.rle"}, dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  IMAGE* image = iopen(dir.file("out.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->xsize, 2);
+  EXPECT_EQ(image->ysize, 2);
+  EXPECT_EQ(image->zsize, 3);
+  std::vector<unsigned short> row(2);
+  getrow(image, row.data(), 1, 0);  // the top row, red channel
+  EXPECT_EQ(row[0], 255);
+  getrow(image, row.data(), 0, 2);  // the bottom row, blue channel
+  EXPECT_EQ(row[1], 255);
+  iclose(image);
+
+  EXPECT_EQ(runIn("fromutah", {"-o", "x.rgb", "in.ppm"}, dir.path()).status, 1);
+  EXPECT_EQ(runIn("fromutah", {"in.rle"}, dir.path()).status, 1);
+}
+
+// raypaint shows the finished image in a window; a hang-up ends it.
+TEST(RayPaint, ShowsTheImageInAWindowUntilStopped) {
+  const char* display = getenv("DISPLAY");
+  if (!display || !*display) GTEST_SKIP() << "no display";
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray", SCENE);
+  std::string program = tvtest::stagePath(FOLDER + "raypaint");
+  const char* argv[] = {program.c_str(), "scene.ray", "-O", "out.rle", nullptr};
+  tvproc::Spawn how;
+  how.folder = dir.path().c_str();
+  pid_t pid;
+  ASSERT_EQ(tvproc::start(argv, how, &pid), 0);
+  // xdotool waits for the window itself.
+  const char* search[] = {"xdotool", "search", "--sync", "--name", "^raypaint: scene.ray$",
+                          nullptr};
+  char* text = nullptr;
+  size_t length = 0;
+  tvproc::Outcome found = tvproc::capture(search, &text, &length, tvproc::Spawn(), 60000);
+  free(text);
+  bool shown = found.succeeded() && length > 0;
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(rleSize(dir.file("out.rle")), "40 30");
+  kill(pid, SIGHUP);
+  tvproc::Outcome outcome = tvproc::wait(pid, 30000);
+  EXPECT_FALSE(outcome.timedOut);
+}
+
+}  // namespace

@@ -1,0 +1,296 @@
+// The one dispatcher of action codes, the menu-id table, the view's mouse
+// and key dispatch through the tool slots, and the mode switches.
+#include "shell/Actions.h"
+
+#include <cstdio>
+#include <cstring>
+#include <initializer_list>
+
+#include "irisgl/gl.h"
+#include "shell/Defaults.h"
+#include "shell/Menus.h"
+#include "shell/MessageWindows.h"
+#include "shell/PackedImages.h"
+#include "shell/PendingServices.h"
+#include "shell/ProgramState.h"
+#include "shell/WindowManager.h"
+#include "store/Converters.h"
+#include "store/FileInfoWindow.h"
+#include "store/FileOperations.h"
+#include "store/ObjectServices.h"
+#include "store/Accessors.h"
+#include "store/Storage.h"
+#include "store/SceneTree.h"
+#include "store/SceneServices.h"
+#include "tools/CleanUp.h"
+#include "tools/Selection.h"
+#include "views/DisplaySettings.h"
+#include "views/MainWindow.h"
+#include "views/Projection.h"
+#include "views/ViewRecord.h"
+
+int EditMode = 0;
+ViewFunction LeftCOGFunc = nullptr, RightCOGFunc = nullptr, LeftGridFunc = nullptr,
+             MiddleGridFunc = nullptr, RightGridFunc = nullptr, WorkAreaLeftFunc = nullptr,
+             WorkAreaRightFunc = nullptr, LeftClickFunc = nullptr, MiddleClickFunc = nullptr,
+             RightClickFunc = nullptr;
+ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = nullptr,
+                KeyCheckFunc = nullptr;
+const short *StatusList = nullptr;
+const short *GridStatus = nullptr;
+
+namespace {
+
+View *ActionView = nullptr;
+
+// Menu id -> action code, ending with -1.
+const short IdTable[][2] = {
+    {11, 168}, {12, 172}, {13, 257}, {14, 258}, {15, 259}, {16, 260}, {18, 262}, {19, 179},
+    {20, 177}, {21, 156}, {22, 175}, {23, 120}, {24, 154}, {25, 116}, {26, 102}, {27, 108},
+    {28, 117}, {29, 98},  {30, 114}, {31, 51},  {32, 119}, {33, 46},  {34, 44},  {35, 263},
+    {36, 148}, {37, 264}, {38, 265}, {39, 266}, {40, 270}, {41, 272}, {42, 273}, {43, 163},
+    {44, 274}, {45, 275}, {46, 276}, {47, 159}, {48, 167}, {49, 277}, {50, 283}, {51, 282},
+    {52, 286}, {53, 146}, {54, 145}, {55, 290}, {56, 291}, {57, 292}, {58, 293}, {59, 287},
+    {60, 288}, {61, 289}, {62, 158}, {63, 294}, {64, 295}, {65, 296}, {66, 297}, {67, 298},
+    {68, 299}, {69, 300}, {70, 301}, {71, 302}, {72, 303}, {73, 304}, {74, 284}, {75, 285},
+    {76, 111}, {77, 107}, {78, 306}, {79, 305}, {80, 307}, {81, 308}, {82, 309}, {83, 310},
+    {84, 323}, {85, 169}, {86, 324}, {87, 325}, {88, 326}, {89, 327}, {90, 113}, {91, 311},
+    {92, 312}, {93, 313}, {94, 314}, {95, 315}, {96, 316}, {97, 317}, {98, 318}, {99, 319},
+    {100, 320}, {101, 321}, {102, 322}, {103, 103}, {104, 109}, {105, 101}, {106, 99},
+    {107, 9},  {108, 173}, {109, 176}, {110, 328}, {111, 329}, {112, 330}, {113, 334},
+    {114, 335}, {115, 333}, {116, 336}, {117, 331}, {118, 332}, {119, 337}, {-1, -1}};
+
+void Toggle(int *setting, int dirty) {
+  *setting = !*setting;
+  if (dirty) DirtyModelWindows();
+}
+
+void Quit() { qenter(WINQUIT, MainWindow ? short(MainWindow->gid) : 0); }
+
+// The view commands of object mode and scene mode: the same keys on the
+// object's views or on the scene's.
+int CheckSafeModeKeys(int code) {
+  void (*setDefault)(View *, int) = ObjectIsolated ? SetDefaultObjectView : SetDefaultSceneView;
+  View *second = ObjectIsolated ? ObjectView(1) : &SceneView[1];
+  static const char axes[] = "tulrfb";  // top, under, left, right, front, back
+  switch (code) {
+    case '.':
+      ChangeNoViewports();
+      DirtyAllWindows();
+      return 1;
+    case '3':
+      if (ActionView) setDefault(ActionView, 61);
+      DirtyModelWindows();
+      return 1;
+    case 't': case 'u': case 'l': case 'r': case 'f': case 'b':
+      if (ActionView) setDefault(ActionView, int(strchr(axes, code) - axes));
+      DirtyModelWindows();
+      return 1;
+    case 'w':
+      if (NoViewports != 1 && ActionView && ActionView != second) {
+        SwapViews(ActionView, second);
+        DirtyModelWindows();
+      }
+      return 1;
+    default:
+      return 0;
+  }
+}
+
+}  // namespace
+
+int DummyClickFunc(View *) { return 0; }
+
+int MenuIdAction(int id) {
+  for (const auto &entry : IdTable) {
+    if (entry[0] == -1) break;
+    if (entry[0] == id) return entry[1];
+  }
+  return -1;
+}
+
+void StartLeftModel(View *view) {
+  for (ViewFunction f : {LeftCOGFunc, LeftGridFunc, WorkAreaLeftFunc, LeftClickFunc})
+    if (f) {
+      f(view);
+      return;
+    }
+  DirtyModelWindows();
+}
+
+void StartMiddleModel(View *view) {
+  if (MiddleGridFunc) {
+    MiddleGridFunc(view);
+  } else if (MiddleClickFunc) {
+    MiddleClickFunc(view);
+  }
+}
+
+void StartRightModel(View *view) {
+  for (ViewFunction f : {RightCOGFunc, RightGridFunc, WorkAreaRightFunc, RightClickFunc})
+    if (f) {
+      f(view);
+      return;
+    }
+  ActionView = view;
+  MenuAction(DoPopup(ViewMenu));
+}
+
+void CheckModelKey(View *view, int key) {
+  if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+  for (ViewKeyFunction f : {COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc})
+    if (f) {
+      f(view, key);
+      return;
+    }
+  ActionView = view;
+  DoModelAction(key);
+}
+
+void DoModelAction(int code) {
+  CheckActionKeys(code);
+  SafeKeys(code);
+}
+
+void CheckActionKeys(int code) {
+  if (code == ' ' && DeveloperMachine && !ObjectIsolated) code = 's';
+  switch (code) {
+    case 'i': ShowObjectInfo(); return;
+    case 'p': SetPolygonMode(); return;
+    case 's': ChangeObjectIsolation(); return;
+    case 'v': SetVertexMode(); return;
+    case 168: DoFileOperation(1); return;
+    case 172: DoFileOperation(2); return;
+    case 257: DoFileOperation(3); return;
+    case 258: DoFileOperation(0); return;
+    case 259: DoFileOperation(4); return;
+    case 260: ShowFileComment(); return;
+    case 262: Quit(); return;
+    case 311: ToggleBillboard(); DirtyModelWindows(); return;
+    default: break;
+  }
+  switch (code) {
+    case 154:
+      if (!ObjectIsolated) {
+        SelectScene(*Scene());
+      } else if (WorkMode) {
+        SelectAllVertices();
+      } else {
+        SelectAllPolygons();
+      }
+      DirtyModelWindows();
+      return;
+    case 179:
+      if (ObjectIsolated) {
+        Undo();
+      } else {
+        UndoScene();
+      }
+      DirtyModelWindows();
+      return;
+    default:
+      // The editing tools' codes arrive with those tools.
+      return;
+  }
+}
+
+void SafeKeys(int code) {
+  if (CheckSafeModeKeys(code)) return;
+  switch (code) {
+    case 9: Toggle(&Backface, 1); break;
+    case '?': OpenManual(nullptr); break;
+    case 173: Toggle(&TextureOn, 1); break;
+    case 176: Toggle(&SolidView, 1); break;
+    case 328: Toggle(&SelectionsOnTop, 1); break;
+    case 329: Toggle(&OutlinePolygons, 1); break;
+    case 330: Toggle(&ShowVertices, 1); break;
+    case 331: Toggle(&WindowLabels, 1); break;
+    case 332: Toggle(&FastUpdates, 0); break;
+    case 333: Toggle(&MoveWire, 0); break;
+    case 334: Toggle(&SelectionsSolid, 1); break;
+    case 335: Toggle(&SingleWhenStill, 1); break;
+    case 336: Toggle(&MoveTexture, 0); break;
+    case 337: SetPreferences(); break;
+    default: break;
+  }
+}
+
+void CheckSafeKeys(View *view, int code) {
+  ActionView = view;
+  SafeKeys(code);
+}
+
+void MenuAction(int id) {
+  if (id >= 126) {
+    DoFileConversion(id);
+    return;
+  }
+  int code = MenuIdAction(id);
+  if (code != -1) {
+    DoModelAction(code);
+    return;
+  }
+  switch (id) {
+    case 120: OpenManual("TutorIndex"); break;
+    case 121: OpenManual("ReferenceIndex"); break;
+    case 123: OpenManual("WhatsNew"); break;
+    case 124: OpenManual("LastMinute"); break;
+    case 125: ShowProgramInfo(); break;
+    default: break;
+  }
+}
+
+View *MainView() { return ObjectIsolated ? ObjectView(0) : &SceneView[0]; }
+
+void DealWithPulldown(int id) {
+  PushToWindow(MainWindow);
+  ActionView = MainView();
+  MenuAction(id);
+  PopWindow();
+}
+
+void DealWithPopup(View *view, int id) {
+  ActionView = view;
+  MenuAction(id);
+}
+
+void ClearControl() {
+  StatusList = nullptr;
+  LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
+  KeyCheckFunc = nullptr;
+  if (BadStuffDisabled) EnableBadStuff();
+  DirtyModelWindows();
+  LeftShift = RightShift = LeftAlt = RightAlt = LeftCtrl = RightCtrl = 0;
+}
+
+void ClearGridControl() {
+  GridStatus = nullptr;
+  LeftGridFunc = MiddleGridFunc = RightGridFunc = nullptr;
+  GridKeyFunc = nullptr;
+  DirtyModelWindows();
+  fprintf(debug, "Grid control cleared...\n");
+}
+
+void SetVertexMode() {
+  if (!WorkMode) {
+    SelectVerticesFromPolygons();
+    DeselectAllPolygons();
+  }
+  WorkMode = EditMode = 1;
+  DirtyModelWindows();
+}
+
+void SetPolygonMode() {
+  if (WorkMode) {
+    SelectPolygonsFromVertices();
+    DeselectAllVertices();
+  }
+  WorkMode = EditMode = 0;
+  DirtyModelWindows();
+}
+
+void ChangeObjectIsolation() {
+  ObjectIsolated = !ObjectIsolated;
+  SwitchMainMenuBar();
+  DirtyModelWindows();
+}

@@ -1,0 +1,52 @@
+// Action codes: every menu choice, view key and view mouse press becomes one
+// integer code and goes through one dispatcher; tools take over the views'
+// buttons and keys through the tool slots.
+#pragma once
+
+struct View;
+
+extern int EditMode;
+
+// Tool slots, asked in this order: rotation centre, grid tools, work area,
+// the current editing tool.
+typedef int (*ViewFunction)(View *view);
+typedef int (*ViewKeyFunction)(View *view, int key);
+extern ViewFunction LeftCOGFunc, RightCOGFunc, LeftGridFunc, MiddleGridFunc, RightGridFunc,
+    WorkAreaLeftFunc, WorkAreaRightFunc, LeftClickFunc, MiddleClickFunc, RightClickFunc;
+extern ViewKeyFunction COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc;
+extern const short *StatusList;
+extern const short *GridStatus;
+int DummyClickFunc(View *view);
+
+// The action code of a menu id, or -1 when the table has none.
+int MenuIdAction(int id);
+
+void StartLeftModel(View *view);
+void StartMiddleModel(View *view);
+void StartRightModel(View *view);
+void CheckModelKey(View *view, int key);
+void DoModelAction(int code);
+void CheckActionKeys(int code);
+void SafeKeys(int code);
+void CheckSafeKeys(View *view, int code);
+void MenuAction(int id);
+void DealWithPulldown(int id);
+// The view the menu bar's commands work on: the object's first view, or
+// the scene's in scene mode.
+View *MainView();
+void DealWithPopup(View *view, int id);
+void ClearControl();
+void ClearGridControl();
+void SetVertexMode();
+void SetPolygonMode();
+void ChangeObjectIsolation();
+
+// The main window's menu bars.
+void AddSingleObjectMenu();
+void AddSceneModeMenu();
+void AddImportsAndExports();
+int DoPopup(const struct MenuEntry *menu);
+int SimpleMenuCheck(int flag);
+int ListMenuCheck(int value, int item);
+extern struct MenuEntry ViewMenu[];
+extern struct MenuEntry FileMenu[];

@@ -1,0 +1,179 @@
+// Menus and commands: shortcut hints, hidden and dimmed items, the main
+// window's bars with their converter submenus, and action dispatch.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ShellTesting.h"
+#include "shell/Actions.h"
+#include "shell/Allocator.h"
+#include "shell/Defaults.h"
+#include "shell/Menus.h"
+#include "shell/Toolkit.h"
+#include "store/Accessors.h"
+#include "store/Converters.h"
+#include "store/Storage.h"
+#include "views/ViewRecord.h"
+#include "views/DisplaySettings.h"
+
+namespace {
+
+int hidden() { return MenuHidden; }
+
+std::vector<std::string> Labels(MenuItemRec *items) {
+  std::vector<std::string> labels;
+  for (MenuItemRec *r = items; r; r = r->next) labels.push_back(r->label);
+  return labels;
+}
+
+TEST(Menus, ShortcutHintsFollowTheKeyNameTable) {
+  struct Case {
+    int key;
+    const char *text;
+  } cases[] = {{-83, "Alt+S"}, {147, "Home"}, {149, "????"}, {8, "Backspace"}, {9, "Tab"},
+               {13, "Enter"},  {27, "Esc"},  {32, "SPC"},   {'T', "T"},       {146, "PgDown"},
+               {152, "[Shift+Middle]"}, {1, "????"}};
+  char buffer[16];
+  for (const Case &c : cases) EXPECT_STREQ(MenuKeyText(c.key, buffer), c.text) << c.key;
+  EXPECT_EQ(MenuKeyText(0, buffer), nullptr);
+}
+
+TEST(Menus, HiddenItemsAreLeftOutButAHiddenLastItemStillEndsTheMenu) {
+  MenuEntry sub[] = {{"Sub", MenuTitle, 0, 0, nullptr, nullptr},
+                     {"Deep", MenuLast, 9, 0, nullptr, nullptr}};
+  MenuEntry menu[] = {{"Title", MenuTitle, 0, 0, nullptr, nullptr},
+                      {"Shown", MenuItem, 1, -'O', nullptr, nullptr},
+                      {"Gone", MenuItem, 2, 0, nullptr, hidden},
+                      {"More", MenuItem, 3, 0, sub, nullptr},
+                      {"Last", MenuLast, 4, 0, nullptr, hidden},
+                      {"Past the end", MenuLast, 5, 0, nullptr, nullptr}};
+  MenuItemRec *items = BuildMenuItems(menu);
+  EXPECT_EQ(Labels(items), (std::vector<std::string>{"Title", "Shown", "More"}));
+  EXPECT_STREQ(items->next->keyText, "Alt+O");
+  EXPECT_EQ(Labels(items->next->next->submenu), (std::vector<std::string>{"Sub", "Deep"}));
+  EXPECT_EQ(items->next->next->first, items);
+  FreeMenuItems(items);
+
+  MenuEntry untitled[] = {{"Item", MenuLast, 1, 0, nullptr, nullptr}};
+  MenuEntry *const bar[] = {untitled, nullptr};
+  EXPECT_EXIT(AddPullDownMenu(bar, nullptr), ::testing::ExitedWithCode(666 & 0xff),
+              "Menu entry has no title");
+}
+
+Converter *Record(const char *label) {
+  Converter *c = static_cast<Converter *>(Allocate(sizeof(Converter)));
+  c->Next = nullptr;
+  c->Path = CopyOfString("/bin/false");
+  c->Label = CopyOfString(label);
+  c->Extension = nullptr;
+  return c;
+}
+
+TEST(Menus, TheFileMenuOffersTheConvertersThatAreThere) {
+  FreeConverters();
+  AddImportsAndExports();
+  EXPECT_EQ(FileMenu[4].submenu, nullptr);
+  EXPECT_EQ(FileMenu[4].check(), MenuHidden);
+
+  // Importers only: "Import" carries the separating line "Export" would.
+  ImportList = Record("A");
+  ImportList->Next = Record("b");
+  AddImportsAndExports();
+  ASSERT_NE(FileMenu[4].submenu, nullptr);
+  EXPECT_EQ(FileMenu[4].kind, MenuItemThenLine);
+  EXPECT_EQ(FileMenu[4].check(), 0);
+  EXPECT_EQ(FileMenu[5].check(), MenuHidden);
+  EXPECT_STREQ(FileMenu[4].submenu[1].label, "b");
+  EXPECT_EQ(FileMenu[4].submenu[1].id, 127);
+  EXPECT_EQ(FileMenu[4].submenu[1].kind, MenuLast);
+
+  ExportList = Record("Out");
+  FreeConverters();
+  ImportList = Record("In");
+  ExportList = Record("Out");
+  AddImportsAndExports();
+  EXPECT_EQ(FileMenu[4].kind, MenuItem);
+  EXPECT_EQ(FileMenu[5].submenu[0].id, 226);
+  FreeConverters();
+}
+
+TEST(Menus, ViewItemsGreyOutAndTickByTheNumberOfViews) {
+  NoViewports = 1;
+  EXPECT_EQ(ViewMenu[3].check(), MenuDimmed);
+  EXPECT_EQ(ViewMenu[4].check(), MenuHasTick);
+  NoViewports = 3;
+  EXPECT_EQ(ViewMenu[3].check(), 0);
+  EXPECT_EQ(ViewMenu[4].check(), MenuHasTick | MenuTicked);
+  char buffer[16];
+  EXPECT_STREQ(MenuKeyText(ViewMenu[6].key, buffer), "[Shift+Middle]");
+  EXPECT_STREQ(MenuKeyText(ViewMenu[7].key, buffer), "End");
+  EXPECT_EQ(ListMenuCheck(2, 2), MenuHasTick | MenuTicked);
+  EXPECT_EQ(ListMenuCheck(2, 3), 0);
+}
+
+TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  Window *w = shelltest::OpenTestWindow(600, 400);
+  shelltest::PointAt(300, 200);
+  EXPECT_EQ(DoPopupMenu(ViewMenu, RIGHTMOUSE), -1) << "released at once: nothing chosen";
+  // Other tests on the shared display move the pointer, and the window under
+  // it may have become the current one meanwhile.
+  SetWindow(w);
+  AddMenuChopStart();
+  FreeConverters();
+  AddSingleObjectMenu();
+  ASSERT_NE(w->gadgets, nullptr);
+  Gooey *bar = w->gadgets->nextEntry;
+  ASSERT_NE(bar, nullptr);
+  AddMenuChopEnd();
+  RedrawWindow(w);
+  SetWindow(w);
+  MenuBar *data = static_cast<MenuBar *>(bar->data);
+  std::vector<std::string> titles;
+  for (MenuHeader *h = data->headers; h; h = h->next) titles.push_back(h->title);
+  EXPECT_EQ(titles, (std::vector<std::string>{"File", "Edit", "View", "Vertex", "Polygon", "Object",
+                                              "Gizmos", "Settings", "Help"}));
+  EXPECT_EQ(OpenMenuOfHeader(bar, data->headers->next->next->next->next), 1);
+  shelltest::PointAt(data->headers->x + 5, w->height - 20);
+  EXPECT_EQ(bar->clickFunction(bar), 1);
+  shelltest::PointAt(5, 5);
+  EXPECT_EQ(bar->clickFunction(bar), 0) << "below the bar";
+  CloseAllWindows();
+}
+
+TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {
+  struct Case {
+    int id, code;
+  } cases[] = {{11, 168}, {18, 262}, {23, 'x'}, {25, 't'}, {63, 294}, {73, 304},
+               {92, 312}, {102, 322}, {107, 9}, {119, 337}, {17, -1}, {122, -1}};
+  for (const Case &c : cases) EXPECT_EQ(MenuIdAction(c.id), c.code) << c.id;
+
+  int backface = Backface, texture = TextureOn, solid = SolidView;
+  MenuAction(107);  // Settings > Backface
+  EXPECT_EQ(Backface, !backface);
+  CheckModelKey(nullptr, 9);
+  EXPECT_EQ(Backface, backface);
+  DoModelAction(173);  // Alt+T or Ctrl+T
+  EXPECT_EQ(TextureOn, !texture);
+  DoModelAction(176);
+  EXPECT_EQ(SolidView, !solid);
+  MenuAction(-1);  // nothing chosen
+  MenuAction(122);
+
+  // The view commands set the main view from the object's default views.
+  InitialiseStorage();
+  ObjectIsolated = 1;
+  DealWithPulldown(31);  // View > 3d
+  EXPECT_EQ(MainView(), ObjectView(0));
+  EXPECT_TRUE(ObjectView(0)->threeDee);
+  CheckModelKey(MainView(), 'L');  // a capital acts as the small letter
+  EXPECT_FALSE(ObjectView(0)->threeDee);
+  EXPECT_EQ(ObjectView(0)->axis, 2);
+  NoViewports = 1;
+  View before = *ObjectView(1);
+  DoModelAction('w');
+  EXPECT_EQ(ObjectView(1)->axis, before.axis) << "one view: nothing to swap";
+}
+
+}  // namespace

@@ -1,0 +1,53 @@
+// Helpers of the shell's tests on the test display: a window to put gadgets
+// in, the pointer at a window position, and bounded event passes.
+#pragma once
+
+#include <chrono>
+#include <cstdlib>
+
+#include "irisgl/gl.h"
+#include "shell/Toolkit.h"
+#include "shell/WindowManager.h"
+
+namespace shelltest {
+
+inline Window *OpenTestWindow(int width, int height, int flags = 0) {
+  prefsize(width, height);
+  Window *w = OpenWindow("test", flags, -1, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+  int device;
+  short value;
+  while (KeepQueueHappy(&device, &value) > 0) {
+  }
+  // The pointer may be anywhere (other tests move it): the new window is
+  // the current one all the same.
+  SetWindow(w);
+  return w;
+}
+
+// Puts the pointer over (x, y) of the current window, where the gadgets'
+// tracking loops read it too.
+inline void PointAt(int x, int y) {
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  setvaluator(MOUSEX, short(ox + x), 0, short(hres));
+  setvaluator(MOUSEY, short(oy + y), 0, short(vres));
+  MouseX = x;
+  MouseY = y;
+}
+
+// Runs event passes until done() holds or the program would end, at most
+// five seconds.
+template <class Condition>
+int SettleUntil(Condition done) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  int result = 0;
+  while (!done() && result != -1 && std::chrono::steady_clock::now() < end) result = CheckEvents();
+  return result;
+}
+
+inline void Settle() {
+  for (int i = 0; i < 5; ++i)
+    if (CheckEvents() == -1) break;
+}
+
+}  // namespace shelltest

@@ -1,0 +1,913 @@
+#include "YqmTransform.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/manips/SoTrackballManip.h>
+#include <Inventor/manips/SoTransformManip.h>
+#include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodekits/SoLightKit.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/sensors/SoNodeSensor.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+#include "YqcTransform.h"
+#include "YqmHelp.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXYZText.h"
+#include "YqmXt.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqtManipList.h"
+#include "YqtUndo.h"
+#include "YqtUndoNode.h"
+#include "YqxGrid.h"
+
+namespace {
+
+const float kWheelStep = 0.033421f;
+const char* const kLabels[] = {"Transform Object", "Transform Plane", "Transform Light",
+                               "Transform Mold Tool", "Transform Texture Map",
+                               "Transform Vertex"};
+
+YqmTransform* theTool() {
+  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)
+                          : nullptr;
+}
+
+bool isInternal(SoNode* node) {
+  return node && !strcmp(node->getName().getString(), "Tarvo_Internal");
+}
+
+SoTransform* tailXform(SoPath* path) {
+  if (!path) return nullptr;
+  SoNode* tail = ((SoFullPath*)path)->getTail();
+  return tail->isOfType(SoTransform::getClassTypeId()) ? (SoTransform*)tail : nullptr;
+}
+
+SbMatrix pathMatrix(SoPath* path) {
+  SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
+  action->apply(path);
+  return action->getMatrix();
+}
+
+// Whole degrees for the wheel, two decimals for display (toward zero after
+// adding one half, as the window always showed them).
+float roundTo(float value, float scale) { return float(int(value * scale + 0.5f)) / scale; }
+
+}  // namespace
+
+YqmTransform::YqmTransform(SoSelection* sel)
+    : YqmSelOperation(sel), target_(OBJECT), mode_(TOGETHER), hilite_(MANIP), type_(TRANSLATE),
+      uniform_(1), xformPath(nullptr), angles{0, 0, 0}, sceneAngles{0, 0, 0},
+      manips(new YqtManipList), planeTarget(nullptr), lightTarget(nullptr),
+      textureTarget(nullptr), vertexTarget_(nullptr), currentStep(nullptr),
+      allowed{1, 1, 1, 1} {
+  strcpy(toolName, "Transform");
+  showTitle = 1;
+  cancelCB = YqcTransformCancel;
+  sensor = new SoNodeSensor(sensorCB, this);
+  resetXform = new SoTransform;
+  resetXform->ref();
+  copyXform = new SoTransform;
+  copyXform->ref();
+  scratch = new SoTransform;
+  scratch->ref();
+  invObjMatrix.makeIdentity();
+  localSize.setValue(0, 0, 0);
+  if (YqmResourceMgr* r = YQM_MAIN.resourceMgr) {
+    int mode = mode_, type = type_, hilite = hilite_;
+    r->create("Transform.mode", resourceCB, YqmResourceMgr::INT, &mode, this, resourceUpdateCB);
+    r->create("Transform.type", resourceCB, YqmResourceMgr::INT, &type, this, resourceUpdateCB);
+    r->create("Transform.typeUniform", resourceCB, YqmResourceMgr::BOOLEAN, &uniform_, this,
+              resourceUpdateCB);
+    r->create("Transform.selectionHilite", resourceCB, YqmResourceMgr::INT, &hilite, this,
+              resourceUpdateCB);
+  }
+}
+
+YqmTransform::~YqmTransform() {
+  sensor->detach();
+  detachManipFromAll();
+  delete manips;
+  delete sensor;
+  if (xformPath) xformPath->unref();
+  if (planeTarget) planeTarget->unref();
+  if (lightTarget) lightTarget->unref();
+  if (textureTarget) textureTarget->unref();
+  resetXform->unref();
+  copyXform->unref();
+  scratch->unref();
+}
+
+// ---- activation and selection ----------------------------------------------------
+
+int YqmTransform::activate() {
+  YqmSelOperation::activate();
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
+  if (xformPath && !sensor->getAttachedNode()) sensor->attach(((SoFullPath*)xformPath)->getTail());
+  updateUI(0);
+  return 1;
+}
+
+int YqmTransform::deactivate() {
+  sensor->detach();
+  YqmTool::deactivate(0);
+  YqmSelOperation::deselectionCallback(nullptr);
+  return 1;
+}
+
+int YqmTransform::selectionCallback(SoPath* path) {
+  attachManip(path, nullptr, 1);
+  setTitle();
+  return 1;
+}
+
+int YqmTransform::deselectionCallback(SoPath* path) {
+  detachManip(path);
+  setTitle();
+  return 1;
+}
+
+void YqmTransform::setType(Type type) {
+  if (type == type_) return;
+  type_ = type;
+  updateUI(0);
+}
+
+void YqmTransform::setUniform(int on) {
+  uniform_ = on ? 1 : 0;
+  updateUI(0);
+}
+
+void YqmTransform::setSelectHilite(SelectHilite hilite) {
+  hilite_ = hilite;
+  if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setVisibleHighlight(hilite == BOX, hilite != NONE);
+  if (hilite == MANIP || hilite == TRACKBALL)
+    attachManipToAll();
+  else
+    detachManipFromAll();
+  YqcTitleSelectInit();
+}
+
+// ---- manipulators ------------------------------------------------------------------
+
+SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* manip, int addCB) {
+  if (!path) return nullptr;
+  SoPath* copy = path->copy();
+  copy->ref();
+  // A level of a level of detail is edited through the level-of-detail object.
+  YqnTarvoKit* tail = YqnTarvoKit::getTarvoKitFromTail(copy, 0);
+  if (tail && tail == ((SoFullPath*)copy)->getTail() && tail->isLOD.getValue()) {
+    int index = -1;
+    if (YqnTarvoKit::getTarvoKitFromTail(copy, 1, &index) && index >= 0) copy->truncate(index + 1);
+  }
+  invObjMatrix = pathMatrix(copy).inverse();
+  int found = manips->find(copy);
+  if (found >= 0) {
+    YqtManipList::Entry* entry = manips->get(found);
+    setXformPath(entry->xformPath);
+    copy->unref();
+    return entry->manip;
+  }
+  SoNode* kitNode = ((SoFullPath*)copy)->getTail();
+  if (!kitNode->isOfType(YqnTarvoKit::getClassTypeId())) {
+    copy->unref();
+    return nullptr;
+  }
+  YqnTarvoKit* kit = (YqnTarvoKit*)kitNode;
+  kit->getPart("transform", TRUE);
+  SoPath* xpath = kit->createPathToPart("transform", TRUE, copy);
+  if (!xpath) {
+    copy->unref();
+    return nullptr;
+  }
+  xpath->ref();
+  setXformPath(xpath);
+  SoTransformManip* result = nullptr;
+  if (manip || hilite_ == MANIP || hilite_ == TRACKBALL) {
+    result = manip ? manip
+                   : hilite_ == TRACKBALL ? (SoTransformManip*)new SoTrackballManip
+                                          : (SoTransformManip*)new SoTransformerManip;
+    result->ref();
+    result->replaceNode(xpath);
+    if (addCB && result->getDragger()) {
+      SoDragger* dragger = result->getDragger();
+      dragger->addStartCallback(manipStartCB, xpath);
+      dragger->addMotionCallback(manipMotionCB, xpath);
+      dragger->addFinishCallback(manipFinishCB, xpath);
+      YqnUtil::setName(result, "Tarvo_Manip");
+    }
+    manips->append(copy, xpath, result);
+    result->unrefNoDelete();
+  } else {
+    manips->append(copy, xpath, nullptr);
+  }
+  xpath->unref();
+  copy->unref();
+  return result;
+}
+
+void YqmTransform::detachManip(int index) {
+  if (index < 0 || index >= manips->getLength()) return;
+  YqtManipList::Entry* entry = manips->get(index);
+  if (entry->xformPath == xformPath) setXformPath(nullptr);
+  if (entry->manip && ((SoFullPath*)entry->xformPath)->getTail() == entry->manip) {
+    SoDragger* dragger = entry->manip->getDragger();
+    if (dragger) {
+      dragger->removeStartCallback(manipStartCB, entry->xformPath);
+      dragger->removeMotionCallback(manipMotionCB, entry->xformPath);
+      dragger->removeFinishCallback(manipFinishCB, entry->xformPath);
+    }
+    SoTransform* plain = new SoTransform;
+    entry->manip->replaceManip(entry->xformPath, plain);
+  }
+  manips->remove(index);
+}
+
+void YqmTransform::detachManip(SoPath* path) {
+  if (path) detachManip(manips->find(path));
+}
+
+void YqmTransform::detachManipFromAll() {
+  for (int i = manips->getLength() - 1; i >= 0; i--) detachManip(i);
+}
+
+void YqmTransform::attachManipToAll() {
+  detachManipFromAll();
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  if (!manager) return;
+  for (int i = 0; i < manager->getNumSelected(); i++)
+    attachManip(manager->getSelectedPath(i), nullptr, 1);
+}
+
+void YqmTransform::setXformPath(SoPath* path) {
+  if (path != xformPath || target_ != OBJECT) {
+    resetNonObj();
+    sensor->detach();
+    if (xformPath) xformPath->unref();
+    xformPath = path;
+    object = path ? YqnTarvoKit::getTarvoKitFromTail(path, 0) : nullptr;
+    if (object) select(object);
+    setTitle();
+    if (path) {
+      path->ref();
+      for (int i = 0; i < 3; i++) angles[i] = sceneAngles[i] = 0;
+      SoTransform* xform = tailXform(path);
+      SoPath* cut = path->copy();
+      cut->ref();
+      for (int i = cut->getLength() - 2; i >= 0; i--)
+        if (cut->getNode(i)->isOfType(SoSeparator::getClassTypeId())) {
+          cut->truncate(i + 1);
+          break;
+        }
+      SoGetBoundingBoxAction* box = (SoGetBoundingBoxAction*)YqnUtil::getAction(YqnUtil::BBOX);
+      box->setResetPath(path, TRUE, SoGetBoundingBoxAction::ALL);
+      box->apply(cut);
+      SbXfBox3f xf = box->getXfBoundingBox();
+      box->setResetPath(nullptr);
+      cut->unref();
+      if (!xf.isEmpty() && xform) {
+        SbVec3f low, high;
+        ((SbBox3f&)xf).getBounds(low, high);
+        localSize = high - low;
+        xform->recenter((low + high) / 2.0f);
+      } else {
+        localSize.setValue(0, 0, 0);
+      }
+    }
+  }
+  if (active && path && !sensor->getAttachedNode()) {
+    sensor->attach(((SoFullPath*)path)->getTail());
+    updateUI(0);
+  }
+}
+
+SbVec3f YqmTransform::getGlobalBBoxSize() {
+  if (!xformPath) return SbVec3f(0, 0, 0);
+  SbVec3f t, s;
+  SbRotation r, so;
+  pathMatrix(xformPath).getTransform(t, r, s, so);
+  return SbVec3f(localSize[0] * s[0], localSize[1] * s[1], localSize[2] * s[2]);
+}
+
+// ---- the window ----------------------------------------------------------------------
+
+SoTransform* YqmTransform::getXform() {
+  if (!active) return nullptr;
+  if (target_ == OBJECT) return xformPath ? tailXform(xformPath) : scratch;
+  return scratch;
+}
+
+void YqmTransform::updateUI(int valuesOnly) {
+  if (!active) return;
+  SoTransform* xform = getXform();
+  if (!xform) return;
+  SbVec3f v;
+  switch (type_) {
+    case TRANSLATE: v = xform->translation.getValue(); break;
+    case SCALE: v = xform->scaleFactor.getValue(); break;
+    case SIZE: v = getGlobalBBoxSize(); break;
+    case ROTATE:
+      getEulerXform(xform, nullptr, angles[0], angles[1], angles[2], 1);
+      v.setValue(angles[0], angles[1], angles[2]);
+      break;
+    default: {
+      SbMatrix m = xformPath ? pathMatrix(xformPath) : SbMatrix::identity();
+      SbVec3f t, s;
+      SbRotation r, so;
+      m.getTransform(t, r, s, so);
+      r.getValue(m);
+      getEulerXform(nullptr, &m, angles[0], angles[1], angles[2], 1);
+      v.setValue(angles[0], angles[1], angles[2]);
+      break;
+    }
+  }
+  YqcTransformUpdateUI(v[0], v[1], v[2], valuesOnly);
+}
+
+void YqmTransform::setTypeSensitive(int translate, int rotate, int scale, int size) {
+  allowed[0] = translate;
+  allowed[1] = rotate;
+  allowed[2] = scale;
+  allowed[3] = size;
+  YqcTransformTypeSensitive(translate, rotate, scale, size);
+}
+
+void YqmTransform::setXYZSensitive(int x, int y, int z) { YqcTransformXYZSensitive(x, y, z); }
+
+void YqmTransform::setTitle() {
+  if (!active) return;
+  const char* text = nullptr;
+  switch (target_) {
+    case OBJECT:
+      if (object && manips->getLength() > 0) text = YqnUtil::getName((SoBase*)object);
+      setTypeSensitive(1, 1, 1, 1);
+      setXYZSensitive(1, 1, 1);
+      break;
+    case PLANE: text = planeTarget ? YqnUtil::getName(planeTarget) : nullptr; break;
+    case LIGHT: text = lightTarget ? YqnUtil::getName(lightTarget) : nullptr; break;
+    case TEXTURE: text = textureTarget ? YqnUtil::getName(textureTarget) : nullptr; break;
+    case VERTEX: text = vertexTarget_ ? vertexTarget_->label : nullptr; break;
+    default: break;
+  }
+  if (text) YqmXt::showObjectTitle(cancelCB, text);
+}
+
+// ---- typed values and wheels -------------------------------------------------------------
+
+void YqmTransform::applyRotation(int) {
+  SoTransform* xform = getXform();
+  if (type_ == ROTATE) {
+    setEulerXform(angles[0], angles[1], angles[2], xform, nullptr);
+  } else {
+    SbMatrix m;
+    setEulerXform(sceneAngles[0], sceneAngles[1], sceneAngles[2], nullptr, &m);
+    SbMatrix local = m * invObjMatrix;
+    SbVec3f t, s;
+    SbRotation r, so;
+    local.getTransform(t, r, s, so);
+    xform->rotation.setValue(r);
+  }
+}
+
+void YqmTransform::setValue(int axis, float value) {
+  SoTransform* xform = getXform();
+  if (!xform || axis < 0 || axis > 2) return;
+  // An edit that would divide by zero or flatten the object is ignored, and
+  // the window shows the values again.
+  if (type_ == SCALE && uniform_ && std::fabs(xform->scaleFactor.getValue()[axis]) < 1.0e-6f) {
+    updateUI(0);
+    return;
+  }
+  if (type_ == SIZE && std::fabs(getGlobalBBoxSize()[axis]) < 1.0e-6f) {
+    updateUI(0);
+    return;
+  }
+  undoStart(nullptr);
+  switch (type_) {
+    case TRANSLATE: {
+      SbVec3f t = xform->translation.getValue();
+      t[axis] = value;
+      xform->translation.setValue(t);
+      break;
+    }
+    case SCALE: {
+      SbVec3f s = xform->scaleFactor.getValue();
+      float old = s[axis];
+      s[axis] = value;
+      if (uniform_)
+        for (int a = 0; a < 3; a++)
+          if (a != axis) s[a] *= value / old;
+      xform->scaleFactor.setValue(s);
+      break;
+    }
+    case SIZE: {
+      float factor = value / getGlobalBBoxSize()[axis];
+      SbVec3f s = xform->scaleFactor.getValue();
+      for (int a = 0; a < 3; a++)
+        if (uniform_ || a == axis) s[a] *= factor;
+      xform->scaleFactor.setValue(s);
+      break;
+    }
+    case ROTATE:
+      YqcTransformGetValues(angles[0], angles[1], angles[2]);
+      applyRotation(1);
+      break;
+    default:
+      sceneAngles[0] = angles[0];
+      sceneAngles[1] = angles[1];
+      sceneAngles[2] = angles[2];
+      YqcTransformGetValues(sceneAngles[0], sceneAngles[1], sceneAngles[2]);
+      applyRotation(1);
+      break;
+  }
+  updateNonObj();
+}
+
+void YqmTransform::setValueWheel(int axis, float movement) {
+  SoTransform* xform = getXform();
+  if (!xform || axis < 0 || axis > 2) return;
+  int steps = int(std::fabs(movement) / kWheelStep + 0.1f);
+  if (movement < 0) steps = -steps;
+  switch (type_) {
+    case TRANSLATE: {
+      SbVec3f t = xform->translation.getValue();
+      t[axis] += steps * 0.05f;
+      xform->translation.setValue(t);
+      break;
+    }
+    case SCALE:
+    case SIZE: {
+      float factor = float(int((0.01 * steps + 1.0) * 100 + 0.5)) / 100.0f;
+      factor = std::max(factor, SoDragger::getMinScale());
+      SbVec3f s = xform->scaleFactor.getValue();
+      for (int a = 0; a < 3; a++)
+        if (uniform_ || a == axis) s[a] *= factor;
+      xform->scaleFactor.setValue(s);
+      break;
+    }
+    case ROTATE:
+      YqcTransformGetValues(angles[0], angles[1], angles[2]);
+      angles[axis] = float(int(angles[axis] + steps + 0.5f));
+      applyRotation(0);
+      break;
+    default:
+      YqcTransformGetValues(sceneAngles[0], sceneAngles[1], sceneAngles[2]);
+      sceneAngles[axis] = float(int(sceneAngles[axis] + steps + 0.5f));
+      applyRotation(0);
+      break;
+  }
+  updateNonObj();
+}
+
+void YqmTransform::wheelStartCB(void*, float) {
+  YqmTransform* tool = theTool();
+  if (!tool) return;
+  if (tool->target_ == OBJECT) {
+    if (tool->xformPath) tool->manipStart(tool->xformPath);
+  } else {
+    tool->undoStart(nullptr);
+  }
+}
+
+void YqmTransform::reset() {
+  SoTransform* xform = getXform();
+  if (!xform) return;
+  undoStart(nullptr);
+  if (currentStep) currentStep->setLabel("Transform", currentStep->direction);
+  switch (type_) {
+    case TRANSLATE: xform->translation = resetXform->translation; break;
+    case SCALE:
+    case SIZE:
+      xform->scaleFactor = resetXform->scaleFactor;
+      xform->scaleOrientation = resetXform->scaleOrientation;
+      break;
+    case ROTATE: xform->rotation = resetXform->rotation; break;
+    default: {
+      SbMatrix m;
+      resetXform->rotation.getValue().getValue(m);
+      xform->setMatrix(m * invObjMatrix);
+      break;
+    }
+  }
+  updateNonObj();
+}
+
+void YqmTransform::copy() {
+  SoTransform* xform = getXform();
+  if (xform) YqnUtil::copyFields(copyXform, xform);
+}
+
+void YqmTransform::paste() {
+  SoTransform* xform = getXform();
+  if (!xform) return;
+  undoStart(nullptr);
+  if (currentStep) currentStep->setLabel("Transform", currentStep->direction);
+  YqnUtil::copyFields(xform, copyXform);
+  updateNonObj();
+}
+
+// ---- undo ----------------------------------------------------------------------------------
+
+void YqmTransform::undoStart(SoPath* path) {
+  if (!path) path = xformPath;
+  YqtUndoNode* step = nullptr;
+  if (target_ == OBJECT) {
+    SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+    if (!tail) return;
+    if (isInternal(tail)) {
+      step = new YqtUndoNode(kLabels[OBJECT], tail, nullptr, nullptr, nullptr, 1, 1, 1, 1);
+    } else {
+      step = new YqtUndoNode(kLabels[OBJECT], nullptr, nullptr, manipUndoCB, this, 1, 1, 1, 1);
+      for (int i = 0; i < manips->getLength(); i++) {
+        YqtManipList::Entry* e = manips->get(i);
+        step->addNode(((SoFullPath*)e->xformPath)->getTail(), ((SoFullPath*)e->path)->getTail());
+      }
+      if (step->nodes.getLength() == 0) step->addNode(tail, YqnTarvoKit::getTarvoKitFromTail(path, 0));
+    }
+  } else {
+    step = new YqtUndoNode(kLabels[target_], scratch, nullptr, nonObjUndoCB, this, 1, 1, 1, 1);
+  }
+  currentStep = step;
+  YqtUndo::set(step, 0);
+}
+
+void YqmTransform::manipUndoCB(void* data, YqtUndoData* undone) {
+  YqmTransform* self = (YqmTransform*)data;
+  YqtUndoNode* step = (YqtUndoNode*)undone;
+  for (int i = 0; i < step->copies.getLength() && i < step->partners.getLength(); i++) {
+    SoNode* partner = step->partners[i];
+    if (!partner->isOfType(YqnTarvoKit::getClassTypeId())) continue;
+    SoNode* part = ((YqnTarvoKit*)partner)->getPart("transform", TRUE);
+    YqnUtil::copyFields(part, step->copies[i]);
+  }
+  SoPath* path = self->xformPath;
+  if (path) {
+    path->ref();
+    self->setXformPath(nullptr);
+    self->setXformPath(path);
+    path->unref();
+  }
+  self->currentStep = nullptr;
+  self->updateUI(0);
+}
+
+void YqmTransform::nonObjUndoCB(void* data, YqtUndoData*) {
+  YqmTransform* self = (YqmTransform*)data;
+  self->currentStep = nullptr;
+  self->updateNonObj();
+}
+
+// ---- dragging --------------------------------------------------------------------------------
+
+void YqmTransform::manipStart(SoPath* path) {
+  undoStart(path);
+  setXformPath(path);
+  if (YQM_MAIN.help) {
+    if (YQM_MAIN.help->isHelpMode())
+      YQM_MAIN.help->onTopic("Transform");
+    else
+      YQM_MAIN.help->registerContext("Transform");
+  }
+}
+
+void YqmTransform::manipMotion(SoPath* path) {
+  setXformPath(path);
+  SoTransform* dragged = tailXform(path);
+  if (mode_ != TOGETHER || manips->getLength() < 2 || !dragged || isInternal(dragged)) return;
+  YqtUndoNode* step = (YqtUndoNode*)currentStep;
+  if (!step) return;
+  int at = step->nodes.find(dragged);
+  if (at < 0 || at >= step->copies.getLength()) return;
+  SoTransform* start = (SoTransform*)step->copies[at];
+  SbVec3f move = dragged->translation.getValue() - start->translation.getValue();
+  SbVec3f s0 = start->scaleFactor.getValue(), s1 = dragged->scaleFactor.getValue(), ratio;
+  for (int a = 0; a < 3; a++) ratio[a] = std::fabs(s0[a]) < 1.0e-6f ? 0.0f : s1[a] / s0[a];
+  SbRotation turn = start->rotation.getValue().inverse() * dragged->rotation.getValue();
+  for (int i = 0; i < step->nodes.getLength() && i < step->copies.getLength(); i++) {
+    SoNode* node = step->nodes[i];
+    if (node == dragged || !node->isOfType(SoTransformManip::getClassTypeId())) continue;
+    if (strcmp(node->getName().getString(), "Tarvo_Manip") != 0) continue;
+    SoTransform* other = (SoTransform*)node;
+    SoTransform* snap = (SoTransform*)step->copies[i];
+    other->translation.setValue(snap->translation.getValue() + move);
+    SbVec3f s = snap->scaleFactor.getValue();
+    other->scaleFactor.setValue(s[0] * ratio[0], s[1] * ratio[1], s[2] * ratio[2]);
+    other->rotation.setValue(snap->rotation.getValue() * turn);
+  }
+}
+
+void YqmTransform::manipFinish(SoPath* path) { snapDrag(path); }
+
+void YqmTransform::manipStartCB(void* data, SoDragger*) {
+  if (YqmTransform* tool = theTool()) tool->manipStart((SoPath*)data);
+}
+
+void YqmTransform::manipMotionCB(void* data, SoDragger*) {
+  if (YqmTransform* tool = theTool()) tool->manipMotion((SoPath*)data);
+}
+
+void YqmTransform::manipFinishCB(void* data, SoDragger*) {
+  if (YqmTransform* tool = theTool()) tool->manipFinish((SoPath*)data);
+}
+
+void YqmTransform::sensorCB(void* data, SoSensor*) { ((YqmTransform*)data)->updateUI(1); }
+
+namespace {
+
+// The first or last hit of a ray through the kit that is not on a dragger.
+bool castRay(YqnTarvoKit* kit, const SbVec3f& start, const SbVec3f& direction, bool last,
+             bool grid, SbVec3f& point, SbVec3f& normal) {
+  if (direction.length() < 1.0e-9f) return false;
+  SbViewportRegion viewport(100, 100);
+  auto pick = [&](SoNode* root) -> bool {
+    SoRayPickAction action(viewport);
+    action.setRay(start, direction);
+    action.setPickAll(TRUE);
+    action.apply(root);
+    const SoPickedPointList& hits = action.getPickedPointList();
+    int found = -1;
+    for (int i = 0; i < hits.getLength(); i++) {
+      SoFullPath* p = (SoFullPath*)hits[i]->getPath();
+      bool onManip = false;
+      for (int k = 0; k < p->getLength(); k++)
+        if (p->getNode(k)->isOfType(SoTransformManip::getClassTypeId())) onManip = true;
+      if (onManip) continue;
+      found = i;
+      if (!last) break;
+    }
+    if (found < 0) return false;
+    point = hits[found]->getPoint();
+    normal = hits[found]->getNormal();
+    return true;
+  };
+  SoPickStyle* style = (SoPickStyle*)kit->getPart("pickStyle", TRUE);
+  int oldStyle = style->style.getValue();
+  auto boxPick = [&]() {
+    style->style = SoPickStyle::BOUNDING_BOX;
+    bool hit = pick(kit);
+    style->style = oldStyle;
+    return hit;
+  };
+  bool hit = grid ? boxPick() : (pick(kit) || boxPick());
+  if (hit) return true;
+  SbBox3f box = YqnUtil::computeBBox(kit);
+  if (box.isEmpty()) return false;
+  SbVec3f size = box.getMax() - box.getMin();
+  if (size[0] >= 0.05f && size[1] >= 0.05f && size[2] >= 0.05f) return false;
+  SoSeparator* temp = new SoSeparator;
+  temp->ref();
+  SoTranslation* at = new SoTranslation;
+  at->translation.setValue(box.getCenter());
+  SoCube* cube = new SoCube;
+  cube->width = std::max(size[0], 0.05f);
+  cube->height = std::max(size[1], 0.05f);
+  cube->depth = std::max(size[2], 0.05f);
+  temp->addChild(at);
+  temp->addChild(cube);
+  hit = pick(temp);
+  temp->unref();
+  return hit;
+}
+
+}  // namespace
+
+void YqmTransform::snapDrag(SoPath* path) {
+  if (mode_ == SEPARATE || mode_ == TOGETHER) return;
+  if ((mode_ == SNAP_OBJECT || mode_ == SNAP_ROTATE) && manips->getLength() < 2) return;
+  SoTransform* T = tailXform(path);
+  if (!T || isInternal(T)) return;
+  int index = manips->find(path, 0);
+  int dragged = -1;
+  for (int i = 0; i < manips->getLength(); i++)
+    if (manips->get(i)->xformPath == path || ((SoFullPath*)manips->get(i)->xformPath)->getTail() == T)
+      dragged = i;
+  (void)index;
+  if (dragged < 0) return;
+  YqnTarvoKit* A = YqnTarvoKit::getTarvoKitFromTail(manips->get(dragged)->path, 0);
+  if (!A) return;
+  YqtUndoNode* step = (YqtUndoNode*)currentStep;
+  int at = step ? step->nodes.find(T) : -1;
+  if (at < 0 || at >= step->copies.getLength()) return;
+  SoTransform* start = (SoTransform*)step->copies[at];
+  SbVec3f P = T->translation.getValue() + T->center.getValue();
+  SbVec3f D = T->translation.getValue() - start->translation.getValue();
+  SbVec3f Q, N;
+  if (!castRay(A, P, D, true, mode_ == SNAP_GRID, Q, N)) return;
+  SbVec3f target;
+  if (mode_ == SNAP_GRID) {
+    YqxGrid::snap(Q, target, 1);
+  } else {
+    YqnTarvoKit* B = nullptr;
+    for (int i = manips->getLength() - 1; i >= 0 && !B; i--)
+      if (i != dragged) B = YqnTarvoKit::getTarvoKitFromTail(manips->get(i)->path, 0);
+    if (!B || !YQM_MAIN.projectMgr) return;
+    SbMatrix M;
+    YqnUtil::getUpDownMatrix(YQM_MAIN.projectMgr->getSelection(), A, B, M);
+    SbVec3f mp, md, R, NB;
+    M.multVecMatrix(P, mp);
+    M.multDirMatrix(D, md);
+    if (!castRay(B, mp, md, false, false, R, NB)) return;
+    SbMatrix inv = M.inverse();
+    inv.multVecMatrix(R, target);
+    if (mode_ == SNAP_ROTATE) {
+      SbVec3f nb;
+      inv.multDirMatrix(NB, nb);
+      nb.negate();
+      SbMatrix tm;
+      tm.setTransform(T->translation.getValue(), T->rotation.getValue(),
+                      T->scaleFactor.getValue(), T->scaleOrientation.getValue(),
+                      T->center.getValue());
+      SbVec3f localQ;
+      tm.inverse().multVecMatrix(Q, localQ);
+      T->rotation.setValue(T->rotation.getValue() * SbRotation(N, nb));
+      tm.setTransform(T->translation.getValue(), T->rotation.getValue(),
+                      T->scaleFactor.getValue(), T->scaleOrientation.getValue(),
+                      T->center.getValue());
+      tm.multVecMatrix(localQ, Q);
+    }
+  }
+  T->translation.setValue(T->translation.getValue() + target - Q);
+}
+
+// ---- targets other than objects -----------------------------------------------------------
+
+void YqmTransform::setPlaneManip(SoNode* manip, Type type) {
+  if (planeTarget) planeTarget->unref();
+  planeTarget = manip;
+  if (!manip) {
+    target_ = OBJECT;
+  } else {
+    target_ = PLANE;
+    manip->ref();
+    type_ = type == DEFAULT ? TRANSLATE : type;
+    updatePlaneManip();
+  }
+  setTitle();
+}
+
+// Waiting for the plane manipulator: its placement is copied into the
+// scratch transform here, and written back in updateNonObj.
+void YqmTransform::updatePlaneManip() {
+  if (active) updateUI(0);
+}
+
+void YqmTransform::setLight(SoLightKit* light, Type type) {
+  if (lightTarget) lightTarget->unref();
+  lightTarget = light;
+  if (!light) {
+    target_ = OBJECT;
+  } else {
+    target_ = LIGHT;
+    light->ref();
+    if (type != DEFAULT) type_ = type;
+  }
+  setTitle();
+}
+
+void YqmTransform::updateLight(const SbVec3f& position, const SbVec3f& direction) {
+  scratch->translation.setValue(position);
+  scratch->rotation.setValue(SbRotation(SbVec3f(1, 0, 0), direction));
+  updateUI(0);
+}
+
+void YqmTransform::setTexCoordManip(SoTransformManip* manip, Type type) {
+  if (textureTarget) textureTarget->unref();
+  textureTarget = manip;
+  if (!manip) {
+    target_ = OBJECT;
+  } else {
+    target_ = TEXTURE;
+    manip->ref();
+    type_ = type == DEFAULT ? ROTATE : type;
+    updateTexCoordManip();
+  }
+  setTitle();
+}
+
+void YqmTransform::updateTexCoordManip() {
+  if (textureTarget) YqnUtil::copyFields(scratch, textureTarget);
+  updateUI(0);
+}
+
+void YqmTransform::setVertManip(YqmXYZText* link, Type) {
+  vertexTarget_ = link;
+  if (!link) {
+    target_ = OBJECT;
+  } else {
+    target_ = VERTEX;
+    type_ = TRANSLATE;
+    setTypeSensitive(1, 0, 0, 0);
+    setXYZSensitive(link->editable[0], link->editable[1], link->editable[2]);
+  }
+  setTitle();
+}
+
+void YqmTransform::updateVertManip(YqmXYZText* link, const SbVec3f* t, const SbRotation* r,
+                                   const SbVec3f* s) {
+  if (!active) return;
+  if (link != vertexTarget_ || target_ != VERTEX) setVertManip(link, TRANSLATE);
+  if (t && !r && !s) type_ = TRANSLATE;
+  if (t) scratch->translation.setValue(*t);
+  if (r) scratch->rotation.setValue(*r);
+  if (s) scratch->scaleFactor.setValue(*s);
+  updateUI(0);
+}
+
+void YqmTransform::resetNonObj() {
+  if (planeTarget) planeTarget->unref();
+  planeTarget = nullptr;
+  if (lightTarget) lightTarget->unref();
+  lightTarget = nullptr;
+  if (textureTarget) textureTarget->unref();
+  textureTarget = nullptr;
+  vertexTarget_ = nullptr;
+  target_ = OBJECT;
+  allowed[0] = allowed[1] = allowed[2] = allowed[3] = 1;
+  if (active) {
+    YqcTransformTypeSensitive(1, 1, 1, 1);
+    YqcTransformXYZSensitive(1, 1, 1);
+  }
+}
+
+void YqmTransform::updateNonObj() {
+  switch (target_) {
+    case PLANE:
+      // Waiting for the plane manipulator: the scratch placement goes to it here.
+      break;
+    case LIGHT:
+      // Waiting for the lights tool: it places the light from the scratch
+      // transform; until then the light kit's own transform takes it.
+      if (lightTarget) YqnUtil::copyFields(lightTarget->getPart("transform", TRUE), scratch);
+      break;
+    case TEXTURE:
+      // Waiting for the texture tool: it takes the placement here.
+      if (textureTarget) YqnUtil::copyFields(textureTarget, scratch);
+      break;
+    case VERTEX:
+      if (vertexTarget_) vertexTarget_->setXform(scratch);
+      break;
+    default:
+      return;
+  }
+  updateUI(0);
+}
+
+// ---- settings and angles --------------------------------------------------------------------
+
+void YqmTransform::resourceCB(const char* name, void* userData, void* value) {
+  YqmTransform* self = (YqmTransform*)userData;
+  if (!self || !value) return;
+  int v = atoi((const char*)value);
+  if (!strcmp(name, "Transform.mode"))
+    self->mode_ = (Mode)v;
+  else if (!strcmp(name, "Transform.type"))
+    self->type_ = (Type)v;
+  else if (!strcmp(name, "Transform.typeUniform"))
+    self->uniform_ = v ? 1 : 0;
+  else if (!strcmp(name, "Transform.selectionHilite"))
+    self->hilite_ = (SelectHilite)v;
+}
+
+void YqmTransform::resourceUpdateCB(const char* name, void* userData, char** value) {
+  YqmTransform* self = (YqmTransform*)userData;
+  if (!self || !value || !*value) return;
+  if (!strcmp(name, "Transform.mode"))
+    snprintf(*value, YqmResourceMgr::VALUE_SIZE, "%d", (int)self->mode_);
+  else if (!strcmp(name, "Transform.type"))
+    snprintf(*value, YqmResourceMgr::VALUE_SIZE, "%d", (int)self->type_);
+  else if (!strcmp(name, "Transform.typeUniform"))
+    snprintf(*value, YqmResourceMgr::VALUE_SIZE, "%d", self->uniform_);
+}
+
+void YqmTransform::getEulerXform(const SoTransform* xform, const SbMatrix* matrix, float& x,
+                                 float& y, float& z, int round) {
+  importValuesFromInventor(xform, matrix, x, y, z);
+  if (!round) return;
+  x = roundTo(x, 100);
+  y = roundTo(y, 100);
+  z = roundTo(z, 100);
+}
+
+void YqmTransform::setEulerXform(float& x, float& y, float& z, SoTransform* xform,
+                                 SbMatrix* matrix) {
+  exportValuesToInventor(x, y, z, xform, matrix);
+}

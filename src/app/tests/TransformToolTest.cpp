@@ -1,0 +1,394 @@
+// The transform tool, the Euler angles of its window, the complexity and
+// anchor tools and the operation base on a project of their own (the window
+// itself is tested with the interface).
+#include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/manips/SoTrackballManip.h>
+#include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/fields/SoMFVec3f.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoWWWAnchor.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "YqmAnchor.h"
+#include "YqmMain.h"
+#include "YqmOperation.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmStatistics.h"
+#include "YqmToolMgr.h"
+#include "YqmTransform.h"
+#include "YqmXYZText.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqtManipList.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
+#include "YqtUtil.h"
+#include "YqxGrid.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+TEST(EulerAngles, RoundTripsAndNearestForms) {
+  const struct { float in[3], previous[3], out[3]; } cases[] = {
+      {{30, 40, 50}, {30, 40, 50}, {30, 40, 50}},
+      // At 90 degrees about y the first and third angles merge; z reads 0.
+      {{0, 90, 30}, {0, 90, 30}, {30, 90, 0}},
+      // Continuity past 180 degrees.
+      {{190, 0, 0}, {170, 0, 0}, {190, 0, 0}},
+      // The second form (x + 180, 180 - y, z + 180) when it lies nearer.
+      {{10, 20, 30}, {190, 160, 210}, {190, 160, 210}},
+  };
+  for (const auto& c : cases) {
+    SbMatrix m;
+    float x = c.in[0], y = c.in[1], z = c.in[2];
+    exportValuesToInventor(x, y, z, nullptr, &m);
+    float a = c.previous[0], b = c.previous[1], d = c.previous[2];
+    YqmTransform::getEulerXform(nullptr, &m, a, b, d, 1);
+    EXPECT_NEAR(a, c.out[0], 0.02) << c.in[0] << " " << c.in[1] << " " << c.in[2];
+    EXPECT_NEAR(b, c.out[1], 0.02);
+    EXPECT_NEAR(d, c.out[2], 0.02);
+  }
+  // Without a rotation the angles stay; rounding for display is toward zero
+  // after adding one half.
+  float a = 1, b = 2, d = 3;
+  importValuesFromInventor(nullptr, nullptr, a, b, d);
+  EXPECT_EQ(a + b + d, 6);
+  SbMatrix m;
+  float x = 12.346f, y = 0, z = 0;
+  exportValuesToInventor(x, y, z, nullptr, &m);
+  a = 12.346f, b = 0, d = 0;
+  YqmTransform::getEulerXform(nullptr, &m, a, b, d, 1);
+  EXPECT_FLOAT_EQ(a, 12.35f);
+}
+
+class Tools : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+    YqtUtil::init();
+  }
+  void SetUp() override {
+    YqmProject::_projectDirName = dir.path();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    YqtUndo::init(nullptr);
+    YQM_MAIN.resourceMgr = new YqmResourceMgr;
+    manager = new YqmProjectMgr;
+    YQM_MAIN.projectMgr = manager;
+    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
+    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  }
+  void TearDown() override {
+    YqtUndo::close();
+    delete YQM_MAIN.toolMgr;
+    YQM_MAIN.toolMgr = nullptr;
+    delete manager;
+    YQM_MAIN.projectMgr = nullptr;
+    delete YQM_MAIN.resourceMgr;
+    YQM_MAIN.resourceMgr = nullptr;
+    YqxGrid::_sNumSubDivs = 10;
+    if (chdir("/") != 0) ADD_FAILURE();
+  }
+  // A box of the given size (a cube shape) at the origin.
+  YqnTarvoKit* box(const char* name, float size = 1.0f) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+    SoCube* cube = new SoCube;
+    cube->width = cube->height = cube->depth = size;
+    kit->setPart("shape", cube);
+    manager->addObj(kit, name, nullptr);
+    return kit;
+  }
+  SoTransform* xformOf(YqnTarvoKit* kit) { return (SoTransform*)kit->getPart("transform", TRUE); }
+  std::string undoLabel() {
+    YqtUndoData* step = YqtUndo::getData(1, -1);
+    return step && step->label ? step->label : "";
+  }
+  tvtest::ScratchDir dir;
+  YqmProjectMgr* manager = nullptr;
+  YqmTransform* tool = nullptr;
+};
+
+TEST_F(Tools, SelectedObjectsGetTheManipulatorOfTheHighlightMode) {
+  YqnTarvoKit* a = box("a");
+  manager->selectObj(a);
+  EXPECT_TRUE(xformOf(a)->isOfType(SoTransformerManip::getClassTypeId()));
+  EXPECT_EQ(tool->getManipList()->getLength(), 1);
+  tool->setSelectHilite(YqmTransform::BOX);
+  EXPECT_FALSE(xformOf(a)->isOfType(SoTransformManip::getClassTypeId()));
+  manager->deselectAll();
+  manager->selectObj(a);
+  EXPECT_EQ(tool->getManipList()->getLength(), 1) << "an entry without manipulator";
+  EXPECT_EQ(tool->getManipList()->get(0)->manip, nullptr);
+  tool->setSelectHilite(YqmTransform::TRACKBALL);
+  EXPECT_TRUE(xformOf(a)->isOfType(SoTrackballManip::getClassTypeId()));
+  manager->deselectAll();
+  EXPECT_EQ(tool->getManipList()->getLength(), 0);
+  EXPECT_FALSE(xformOf(a)->isOfType(SoTransformManip::getClassTypeId()));
+}
+
+TEST_F(Tools, TypedScaleAndSizeFollowUniformAndRefuseDivisionByZero) {
+  YqnTarvoKit* a = box("a", 2.5f);
+  tool->setSelectHilite(YqmTransform::BOX);  // plain transforms take any scale
+  manager->selectObj(a);
+  tool->activate();
+  tool->setType(YqmTransform::SCALE);
+  xformOf(a)->scaleFactor.setValue(1, 2, 4);
+  tool->setUniform(1);
+  tool->setValue(0, 2);
+  EXPECT_EQ(xformOf(a)->scaleFactor.getValue(), SbVec3f(2, 4, 8));
+  tool->setUniform(0);
+  xformOf(a)->scaleFactor.setValue(1, 2, 4);
+  tool->setValue(0, 2);
+  EXPECT_EQ(xformOf(a)->scaleFactor.getValue(), SbVec3f(2, 2, 4));
+
+  // An old value of 0 under uniform scaling gives no ratio: nothing changes.
+  tool->setUniform(1);
+  xformOf(a)->scaleFactor.setValue(0, 2, 4);
+  tool->setValue(0, 3);
+  EXPECT_EQ(xformOf(a)->scaleFactor.getValue(), SbVec3f(0, 2, 4));
+
+  // Global size: 5 along x for a global x size of 2.5 doubles the x scale;
+  // a flat axis cannot be sized.
+  tool->setUniform(0);
+  xformOf(a)->scaleFactor.setValue(1, 1, 1);
+  tool->setType(YqmTransform::SIZE);
+  EXPECT_NEAR(tool->getGlobalBBoxSize()[0], 2.5f, 1e-5);
+  tool->setValue(0, 5);
+  EXPECT_NEAR(xformOf(a)->scaleFactor.getValue()[0], 2.0f, 1e-5);
+  xformOf(a)->scaleFactor.setValue(1, 0, 1);
+  tool->setValue(1, 3);
+  EXPECT_EQ(xformOf(a)->scaleFactor.getValue(), SbVec3f(1, 0, 1));
+  tool->deactivate();
+}
+
+TEST_F(Tools, WheelsTurnInStepsAndEachEditIsOneUndoStep) {
+  YqnTarvoKit* a = box("a");
+  manager->selectObj(a);
+  tool->activate();
+  // 0.1 / 0.033421 + 0.1 gives 3 steps.
+  tool->setValueWheel(0, 0.1f);
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[0], 0.15f, 1e-6);
+  tool->setValueWheel(0, -0.1f);
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[0], 0.0f, 1e-6);
+  tool->setType(YqmTransform::SCALE);
+  tool->setUniform(0);
+  tool->setValueWheel(1, 0.1f);
+  EXPECT_NEAR(xformOf(a)->scaleFactor.getValue()[1], 1.03f, 1e-6);
+
+  tool->setType(YqmTransform::TRANSLATE);
+  tool->setValue(2, 7);
+  EXPECT_EQ(undoLabel(), "Transform Object");
+  YqtUndo::undo(1);
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[2], 0.0f, 1e-6);
+  YqtUndo::undo(0);
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[2], 7.0f, 1e-6);
+
+  // Reset in rotate keeps the translation; its undo brings the rotation back.
+  tool->setType(YqmTransform::ROTATE);
+  SbRotation turned(SbVec3f(1, 0, 0), 0.5f);
+  xformOf(a)->rotation.setValue(turned);
+  tool->reset();
+  EXPECT_EQ(undoLabel(), "Transform");
+  EXPECT_TRUE(xformOf(a)->rotation.getValue().equals(SbRotation::identity(), 1e-6));
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[2], 7.0f, 1e-6);
+  YqtUndo::undo(1);
+  EXPECT_TRUE(xformOf(a)->rotation.getValue().equals(turned, 1e-5));
+
+  // Copy and paste carry all values.
+  tool->copy();
+  xformOf(a)->translation.setValue(0, 0, 0);
+  tool->paste();
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[2], 7.0f, 1e-6);
+  tool->deactivate();
+}
+
+TEST_F(Tools, DraggingTogetherMovesTheOthersAndSnapToGridLandsTheLeadingFace) {
+  YqnTarvoKit* a = box("a");
+  YqnTarvoKit* b = box("b");
+  manager->selectObj(a);
+  manager->selectObj(b);
+  ASSERT_EQ(tool->getManipList()->getLength(), 2);
+  SoPath* pathA = tool->getManipList()->get(0)->xformPath;
+  tool->setMode(YqmTransform::TOGETHER);
+  tool->manipStart(pathA);
+  xformOf(a)->translation.setValue(1, 2, 0);
+  tool->manipMotion(pathA);
+  tool->manipFinish(pathA);
+  EXPECT_EQ(xformOf(b)->translation.getValue(), SbVec3f(1, 2, 0));
+  YqtUndo::undo(1);
+  EXPECT_EQ(xformOf(a)->translation.getValue(), SbVec3f(0, 0, 0));
+  EXPECT_EQ(xformOf(b)->translation.getValue(), SbVec3f(0, 0, 0));
+
+  // A grid step of 1: the box's leading face dragged to x = 2.3 snaps to 2.
+  manager->deselectAll();
+  manager->selectObj(a);
+  pathA = tool->getManipList()->get(0)->xformPath;
+  YqxGrid::_sNumSubDivs = 1;
+  tool->setMode(YqmTransform::SNAP_GRID);
+  tool->manipStart(pathA);
+  xformOf(a)->translation.setValue(1.8f, 0, 0);
+  tool->manipMotion(pathA);
+  tool->manipFinish(pathA);
+  EXPECT_NEAR(xformOf(a)->translation.getValue()[0], 1.5f, 1e-5);
+}
+
+TEST_F(Tools, ANumericEntryLinkIsATargetOfItsOwn) {
+  YqmXYZText link(1, 1, 0, nullptr);
+  EXPECT_STREQ(link.label, "Vertex");
+  tool->activate();
+  SbVec3f at(1, 2, 3);
+  link.setValue(&at, nullptr, nullptr);
+  EXPECT_EQ(tool->getTargetKind(), YqmTransform::VERTEX);
+  struct Seen { SbVec3f t; int calls = 0; } seen;
+  link.setCallback([](void* d, SoTransform* t) {
+    ((Seen*)d)->t = t->translation.getValue();
+    ((Seen*)d)->calls++;
+  }, &seen);
+  tool->setValue(0, 5);
+  EXPECT_EQ(seen.calls, 1);
+  EXPECT_EQ(seen.t, SbVec3f(5, 2, 3));
+  EXPECT_EQ(undoLabel(), "Transform Vertex");
+  tool->deactivate();
+}
+
+TEST_F(Tools, ComplexityRefusesACountOfNothing) {
+  box("a");
+  YqmStatistics* stats = (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS);
+  stats->activate();
+  EXPECT_EQ(stats->getTriangles(), 12) << "the whole scene when nothing is selected";
+  manager->selectObj("a");
+  for (float wanted : {0.0f, -3.0f, 0.5f, NAN}) {
+    EXPECT_EQ(stats->change(wanted), 0);
+    EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << wanted;
+  }
+  stats->change(6.0f);
+  EXPECT_EQ(undoLabel(), "Change Complexity");
+  stats->deactivate();
+}
+
+TEST_F(Tools, AnAnchorWithAURLIsSavedAndAnEmptyOneRemoved) {
+  YqnTarvoKit* linked = box("linked");
+  YqnTarvoKit* plain = box("plain");
+  YqmAnchor* anchor = (YqmAnchor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ANCHOR);
+  manager->selectObj(linked);
+  anchor->activate();
+  ASSERT_NE(anchor->getAnchor(), nullptr);
+  EXPECT_STREQ(anchor->getURL(), "http://");
+  anchor->setURL("http://example.org/page.html");
+  anchor->setDescription("A page");
+  manager->deselectAll();
+  EXPECT_NE(linked->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+
+  manager->selectObj(plain);
+  EXPECT_NE(plain->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+  manager->deselectAll();
+  EXPECT_EQ(plain->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+  anchor->deactivate();
+
+  std::string file = dir.file("anchor.iv");
+  ASSERT_EQ(manager->saveSceneFile(file.c_str(), 0, 0, 0), 1);
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  std::string scene = text.str();
+  size_t at = scene.find("DEF linked");
+  ASSERT_NE(at, std::string::npos);
+  size_t www = scene.find("WWWAnchor", at);
+  ASSERT_NE(www, std::string::npos);
+  EXPECT_LT(www, scene.find("DEF plain"));
+  EXPECT_NE(scene.find("http://example.org/page.html", www), std::string::npos);
+}
+
+class TestOperation : public YqmPlaneOperation {
+ public:
+  explicit TestOperation(SoSelection* s) : YqmPlaneOperation(s) {}
+};
+
+// An operation that starts a new, empty object of its own.
+class NewObjectOperation : public YqmOperation {
+ public:
+  explicit NewObjectOperation(SoSelection* s) : YqmOperation(s, 0) {}
+  void activateOp(SoNode* given) override {
+    seen = given;
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+    ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point.setNum(0);
+    create("Faces", kit, 1);
+    object = kit;
+  }
+  SoNode* seen = nullptr;
+};
+
+TEST_F(Tools, AnOperationDropsTheEmptyObjectItStartedAndKeepsAFilledOne) {
+  NewObjectOperation op(manager->getSelection());
+  ASSERT_EQ(op.activate(), 1) << "no selection needed";
+  EXPECT_EQ(op.seen, nullptr);
+  ASSERT_NE(manager->getObj("Faces001"), nullptr);
+  op.deactivate(0);
+  EXPECT_EQ(manager->getObj("Faces001"), nullptr) << "an empty object is not kept";
+
+  ASSERT_EQ(op.activate(), 1);
+  SoSeparatorKit* kit = manager->getObj("Faces002");
+  ASSERT_NE(kit, nullptr);
+  ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point.set1Value(0, SbVec3f(1, 2, 3));
+  op.deactivate(0);
+  EXPECT_EQ(manager->getObj("Faces002"), kit);
+  EXPECT_EQ(manager->getNumSelected(), 1) << "the new object ends selected";
+  EXPECT_EQ(manager->getSelectedObj(0), kit);
+}
+
+TEST_F(Tools, OperationsNameNewObjectsAndPlaceDefaultPlanes) {
+  TestOperation op(manager->getSelection()), other(manager->getSelection());
+  EXPECT_STREQ(op.createObjectName("Faces"), "Faces001");
+  EXPECT_STREQ(op.createObjectName("Faces"), "Faces002");
+  EXPECT_STREQ(op.createObjectName("Lines"), "Lines001");
+  EXPECT_STREQ(other.createObjectName("Faces"), "Faces001");
+
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+  ASSERT_EQ(op.create("Faces", kit, 1), 1);
+  EXPECT_STREQ(YqnUtil::getName(kit), "Faces003");
+  EXPECT_EQ(undoLabel(), "Create Object");
+  YqtUndo::undo(1);
+  EXPECT_EQ(manager->getObj("Faces003"), nullptr);
+
+  SoMFVec3f points;
+  points.set1Value(0, SbVec3f(0, 0, 0));
+  points.set1Value(1, SbVec3f(2, 4, 6));
+  op.setPlaneParam(&points, nullptr, 0.75f);
+  SbPlane top = op.getDefaultPlane(YqmPlaneOperation::TOP);
+  EXPECT_EQ(top.getNormal(), SbVec3f(0, 1, 0));
+  EXPECT_FLOAT_EQ(top.getDistanceFromOrigin(), 5.0f);
+  SbPlane bottom = op.getDefaultPlane(YqmPlaneOperation::BOTTOM);
+  EXPECT_EQ(bottom.getNormal(), SbVec3f(0, -1, 0));
+  EXPECT_FLOAT_EQ(bottom.getDistanceFromOrigin(), 1.0f);
+  op.getFlipPlane();
+  SbPlane twice = op.getFlipPlane();
+  EXPECT_EQ(twice.getNormal(), bottom.getNormal());
+  EXPECT_FLOAT_EQ(twice.getDistanceFromOrigin(), bottom.getDistanceFromOrigin());
+
+  // Auto update off: no plane callback, but update() calls both.
+  int calls = 0;
+  op.setPlaneCB(&calls, [](void* d, const SbPlane&) { (*(int*)d)++; },
+                [](void* d, const SbPlane&) { (*(int*)d) += 10; });
+  op.setAutoUpdate(0);
+  op.setDefaultPosition(YqmPlaneOperation::FRONT);
+  EXPECT_EQ(calls, 0);
+  op.update();
+  EXPECT_EQ(calls, 11);
+}
+
+}  // namespace

@@ -1,0 +1,49 @@
+#include "YqtManipList.h"
+
+#include <Inventor/SoPath.h>
+#include <Inventor/manips/SoTransformManip.h>
+
+#include "YqnTarvoKit.h"
+
+YqtManipList::~YqtManipList() {
+  while (getLength() > 0) remove(getLength() - 1);
+}
+
+void YqtManipList::append(SoPath* path, SoPath* xformPath, SoTransformManip* manip) {
+  Entry* entry = new Entry{path, xformPath, manip};
+  if (path) path->ref();
+  if (xformPath) xformPath->ref();
+  if (manip) manip->ref();
+  SbPList::append(entry);
+}
+
+int YqtManipList::find(SoPath* path, int start) {
+  if (!path || start < 0 || start >= getLength()) return -1;
+  SoNode* tail = path->getTail();
+  SoNode* outer = nullptr;
+  YqnTarvoKit* kit = YqnTarvoKit::getTarvoKitFromTail(path, 0);
+  if (kit && kit == tail && kit->isLOD.getValue()) outer = YqnTarvoKit::getTarvoKitFromTail(path, 1);
+  for (int i = start; i < getLength(); i++) {
+    SoPath* p = get(i)->path;
+    if (!p) continue;
+    if (p->getTail() == tail || (outer && p->getTail() == outer)) return i;
+  }
+  return -1;
+}
+
+int YqtManipList::find(SoTransformManip* manip, int start) {
+  if (start < 0) return -1;
+  for (int i = start; i < getLength(); i++)
+    if (get(i)->manip == manip) return i;
+  return -1;
+}
+
+void YqtManipList::remove(int index) {
+  if (index < 0 || index >= getLength()) return;
+  Entry* entry = get(index);
+  if (entry->path) entry->path->unref();
+  if (entry->xformPath) entry->xformPath->unref();
+  if (entry->manip) entry->manip->unref();
+  delete entry;
+  SbPList::remove(index);
+}

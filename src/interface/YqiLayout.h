@@ -1,0 +1,27 @@
+// Small builders for the generated dialog layouts: widgets at fixed places
+// and sizes, labels from text, callbacks with client data 0.
+#pragma once
+
+#include <X11/Intrinsic.h>
+#include <Xm/Xm.h>
+
+namespace yqi {
+
+void setTitle(Widget board, const char* title);
+Widget label(Widget parent, const char* text, int x, int y, int w, int h,
+             unsigned char alignment = XmALIGNMENT_CENTER, bool recompute = false);
+Widget frame(Widget parent, int x, int y, int w, int h);
+Widget radioBox(Widget parent, int x, int y, int w, int h);
+Widget toggle(Widget parent, const char* text, int w, int h, XtCallbackProc cb,
+              const char* name = nullptr);
+Widget toggleAt(Widget parent, const char* name, const char* text, int x, int y, int w, int h,
+                XtCallbackProc cb);
+Widget scale(Widget parent, int x, int y, int w, int h, int minimum, int maximum, int value,
+             const char* name = nullptr);
+Widget textField(Widget parent, int x, int y, int w, int h, const char* name = nullptr);
+Widget button(Widget parent, const char* text, int x, int y, int w, int h, XtCallbackProc cb,
+              const char* name = nullptr, bool recompute = false);
+// An entry of a pulldown or option menu.
+Widget entry(Widget menu, const char* text, XtCallbackProc cb, const char* name = nullptr);
+
+}  // namespace yqi

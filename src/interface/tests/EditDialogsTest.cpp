@@ -1,0 +1,288 @@
+// The editing windows in the running modeller on the test display, driven
+// through the callbacks of their real widgets: Display Style, Transform with
+// its thumb wheels, Grid Options and Complexity.
+#include <gtest/gtest.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Xm/Scale.h>
+#include <Xm/Text.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+
+#include "PrivateDisplay.h"
+#include "TestInstallation.h"
+#include "YqcCommands.h"
+#include "YqcDisplayStyle.h"
+#include "YqcGrid.h"
+#include "YqcStatistics.h"
+#include "YqcTransform.h"
+#include "YqiTitleBar.h"
+#include "YqlDisplayStyle.h"
+#include "YqlShading.h"
+#include "YqmHelp.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmTransform.h"
+#include "YqmXt.h"
+#include "YqnTarvoKit.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
+#include "YqxGrid.h"
+#include "sgwidgets/SgThumbWheel.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+tvtest::ScratchDir* scratch;
+XtAppContext app;
+
+class EditDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    scratch = new tvtest::ScratchDir;
+    mkdir(scratch->file("home").c_str(), 0755);
+    std::string root = makeTestInstallation(scratch->file("root"));
+    setenv("HOME", scratch->file("home").c_str(), 1);
+    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
+    setenv("VADADEVIZ", root.c_str(), 1);
+    setenv("TMPDIR", scratch->path().c_str(), 1);
+    Widget shell = YqmXt::init();
+    char name[] = "Tarvo";
+    char* argv[] = {name, nullptr};
+    YQM_MAIN.init(1, argv, shell);
+    app = XtWidgetToApplicationContext(shell);
+    tvtest::processEvents(app, 300);
+  }
+  void SetUp() override { YQM_MAIN.projectMgr->deselectAll(); }
+  static YqnTarvoKit* add(const char* name, int type) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(type);
+    if (type == YqnTarvoKit::PRIMITIVE) kit->setPart("shape", new SoCube);
+    YQM_MAIN.projectMgr->addObj(kit, name, nullptr);
+    return kit;
+  }
+  static void select(YqnTarvoKit* kit) {
+    YQM_MAIN.projectMgr->deselectAll();
+    YQM_MAIN.projectMgr->selectObj(kit);
+  }
+  // Chooses a toggle of a radio box as a click does.
+  static void click(Widget toggle) {
+    XmToggleButtonSetState(toggle, True, True);
+    tvtest::processEvents(app, 20);
+  }
+  static void type(Widget field, const char* text) {
+    XmTextFieldSetString(field, (char*)text);
+    XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+    XtCallCallbacks(field, XmNactivateCallback, &call);
+  }
+  static std::string text(Widget field) {
+    char* t = XmTextFieldGetString(field);
+    std::string result = t;
+    XtFree(t);
+    return result;
+  }
+  static int drawStyleOf(YqnTarvoKit* k) {
+    return ((SoDrawStyle*)k->getPart("appearance.drawStyle", TRUE))->style.getValue();
+  }
+  static std::string undoLabel() {
+    YqtUndoData* step = YqtUndo::getData(1, -1);
+    return step && step->label ? step->label : "";
+  }
+};
+
+TEST_F(EditDialogs, DisplayStyleRestylesTheSelectionAndKeepsDefaults) {
+  YqnTarvoKit* cube = add("cube", YqnTarvoKit::PRIMITIVE);
+  select(cube);
+  YqcWardrobeDisplayStyle(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  ASSERT_NE(YqcDisplayStyleGetDialog(), nullptr);
+  click(yqiDisplayDrawWireframe);
+  EXPECT_EQ(drawStyleOf(cube), SoDrawStyle::LINES);
+  EXPECT_TRUE(XtIsSensitive(yqiDisplayLineWidth));
+  EXPECT_FALSE(XtIsSensitive(yqiShadingSmooth)) << "a primitive takes no shading";
+  click(yqiDisplayDrawBoundingBox);
+  select(cube);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiDisplayDrawBoundingBox));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiDisplayDrawWireframe));
+  click(yqiDisplayDrawWireframe);
+
+  // In help mode a click shows the topic and changes nothing.
+  YQM_MAIN.help->setHelpMode(1);
+  click(yqiDisplayDrawPoints);
+  YQM_MAIN.help->setHelpMode(0);
+  EXPECT_EQ(YQM_MAIN.help->lastTopic(), "DisplayStyle");
+  EXPECT_EQ(drawStyleOf(cube), SoDrawStyle::LINES);
+
+  // "Use as Default": the next new object is drawn as lines.
+  click(yqiDisplayDrawWireframe);
+  XtCallCallbacks(XtNameToWidget(XtParent(yqiDisplayLineWidth), "UseasDefault"),
+                  XmNactivateCallback, nullptr);
+  EXPECT_EQ(drawStyleOf(add("next", YqnTarvoKit::FACES)), SoDrawStyle::LINES);
+  YqlDisplayStyle::_defaultStyle = 0;
+
+  // A Faces object takes a typed crease angle and shows it again.
+  YqnTarvoKit* faces = add("faces", YqnTarvoKit::FACES);
+  select(faces);
+  EXPECT_TRUE(XtIsSensitive(yqiShadingAngleText));
+  type(yqiShadingAngleText, "45");
+  EXPECT_NEAR(((SoShapeHints*)faces->getPart("shapeHints", FALSE))->creaseAngle.getValue(),
+              45 * M_PI / 180, 1e-5);
+  select(cube);
+  select(faces);
+  EXPECT_EQ(text(yqiShadingAngleText), "45");
+  type(yqiShadingAngleText, "200");
+  EXPECT_EQ(text(yqiShadingAngleText), "180");
+  type(yqiShadingAngleText, "abc");
+  EXPECT_EQ(text(yqiShadingAngleText), "180") << "text that is not a number keeps the angle";
+  click(yqiShadingInside);
+  select(cube);
+  select(faces);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiShadingInside));
+
+  YqcDisplayStyleDismiss(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcDisplayStyleGetDialog(), nullptr);
+  EXPECT_FALSE(YQM_MAIN.toolMgr->getTool(YqmToolMgr::SHADING)->active);
+}
+
+TEST_F(EditDialogs, TransformTakesTypedValuesAndWheelTurns) {
+  YqnTarvoKit* box = add("box", YqnTarvoKit::PRIMITIVE);
+  select(box);
+  YqcTransform(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  ASSERT_NE(YqcTransformGetDialog(), nullptr);
+  ASSERT_NE(YqcTransformWheel(0), nullptr);
+  YqmTransform* tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  SoTransform* xform = tool->getXform();
+  ASSERT_NE(xform, nullptr);
+
+  click(yqiTransformScale);
+  EXPECT_TRUE(XtIsSensitive(yqiTransformUniform));
+  XmToggleButtonSetState(yqiTransformUniform, True, True);
+  xform->scaleFactor.setValue(1, 2, 4);
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(text(yqiTransformTextY), "2.000000") << "the window follows the transform";
+  type(yqiTransformTextX, "2");
+  EXPECT_EQ(xform->scaleFactor.getValue(), SbVec3f(2, 4, 8));
+  type(yqiTransformTextX, "two");
+  EXPECT_EQ(xform->scaleFactor.getValue(), SbVec3f(2, 4, 8));
+  EXPECT_EQ(text(yqiTransformTextX), "2.000000");
+
+  click(yqiTransformTranslate);
+  EXPECT_FALSE(XtIsSensitive(yqiTransformUniform));
+  YqcTransformWheel(0)->turnBy(0.1f);
+  EXPECT_NEAR(xform->translation.getValue()[0], 0.15f, 1e-6);
+  YqcTransformWheel(0)->turnBy(0.1f);
+  EXPECT_NEAR(xform->translation.getValue()[0], 0.30f, 1e-6) << "only the change is applied";
+  EXPECT_EQ(undoLabel(), "Transform Object");
+  YqcUndo(yqiEditUndo, nullptr, nullptr);
+  EXPECT_NEAR(xform->translation.getValue()[0], 0.15f, 1e-6);
+
+  // A rotation typed as (0, 90, 30) shows as (30, 90, 0).
+  click(yqiTransformRotate);
+  XmTextFieldSetString(yqiTransformTextY, (char*)"90");
+  XmTextFieldSetString(yqiTransformTextZ, (char*)"30");
+  type(yqiTransformTextX, "0");
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(text(yqiTransformTextX), "30.000000");
+  EXPECT_EQ(text(yqiTransformTextY), "90.000000");
+  EXPECT_EQ(text(yqiTransformTextZ), "0.000000");
+
+  // Reopened, new wheels count from 0.
+  click(yqiTransformTranslate);
+  YqcTransformCancel(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcTransformWheel(0), nullptr);
+  YqcTransform(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  xform = tool->getXform();
+  float before = xform->translation.getValue()[1];
+  YqcTransformWheel(1)->turnBy(-0.1f);
+  EXPECT_NEAR(xform->translation.getValue()[1], before - 0.15f, 1e-6);
+  YqcTransformCancel(nullptr, nullptr, nullptr);
+}
+
+TEST_F(EditDialogs, GridOptionsKeepDivisionsEvenAndInRangeAndSwitchSnapping) {
+  YqcGridControl(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcGridGetDialog(), nullptr);
+  EXPECT_EQ(text(yqcGridNumDivisionsText), "100");
+  const struct { const char* typed; int kept; } cases[] = {
+      {"31", 32}, {"500", 202}, {"1", 2}, {"7", 8}, {"abc", 8}};
+  for (const auto& c : cases) {
+    type(yqcGridNumDivisionsText, c.typed);
+    EXPECT_EQ(YqxGrid::_sNumDivs, c.kept) << c.typed;
+    EXPECT_EQ(text(yqcGridNumDivisionsText), std::to_string(c.kept)) << c.typed;
+  }
+  // A drag to an odd count moves the slider on to the even one.
+  XmScaleSetValue(yqcGridNumDivisions, 31);
+  XmScaleCallbackStruct drag = {XmCR_DRAG, nullptr, 31};
+  XtCallCallbacks(yqcGridNumDivisions, XmNdragCallback, &drag);
+  EXPECT_EQ(YqxGrid::_sNumDivs, 32);
+  int value = 0;
+  XmScaleGetValue(yqcGridNumDivisions, &value);
+  EXPECT_EQ(value, 32);
+  type(yqcGridAxisSizeText, "80");
+  EXPECT_EQ(YqxGrid::_sAxisNumSubDivs, 50);
+  type(yqcGridNumDivisionsText, "100");
+  type(yqcGridAxisSizeText, "1");
+
+  // Snapping from the dialog shows in the menu; the icon flips both.
+  click(yqcGridSnap);
+  EXPECT_EQ(YqxGrid::_sSnapToGrid, 1);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiTitleSnapToGrid));
+  SbVec3f snapped;
+  YqxGrid::snap(SbVec3f(0.26f, 0.74f, 1.02f), snapped, 0);
+  EXPECT_TRUE(snapped.equals(SbVec3f(0.3f, 0.7f, 1.0f), 1e-6f));
+  YqcSnapToGridIcon(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqxGrid::_sSnapToGrid, 0);
+  EXPECT_FALSE(XmToggleButtonGetState(yqcGridSnap));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiTitleSnapToGrid));
+  YqcGridCancel(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcGridGetDialog(), nullptr);
+}
+
+TEST_F(EditDialogs, ComplexityShowsTheSceneAndRefusesACountOfNothing) {
+  add("elsewhere", YqnTarvoKit::PRIMITIVE);
+  YQM_MAIN.projectMgr->deselectAll();
+  YqcChiselerStatistics(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcStatisticsGetDialog(), nullptr);
+  char* shown = XmTextGetString(yqiStatisticsText);
+  std::string figures = shown;
+  XtFree(shown);
+  EXPECT_NE(figures.find("Entire Scene"), std::string::npos) << figures;
+  EXPECT_NE(figures.find("# of Triangles:"), std::string::npos) << figures;
+  EXPECT_FALSE(XtIsSensitive(yqiStatisticsChangeText)) << "nothing selected, nothing to change";
+  EXPECT_FALSE(XtIsSensitive(yqiStatisticsOk));
+
+  YqnTarvoKit* cube = add("complex", YqnTarvoKit::PRIMITIVE);
+  select(cube);
+  tvtest::processEvents(app, 20);
+  EXPECT_TRUE(XtIsSensitive(yqiStatisticsChangeText));
+  EXPECT_EQ(text(yqiStatisticsChangeText), "12");
+  YqcStatisticsWheel()->turnBy(0.033421f * 20);  // ten per cent more
+  EXPECT_EQ(text(yqiStatisticsChangeText), "13");
+  EXPECT_TRUE(XtIsSensitive(yqiStatisticsOk));
+  YqtUndo::reset(1);
+  for (const char* refused : {"0", "abc", "", "-5"}) {
+    type(yqiStatisticsChangeText, refused);
+    EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << refused;
+    EXPECT_EQ(text(yqiStatisticsChangeText), "12") << refused;
+  }
+  type(yqiStatisticsChangeText, "6");
+  EXPECT_EQ(undoLabel(), "Change Complexity");
+  YqcStatisticsCancel(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcStatisticsGetDialog(), nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,564 @@
+#include "YqiOutput.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <unistd.h>
+
+#include <vector>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/manips/SoDirectionalLightManip.h>
+#include <Inventor/manips/SoPointLightManip.h>
+#include <Inventor/manips/SoSpotLightManip.h>
+#include <Inventor/manips/SoTransformManip.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCone.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoCylinder.h>
+#include <Inventor/nodes/SoEnvironment.h>
+#include <Inventor/nodes/SoFaceSet.h>
+#include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
+#include <Inventor/nodes/SoIndexedNurbsCurve.h>
+#include <Inventor/nodes/SoIndexedNurbsSurface.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoLight.h>
+#include <Inventor/nodes/SoLineSet.h>
+#include <Inventor/nodes/SoNurbsCurve.h>
+#include <Inventor/nodes/SoNurbsSurface.h>
+#include <Inventor/nodes/SoPointSet.h>
+#include <Inventor/nodes/SoQuadMesh.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoText2.h>
+#include <Inventor/nodes/SoText3.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTriangleStripSet.h>
+#include <Inventor/nodes/SoVertexProperty.h>
+#include <Inventor/nodes/SoVertexShape.h>
+#include <Inventor/nodes/SoWWWInline.h>
+
+#include "YquExit.h"
+#include "YquUtil.h"
+#include "tv_process.h"
+
+namespace {
+
+// Cleared once the notice about web inlines has been shown.
+int inlineFirstTime = 1;
+
+void copyText(char* target, const char* text) { snprintf(target, 1024, "%s", text ? text : ""); }
+
+SoCallbackAction::Response nodesPreCB(void* data, SoCallbackAction* action, const SoNode* node) {
+  YqiOutput* out = (YqiOutput*)data;
+  SoShape* shape = (SoShape*)node;
+  if (out->canBeTriangulated(shape, action)) {
+    out->writeShapeStart(out->outStream, shape, action);
+    out->skipPrimitives = 0;
+  }
+  return SoCallbackAction::CONTINUE;
+}
+
+// A primitive shape goes to its own writer unless it carries a texture,
+// which only its triangles can express.
+template <class Writer>
+void primitiveOrTriangles(YqiOutput* out, SoNode* node, SoCallbackAction* action, Writer writer) {
+  if (out->getTexture(node, action))
+    out->writeAnyShape(out->outStream, (SoShape*)node, action);
+  else
+    writer();
+}
+
+SoCallbackAction::Response nodesCB(void* data, SoCallbackAction* action, const SoNode* constNode) {
+  YqiOutput* out = (YqiOutput*)data;
+  SoNode* node = (SoNode*)constNode;
+  FILE* s = out->outStream;
+  out->skipPrimitives = 1;
+  out->currentNode = node;
+  out->traverseNode(s, node, action);
+
+  if (node->isOfType(SoCamera::getClassTypeId())) {
+    out->writeCamera(s, (SoCamera*)node, action);
+  } else if (node->isOfType(SoEnvironment::getClassTypeId())) {
+    out->writeEnvironment(s, (SoEnvironment*)node, action);
+  } else if (node->isOfType(SoLight::getClassTypeId())) {
+    out->writeLight(s, (SoLight*)node, action);
+  } else if (node->isOfType(SoGroup::getClassTypeId())) {
+    out->writeGroup(s, (SoGroup*)node, action);
+  } else if (node->isOfType(SoCone::getClassTypeId())) {
+    primitiveOrTriangles(out, node, action, [&] { out->writeCone(s, (SoCone*)node, action); });
+  } else if (node->isOfType(SoCylinder::getClassTypeId())) {
+    primitiveOrTriangles(out, node, action,
+                         [&] { out->writeCylinder(s, (SoCylinder*)node, action); });
+  } else if (node->isOfType(SoCube::getClassTypeId())) {
+    primitiveOrTriangles(out, node, action, [&] { out->writeCube(s, (SoCube*)node, action); });
+  } else if (node->isOfType(SoSphere::getClassTypeId())) {
+    primitiveOrTriangles(out, node, action, [&] { out->writeSphere(s, (SoSphere*)node, action); });
+  } else if (node->isOfType(SoIndexedNurbsCurve::getClassTypeId())) {
+    out->writeIndexedNurbsCurve(s, (SoIndexedNurbsCurve*)node, action);
+  } else if (node->isOfType(SoIndexedNurbsSurface::getClassTypeId())) {
+    out->writeIndexedNurbsSurface(s, (SoIndexedNurbsSurface*)node, action);
+  } else if (node->isOfType(SoNurbsCurve::getClassTypeId())) {
+    out->writeNurbsCurve(s, (SoNurbsCurve*)node, action);
+  } else if (node->isOfType(SoNurbsSurface::getClassTypeId())) {
+    out->writeNurbsSurface(s, (SoNurbsSurface*)node, action);
+  } else if (node->isOfType(SoText2::getClassTypeId())) {
+    out->writeText2(s, (SoText2*)node, action);
+    return SoCallbackAction::CONTINUE;
+  } else if (node->isOfType(SoText3::getClassTypeId())) {
+    out->writeText3(s, (SoText3*)node, action);
+  } else if (node->isOfType(SoWWWInline::getClassTypeId())) {
+    if (inlineFirstTime) {
+      inlineFirstTime = 0;
+      YquUtil::userInfo(
+          "Your scene contains WWWInline object(s). Please bear in mind that these objects are for "
+          "VRML use only and will not get rendered or exported to formats that do not support "
+          "World Wide Web features.");
+    }
+    return SoCallbackAction::PRUNE;
+  } else if (node->isOfType(SoTexture2::getClassTypeId())) {
+    out->currentTexture = (SoTexture2*)node;
+  } else if (node->isOfType(SoIndexedTriangleStripSet::getClassTypeId())) {
+    out->writeIndexedTriangleStripSet(s, (SoIndexedTriangleStripSet*)node, action);
+  } else if (node->isOfType(SoIndexedFaceSet::getClassTypeId())) {
+    out->writeIndexedFaceSet(s, (SoIndexedFaceSet*)node, action);
+  } else if (node->isOfType(SoIndexedLineSet::getClassTypeId())) {
+    out->writeIndexedLineSet(s, (SoIndexedLineSet*)node, action);
+  } else if (node->isOfType(SoFaceSet::getClassTypeId())) {
+    out->writeNonIndexedFaceSet(s, (SoFaceSet*)node, action);
+  } else if (node->isOfType(SoLineSet::getClassTypeId())) {
+    out->writeNonIndexedLineSet(s, (SoLineSet*)node, action);
+  } else if (node->isOfType(SoPointSet::getClassTypeId())) {
+    out->writeNonIndexedPointSet(s, (SoPointSet*)node, action);
+  } else if (node->isOfType(SoTriangleStripSet::getClassTypeId())) {
+    out->writeNonIndexedTriangleStripSet(s, (SoTriangleStripSet*)node, action);
+  } else if (node->isOfType(SoQuadMesh::getClassTypeId())) {
+    out->writeQuadMesh(s, (SoQuadMesh*)node, action);
+  } else if (node->isOfType(SoShape::getClassTypeId())) {
+    out->writeAnyShape(s, (SoShape*)node, action);
+  } else {
+    out->writeOtherNodes(s, node, action);
+  }
+
+  if (node->isOfType(SoShapeKit::getClassTypeId())) out->writeShapeKit(s, (SoShapeKit*)node, action);
+  return SoCallbackAction::CONTINUE;
+}
+
+void triangulateCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1,
+                   const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3) {
+  YqiOutput* out = (YqiOutput*)data;
+  if (!out->skipPrimitives) out->writeTriangle(out->outStream, v1, v2, v3, action);
+}
+
+void lineSegmentCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1,
+                   const SoPrimitiveVertex* v2) {
+  YqiOutput* out = (YqiOutput*)data;
+  if (!out->skipPrimitives) out->writeLine(out->outStream, v1, v2, action);
+}
+
+void pointCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v) {
+  YqiOutput* out = (YqiOutput*)data;
+  if (!out->skipPrimitives) out->writePoint(out->outStream, v, action);
+}
+
+SoCallbackAction::Response nodesPostCB(void* data, SoCallbackAction* action, const SoNode* node) {
+  YqiOutput* out = (YqiOutput*)data;
+  SoNode* n = (SoNode*)node;
+  if (out->canBeTriangulated(n, action)) {
+    if (n->isOfType(SoShape::getClassTypeId())) {
+      out->writeShapeEnd(out->outStream, (SoShape*)n, action);
+      // Only a shape makes the scene worth rendering; groups, cameras and
+      // lights alone do not.
+      out->isEmpty = 0;
+    }
+    out->skipPrimitives = 0;
+  }
+  return SoCallbackAction::CONTINUE;
+}
+
+}  // namespace
+
+YqiOutput::YqiOutput()
+    : outStream(nullptr), isEmpty(1), skipPrimitives(1), removeInput(0), reportMode(1),
+      currentTexture(nullptr), currentNode(nullptr), childPid(0), showBanner(1), childStatus(0) {
+  const char* logName = getenv("LOGNAME");
+  copyText(userName, logName && *logName ? logName : "root");
+  outputFile[0] = 0;
+  copyText(inputFile, "tmp.txt");
+  copyText(extension, "txt");
+  copyText(workDir, "/usr/tmp");
+  copyText(mailAddress, userName);
+}
+
+YqiOutput::~YqiOutput() {}
+
+void YqiOutput::init(int argc, char** argv, const char* name, const char* description,
+                     const char* version, const char* banner, const char* ext) {
+  YquUtil::initClass(name, description, version, "  ", banner, nullptr);
+  YquExit::initClass(this, YqiOutput::exit);
+  copyText(extension, ext);
+  if (argc != 0) parseArgs(argc, argv);
+  if (showBanner) {
+    printf("[%s] %s\n", description ? description : "", banner ? banner : "");
+    fflush(stdout);
+  }
+}
+
+void YqiOutput::setOutputFile(const char* name) { copyText(outputFile, name); }
+
+void YqiOutput::parseArgs(int argc, char** argv) {
+  if (argc < 2) printUsage(YquUtil::_productName);
+  int workDirGiven = 0, outputGiven = 0;
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    if (strcmp(arg, "-d") == 0) {
+      workDirGiven = 1;
+      if (i == argc - 1) printUsage(YquUtil::_productName);
+      copyText(workDir, argv[i + 1]);
+    } else if (strcmp(arg, "-o") == 0) {
+      outputGiven = 1;
+      if (i == argc - 1) printUsage(YquUtil::_productName);
+      copyText(outputFile, argv[i + 1]);
+      copyText(workDir, argv[i + 1]);
+      char* slash = strrchr(workDir, '/');
+      if (slash)
+        *slash = 0;
+      else
+        copyText(workDir, ".");
+    } else if (strncmp(arg, "-h", 2) == 0) {
+      printUsage(YquUtil::_productName);
+    } else if (strcmp(arg, "-r") == 0) {
+      removeInput = 1;
+    } else if (strcmp(arg, "-nocopyright") == 0) {
+      showBanner = 0;
+    }
+  }
+  if (workDirGiven && !outputGiven)
+    snprintf(outputFile, sizeof outputFile, "%s/%s.%s", workDir, YquUtil::_productName, extension);
+  copyText(inputFile, argv[argc - 1]);
+}
+
+void YqiOutput::printUsage(const char* program) {
+  printf("Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
+         "[-t] [-r] [-h] <file.iv>\n\n",
+         program);
+  printf("    -d <scratch folder> scratch (tmp) directory (for output files)\n");
+  printf("    -o <output file>    output (translated) file\n");
+  printf("    -h                  help (this message)\n");
+  printf("    -r                  remove input file when done\n");
+  printf("    <file.iv>           input filename\n");
+  fflush(stdout);
+  ::exit(1);
+}
+
+void YqiOutput::initDbase() {
+  SoDB::init();
+  SoNodeKit::init();
+  SoInteraction::init();
+}
+
+int YqiOutput::output() {
+  char text[2100];
+  initDbase();
+  SoInput input;
+  if (!input.openFile(inputFile)) {
+    snprintf(text, sizeof text, "Internal error opening input file %s", inputFile);
+    message(2, text);
+  }
+  SoNode* root = readFile(&input);
+  if (!root) {
+    snprintf(text, sizeof text, "Internal error reading input file %s", inputFile);
+    message(2, text);
+  }
+  FILE* stream = stdout;
+  if (outputFile[0]) {
+    stream = fopen(outputFile, "w");
+    if (!stream) {
+      snprintf(text, sizeof text, "Internal error writing to file %s", outputFile);
+      message(2, text);
+    }
+  }
+  root->ref();
+  int result = write(root, stream);
+  root->unref();
+  if (stream != stdout) {
+    if (fclose(stream) != 0) {
+      snprintf(text, sizeof text, "Internal error writing to file %s", outputFile);
+      message(2, text);
+    }
+  } else {
+    fflush(stdout);
+  }
+  return result;
+}
+
+SoNode* YqiOutput::readFile(SoInput* input) {
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  SoNode* node = nullptr;
+  int ok = 1;
+  for (;;) {
+    if (!SoDB::read(input, node)) {
+      ok = 0;
+      break;
+    }
+    if (!node) break;
+    if (!node->isOfType(SoInfo::getClassTypeId())) root->addChild(node);
+  }
+  input->closeFile();
+  if (!ok) {
+    root->unref();
+    return nullptr;
+  }
+  SoNode* result = root;
+  if (root->getNumChildren() == 1) {
+    result = root->getChild(0);
+    result->ref();
+    root->unref();
+  }
+  result->unrefNoDelete();
+  return result;
+}
+
+int YqiOutput::write(SoNode* root, FILE* stream) {
+  if (!outStream) outStream = stream;
+  writeHeader(stream);
+  SoCallbackAction action;
+  action.addPreCallback(SoShape::getClassTypeId(), nodesPreCB, this);
+  action.addPreCallback(SoNode::getClassTypeId(), nodesCB, this);
+  action.addTriangleCallback(SoShape::getClassTypeId(), triangulateCB, this);
+  action.addLineSegmentCallback(SoShape::getClassTypeId(), lineSegmentCB, this);
+  action.addPointCallback(SoShape::getClassTypeId(), pointCB, this);
+  action.addPostCallback(SoNode::getClassTypeId(), nodesPostCB, this);
+  action.apply(root);
+  writeTail(stream);
+  return 0;
+}
+
+int YqiOutput::canBeTriangulated(SoNode* node, SoCallbackAction* action) {
+  if (node->isOfType(SoText2::getClassTypeId()) ||
+      node->isOfType(SoTransformManip::getClassTypeId()) ||
+      node->isOfType(SoDirectionalLightManip::getClassTypeId()) ||
+      node->isOfType(SoSpotLightManip::getClassTypeId()) ||
+      node->isOfType(SoPointLightManip::getClassTypeId()))
+    return 0;
+  if (node->isOfType(SoVertexShape::getClassTypeId())) {
+    int count = action->getNumCoordinates();
+    // A shape may carry its own coordinates instead of taking the state's.
+    SoVertexProperty* property = (SoVertexProperty*)((SoVertexShape*)node)->vertexProperty.getValue();
+    if (property && property->isOfType(SoVertexProperty::getClassTypeId()) &&
+        property->vertex.getNum() > count)
+      count = property->vertex.getNum();
+    return count >= 2;
+  }
+  return 1;
+}
+
+void YqiOutput::getTransformedVertex(const SoPrimitiveVertex* vertex, SbVec3f& point,
+                                     SbVec3f& normal, SbVec2f& texCoord,
+                                     SoCallbackAction* action) {
+  const SbMatrix& model = action->getModelMatrix();
+  model.multVecMatrix(vertex->getPoint(), point);
+  model.multDirMatrix(vertex->getNormal(), normal);
+  const SbVec4f& tc = vertex->getTextureCoords();
+  SbVec2s size;
+  int components = 0;
+  if (!action->getTextureImage(size, components)) {
+    texCoord.setValue(tc[0], tc[1]);
+    return;
+  }
+  SbVec3f mapped;
+  action->getTextureMatrix().multVecMatrix(SbVec3f(tc[0], tc[1], tc[2]), mapped);
+  texCoord.setValue(mapped[0], mapped[1]);
+}
+
+void YqiOutput::message(int level, const char* text) {
+  if (level == 2) {
+    YqiOutput::exit((void*)text, 1, -1);
+  } else if (level == 1) {
+    fprintf(stderr, "[%s] WARNING: %s\n", YquUtil::_productName, text ? text : "");
+    fflush(stderr);
+  } else {
+    char title[1100];
+    snprintf(title, sizeof title, "%s info...", YquUtil::_productName);
+    const char* labels[] = {"Continue"};
+    YquUtil::userConfirm(1, labels, text, title);
+  }
+}
+
+// The hook receives the writer for the utility library's kinds and the
+// message text for our own kind 1.
+void YqiOutput::exit(void* userData, int kind, int code) {
+  char text[3200];
+  if (kind == 2) {
+    YqiOutput* out = (YqiOutput*)userData;
+    if (out) out->doExit(2);
+    snprintf(text, sizeof text, "Fatal error encountered in %s (%s)\n\n%s", YquUtil::_productName,
+             YquUtil::_productDescription, "The error output holds the details.");
+    YquUtil::userError(text);
+  } else if (kind == 3) {
+    YqiOutput* out = (YqiOutput*)userData;
+    if (out) out->doExit(1);
+  } else if (kind == 1) {
+    const char* messageText = (const char*)userData;
+    snprintf(text, sizeof text, "Error encountered in %s (%s)\n\n%s", YquUtil::_productName,
+             YquUtil::_productDescription, messageText && *messageText ? messageText : " ");
+    fprintf(stderr, "[%s] ERROR: %s\n", YquUtil::_productName, messageText ? messageText : "");
+    fflush(stderr);
+    YquUtil::userError(text);
+  }
+  fflush(stdout);
+  ::exit(code);
+}
+
+pid_t YqiOutput::forkProc(const char* const argv[], const char* program, int makeStreams,
+                          FILE** fromChild, FILE** toChild, int noWait) {
+  char text[1200];
+  int input[2] = {-1, -1}, output[2] = {-1, -1};
+  if (makeStreams) {
+    if (pipe2(input, O_CLOEXEC) != 0) return 0;
+    if (pipe2(output, O_CLOEXEC) != 0) {
+      close(input[0]);
+      close(input[1]);
+      return 0;
+    }
+  }
+  tvproc::Spawn how;
+  how.stdinFd = input[0];
+  how.stdoutFd = output[1];
+  std::vector<const char*> args;
+  args.push_back(program);
+  for (int i = 1; argv[0] && argv[i]; i++) args.push_back(argv[i]);
+  args.push_back(nullptr);
+  pid_t pid = 0;
+  int error = tvproc::start(args.data(), how, &pid);
+  if (makeStreams) {
+    close(input[0]);
+    close(output[1]);
+  }
+  if (error) {
+    snprintf(text, sizeof text, "Could not fork off process %s: %s.", program, strerror(error));
+    message(1, text);
+    if (makeStreams) {
+      close(input[1]);
+      close(output[0]);
+    }
+    return 0;
+  }
+  if (makeStreams) {
+    *toChild = fdopen(input[1], "w");
+    *fromChild = fdopen(output[0], "r");
+    if (!*toChild || !*fromChild) {
+      snprintf(text, sizeof text, "ERROR: could not create %s file stream for %s", 
+               *toChild ? "input" : "output", program);
+      message(1, text);
+      kill(pid, SIGKILL);
+      tvproc::wait(pid);
+      return 0;
+    }
+  }
+  childPid = pid;
+  if (noWait) return pid;
+  running = 1;
+  tvproc::Outcome outcome = tvproc::wait(pid);
+  running = 0;
+  childStatus = outcome.shellStatus();
+  return pid;
+}
+
+int YqiOutput::childRunning() const { return running; }
+
+void YqiOutput::notWritten(SoNode* node) {
+  char text[1200];
+  snprintf(text, sizeof text, "Shape of type [%s] not written out...\n",
+           node ? node->getTypeId().getName().getString() : "");
+  message(1, text);
+}
+
+void YqiOutput::writeShapeStart(FILE*, SoShape* shape, SoCallbackAction*) { notWritten(shape); }
+void YqiOutput::writeShapeEnd(FILE*, SoShape*, SoCallbackAction*) {}
+void YqiOutput::writeTriangle(FILE*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
+                              const SoPrimitiveVertex*, SoCallbackAction*) {
+  notWritten(currentNode);
+}
+void YqiOutput::writeLine(FILE*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
+                          SoCallbackAction*) {
+  notWritten(currentNode);
+}
+void YqiOutput::writePoint(FILE*, const SoPrimitiveVertex*, SoCallbackAction*) {
+  notWritten(currentNode);
+}
+void YqiOutput::traverseNode(FILE*, SoNode*, SoCallbackAction*) {}
+void YqiOutput::doExit(int) {}
+void YqiOutput::writeHeader(FILE*) {}
+void YqiOutput::writeTail(FILE*) {}
+void YqiOutput::writeCamera(FILE*, SoCamera*, SoCallbackAction*) {}
+void YqiOutput::writeEnvironment(FILE*, SoEnvironment*, SoCallbackAction*) {}
+void YqiOutput::writeLight(FILE*, SoLight*, SoCallbackAction*) {}
+void YqiOutput::writeOtherNodes(FILE*, SoNode*, SoCallbackAction*) {}
+void YqiOutput::writeGroup(FILE*, SoGroup*, SoCallbackAction*) {}
+void YqiOutput::writeSphere(FILE* s, SoSphere* n, SoCallbackAction* a) { writeAnyShape(s, (SoShape*)n, a); }
+void YqiOutput::writeCone(FILE* s, SoCone* n, SoCallbackAction* a) { writeAnyShape(s, (SoShape*)n, a); }
+void YqiOutput::writeCylinder(FILE* s, SoCylinder* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeCube(FILE* s, SoCube* n, SoCallbackAction* a) { writeAnyShape(s, (SoShape*)n, a); }
+void YqiOutput::writeIndexedNurbsCurve(FILE* s, SoIndexedNurbsCurve* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeIndexedNurbsSurface(FILE* s, SoIndexedNurbsSurface* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNurbsCurve(FILE* s, SoNurbsCurve* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNurbsSurface(FILE* s, SoNurbsSurface* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeText2(FILE*, SoText2*, SoCallbackAction*) { notWritten(currentNode); }
+void YqiOutput::writeText3(FILE* s, SoText3* n, SoCallbackAction* a) { writeAnyShape(s, (SoShape*)n, a); }
+void YqiOutput::writeIndexedTriangleStripSet(FILE* s, SoIndexedTriangleStripSet* n,
+                                             SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeIndexedFaceSet(FILE* s, SoIndexedFaceSet* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeIndexedLineSet(FILE* s, SoIndexedLineSet* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNonIndexedFaceSet(FILE* s, SoFaceSet* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNonIndexedLineSet(FILE* s, SoLineSet* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNonIndexedPointSet(FILE* s, SoPointSet* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeNonIndexedTriangleStripSet(FILE* s, SoTriangleStripSet* n,
+                                                SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeQuadMesh(FILE* s, SoQuadMesh* n, SoCallbackAction* a) {
+  writeAnyShape(s, (SoShape*)n, a);
+}
+void YqiOutput::writeShapeKit(FILE*, SoShapeKit*, SoCallbackAction*) {}
+
+SoTexture2* YqiOutput::getTexture(SoNode*, SoCallbackAction* action) {
+  SbVec2s size;
+  int components = 0;
+  return action->getTextureImage(size, components) ? currentTexture : nullptr;
+}
+
+void YqiOutput::writeAnyShape(FILE*, SoShape*, SoCallbackAction*) { skipPrimitives = 0; }

@@ -1,0 +1,367 @@
+#include "YqlRender.h"
+
+#include <errno.h>
+#include <limits.h>
+#include <initializer_list>
+#include <signal.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/nodes/SoTexture2.h>
+
+#include "YqnPhotorealInfoKit.h"
+#include "YqnRenderKit.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YquImageUtil.h"
+#include "YquScratch.h"
+#include "YquSystem.h"
+#include "YquUtil.h"
+
+namespace {
+
+void copyText(char* target, const char* text) { snprintf(target, 1024, "%s", text ? text : ""); }
+
+// 1 when the file lies inside the folder (both resolved).
+int isInside(const char* folder, const char* file) {
+  char f[PATH_MAX], d[PATH_MAX];
+  if (!realpath(folder, d) || !realpath(file, f)) return 0;
+  size_t n = strlen(d);
+  return strncmp(f, d, n) == 0 && f[n] == '/';
+}
+
+}  // namespace
+
+YqlRender::YqlRender()
+    : doRenderFlag(1), doOutputFlag(1), testRender(0), width(389), height(267), windowMinX(0),
+      windowMinY(0), windowMaxX(389), windowMaxY(267), samples(1), jitter(0), shadows(0),
+      redContrast(0.25f), greenContrast(0.2f), blueContrast(0.4f), maxDepth(3), cutOff(0.002f),
+      fog(0), mist(0), fogColor(1, 1, 1), fogDensity(1.0f), fogRefraction(1.0f), toFile(0),
+      subwindow(0), boxFilter(1), gaussFilter(0), optimize(0), gridSize(5), statusFlag(0),
+      photorealKit(nullptr), pendingEnvironment(nullptr), remote(0), sharedFolder(0),
+      currentKit(nullptr) {
+  copyText(imageName, "tarvoRender");
+  copyText(imageFile, "tarvo.rgb");
+  copyText(imageDir, ".");
+  copyText(imageFormat, "rgb");
+  copyText(sceneFolder, ".");
+  copyText(editor, "vi");
+  remoteCommand[0] = remoteDir[0] = remoteHost[0] = 0;
+}
+
+YqlRender::~YqlRender() {}
+
+void YqlRender::parseArgs(int argc, char** argv) {
+  YqiOutput::parseArgs(argc, argv);
+  for (int i = 1; i < argc; i++) {
+    const char* arg = argv[i];
+    // Options with values need that many arguments after them.
+    auto values = [&](int count) {
+      if (argc - 1 - i < count) printUsage(YquUtil::_productName);
+    };
+    if (strcmp(arg, "-s") == 0) {
+      values(1);
+      copyText(sceneFolder, argv[i + 1]);
+    } else if (strcmp(arg, "-f") == 0) {
+      values(1);
+      copyText(imageName, argv[i + 1]);
+    } else if (strcmp(arg, "-image") == 0) {
+      values(3);
+      copyText(imageDir, argv[i + 1]);
+      copyText(imageFile, argv[i + 2]);
+      copyText(imageFormat, argv[i + 3]);
+    } else if (strcmp(arg, "-e") == 0) {
+      values(1);
+      copyText(editor, argv[i + 1]);
+    } else if (strcmp(arg, "-t") == 0) {
+      testRender = 1;
+    } else if (strcmp(arg, "-norender") == 0) {
+      doRenderFlag = 0;
+    } else if (strcmp(arg, "-nooutput") == 0) {
+      doOutputFlag = 0;
+    } else if (strcmp(arg, "-shadows") == 0) {
+      shadows = 1;
+    } else if (strcmp(arg, "-tofile") == 0) {
+      toFile = 1;
+    } else if (strcmp(arg, "-towindow") == 0) {
+      toFile = 0;
+    } else if (strcmp(arg, "-status") == 0) {
+      values(1);
+      statusFlag = (int)strtol(argv[i + 1], nullptr, 10);
+    } else if (strcmp(arg, "-remote") == 0) {
+      values(3);
+      remote = 1;
+      copyText(remoteCommand, argv[i + 1]);
+      copyText(remoteDir, argv[i + 2]);
+      copyText(remoteHost, argv[i + 3]);
+    }
+  }
+}
+
+void YqlRender::printUsage(const char* program) {
+  printf("Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
+         "[-r] [-t] [-h] <file.iv>\n\n",
+         program);
+  printf("    -d <scratch folder>    scratch directory (for temporary files)\n");
+  printf("    -o <output file>       output (translated) file\n");
+  printf("    -f <render file>       render filename\n");
+  printf("    -image <image dir> <image file> <image format>    image path\n");
+  printf("    -norender              do not perform rendering\n");
+  printf("    -shadows               render shadows\n");
+  printf("    -r                     remove input file when done\n");
+  printf("    -t                     test render\n");
+  printf("    -h                     help (this message)\n");
+  printf("    <file.iv>              input filename\n");
+  fflush(stdout);
+  ::exit(1);
+}
+
+void YqlRender::initDbase() {
+  YqiOutput::initDbase();
+  YqnUtil::init();
+}
+
+void YqlRender::traverseNode(FILE* stream, SoNode* node, SoCallbackAction* action) {
+  if (node->isOfType(YqnPhotorealInfoKit::getClassTypeId())) {
+    setOptions((YqnPhotorealInfoKit*)node);
+    writeGlobalInfo(stream);
+    if (pendingEnvironment) writeEnvironment(stream, pendingEnvironment, action);
+  }
+  // The object being visited is the nearest object kit on the path, so a
+  // shape after an object never takes that object's name or texture.
+  currentKit = nullptr;
+  const SoPath* path = action->getCurPath();
+  for (int i = path ? path->getLength() - 1 : -1; i >= 0; i--) {
+    SoNode* step = path->getNode(i);
+    if (step->isOfType(YqnTarvoKit::getClassTypeId())) {
+      currentKit = (YqnTarvoKit*)step;
+      break;
+    }
+  }
+}
+
+void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
+  photorealKit = kit;
+  if (testRender) {
+    width = 270;
+    int kitWidth = kit->width.getValue();
+    height = kitWidth ? (int)((float)kit->height.getValue() / (float)kitWidth * 270.0f) : 270;
+    samples = 1;
+    jitter = 0;
+    toFile = 0;
+    maxDepth = 1;
+  } else {
+    width = kit->width.getValue();
+    height = kit->height.getValue();
+    samples = kit->samples.getValue();
+    jitter = kit->jitter.getValue();
+    if (kit->renderToFile.getValue()) toFile = 1;
+    maxDepth = kit->rayDepth.getValue();
+  }
+  optimize = kit->optimize.getValue();
+  gridSize = kit->gridSize.getValue();
+  shadows = kit->shadow.getValue();
+  cutOff = kit->cutOff.getValue();
+  copyText(imageFile, kit->imageFile.getValue().getString());
+  copyText(imageDir, kit->imageDir.getValue().getString());
+  copyText(imageFormat, kit->imageFormat.getValue().getString());
+  redContrast = kit->redContrast.getValue();
+  greenContrast = kit->greenContrast.getValue();
+  blueContrast = kit->blueContrast.getValue();
+  gaussFilter = kit->gaussianFilter.getValue();
+  boxFilter = kit->boxFilter.getValue();
+  fog = kit->fog.getValue();
+  mist = kit->mist.getValue();
+  fogColor = kit->fogColor.getValue();
+  fogDensity = kit->fogDensity.getValue();
+  fogRefraction = kit->fogRefraction.getValue();
+  if (kit->renderSubwindow.getValue()) {
+    subwindow = 1;
+    const SbVec2f& low = kit->minCoord.getValue();
+    const SbVec2f& high = kit->maxCoord.getValue();
+    windowMinX = (int)(low[0] * width);
+    windowMinY = (int)(low[1] * height);
+    windowMaxX = (int)(high[0] * width);
+    windowMaxY = (int)(high[1] * height);
+  }
+  reportMode = kit->notifyType.getValue();
+  copyText(mailAddress, kit->notifyEmail.getValue().getString());
+}
+
+YqnTarvoKit* YqlRender::getTarvoKit(SoNode*) { return currentKit; }
+
+YqnRenderKit* YqlRender::getRenderKit(SoNode*) { return getRenderKit(currentKit); }
+
+YqnRenderKit* YqlRender::getRenderKit(YqnTarvoKit* kit) {
+  return kit ? (YqnRenderKit*)kit->getPart("render", TRUE) : nullptr;
+}
+
+SoTexture2* YqlRender::getTexture(SoNode*, SoCallbackAction*) {
+  if (!currentKit) return nullptr;
+  SoTexture2* texture = (SoTexture2*)currentKit->getPart("appearance.texture2", FALSE);
+  if (!texture || texture->hasDefaultValues()) return nullptr;
+  return texture;
+}
+
+int YqlRender::render() {
+  startFolder();
+  char here[PATH_MAX];
+  if (!getcwd(here, sizeof here)) here[0] = 0;
+  if (doOutputFlag) {
+    // Relative texture names of the scene resolve against its folder.
+    char folder[PATH_MAX];
+    if (realpath(sceneFolder, folder)) copyText(sceneFolder, folder);
+    if (chdir(sceneFolder) != 0) {
+      char text[1200];
+      snprintf(text, sizeof text, "Cannot change to the scene folder %s", sceneFolder);
+      message(2, text);
+    }
+    // The input and output names are taken as given on the command line.
+    char input[PATH_MAX], outputPath[PATH_MAX];
+    if (inputFile[0] != '/' && here[0])
+      snprintf(input, sizeof input, "%s/%s", here, inputFile);
+    else
+      snprintf(input, sizeof input, "%s", inputFile);
+    if (outputFile[0] && outputFile[0] != '/' && here[0])
+      snprintf(outputPath, sizeof outputPath, "%s/%s", here, outputFile);
+    else
+      snprintf(outputPath, sizeof outputPath, "%s", outputFile);
+    copyText(inputFile, input);
+    copyText(outputFile, outputPath);
+    if (workDir[0] != '/' && here[0]) {
+      snprintf(folder, sizeof folder, "%s/%s", here, workDir);
+      copyText(workDir, folder);
+    }
+    output();
+    if (here[0] && chdir(here) != 0) message(2, "Cannot change back to the starting folder");
+    // Only an input inside the run's own work folder is removed.
+    if (removeInput && isRemovableWorkFolder(workDir) && isInside(workDir, inputFile))
+      unlink(inputFile);
+    if (!doRenderFlag) return 0;
+    if (isEmpty)
+      message(2, "Nothing to be rendered. Please create or load objects into your scene first "
+                 "before rendering.");
+  } else {
+    copyText(outputFile, inputFile);
+  }
+  if (!isKnownImageFormat(imageFormat)) {
+    char text[1200];
+    snprintf(text, sizeof text, "Unknown image format \"%s\".", imageFormat);
+    if (removeInput) cleanUp();
+    message(2, text);
+  }
+  // Folders named relative to where the program started stay so after it
+  // changes into the work folder.
+  for (char* folder : {imageDir, workDir}) {
+    if (folder[0] != '/' && here[0]) {
+      char joined[PATH_MAX];
+      snprintf(joined, sizeof joined, "%s/%s", here, folder);
+      copyText(folder, joined);
+    }
+  }
+  char scene[PATH_MAX];
+  if (outputFile[0] != '/' && here[0])
+    snprintf(scene, sizeof scene, "%s/%s", here, outputFile);
+  else
+    snprintf(scene, sizeof scene, "%s", outputFile);
+  if (chdir(workDir) != 0) {
+    char text[1200];
+    snprintf(text, sizeof text, "Cannot change to the work folder %s", workDir);
+    message(2, text);
+  }
+  int pid = doRender(scene, imageName, workDir, 0);
+  renderComplete(pid);
+  return pid;
+}
+
+void YqlRender::renderComplete(int pid) {
+  if (pid == 0) {
+    if (removeInput) cleanUp();
+    message(2, "Error starting rendering process");
+  }
+  if (!remote && !YquSystem::fileExists(workDir, imageName, 0)) {
+    if (removeInput) removeWorkFolder(workDir);
+    if (toFile) message(2, "Error while rendering. No rendered image produced.");
+    YqiOutput::exit(this, 0, -1);
+  }
+}
+
+void YqlRender::doExit(int) {
+  if (childRunning() && childPid > 0) kill(childPid, SIGHUP);
+  renderComplete(-1);
+}
+
+int YqlRender::isRemovableWorkFolder(const char* folder) {
+  if (!folder || !*folder || strcmp(folder, ".") == 0 || strcmp(folder, "/") == 0) return 0;
+  char resolved[PATH_MAX], other[PATH_MAX];
+  if (!realpath(folder, resolved)) return 0;
+  if (strcmp(resolved, "/") == 0) return 0;
+  if (realpath(startFolder(), other) && strcmp(resolved, other) == 0) return 0;
+  if (realpath(YquScratch::folder(), other) && strcmp(resolved, other) == 0) return 0;
+  const char* home = getenv("HOME");
+  if (home && realpath(home, other) && strcmp(resolved, other) == 0) return 0;
+  return 1;
+}
+
+int YqlRender::removeWorkFolder(const char* folder) {
+  if (folder && *folder && access(folder, F_OK) != 0 && errno == ENOENT) return 1;
+  if (!isRemovableWorkFolder(folder)) return 0;
+  char resolved[PATH_MAX], here[PATH_MAX];
+  if (!realpath(folder, resolved)) return 0;
+  // The program stands in its work folder while it renders.
+  if (getcwd(here, sizeof here) && strncmp(here, resolved, strlen(resolved)) == 0 &&
+      chdir("/") != 0)
+    return 0;
+  return YquSystem::rm(resolved, 1);
+}
+
+const char* YqlRender::startFolder() {
+  static char folder[PATH_MAX] = "";
+  if (!folder[0] && !getcwd(folder, sizeof folder)) snprintf(folder, sizeof folder, "/");
+  return folder;
+}
+
+int YqlRender::isKnownImageFormat(const char* format) {
+  if (!format || !*format) return 0;
+  int count = 0;
+  const YquImageConvertor* rows = YquImageUtil::listToConvertors(count);
+  for (int i = 0; i < count; i++)
+    if (strcmp(rows[i].extension, format) == 0) return 1;
+  return 0;
+}
+
+// The front end passes everything on to the base or writes nothing itself.
+int YqlRender::output() { return YqiOutput::output(); }
+int YqlRender::write(SoNode* root, FILE* stream) { return YqiOutput::write(root, stream); }
+void YqlRender::writeShapeStart(FILE*, SoShape*, SoCallbackAction*) {}
+void YqlRender::writeShapeEnd(FILE*, SoShape*, SoCallbackAction*) {}
+void YqlRender::writeTriangle(FILE* s, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                              const SoPrimitiveVertex* v3, SoCallbackAction* a) {
+  YqiOutput::writeTriangle(s, v1, v2, v3, a);
+}
+void YqlRender::writeLine(FILE* s, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,
+                          SoCallbackAction* a) {
+  YqiOutput::writeLine(s, v1, v2, a);
+}
+void YqlRender::writePoint(FILE* s, const SoPrimitiveVertex* v, SoCallbackAction* a) {
+  YqiOutput::writePoint(s, v, a);
+}
+void YqlRender::message(int level, const char* text) { YqiOutput::message(level, text); }
+void YqlRender::writeHeader(FILE*) {}
+void YqlRender::writeTail(FILE*) {}
+void YqlRender::writeCamera(FILE*, SoCamera*, SoCallbackAction*) {}
+void YqlRender::writeEnvironment(FILE*, SoEnvironment*, SoCallbackAction*) {}
+void YqlRender::writeLight(FILE*, SoLight*, SoCallbackAction*) {}
+void YqlRender::writeOtherNodes(FILE*, SoNode*, SoCallbackAction*) {}
+void YqlRender::writeGroup(FILE*, SoGroup*, SoCallbackAction*) {}
+void YqlRender::writeText2(FILE*, SoText2*, SoCallbackAction*) {}
+void YqlRender::writeShapeKit(FILE* s, SoShapeKit* kit, SoCallbackAction* a) {
+  YqiOutput::writeShapeKit(s, kit, a);
+}
+void YqlRender::cleanUp() {}
+void YqlRender::writeGlobalInfo(FILE*) {}
+int YqlRender::doRender(const char*, const char*, const char*, int) { return 0; }

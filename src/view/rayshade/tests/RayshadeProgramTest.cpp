@@ -1,0 +1,420 @@
+// The render program rayshade.yq, run from the staged installation the way
+// the modeller starts it: usage, the Rayshade scene it writes, rendering into
+// an image file of the chosen format, the work folder it removes, and scene
+// values that must never reach a shell.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "sgiimage.h"
+#include "tv_process.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+const char* const PROGRAM = "subsystems/render/rayshade/rayshade.yq";
+
+// Lights, a material, a model from inventor-data and a textured object kit.
+const char* const SCENE_HEAD = R"(#Inventor V2.1 ascii
+
+Separator {
+  PerspectiveCamera {
+    position 0 0.5 6
+    orientation 1 0 0 -0.08
+    focalDistance 6
+    heightAngle 0.7
+  }
+  Environment {
+    ambientIntensity 0.5
+    ambientColor 1 1 0.8
+  }
+)";
+const char* const SCENE_TAIL = R"(
+  DirectionalLight {
+    direction -1 -1 -1
+  }
+  Switch {
+    whichChild -3
+    Scale { scaleFactor 2 2 2 }
+    PointLight { location 1 1.5 2  intensity 0.6 }
+    Scale { scaleFactor 0.5 0.5 0.5 }
+  }
+  SpotLight { on FALSE }
+  Separator {
+    Translation { translation -1.2 0 0 }
+    Material { diffuseColor 0.9 0.7 0.1 specularColor 0.5 0.5 0.5 shininess 0.4 }
+    File { name "/usr/share/inventor/data/models/star.iv" }
+  }
+  DEF Brick YqnTarvoKit {
+    type 5
+    transform Transform { translation 1.4 0 0 rotation 0 1 0 0.6 }
+    appearance AppearanceKit {
+      material Material { diffuseColor 1 1 1 }
+      texture2 Texture2 { filename "brick.rgb" }
+    }
+    shape Cube { width 1.5 height 1.5 depth 1.5 }
+  }
+}
+)";
+
+std::string settingsKit(const std::string& fields) {
+  return "  YqnPhotorealInfoKit {\n    notifyType 0\n" + fields + "  }\n";
+}
+
+// A scene folder holding scene.iv and the brick texture. Open Inventor
+// reads only uncompressed SGI images, so the packaged one is rewritten.
+void writeScene(const tvtest::ScratchDir& dir, const std::string& kit) {
+  mkdir(dir.file("scene").c_str(), 0755);
+  tvtest::writeFile(dir.file("scene/scene.iv"), SCENE_HEAD + kit + SCENE_TAIL);
+  IMAGE* in = iopen("/usr/share/inventor/data/textures/brick.rgb", "r");
+  ASSERT_NE(in, nullptr);
+  IMAGE* out = iopen(dir.file("scene/brick.rgb").c_str(), "w", VERBATIM(1), 3, in->xsize,
+                     in->ysize, in->zsize);
+  ASSERT_NE(out, nullptr);
+  std::vector<unsigned short> row(in->xsize);
+  for (int z = 0; z < in->zsize; z++)
+    for (int y = 0; y < in->ysize; y++) {
+      getrow(in, row.data(), y, z);
+      putrow(out, row.data(), y, z);
+    }
+  iclose(in);
+  iclose(out);
+}
+
+tvtest::ProgramResult render(const std::vector<std::string>& args, const std::string& cwd = "",
+                             const std::string& installation = tvtest::stageDir()) {
+  tvtest::ProgramRun request;
+  request.env["VADADEVIZ"] = installation;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = args;
+  request.cwd = cwd;
+  // No message boxes and nobody logged in to show the image to.
+  request.env["DISPLAY"] = std::nullopt;
+  request.env["LOGNAME"] = "tv-render-test-user";
+  request.timeoutSeconds = 120;
+  return tvtest::run(request);
+}
+
+std::vector<std::string> entries(const std::string& folder) {
+  std::vector<std::string> names;
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return names;
+  while (dirent* entry = readdir(dir))
+    if (entry->d_name[0] != '.' || (entry->d_name[1] && entry->d_name[1] != '.'))
+      names.push_back(entry->d_name);
+  closedir(dir);
+  return names;
+}
+
+bool isFolder(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+struct Pixels {
+  int width = 0, height = 0;
+  std::set<unsigned> colours;
+};
+
+// Decodes the image with netpbm (giftopnm, ...) and counts its colours.
+Pixels decode(const std::string& decoder, const std::string& file) {
+  tvtest::ProgramRun request;
+  request.program = decoder;
+  request.args = {file};
+  tvtest::ProgramResult result = tvtest::run(request);
+  Pixels pixels;
+  std::istringstream in(result.out);
+  std::string magic;
+  int maxval;
+  in >> magic >> pixels.width >> pixels.height >> maxval;
+  in.get();
+  if (magic != "P6") return Pixels();
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  for (size_t i = 0; i + 2 < data.size(); i += 3)
+    pixels.colours.insert((unsigned char)data[i] << 16 | (unsigned char)data[i + 1] << 8 |
+                          (unsigned char)data[i + 2]);
+  return pixels;
+}
+
+TEST(RayshadeProgram, WrongCommandLinesPrintTheUsageAndExitWith1) {
+  const std::vector<std::vector<std::string>> cases = {
+      {}, {"-help"}, {"-d"}, {"-image", "images", "out.rgb"}, {"scene.iv", "-o"}};
+  for (const auto& args : cases) {
+    tvtest::ProgramResult result = render(args);
+    EXPECT_EQ(result.status, 1) << args.size();
+    EXPECT_EQ(result.out.rfind("Usage: Rayshade [-d <work directory>] [-o <output file> "
+                               "[-f <render image file>] [-norender] [-r] [-t] [-h] <file.iv>\n\n",
+                               0),
+              0u)
+        << result.out;
+    EXPECT_NE(result.out.find("    -image <image dir> <image file> <image format>    image path\n"),
+              std::string::npos);
+  }
+}
+
+// The golden file pins the whole scene language, and with it that light
+// positions are taken through the scale nodes above them (the point light
+// at 1 1.5 2 under a scale of 2 is written at 2 3 4).
+TEST(RayshadeProgram, WritesTheRayshadeSceneOfTheGoldenFile) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, settingsKit("    backgroundColor 0.1 0.1 0.3\n"));
+  mkdir(dir.file("work").c_str(), 0755);
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-norender", "-s", dir.file("scene"), "-d", dir.file("work"),
+              dir.file("scene/scene.iv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "");
+  std::string written = tvtest::readFile(dir.file("work/Rayshade.ray"));
+  std::string golden =
+      tvtest::readFile(std::string(TV_SOURCE_DIR) + "/src/view/rayshade/tests/golden/Rayshade.ray");
+  ASSERT_FALSE(golden.empty());
+  // The first line ends with the date and time of writing.
+  const std::string head = "/* Generated by Quennel Software's Rayshade ";
+  ASSERT_EQ(written.rfind(head, 0), 0u);
+  written = head + "DATE" + written.substr(written.find('\n'));
+  EXPECT_EQ(written, golden);
+  // The texture is linked into the work folder under its base name.
+  char target[4096] = "";
+  ssize_t n = readlink(dir.file("work/brick.rgb").c_str(), target, sizeof target - 1);
+  ASSERT_GT(n, 0);
+  target[n] = 0;
+  EXPECT_EQ(std::string(target), dir.file("scene/brick.rgb"));
+}
+
+TEST(RayshadeProgram, RendersIntoAGifAndRemovesItsWorkFolder) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  mkdir(dir.file("work").c_str(), 0755);
+  mkdir(dir.file("images").c_str(), 0755);
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-status", "1", "-r", "-s", dir.file("scene"), "-d",
+              dir.file("work"), "-image", dir.file("images"), "out.gif", "gif",
+              dir.file("scene/scene.iv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+
+  Pixels image = decode("giftopnm", dir.file("images/out.gif"));
+  EXPECT_EQ(image.width, 389);
+  EXPECT_EQ(image.height, 267);
+  EXPECT_GT(image.colours.size(), 20u) << "the objects are not visible";
+
+  EXPECT_FALSE(isFolder(dir.file("work")));
+  // An input outside the work folder is left alone.
+  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/scene.iv")));
+  std::string report;
+  for (const std::string& name : entries(dir.file("images")))
+    if (name.rfind("REPORT.", 0) == 0) report = tvtest::readFile(dir.file("images/" + name));
+  EXPECT_NE(report.find("\n\nR E N D E R   I M A G E  I N F O R M A T I O N\n\n"
+                        "Image file:    out.gif\nImage folder:  " +
+                        dir.file("images") + "\n\n"),
+            std::string::npos)
+      << report;
+}
+
+TEST(RayshadeProgram, AnImageFileNameFromTheSceneIsOnlyEverAFileName) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("images").c_str(), 0755);
+  mkdir(dir.file("work").c_str(), 0755);
+  writeScene(dir, settingsKit("    imageFile \"a;touch pwned.rgb\"\n    imageDir \"" +
+                              dir.file("images") + "\"\n"));
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d", dir.file("work"),
+              dir.file("scene/scene.iv")},
+             dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  IMAGE* image = iopen(dir.file("images/a;touch pwned.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->xsize, 389);
+  iclose(image);
+  for (const std::string& folder : {dir.path(), dir.file("images"), dir.file("work"),
+                                    dir.file("scene")})
+    for (const std::string& name : entries(folder)) EXPECT_NE(name, "pwned") << folder;
+}
+
+TEST(RayshadeProgram, RefusesAnUnknownImageFormatBeforeRendering) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  mkdir(dir.file("work").c_str(), 0755);
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d", dir.file("work"),
+              "-image", dir.path(), "out.x", "x;ls", dir.file("scene/scene.iv")});
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Unknown image format \"x;ls\""), std::string::npos) << result.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("work/tarvoRender")));
+}
+
+// "-o" without a folder makes "." the work folder: "-r" must not empty it.
+TEST(RayshadeProgram, RemovingTheWorkFolderNeverTakesTheCurrentFolder) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-r", "-o", "out.ray", "-s", ".", "scene.iv"},
+             dir.file("scene"));
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/scene.iv")));
+  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/out.ray")));
+  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/tarvo.rgb")));
+  EXPECT_NE(result.err.find("was not removed"), std::string::npos) << result.err;
+}
+
+TEST(RayshadeProgram, ReportsScenesWithoutShapesAndFailedRenders) {
+  tvtest::ScratchDir dir;
+  dir.write("empty.iv", "#Inventor V2.1 ascii\nSeparator { PointLight {} }\n");
+  tvtest::ProgramResult empty =
+      render({"-nocopyright", "-tofile", "-d", dir.path(), dir.file("empty.iv")});
+  EXPECT_NE(empty.status, 0);
+  EXPECT_NE(empty.err.find("Nothing to be rendered."), std::string::npos) << empty.err;
+
+  // With "-nooutput" the input is the ray tracer's scene, rendered even
+  // with "-norender".
+  dir.write("bad.ray", "screen 20 10\nlight 1 1 1 laser 0 0 0\n");
+  tvtest::ProgramResult bad = render(
+      {"-nocopyright", "-tofile", "-nooutput", "-norender", "-d", dir.path(), dir.file("bad.ray")});
+  EXPECT_NE(bad.status, 0);
+  EXPECT_NE(bad.err.find("line 2"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("Error while rendering. No rendered image produced."), std::string::npos);
+
+  // An installation without the ray tracer: the start fails, loudly.
+  tvtest::ProgramResult missing =
+      render({"-nocopyright", "-tofile", "-nooutput", "-d", dir.path(), dir.file("bad.ray")}, "",
+             dir.path());
+  EXPECT_NE(missing.status, 0);
+  EXPECT_NE(missing.err.find("Error starting rendering process"), std::string::npos)
+      << missing.err;
+}
+
+// A test render's report goes to a private scratch file and is mailed with
+// the address from the scene as one word.
+TEST(RayshadeProgram, MailsTheTestRenderReportFromAPrivateFile) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("bin").c_str(), 0755);
+  mkdir(dir.file("tmp").c_str(), 0755);
+  mkdir(dir.file("work").c_str(), 0755);
+  dir.write("bin/Mail", "#!/bin/sh\nprintf '%s|' \"$@\" > \"$MAIL_LOG\"\ncat >> \"$MAIL_LOG\"\n");
+  chmod(dir.file("bin/Mail").c_str(), 0755);
+  writeScene(dir, settingsKit("    notifyType 2\n    notifyEmail \"someone@example.org\"\n"
+                              "    imageFile \"test.rgb\"\n    imageDir \"" + dir.path() + "\"\n"));
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "-t", "-status", "1", "-s", dir.file("scene"), "-d",
+                  dir.file("work"), dir.file("scene/scene.iv")};
+  request.env["DISPLAY"] = std::nullopt;
+  request.env["LOGNAME"] = "tv-render-test-user";
+  request.env["TMPDIR"] = dir.file("tmp");
+  request.env["MAIL_LOG"] = dir.file("mail.log");
+  request.env["PATH"] = dir.file("bin") + ":" + (getenv("PATH") ? getenv("PATH") : "/usr/bin:/bin");
+  request.timeoutSeconds = 120;
+  tvtest::ProgramResult result = tvtest::run(request);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string mail = tvtest::readFile(dir.file("mail.log"));
+  EXPECT_EQ(mail.rfind("-s|Test Render Report|someone@example.org|", 0), 0u) << mail;
+  EXPECT_NE(mail.find("Rayshade ray tracer report"), std::string::npos);
+  EXPECT_NE(mail.find("Image file:    test.rgb\n"), std::string::npos);
+  std::vector<std::string> reports = entries(dir.file("tmp"));
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_EQ(reports[0].rfind(".testRenderReport_tv-render-test-user", 0), 0u);
+  EXPECT_GT(reports[0].size(), std::string(".testRenderReport_tv-render-test-user").size());
+  struct stat st;
+  ASSERT_EQ(stat(dir.file("tmp/" + reports[0]).c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  // The test render is 270 pixels wide.
+  IMAGE* image = iopen(dir.file("test.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->xsize, 270);
+  EXPECT_EQ(image->ysize, 185);
+  iclose(image);
+}
+
+// The modeller stops a render with a hang-up: the ray tracer is stopped and
+// the work folder removed.
+TEST(RayshadeProgram, AHangUpStopsTheRayTracerAndRemovesTheWorkFolder) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  mkdir(dir.file("work").c_str(), 0755);
+  // An installation whose ray tracer says it started and then waits.
+  std::string folder = dir.file("install/subsystems/render/rayshade");
+  for (const std::string& part : {"install", "install/subsystems", "install/subsystems/render",
+                                  "install/subsystems/render/rayshade"})
+    mkdir(dir.file(part).c_str(), 0755);
+  dir.write("install/subsystems/render/rayshade/rayshade",
+            "#!/bin/sh\necho started > \"$STARTED\"\nexec sleep 120\n");
+  chmod((folder + "/rayshade").c_str(), 0755);
+  std::string fifo = dir.file("started");
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+
+  std::string program = tvtest::stagePath(PROGRAM);
+  std::vector<std::string> words = {program, "-nocopyright", "-tofile", "-r", "-s",
+                                    dir.file("scene"), "-d", dir.file("work"),
+                                    dir.file("scene/scene.iv")};
+  std::vector<const char*> argv;
+  for (const std::string& w : words) argv.push_back(w.c_str());
+  argv.push_back(nullptr);
+  std::vector<std::string> environment = {"VADADEVIZ=" + dir.file("install"), "STARTED=" + fifo,
+                                          "LOGNAME=tv-render-test-user",
+                                          std::string("PATH=") + getenv("PATH")};
+  std::vector<char*> envp;
+  for (std::string& e : environment) envp.push_back(e.data());
+  envp.push_back(nullptr);
+  tvproc::Spawn how;
+  how.environment = envp.data();
+  int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  how.stdoutFd = quiet;
+  how.stderrFd = quiet;
+  pid_t pid;
+  ASSERT_EQ(tvproc::start(argv.data(), how, &pid), 0);
+  close(quiet);
+
+  int reader = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  char text[16] = "";
+  ssize_t n = 0;
+  for (;;) {
+    struct pollfd wait = {reader, POLLIN, 0};
+    if (poll(&wait, 1, 60000) <= 0) break;
+    n = read(reader, text, sizeof text - 1);
+    if (n != 0) break;  // 0: no writer has opened it yet
+    close(reader);
+    reader = open(fifo.c_str(), O_RDONLY | O_CLOEXEC);  // blocks until the writer opens
+  }
+  close(reader);
+  ASSERT_GT(n, 0) << "the ray tracer did not start";
+  EXPECT_TRUE(isFolder(dir.file("work")));
+
+  kill(pid, SIGHUP);
+  tvproc::Outcome outcome = tvproc::wait(pid, 30000);
+  EXPECT_FALSE(outcome.timedOut);
+  EXPECT_FALSE(outcome.succeeded());
+  EXPECT_FALSE(isFolder(dir.file("work")));
+}
+
+// Remote rendering on this machine: the work folder is copied to the remote
+// scratch folder, rendered there, the image fetched back, both removed.
+TEST(RayshadeProgram, RendersThroughTheRemoteShellAndCopy) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  for (const char* folder : {"work", "remote", "images"}) mkdir(dir.file(folder).c_str(), 0755);
+  std::string command =
+      "rsh localhost " + tvtest::stagePath("subsystems/render/rayshade/rayshade");
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"),
+              "-image", dir.file("images"), "out.rgb", "rgb", "-remote", command,
+              dir.file("remote"), "localhost", dir.file("scene/scene.iv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  IMAGE* image = iopen(dir.file("images/out.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->ysize, 267);
+  iclose(image);
+  EXPECT_TRUE(entries(dir.file("remote")).empty());
+  EXPECT_FALSE(isFolder(dir.file("work")));
+}
+
+}  // namespace

@@ -1,0 +1,250 @@
+// The Rayshade scene writer as the modeller uses it: a writer without a
+// command line that writes a scene graph into a stream.
+#include <gtest/gtest.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTexture2Transform.h>
+
+#include <string>
+#include <vector>
+
+#include "YqlRayShade.h"
+#include "YqnRenderKit.h"
+#include "YqnTarvoKit.h"
+#include "YquScratch.h"
+#include "sgiimage.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+class RayshadeWriter : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    YqlRayShade writer;
+    writer.initDbase();
+  }
+
+  // Writes the scene with a fresh writer whose work folder is ours.
+  std::string write(SoNode* root, int testRender = 0) {
+    YqlRayShade writer;
+    writer.testRender = testRender;
+    snprintf(writer.workDir, sizeof writer.workDir, "%s", work.path().c_str());
+    snprintf(writer.sceneFolder, sizeof writer.sceneFolder, "%s", work.path().c_str());
+    char* text = nullptr;
+    size_t length = 0;
+    FILE* stream = open_memstream(&text, &length);
+    root->ref();
+    writer.write(root, stream);
+    root->unref();
+    fclose(stream);
+    std::string result(text, length);
+    free(text);
+    emptyScene = writer.isEmpty;
+    return result;
+  }
+
+  std::string write(const std::string& scene, int testRender = 0) {
+    SoInput input;
+    std::string text = "#Inventor V2.1 ascii\n" + scene;
+    input.setBuffer((void*)text.c_str(), text.size());
+    SoNode* root = SoDB::readAll(&input);
+    EXPECT_NE(root, nullptr) << scene;
+    return root ? write(root, testRender) : "";
+  }
+
+  static int count(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) n++;
+    return n;
+  }
+
+  tvtest::ScratchDir work;
+  int emptyScene = 1;
+};
+
+TEST_F(RayshadeWriter, WritesPrimitivesNativelyWithTheirTransforms) {
+  struct Case {
+    const char* scene;
+    std::vector<std::pair<std::string, int>> counts;
+  };
+  const std::vector<Case> cases = {
+      {"Separator { Translation { translation 1 2 3 } Sphere { radius 2 } }",
+       {{"sphere 2.000000 0.000000 0.000000 0.000000 transform 1.000000 0.000000 0.000000 "
+         "0.000000 1.000000 0.000000 0.000000 0.000000 1.000000 1.000000 2.000000 3.000000\n",
+         1},
+        {"triangle", 0}}},
+      {"Cone { parts BOTTOM height 2 }",
+       {{"disc 1.000000 0.000000 -1.000000 0.000000 0.000000 -1.000000 0.000000\ntransform", 1},
+        {"cone ", 0},
+        {"transform ", 1}}},
+      {"Cylinder { height 4 }",
+       {{"cylinder 1.000000 0.000000 -2.000000 0.000000 0.000000 2.000000 0.000000\n", 1},
+        {"disc ", 2},
+        {"transform ", 3}}},
+      {"Cube { width 2 }",
+       {{"box -1.000000 -1.000000 -1.000000 1.000000 1.000000 1.000000\ntransform ", 1}}},
+      // Three objects, each with its own named surface.
+      {"Separator { Cube {} Sphere {} Cone {} }",
+       {{"surface material1 ambient", 1},
+        {"applysurf material3\n", 1},
+        {"material4", 0},
+        {"grid 5 5 5\n", 3},
+        {"end\n", 3}}},
+      // A shape that carries its own coordinates is an object, too.
+      {"IndexedFaceSet { vertexProperty VertexProperty { vertex [ 0 0 0, 1 0 0, 0 1 0 ] } "
+       "coordIndex [ 0, 1, 2, -1 ] }",
+       {{"grid 5 5 5\n", 1}, {"triangle ", 1}, {"sphere 0.010000", 0}}},
+  };
+  for (const Case& c : cases) {
+    std::string text = write(c.scene);
+    for (const auto& [part, n] : c.counts) EXPECT_EQ(count(text, part), n) << c.scene << "\n" << text;
+    EXPECT_EQ(emptyScene, 0) << c.scene;
+  }
+}
+
+TEST_F(RayshadeWriter, LightsAndTheDefaultLight) {
+  // A light that is off counts for nothing: the default light is added.
+  std::string off = write("Separator { PointLight { on FALSE } Cube {} }");
+  EXPECT_EQ(count(off, "light 1.0 1.0 1.0 directional 1.0 1.0 1.0\n"), 1);
+  EXPECT_EQ(count(off, " point "), 0);
+
+  // Positions and directions are taken through the model matrix.
+  std::string lit = write(
+      "Separator { Scale { scaleFactor 2 2 2 } PointLight { location 1 0 0 color 1 0 0 } "
+      "SpotLight { location 0 1 0 direction 0 0 -1 cutOffAngle 0.5 dropOffRate 0.25 } "
+      "DirectionalLight { direction 0 -1 0 intensity 0.5 } Cube {} }");
+  EXPECT_EQ(count(lit, "light 1.0 1.0 1.0 directional"), 0);
+  EXPECT_EQ(count(lit, "light 1.000000 0.000000 0.000000 point 2.000000 0.000000 0.000000\n"), 1)
+      << lit;
+  EXPECT_EQ(count(lit, "light 1.000000 1.000000 1.000000 spot 0.000000 2.000000 0.000000 "
+                       "0.000000 2.000000 -1.000000 0.250000 0.000000 28.647890\n"),
+            1)
+      << lit;
+  EXPECT_EQ(count(lit, "light 0.500000 0.500000 0.500000 directional -0.000000 2.000000 -0.000000\n"),
+            1)
+      << lit;
+}
+
+TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
+  // Without the settings kit there are no render settings and no
+  // environment.
+  std::string plain = write("Separator { Environment {} Cube {} }");
+  EXPECT_EQ(count(plain, "screen"), 0);
+  EXPECT_EQ(count(plain, "report"), 0);
+  EXPECT_EQ(count(plain, "ambient\n"), 0);
+
+  std::string foggy = write(
+      "Separator { Environment { ambientIntensity 0.5 } YqnPhotorealInfoKit { fog 1 fogDensity "
+      "400 fogRefraction 0.5 backgroundColor 0.001 0.001 0.001 optimize 1 gaussianFilter 1 } "
+      "Cube {} }");
+  EXPECT_EQ(count(foggy, "report quiet REPORT\nscreen 389 267\n"), 1) << foggy;
+  EXPECT_EQ(count(foggy, "filter gauss\n"), 1);
+  EXPECT_EQ(count(foggy, "atmosphere 1.000000 fog 0.000000 0.000000 0.000000 15.000000 15.000000 "
+                         "15.000000\n"),
+            1)
+      << foggy;
+  EXPECT_EQ(count(foggy, "background"), 0);
+  EXPECT_EQ(count(foggy, "light 0.500000 0.500000 0.500000 ambient\n"), 1);
+  EXPECT_EQ(count(foggy, "list\n"), 1);
+
+  std::string coloured = write(
+      "Separator { YqnPhotorealInfoKit { backgroundColor 0.002 0 0 } Environment {} Cube {} }");
+  EXPECT_EQ(count(coloured, "background 0.002000 0.000000 0.000000\n"), 1) << coloured;
+
+  // A test render is 270 pixels wide, in the kit's proportions.
+  std::string test = write("Separator { YqnPhotorealInfoKit { } Cube {} }", 1);
+  EXPECT_EQ(count(test, "screen 270 185\n"), 1) << test;
+  EXPECT_EQ(count(test, "maxdepth 1\n"), 1);
+}
+
+TEST_F(RayshadeWriter, TexturedObjectsBecomeUvTrianglesWithTheirImageSaved) {
+  const char* scene =
+      "Separator { DEF Painted YqnTarvoKit { appearance AppearanceKit { texture2 Texture2 { "
+      "image 2 1 3 0xff0000 0x00ff00 } } shape Sphere { } } Separator { Sphere { } } }";
+  std::string text = write(scene);
+  EXPECT_EQ(count(text, "/*------------------- (Painted) -------------------*/\n"), 1);
+  EXPECT_GT(count(text, "triangleuv "), 10);
+  EXPECT_EQ(count(text, "texture image Texture_0.rgb map uv component diffuse smooth\n"), 1);
+  // The plain sphere after the object takes neither its name nor its
+  // texture.
+  EXPECT_EQ(count(text, "sphere 1.000000 0.000000 0.000000 0.000000 transform"), 1) << text;
+  IMAGE* image = iopen(work.file("Texture_0.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->xsize, 2);
+  EXPECT_EQ(image->ysize, 1);
+  std::vector<unsigned short> row(2);
+  getrow(image, row.data(), 0, 0);
+  EXPECT_EQ(row[0], 255);
+  EXPECT_EQ(row[1], 0);
+  iclose(image);
+}
+
+TEST_F(RayshadeWriter, RenderKitLayersWithComponentsAndPlacement) {
+  SoSeparator* root = new SoSeparator;
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  root->addChild(kit);
+  YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", TRUE);
+  render->refract = 0.0f;
+  render->getTexture(0);  // a layer without file name or image
+  unsigned char pixel[3] = {10, 20, 30};
+  render->getTexture(1)->image.setValue(SbVec2s(1, 1), 3, pixel);
+  SoTexture2* named = render->getTexture(2);
+  named->filename.setValue("../up/marble.rgb");
+  named->wrapS = SoTexture2::CLAMP;
+  render->textureComponent.setValues(0, 3, std::vector<short>{0, 3, 5}.data());
+  render->textureSize.setValues(0, 3, std::vector<float>{0, 2, 0.5}.data());
+  for (int i = 0; i < 3; i++) {
+    SoTexture2Transform* transform = new SoTexture2Transform;
+    transform->scaleFactor.setValue(0, 0.5f);
+    render->insertTextureTransform(transform);
+  }
+  std::string text = write(root);
+  EXPECT_EQ(count(text, "index 0.010000 "), 1) << text;
+  EXPECT_EQ(count(text, " translucency "), 1);
+  // Last layer first; the empty first layer writes nothing.
+  std::string expected =
+      "texture image marble.rgb map uv component bump smooth range 0.500000 0.000000\n"
+      "tile 1 1\n"
+      "scale 10000.000253 2.000000 1.000000 rotate 0 0 1 0.000000 translate -0.000000 0.000000 "
+      "0.000000\n"
+      "texture image Texture_0.rgb map uv component reflect smooth range 2.000000 0.000000\n"
+      "scale 10000.000253 2.000000 1.000000 ";
+  EXPECT_NE(text.find(expected), std::string::npos) << text;
+  EXPECT_EQ(count(text, "texture image"), 2);
+  // The link from a name with folders stays inside the work folder.
+  char target[4096] = "";
+  ssize_t n = readlink(work.file("marble.rgb").c_str(), target, sizeof target - 1);
+  ASSERT_GT(n, 0);
+  target[n] = 0;
+  EXPECT_EQ(std::string(target), work.path() + "/../up/marble.rgb");
+}
+
+TEST(RenderWorkFolder, RemovesOnlyARealWorkFolderAndNotWhatItLinksTo) {
+  tvtest::ScratchDir dir;
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  YqlRender::startFolder();
+  for (const char* refused : {"", ".", "/", "./", (const char*)here, YquScratch::folder()}) {
+    EXPECT_EQ(YqlRender::removeWorkFolder(refused), 0) << refused;
+  }
+  EXPECT_TRUE(tvtest::fileExists(here));
+  std::string work = dir.file("rayshade1");
+  mkdir(work.c_str(), 0755);
+  std::string kept = dir.write("kept.txt", "kept");
+  ASSERT_EQ(symlink(kept.c_str(), (work + "/link").c_str()), 0);
+  ASSERT_EQ(symlink(dir.path().c_str(), (work + "/folderLink").c_str()), 0);
+  EXPECT_EQ(YqlRender::removeWorkFolder(work.c_str()), 1);
+  EXPECT_FALSE(tvtest::fileExists(work));
+  EXPECT_EQ(tvtest::readFile(kept), "kept");
+}
+
+}  // namespace
