@@ -221,6 +221,36 @@ TEST_F(FileDialogs, ExportAndPublishWriteThroughTheChosenFormat) {
   manager()->saveFileFormat = "TARVO-INVENTOR.iv";
 }
 
+TEST_F(FileDialogs, DialogsShowAndSetTheManagersChoices) {
+  manager()->newProject(nullptr, 0);
+  std::string in = scratch->write("vase.iv", "#Inventor V2.1 ascii\nDEF Vase Cone {}\n");
+  ASSERT_EQ(manager()->loadFile(in.c_str()), 1);
+  manager()->selectObj("Vase");
+  // Export with a selection: "Selected objects" and the object's name.
+  YqcSaveFile(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiSaveSelectedObjects));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiSaveScene));
+  char proposed[1024];
+  YqcSaveGetFilename(proposed);
+  std::string name = proposed;
+  EXPECT_EQ(name.substr(name.rfind('/') + 1), "Vase");
+  YqcSaveCancel(nullptr, nullptr, nullptr);
+  // Import: "Leave As-Is" is the project manager's setting.
+  YqcLoadFile(nullptr, nullptr, nullptr);
+  setToggle(YqcFileSelectorNonTarvo, yqiFileSelectorAsIs);
+  EXPECT_EQ(manager()->loadConvert, 0);
+  YqcCancelFileSelector(nullptr, nullptr, nullptr);
+  YqcLoadFile(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiFileSelectorAsIs));
+  setToggle(YqcFileSelectorNonTarvo, yqiFileSelectorMakeTarvo);
+  YqcCancelFileSelector(nullptr, nullptr, nullptr);
+  // Printing twice shows one dialog; the selection stays.
+  YqcPrint(nullptr, nullptr, nullptr);
+  YqcPrint(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 200);
+  EXPECT_EQ(manager()->getNumSelected(), 1);
+}
+
 TEST_F(FileDialogs, RemoveTakesOnlyProjectsAndSceneFiles) {
   YqcOpen(nullptr, (XtPointer)-1, nullptr);
   ASSERT_NE(YqcProjectGetDialog(), nullptr);
