@@ -211,7 +211,6 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
   }
   SoNode* scene = nullptr;
   {
-    SoInput input;
     std::string folder = local ? YquSystem::dirname(path.c_str()) : "";
     if (local) SoInput::addDirectoryFirst(folder.c_str());
     scene = YqnUtil::readFile(readPath.c_str());
@@ -393,21 +392,17 @@ int YqmProjectMgr::saveFile(const char* fileName, SoNode* node, saveOption optio
   int vrml = format == kVrmlFormat;
   if (option != SCENE) setupForWriting(name.c_str(), BEFORE_WRITING, ownFormat, vrml, 0, 0);
   int written = 0;
-  SoNode* target = nullptr;
   const char* formatArg = format.empty() ? nullptr : format.c_str();
   if (option == SCENE) {
     written = saveSceneFile(name.c_str(), 0, ownFormat, saveBinary, formatArg);
-    target = sceneRoot;
   } else {
     if (option == ALL_OBJECTS)
       for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
         if (collected.find(objectsSwitch->getChild(i)) < 0) collected.append(objectsSwitch->getChild(i));
     if (option == NODE) {
       if (node) written = writeFile(name.c_str(), node, saveBinary, nullptr);
-      target = node;
     } else if (collected.getLength() == 1) {
-      target = collected[0];
-      written = writeFile(name.c_str(), target, saveBinary, formatArg);
+      written = writeFile(name.c_str(), collected[0], saveBinary, formatArg);
     } else if (collected.getLength() > 1) {
       YqnTarvoKit* container = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
       container->setName("Tarvo_Objects");
@@ -415,14 +410,12 @@ int YqmProjectMgr::saveFile(const char* fileName, SoNode* node, saveOption optio
       for (int i = 0; i < collected.getLength(); i++) container->addChildObj((YqnTarvoKit*)collected[i]);
       written = writeFile(name.c_str(), container, saveBinary, formatArg);
       container->unref();
-      target = sceneRoot;
     }
     setupForWriting(name.c_str(), AFTER_WRITING, ownFormat, vrml, 0, 0);
   }
   if (written) {
     // Waiting for the texture editor: it brings the textures the written
     // scene uses to the file's folder here.
-    (void)target;
     project->setHasName(1);
     info("Saved to file: ", name.c_str(), "\n");
     if (saveCompress) {

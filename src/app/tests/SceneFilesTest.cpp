@@ -149,6 +149,14 @@ TEST_F(SceneFiles, PlainExportKeepsNoClassOfOursAndReimportsTheNames) {
   EXPECT_NE(text.find("DEF Tarvo_Scene "), std::string::npos);
   EXPECT_NE(text.find("DEF Tarvo_Lamp "), std::string::npos);
   EXPECT_EQ(ivcat(out), 0);
+  // Through the scene optimiser, run without a shell on a file name with a
+  // blank and a quote.
+  manager->saveOptimize = 1;
+  std::string optimised = dir.file("it's fixed.iv");
+  ASSERT_EQ(manager->saveFile(optimised.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  EXPECT_EQ(tvtest::readFile(optimised).compare(0, 20, "#Inventor V2.1 ascii"), 0);
+  EXPECT_EQ(ivcat(optimised), 0);
+  manager->saveOptimize = 0;
   ASSERT_EQ(manager->newProject(nullptr, 0), 1);
   ASSERT_EQ(manager->loadFile(out.c_str()), 1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Lamp", "Shade"}));
