@@ -21,7 +21,7 @@ void notAvailableYet() {
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the clipboard and the object commands.
+// Waiting for the selection and hiding commands and the clipboard window.
 WAITING_COMMAND(YqcSelectParent) WAITING_COMMAND(YqcSelectAll) WAITING_COMMAND(YqcDeselectAll)
 WAITING_COMMAND(YqcShow)
 WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
