@@ -63,7 +63,9 @@ int YqmOperation::activate() {
     SoNodeList chosen;
     for (int i = 0; i < manager->getNumSelected(); i++)
       if (YqnTarvoKit* kit = manager->getSelectedObj(i)) chosen.append(kit);
-    // Waiting for duplicates: each duplicate is replaced here by its own copy.
+    // A duplicate is replaced by its own copy before it is changed.
+    for (int i = 0; i < chosen.getLength(); i++)
+      chosen.set(i, manager->unduplicate((SoSeparatorKit*)chosen[i]));
     manager->deselectAll();
     for (int i = 0; i < chosen.getLength(); i++) manager->selectObj((SoSeparatorKit*)chosen[i]);
     target = chosen.getLength() ? (SoSeparatorKit*)chosen[chosen.getLength() - 1] : nullptr;
@@ -113,11 +115,7 @@ int YqmOperation::deactivate(int keepSelection) {
     object = nullptr;
   }
   YqmTool::deactivate(0);
-  // Waiting for auto-save after operations: the project manager saves its
-  // auto-save copy here; until then a changed scene is only marked as due
-  // for it (an unchanged one keeps watching for its first change).
-  if (manager && manager->getProject() && manager->getProject()->changed)
-    manager->setSaveChangeSensor(0, 1);
+  if (manager) manager->autoSave(0);
   return 1;
 }
 

@@ -307,7 +307,7 @@ int YqmProject::save() {
     return 0;
   }
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
-  if (!manager || !manager->saveSceneFile(nullptr, 0, 0, 0)) return 0;
+  if (!manager || !manager->saveSceneFile(nullptr, 0, 1, manager->saveBinary)) return 0;
   YqcNotesSave();
   unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
   YqcUpdateFileSelectors();
@@ -400,7 +400,7 @@ char* YqmProject::getNotes() {
   return copy;
 }
 
-void YqmProject::setNotes(const char* text) { writeWhole(notesPath(), text ? text : ""); }
+int YqmProject::setNotes(const char* text) { return writeWhole(notesPath(), text ? text : ""); }
 
 // ---- class-wide settings ---------------------------------------------------
 

@@ -47,7 +47,7 @@ class YqmProject {
   int copyFile(const char* source, char*& result, int keepApart);
   void setActive(int open);
   char* getNotes();
-  void setNotes(const char* text);
+  int setNotes(const char* text);
   void setHasName(int flag);
   const char* getName() const;
   const char* getSceneFileName(int autoSave);

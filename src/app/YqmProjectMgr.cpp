@@ -6,6 +6,8 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/sensors/SoNodeSensor.h>
+#include <Inventor/sensors/SoOneShotSensor.h>
+#include <Inventor/sensors/SoTimerSensor.h>
 
 #include <unistd.h>
 
@@ -22,6 +24,8 @@
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqnVRMLUtil.h"
+#include "YqtVRMLTool.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YquSystem.h"
@@ -66,17 +70,39 @@ YqmProjectMgr::YqmProjectMgr()
       viewerSwitch(nullptr), environmentSwitch(nullptr), photorealKit(nullptr),
       objectsSwitch(nullptr), copyHolder(new SoSeparator), currentObject(nullptr),
       objectList(nullptr), bulkSelect(0), changeSensor(nullptr), saving(0), traverseIndex(0),
-      selectedTraverseIndex(0) {
+      selectedTraverseIndex(0), autoSaveTimer(nullptr), autoSaveOneShot(nullptr),
+      printDialog(nullptr), redirectList(-1), redirectLabel(nullptr) {
+  loadResize = 1;
+  loadConvert = 1;
+  autoSaveType = AUTO_OFF;
+  autoSaveInterval = 5.0f;
+  saveBinary = 1;
+  saveCompress = 0;
+  saveOptimize = 0;
+  saveVerifyLocal = 1;
+  saveVerifyRemote = 0;
+  saveDecimal = 6;
+  saveFileFormat = "TARVO-INVENTOR.iv";
+  savePreviewCmd = "netscape -remote";
+  defaultSaveOption = SCENE;
+  previewing = 0;
   selection->ref();
   copyHolder->ref();
   addSelectionCallbacks();
   changeSensor = new SoNodeSensor(saveChangeSensorCB, this);
-  // Waiting for scene files and auto-save: the auto-save sensors, the timer
-  // and the save settings are set up here once they exist.
+  autoSaveTimer = new SoTimerSensor(saveAutoTimerSensorCB, this);
+  autoSaveOneShot = new SoOneShotSensor(saveAutoOneShotSensorCB, this);
+  setAutoSaveInterval(5.0f);
+  resourceCreate();
+  YqtVRMLTool::_loader = [](const char* url, SoNode** result) {
+    return YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->loadFile(url, 1, result, 1) : 0;
+  };
 }
 
 YqmProjectMgr::~YqmProjectMgr() {
   delete changeSensor;
+  delete autoSaveTimer;
+  delete autoSaveOneShot;
   delete project;
   delete objectList;
   selection->unref();
@@ -166,8 +192,6 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
         !YqmError::userYesNo("Not a valid Tarvo project. Try loading the file into the current "
                              "project?"))
       return 0;
-    // Waiting for scene files: loading the file into the current project
-    // comes with them.
     loadFile(given);
     return 0;
   }
@@ -197,7 +221,9 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
       failed = 1;
     } else {
       scene->ref();
-      // Waiting for the VRML helpers: inline contents are fetched here.
+      YqnTarvoKit::checkIndices(scene);
+      // Local inlines are read now; remote ones only on request.
+      YqnVRMLUtil::readInlines(scene, YquSystem::dirname(scenePath.getString()), 0);
       if (!isSceneNode(scene) || !takeSceneRoot(scene)) {
         YqmError::userError("Could not read ", scenePath.getString(),
                             ". May not be a valid Tarvo project scene file");
@@ -251,7 +277,7 @@ static std::string keptScenePath(YqmProject* project) {
 void YqmProjectMgr::restoreLastSave() {
   if (!project) return;
   std::string path = project->pathName;
-  saveSceneFile(keptScenePath(project).c_str(), 0, 0, 1);
+  saveSceneFile(keptScenePath(project).c_str(), 0, 1, 1);
   YqtUndo::reset(1);
   YqtUndo::set(new YqtUndoData("Revert to Saved", 0, nullptr, undoRestore, this, 1, 0), 0);
   newProject(path.c_str(), 0);
@@ -267,32 +293,6 @@ void YqmProjectMgr::undoRestore(void* data, YqtUndoData*) {
   unlink(kept.c_str());
   self->newProject(path.c_str(), 0);
 }
-
-// Waiting for scene files and translators: the save options, formats,
-// compression and the write set-up come with them; this writes the scene
-// root in the program's own format, through a temporary file.
-int YqmProjectMgr::saveSceneFile(const char* fileName, int autoSave, int, int binary) {
-  if (!project || !sceneRoot) return 0;
-  std::string path = fileName ? fileName
-                              : project->sceneDir + "/" + project->getSceneFileName(autoSave);
-  saving = 1;
-  viewerSwitch->whichChild = SO_SWITCH_ALL;
-  saveCameraHeadlight();
-  int written = YqnUtil::writeFile(path.c_str(), sceneRoot, binary, 6);
-  viewerSwitch->whichChild = SO_SWITCH_NONE;
-  saving = 0;
-  if (!written) {
-    YqmError::userError("Could not write ", path.c_str());
-    return 0;
-  }
-  project->setHasName(1);
-  if (!fileName) setSaveChangeSensor(1, autoSave);
-  return 1;
-}
-
-// Waiting for scene files and translators: loading a dropped file into the
-// project comes with them.
-void YqmProjectMgr::loadFile(const char*) {}
 
 // ---- change tracking -----------------------------------------------------------
 

@@ -5,10 +5,16 @@
 
 #include <Inventor/SoLists.h>
 
+#include <string>
+
 #include "YqmProject.h"
 
 class SoNode;
 class SoNodeSensor;
+class SoOneShotSensor;
+class SoTimerSensor;
+class SoXtPrintDialog;
+class YqtUndoNode;
 class SoPath;
 class SoPickedPoint;
 class SoSelection;
@@ -48,9 +54,75 @@ class YqmProjectMgr {
   const char* getCurrProjectScenePath();
   SoSwitch* getCameraSwitch();
   void saveCameraHeadlight();
-  // Writes the scene (null name: the project's scene file); 1 on success.
-  int saveSceneFile(const char* fileName, int autoSave, int option, int binary);
-  void loadFile(const char* fileName);
+  // ---- scene files, translators and auto-save
+  enum saveOption { SCENE = 0, ALL_OBJECTS = 1, SELECTED_OBJECTS = 2, NODE = 3, DEFAULT_OPTION = 4 };
+  enum autoSaveOption { AUTO_OFF = 0, AUTO_AFTER_OPERATION = 1, AUTO_TIMER = 2 };
+  enum writeSetup { BEFORE_WRITING = 0, AFTER_WRITING = 1 };
+  // Reads a file or URL: into the project, or (toNode) handed back
+  // unreferenced in `result`. 1 on success.
+  int loadFile(const char* fileName, int toNode = 0, SoNode** result = nullptr, int vrmlOnly = 0);
+  int readFileNonIv(const char* source, char* resultPath, int vrmlOnly);
+  int saveFile(const char* fileName, SoNode* node, saveOption option);
+  static const char* setSaveFileName(const char* name, const char* format, const char* kind);
+  // Writes the scene (null name: the project's scene file or its auto-save
+  // copy); 1 when it was written.
+  int saveSceneFile(const char* fileName, int autoSave, int ownFormat, int binary,
+                    const char* format = nullptr);
+  int setupForWriting(const char* fileName, writeSetup phase, int ownFormat, int headLight,
+                      int autoSave, int quiet);
+  int writeFile(const char* fileName, SoNode* node, int binary, const char* format);
+  void formatInfo(int import, const char* format);
+  void setAutoSave(autoSaveOption kind);
+  void setAutoSaveInterval(float minutes);
+  void autoSave(int force);
+  void setLoadTarvoConvert(int flag) { loadConvert = flag; }
+  void setLoadResize(int flag) { loadResize = flag; }
+  void resourceCreate();
+  static void resourceCB(const char* key, void* data, void* value);
+  static void resourceUpdateCB(const char* key, void* data, char** value);
+  static void saveAutoTimerSensorCB(void* data, SoSensor* sensor);
+  static void saveAutoOneShotSensorCB(void* data, SoSensor* sensor);
+
+  // ---- grouping, duplicates, clipboard and inserting scenes
+  int group();
+  int ungroup();
+  void duplicate();
+  SoSeparatorKit* unduplicate(SoSeparatorKit* object);
+  void copySel(unsigned long time);
+  void cutSel(unsigned long time);
+  void deleteSel(unsigned long time);
+  void copyCutSel(unsigned long time, int copy, int cut);
+  void paste(unsigned long time, int);
+  void pasteSel(SoPathList* paths);
+  void wrapNode(SoNode* node, const char* fileName);
+  static void undoGroup(void* data, YqtUndoData* step);
+  static void undoCut(void* data, YqtUndoData* step);
+  static void undoDuplicate(void* data, YqtUndoData* step);
+  static void undoWrapNode(void* data, YqtUndoData* step);
+  SoSeparator* getCopyHolder() { return copyHolder; }
+
+  // ---- preview and printing
+  int preview(const char* file);
+  int previewVRML();
+  int previewFile(const char* file);
+  void setSavePreviewCmd(const char* command) { savePreviewCmd = command ? command : ""; }
+  void print();
+
+  // Settings of scene files (public: the dialogs show and set them).
+  int loadResize;
+  int loadConvert;
+  int autoSaveType;
+  float autoSaveInterval;
+  int saveBinary;
+  int saveCompress;
+  int saveOptimize;
+  int saveVerifyLocal;
+  int saveVerifyRemote;
+  int saveDecimal;
+  std::string saveFileFormat;
+  std::string savePreviewCmd;
+  saveOption defaultSaveOption;
+  int previewing;
 
   // Objects.
   static YqnTarvoKit* newTarvoKit(int objType);
@@ -133,6 +205,17 @@ class YqmProjectMgr {
   int saving;
   int traverseIndex;
   int selectedTraverseIndex;
+  SoTimerSensor* autoSaveTimer;
+  SoOneShotSensor* autoSaveOneShot;
+  SoXtPrintDialog* printDialog;
+  // While an undo callback groups or dissolves: the list (and direction)
+  // that receives the reversing step, -1 for a normal recording.
+  int redirectList;
+  const char* redirectLabel;
+
+  void recordStep(YqtUndoNode* step);
+  static void printBeforeCB(void* data, SoXtPrintDialog* dialog);
+  static void printAfterCB(void* data, SoXtPrintDialog* dialog);
 
   void buildSceneRoot();
   int takeSceneRoot(SoNode* scene);

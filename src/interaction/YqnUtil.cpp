@@ -1,4 +1,5 @@
 #include "YqnUtil.h"
+#include "YqnVRMLUtil.h"
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
@@ -124,6 +125,7 @@ void sortValues(T* values, int count, int descending) {
 void YqnUtil::init() {
   SoBaseKit::setSearchingChildren(TRUE);
   YqnKitClasses::initClasses();
+  YqnVRMLUtil::init();
   writeTitle[0] = '\0';
 }
 

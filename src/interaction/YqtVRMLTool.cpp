@@ -1,9 +1,13 @@
 #include "YqtVRMLTool.h"
 
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 #include <Inventor/nodes/SoWWWInline.h>
 
 #include <cstring>
+
+#include "YqnVRMLUtil.h"
 
 namespace {
 
@@ -15,6 +19,12 @@ SoSFString* nameField(SoNode* node) {
 }
 
 }  // namespace
+
+YqtVRMLTool::Loader YqtVRMLTool::_loader = nullptr;
+
+YqtVRMLTool::YqtVRMLTool() : node(nullptr), type(LOCAL) {
+  if (!YqnVRMLUtil::_urlCB) YqnVRMLUtil::_urlCB = readURLCB;
+}
 
 int YqtVRMLTool::isRemoteURL(const char* url) { return url && strstr(url, "://") ? 1 : 0; }
 
@@ -55,3 +65,13 @@ void YqtVRMLTool::remove() {
 }
 
 int YqtVRMLTool::isEmpty() { return node ? isEmptyURL(getURL()) : 0; }
+
+SoNode* YqtVRMLTool::readURLCB(const char* url) {
+  SoNode* scene = nullptr;
+  if (!_loader || !_loader(url, &scene) || !scene) return nullptr;
+  SoSwitch* holder = new SoSwitch;
+  holder->whichChild = SO_SWITCH_ALL;
+  holder->addChild(new SoMaterial);
+  holder->addChild(scene);
+  return holder;
+}

@@ -1,15 +1,24 @@
 #include "YqcProjectWindows.h"
 
+#include "YqcDialogFrame.h"
+#include "YqcFileDialogs.h"
 #include "YqmXt.h"
 
-void YqcCloseWindows(int) { YqmXt::closeWindows(0); }
+// The project dialog stays open; a closed project folder sends the import
+// and export boxes back to the next project's scene folder.
+void YqcCloseWindows(int sceneFileProject) {
+  YqmXt::closeWindows(1);
+  if (!sceneFileProject) {
+    YqcFileSelectorClose();
+    YqcSaveClose();
+  }
+}
 
-// Waiting for the notes window: its text is handed to the project here.
-void YqcNotesSave() {}
-
-// Waiting for the save, file selection and project windows: their file lists
-// are refreshed here.
-void YqcUpdateFileSelectors() {}
+void YqcUpdateFileSelectors() {
+  YqcFileSelectorUpdate();
+  YqcSaveUpdate();
+  YqcProjectUpdate();
+}
 
 // Waiting for the selection-driven menu sensitivity.
 void YqcSelectObjSensitive(YqnTarvoKit*) {}

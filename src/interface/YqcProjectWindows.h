@@ -20,3 +20,8 @@ void yqcRemoveObject(const char* name);
 void yqcSelectObject(const char* name);
 void yqcDeselectObject(const char* name);
 void yqcObjectListNames(int displayType);
+
+// The import window's format list: selects the format shown (when the
+// window is open) and answers the format last selected there.
+void YqcFileSelectorSelectFormat(const char* format);
+const char* YqcFileSelectorGetFormat();

@@ -18,22 +18,14 @@ void notAvailableYet() {
 #define WAITING_QUERY(name) \
   Widget name() { return nullptr; }
 
-// Waiting for the project, import, export, notes, print and publish windows.
-WAITING_COMMAND(YqcNew) WAITING_COMMAND(YqcOpen) WAITING_COMMAND(YqcSave)
-WAITING_COMMAND(YqcSaveAs) WAITING_COMMAND(YqcRevert) WAITING_COMMAND(YqcLoadFile)
-WAITING_COMMAND(YqcSaveFile) WAITING_COMMAND(YqcPublishFile) WAITING_COMMAND(YqcNotes)
-WAITING_COMMAND(YqcPrint) WAITING_COMMAND(YqcProjectCancel)
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the clipboard and the object commands.
-WAITING_COMMAND(YqcCut) WAITING_COMMAND(YqcCopy)
-WAITING_COMMAND(YqcPaste) WAITING_COMMAND(YqcDelete) WAITING_COMMAND(YqcDuplicate)
+// Waiting for the selection and hiding commands and the clipboard window.
 WAITING_COMMAND(YqcSelectParent) WAITING_COMMAND(YqcSelectAll) WAITING_COMMAND(YqcDeselectAll)
-WAITING_COMMAND(YqcGroup) WAITING_COMMAND(YqcUngroup) WAITING_COMMAND(YqcShow)
+WAITING_COMMAND(YqcShow)
 WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
 WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
-WAITING_COMMAND(YqcIconGroupUngroup)
 // Waiting for the modelling dialogs.
 WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer) WAITING_COMMAND(YqcChiselerFaces)
@@ -50,7 +42,7 @@ WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
 WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
 WAITING_COMMAND(YqcTitleBackgroundImage) WAITING_COMMAND(YqcRenderOptions)
 WAITING_COMMAND(YqcRenderProcessSheet) WAITING_COMMAND(YqcTestRender) WAITING_COMMAND(YqcRender)
-WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcPreviewVRML) WAITING_COMMAND(YqcTips)
+WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
 WAITING_COMMAND(YqcPaintOptions) WAITING_COMMAND(YqcImageUtilities)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
@@ -60,8 +52,7 @@ WAITING_COMMAND(YqcAboutHelp) WAITING_COMMAND(YqcHelpMode) WAITING_COMMAND(YqcHe
 WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(YqcAboutCompany)
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
-WAITING_QUERY(YqcImportGetDialog) WAITING_QUERY(YqcExportGetDialog)
-WAITING_QUERY(YqcNotesGetDialog) WAITING_QUERY(YqcPrintGetDialog)
+WAITING_QUERY(YqcPrintGetDialog)
 WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
 WAITING_QUERY(YqcPotterGetDialog) WAITING_QUERY(YqcFacesGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)

@@ -1,18 +1,16 @@
 #include "YqnHasher.h"
 
-#include <Inventor/SbDict.h>
 #include <Inventor/fields/SoMFVec2f.h>
 #include <Inventor/fields/SoMFVec3f.h>
 
-namespace {
-const float kSpread[3] = {233.0f, 72091.0f, 453451.0f};
-}
+#include <cstdint>
+#include <cstring>
 
 YqnHasher::YqnHasher(SoMFVec3f* list, int capacity, const SbVec3f& low, const SbVec3f& inverse)
     : dimension(3), list3(list) {
   for (int axis = 0; axis < 3; axis++) {
     minimum[axis] = low[axis];
-    scale[axis] = inverse[axis] * kSpread[axis];
+    scale[axis] = inverse[axis];
   }
   list3->setNum(capacity);
   values = capacity > 0 ? (float*)list3->startEditing() : nullptr;
@@ -24,9 +22,9 @@ YqnHasher::YqnHasher(SoMFVec2f* list, int capacity, const SbVec2f& low, const Sb
   minimum[0] = low[0];
   minimum[1] = low[1];
   minimum[2] = 0.0f;
-  scale[0] = inverse[0] * kSpread[0];
-  scale[1] = inverse[1] * kSpread[1];
-  scale[2] = 1.0f * kSpread[2];
+  scale[0] = inverse[0];
+  scale[1] = inverse[1];
+  scale[2] = 1.0f;
   list2->setNum(capacity);
   values = capacity > 0 ? (float*)list2->startEditing() : nullptr;
   start(capacity);
@@ -34,20 +32,25 @@ YqnHasher::YqnHasher(SoMFVec2f* list, int capacity, const SbVec2f& low, const Sb
 
 void YqnHasher::start(int room) {
   capacity = room > 0 ? room : 0;
-  nodes = new Node[capacity > 0 ? capacity : 1];
+  size_t size = 16;
+  while (size < (size_t)capacity * 2) size <<= 1;
+  table = new int[size]();
+  tableMask = size - 1;
   count = 0;
-  dictionary = new SbDict(1235);
 }
 
-YqnHasher::~YqnHasher() {
-  delete dictionary;
-  delete[] nodes;
-}
+YqnHasher::~YqnHasher() { delete[] table; }
 
-long YqnHasher::hashVector(const float* v) const {
-  float key = 0.0f;
-  for (int axis = 0; axis < dimension; axis++) key += (v[axis] - minimum[axis]) * scale[axis];
-  return (long)key;
+size_t YqnHasher::hashVector(const float* v) const {
+  uint64_t key = 1469598103934665603ull;
+  for (int axis = 0; axis < dimension; axis++) {
+    float component = v[axis] == 0.0f ? 0.0f : v[axis];  // -0 and 0 are one vector
+    uint32_t bits;
+    memcpy(&bits, &component, sizeof bits);
+    key = (key ^ bits) * 1099511628211ull;
+    key ^= key >> 29;
+  }
+  return (size_t)key;
 }
 
 bool YqnHasher::sameVector(const float* v, int number) const {
@@ -58,31 +61,17 @@ bool YqnHasher::sameVector(const float* v, int number) const {
 }
 
 int YqnHasher::addIfNotThere(const float* v, bool& isNew) {
-  unsigned long key = (unsigned long)hashVector(v);
-  void* found = nullptr;
-  Node* last = nullptr;
-  if (dictionary->find(key, found)) {
-    for (Node* node = (Node*)found; node; node = node->next) {
-      if (sameVector(v, node->number)) {
-        isNew = false;
-        return node->number;
-      }
-      last = node;
-    }
+  isNew = false;
+  if (!table) return -1;
+  size_t slot = hashVector(v) & tableMask;
+  while (table[slot]) {
+    if (sameVector(v, table[slot] - 1)) return table[slot] - 1;
+    slot = (slot + 1) & tableMask;
   }
   // The caller sized the list; a vector beyond it is refused rather than
   // written past the end.
-  if (count >= capacity) {
-    isNew = false;
-    return -1;
-  }
-  Node* node = &nodes[count];
-  node->number = count;
-  node->next = nullptr;
-  if (last)
-    last->next = node;
-  else
-    dictionary->enter(key, node);
+  if (count >= capacity) return -1;
+  table[slot] = count + 1;
   isNew = true;
   return count++;
 }
@@ -113,8 +102,6 @@ void YqnHasher::finish() {
     list2->setNum(count);
   }
   values = nullptr;
-  delete dictionary;
-  dictionary = nullptr;
-  delete[] nodes;
-  nodes = nullptr;
+  delete[] table;
+  table = nullptr;
 }

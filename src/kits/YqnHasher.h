@@ -4,7 +4,6 @@
 
 #include <Inventor/SbLinear.h>
 
-class SbDict;
 class SoMFVec2f;
 class SoMFVec3f;
 
@@ -24,12 +23,10 @@ class YqnHasher {
   int getCount() const { return count; }
 
  private:
-  struct Node {
-    int number;
-    Node* next;
-  };
-
-  long hashVector(const float* v) const;
+  // Open addressing over the vectors' bit patterns: the table holds vector
+  // numbers + 1 (0 = empty) and is at least twice the capacity, so welding
+  // stays linear in the number of vectors.
+  size_t hashVector(const float* v) const;
   bool sameVector(const float* v, int number) const;
   int addIfNotThere(const float* v, bool& isNew);
   void start(int capacity);
@@ -40,8 +37,8 @@ class YqnHasher {
   float* values = nullptr;  // the list's storage, `dimension` floats per vector
   float minimum[3];
   float scale[3];
-  SbDict* dictionary = nullptr;
-  Node* nodes = nullptr;
+  int* table = nullptr;
+  size_t tableMask = 0;
   int capacity = 0;
   int count = 0;
 };

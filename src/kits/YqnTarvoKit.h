@@ -9,6 +9,8 @@
 class SoBaseList;
 class SoMFInt32;
 class SoPath;
+class SoSeparator;
+class SoBaseKit;
 class YqnSplineSetKit;
 
 class YqnTarvoKit : public SoShapeKit {
@@ -77,6 +79,22 @@ class YqnTarvoKit : public SoShapeKit {
   int setIsFaces(int toFaces, int setType, int keepText);
   YqnTarvoKit* duplicate();
   void makeDuplicate(YqnTarvoKit* source);
+
+  // Plain scene nodes into objects: a single object or a Group object of
+  // them, null when nothing converts. The graph given is converted as a copy
+  // and never changed. Without `convert`, one Foreign object wraps the copy.
+  static YqnTarvoKit* makeTarvoKit(SoNode* root, int convert, const char* filePath);
+  static YqnTarvoKit* wrapForeignNode(SoNode* node);
+  // Objects into plain nodes (a deep copy; the scene given is not changed);
+  // with `vrml`, meshes one triangle per strip and texts as VRML texts.
+  static SoNode* makeNonTarvoKit(SoNode* root, int vrml, int, const char*);
+  // This object's plain separator (the object itself may be tessellated).
+  SoSeparator* makeNonTarvoKit(int vrml, int, const char*);
+  // Drops strips of objects under root that are shorter than a triangle or
+  // name points the object lacks; the number of objects repaired.
+  static int checkIndices(SoNode* root);
+  // Copies parts and flags of one kit into another (geometry with the flag).
+  static void setParts(SoBaseKit* source, SoBaseKit* target, int geometry);
 
   // Hidden objects take no part in drawing, picking, events and callbacks.
   virtual void GLRender(SoGLRenderAction* action);

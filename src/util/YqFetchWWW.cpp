@@ -45,7 +45,13 @@ std::string userAgent() {
   return "LineModeBrowser/3.1 " + library;
 }
 
+// The size cap of the current fetch (0: none) and what it stored so far.
+long storeLimit = 0;
+long stored = 0;
+
 size_t store(char* data, size_t size, size_t count, void* file) {
+  stored += (long)(size * count);
+  if (storeLimit > 0 && stored > storeLimit) return 0;  // ends the transfer as failed
   return fwrite(data, size, count, static_cast<FILE*>(file)) * size;
 }
 
@@ -84,6 +90,11 @@ void YqError(const char* text) {
 }
 
 int YqFetchWWW(const char* url, const char* file, char* errorText) {
+  return YqFetchWWW(url, file, errorText, 0, 0);
+}
+
+int YqFetchWWW(const char* url, const char* file, char* errorText, long timeoutSeconds,
+               long maxBytes) {
   if (errorText) errorText[0] = 0;
   collector[0] = 0;
   collectedLength = 0;
@@ -126,6 +137,10 @@ int YqFetchWWW(const char* url, const char* file, char* errorText) {
       curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
       curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
       curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+      if (timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+      if (maxBytes > 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, maxBytes);
+      storeLimit = maxBytes > 0 ? maxBytes : 0;
+      stored = 0;
       struct curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
       curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
       CURLcode code = curl_easy_perform(curl);

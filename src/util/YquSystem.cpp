@@ -175,7 +175,7 @@ int YquSystem::run(const char* const argv[], int force, int inputFd, int outputF
   sigprocmask(SIG_SETMASK, &programMask, nullptr);
   if (error == EAGAIN || error == ENOMEM) {
     warnSwapSpace();
-    return force ? -1 : 0;
+    return -1;
   }
   return status;
 }

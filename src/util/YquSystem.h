@@ -14,8 +14,9 @@ class YquSystem {
   // status (128 + n when killed by signal n, 127 when the shell could not be
   // started). When a start fails for want of process slots the swap-space
   // warning is written to the error stream; from then on unforced commands
-  // are skipped (-1). A forced command that meets the failure gives -1, an
-  // unforced one 0. Callers quote every value they insert for the shell.
+  // are skipped (-1). A command that meets the failure gives -1, forced or
+  // not: a command that did not start never counts as success. Callers
+  // quote every value they insert for the shell.
   static int system(const char* command, int force);
   // The same rule for a program with fixed words, started without a shell:
   // argv[0] is looked up on PATH, the list ends with a null entry. Standard

@@ -79,7 +79,7 @@ TEST_F(System, ForkFailureIsReportedOnceAndSkipsUnforcedCommands) {
     }
     struct rlimit none = {0, 0};
     setrlimit(RLIMIT_NPROC, &none);
-    fprintf(results, "%d ", YquSystem::system("true", 0));    // first failure: 0
+    fprintf(results, "%d ", YquSystem::system("true", 0));    // did not start: -1
     fprintf(results, "%d ", YquSystem::system("true", 0));    // skipped: -1
     fprintf(results, "%d\n", YquSystem::system("true", 1));   // forced: tried, -1
     fclose(results);
@@ -88,7 +88,8 @@ TEST_F(System, ForkFailureIsReportedOnceAndSkipsUnforcedCommands) {
   int status;
   waitpid(pid, &status, 0);
   ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  EXPECT_EQ(tvtest::readFile(resultPath), "0 -1 -1\n");
+  // A command that could not start is a failure, forced or not.
+  EXPECT_EQ(tvtest::readFile(resultPath), "-1 -1 -1\n");
   std::string err = tvtest::readFile(errPath);
   const std::string warning =
       "You are running out of swap space on your system. Some Tarvo operations may fail.";

@@ -1,0 +1,477 @@
+// Structural changes of the user's objects through the project manager:
+// grouping, dissolving groups, duplicates, cut, copy, paste and inserting a
+// loaded or pasted scene, each recorded as one undo step.
+#include <Inventor/SoPath.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoPickStyle.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "YqcProjectWindows.h"
+#include "YqmError.h"
+#include "YqmInfo.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqnFullPath.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqnVRMLUtil.h"
+#include "YqtUndo.h"
+#include "YqtUndoNode.h"
+#include "YqxClipboard.h"
+#include "YqxGrid.h"
+
+namespace {
+
+int groupCounter = 1;
+int askedConversion = 0;
+
+bool isKit(SoNode* node) { return node && node->isOfType(YqnTarvoKit::getClassTypeId()); }
+
+bool isUnpickable(YqnTarvoKit* kit) {
+  SoPickStyle* style = (SoPickStyle*)kit->getPart("pickStyle", FALSE);
+  return style && style->style.getValue() == SoPickStyle::UNPICKABLE;
+}
+
+// The object a selected path stands for: a level of a level-of-detail
+// object stands for the whole object.
+YqnTarvoKit* objectOfPath(SoPath* path) {
+  YqnTarvoKit* object = YqnTarvoKit::getTarvoKitFromTail(path, 0);
+  if (object && object->isLOD.getValue()) {
+    YqnTarvoKit* whole = YqnTarvoKit::getTarvoKitFromTail(path, 1);
+    if (whole) object = whole;
+  }
+  return object;
+}
+
+SoTransform* transformOf(YqnTarvoKit* kit) { return (SoTransform*)kit->getPart("transform", TRUE); }
+
+SoNodeKitListPart* childrenOf(SoNode* kit) {
+  return (SoNodeKitListPart*)((YqnTarvoKit*)kit)->getPart("childList", TRUE);
+}
+
+void pasteCB(void* data, SoPathList* paths) { ((YqmProjectMgr*)data)->pasteSel(paths); }
+
+}  // namespace
+
+void YqmProjectMgr::recordStep(YqtUndoNode* step) {
+  if (step->nodes.getLength() == 0) {
+    delete step;
+    return;
+  }
+  if (redirectList < 0) {
+    YqtUndo::set(step, 0);
+    return;
+  }
+  // Inside an undo callback: the step that reverses it goes to the other
+  // list with the same label and the other direction.
+  step->setLabel(redirectLabel, redirectList == 1 ? 1 : 0);
+  step->direction = redirectList == 1 ? 1 : 0;
+  YqtUndo::setData(step, redirectList, -1);
+}
+
+// ---- grouping ----------------------------------------------------------------
+
+int YqmProjectMgr::group() {
+  SoNodeList objects;
+  SoPathList paths;
+  for (int i = 0; i < getNumSelected(); i++) {
+    SoPath* path = getSelectedPath(i);
+    YqnTarvoKit* object = objectOfPath(path);
+    if (!object || isUnpickable(object) || objects.find(object) >= 0) continue;
+    objects.append(object);
+    paths.append(path);
+  }
+  deselectAll();
+  if (objects.getLength() < 2) return 0;
+  SoSeparatorKit* parent = getParent((SoSeparatorKit*)objects[0], nullptr);
+  for (int i = 0; i < objects.getLength(); i++) {
+    if (((YqnTarvoKit*)objects[i])->isLOD.getValue()) {
+      YqmError::userError("Cannot group an object that is a Level of Detail");
+      return 0;
+    }
+    if (i > 0 && getParent((SoSeparatorKit*)objects[i], nullptr) != parent) {
+      YqmError::userError("Objects to be grouped should have same parent.");
+      return 0;
+    }
+  }
+  YqnTarvoKit* groupKit = newTarvoKit(YqnTarvoKit::GROUP);
+  groupKit->ref();
+  char name[32];
+  snprintf(name, sizeof name, "Group%.3d", groupCounter++);
+  YqnUtil::setName(groupKit, name);
+  addObjToParent(groupKit, parent, 1, 0);
+  SbVec3f centre(0, 0, 0);
+  for (int i = 0; i < objects.getLength(); i++) {
+    YqnTarvoKit* member = (YqnTarvoKit*)objects[i];
+    member->ref();
+    member->isGrouped = 1;
+    removeObj(member, parent, 0);
+    addObjToParent(member, groupKit, 0, 0);
+    member->unrefNoDelete();
+    centre += transformOf(member)->translation.getValue();
+  }
+  centre /= (float)objects.getLength();
+  for (int i = 0; i < objects.getLength(); i++) {
+    SoTransform* xform = transformOf((YqnTarvoKit*)objects[i]);
+    xform->translation = xform->translation.getValue() - centre;
+  }
+  transformOf(groupKit)->translation = centre;
+  selectObj(groupKit);
+  recordStep(new YqtUndoNode("Group", groupKit, nullptr, undoGroup, this, 1, 0, 0, 0));
+  groupKit->unrefNoDelete();
+  yqcObjectListNames(0);
+  return 1;
+}
+
+int YqmProjectMgr::ungroup() {
+  SoPathList paths;
+  for (int i = 0; i < getNumSelected(); i++) paths.append(getSelectedPath(i));
+  deselectAll();
+  YqtUndoNode* step = new YqtUndoNode("Ungroup", nullptr, nullptr, undoGroup, this, 1, 0, 0, 0);
+  int dissolved = 0, reported = 0;
+  SoNodeList members;
+  for (int i = paths.getLength() - 1; i >= 0; i--) {
+    YqnTarvoKit* groupKit = YqnTarvoKit::getTarvoKitFromTail(paths[i], 0);
+    if (!groupKit || groupKit->type.getValue() != YqnTarvoKit::GROUP) continue;
+    YqnTarvoKit* above = YqnTarvoKit::getTarvoKitFromTail(paths[i], 1);
+    if (above && above->type.getValue() == YqnTarvoKit::LOD) {
+      if (!reported++) YqmError::userError("Cannot ungroup an object that is a level of detail");
+      continue;
+    }
+    groupKit->ref();
+    SoNodeKitListPart* list = childrenOf(groupKit);
+    SoTransform* groupXform = transformOf(groupKit);
+    int count = list->getNumChildren();
+    while (list->getNumChildren() > 0) {
+      YqnTarvoKit* member = (YqnTarvoKit*)list->getChild(0);
+      member->ref();
+      member->isGrouped = 0;
+      SoTransform* combined = YqnUtil::concatXform(transformOf(member), groupXform);
+      if (combined) member->setPart("transform", combined);
+      list->removeChild(0);
+      addObjToParent(member, above, 0, 0);
+      step->addNode(member, nullptr);
+      members.append(member);
+      member->unref();
+    }
+    if (count > 0) {
+      removeObj(groupKit, above, 1);
+      paths.remove(i);
+      dissolved = 1;
+    }
+    groupKit->unref();
+  }
+  if (dissolved) {
+    recordStep(step);
+    for (int i = 0; i < members.getLength(); i++) selectObj((SoSeparatorKit*)members[i]);
+  } else {
+    delete step;
+  }
+  for (int i = 0; i < paths.getLength(); i++) selectDeselectPath(paths[i], 1);
+  yqcObjectListNames(0);
+  return dissolved;
+}
+
+void YqmProjectMgr::undoGroup(void* data, YqtUndoData* base) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  YqtUndoNode* step = (YqtUndoNode*)base;
+  bool isGroupStep = strcmp(step->label, "Group") == 0;
+  bool dissolve = isGroupStep == (step->direction != 0);
+  self->deselectAll();
+  for (int i = 0; i < step->nodes.getLength(); i++) self->selectObj((SoSeparatorKit*)step->nodes[i]);
+  self->redirectList = step->direction ? 0 : 1;
+  self->redirectLabel = step->label;
+  if (dissolve)
+    self->ungroup();
+  else
+    self->group();
+  self->redirectList = -1;
+  self->redirectLabel = nullptr;
+}
+
+// ---- duplicates --------------------------------------------------------------
+
+void YqmProjectMgr::duplicate() {
+  YqtUndoNode* step = new YqtUndoNode("Duplicate", nullptr, nullptr, undoDuplicate, this, 1, 0, 0, 0);
+  SoNodeList objects;
+  for (int i = 0; i < getNumSelected(); i++)
+    if (getSelectedObj(i)) objects.append(getSelectedObj(i));
+  deselectAll();
+  SoNodeList copies;
+  for (int i = 0; i < objects.getLength(); i++) {
+    YqnTarvoKit* object = (YqnTarvoKit*)objects[i];
+    object->isHidden = 0;
+    bool working = YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(object, 1);
+    YqnTarvoKit* copy = working ? (YqnTarvoKit*)YqnUtil::copyNode(object) : object->duplicate();
+    if (!copy) continue;
+    copy->ref();
+    addObjToSameParent(copy, object, 1);
+    step->addNode(copy, nullptr);
+    copies.append(copy);
+    copy->unrefNoDelete();
+  }
+  // Waiting for the display style tool: every copy gets the default draw
+  // style here.
+  for (int i = 0; i < copies.getLength(); i++) selectObj((SoSeparatorKit*)copies[i]);
+  recordStep(step);
+}
+
+SoSeparatorKit* YqmProjectMgr::unduplicate(SoSeparatorKit* object) {
+  if (!isKit(object) || !((YqnTarvoKit*)object)->isDuplicate.getValue()) return object;
+  YqnTarvoKit* copy = (YqnTarvoKit*)YqnUtil::copyNode(object);
+  copy->isDuplicate = 0;
+  replaceObj(object, copy, 0);
+  return copy;
+}
+
+void YqmProjectMgr::undoDuplicate(void* data, YqtUndoData* base) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  YqtUndoNode* step = (YqtUndoNode*)base;
+  if (step->direction)
+    for (int i = 0; i < step->nodes.getLength(); i++)
+      self->removeObj((SoSeparatorKit*)step->nodes[i], nullptr, 1);
+  self->deselectAll();
+}
+
+// ---- clipboard --------------------------------------------------------------
+
+void YqmProjectMgr::copySel(unsigned long time) {
+  if (getNumSelected() < 1) return;
+  copyCutSel(time, 1, 0);
+  // Waiting for the clipboard window: it shows the new content here.
+}
+
+void YqmProjectMgr::cutSel(unsigned long time) {
+  if (getNumSelected() < 1) return;
+  copyCutSel(time, 1, 1);
+}
+
+void YqmProjectMgr::deleteSel(unsigned long time) { copyCutSel(time, 0, 1); }
+
+void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
+  if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(0);
+  SoPathList paths;
+  for (int i = 0; i < getNumSelected(); i++) paths.append(getSelectedPath(i));
+  // A selected group's selected members go only with the group.
+  for (int i = paths.getLength() - 1; i >= 0; i--) {
+    for (int j = 0; j < paths.getLength(); j++) {
+      if (i == j || yqnFullLength(paths[j]) >= yqnFullLength(paths[i])) continue;
+      if (paths[i]->containsPath(paths[j])) {
+        paths.remove(i);
+        break;
+      }
+    }
+  }
+  if (getNumSelected() > 0) selection->deselectAll();
+  YqtUndoNode* step =
+      cut ? new YqtUndoNode("Delete", nullptr, nullptr, undoCut, this, 1, 1, 0, 0) : nullptr;
+  if (copy) YqnUtil::removeChildren(copyHolder);
+  SoPathList clipboardPaths;
+  SoNodeList plainCopies;
+  for (int i = 0; i < paths.getLength(); i++) {
+    SoPath* path = paths[i];
+    path->ref();
+    YqnTarvoKit* object = objectOfPath(path);
+    if (!object) {
+      path->unref();
+      continue;
+    }
+    object->ref();
+    if (cut) {
+      SoSeparatorKit* above = getParent(object, nullptr);
+      step->addNode(object, above ? (SoNode*)above : (SoNode*)objectsSwitch);
+      object->isHidden = 0;
+    }
+    if (copy) {
+      copyHolder->addChild(object);
+      SoNode* plain = YqnTarvoKit::makeNonTarvoKit(object, 0, 0, nullptr);
+      if (plain) {
+        // Waiting for the texture editor: texture references only this
+        // program understands are removed from the copy here.
+        plainCopies.append(plain);
+        clipboardPaths.append(new SoPath(plain));
+      }
+    }
+    if (cut) {
+      addRemoveNamesUnderNode(object, 0, 1);
+      SoSeparatorKit* parent = getParent(object, nullptr);
+      removeObj(object, parent, 0);
+    }
+    object->unref();
+    path->unref();
+  }
+  if (copy && clipboardPaths.getLength() > 0 && YQM_MAIN.clipboard)
+    YQM_MAIN.clipboard->copy(&clipboardPaths, (Time)time);
+  if (!cut) {
+    for (int i = 0; i < paths.getLength(); i++) selectDeselectPath(paths[i], 1);
+  } else {
+    recordStep(step);
+    deselectAll();
+  }
+  if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(1);
+}
+
+void YqmProjectMgr::undoCut(void* data, YqtUndoData* base) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  YqtUndoNode* step = (YqtUndoNode*)base;
+  if (step->direction) {
+    for (int i = 0; i < step->nodes.getLength(); i++) {
+      SoNode* partner = i < step->partners.getLength() ? step->partners[i] : nullptr;
+      SoSeparatorKit* parent =
+          partner == self->objectsSwitch || !isKit(partner) ? nullptr : (SoSeparatorKit*)partner;
+      self->addObjToParent((SoSeparatorKit*)step->nodes[i], parent, 1, 1);
+    }
+  } else {
+    self->deselectAll();
+    for (int i = 0; i < step->nodes.getLength(); i++) self->selectObj((SoSeparatorKit*)step->nodes[i]);
+    self->cutSel(0);
+  }
+  self->deselectAll();
+}
+
+void YqmProjectMgr::paste(unsigned long time, int) {
+  if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->paste((Time)time, pasteCB, this);
+}
+
+void YqmProjectMgr::pasteSel(SoPathList* paths) {
+  if (!paths) return;
+  if (getNumSelected() > 0) selection->deselectAll();
+  for (int i = 0; i < paths->getLength(); i++) {
+    SoPath* path = (*paths)[i];
+    SoNode* node = YqnTarvoKit::getTarvoKitFromTail(path, 0);
+    if (!node) node = path->getHead();
+    if (!node) continue;
+    node->ref();
+    YqnVRMLUtil::readInlines(node, nullptr, 0);
+    if (node->isOfType(SoSelection::getClassTypeId())) {
+      SoSelection* group = (SoSelection*)node;
+      for (int k = 0; k < group->getNumChildren(); k++) wrapNode(group->getChild(k), nullptr);
+    } else {
+      wrapNode(node, nullptr);
+    }
+    node->unref();
+  }
+  paths->truncate(0);
+  delete paths;
+}
+
+// ---- inserting a scene ---------------------------------------------------------
+
+void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
+  if (!node || !objectsSwitch) return;
+  deselectAll();
+  YqtUndoNode* step = new YqtUndoNode("Load/Paste", nullptr, nullptr, undoWrapNode, this, 1, 0, 0, 0);
+  node->ref();
+  SoNode* inserted = node;
+  bool sceneRootNode = isSceneNode(node);
+  bool groupObject = false;
+  if (!sceneRootNode) {
+    if (isKit(node)) {
+      groupObject = ((YqnTarvoKit*)node)->type.getValue() == YqnTarvoKit::GROUP;
+    } else {
+      int convert = loadConvert || !fileName;
+      if (fileName && convert && !askedConversion) {
+        askedConversion = 1;
+        if (!YqmError::userYesNo(
+                "Loading non-Tarvo objects. If you convert them to, TARVO-INVENTOR format, you can "
+                "do further modeling, apply colors, materials and textures, and render the objects. "
+                "Note that some information may be lost or modified while doing so. If you leave "
+                "them \"as is\", you can only move or resize these objects. Also note that Tarvo "
+                "may have to leave some geometries (such as Inventor NURBS) \"as-is\".\n\nConvert "
+                "to TARVO-INVENTOR format?")) {
+          delete step;
+          node->unref();
+          return;
+        }
+      }
+      if (fileName && convert && YQM_MAIN.info) YQM_MAIN.info->info("Converting to Tarvo objects....\n");
+      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName);
+      if (!inserted) {
+        delete step;
+        node->unref();
+        return;
+      }
+      groupObject = ((YqnTarvoKit*)inserted)->type.getValue() == YqnTarvoKit::GROUP;
+    }
+  }
+  inserted->ref();
+  // Waiting for the texture editor: the textures the scene names are brought
+  // into the project's scene folder here.
+  // The scene fitted to the grid's world, when asked.
+  SoTransform* fit = loadResize ? YqxGrid::resizeScene(inserted) : nullptr;
+  if (fit) fit->ref();
+  auto place = [&](SoNode* object) {
+    if (fit) YqnUtil::applyXform(object, fit);
+  };
+  SoNodeList added;
+  if (!sceneRootNode) {
+    YqnTarvoKit* kit = (YqnTarvoKit*)inserted;
+    bool keepWhole = !groupObject;
+    if (groupObject) {
+      SoNodeKitListPart* list = childrenOf(kit);
+      for (int i = 0; i < list->getNumChildren(); i++)
+        if (isKit(list->getChild(i)) && ((YqnTarvoKit*)list->getChild(i))->isGrouped.getValue())
+          keepWhole = true;
+    }
+    if (keepWhole) {
+      place(kit);
+      addObjToParent(kit, nullptr, 1, 1);
+      step->addNode(kit, nullptr);
+      added.append(kit);
+      if (!groupObject) selectObj(kit);
+    } else {
+      SoNodeKitListPart* list = childrenOf(kit);
+      SoNodeList members;
+      for (int i = 0; i < list->getNumChildren(); i++) members.append(list->getChild(i));
+      while (list->getNumChildren() > 0) list->removeChild(0);
+      for (int i = 0; i < members.getLength(); i++) {
+        if (!isKit(members[i])) continue;
+        place(members[i]);
+        addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
+        step->addNode(members[i], nullptr);
+        added.append(members[i]);
+      }
+    }
+  } else {
+    SoGroup* root = (SoGroup*)inserted;
+    SoGroup* objects = (SoGroup*)root->getChild(root->getNumChildren() - 1);
+    SoNodeList members;
+    for (int i = 0; i < objects->getNumChildren(); i++) members.append(objects->getChild(i));
+    YqnUtil::removeChildren(objects);
+    for (int i = 0; i < members.getLength(); i++) {
+      if (!isKit(members[i])) continue;
+      place(members[i]);
+      addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
+      added.append(members[i]);
+    }
+    // Waiting for the lights tool: the scene's lights switch registers its
+    // lights here.
+  }
+  for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
+  if (fit) fit->unref();
+  inserted->unref();
+  node->unref();
+  recordStep(step);
+  YqmXt::setCursor(YqmXt::NORMAL, nullptr);
+}
+
+// Undoing a load or paste removes what it added; the clipboard keeps what
+// the user copied.
+void YqmProjectMgr::undoWrapNode(void* data, YqtUndoData* base) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  YqtUndoNode* step = (YqtUndoNode*)base;
+  self->deselectAll();
+  if (step->direction)
+    for (int i = 0; i < step->nodes.getLength(); i++)
+      self->removeObj((SoSeparatorKit*)step->nodes[i], nullptr, 1);
+  self->deselectAll();
+}

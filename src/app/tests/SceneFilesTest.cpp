@@ -1,0 +1,444 @@
+// Scene files through the project manager: plain Inventor files into
+// objects, saving and reopening, plain and VRML export, import through the
+// installation's translators (run without a shell), compressed and failed
+// saves, auto-save, remote scenes, grouping, duplicates and undo.
+#include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/sensors/SoSensorManager.h>
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/wait.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqtUndo.h"
+#include "YquSystem.h"
+#include "tvtest/LoopbackHttp.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+const char kModel[] = "/usr/share/inventor/data/models/household/trackLights.iv";
+
+class SceneFiles : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+    YqnUtil::init();
+  }
+  void SetUp() override {
+    // An installation of the test's own: the staged converters and
+    // translator folders, and a confirm tool that answers $CONFIRM_ANSWER.
+    install = dir.file("install");
+    mkdir(install.c_str(), 0755);
+    mkdir((install + "/bin").c_str(), 0755);
+    for (const char* program : {"quarn", "marlin", "lanyard"})
+      symlink(tvtest::stagePath(std::string("bin/") + program).c_str(),
+              (install + "/bin/" + program).c_str());
+    symlink(tvtest::stagePath("subsystems").c_str(), (install + "/subsystems").c_str());
+    dir.write("install/bin/YqConfirm",
+              "#!/bin/sh\necho \"$*\" >> \"$CONFIRM_LOG\"\necho \"${CONFIRM_ANSWER:-Ok}\"\n");
+    chmod((install + "/bin/YqConfirm").c_str(), 0755);
+    setenv("VADADEVIZ", install.c_str(), 1);
+    setenv("CONFIRM_LOG", dir.file("confirm.log").c_str(), 1);
+    unsetenv("CONFIRM_ANSWER");
+    mkdir(dir.file("scratch").c_str(), 0755);
+    const char* scratch = getenv("TMPDIR");
+    oldTmp = scratch ? scratch : "";
+    setenv("TMPDIR", dir.file("scratch").c_str(), 1);
+    mkdir(dir.file("projects").c_str(), 0755);
+    YqmProject::_projectDirName = dir.file("projects");
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    YqtUndo::init(nullptr);
+    manager = new YqmProjectMgr;
+    YQM_MAIN.projectMgr = manager;
+    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
+    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    manager->loadResize = 0;  // objects keep the placement of their files
+  }
+  void TearDown() override {
+    delete YQM_MAIN.toolMgr;
+    YQM_MAIN.toolMgr = nullptr;
+    delete manager;
+    YQM_MAIN.projectMgr = nullptr;
+    if (oldTmp.empty())
+      unsetenv("TMPDIR");
+    else
+      setenv("TMPDIR", oldTmp.c_str(), 1);
+    if (chdir("/") != 0) ADD_FAILURE();
+  }
+  std::set<std::string> objectNames() {
+    std::set<std::string> names;
+    SoSwitch* objects = manager->getObjectsSwitch();
+    for (int i = 0; i < objects->getNumChildren(); i++)
+      names.insert(YqnUtil::getName(objects->getChild(i)));
+    return names;
+  }
+  int objectCount() { return manager->getObjectsSwitch()->getNumChildren(); }
+  YqnTarvoKit* object(int i) { return (YqnTarvoKit*)manager->getObjectsSwitch()->getChild(i); }
+  std::string confirmLog() { return tvtest::readFile(dir.file("confirm.log")); }
+  // Runs ivcat on a file; its status.
+  int ivcat(const std::string& file) {
+    tvtest::ProgramRun run;
+    run.program = "ivcat";
+    run.args = {"-o", "/dev/null", file};
+    return tvtest::run(run).status;
+  }
+  std::string scene(const std::string& body) {
+    return "#Inventor V2.1 ascii\n" + body + "\n";
+  }
+
+  tvtest::ScratchDir dir;
+  std::string install;
+  std::string oldTmp;
+  YqmProjectMgr* manager = nullptr;
+};
+
+TEST_F(SceneFiles, APlainInventorModelBecomesNamedObjectsThatSaveAndReopen) {
+  ASSERT_EQ(manager->loadFile(kModel), 1);
+  // The file's shapes arrive as objects of their own, named from the file.
+  ASSERT_GT(objectCount(), 1);
+  std::set<std::string> names = objectNames();
+  EXPECT_GT(names.size(), 1u);
+  // The conversion question was asked once, in the user's words.
+  EXPECT_NE(confirmLog().find("Convert to TARVO-INVENTOR format?"), std::string::npos);
+
+  std::string saved = dir.file("lights");
+  ASSERT_EQ(manager->saveFile(saved.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  saved += ".scene.iv";
+  ASSERT_TRUE(tvtest::fileExists(saved));
+  EXPECT_EQ(ivcat(saved), 0);
+  int count = objectCount();
+  ASSERT_EQ(manager->newProject(saved.c_str(), 0), 1);
+  EXPECT_EQ(objectCount(), count);
+  EXPECT_EQ(objectNames(), names);
+}
+
+TEST_F(SceneFiles, PlainExportKeepsNoClassOfOursAndReimportsTheNames) {
+  dir.write("in.iv", scene("Separator { DEF Lamp Cube {} Translation { translation 3 0 0 } "
+                           "DEF Shade Cone {} }"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), 2);  // a file's group that was only a container is unpacked
+  manager->saveBinary = 0;
+  manager->saveFileFormat = "OPEN-INVENTOR.iv";
+  std::string out = dir.file("plain.iv");
+  ASSERT_EQ(manager->saveFile(out.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  std::string text = tvtest::readFile(out);
+  EXPECT_EQ(text.find("Yqn"), std::string::npos);
+  EXPECT_EQ(text.find("Tarvo_Scene_Tarvo"), std::string::npos);
+  EXPECT_NE(text.find("DEF Tarvo_Scene "), std::string::npos);
+  EXPECT_NE(text.find("DEF Tarvo_Lamp "), std::string::npos);
+  EXPECT_EQ(ivcat(out), 0);
+  // Through the scene optimiser, run without a shell on a file name with a
+  // blank and a quote.
+  manager->saveOptimize = 1;
+  std::string optimised = dir.file("it's fixed.iv");
+  ASSERT_EQ(manager->saveFile(optimised.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  EXPECT_EQ(tvtest::readFile(optimised).compare(0, 20, "#Inventor V2.1 ascii"), 0);
+  EXPECT_EQ(ivcat(optimised), 0);
+  manager->saveOptimize = 0;
+  ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+  ASSERT_EQ(manager->loadFile(out.c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Lamp", "Shade"}));
+}
+
+TEST_F(SceneFiles, TranslatorsImportDxfAndLightWave) {
+  dir.write("face.dxf",
+            "0\nSECTION\n2\nENTITIES\n0\n3DFACE\n8\nWall\n10\n0\n20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n"
+            "12\n1\n22\n1\n32\n0\n13\n0\n23\n1\n33\n0\n0\nENDSEC\n0\nEOF\n");
+  ASSERT_EQ(manager->loadFile(dir.file("face.dxf").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Wall"}));
+  // A LightWave object: one triangle on surface "Skin".
+  auto be16 = [](int v) { return std::string{char(v >> 8), char(v & 0xff)}; };
+  auto be32 = [&](unsigned v) { return be16(v >> 16) + be16(v & 0xffff); };
+  auto f32 = [&](float f) {
+    unsigned bits;
+    memcpy(&bits, &f, 4);
+    return be32(bits);
+  };
+  auto chunk = [&](const std::string& id, const std::string& data) {
+    return id + be32((unsigned)data.size()) + data;
+  };
+  std::string points = f32(0) + f32(0) + f32(0) + f32(1) + f32(0) + f32(0) + f32(0) + f32(1) + f32(0);
+  std::string body = chunk("PNTS", points) + chunk("SRFS", std::string("Skin\0\0", 6)) +
+                     chunk("POLS", be16(3) + be16(0) + be16(1) + be16(2) + be16(1));
+  dir.write("thing.lwo", "FORM" + be32((unsigned)(4 + body.size())) + "LWOB" + body);
+  ASSERT_EQ(manager->loadFile(dir.file("thing.lwo").c_str()), 1);
+  EXPECT_EQ(objectCount(), 2);
+}
+
+TEST_F(SceneFiles, TranslatorsGetTheirWordsWithoutAShellAndStaleOutputNeverPasses) {
+  // A recording translator sorted before the real one for ".dxf".
+  std::string root = dir.file("own");
+  std::string folder = root + "/subsystems/translatorsIn/A.dxf";
+  ASSERT_TRUE(YquSystem::mkdir(folder.c_str()));
+  std::string log = dir.file("args.log");
+  dir.write("own/subsystems/translatorsIn/A.dxf/A.dxf.trn",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > " + log +
+                "\nprintf '#Inventor V2.1 ascii\\nDEF Made Cube {}\\n' > \"$2\"\n");
+  chmod((folder + "/A.dxf.trn").c_str(), 0755);
+  mkdir((root + "/bin").c_str(), 0755);
+  symlink((install + "/bin/YqConfirm").c_str(), (root + "/bin/YqConfirm").c_str());
+  setenv("VADADEVIZ", root.c_str(), 1);
+  std::string odd = dir.write("a b;touch x.dxf", "not really a drawing\n");
+  ASSERT_EQ(manager->loadFile(odd.c_str()), 1);
+  std::string scratch = manager->getProject()->tmpDir + "/Tmp.iv";
+  char resolved[1024];
+  YquSystem::getAbsolutePath(odd.c_str(), resolved, nullptr);
+  EXPECT_EQ(tvtest::readFile(log), "-o\n" + scratch + "\n" + resolved + "\n");
+  EXPECT_FALSE(tvtest::fileExists(dir.file("x")));
+  EXPECT_FALSE(tvtest::fileExists(manager->getProject()->tmpDir + "/x"));
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Made"}));
+
+  // A translator that exits 0 but writes nothing: the scratch scene left by
+  // the last import does not count, and no other translator is tried
+  // without asking (the answer here is "Cancel").
+  dir.write("own/subsystems/translatorsIn/A.dxf/A.dxf.trn", "#!/bin/sh\nexit 0\n");
+  tvtest::writeFile(scratch, "#Inventor V2.1 ascii\nDEF Stale Cube {}\n");
+  setenv("CONFIRM_ANSWER", "Cancel", 1);
+  EXPECT_EQ(manager->loadFile(odd.c_str()), 0);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Made"}));
+}
+
+TEST_F(SceneFiles, UnknownFilesAskBeforeOtherTranslatorsAreTried) {
+  std::string odd = dir.write("notes.xyz", "plain words\n");
+  setenv("CONFIRM_ANSWER", "Cancel", 1);
+  EXPECT_EQ(manager->loadFile(odd.c_str()), 0);
+  EXPECT_NE(confirmLog().find("Try the other installed translators?"), std::string::npos);
+  EXPECT_EQ(objectCount(), 0);
+}
+
+TEST_F(SceneFiles, PublishWritesVrmlThroughTheExportTranslator) {
+  dir.write("in.iv", scene("DEF Ball Sphere {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  manager->saveFileFormat = "VRML.wrl";
+  std::string out = dir.file("publish/ball");
+  mkdir(dir.file("publish").c_str(), 0755);
+  ASSERT_EQ(manager->saveFile(out.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  std::string text = tvtest::readFile(out + ".wrl");
+  EXPECT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
+  EXPECT_EQ(ivcat(out + ".wrl"), 0);
+  EXPECT_NE(text.find("Tarvo_Ball"), std::string::npos);
+}
+
+TEST_F(SceneFiles, CompressedSavesAndFailedSavesLeaveTheOldFile) {
+  dir.write("in.iv", scene("DEF Box Cube {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  manager->saveCompress = 1;
+  ASSERT_EQ(manager->saveFile(dir.file("packed").c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  EXPECT_TRUE(tvtest::fileExists(dir.file("packed.scene.iv.gz")));
+  EXPECT_FALSE(tvtest::fileExists(dir.file("packed.scene.iv")));
+  ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+  ASSERT_EQ(manager->loadFile(dir.file("packed.scene.iv.gz").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Box"}));
+
+  // A folder that cannot be written: the save fails and the old file stays.
+  manager->saveCompress = 0;
+  mkdir(dir.file("locked").c_str(), 0755);
+  std::string old = dir.write("locked/old.scene.iv", "old contents\n");
+  chmod(dir.file("locked").c_str(), 0555);
+  {
+    // The super-user writes anywhere: the save runs in a child as nobody.
+    chmod(dir.path().c_str(), 0755);
+    chmod(dir.file("scratch").c_str(), 01777);
+    pid_t pid = fork();
+    if (pid == 0) {
+      if (geteuid() == 0) {
+        struct passwd* nobody = getpwnam("nobody");
+        if (!nobody || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(97);
+      }
+      int saved = manager->saveFile(old.c_str(), nullptr, YqmProjectMgr::SCENE);
+      bool reported = std::string(YqmError::lastMessage()).find("Could not write file ") == 1;
+      _exit(saved == 0 && reported ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(tvtest::readFile(old), "old contents\n");
+  }
+  chmod(dir.file("locked").c_str(), 0755);
+  // A failing export translator leaves the old file as well.
+  std::string exportFolder = dir.file("own/subsystems/translators/Broken.brk");
+  ASSERT_TRUE(YquSystem::mkdir(exportFolder.c_str()));
+  dir.write("own/subsystems/translators/Broken.brk/Broken.brk.trn",
+            "#!/bin/sh\necho partial > \"$2\"\nexit 3\n");
+  chmod((exportFolder + "/Broken.brk.trn").c_str(), 0755);
+  mkdir(dir.file("own/bin").c_str(), 0755);
+  symlink((install + "/bin/YqConfirm").c_str(), dir.file("own/bin/YqConfirm").c_str());
+  setenv("VADADEVIZ", dir.file("own").c_str(), 1);
+  manager->saveFileFormat = "Broken.brk";
+  std::string target = dir.write("out.brk", "previous\n");
+  EXPECT_EQ(manager->saveFile(target.c_str(), nullptr, YqmProjectMgr::SCENE), 0);
+  EXPECT_EQ(tvtest::readFile(target), "previous\n");
+}
+
+TEST_F(SceneFiles, AutoSaveAfterOperationsAndOnTheTimer) {
+  std::string copy = manager->getProject()->sceneDir + "/" +
+                     manager->getProject()->getSceneFileName(1);
+  manager->setAutoSave(YqmProjectMgr::AUTO_OFF);
+  manager->autoSave(0);
+  EXPECT_FALSE(tvtest::fileExists(copy));
+  manager->setAutoSave(YqmProjectMgr::AUTO_AFTER_OPERATION);
+  manager->autoSave(0);
+  EXPECT_TRUE(tvtest::fileExists(copy));
+  unlink(copy.c_str());
+  // The timer: a very short interval, then the sensor queue until it fires.
+  manager->setAutoSaveInterval(0.0005f);
+  manager->setAutoSave(YqmProjectMgr::AUTO_TIMER);
+  SbTime end = SbTime::getTimeOfDay() + 10.0;
+  while (!tvtest::fileExists(copy) && SbTime::getTimeOfDay() < end)
+    SoDB::getSensorManager()->processTimerQueue();
+  EXPECT_TRUE(tvtest::fileExists(copy));
+  // Switching the timer off keeps the interval for the next time.
+  manager->setAutoSave(YqmProjectMgr::AUTO_OFF);
+  EXPECT_FLOAT_EQ(manager->autoSaveInterval, 0.0005f);
+}
+
+TEST_F(SceneFiles, RemoteScenesComeOverHttpAndFailuresChangeNothing) {
+  std::string plain = dir.write("a.wrl", "#VRML V1.0 ascii\nDEF Remote Separator { Cube {} }\n");
+  std::string packed = dir.file("a.wrl.gz");
+  {
+    int fd = open(packed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    const char* argv[] = {"gzip", "-c", plain.c_str(), nullptr};
+    ASSERT_EQ(YquSystem::run(argv, 1, -1, fd), 0);
+    close(fd);
+  }
+  std::string body = tvtest::readFile(packed);
+  tvtest::LoopbackHttp server([&](const std::string& request) {
+    if (request.find("GET /a.wrl.gz") == 0)
+      return "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body;
+    return std::string("HTTP/1.0 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+  });
+  ASSERT_EQ(manager->loadFile(server.url("/a.wrl.gz").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Remote"}));
+  EXPECT_EQ(manager->loadFile(server.url("/missing.wrl").c_str()), 0);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Remote"}));
+  EXPECT_EQ(std::string(YqmError::lastMessage()).find(" Could not fetch remote URL: " +
+                                                      server.url("/missing.wrl")),
+            0u)
+      << YqmError::lastMessage();
+  // No local copy is left in the scratch folder or in /tmp's fixed name.
+  struct dirent** entries = nullptr;
+  int n = YquSystem::ls(dir.file("scratch").c_str(), &entries, nullptr);
+  for (int i = 0; i < n; i++) {
+    EXPECT_EQ(std::string(entries[i]->d_name).find(".remoteVRML"), std::string::npos);
+    free(entries[i]);
+  }
+  free(entries);
+}
+
+TEST_F(SceneFiles, GroupingDuplicatesAndUndo) {
+  dir.write("two.iv", scene("Separator { DEF A Cube {} Translation { translation 2 4 6 } DEF B Sphere {} }"));
+  ASSERT_EQ(manager->loadFile(dir.file("two.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), 2);
+  manager->selectAll();
+  ASSERT_EQ(manager->group(), 1);
+  ASSERT_EQ(objectCount(), 1);
+  YqnTarvoKit* group = object(0);
+  EXPECT_STREQ(group->getName().getString(), "Group001");
+  EXPECT_EQ(((SoTransform*)group->getPart("transform", FALSE))->translation.getValue(),
+            SbVec3f(1, 2, 3));
+  YqtUndo::undo(1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"A", "B"}));
+  YqtUndo::undo(0);  // repeat: grouped again under the next name
+  ASSERT_EQ(objectCount(), 1);
+  EXPECT_STREQ(object(0)->getName().getString(), "Group002");
+  YqtUndo::undo(1);
+  ASSERT_EQ(objectCount(), 2);
+  // Members keep their place in the world after grouping and ungrouping.
+  for (int i = 0; i < 2; i++) {
+    SbVec3f t = ((SoTransform*)object(i)->getPart("transform", FALSE))->translation.getValue();
+    EXPECT_TRUE(t.equals(SbVec3f(0, 0, 0), 1e-5) || t.equals(SbVec3f(2, 4, 6), 1e-5));
+  }
+
+  manager->deselectAll();
+  manager->selectObj("A");
+  manager->duplicate();
+  ASSERT_EQ(objectCount(), 3);
+  EXPECT_EQ(objectNames().size(), 3u);
+  YqtUndo::undo(1);
+  EXPECT_EQ(objectCount(), 2);
+}
+
+TEST_F(SceneFiles, UndoingALoadLeavesTheClipboardAlone) {
+  dir.write("one.iv", scene("DEF Kept Cube {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("one.iv").c_str()), 1);
+  manager->selectAll();
+  manager->copySel(0);
+  ASSERT_EQ(manager->getCopyHolder()->getNumChildren(), 1);
+  dir.write("two.iv", scene("DEF Loaded Cone {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("two.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), 2);
+  YqtUndo::undo(1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Kept"}));
+  ASSERT_EQ(manager->getCopyHolder()->getNumChildren(), 1);
+  EXPECT_STREQ(manager->getCopyHolder()->getChild(0)->getName().getString(), "Kept");
+}
+
+TEST_F(SceneFiles, PreviewsGoToThePreviewerWithTheFirstCallMarked) {
+  std::string log = dir.file("preview.log");
+  dir.write("install/bin/vrmlpreview",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '[%s]' \"$a\"; done >> " + log +
+                "\necho >> " + log + "\n");
+  chmod((install + "/bin/vrmlpreview").c_str(), 0755);
+  dir.write("in.iv", scene("DEF Ball Sphere {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  ASSERT_EQ(manager->previewVRML(), 1);
+  std::string preview = manager->getProject()->sceneDir + "/Preview.scene.wrl";
+  EXPECT_EQ(tvtest::readFile(preview).compare(0, 16, "#VRML V1.0 ascii"), 0);
+  std::string picked = dir.write("picked.wrl.gz", "x");
+  ASSERT_EQ(manager->previewFile(picked.c_str()), 1);
+  EXPECT_EQ(tvtest::readFile(log), "[" + preview + "][-1][netscape][-remote]\n[" + picked +
+                                       "][netscape][-remote]\n");
+  // Another scene file is read aside: the project keeps its objects.
+  dir.write("other.iv", scene("DEF Other Cube {}"));
+  ASSERT_EQ(manager->previewFile(dir.file("other.iv").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"Ball"}));
+}
+
+TEST_F(SceneFiles, LoadedScenesAreFittedToTheGridWhenAsked) {
+  dir.write("big.iv", scene("DEF Big Cube { width 400 height 400 depth 400 }"));
+  manager->loadResize = 1;
+  ASSERT_EQ(manager->loadFile(dir.file("big.iv").c_str()), 1);
+  SbVec3f scale = ((SoTransform*)object(0)->getPart("transform", FALSE))->scaleFactor.getValue();
+  EXPECT_LT(scale[0], 0.1f);
+}
+
+TEST_F(SceneFiles, SaveFileNames) {
+  struct Case {
+    const char* name;
+    const char* format;
+    const char* kind;
+    const char* result;
+  } cases[] = {
+      {"car", "TARVO-INVENTOR.iv", ".scene", "car.scene.iv"},
+      {"car.scene.iv.gz", "TARVO-INVENTOR.iv", ".scene", "car.scene.iv.gz"},
+      {"car.wrl", "VRML.wrl", ".scene", "car.wrl"},
+      {"car", nullptr, ".object", "car.object.iv"},
+      {"car", "OPEN-INVENTOR.iv", ".object", "car.iv"},
+  };
+  for (const Case& c : cases)
+    EXPECT_STREQ(YqmProjectMgr::setSaveFileName(c.name, c.format, c.kind), c.result) << c.name;
+}
+
+}  // namespace

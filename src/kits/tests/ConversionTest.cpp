@@ -1,0 +1,200 @@
+// Plain scenes into objects and back: which nodes become which objects, the
+// state they carry, their names, and the plain form written for others.
+#include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoAsciiText.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoComplexity.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoFontStyle.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShapeHints.h>
+#include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoText3.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoWWWAnchor.h>
+
+#include <string>
+
+#include "KitInit.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+
+namespace {
+
+class Conversion : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initKitClasses(); }
+  SoNode* read(const char* text) {
+    SoNode* node = YqnUtil::readString(text);
+    EXPECT_NE(node, nullptr) << text;
+    node->ref();
+    held.append(node);
+    node->unrefNoDelete();
+    return node;
+  }
+  YqnTarvoKit* convert(const char* text, int convert = 1, const char* file = nullptr) {
+    YqnTarvoKit* kit = YqnTarvoKit::makeTarvoKit(read(text), convert, file);
+    if (kit) held.append(kit);
+    return kit;
+  }
+  static YqnTarvoKit* child(YqnTarvoKit* group, int i) {
+    return (YqnTarvoKit*)((SoNodeKitListPart*)group->getPart("childList", FALSE))->getChild(i);
+  }
+  static int count(SoNode* root, SoType type) {
+    SoSearchAction search;
+    search.setType(type, TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    return search.getPaths().getLength();
+  }
+  SoNodeList held;
+};
+
+const char kHeader[] = "#Inventor V2.1 ascii\n";
+
+TEST_F(Conversion, OneShapeIsOneObjectWithTheStateAboveIt) {
+  YqnTarvoKit* kit = convert(
+      "#Inventor V2.1 ascii\nSeparator { Material { diffuseColor 1 0 0 } "
+      "Translation { translation 1 2 3 } DEF Ball Sphere {} }");
+  ASSERT_NE(kit, nullptr);
+  EXPECT_EQ(kit->type.getValue(), YqnTarvoKit::PRIMITIVE);
+  EXPECT_STREQ(kit->getName().getString(), "Ball");
+  SoMaterial* material = (SoMaterial*)kit->getPart("appearance.material", FALSE);
+  ASSERT_NE(material, nullptr);
+  EXPECT_EQ(material->diffuseColor[0], SbColor(1, 0, 0));
+  SoTransform* xform = (SoTransform*)kit->getPart("transform", FALSE);
+  EXPECT_EQ(xform->translation.getValue(), SbVec3f(1, 2, 3));
+  EXPECT_TRUE(kit->getPart("shape", FALSE)->isOfType(SoSphere::getClassTypeId()));
+}
+
+TEST_F(Conversion, ObjectsComeInTableOrderUnderAGroupNamedAfterTheFile) {
+  YqnTarvoKit* group = convert(
+      "#Inventor V2.1 ascii\nSeparator { Cone {} Cube {} "
+      "Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } IndexedFaceSet { coordIndex [0,1,2,3,-1] } "
+      "PerspectiveCamera {} }",
+      1, "/models/chair.old.iv");
+  ASSERT_NE(group, nullptr);
+  EXPECT_EQ(group->type.getValue(), YqnTarvoKit::GROUP);
+  EXPECT_STREQ(group->getName().getString(), "chair");
+  SoNodeKitListPart* list = (SoNodeKitListPart*)group->getPart("childList", FALSE);
+  ASSERT_EQ(list->getNumChildren(), 3);
+  EXPECT_TRUE(child(group, 0)->getPart("shape", FALSE)->isOfType(SoCube::getClassTypeId()));
+  YqnTarvoKit* faces = child(group, 2);
+  EXPECT_EQ(faces->type.getValue(), YqnTarvoKit::FACES);
+  EXPECT_STREQ(faces->getName().getString(), "chair");
+  // Two triangles, unpacked: one three-vertex strip each.
+  SoIndexedTriangleStripSet* strips = (SoIndexedTriangleStripSet*)faces->getPart("shape", FALSE);
+  EXPECT_EQ(strips->coordIndex.getNum(), 8);
+  EXPECT_FLOAT_EQ(((SoComplexity*)faces->getPart("complexity", FALSE))->value.getValue(), 0.5f);
+  EXPECT_NEAR(((SoShapeHints*)faces->getPart("shapeHints", FALSE))->creaseAngle.getValue(), 0.5236f,
+              1e-5);
+}
+
+TEST_F(Conversion, TheSourceGraphIsNeverChanged) {
+  SoNode* source = read(
+      "#Inventor V2.1 ascii\nSeparator { PerspectiveCamera {} ShapeHints { shapeType SOLID } "
+      "Complexity { value 0.9 } Cube {} Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] } "
+      "IndexedFaceSet { coordIndex [0, 1, 2, -1] } }");
+  for (int convert : {0, 1}) {
+    YqnTarvoKit* kit = YqnTarvoKit::makeTarvoKit(source, convert, nullptr);
+    ASSERT_NE(kit, nullptr);
+    kit->ref();
+    kit->unref();
+  }
+  SoGroup* group = (SoGroup*)source;
+  EXPECT_TRUE(group->getChild(0)->isOfType(SoCamera::getClassTypeId()));
+  EXPECT_EQ(((SoShapeHints*)group->getChild(1))->shapeType.getValue(), SoShapeHints::SOLID);
+  EXPECT_FLOAT_EQ(((SoComplexity*)group->getChild(2))->value.getValue(), 0.9f);
+}
+
+TEST_F(Conversion, UnconvertedScenesAndOddShapesAreForeign) {
+  YqnTarvoKit* asIs = convert("#Inventor V2.1 ascii\nSeparator { PerspectiveCamera {} Cube {} }", 0,
+                              "dir/Room.iv");
+  EXPECT_EQ(asIs->type.getValue(), YqnTarvoKit::FOREIGN);
+  EXPECT_STREQ(asIs->getName().getString(), "Room");
+  EXPECT_EQ(count(asIs, SoCamera::getClassTypeId()), 0);
+  YqnTarvoKit* copies = convert(
+      "#Inventor V2.1 ascii\nSeparator { MultipleCopy { matrix [1 0 0 0 0 1 0 0 0 0 1 0 0 0 0 1] "
+      "Cube {} } }");
+  EXPECT_EQ(copies->type.getValue(), YqnTarvoKit::FOREIGN);
+  EXPECT_EQ(convert("#Inventor V2.1 ascii\nSeparator { DirectionalLight {} OrthographicCamera {} }"),
+            nullptr);
+}
+
+TEST_F(Conversion, NamesLoseTheirExportPrefix) {
+  struct Case {
+    const char* scene;
+    const char* name;
+  } cases[] = {
+      {"DEF Room Separator { DEF Tarvo_Chair Cube {} }", "Chair"},
+      {"DEF Room Separator { Cube {} }", "Room"},
+      {"Separator { DEF Tarvo_ Cube {} }", "base"},
+      {"Separator { DEF Zpht1_0_Old Cube {} }", "Old"},
+  };
+  for (const Case& c : cases) {
+    YqnTarvoKit* kit = convert((std::string(kHeader) + c.scene).c_str(), 1, "/x/base.iv");
+    ASSERT_NE(kit, nullptr);
+    EXPECT_STREQ(kit->getName().getString(), c.name) << c.scene;
+  }
+}
+
+TEST_F(Conversion, ExportGivesPlainSeparatorsNamedForReimport) {
+  YqnTarvoKit* group = convert(
+      "#Inventor V2.1 ascii\nSeparator { DEF One Cube {} Translation { translation 2 0 0 } "
+      "DEF Two Sphere {} }");
+  ASSERT_NE(group, nullptr);
+  SoNode* plain = YqnTarvoKit::makeNonTarvoKit(group, 0, 0, nullptr);
+  plain->ref();
+  EXPECT_EQ(count(plain, YqnTarvoKit::getClassTypeId()), 0);
+  SoGroup* top = (SoGroup*)plain;
+  ASSERT_EQ(top->getNumChildren(), 2);
+  SoGroup* first = (SoGroup*)top->getChild(0);
+  // Table order: the sphere's object comes first.
+  EXPECT_STREQ(first->getName().getString(), "Two");
+  EXPECT_STREQ(first->getChild(first->getNumChildren() - 1)->getName().getString(), "Tarvo_Two");
+  // The group's own kit is untouched and the reimport names come back.
+  EXPECT_EQ(count(group, YqnTarvoKit::getClassTypeId()), 3);
+  YqnTarvoKit* again = YqnTarvoKit::makeTarvoKit(plain, 1, nullptr);
+  again->ref();
+  EXPECT_STREQ(child(again, 0)->getName().getString(), "Two");
+  EXPECT_STREQ(child(again, 1)->getName().getString(), "One");
+  EXPECT_EQ(((SoTransform*)child(again, 0)->getPart("transform", FALSE))->translation.getValue(),
+            SbVec3f(2, 0, 0));
+  again->unref();
+  plain->unref();
+}
+
+TEST_F(Conversion, AnchorsGoAboveAndVrmlTextsBecomeAscii) {
+  YqnTarvoKit* kit = convert(
+      "#Inventor V2.1 ascii\nWWWAnchor { name \"http://h/p\" "
+      "Font { name \"Helvetica\" size 3 } Text3 { string \"Hi\" parts FRONT } }");
+  ASSERT_NE(kit, nullptr);
+  SoNode* plain = YqnTarvoKit::makeNonTarvoKit(kit, 1, 0, nullptr);
+  plain->ref();
+  ASSERT_TRUE(plain->isOfType(SoWWWAnchor::getClassTypeId()));
+  EXPECT_EQ(count(plain, SoAsciiText::getClassTypeId()), 1);
+  EXPECT_EQ(count(plain, SoFontStyle::getClassTypeId()), 1);
+  EXPECT_EQ(count(plain, SoText3::getClassTypeId()), 0);
+  plain->unref();
+}
+
+TEST_F(Conversion, SceneRootIsRenamedAndOffSwitchesDropped) {
+  SoNode* scene = read(
+      "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator { Switch { whichChild -1 Cube {} } "
+      "Switch { whichChild -3 Sphere {} } }");
+  SoNode* plain = YqnTarvoKit::makeNonTarvoKit(scene, 0, 0, nullptr);
+  plain->ref();
+  EXPECT_STREQ(plain->getName().getString(), "Tarvo_Scene");
+  EXPECT_EQ(((SoGroup*)plain)->getNumChildren(), 1);
+  plain->unref();
+}
+
+}  // namespace
