@@ -103,12 +103,12 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   EXPECT_EQ(selection, 1);
   EXPECT_EQ(fired, 1);
 
-  // A quick click: its release already waits in the queue, over the button.
+  // A quick click: its release already waits in the queue, over the button
+  // (where the pointer is too, whichever of the two the row reads).
   SetWindow(window);
   int32_t ox = 0, oy = 0;
   getorigin(&ox, &oy);
-  MouseX = b[0]->x + 5;
-  MouseY = b[0]->y + 5;
+  PointAt(b[0]->x + 5, b[0]->y + 5);
   qenter(LEFTMOUSE, 0);
   qenter(MOUSEX, short(ox + b[0]->x + 5));
   qenter(MOUSEY, short(oy + b[0]->y + 5));
