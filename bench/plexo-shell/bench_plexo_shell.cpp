@@ -117,10 +117,10 @@ void BM_ConverterThenRead(benchmark::State &state) {
   state.counters["polygons"] = double(Polygons());
 }
 
-BENCHMARK(BM_SelectorListing)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LsSortPeer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportThroughPlugin)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ConverterThenRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectorListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LsSortPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ImportThroughPlugin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ConverterThenRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 

@@ -163,10 +163,10 @@ void BM_povray_hand_written(benchmark::State& state) {
   state.counters["pixels"] = pixels("cat", work + "/torus.ppm");
 }
 
-BENCHMARK(BM_rayshade_yq_write_scene)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ivcat_write_text)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_rayshade_yq_render_to_file)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_povray_hand_written)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_rayshade_yq_write_scene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ivcat_write_text)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_rayshade_yq_render_to_file)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_povray_hand_written)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 

@@ -62,8 +62,8 @@ void peer_pnmtosgi(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(ours_fromppm)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(peer_pnmtosgi)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ours_fromppm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(peer_pnmtosgi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
