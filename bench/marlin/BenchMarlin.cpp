@@ -91,8 +91,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  tvbench::checkCounts("triangles", tvbench::reportedValue({TV_IV_PRIMITIVES, workDir + "/grid.iv"}, "triangles "),
-                       tvbench::assimpFaces(workDir + "/grid.assbin", true));
+  tvbench::checkCounts("faces", tvbench::reportedValue({TV_IV_PRIMITIVES, "--faces", workDir + "/grid.iv"}, "faces "),
+                       tvbench::assimpFaces(workDir + "/grid.assbin"));
   for (const char* f : {"grid.lwo", "grid2.lwo", "grid.iv", "grid.assbin"}) std::remove((workDir + "/" + f).c_str());
   rmdir(workDir.c_str());
   return tvbench::comparisonStatus();

@@ -118,7 +118,9 @@ int main(int argc, char** argv) {
                        tvbench::assimpFaces(Output("faces_dxf.assbin")));
   tvbench::run({Converter("iv_to_Plexo"), Scene()});
   // ivcat's binary output cannot be counted here: the scene's faces are the
-  // ones generated.
+  // ones generated. (iv_to_Plexo writes a material for each of the 200,000
+  // colours, more than a model file's 65,536 material indices: the store
+  // refuses the file and this check reports it.)
   tvbench::checkCounts("Inventor polygons",
                        tvbench::reportedValue({TV_PLEXO_READ, Output("faces.plexo")}, "polygons "), kFaces);
   for (const char* f : {"faces.dxf", "faces.iv", "faces.plexo", "faces_dxf.assbin", "faces_ivcat.iv"})
