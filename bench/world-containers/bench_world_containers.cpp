@@ -35,7 +35,7 @@ const std::vector<std::string>& keys() {
 
 void BM_Hash_Table_Put_Find_Remove(benchmark::State& state) {
   const std::vector<std::string>& k = keys();
-  for (auto _ : state) {
+  for (int run = -1; run < 0 || state.KeepRunning(); run = 1) {  // the first run is the warm-up
     Hash_Table<const char*, unsigned int> table(charptr_hash, charptr_equal);
     for (int i = 0; i < KEY_COUNT; ++i) table.put(static_cast<unsigned int>(i), k[i].c_str());
     unsigned long sum = 0;
@@ -49,7 +49,7 @@ void BM_Hash_Table_Put_Find_Remove(benchmark::State& state) {
 
 void BM_Unordered_Map_Put_Find_Remove(benchmark::State& state) {
   const std::vector<std::string>& k = keys();
-  for (auto _ : state) {
+  for (int run = -1; run < 0 || state.KeepRunning(); run = 1) {  // the first run is the warm-up
     std::unordered_map<std::string_view, unsigned int> map;
     for (int i = 0; i < KEY_COUNT; ++i) map[k[i]] = static_cast<unsigned int>(i);
     unsigned long sum = 0;
@@ -172,8 +172,8 @@ void BM_Boost_Rtree_Box_Walks(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_Hash_Table_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
-BENCHMARK(BM_Unordered_Map_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(1);
+BENCHMARK(BM_Hash_Table_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_Unordered_Map_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_Split_Box_Tree_Put_And_Walk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Boost_Rtree_Put_And_Walk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
 BENCHMARK(BM_Split_Box_Tree_Box_Walks)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
