@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 
 namespace {
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   tvbench::run({tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright",
                 "-norender", "-d", warm, big});
   tvbench::run({"ivcat", big}, warm + "/ivcat.iv");
+  tvbench::describePeer("the scene file: ivcat reading the same Inventor file and writing it as text; the render: "
+                        "povray rendering the same scene written in its own language; all whole processes");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
