@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
   // Both converters write their model beside the input as faces.plexo: each
   // is run once more before its output is counted.
   tvbench::run({Converter("dxf_to_Plexo"), Drawing()});
-  tvbench::checkCounts("DXF polygons", tvbench::reportedValue({TV_PLEXO_READ, Output("faces.plexo")}, "polygons "),
+  tvbench::checkCounts("DXF polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "),
                        tvbench::assimpFaces(Output("faces_dxf.assbin")));
   tvbench::run({Converter("iv_to_Plexo"), Scene()});
   // ivcat's binary output cannot be counted here: the scene's faces are the
@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
   // colours, more than a model file's 65,536 material indices: the store
   // refuses the file and this check reports it.)
   tvbench::checkCounts("Inventor polygons",
-                       tvbench::reportedValue({TV_PLEXO_READ, Output("faces.plexo")}, "polygons "), kFaces);
+                       tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "), kFaces);
   for (const char* f : {"faces.dxf", "faces.iv", "faces.plexo", "faces_dxf.assbin", "faces_ivcat.iv"})
     unlink(Output(f).c_str());
   rmdir(Folder().c_str());

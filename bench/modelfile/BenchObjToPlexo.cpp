@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
                         "assimp info IN -r -s (the import alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, Output()}, "polygons "),
+  tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output()}, "polygons "),
                        tvbench::assimpFaces(PeerOutput()));
   for (const std::string& f : {Input(), Output(), PeerOutput()}) unlink(f.c_str());
   rmdir(Folder().c_str());

@@ -185,8 +185,8 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   tvbench::checkCounts("polygons written", writtenPolygons, peerPolygons);
-  long read = tvbench::reportedValue({TV_PLEXO_READ, ModelFile()}, "polygons ");
-  tvbench::checkCounts("polygons read back", read, peerPolygons);
+  long read = tvbench::reportedValue({TV_PLEXO_READ, "--count", ModelFile()}, "polygons ");
+  tvbench::checkCounts("polygons read back", read, static_cast<long>(GridSide) * GridSide);
   long rss = tvbench::reportedValue({TV_PLEXO_READ, ModelFile()}, "peak_rss_kib ");
   std::printf("plexo_read peak resident memory: %.1f MiB for a file of %.1f MiB (%.2fx)\n", rss / 1024.0,
               FileSize(ModelFile()) / 1048576.0, rss * 1024.0 / FileSize(ModelFile()));
