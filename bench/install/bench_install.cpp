@@ -15,6 +15,7 @@
 
 #include "YqmInstallMgr.h"
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 
 namespace fs = std::filesystem;
@@ -131,6 +132,8 @@ int main(int argc, char** argv) {
   printf("peer: tar xf ARCHIVE -C FOLDER, GNU tar unpacking the same gzip archive, nothing more\n");
   printf("files: install %ld, tar %ld (+3 expected)\n", ours, peer);
   if (ours != peer + 3) return 1;
+  tvbench::describePeer("tar xf of the same archive, a whole process that only unpacks; ours is the install "
+                        "manager inside this process, which unpacks with tar and moves, records and runs scripts");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   fs::remove_all(scratch());

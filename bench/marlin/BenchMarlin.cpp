@@ -1,12 +1,14 @@
 // marlin converting a LightWave object of 500,000 quads into Inventor, beside
-// `assimp export` of the same object into OBJ. Both run as programs writing a
-// file, so start-up and output are measured alike (wall-clock time).
+// assimp reading the same object and writing its binary form, and beside
+// assimp's import alone. All run as programs, the same number of times, so
+// start-up and output are measured alike (wall-clock time).
 //
 // The peer is handed the object in the LWO2 form: Debian's assimp 5.2 fails on
 // every LWOB file ("Unable to build a valid node graph").
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 
 #include <unistd.h>
 
@@ -65,13 +67,17 @@ void BM_marlin(benchmark::State& state) {
   measure(state, {marlin, workDir + "/grid.lwo"}, workDir + "/grid.iv");
 }
 
-void BM_assimp_export_obj(benchmark::State& state) {
-  measure(state, {"assimp", "export", workDir + "/grid2.lwo", workDir + "/grid.obj"},
-          workDir + "/assimp.log");
+void BM_assimp_export_assbin(benchmark::State& state) {
+  measure(state, {"assimp", "export", workDir + "/grid2.lwo", workDir + "/grid.assbin"}, "/dev/null");
 }
 
-BENCHMARK(BM_marlin)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_assimp_export_obj)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+void BM_assimp_info_import_only(benchmark::State& state) {
+  measure(state, {"assimp", "info", workDir + "/grid2.lwo", "-r", "-s"}, "/dev/null");
+}
+
+BENCHMARK(BM_marlin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -80,11 +86,14 @@ int main(int argc, char** argv) {
   if (!mkdtemp(pattern)) return 1;
   workDir = pattern;
   makeObjects();
+  tvbench::describePeer("assimp export IN OUT.assbin (read the LWO2 object, write assimp's binary form); "
+                        "assimp info IN -r -s (the import alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* f : {"grid.lwo", "grid2.lwo", "grid.iv", "grid.obj", "grid.mtl", "assimp.log"})
-    std::remove((workDir + "/" + f).c_str());
+  tvbench::checkCounts("faces", tvbench::reportedValue({TV_IV_PRIMITIVES, "--faces", workDir + "/grid.iv"}, "faces "),
+                       tvbench::assimpFaces(workDir + "/grid.assbin"));
+  for (const char* f : {"grid.lwo", "grid2.lwo", "grid.iv", "grid.assbin"}) std::remove((workDir + "/" + f).c_str());
   rmdir(workDir.c_str());
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -1,9 +1,12 @@
-// dxf_to_Plexo on a generated drawing of 200,000 3D faces, beside
-// "assimp export" of the same drawing to OBJ; and iv_to_Plexo on an Inventor
-// file of 200,000 faces with a colour per face. In one run.
+// dxf_to_Plexo on a generated drawing of 200,000 3D faces, beside assimp
+// reading it and writing its binary form and beside assimp's import alone;
+// and iv_to_Plexo on an Inventor file of 200,000 faces with a colour per face
+// beside ivcat reading it and writing Inventor's binary form. All whole
+// processes, the same number of runs.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 
 #include <unistd.h>
@@ -72,35 +75,56 @@ std::string Converter(const char* name) {
   return tvbench::stagePath(std::string("plexo/converters/to_Plexo/") + name);
 }
 
-void BM_dxf_to_Plexo(benchmark::State& state) {
-  std::string input = Drawing();
-  tvbench::runEach(state, {Converter("dxf_to_Plexo"), input});
-  unlink((Folder() + "/faces.plexo").c_str());
+std::string Output(const char* base) { return Folder() + "/" + base; }
+
+void BM_dxf_to_Plexo(benchmark::State& state) { tvbench::runEach(state, {Converter("dxf_to_Plexo"), Drawing()}); }
+
+void BM_assimp_export_assbin_dxf(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "export", Drawing(), Output("faces_dxf.assbin")});
 }
 
-void BM_assimp_export_dxf(benchmark::State& state) {
-  std::string input = Drawing(), output = Folder() + "/faces_assimp.obj";
-  tvbench::runEach(state, {"assimp", "export", input, output});
-  unlink(output.c_str());
-  unlink((Folder() + "/faces_assimp.mtl").c_str());
+void BM_assimp_info_import_only_dxf(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", Drawing(), "-r", "-s"});
 }
 
-void BM_iv_to_Plexo(benchmark::State& state) {
-  std::string input = Scene();
-  tvbench::runEach(state, {Converter("iv_to_Plexo"), input});
-  unlink((Folder() + "/faces.plexo").c_str());
+void BM_iv_to_Plexo(benchmark::State& state) { tvbench::runEach(state, {Converter("iv_to_Plexo"), Scene()}); }
+
+// assimp reads no Inventor: the peer of iv_to_Plexo is Coin's ivcat reading
+// the same scene and writing Inventor's binary form.
+void BM_ivcat_binary(benchmark::State& state) {
+  tvbench::runEach(state, {"ivcat", "-b", "-o", Output("faces_ivcat.iv"), Scene()});
 }
 
 BENCHMARK(BM_dxf_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
-BENCHMARK(BM_iv_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(2);
+BENCHMARK(BM_assimp_export_assbin_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_iv_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ivcat_binary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  Drawing();
+  Scene();
+  tvbench::describePeer(
+      "DXF: assimp export IN OUT.assbin (read, write assimp's binary form) and assimp info IN -r -s (the import "
+      "alone); Inventor: ivcat -b (Coin reads the scene and writes Inventor's binary form)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  for (const std::string& f : {Drawing(), Scene()}) unlink(f.c_str());
+  // Both converters write their model beside the input as faces.plexo: each
+  // is run once more before its output is counted.
+  tvbench::run({Converter("dxf_to_Plexo"), Drawing()});
+  tvbench::checkCounts("DXF polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "),
+                       tvbench::assimpFaces(Output("faces_dxf.assbin")));
+  tvbench::run({Converter("iv_to_Plexo"), Scene()});
+  // ivcat's binary output cannot be counted here: the scene's faces are the
+  // ones generated. (iv_to_Plexo writes a material for each of the 200,000
+  // colours, more than a model file's 65,536 material indices: the store
+  // refuses the file and this check reports it.)
+  tvbench::checkCounts("Inventor polygons",
+                       tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "), kFaces);
+  for (const char* f : {"faces.dxf", "faces.iv", "faces.plexo", "faces_dxf.assbin", "faces_ivcat.iv"})
+    unlink(Output(f).c_str());
   rmdir(Folder().c_str());
-  return 0;
+  return tvbench::comparisonStatus();
 }

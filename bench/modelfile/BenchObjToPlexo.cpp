@@ -1,57 +1,54 @@
 // obj_to_Plexo on a generated OBJ of 1,000,000 vertices and 2,000,000
-// triangles (a 1000 by 1000 grid closed into a torus), beside
-// "assimp export" of the same file to OBJ, in one run.
+// triangles (a 1000 by 1000 grid closed into a torus), beside assimp reading
+// the same file and writing its compact binary form, and beside assimp's
+// import alone; all whole processes, the same number of runs.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 #include "tvbench/TorusObj.h"
 
 #include <unistd.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
-#include <vector>
 
 namespace {
 
 constexpr int kSide = 1000;
 
 std::string Folder() { return tvbench::scratchFolder("bench_obj"); }
-
-std::string Input() {
-  static std::string path = [] {
-    std::string p = Folder() + "/torus.obj";
-    tvbench::writeTorusObj(p, kSide, kSide, false);
-    return p;
-  }();
-  return path;
-}
+std::string Input() { return Folder() + "/torus.obj"; }
+std::string Output() { return Folder() + "/torus.plexo"; }
+std::string PeerOutput() { return Folder() + "/torus.assbin"; }
 
 void BM_obj_to_Plexo(benchmark::State& state) {
-  std::string converter = tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
-  std::string input = Input(), output = Folder() + "/torus.plexo";
-  tvbench::runEach(state, {converter, input});
-  unlink(output.c_str());
+  tvbench::runEach(state, {tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), Input()});
 }
 
-void BM_assimp_export(benchmark::State& state) {
-  std::string input = Input(), output = Folder() + "/assimp.obj";
-  tvbench::runEach(state, {"assimp", "export", input, output});
-  unlink(output.c_str());
-  unlink((Folder() + "/assimp.mtl").c_str());
+void BM_assimp_export_assbin(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "export", Input(), PeerOutput()});
+}
+
+void BM_assimp_info_import_only(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", Input(), "-r", "-s"});
 }
 
 BENCHMARK(BM_obj_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
+BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  tvbench::writeTorusObj(Input(), kSide, kSide, false);
+  tvbench::describePeer("assimp export IN OUT.assbin (read the OBJ, write assimp's binary form); "
+                        "assimp info IN -r -s (the import alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  unlink(Input().c_str());
+  tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output()}, "polygons "),
+                       tvbench::assimpFaces(PeerOutput()));
+  for (const std::string& f : {Input(), Output(), PeerOutput()}) unlink(f.c_str());
   rmdir(Folder().c_str());
-  return 0;
+  return tvbench::comparisonStatus();
 }

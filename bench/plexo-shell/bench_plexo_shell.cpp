@@ -22,6 +22,7 @@
 #include "store/Records.h"
 #include "store/Storage.h"
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 #include "tvbench/TorusObj.h"
 
@@ -117,10 +118,10 @@ void BM_ConverterThenRead(benchmark::State &state) {
   state.counters["polygons"] = double(Polygons());
 }
 
-BENCHMARK(BM_SelectorListing)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_LsSortPeer)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_ImportThroughPlugin)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ConverterThenRead)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SelectorListing)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LsSortPeer)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_ImportThroughPlugin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ConverterThenRead)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -128,6 +129,8 @@ int main(int argc, char **argv) {
   InitialiseStorage();
   FileErrorOk = 1;
   (void)Obj();
+  tvbench::describePeer("the listing: ls -f | sort -f of the same folder; the import: the converter run directly "
+                        "and its model read, both whole processes");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

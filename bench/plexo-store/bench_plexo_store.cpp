@@ -1,14 +1,17 @@
 // A generated model of 1,000,000 quads (a 1000 x 1000 grid sharing its
-// vertices) is written and read as a model file; `cat` of the same file to
-// /dev/null is the peer the read is measured against. Then one duplicate-vertex
-// clean-up of a 200,000-polygon object whose polygons each have their own
-// corners, as a file with per-corner coordinates gives them.
+// vertices) written as a model file, then read by a whole process
+// (plexo_read) beside `cat` of the same file to /dev/null: the speed of the
+// disk cache and of starting a program. In-process, the write is set beside
+// one large write of the same mesh's vertices and corner indices, and the
+// duplicate-vertex clean-up of 200,000 quads that each have their own four
+// corners beside meshoptimizer's meshopt_generateVertexRemap of the same
+// positions.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
+#include <meshoptimizer.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -21,26 +24,20 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "tools/CleanUp.h"
-
-extern char **environ;
+#include "tvbench/Command.h"
+#include "tvbench/Compare.h"
+#include "tvbench/Scratch.h"
 
 namespace {
 
-const int GridSide = 1000;       // 1,000,000 quads
+const int GridSide = 1000;  // 1,000,000 quads
 const int CleanUpPolygons = 200000;
+const int Runs = 5;
 
-std::string ScratchFile() {
-  static std::string path = [] {
-    const char *folder = getenv("TMPDIR");
-    std::string pattern = std::string(folder && *folder ? folder : "/tmp") + "/plexo_benchXXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkstemp(name.data());
-    if (fd >= 0) close(fd);
-    return std::string(name.data());
-  }();
-  return path;
-}
+std::string ModelFile() { return tvbench::scratchFolder("plexo_bench") + "/grid.plexo"; }
+std::string PeerFile() { return tvbench::scratchFolder("plexo_bench") + "/grid.raw"; }
+
+double GridHeight(int x, int y) { return (x * y) % 7; }
 
 void BuildGrid(int side) {
   ResetStorage();
@@ -48,7 +45,7 @@ void BuildGrid(int side) {
   std::vector<Vertex *> vertices;
   vertices.reserve(static_cast<size_t>(side + 1) * (side + 1));
   for (int y = 0; y <= side; y++)
-    for (int x = 0; x <= side; x++) vertices.push_back(AddVertex(x, y, (x * y) % 7));
+    for (int x = 0; x <= side; x++) vertices.push_back(AddVertex(x, y, GridHeight(x, y)));
   for (int y = 0; y < side; y++)
     for (int x = 0; x < side; x++) {
       PolygonBead *beads = nullptr;
@@ -58,109 +55,144 @@ void BuildGrid(int side) {
     }
 }
 
-// Each quad with its own four corners: every inner grid point four times.
-void BuildSeparateQuads(int count) {
-  ResetStorage();
-  AddObject("Loose", 0, 0);
+// The corners of each quad in turn: every inner grid point four times.
+std::vector<float> SeparateQuadCorners(int count) {
   int side = 1;
   while (side * side < count) side++;
-  for (int i = 0; i < count; i++) {
-    int x = i % side, y = i / side;
+  std::vector<float> xyz;
+  xyz.reserve(static_cast<size_t>(count) * 12);
+  const int corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  for (int i = 0; i < count; i++)
+    for (const auto &c : corners) xyz.insert(xyz.end(), {float(i % side + c[0]), float(i / side + c[1]), 0.0f});
+  return xyz;
+}
+
+void BuildSeparateQuads(const std::vector<float> &xyz) {
+  ResetStorage();
+  AddObject("Loose", 0, 0);
+  for (size_t q = 0; q < xyz.size(); q += 12) {
     PolygonBead *beads = nullptr;
-    const double corners[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-    for (const auto &c : corners) AddPolygonBead(&beads, AddVertex(x + c[0], y + c[1], 0));
+    for (size_t c = q; c < q + 12; c += 3) AddPolygonBead(&beads, AddVertex(xyz[c], xyz[c + 1], xyz[c + 2]));
     AddPolygon(beads, nullptr);
   }
 }
 
-long FileSize(const std::string &path) {
-  FILE *f = fopen(path.c_str(), "rb");
-  if (!f) return 0;
-  fseek(f, 0, SEEK_END);
-  long size = ftell(f);
-  fclose(f);
-  return size;
+long Count(Vertex *first) {
+  long n = 0;
+  for (; first; first = first->Next) n++;
+  return n;
 }
 
-void Setup() {
-  static bool done = false;
-  if (done) return;
-  done = true;
-  InitialiseStorage();
-  BuildGrid(GridSide);
-  WritePlexo(ScratchFile().c_str());
+long FileSize(const std::string &path) {
+  struct stat status;
+  return stat(path.c_str(), &status) == 0 ? status.st_size : -1;
+}
+
+long writtenPolygons = 0, peerPolygons = 0;
+long cleanedVertices = 0, remappedVertices = 0;
+
+void BM_ReadPlexo_process(benchmark::State &state) {
+  tvbench::runEach(state, {TV_PLEXO_READ, ModelFile()});
+  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
+}
+
+void BM_cat_process(benchmark::State &state) {
+  tvbench::runEach(state, {"cat", ModelFile()});
+  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
 }
 
 void BM_WritePlexo(benchmark::State &state) {
-  Setup();
-  for (auto _ : state) {
-    state.PauseTiming();
-    BuildGrid(GridSide);
-    state.ResumeTiming();
-    if (!WritePlexo(ScratchFile().c_str())) state.SkipWithError("write failed");
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(ScratchFile()));
-}
-
-void BM_ReadPlexo(benchmark::State &state) {
-  Setup();
+  BuildGrid(GridSide);
+  WritePlexo(ModelFile().c_str());  // warm-up
   for (auto _ : state)
-    if (!ReadPlexo(ScratchFile().c_str())) state.SkipWithError("read failed");
-  state.SetBytesProcessed(state.iterations() * FileSize(ScratchFile()));
-  int polygons = 0;
-  for (Polygon *p = *FirstPolygon(); p; p = p->Next) polygons++;
-  state.counters["polygons"] = polygons;
+    if (!WritePlexo(ModelFile().c_str())) state.SkipWithError("write failed");
+  writtenPolygons = 0;
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) writtenPolygons++;
+  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
 }
 
-// The peer: cat of the same file to /dev/null.
-void BM_CatToDevNull(benchmark::State &state) {
-  Setup();
-  std::string path = ScratchFile();
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    char cat[] = "cat";
-    std::vector<char> file(path.begin(), path.end());
-    file.push_back('\0');
-    char *argv[] = {cat, file.data(), nullptr};
-    pid_t pid;
-    int status = 0;
-    if (posix_spawnp(&pid, "cat", &actions, nullptr, argv, environ) != 0 || waitpid(pid, &status, 0) < 0 ||
-        status != 0)
-      state.SkipWithError("cat failed");
-    posix_spawn_file_actions_destroy(&actions);
-  }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+// The peer of the write: the same grid as float positions and int corner
+// indices, gathered in memory and written with one fwrite.
+void BM_WriteOneBlock(benchmark::State &state) {
+  auto write = [] {
+    const int points = (GridSide + 1) * (GridSide + 1);
+    std::vector<float> xyz;
+    xyz.reserve(static_cast<size_t>(points) * 3);
+    for (int y = 0; y <= GridSide; y++)
+      for (int x = 0; x <= GridSide; x++) xyz.insert(xyz.end(), {float(x), float(y), float(GridHeight(x, y))});
+    std::vector<int> corners;
+    corners.reserve(static_cast<size_t>(GridSide) * GridSide * 4);
+    for (int y = 0; y < GridSide; y++)
+      for (int x = 0; x < GridSide; x++) {
+        int a = y * (GridSide + 1) + x;
+        corners.insert(corners.end(), {a, a + 1, a + GridSide + 2, a + GridSide + 1});
+      }
+    FILE *f = std::fopen(PeerFile().c_str(), "wb");
+    if (!f) return false;
+    bool ok = std::fwrite(xyz.data(), sizeof(float), xyz.size(), f) == xyz.size() &&
+              std::fwrite(corners.data(), sizeof(int), corners.size(), f) == corners.size();
+    peerPolygons = static_cast<long>(corners.size() / 4);
+    return std::fclose(f) == 0 && ok;
+  };
+  write();  // warm-up
+  for (auto _ : state)
+    if (!write()) state.SkipWithError("write failed");
+  state.SetBytesProcessed(state.iterations() * FileSize(PeerFile()));
 }
 
 void BM_DeleteDuplicateVertices(benchmark::State &state) {
-  InitialiseStorage();
-  int vertices = 0;
+  std::vector<float> xyz = SeparateQuadCorners(CleanUpPolygons);
+  BuildSeparateQuads(xyz);
+  DeleteDuplicateVertices();  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
-    BuildSeparateQuads(CleanUpPolygons);
+    BuildSeparateQuads(xyz);
     state.ResumeTiming();
     DeleteDuplicateVertices();
-    state.PauseTiming();
-    vertices = 0;
-    for (Vertex *v = *FirstVertex(); v; v = v->Next) vertices++;
-    state.ResumeTiming();
   }
-  state.counters["vertices_after"] = vertices;
-  state.SetItemsProcessed(state.iterations() * CleanUpPolygons);
+  cleanedVertices = Count(*FirstVertex());
+  state.SetItemsProcessed(state.iterations() * xyz.size() / 3);
+}
+
+void BM_meshopt_generateVertexRemap(benchmark::State &state) {
+  std::vector<float> xyz = SeparateQuadCorners(CleanUpPolygons);
+  std::vector<unsigned> remap(xyz.size() / 3);
+  auto once = [&] {
+    return meshopt_generateVertexRemap(remap.data(), nullptr, remap.size(), xyz.data(), remap.size(),
+                                       3 * sizeof(float));
+  };
+  once();  // warm-up
+  for (auto _ : state) remappedVertices = static_cast<long>(once());
+  state.SetItemsProcessed(state.iterations() * remap.size());
 }
 
 }  // namespace
 
-BENCHMARK(BM_WritePlexo)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ReadPlexo)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_CatToDevNull)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_DeleteDuplicateVertices)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WritePlexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_WriteOneBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_ReadPlexo_process)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_cat_process)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_DeleteDuplicateVertices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_meshopt_generateVertexRemap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
 
 int main(int argc, char **argv) {
+  InitialiseStorage();
+  tvbench::describePeer(
+      "the read: cat of the same file to /dev/null, both whole processes; the write: the same mesh gathered and "
+      "written in one fwrite; the clean-up: meshopt_generateVertexRemap of the same positions");
+  BuildGrid(GridSide);
+  WritePlexo(ModelFile().c_str());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  unlink(ScratchFile().c_str());
-  return 0;
+  tvbench::checkCounts("polygons written", writtenPolygons, peerPolygons);
+  long read = tvbench::reportedValue({TV_PLEXO_READ, "--count", ModelFile()}, "polygons ");
+  tvbench::checkCounts("polygons read back", read, static_cast<long>(GridSide) * GridSide);
+  long rss = tvbench::reportedValue({TV_PLEXO_READ, ModelFile()}, "peak_rss_kib ");
+  std::printf("plexo_read peak resident memory: %.1f MiB for a file of %.1f MiB (%.2fx)\n", rss / 1024.0,
+              FileSize(ModelFile()) / 1048576.0, rss * 1024.0 / FileSize(ModelFile()));
+  tvbench::checkCounts("vertices after merging", cleanedVertices, remappedVertices);
+  unlink(ModelFile().c_str());
+  unlink(PeerFile().c_str());
+  rmdir(tvbench::scratchFolder("plexo_bench").c_str());
+  return tvbench::comparisonStatus();
 }

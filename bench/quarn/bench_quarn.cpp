@@ -1,5 +1,6 @@
-// Converts generated drawings with quarn into Inventor, and with assimp's
-// command-line tool (reading the DXF, writing Wavefront OBJ) in the same run:
+// Converts generated drawings with quarn into Inventor, beside assimp reading
+// the DXF and writing its binary form and beside assimp's import alone, all
+// whole processes with the same number of runs:
 // one drawing of 200,000 3D faces (a terrain of 400 x 500 quadrilaterals) and
 // 100,000 lines on two layers; and drawings of 50,000 and 100,000 3D faces
 // whose colour changes from face to face (every change starts a new face set
@@ -7,6 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 
 #include <unistd.h>
 
@@ -78,23 +80,44 @@ void BM_quarn_coloured(benchmark::State& state) {
   tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", colouredPath(faces), scratch + "/coloured.iv"});
 }
 
-void BM_assimp_export_obj_coloured(benchmark::State& state) {
+void BM_assimp_export_assbin_coloured(benchmark::State& state) {
   int faces = int(state.range(0));
-  tvbench::runEach(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.obj"});
+  tvbench::runEach(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.assbin"});
+}
+
+void BM_assimp_info_import_only_coloured(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", colouredPath(int(state.range(0))), "-r", "-s"});
 }
 
 void BM_quarn(benchmark::State& state) {
   tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", drawingPath(), scratch + "/drawing.iv"});
 }
 
-void BM_assimp_export_obj(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "export", drawingPath(), scratch + "/drawing.obj"});
+void BM_assimp_export_assbin(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "export", drawingPath(), scratch + "/drawing.assbin"});
 }
 
-BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_assimp_export_obj)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_assimp_export_obj_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_assimp_info_import_only(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", drawingPath(), "-r", "-s"});
+}
+
+BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_assbin_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(3);
+
+// The triangles and line segments of both outputs; the coloured runs last
+// wrote the drawing of 100,000 faces.
+void checkOutputs() {
+  auto ours = [](const char* name) { return tvbench::reportedValue({TV_IV_PRIMITIVES, scratch + name}, "primitives "); };
+  tvbench::checkCounts("triangles and lines", ours("/drawing.iv"), tvbench::assimpFaces(scratch + "/drawing.assbin", true));
+  tvbench::checkCounts("coloured triangles", ours("/coloured.iv"),
+                       tvbench::assimpFaces(scratch + "/coloured.assbin", true));
+}
 
 }  // namespace
 
@@ -107,12 +130,15 @@ int main(int argc, char** argv) {
   scratch = folder;
   writeDrawing(drawingPath());
   for (int faces : {50000, 100000}) writeColouredDrawing(colouredPath(faces), faces);
+  tvbench::describePeer("assimp export IN OUT.assbin (read the DXF, write assimp's binary form); "
+                        "assimp info IN -r -s (the import alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.obj", "/drawing.mtl", "/coloured50000.dxf",
-                           "/coloured100000.dxf", "/coloured.iv", "/coloured.obj", "/coloured.mtl"})
+  checkOutputs();
+  for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.assbin", "/coloured50000.dxf",
+                           "/coloured100000.dxf", "/coloured.iv", "/coloured.assbin"})
     std::remove((scratch + name).c_str());
   rmdir(folder);
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 
 namespace {
@@ -163,10 +164,10 @@ void BM_povray_hand_written(benchmark::State& state) {
   state.counters["pixels"] = pixels("cat", work + "/torus.ppm");
 }
 
-BENCHMARK(BM_rayshade_yq_write_scene)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_ivcat_write_text)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_rayshade_yq_render_to_file)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(BM_povray_hand_written)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_rayshade_yq_write_scene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_ivcat_write_text)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_rayshade_yq_render_to_file)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_povray_hand_written)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 }  // namespace
 
@@ -184,6 +185,8 @@ int main(int argc, char** argv) {
   tvbench::run({tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright",
                 "-norender", "-d", warm, big});
   tvbench::run({"ivcat", big}, warm + "/ivcat.iv");
+  tvbench::describePeer("the scene file: ivcat reading the same Inventor file and writing it as text; the render: "
+                        "povray rendering the same scene written in its own language; all whole processes");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -34,6 +34,12 @@ bool run(const std::vector<std::string>& words, const std::string& outputPath) {
 
 void runEach(benchmark::State& state, const std::vector<std::string>& words,
              const std::string& outputPath) {
+  // One untimed run first, so that both sides start with the program and its
+  // input in the page cache.
+  if (!run(words, outputPath)) {
+    state.SkipWithError(("could not run " + words[0]).c_str());
+    return;
+  }
   for (auto _ : state)
     if (!run(words, outputPath)) {
       state.SkipWithError(("could not run " + words[0]).c_str());

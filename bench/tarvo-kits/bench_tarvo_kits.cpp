@@ -1,7 +1,8 @@
 // Packing and unpacking a Faces object of 1,000,000 triangles, beside
-// meshoptimizer's stripifier on the same triangles; loading an Inventor file
-// of 200 objects of 5,000 triangles each into object kits, beside ivcat
-// reading and writing the same file.
+// meshoptimizer's stripifier and unstripifier on the same triangles; loading
+// an Inventor file of 200 objects of 5,000 triangles each into object kits,
+// beside Inventor reading the same points and strips as plain separators.
+// All in this process, wall-clock, after one untimed run of each.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoInteraction.h>
@@ -12,10 +13,7 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
 #include <meshoptimizer.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -26,8 +24,7 @@
 #include "YqnFacesUtil.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
-
-extern char** environ;
+#include "tvbench/Compare.h"
 
 namespace {
 
@@ -67,62 +64,124 @@ void setIndex(SoShapeKit* kit, const std::vector<int32_t>& index) {
   shape->coordIndex.setValues(0, (int)index.size(), index.data());
 }
 
+// Triangles a strip index (strips ending at -1) draws, degenerate ones left
+// out: counted the same way for our strips and the peer's.
+size_t stripTriangles(const int32_t* index, size_t count) {
+  std::vector<unsigned int> strips(index, index + count);
+  std::vector<unsigned int> triangles(meshopt_unstripifyBound(count));
+  return meshopt_unstripify(triangles.data(), strips.data(), count, ~0u) / 3;
+}
+
+const std::vector<int32_t>& unpackedGrid() {
+  static const std::vector<int32_t> unpacked = gridTriangles(kColumns, kRows);
+  return unpacked;
+}
+
+// The grid's triangles without the -1 ends, as meshoptimizer takes them.
+const std::vector<unsigned int>& gridTriangleList() {
+  static const std::vector<unsigned int> triangles = [] {
+    std::vector<unsigned int> t;
+    for (int32_t i : unpackedGrid())
+      if (i >= 0) t.push_back((unsigned int)i);
+    return t;
+  }();
+  return triangles;
+}
+
+const size_t kVertices = (size_t)(kColumns + 1) * (kRows + 1);
+
+size_t ourPackedTriangles = 0, peerStripTriangles = 0, ourUnpackedTriangles = 0, peerUnstripped = 0;
+
+SoIndexedTriangleStripSet* shapeOf(YqnTarvoKit* kit) {
+  return (SoIndexedTriangleStripSet*)kit->getPart("shape", FALSE);
+}
+
 void BM_PackFaces(benchmark::State& state) {
   YqnTarvoKit* kit = gridKit(kColumns, kRows);
-  std::vector<int32_t> unpacked = gridTriangles(kColumns, kRows);
-  size_t packedLength = 0;
+  YqnFacesUtil::pack(kit);  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
-    setIndex(kit, unpacked);
+    setIndex(kit, unpackedGrid());
     state.ResumeTiming();
     YqnFacesUtil::pack(kit);
-    packedLength = ((SoIndexedTriangleStripSet*)kit->getPart("shape", FALSE))->coordIndex.getNum();
   }
-  state.counters["indices"] = (double)packedLength;
+  SoMFInt32& index = shapeOf(kit)->coordIndex;
+  state.counters["indices"] = (double)index.getNum();
+  ourPackedTriangles = stripTriangles(index.getValues(0), index.getNum());
   kit->unref();
+}
+
+void BM_MeshoptStripify(benchmark::State& state) {
+  const std::vector<unsigned int>& triangles = gridTriangleList();
+  std::vector<unsigned int> strips(meshopt_stripifyBound(triangles.size()));
+  size_t length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);  // warm-up
+  for (auto _ : state) {
+    length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);
+    benchmark::DoNotOptimize(strips.data());
+  }
+  state.counters["indices"] = (double)length;
+  peerStripTriangles = stripTriangles((const int32_t*)strips.data(), length);
 }
 
 void BM_UnpackFaces(benchmark::State& state) {
   YqnTarvoKit* kit = gridKit(kColumns, kRows);
   YqnFacesUtil::pack(kit);
-  SoIndexedTriangleStripSet* shape = (SoIndexedTriangleStripSet*)kit->getPart("shape", FALSE);
+  SoIndexedTriangleStripSet* shape = shapeOf(kit);
   std::vector<int32_t> packed(shape->coordIndex.getValues(0),
                               shape->coordIndex.getValues(0) + shape->coordIndex.getNum());
+  YqnFacesUtil::unpack(kit);  // warm-up
   for (auto _ : state) {
     state.PauseTiming();
     setIndex(kit, packed);
     state.ResumeTiming();
     YqnFacesUtil::unpack(kit);
   }
+  ourUnpackedTriangles = (size_t)shape->coordIndex.getNum() / 4;  // a, b, c, -1 each
   kit->unref();
 }
 
-void BM_MeshoptStripify(benchmark::State& state) {
-  std::vector<int32_t> unpacked = gridTriangles(kColumns, kRows);
-  std::vector<unsigned int> triangles;
-  for (int32_t i : unpacked)
-    if (i >= 0) triangles.push_back((unsigned int)i);
-  size_t vertices = (size_t)(kColumns + 1) * (kRows + 1);
+// The peer of the unpacking: meshoptimizer's strips of the same triangles
+// turned back into a triangle list.
+void BM_MeshoptUnstripify(benchmark::State& state) {
+  const std::vector<unsigned int>& triangles = gridTriangleList();
   std::vector<unsigned int> strips(meshopt_stripifyBound(triangles.size()));
-  size_t length = 0;
+  size_t length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);
+  std::vector<unsigned int> unstripped(meshopt_unstripifyBound(length));
+  size_t count = meshopt_unstripify(unstripped.data(), strips.data(), length, ~0u);  // warm-up
   for (auto _ : state) {
-    length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), vertices, ~0u);
-    benchmark::DoNotOptimize(strips.data());
+    count = meshopt_unstripify(unstripped.data(), strips.data(), length, ~0u);
+    benchmark::DoNotOptimize(unstripped.data());
   }
-  state.counters["indices"] = (double)length;
+  peerUnstripped = count / 3;
 }
 
-std::string sceneFile;
+std::string sceneFile, plainSceneFile;
 
-// 200 Faces objects of 5,000 triangles each, packed, in one ASCII file.
-void writeSceneFile() {
+std::string scratchFile() {
   char pattern[] = "/tmp/tarvokits.XXXXXX";
   int fd = mkstemp(pattern);
   if (fd < 0) abort();
   close(fd);
-  sceneFile = pattern;
+  return pattern;
+}
+
+void writeScene(SoSeparator* root, const std::string& path) {
+  SoOutput out;
+  if (!out.openFile(path.c_str())) abort();
+  SoWriteAction writer(&out);
+  writer.apply(root);
+  out.closeFile();
+}
+
+// 200 Faces objects of 5,000 triangles each, packed, in one ASCII file; and
+// the same coordinates and strips as plain separators in another.
+void writeSceneFiles() {
+  sceneFile = scratchFile();
+  plainSceneFile = scratchFile();
   SoSeparator* root = new SoSeparator;
+  SoSeparator* plain = new SoSeparator;
   root->ref();
+  plain->ref();
   for (int i = 0; i < 200; i++) {
     YqnTarvoKit* kit = gridKit(50, 50);
     YqnFacesUtil::pack(kit);
@@ -130,67 +189,71 @@ void writeSceneFile() {
     snprintf(name, sizeof name, "object_%d", i);
     kit->setName(name);
     root->addChild(kit);
+    SoSeparator* object = new SoSeparator;
+    object->setName(name);
+    SoCoordinate3* coordinates = new SoCoordinate3;
+    coordinates->point = ((SoCoordinate3*)kit->getPart("coordinate3", FALSE))->point;
+    SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+    strips->coordIndex = shapeOf(kit)->coordIndex;
+    object->addChild(coordinates);
+    object->addChild(strips);
+    plain->addChild(object);
     kit->unref();
   }
-  SoOutput out;
-  if (!out.openFile(sceneFile.c_str())) abort();
-  SoWriteAction writer(&out);
-  writer.apply(root);
-  out.closeFile();
+  writeScene(root, sceneFile);
+  writeScene(plain, plainSceneFile);
   root->unref();
+  plain->unref();
+}
+
+int loadedObjects = 0, plainObjects = 0;
+
+int readObjects(const std::string& path) {
+  SoInput input;
+  if (!input.openFile(path.c_str())) abort();
+  SoSeparator* root = SoDB::readAll(&input);
+  if (!root) abort();
+  root->ref();
+  int objects = root->getNumChildren();
+  root->unref();
+  return objects;
 }
 
 void BM_LoadObjectKits(benchmark::State& state) {
-  int objects = 0;
-  for (auto _ : state) {
-    SoInput input;
-    if (!input.openFile(sceneFile.c_str())) abort();
-    SoSeparator* root = SoDB::readAll(&input);
-    if (!root) abort();
-    root->ref();
-    objects = root->getNumChildren();
-    root->unref();
-  }
-  state.counters["objects"] = objects;
+  readObjects(sceneFile);  // warm-up
+  for (auto _ : state) loadedObjects = readObjects(sceneFile);
 }
 
-void BM_Ivcat(benchmark::State& state) {
-  for (auto _ : state) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    const char* argv[] = {"ivcat", sceneFile.c_str(), nullptr};
-    pid_t pid;
-    if (posix_spawnp(&pid, "ivcat", &actions, nullptr, (char* const*)argv, environ) != 0) {
-      state.SkipWithError("ivcat could not be started");
-      break;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    posix_spawn_file_actions_destroy(&actions);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-      state.SkipWithError("ivcat failed");
-      break;
-    }
-  }
+// The peer of the load: Inventor reading the same points and strips as plain
+// separators, in the same process.
+void BM_LoadPlainSeparators(benchmark::State& state) {
+  readObjects(plainSceneFile);  // warm-up
+  for (auto _ : state) plainObjects = readObjects(plainSceneFile);
 }
 
 }  // namespace
 
-BENCHMARK(BM_PackFaces)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MeshoptStripify)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UnpackFaces)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadObjectKits)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_Ivcat)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_PackFaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MeshoptStripify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_UnpackFaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_MeshoptUnstripify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadObjectKits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_LoadPlainSeparators)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
   SoDB::init();
   SoNodeKit::init();
   SoInteraction::init();
   YqnUtil::init();
-  writeSceneFile();
+  writeSceneFiles();
+  tvbench::describePeer("packing: meshopt_stripify; unpacking: meshopt_unstripify of its strips; loading: "
+                        "Inventor reading the same points and strips as plain separators; all in this process");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  tvbench::checkCounts("triangles in the strips", (long)ourPackedTriangles, (long)peerStripTriangles);
+  tvbench::checkCounts("triangles unpacked", (long)ourUnpackedTriangles, (long)peerUnstripped);
+  tvbench::checkCounts("objects loaded", loadedObjects, plainObjects);
   unlink(sceneFile.c_str());
-  return 0;
+  unlink(plainSceneFile.c_str());
+  return tvbench::comparisonStatus();
 }

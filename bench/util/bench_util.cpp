@@ -1,5 +1,5 @@
 // fromppm (PPM into a run-length SGI image) against netpbm's pnmtosgi -rle
-// on the same 4000 x 3000 picture.
+// on the same 4000 x 3000 picture, both as whole processes writing a file.
 #include <benchmark/benchmark.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -10,6 +10,8 @@
 
 #include "YquImageConverters.h"
 #include "YquSystem.h"
+#include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 
 namespace {
 
@@ -45,31 +47,39 @@ std::string outputPath(const char* name) {
   return YquSystem::dirname(picturePath().c_str()) + std::string("/") + name;
 }
 
+// Width x height x channels from an SGI image's header, -1 for no image.
+long sgiValues(const std::string& path) {
+  unsigned char header[12];
+  FILE* f = fopen(path.c_str(), "rb");
+  if (!f) return -1;
+  bool read = fread(header, 1, sizeof header, f) == sizeof header;
+  fclose(f);
+  if (!read || header[0] != 0x01 || header[1] != 0xda) return -1;
+  auto word = [&](int at) { return long(header[at] << 8 | header[at + 1]); };
+  return word(6) * word(8) * word(10);
+}
+
 void ours_fromppm(benchmark::State& state) {
-  std::string in = picturePath(), out = outputPath("ours.sgi");
-  for (auto _ : state) {
-    if (!fromppm(in.c_str(), out.c_str(), nullptr)) state.SkipWithError("fromppm failed");
-  }
+  tvbench::runEach(state, {FROMPPM_RUN, picturePath(), outputPath("ours.sgi")});
 }
 
 void peer_pnmtosgi(benchmark::State& state) {
-  std::string in = picturePath(), out = outputPath("peer.sgi");
-  std::string command = "pnmtosgi -rle '" + in + "' > '" + out + "'";
-  for (auto _ : state) {
-    if (YquSystem::system(command.c_str(), 1) != 0) state.SkipWithError("pnmtosgi failed");
-  }
+  tvbench::runEach(state, {"pnmtosgi", "-rle", picturePath()}, outputPath("peer.sgi"));
 }
 
 }  // namespace
 
-BENCHMARK(ours_fromppm)->Unit(benchmark::kMillisecond)->Iterations(5);
-BENCHMARK(peer_pnmtosgi)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(ours_fromppm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(peer_pnmtosgi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 int main(int argc, char** argv) {
+  tvbench::describePeer("netpbm's pnmtosgi -rle on the same picture, both whole processes");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  tvbench::checkCounts("pixel values in the SGI images", sgiValues(outputPath("ours.sgi")),
+                       sgiValues(outputPath("peer.sgi")));
   // The picture and both outputs go.
   std::string folder = YquSystem::dirname(picturePath().c_str());
   YquSystem::rm(folder.c_str(), 1);
-  return 0;
+  return tvbench::comparisonStatus();
 }

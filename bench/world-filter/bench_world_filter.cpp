@@ -1,11 +1,12 @@
 // A connected mesh of 200,000 triangles (a wavy sheet of 400 x 250 quads)
 // in [-1, 1], and the same mesh scaled by 1000, smoothed and split with
-// kaz_filter; the unit mesh as Wavefront OBJ given smooth normals by assimp's
-// command-line tool, in the same run. The two scales should cost about the
-// same.
+// kaz_filter; the unit mesh as Wavefront OBJ given smooth normals, and its
+// vertices joined, by assimp's command-line tool writing its binary form, in
+// the same run. The two scales should cost about the same.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 
 #include <unistd.h>
 
@@ -72,27 +73,33 @@ void writeObj(const std::string& path) {
   std::fclose(f);
 }
 
-void BM_kaz_filter_smooth_unit(benchmark::State& state) {
-  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "smooth", scratch + "/unit.3d", scratch + "/out.3d"});
-}
-void BM_kaz_filter_smooth_x1000(benchmark::State& state) {
-  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "smooth", scratch + "/x1000.3d", scratch + "/out.3d"});
-}
-void BM_kaz_filter_split_unit(benchmark::State& state) {
-  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "split", scratch + "/unit.3d", scratch + "/out.3d"});
-}
-void BM_kaz_filter_split_x1000(benchmark::State& state) {
-  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), "split", scratch + "/x1000.3d", scratch + "/out.3d"});
-}
-void BM_assimp_export_smooth_normals(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/out.obj", "-gsn"});
+void kazFilter(benchmark::State& state, const char* operation, const char* input) {
+  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), operation, scratch + input, scratch + "/out.3d"});
 }
 
-BENCHMARK(BM_kaz_filter_smooth_unit)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_kaz_filter_smooth_x1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_kaz_filter_split_unit)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_kaz_filter_split_x1000)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_assimp_export_smooth_normals)->Unit(benchmark::kMillisecond)->Iterations(3);
+void BM_kaz_filter_smooth_unit(benchmark::State& state) { kazFilter(state, "smooth", "/unit.3d"); }
+void BM_kaz_filter_smooth_x1000(benchmark::State& state) { kazFilter(state, "smooth", "/x1000.3d"); }
+void BM_kaz_filter_split_unit(benchmark::State& state) { kazFilter(state, "split", "/unit.3d"); }
+void BM_kaz_filter_split_x1000(benchmark::State& state) { kazFilter(state, "split", "/x1000.3d"); }
+
+// The peer of smooth: smooth normals made while reading, written in assimp's
+// binary form.
+void BM_assimp_export_smooth_normals(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/smooth.assbin", "-gsn"});
+}
+
+// No installed program splits a mesh into its connected pieces; the nearest
+// work is assimp joining the vertices at one position while reading the mesh.
+void BM_assimp_export_join_vertices(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/joined.assbin", "-jiv"});
+}
+
+BENCHMARK(BM_kaz_filter_smooth_unit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_kaz_filter_smooth_x1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_smooth_normals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_kaz_filter_split_unit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_kaz_filter_split_x1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_join_vertices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
@@ -106,11 +113,18 @@ int main(int argc, char** argv) {
   writeWorld(scratch + "/unit.3d", 1);
   writeWorld(scratch + "/x1000.3d", 1000);
   writeObj(scratch + "/unit.obj");
+  tvbench::describePeer(
+      "smooth: assimp export IN OUT.assbin -gsn (read the OBJ, make smooth normals, write assimp's binary form); "
+      "split: there is no peer that splits a mesh into connected pieces, the nearest is assimp export -jiv "
+      "(join the vertices at one position while reading)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  for (const char* name : {"/unit.3d", "/x1000.3d", "/unit.obj", "/out.3d", "/out.obj", "/out.mtl"})
+  // The last run of ours was a split.
+  tvbench::checkCounts("triangles", tvbench::countLines(scratch + "/out.3d", "triangle "),
+                       tvbench::assimpFaces(scratch + "/joined.assbin"));
+  for (const char* name : {"/unit.3d", "/x1000.3d", "/unit.obj", "/out.3d", "/smooth.assbin", "/joined.assbin"})
     std::remove((scratch + name).c_str());
   rmdir(folder);
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -19,9 +19,19 @@ void SetError(int code) {
 
 namespace {
 
+// The writer is the stream's only user: no lock is taken for each item, and
+// the few bytes of most items go straight into the stream's buffer.
 int WriteBytes(FILE *f, const unsigned char *bytes, size_t count) {
   if (PlexoError) return 0;
-  if (fwrite(bytes, 1, count, f) != count) {
+  if (count <= 64) {
+    for (size_t i = 0; i < count; i++)
+      if (putc_unlocked(bytes[i], f) == EOF) {
+        SetError(-1);
+        return 0;
+      }
+    return 1;
+  }
+  if (fwrite_unlocked(bytes, 1, count, f) != count) {
     SetError(-1);
     return 0;
   }
@@ -47,24 +57,35 @@ int PutShort(FILE *f, int value) {
   return WriteBytes(f, bytes, 2);
 }
 
-int PutInts(FILE *f, const int *values, int count) {
-  for (int i = 0; i < count; i++) {
-    unsigned char bytes[4];
-    BigEndian(static_cast<uint32_t>(values[i]), bytes);
-    if (!WriteBytes(f, bytes, 4)) return 0;
+namespace {
+
+// Writes 4-byte values as big-endian words, a chunk of them in one call.
+int PutWords(FILE *f, const unsigned char *values, int count) {
+  unsigned char bytes[64];
+  for (int done = 0; done < count; done += 16) {
+    int n = count - done < 16 ? count - done : 16;
+    for (int i = 0; i < n; i++) {
+      uint32_t word;
+      memcpy(&word, values + 4 * (done + i), 4);
+      BigEndian(word, bytes + 4 * i);
+    }
+    if (!WriteBytes(f, bytes, 4 * static_cast<size_t>(n))) return 0;
   }
   return !PlexoError;
 }
 
+}  // namespace
+
+int PutInts(FILE *f, const int *values, int count) {
+  static_assert(sizeof(int) == 4, "model files hold 32-bit integers");
+  if (count <= 0) return !PlexoError;
+  return PutWords(f, reinterpret_cast<const unsigned char *>(values), count);
+}
+
 int PutFloats(FILE *f, const float *values, int count) {
-  for (int i = 0; i < count; i++) {
-    uint32_t word;
-    memcpy(&word, &values[i], 4);
-    unsigned char bytes[4];
-    BigEndian(word, bytes);
-    if (!WriteBytes(f, bytes, 4)) return 0;
-  }
-  return !PlexoError;
+  static_assert(sizeof(float) == 4, "model files hold 32-bit reals");
+  if (count <= 0) return !PlexoError;
+  return PutWords(f, reinterpret_cast<const unsigned char *>(values), count);
 }
 
 int PutReals(FILE *f, const double *values, int count) {

@@ -1,5 +1,8 @@
 #include "store/RecordLife.h"
 
+#include <sys/mman.h>
+
+#include <cstdint>
 #include <cstring>
 
 #include "shell/Allocator.h"
@@ -48,6 +51,73 @@ void ReleaseSpares(T *&spare) {
   }
 }
 
+// Vertices, beads and polygons are carved from blocks of many records: one
+// allocation, and memory touched in order, for thousands of records instead
+// of one allocation each. A freed record goes to its spare list as before;
+// the blocks go back to the allocator when no record of the kind is in use.
+struct RecordBlocks {
+  void *first = nullptr;  // the blocks, linked through their first word
+  size_t live = 0;        // records handed out and not freed
+  unsigned nextCount = 0;  // records in the next block
+};
+
+const unsigned FirstBlockRecords = 64;
+const size_t MaxBlockBytes = 8u << 20;
+const size_t HugePage = 2u << 20;
+
+// Large blocks ask for huge pages: a model of millions of records otherwise
+// spends much of its reading time in page faults.
+void PreferHugePages(char *block, size_t size) {
+  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HugePage - 1) & ~(HugePage - 1);
+  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(HugePage - 1);
+  if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+}
+
+RecordBlocks VertexBlocks, BeadBlocks, PolygonBlocks;
+
+template <typename T>
+T *TakePooledRecord(T *&spare, RecordBlocks &blocks) {
+  if (!spare) {
+    unsigned count = blocks.nextCount ? blocks.nextCount : FirstBlockRecords;
+    const size_t header = (sizeof(void *) + alignof(T) - 1) / alignof(T) * alignof(T);
+    size_t size = header + count * sizeof(T);
+    char *block = static_cast<char *>(Allocate(static_cast<unsigned>(size)));
+    if (block) {
+      if (size >= 2 * HugePage) PreferHugePages(block, size);
+      *reinterpret_cast<void **>(block) = blocks.first;
+      blocks.first = block;
+      T *records = reinterpret_cast<T *>(block + header);
+      for (unsigned i = count; i-- > 0;) {
+        records[i].Next = spare;
+        spare = &records[i];
+      }
+      blocks.nextCount = 2 * count * sizeof(T) <= MaxBlockBytes ? 2 * count : count;
+    }
+  }
+  blocks.live++;
+  return TakeRecord(spare);
+}
+
+template <typename T>
+void GiveBackPooledRecord(T *&spare, RecordBlocks &blocks, T *record) {
+  PushRecord(spare, record);
+  blocks.live--;
+}
+
+// Forgets the spare records; their blocks are freed once none of the kind
+// is in use.
+template <typename T>
+void ReleasePooledSpares(T *&spare, RecordBlocks &blocks) {
+  spare = nullptr;
+  if (blocks.live) return;
+  while (blocks.first) {
+    void *next = *static_cast<void **>(blocks.first);
+    Free(blocks.first);
+    blocks.first = next;
+  }
+  blocks.nextCount = 0;
+}
+
 void SetIdentity(double m[16]) {
   for (int i = 0; i < 16; i++) m[i] = (i % 5 == 0) ? 1.0 : 0.0;
 }
@@ -55,7 +125,7 @@ void SetIdentity(double m[16]) {
 }  // namespace
 
 Vertex *NewVertex(double x, double y, double z) {
-  Vertex *vertex = TakeRecord(SpareVertices);
+  Vertex *vertex = TakePooledRecord(SpareVertices, VertexBlocks);
   vertex->Coordinate[0] = x;
   vertex->Coordinate[1] = y;
   vertex->Coordinate[2] = z;
@@ -63,28 +133,28 @@ Vertex *NewVertex(double x, double y, double z) {
 }
 
 void FreeVertex(Vertex *vertex) {
-  PushRecord(SpareVertices, vertex);
+  GiveBackPooledRecord(SpareVertices, VertexBlocks, vertex);
   vertex->Prev = Poisoned<Vertex>();
   vertex->Chain = Poisoned<Vertex>();
   vertex->FirstUse = Poisoned<PolygonBead>();
 }
 
-void FreeSpareVertices() { ReleaseSpares(SpareVertices); }
+void FreeSpareVertices() { ReleasePooledSpares(SpareVertices, VertexBlocks); }
 
-PolygonBead *NewPolygonBead() { return TakeRecord(SparePolygonBeads); }
+PolygonBead *NewPolygonBead() { return TakePooledRecord(SparePolygonBeads, BeadBlocks); }
 
 void FreePolygonBead(PolygonBead *bead) {
-  PushRecord(SparePolygonBeads, bead);
+  GiveBackPooledRecord(SparePolygonBeads, BeadBlocks, bead);
   bead->NextUse = Poisoned<PolygonBead>();
   bead->Owner = Poisoned<Polygon>();
 }
 
-void FreeSparePolygonBeads() { ReleaseSpares(SparePolygonBeads); }
+void FreeSparePolygonBeads() { ReleasePooledSpares(SparePolygonBeads, BeadBlocks); }
 
-Polygon *NewPolygon() { return TakeRecord(SparePolygons); }
+Polygon *NewPolygon() { return TakePooledRecord(SparePolygons, PolygonBlocks); }
 
 void FreePolygon(Polygon *polygon) {
-  PushRecord(SparePolygons, polygon);
+  GiveBackPooledRecord(SparePolygons, PolygonBlocks, polygon);
   polygon->Prev = Poisoned<Polygon>();
   polygon->NextInOwner = Poisoned<Polygon>();
   polygon->PrevInOwner = Poisoned<Polygon>();
@@ -94,7 +164,7 @@ void FreePolygon(Polygon *polygon) {
   polygon->FirstBead = Poisoned<PolygonBead>();
 }
 
-void FreeSparePolygons() { ReleaseSpares(SparePolygons); }
+void FreeSparePolygons() { ReleasePooledSpares(SparePolygons, PolygonBlocks); }
 
 SubObject *NewSubObject() { return TakeRecord(SpareSubObjects); }
 void FreeSubObject(SubObject *subObject) { PushRecord(SpareSubObjects, subObject); }

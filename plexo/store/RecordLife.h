@@ -1,6 +1,7 @@
 // Creation and release of the store's records. The high-volume records come
-// from per-type spare lists shared by both stores; objects, materials and
-// textures come from and go back to the tracked allocator.
+// from per-type spare lists shared by both stores (vertices, beads and
+// polygons carved from large blocks); objects, materials and textures come
+// from and go back to the tracked allocator.
 #pragma once
 
 #include "store/Records.h"

@@ -234,10 +234,13 @@ void DeleteDuplicateVertices() {
   }
   // Without merges the rings only change where the file repeated a corner.
   bool ringsChanged = (merged || survey.repeatedCorner) && SussMinkyPolygons() > 0;
-  CheckIntegrity();
-  // Unchanged rings give the same connections again.
-  if (merged || ringsChanged) MakeConnections();
   object->NormalsOK = 0;
+  // The check is of what the merge did: with nothing merged the lists are as
+  // they came (a file that shares its vertices costs one pass), and unchanged
+  // rings give the same connections again.
+  if (!merged && !ringsChanged) return;
+  CheckIntegrity();
+  MakeConnections();
 }
 
 namespace {

@@ -16,8 +16,9 @@ std::string stagePath(const std::string& relative);
 // into `outputPath` and its error stream thrown away; true on status 0.
 bool run(const std::vector<std::string>& words, const std::string& outputPath = "/dev/null");
 
-// Runs the program once per benchmark iteration; a failure ends the
-// benchmark with an error naming the program.
+// Runs the program once untimed (the warm-up), then once per benchmark
+// iteration; a failure ends the benchmark with an error naming the program.
+// Give the benchmark UseRealTime(): the CPU time is this process's own.
 void runEach(benchmark::State& state, const std::vector<std::string>& words,
              const std::string& outputPath = "/dev/null");
 

@@ -1,0 +1,36 @@
+// Reads one model file the way the modeller opens it and prints the polygons
+// and vertices it holds and the peak resident memory: the whole-process
+// reader the benchmarks time beside `cat` and count converters' outputs with.
+// Usage: plexo_read [--count] FILE (without --count only the peak memory is
+// printed, so that a timed run does the read alone)
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "shell/ProgramState.h"
+#include "store/Accessors.h"
+#include "store/ModelReader.h"
+#include "store/Storage.h"
+#include "store/Structure.h"
+
+int main(int argc, char **argv) {
+  bool count = argc == 3 && std::strcmp(argv[1], "--count") == 0;
+  if (argc != 2 && !count) {
+    std::fprintf(stderr, "usage: plexo_read [--count] FILE\n");
+    return 2;
+  }
+  InitialiseStorage();
+  if (!ReadPlexo(argv[argc - 1])) return 1;
+  long polygons = 0, vertices = 0;
+  for (Object *object = count ? *FirstObject() : nullptr; object; object = object->Next) {
+    for (Polygon *p = object->FirstPolygon; p; p = p->Next) polygons++;
+    for (Vertex *v = object->FirstVertex; v; v = v->Next) vertices++;
+  }
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  // After the reader's own "Object:" lines.
+  if (count) std::printf("polygons %ld\nvertices %ld\n", polygons, vertices);
+  std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+  return 0;
+}
