@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/wait.h>
@@ -14,58 +15,6 @@ extern char** environ;
 
 namespace tvproc {
 namespace {
-
-void writeAll(int fd, const void* data, size_t size) {
-  const char* p = static_cast<const char*>(data);
-  while (size > 0) {
-    ssize_t n = ::write(fd, p, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return;
-    p += n;
-    size -= size_t(n);
-  }
-}
-
-// In the child after fork: only async-signal-safe calls.
-[[noreturn]] void becomeChild(const char* const argv[], const Spawn& how, int reportFd) {
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  for (int s = 1; s < NSIG; ++s) {
-    if (s == SIGKILL || s == SIGSTOP) continue;
-    struct sigaction current;
-    if (sigaction(s, nullptr, &current) == 0 && current.sa_handler != SIG_DFL &&
-        current.sa_handler != SIG_IGN) {
-      signal(s, SIG_DFL);
-    }
-  }
-  if (how.newSession) setsid();
-  int error = 0;
-  const int fds[3] = {how.stdinFd, how.stdoutFd, how.stderrFd};
-  for (int target = 0; target < 3 && error == 0; ++target) {
-    int fd = fds[target];
-    if (fd < 0) continue;
-    if (fd == target) {
-      int flags = fcntl(fd, F_GETFD);
-      if (flags >= 0) fcntl(fd, F_SETFD, flags & ~FD_CLOEXEC);
-    } else if (dup2(fd, target) < 0) {
-      error = errno;
-    }
-  }
-  if (error == 0 && how.folder && chdir(how.folder) != 0) error = errno;
-  if (error == 0) {
-    char* const* env = how.environment ? how.environment : environ;
-    char* const* args = const_cast<char* const*>(argv);
-    if (how.searchPath) {
-      execvpe(argv[0], args, env);
-    } else {
-      execve(argv[0], args, env);
-    }
-    error = errno;
-  }
-  writeAll(reportFd, &error, sizeof error);
-  _exit(127);
-}
 
 Outcome fromStatus(int status) {
   Outcome o;
@@ -107,31 +56,40 @@ int Outcome::shellStatus() const {
 
 int start(const char* const argv[], const Spawn& how, pid_t* pid) {
   if (!argv || !argv[0] || !argv[0][0]) return EINVAL;
-  int report[2];
-  if (pipe2(report, O_CLOEXEC) != 0) return errno;
-  pid_t child = fork();
-  if (child < 0) {
-    int error = errno;
-    close(report[0]);
-    close(report[1]);
-    return error;
-  }
-  if (child == 0) becomeChild(argv, how, report[1]);
-  close(report[1]);
-  int error = 0;
-  ssize_t got;
-  do {
-    got = read(report[0], &error, sizeof error);
-  } while (got < 0 && errno == EINTR);
-  close(report[0]);
-  if (got == ssize_t(sizeof error) && error != 0) {
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  // posix_spawn reports a failed exec as its result, and does not copy the
+  // parent's memory: starting from a large program stays cheap.
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  const int fds[3] = {how.stdinFd, how.stdoutFd, how.stderrFd};
+  for (int target = 0; target < 3; ++target) {
+    if (fds[target] < 0) continue;
+    if (fds[target] == target) {
+      // dup2 onto itself would keep close-on-exec: go through a spare copy.
+      posix_spawn_file_actions_adddup2(&actions, target, 100 + target);
+      posix_spawn_file_actions_adddup2(&actions, 100 + target, target);
+      posix_spawn_file_actions_addclose(&actions, 100 + target);
+    } else {
+      posix_spawn_file_actions_adddup2(&actions, fds[target], target);
     }
-    return error;
   }
-  *pid = child;
-  return 0;
+  if (how.folder) posix_spawn_file_actions_addchdir_np(&actions, how.folder);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t none, all;
+  sigemptyset(&none);
+  sigfillset(&all);
+  posix_spawnattr_setsigmask(&attributes, &none);
+  posix_spawnattr_setsigdefault(&attributes, &all);
+  short flags = POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF;
+  if (how.newSession) flags |= POSIX_SPAWN_SETSID;
+  posix_spawnattr_setflags(&attributes, flags);
+  char* const* env = how.environment ? how.environment : environ;
+  char* const* args = const_cast<char* const*>(argv);
+  int error = how.searchPath ? posix_spawnp(pid, argv[0], &actions, &attributes, args, env)
+                             : posix_spawn(pid, argv[0], &actions, &attributes, args, env);
+  posix_spawnattr_destroy(&attributes);
+  posix_spawn_file_actions_destroy(&actions);
+  return error;
 }
 
 bool poll(pid_t pid, Outcome* outcome) {

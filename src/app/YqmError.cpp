@@ -2,7 +2,6 @@
 
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <fcntl.h>
 #include <cstdio>
@@ -17,8 +16,8 @@
 #include "YqmXt.h"
 #include "YquExit.h"
 #include "YquUtil.h"
+#include "tv_process.h"
 
-extern char** environ;
 
 namespace {
 
@@ -35,15 +34,11 @@ int confirmToggleState = 0;  // "Don't repeat!" of the question boxes
 // Runs the system's confirm program on the message, without a shell; waits.
 void runSystemConfirm(const char* title, const char* text) {
   const char* argv[] = {"xconfirm", "-useslider", "-header", title, "-t", text, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  pid_t pid;
-  if (posix_spawnp(&pid, "xconfirm", &actions, nullptr, (char* const*)argv, environ) == 0) {
-    int status;
-    waitpid(pid, &status, 0);
-  }
-  posix_spawn_file_actions_destroy(&actions);
+  int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);
+  tvproc::Spawn how;
+  how.stdoutFd = quiet;
+  tvproc::run(argv, how);
+  if (quiet >= 0) close(quiet);
 }
 
 // Dispatches every kind of event until *cell leaves -1.

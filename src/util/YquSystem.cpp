@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
-#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -18,6 +17,7 @@
 #include <vector>
 
 #include "YquScratch.h"
+#include "tv_process.h"
 #include "YquString.h"
 #include "YquUtil.h"
 
@@ -43,36 +43,18 @@ void warnSwapSpace() {
   swapWarningGiven = 1;
 }
 
-// The signal mask the program had before run() blocked SIGCHLD; children
-// start with it.
+// The signal mask the program had before run() blocked SIGCHLD.
 sigset_t programMask;
 
 // Starts the program; 0 or the error number of the failed start.
 int spawn(pid_t* pid, const char* const argv[], int inputFd, int outputFd) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (inputFd >= 0) posix_spawn_file_actions_adddup2(&actions, inputFd, STDIN_FILENO);
-  if (outputFd >= 0) posix_spawn_file_actions_adddup2(&actions, outputFd, STDOUT_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  posix_spawnattr_setsigmask(&attributes, &programMask);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGMASK);
-  int error = posix_spawnp(pid, argv[0], &actions, &attributes, const_cast<char* const*>(argv),
-                           environ);
-  posix_spawnattr_destroy(&attributes);
-  posix_spawn_file_actions_destroy(&actions);
-  return error;
+  tvproc::Spawn how;
+  how.stdinFd = inputFd;
+  how.stdoutFd = outputFd;
+  return tvproc::start(argv, how, pid);
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return 127;
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  if (WIFSIGNALED(status)) return 128 + WTERMSIG(status);
-  return 127;
-}
+int waitFor(pid_t pid) { return tvproc::wait(pid).shellStatus(); }
 
 // Starts the program detached from us (no zombie is left behind); 0 or the
 // error number of the failed start.

@@ -6,7 +6,6 @@
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <spawn.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,9 +18,9 @@
 #include <ostream>
 
 #include "Std_Assert.h"
+#include "tv_process.h"
 #include "Std_Common.h"
 
-extern char** environ;
 
 const char* const URL_FILE_PROTOCOL = "file";
 const char* const URL_FTP_PROTOCOL = "ftp";
@@ -222,9 +221,7 @@ void Std_URL::close() {
     file = nullptr;
   }
   if (child > 0) {
-    int status;
-    while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
+    tvproc::wait(child);
     child = -1;
   }
   if (!temporary_file.empty()) {
@@ -269,12 +266,10 @@ bool Std_URL::open_pipe(const char* file_path) {
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  tvproc::Spawn how;
+  how.stdoutFd = fds[1];
   pid_t pid;
-  int error = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = tvproc::start(argv, how, &pid);
   ::close(fds[1]);
   if (error != 0) {
     ::close(fds[0]);
@@ -283,7 +278,7 @@ bool Std_URL::open_pipe(const char* file_path) {
   file = fdopen(fds[0], "r");
   if (file == nullptr) {
     ::close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    tvproc::wait(pid);
     return false;
   }
   child = pid;
