@@ -3,6 +3,9 @@
 #include "YqnNormTexKit.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnRenderKit.h"
+#include "YqnSplineArcKit.h"
+#include "YqnSplineBezKit.h"
+#include "YqnSplineCatRomKit.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
@@ -11,10 +14,13 @@ void YqnKitClasses::initClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Waiting for the background image, the Bezier, Catmull-Rom and arc
-  // splines, the animation controller and the spline-surface, lathe and
-  // Lines kits: they are registered here in their places once they exist.
+  // Waiting for the background image, the animation controller and the
+  // spline-surface, lathe and Lines kits: they are registered here in their
+  // places once they exist.
   YqnSplineKit::initClass();
+  YqnSplineBezKit::initClass();
+  YqnSplineCatRomKit::initClass();
+  YqnSplineArcKit::initClass();
   YqnSplineSetKit::initClass();
   YqnNormTexKit::initClass();
   YqnPhotorealInfoKit::initClass();
