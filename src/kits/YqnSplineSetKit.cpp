@@ -27,7 +27,6 @@ YqnSplineSetKit::YqnSplineSetKit() : boxStale(true), paramStale(true) {
   SO_KIT_ADD_CATALOG_ENTRY(coordinate3, SoCoordinate3, TRUE, this, \x0, TRUE);
   SO_KIT_ADD_CATALOG_LIST_ENTRY(splineList, SoGroup, TRUE, this, \x0, YqnSplineKit, TRUE);
   SO_KIT_INIT_INSTANCE();
-  getPart("ctrlCoordinate3", TRUE);
 }
 
 YqnSplineSetKit::YqnSplineSetKit(SoCoordinate3* ctrl, int makeSpline, int linear)

@@ -1,6 +1,7 @@
 // Spline pieces and spline sets: Bezier and Catmull-Rom evaluation,
 // tessellation layout, pieces, editing and the parameter cache.
 #include <gtest/gtest.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 
@@ -272,6 +273,41 @@ TEST_F(Spline, RegionalTessellationTouchesOnlyAffectedSplines) {
   set->tessellate(&changed);
   EXPECT_EQ(tess(set)[0], points[0]);
   EXPECT_EQ(tess(set)[3], SbVec3f(3, 9, 0));
+  set->unref();
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Spline, CurveSurvivesAsciiAndBinaryFiles) {
+  YqnSplineSetKit* set = Spline::curve({SbVec3f(0, 0, 0), SbVec3f(1, 1, 0), SbVec3f(3, 0, 0)});
+  set->pack(1, 0);
+  for (bool binary : {false, true}) {
+    SoOutput out;
+    out.setBinary(binary);
+    out.setBuffer(malloc(1000), 1000, realloc);
+    SoWriteAction write(&out);
+    write.apply(set);
+    void* buffer;
+    size_t size;
+    out.getBuffer(buffer, size);
+    SoInput in;
+    in.setBuffer(buffer, size);
+    SoNode* back = nullptr;
+    ASSERT_TRUE(SoDB::read(&in, back) && back) << binary;
+    back->ref();
+    YqnSplineSetKit* copy = (YqnSplineSetKit*)back;
+    ASSERT_EQ(copy->getNumSplines(), 1);
+    EXPECT_EQ(copy->getSpline(0)->getPart("ctrlCoordinate3", FALSE),
+              copy->getPart("ctrlCoordinate3", FALSE));
+    copy->pack(0, 0);
+    SoMFVec3f& points = ((SoCoordinate3*)copy->getPart("coordinate3", FALSE))->point;
+    ASSERT_EQ(points.getNum(), 9);
+    EXPECT_EQ(points[4], SbVec3f(1, 1, 0));
+    back->unref();
+    free(buffer);
+  }
   set->unref();
 }
 
