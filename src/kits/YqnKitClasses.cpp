@@ -8,6 +8,8 @@
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
+#include "YqnSplineSurfCatRomKit.h"
+#include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 
 void YqnKitClasses::initClasses() {
@@ -15,7 +17,7 @@ void YqnKitClasses::initClasses() {
   if (done) return;
   done = true;
   // Waiting for the background image, the animation controller and the
-  // spline-surface, lathe and Lines kits: they are registered here in their
+  // lathe and Lines kits: they are registered here in their
   // places once they exist.
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
@@ -26,4 +28,8 @@ void YqnKitClasses::initClasses() {
   YqnPhotorealInfoKit::initClass();
   YqnRenderKit::initClass();
   YqnTarvoKit::initClass();
+  YqnSplineSurfKit::initClass();
+  YqnSplineSurfBezKit::initClass();
+  YqnSplineSurfCatRomKit::initClass();
+  YqnSplineSurfSetKit::initClass();
 }
