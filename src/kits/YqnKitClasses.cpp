@@ -2,6 +2,7 @@
 
 #include "YqnNormTexKit.h"
 #include "YqnPhotorealInfoKit.h"
+#include "YqnPotterKit.h"
 #include "YqnRenderKit.h"
 #include "YqnSplineArcKit.h"
 #include "YqnSplineBezKit.h"
@@ -17,7 +18,7 @@ void YqnKitClasses::initClasses() {
   if (done) return;
   done = true;
   // Waiting for the background image, the animation controller and the
-  // lathe and Lines kits: they are registered here in their
+  // Lines kit: they are registered here in their
   // places once they exist.
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
@@ -32,4 +33,5 @@ void YqnKitClasses::initClasses() {
   YqnSplineSurfBezKit::initClass();
   YqnSplineSurfCatRomKit::initClass();
   YqnSplineSurfSetKit::initClass();
+  YqnPotterKit::initClass();
 }
