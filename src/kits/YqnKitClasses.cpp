@@ -1,5 +1,6 @@
 #include "YqnKitClasses.h"
 
+#include "YqnLineSetKit.h"
 #include "YqnNormTexKit.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnPotterKit.h"
@@ -17,9 +18,8 @@ void YqnKitClasses::initClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Waiting for the background image, the animation controller and the
-  // Lines kit: they are registered here in their
-  // places once they exist.
+  // Waiting for the background image and the animation controller: they
+  // are registered here in their places once they exist.
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
   YqnSplineCatRomKit::initClass();
@@ -29,6 +29,7 @@ void YqnKitClasses::initClasses() {
   YqnPhotorealInfoKit::initClass();
   YqnRenderKit::initClass();
   YqnTarvoKit::initClass();
+  YqnLineSetKit::initClass();
   YqnSplineSurfKit::initClass();
   YqnSplineSurfBezKit::initClass();
   YqnSplineSurfCatRomKit::initClass();
