@@ -1,5 +1,7 @@
 #include "YqnKitClasses.h"
 
+#include "YqnControllerKit.h"
+#include "YqnEngineSetKit.h"
 #include "YqnLineSetKit.h"
 #include "YqnNormTexKit.h"
 #include "YqnPhotorealInfoKit.h"
@@ -18,8 +20,7 @@ void YqnKitClasses::initClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Waiting for the background image and the animation controller: they
-  // are registered here in their places once they exist.
+  // Waiting for the background image: it is registered here once it exists.
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
   YqnSplineCatRomKit::initClass();
@@ -35,4 +36,6 @@ void YqnKitClasses::initClasses() {
   YqnSplineSurfCatRomKit::initClass();
   YqnSplineSurfSetKit::initClass();
   YqnPotterKit::initClass();
+  YqnControllerKit::initClass();
+  YqnEngineSetKit::initClass();
 }
