@@ -1,5 +1,6 @@
 #include "YqnKitClasses.h"
 
+#include "YqnBackgroundImage.h"
 #include "YqnControllerKit.h"
 #include "YqnEngineSetKit.h"
 #include "YqnLineSetKit.h"
@@ -20,7 +21,7 @@ void YqnKitClasses::initClasses() {
   static bool done = false;
   if (done) return;
   done = true;
-  // Waiting for the background image: it is registered here once it exists.
+  YqnBackgroundImage::initClass();
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
   YqnSplineCatRomKit::initClass();

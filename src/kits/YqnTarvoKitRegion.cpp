@@ -57,9 +57,14 @@ void YqnTarvoKit::getSelRowCol(int numCols, SoMFInt32* selection, std::vector<in
     if (colMark[a + 1]) cols.push_back(a);
 }
 
-// A triangle-strip shape is refined by the face utilities; until those
-// split faces, it answers 0 and stays as it is.
+// A triangle-strip shape (unpacked) has the faces all of whose vertices
+// are selected split around their centres.
 int YqnTarvoKit::subdivide(SoMFInt32* selection, int doRows, int doCols) {
+  if (stripsOf(this)) {
+    if (selection) YqnFacesUtil::subdivide(this, *selection);
+    geomChanged(this);
+    return 1;
+  }
   SoQuadMesh* mesh = quadMeshOf(this);
   if (!mesh) return 0;
   SoMFVec3f& points = ((SoCoordinate3*)getPart("coordinate3", TRUE))->point;
