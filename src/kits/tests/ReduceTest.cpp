@@ -106,15 +106,18 @@ TEST_F(Reduce, FlatAndBorderVerticesGoAtThresholdZero) {
   array.classify(0.5f, nullptr, 0);
   int faces = array.reduce(0, 0, &only, 1, nullptr, nullptr, 0);
   EXPECT_EQ(faces, before - 2);
-  YqnFacesUtil::purgeIx(index());
-  EXPECT_EQ(YqnFacesUtil::getNumFaces(index()), before - 2);
-  for (int i = 0; i < index().getNum(); i++) EXPECT_NE(index()[i], 12);
   // Point 2 in the middle of the bottom border: its faces lose one.
   int border = array.getVertex(2).getNumTri();
   only.setValue(2);
   faces = array.reduce(0, 0, &only, 1, nullptr, nullptr, 0);
   EXPECT_EQ(faces, before - 2 - 1);
   EXPECT_EQ(border, 3);
+  YqnFacesUtil::purgeIx(index());
+  EXPECT_EQ(YqnFacesUtil::getNumFaces(index()), before - 3);
+  for (int i = 0; i < index().getNum(); i++) {
+    EXPECT_NE(index()[i], 12);
+    EXPECT_NE(index()[i], 2);
+  }
 }
 
 TEST_F(Reduce, CreaseVerticesStayOffTheirLine) {
