@@ -40,3 +40,8 @@ void YqnKitClasses::initClasses() {
   YqnControllerKit::initClass();
   YqnEngineSetKit::initClass();
 }
+
+void YqnKitClasses::relinkCopy(SoNode* root) {
+  YqnSplineSetKit::registerSplineScene(root);
+  YqnSplineSurfSetKit::registerSplineScene(root);
+}
