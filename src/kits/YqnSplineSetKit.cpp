@@ -77,25 +77,32 @@ void YqnSplineSetKit::replaceSpline(YqnSplineKit* old, YqnSplineKit* spline) {
   registerSpline(spline);
 }
 
+// A part set again to the node it already holds would be released on the
+// way, so only parts that differ are set.
 void YqnSplineSetKit::registerSpline(YqnSplineKit* spline) {
-  spline->setPart("ctrlCoordinate3", getPart("ctrlCoordinate3", TRUE));
-  spline->setPart("coordinate3", getPart("coordinate3", TRUE));
+  for (const char* name : {"ctrlCoordinate3", "coordinate3"}) {
+    SoNode* own = getPart(name, TRUE);
+    if (spline->getPart(name, FALSE) != own) spline->setPart(name, own);
+  }
 }
 
 void YqnSplineSetKit::registerSplineScene(SoNode* root) {
   if (!root) return;
   root->ref();
-  SbBool searching = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setType(YqnSplineSetKit::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(root);
-  SoBaseKit::setSearchingChildren(searching);
-  SoPathList& paths = search.getPaths();
-  for (int i = 0; i < paths.getLength(); i++) {
-    YqnSplineSetKit* set = (YqnSplineSetKit*)paths[i]->getTail();
-    for (int s = 0; s < set->getNumSplines(); s++) set->registerSpline(set->getSpline(s));
+  {
+    // The search's paths hold the root too: they go before it is released.
+    SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    SoSearchAction search;
+    search.setType(YqnSplineSetKit::getClassTypeId(), TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(root);
+    SoBaseKit::setSearchingChildren(searching);
+    SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); i++) {
+      YqnSplineSetKit* set = (YqnSplineSetKit*)paths[i]->getTail();
+      for (int s = 0; s < set->getNumSplines(); s++) set->registerSpline(set->getSpline(s));
+    }
   }
   root->unrefNoDelete();
 }

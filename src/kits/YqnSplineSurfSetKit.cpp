@@ -83,26 +83,33 @@ YqnSplineSurfKit* YqnSplineSurfSetKit::getSplineSurf(int u, int v, int piece) {
   return (YqnSplineSurfKit*)list->getChild(i);
 }
 
+// Only parts that differ are set: setting a part to the node it holds
+// would release that node on the way.
 void YqnSplineSurfSetKit::registerSplineSurf(YqnSplineSurfKit* patch) {
-  patch->setPart("ctrlCoordinate3", getPart("ctrlCoordinate3", TRUE));
-  patch->setPart("coordinate3", getPart("coordinate3", TRUE));
+  for (const char* name : {"ctrlCoordinate3", "coordinate3"}) {
+    SoNode* own = getPart(name, TRUE);
+    if (patch->getPart(name, FALSE) != own) patch->setPart(name, own);
+  }
 }
 
 void YqnSplineSurfSetKit::registerSplineScene(SoNode* root) {
   if (!root) return;
   root->ref();
-  SbBool searching = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setType(YqnSplineSurfSetKit::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(root);
-  SoBaseKit::setSearchingChildren(searching);
-  for (int i = 0; i < search.getPaths().getLength(); i++) {
-    YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)search.getPaths()[i]->getTail();
-    SoNodeKitListPart* list = (SoNodeKitListPart*)set->getPart("splineSurfList", FALSE);
-    for (int p = 0; list && p < list->getNumChildren(); p++)
-      set->registerSplineSurf((YqnSplineSurfKit*)list->getChild(p));
+  {
+    // The search's paths hold the root too: they go before it is released.
+    SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(TRUE);
+    SoSearchAction search;
+    search.setType(YqnSplineSurfSetKit::getClassTypeId(), TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.apply(root);
+    SoBaseKit::setSearchingChildren(searching);
+    for (int i = 0; i < search.getPaths().getLength(); i++) {
+      YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)search.getPaths()[i]->getTail();
+      SoNodeKitListPart* list = (SoNodeKitListPart*)set->getPart("splineSurfList", FALSE);
+      for (int p = 0; list && p < list->getNumChildren(); p++)
+        set->registerSplineSurf((YqnSplineSurfKit*)list->getChild(p));
+    }
   }
   root->unrefNoDelete();
 }
