@@ -7,6 +7,7 @@
 
 #include "KitInit.h"
 #include "YqnControllerKit.h"
+#include "YqnEngineUtil.h"
 
 namespace {
 
@@ -93,6 +94,17 @@ TEST_F(Controller, PlayingCountsThePlayRange) {
   EXPECT_EQ(counter->min.getValue(), 750);
   EXPECT_EQ(counter->step.getValue(), -1);
   kit->stop();
+}
+
+TEST_F(Controller, EngineListsEmptyOnlyWithoutAName) {
+  SoMFEngine engines;
+  engines.set1Value(1, nullptr);
+  YqnEngineUtil::destroyEngine(engines, "Curve");
+  EXPECT_EQ(engines.getNum(), 2);
+  YqnEngineUtil::destroyEngine(engines, nullptr);
+  EXPECT_EQ(engines.getNum(), 0);
+  EXPECT_EQ(kit->getGlobalKeys(), nullptr);
+  EXPECT_EQ(kit->globalKeys.getNum(), 1);
 }
 
 }  // namespace
