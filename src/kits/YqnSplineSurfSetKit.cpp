@@ -177,7 +177,8 @@ void YqnSplineSurfSetKit::tessellate(SoMFInt32* region) {
   }
   packed = 0;
   SoNode* strips = getAlternate(SoIndexedTriangleStripSet::getClassTypeId(), 0);
-  if (!region || strips) {
+  // A surface read from a file has no loop records yet: it is laid out whole.
+  if (!region || strips || (int)pieceLoopIx.size() != pieceIx.getNum()) {
     if (!setupTessCoords()) {
       fprintf(stderr, "Spline surface has too many points; it is not tessellated\n");
       return;
