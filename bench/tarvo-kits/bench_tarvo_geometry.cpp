@@ -74,7 +74,7 @@ void BM_ReduceFaces(benchmark::State& state) {
   SoMFInt32& index = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
   SoMFVec3f& coords = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
   goal = kTarget;
-  int faces = 0;
+  int faces = 0, passes = 0;
   std::vector<int32_t> left;
   for (auto _ : state) {
     state.PauseTiming();
@@ -85,19 +85,21 @@ void BM_ReduceFaces(benchmark::State& state) {
     state.ResumeTiming();
     // As the Face Builder does: passes with a growing threshold.
     faces = YqnFacesUtil::getNumFaces(index);
-    for (float threshold = 0.05f; faces > kTarget && threshold < 100; threshold *= 2) {
+    passes = 0;
+    for (float threshold = 0.05f; faces > kTarget && threshold < 100; threshold *= 2, passes++) {
       YqnFacesVertexArr array(kit);
       array.classify(0.5f, nullptr, 0);
       faces = array.reduce(threshold, 0, nullptr, 0, nullptr, stopAtGoal, 0);
-      YqnFacesUtil::purgeIx(index);
     }
   }
   left.clear();
-  for (int i = 0; i + 3 < index.getNum(); i += 4)
-    if (index[i] >= 0) left.insert(left.end(), {index[i], index[i + 1], index[i + 2]});
+  for (int i = 0; i + 2 < index.getNum(); i++)
+    if (index[i] >= 0 && (i == 0 || index[i - 1] < 0))
+      left.insert(left.end(), {index[i], index[i + 1], index[i + 2]});
   std::vector<SbVec3f> points(coords.getValues(0), coords.getValues(0) + coords.getNum());
   state.counters["triangles"] = (double)left.size() / 3;
   state.counters["error"] = sphereError(points, left);
+  state.counters["passes"] = passes;
   kit->unref();
 }
 

@@ -157,12 +157,11 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     cur = tri[cur].backward, visited++;
   if (tri[cur].backward == 0 && visited == n) {
     int creases = 0;
+    std::vector<SbVec3f> normals(n);
+    for (int i = 0; i < n; i++) YqnFacesUtil::getFaceNormal(coords, index + tri[i].face, normals[i]);
     for (int i = 0, at = 0; i < n; i++) {
       int next = tri[at].backward;
-      SbVec3f a, b;
-      YqnFacesUtil::getFaceNormal(coords, index + tri[at].face, a);
-      YqnFacesUtil::getFaceNormal(coords, index + tri[next].face, b);
-      float dot = std::max(-1.0f, std::min(1.0f, a.dot(b)));
+      float dot = std::max(-1.0f, std::min(1.0f, normals[at].dot(normals[next])));
       if (std::acos(dot) > angle) {
         if (creases == 0) start = next;
         else tri[next].marked = true;
