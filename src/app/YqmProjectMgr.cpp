@@ -21,6 +21,7 @@
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
 #include "YqmXt.h"
+#include "YqnControllerKit.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -134,8 +135,9 @@ void YqmProjectMgr::saveCameraHeadlight() {
 void YqmProjectMgr::buildSceneRoot() {
   sceneRoot = new SoSeparator;
   sceneRoot->setName(kSceneRootName);
-  // Waiting for the animation controller: its kit goes into this switch.
-  sceneRoot->addChild(namedSwitch("Tarvo_Controller", SO_SWITCH_ALL));
+  SoSwitch* controller = namedSwitch("Tarvo_Controller", SO_SWITCH_ALL);
+  controller->addChild(new YqnControllerKit);
+  sceneRoot->addChild(controller);
   viewerSwitch = namedSwitch("Tarvo_Viewer", SO_SWITCH_NONE);
   viewerSwitch->addChild(namedInfo("Title"));
   viewerSwitch->addChild(namedInfo("Viewer"));

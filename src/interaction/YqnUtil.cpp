@@ -294,8 +294,7 @@ int YqnUtil::getChildByName(SoGroup* group, const char* prefix) {
 SoNode* YqnUtil::copyNode(SoNode* node) {
   if (!node) return nullptr;
   SoNode* copy = node->copy(FALSE);
-  // Waiting for the spline and spline-surface sets: their copies are
-  // re-linked to their shared coordinates here once they exist.
+  YqnKitClasses::relinkCopy(copy);
   return copy;
 }
 

@@ -97,12 +97,15 @@ bool validNumbers(const SoMFVec3f& coords, const int32_t* polygon, int n) {
 // The check mode's rule: corners may only return to the latest new
 // position or the one before it, and there must be three positions.
 bool passesCheck(const SoMFVec3f& coords, const int32_t* polygon, int n) {
+  // Points are told apart exactly; the box of the polygon's own corners only
+  // spreads them over the hash, so the check costs the polygon, not the
+  // whole coordinate list.
   SbBox3f box;
-  YqnUtil::computeBBoxCoords(const_cast<SoMFVec3f&>(coords), box);
+  for (int i = 0; i < n; i++) box.extendBy(coords[polygon[i]]);
   SbVec3f low = box.getMin(), size = box.getMax() - box.getMin(), inverse;
   for (int axis = 0; axis < 3; axis++) inverse[axis] = size[axis] < 1e-6f ? 0.0f : 1.0f / size[axis];
   SoMFVec3f seen;
-  YqnHasher hasher(&seen, coords.getNum(), low, inverse);
+  YqnHasher hasher(&seen, n, low, inverse);
   int highest = -1;
   bool ok = true;
   for (int i = 0; i < n && ok; i++) {

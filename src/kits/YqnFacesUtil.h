@@ -35,6 +35,18 @@ class YqnFacesUtil {
   // Sets every float component strictly within 1e-6 of zero to 0.
   static void cleanZero(SoField* field);
 
+  // Face-set editing on the unpacked form (one triangle of four entries per
+  // face). A face selection holds ascending face start positions.
+  static void getFaces(const SoMFVec3f* coords, const SoMFInt32& index, const SoMFInt32& vertices,
+                       SoMFInt32& faces, int allVertices);
+  static int getNumFaces(const SoMFInt32& index);
+  static void flipFaces(const SoMFVec3f* coords, SoMFInt32& index, const SoMFInt32& faces);
+  static void deleteFaces(SoShapeKit* kit, const SoMFInt32& faces);
+  static void splitFaces(SoShapeKit* kit, const SoMFInt32& faces);
+  // Splits the faces all of whose vertices are selected.
+  static void subdivide(SoShapeKit* kit, const SoMFInt32& vertices);
+  static void subdivide(SoMFVec3f& coords, SoMFInt32& index, const SoMFInt32& vertices);
+
   // Appends the triangles of a polygon (with optional interior holes) to
   // `output`; null on success or rejection, else the tessellator's error.
   static const char* triangulate(const SoMFVec3f& coords, const int32_t* polygon,

@@ -14,14 +14,14 @@ YqnRenderKit::YqnRenderKit() {
   SO_KIT_CONSTRUCTOR(YqnRenderKit);
   SO_KIT_ADD_FIELD(reflect, (0.0f));
   SO_KIT_ADD_FIELD(refract, (1.0f));
-  SO_KIT_ADD_FIELD(translucency, (0.0f));
-  SO_KIT_ADD_FIELD(specularPower, (0.5f));
   SO_KIT_ADD_FIELD(extinction, (1.0f));
-  SO_KIT_ADD_FIELD(textureMode, (0));
+  SO_KIT_ADD_FIELD(specularPower, (0.5f));
+  SO_KIT_ADD_FIELD(translucency, (0.0f));
+  SO_KIT_ADD_FIELD(textureMode, (1));
   SO_KIT_ADD_FIELD(originalTexturePath, ("."));
   SO_KIT_ADD_FIELD(originalFormat, ("sgi"));
   SO_KIT_ADD_FIELD(textureComponent, (0));
-  SO_KIT_ADD_FIELD(textureSize, (0.0f));
+  SO_KIT_ADD_FIELD(textureSize, (3.0f));
   textureComponent.setNum(0);
   textureSize.setNum(0);
   textureComponent.setDefault(TRUE);
@@ -59,4 +59,65 @@ int YqnRenderKit::insertTextureTransform(SoTexture2Transform* transform) {
   SoNodeKitListPart* list = (SoNodeKitListPart*)getPart("textureTransformList", TRUE);
   list->addChild(transform);
   return list->getNumChildren() - 1;
+}
+
+SoTexture2Transform* YqnRenderKit::getTextureTransform(int n) {
+  SoNodeKitListPart* list = (SoNodeKitListPart*)getPart("textureTransformList", TRUE);
+  int count = list->getNumChildren();
+  if (n < 0 || n > count) return nullptr;
+  if (n < count) return (SoTexture2Transform*)list->getChild(n);
+  SoTexture2Transform* transform = new SoTexture2Transform;
+  insertTextureTransform(transform);
+  return transform;
+}
+
+int YqnRenderKit::removeTexture(int n) {
+  if (n < 0 || n >= getNumTextures()) return 0;
+  ((SoNodeKitListPart*)getPart("textureList", TRUE))->removeChild(n);
+  return 1;
+}
+
+void YqnRenderKit::setTextureMode(SoBaseKit* object, int mode) {
+  textureMode = mode;
+  SoTexture2* shown = object ? (SoTexture2*)object->getPart("texture2", TRUE) : nullptr;
+  if (!shown) return;
+  if (!mode) {
+    shown->filename = "";
+    return;
+  }
+  SoTexture2* layer = getTexture(0);
+  if (!layer || layer->filename.getValue().getLength() == 0) return;
+  shown->model = layer->model.getValue();
+  shown->blendColor = layer->blendColor.getValue();
+  shown->wrapS = layer->wrapS.getValue();
+  shown->wrapT = layer->wrapT.getValue();
+  shown->filename = layer->filename.getValue();
+  SbVec2s size;
+  int components;
+  const unsigned char* pixels = layer->image.getValue(size, components);
+  shown->image.setValue(size, components, pixels);
+}
+
+void YqnRenderKit::setTextureComponent(int n, short component) {
+  int layers = getNumTextures();
+  if (n < 0 || n > layers) return;
+  if (textureComponent.getNum() < n)
+    for (int i = textureComponent.getNum(); i < layers; i++) textureComponent.set1Value(i, 0);
+  textureComponent.set1Value(n, component);
+}
+
+short YqnRenderKit::getTextureComponent(int n) {
+  return n >= 0 && n < textureComponent.getNum() ? textureComponent[n] : 0;
+}
+
+void YqnRenderKit::setTextureSize(int n, float size) {
+  int layers = getNumTextures();
+  if (n < 0 || n > layers) return;
+  if (textureSize.getNum() < n)
+    for (int i = textureSize.getNum(); i < layers; i++) textureSize.set1Value(i, 5.0f);
+  textureSize.set1Value(n, size);
+}
+
+float YqnRenderKit::getTextureSize(int n) {
+  return n >= 0 && n < textureSize.getNum() ? textureSize[n] : 5.0f;
 }

@@ -1,6 +1,8 @@
-// An object's ray-trace surface values and texture layers. Waiting for the
-// render kit: this holds its fields and lists, and the texture calls the
-// object kit makes.
+// An object's ray-trace surface values and texture layers: each layer a
+// texture with its own transform, size and component code. Only layer 0
+// reaches the view, copied into the object's own texture when the texture
+// mode is on; the kit itself takes no part in drawing, picking, bounding
+// boxes or events.
 #pragma once
 
 #include <Inventor/fields/SoMFFloat.h>
@@ -21,9 +23,9 @@ class YqnRenderKit : public SoSeparatorKit {
  public:
   SoSFFloat reflect;
   SoSFFloat refract;
-  SoSFFloat translucency;
-  SoSFFloat specularPower;
   SoSFFloat extinction;
+  SoSFFloat specularPower;
+  SoSFFloat translucency;
   SoSFShort textureMode;
   SoSFName originalTexturePath;
   SoSFName originalFormat;
@@ -39,6 +41,24 @@ class YqnRenderKit : public SoSeparatorKit {
   SoTexture2* getTexture(int n);
   int insertTexture(SoTexture2* texture);
   int insertTextureTransform(SoTexture2Transform* transform);
+  // Transform n; n equal to the count appends a new one.
+  SoTexture2Transform* getTextureTransform(int n);
+  int removeTexture(int n);
+  int getTextureMode() { return textureMode.getValue(); }
+  // Stores the mode; on, layer 0 is shown through the object's texture.
+  void setTextureMode(SoBaseKit* object, int mode);
+  // Entries past the list read as component 0 and size 5.0.
+  void setTextureComponent(int n, short component);
+  short getTextureComponent(int n);
+  void setTextureSize(int n, float size);
+  float getTextureSize(int n);
+
+  virtual void GLRender(SoGLRenderAction*) {}
+  virtual void callback(SoCallbackAction*) {}
+  virtual void getBoundingBox(SoGetBoundingBoxAction*) {}
+  virtual void getMatrix(SoGetMatrixAction*) {}
+  virtual void handleEvent(SoHandleEventAction*) {}
+  virtual void rayPick(SoRayPickAction*) {}
 
  protected:
   virtual ~YqnRenderKit();

@@ -6,6 +6,8 @@
 #include <Inventor/fields/SoSFShort.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 
+#include <vector>
+
 class SoBaseList;
 class SoMFInt32;
 class SoPath;
@@ -70,6 +72,17 @@ class YqnTarvoKit : public SoShapeKit {
   void addChildObj(YqnTarvoKit* child);
   // 1 for the three wrapper types, whose first child is the wrapper kit.
   int getWrapOffset();
+
+  // Regions: refine, or show alone, the part of the shape around the
+  // selected vertices; the rows and columns between selected vertices of a
+  // grid of `numCols` columns; the point of a quad mesh at a texture
+  // coordinate.
+  virtual int subdivide(SoMFInt32* selection, int doRows, int doCols);
+  virtual int showRegion(SoMFInt32* selection);
+  void getSelRowCol(int numCols, SoMFInt32* selection, std::vector<int>& rows,
+                    std::vector<int>& cols, int flag);
+  static int computeParamPoint(SoNode* node, const SbVec2f& param, SbVec3f& point,
+                               SbVec3f& normal);
 
   // Packed and unpacked forms, 3D text into faces, duplicates.
   virtual void tessellate(SoMFInt32* selection);

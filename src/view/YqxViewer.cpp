@@ -27,6 +27,7 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
+#include "YqnBackgroundImage.h"
 #include "YqnUtil.h"
 #include "YqxGrid.h"
 #include "YqxUtil.h"
@@ -170,6 +171,7 @@ YqxViewer::~YqxViewer() {
     viewers[slot] = nullptr;
   }
   root->unref();
+  if (backgroundImage) backgroundImage->unref();
   if (overlayRoot) overlayRoot->unref();
   delete highlight;
   for (SoCamera* c : cameras) c->unref();
@@ -310,14 +312,15 @@ int YqxViewer::setCamera(SoCamera* camera, int kind) {
     cameras[kind]->unref();
     cameras[kind] = camera;
   }
-  // Waiting for the background-image node: child 0 of the root takes it.
-  int cameraAt = root->getNumChildren() > 0 && root->getChild(0)->isOfType(SoCamera::getClassTypeId())
-                     ? 0
-                     : -1;
-  if (cameraAt >= 0)
-    root->replaceChild(cameraAt, camera);
+  // The background image, when there is one, is child 0; the camera follows.
+  int first = backgroundImage && root->getNumChildren() > 0 && root->getChild(0) == backgroundImage
+                  ? 1
+                  : 0;
+  if (root->getNumChildren() > first &&
+      root->getChild(first)->isOfType(SoCamera::getClassTypeId()))
+    root->replaceChild(first, camera);
   else
-    root->insertChild(camera, 0);
+    root->insertChild(camera, first);
   if (current) {
     current->setSceneGraph(root);
     current->setCamera(camera);
@@ -525,21 +528,56 @@ void YqxViewer::showLogo(int on) {
   if (SoNode* logo = YqnUtil::readString(scene)) setOverlaySceneGraph(logo, 80, 80);
 }
 
-// Waiting for the background-image node: without it these keep the defaults.
-void YqxViewer::setImageName(const char*) {}
-const char* YqxViewer::getImageName() { return nullptr; }
-void YqxViewer::setImageMaintainAspect(int) {}
-int YqxViewer::getImageMaintainAspect() { return 0; }
-void YqxViewer::setImageScaleType(int) {}
-int YqxViewer::getImageScaleType() { return 0; }
-void YqxViewer::setImageScale(float, float) {}
-void YqxViewer::getImageScale(float& x, float& y) { x = y = 1; }
-void YqxViewer::setImagePosition(float, float) {}
-void YqxViewer::getImagePosition(float& x, float& y) { x = y = 0; }
+// ---- background image ---------------------------------------------------------
+
+void YqxViewer::imageWindowSizeCB(void* data, short size[2]) {
+  SbVec2s window = ((YqxViewer*)data)->getSize();
+  size[0] = window[0];
+  size[1] = window[1];
+}
+
+YqnBackgroundImage* YqxViewer::image() {
+  if (!backgroundImage) {
+    backgroundImage = new YqnBackgroundImage(imageWindowSizeCB, this);
+    backgroundImage->ref();
+    root->insertChild(backgroundImage, 0);
+  }
+  return (YqnBackgroundImage*)backgroundImage;
+}
+
+void YqxViewer::setImageName(const char* file) { image()->setFilename(file); }
+const char* YqxViewer::getImageName() {
+  return backgroundImage ? image()->filename.getValue().getString() : nullptr;
+}
+void YqxViewer::setImageMaintainAspect(int flag) { image()->setMaintainAspect(flag); }
+int YqxViewer::getImageMaintainAspect() {
+  return backgroundImage ? image()->maintainAspect.getValue() : 0;
+}
+void YqxViewer::setImageScaleType(int type) { image()->setScaleType(type); }
+int YqxViewer::getImageScaleType() { return backgroundImage ? image()->scaleType.getValue() : 0; }
+void YqxViewer::setImageScale(float x, float y) {
+  SbVec2f zoom(x, y);
+  image()->setScale(zoom);
+}
+void YqxViewer::getImageScale(float& x, float& y) {
+  SbVec2f zoom(1, 1);
+  if (backgroundImage) image()->getScale(zoom);
+  x = zoom[0];
+  y = zoom[1];
+}
+void YqxViewer::setImagePosition(float x, float y) { image()->setLocation(SbVec2f(x, y)); }
+void YqxViewer::getImagePosition(float& x, float& y) {
+  SbVec2f at(0, 0);
+  if (backgroundImage) image()->getLocation(at);
+  x = at[0];
+  y = at[1];
+}
+// Waiting for the background image dialog: moving the image with the mouse
+// is switched here once it exists.
 void YqxViewer::setImageInteractive(int) {}
 int YqxViewer::getImageInteractive() { return 0; }
-void YqxViewer::activateBackgroundImage() {}
-void YqxViewer::setImageCache(int) {}
+void YqxViewer::activateBackgroundImage() { image(); }
+void YqxViewer::setImageCache(int on) { image()->setCache(on); }
 
 // Waiting for the colour editor of the desktop widget layer: the background
 // colour is edited here once it exists.

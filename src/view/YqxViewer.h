@@ -16,6 +16,7 @@ class SoSeparator;
 class SoSwitch;
 class SoXtViewer;
 class YqxGrid;
+class YqnBackgroundImage;
 
 class YqxViewer : public SoXtComponent {
  public:
@@ -96,6 +97,8 @@ class YqxViewer : public SoXtComponent {
   void setViewerDrawStyle(SoXtViewer* viewer);
   void buildAppButtons(SoXtViewer* viewer, int slot);
   static void appButtonCB(Widget, XtPointer, XtPointer);
+  static void imageWindowSizeCB(void* data, short size[2]);
+  YqnBackgroundImage* image();
 
   Widget form;
   SoSeparator* root;
@@ -104,7 +107,7 @@ class YqxViewer : public SoXtComponent {
   short overlayWidth, overlayHeight;
   std::vector<SoCamera*> cameras;
   YqxGrid* grid;
-  SoNode* backgroundImage;  // waiting for the background-image node
+  SoNode* backgroundImage;  // drawn first, made on first use
   int logoShown;
   int menuFlags;
   int initialKind, currentKind;

@@ -59,9 +59,11 @@ std::string fieldText(SoNode* node) {
   for (int i = 0; i < fields.getLength(); i++) {
     SbName name;
     node->getFieldName(fields[i], name);
+    // Node fields are not written out here: writing shared parts through a
+    // second output leaves the library's reference marks behind, and the
+    // next binary write of the kit then loses them.
     SbString value;
-    fields[i]->get(value);
-    if (fields[i]->isOfType(SoSFNode::getClassTypeId())) value = "";
+    if (!fields[i]->isOfType(SoSFNode::getClassTypeId())) fields[i]->get(value);
     text += std::string(name.getString()) + "=" + value.getString() + "\n";
   }
   return text;

@@ -1,0 +1,370 @@
+#include "YqnFacesVertexArr.h"
+
+#include <Inventor/SbBox.h>
+#include <Inventor/fields/SoMFInt32.h>
+#include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedShape.h>
+#include <Inventor/nodes/SoShapeHints.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "YqnFacesUtil.h"
+#include "YqnUtil.h"
+
+// ---- one vertex's faces ----------------------------------------------------------
+
+YqnFacesVertex::YqnFacesVertex() : kind(UNCLASSIFIED), split(-1), count(0) {}
+
+int YqnFacesVertex::setTri(int slot, int face) {
+  int before = count;
+  if (slot < INSIDE) inside[slot] = face;
+  else if (slot - INSIDE < (int)overflow.size()) overflow[slot - INSIDE] = face;
+  else overflow.push_back(face);
+  if (slot == count) count++;
+  return before;
+}
+
+int YqnFacesVertex::getTri(int slot) const {
+  return slot < INSIDE ? inside[slot] : overflow[slot - INSIDE];
+}
+
+void YqnFacesVertex::addTri(int face, int reuse) {
+  if (reuse)
+    for (int i = 0; i < count; i++)
+      if (getTri(i) == -1) {
+        setTri(i, face);
+        return;
+      }
+  setTri(count, face);
+}
+
+int YqnFacesVertex::removeTri(int face) {
+  for (int i = 0; i < count; i++)
+    if (getTri(i) == face) {
+      setTri(i, -1);
+      return 1;
+    }
+  return 0;
+}
+
+int YqnFacesVertex::purgeTri() {
+  int kept = 0;
+  for (int i = 0; i < count; i++)
+    if (getTri(i) != -1) setTri(kept++, getTri(i));
+  bool found = kept < count;
+  count = kept;
+  if (count <= INSIDE) overflow.clear();
+  else overflow.resize(count - INSIDE);
+  return found ? 1 : 0;
+}
+
+// ---- the array --------------------------------------------------------------------
+
+namespace {
+
+struct Triangle {
+  int face, next, prev;
+  int forward = -1, backward = -1;
+  bool marked = false;
+};
+
+// The corners after and before vertex v in the face's cyclic order.
+void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
+  const int32_t* c = index + face;
+  int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
+  next = c[(k + 1) % 3];
+  prev = c[(k + 2) % 3];
+}
+
+}  // namespace
+
+YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
+    : kit(shapeKit), size(0), faceCount(0), creaseAngle(0.5f) {
+  kit->ref();
+  vertices.resize(getCoords().getNum());
+  const SoMFInt32& index = getIx();
+  const int n = index.getNum(), points = (int)vertices.size();
+  for (int p = 0; p < n;) {
+    if (index[p] < 0) {
+      p++;
+      continue;
+    }
+    int start = p;
+    for (; p < n && index[p] >= 0; p++)
+      if (index[p] < points) vertices[index[p]].addTri(start, 0);
+  }
+}
+
+YqnFacesVertexArr::~YqnFacesVertexArr() { kit->unref(); }
+
+SoMFVec3f& YqnFacesVertexArr::getCoords() {
+  return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+}
+
+SoMFInt32& YqnFacesVertexArr::getIx() {
+  return ((SoIndexedShape*)kit->getPart("shape", TRUE))->coordIndex;
+}
+
+std::vector<int> YqnFacesVertexArr::vertexOrder(SoMFInt32* selection, int selected) {
+  std::vector<int> order;
+  int n = (int)vertices.size();
+  if (!selection || selection->getNum() == 0) {
+    int step = std::max(n / 10, 1);
+    for (int offset = 0; offset < step; offset++)
+      for (int v = offset; v < n; v += step) order.push_back(v);
+    return order;
+  }
+  std::vector<char> marked(n, 0);
+  for (int i = 0; i < selection->getNum(); i++)
+    if ((*selection)[i] >= 0 && (*selection)[i] < n) marked[(*selection)[i]] = 1;
+  for (int v = 0; v < n; v++)
+    if ((marked[v] != 0) == (selected != 0)) order.push_back(v);
+  return order;
+}
+
+// The faces around a vertex are linked through sorted edge lists: the face
+// across the edge to a face's previous corner is the one whose next corner
+// that is, found by binary search instead of by trying every pair.
+int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) {
+  YqnFacesVertex& vertex = vertices[v];
+  vertex.purgeTri();
+  int n = vertex.getNumTri();
+  vertex.kind = YqnFacesVertex::UNCLASSIFIED;
+  vertex.split = -1;
+  if (n == 0) return 1;
+  if (angle < 0) angle = creaseAngle;
+  std::vector<Triangle> tri(n);
+  std::vector<std::pair<int, int>> byNext(n);
+  for (int i = 0; i < n; i++) {
+    tri[i].face = vertex.getTri(i);
+    otherVerts(index, tri[i].face, v, tri[i].next, tri[i].prev);
+    byNext[i] = {tri[i].next, i};
+  }
+  std::sort(byNext.begin(), byNext.end());
+  for (int i = 0; i < n; i++) {
+    auto at = std::lower_bound(byNext.begin(), byNext.end(), std::make_pair(tri[i].prev, -1));
+    if (at != byNext.end() && at->first == tri[i].prev && at->second != i) {
+      tri[i].backward = at->second;
+      tri[at->second].forward = i;
+    }
+  }
+  SoMFVec3f& coords = getCoords();
+  int kind = YqnFacesVertex::COMPLEX, start = 0;
+  int cur = 0, visited = 1;
+  while (tri[cur].backward != -1 && tri[cur].backward != 0 && visited < n)
+    cur = tri[cur].backward, visited++;
+  if (tri[cur].backward == 0 && visited == n) {
+    int creases = 0;
+    std::vector<SbVec3f> normals(n);
+    for (int i = 0; i < n; i++) YqnFacesUtil::getFaceNormal(coords, index + tri[i].face, normals[i]);
+    for (int i = 0, at = 0; i < n; i++) {
+      int next = tri[at].backward;
+      float dot = std::max(-1.0f, std::min(1.0f, normals[at].dot(normals[next])));
+      if (std::acos(dot) > angle) {
+        if (creases == 0) start = next;
+        else tri[next].marked = true;
+        creases++;
+      }
+      at = next;
+    }
+    kind = creases < 2 ? YqnFacesVertex::SMOOTH : creases == 2 ? YqnFacesVertex::CREASE
+                                                               : YqnFacesVertex::CORNER;
+    if (creases == 0) start = 0;
+  } else if (tri[cur].backward == -1) {
+    // The walk back stopped at one end of a fan; walk forward to the other.
+    int count = 1;
+    while (tri[cur].forward != -1 && count <= n) cur = tri[cur].forward, count++;
+    if (count == n) {
+      kind = YqnFacesVertex::BOUNDARY;
+      start = cur;
+    }
+  }
+  vertex.kind = kind;
+  if (kind != YqnFacesVertex::COMPLEX) {
+    std::vector<int> ring;
+    std::vector<bool> marks;
+    for (int i = 0, cur = start; i < n; i++) {
+      ring.push_back(tri[cur].face);
+      marks.push_back(tri[cur].marked);
+      cur = tri[cur].backward == -1 ? 0 : tri[cur].backward;
+    }
+    for (int i = 0; i < n; i++) {
+      vertex.setTri(i, ring[i]);
+      if (marks[i]) vertex.split = i;
+    }
+  }
+  return 1;
+}
+
+int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected) {
+  if (angle < 0) {
+    SoShapeHints* hints = (SoShapeHints*)kit->getPart("shapeHints", FALSE);
+    creaseAngle = hints ? hints->creaseAngle.getValue() : 0.5f;
+  } else {
+    creaseAngle = angle;
+  }
+  const int32_t* index = getIx().getValues(0);
+  for (int v : vertexOrder(selection, selected)) classifyVertex(v, index, creaseAngle);
+  faceCount = YqnFacesUtil::getNumFaces(getIx());
+  SbBox3f box;
+  YqnUtil::computeBBoxCoords(getCoords(), box);
+  float dx, dy, dz;
+  box.getSize(dx, dy, dz);
+  size = std::sqrt(dx * dx + dy * dy + dz * dz);
+  return 1;
+}
+
+int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreases,
+                                       const int32_t* index) {
+  YqnFacesVertex& vertex = vertices[v];
+  int kind = vertex.kind, n = vertex.getNumTri();
+  if (kind == YqnFacesVertex::UNCLASSIFIED || kind == YqnFacesVertex::COMPLEX || n == 0) return 0;
+  if (kind == YqnFacesVertex::CORNER && preserveCreases) return 0;
+  SoMFVec3f& coords = getCoords();
+  const SbVec3f& point = coords[v];
+  bool edgeTest = kind == YqnFacesVertex::BOUNDARY ||
+                  (kind == YqnFacesVertex::CREASE && preserveCreases);
+  if (!edgeTest) {
+    float areaSum = 0;
+    SbVec3f normals(0, 0, 0), centres(0, 0, 0);
+    for (int i = 0; i < n; i++) {
+      const int32_t* face = index + vertex.getTri(i);
+      float area = YqnFacesUtil::getFaceArea(coords, face);
+      SbVec3f normal, centre;
+      YqnFacesUtil::getFaceNormal(coords, face, normal, &centre);
+      areaSum += area;
+      normals += normal * area;
+      centres += centre * area;
+    }
+    float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
+    SbVec3f centre = centres * inverse;
+    normals.normalize();
+    return std::fabs(normals.dot(point - centre)) - tolerance <= 1e-6f ? 2 : 0;
+  }
+  int next0, prev0;
+  otherVerts(index, vertex.getTri(0), v, next0, prev0);
+  int k = kind == YqnFacesVertex::CREASE ? vertex.split : n;
+  if (k < 1 || k > n) return 0;
+  int nextK, prevK;
+  otherVerts(index, vertex.getTri(k - 1), v, nextK, prevK);
+  SbLine line(coords[next0], coords[prevK]);
+  SbVec3f d = line.getClosestPoint(point) - point;
+  if (d.length() - tolerance > 1e-6f) return 0;
+  if (kind == YqnFacesVertex::BOUNDARY) {
+    for (int i = 0; i + 1 < n; i++) {
+      int next, prev;
+      otherVerts(index, vertex.getTri(i), v, next, prev);
+      SbVec3f e = line.getClosestPoint(coords[prev]) - coords[prev];
+      if (d.dot(e) > 0 && e.length() < d.length()) return 0;
+    }
+    return 1;
+  }
+  return 2;
+}
+
+// An edge between two hole corners that some other face already has would
+// make a fold (three faces on one edge): such a vertex stays.
+bool YqnFacesVertexArr::edgeExists(int a, int b, const int32_t* index) {
+  const YqnFacesVertex& vertex = vertices[a];
+  for (int i = 0; i < vertex.getNumTri(); i++) {
+    int face = vertex.getTri(i);
+    if (face < 0 || index[face] < 0) continue;
+    for (int c = 0; c < 3; c++)
+      if (index[face + c] == b) return true;
+  }
+  return false;
+}
+
+int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* selection,
+                              int selected, SoMFInt32* indexList, YqnReduceProgressCB* progress,
+                              int force) {
+  float tolerance = threshold * (size * 0.01f);
+  SoMFInt32& index = indexList ? *indexList : getIx();
+  SoMFVec3f& coords = getCoords();
+  int32_t* ix = index.startEditing();
+  std::vector<int32_t> polygon, second;
+  SoMFInt32 triangles;
+  for (int v : vertexOrder(selection, selected)) {
+    YqnFacesVertex& vertex = vertices[v];
+    int n = vertex.getNumTri();
+    if (n == 0) continue;
+    if (!force && !canReduceVertex(v, tolerance, preserveCreases, ix)) continue;
+    if (vertex.kind == YqnFacesVertex::COMPLEX || vertex.kind == YqnFacesVertex::UNCLASSIFIED)
+      continue;
+    bool splitHole = preserveCreases && vertex.kind == YqnFacesVertex::CREASE &&
+                     vertex.split > 0 && vertex.split < n;
+    // The ring of neighbours a0 ... a(n-1), closed by the last face's
+    // previous corner for an open fan.
+    std::vector<int> ring;
+    std::vector<std::pair<int, int>> rim;
+    for (int i = 0; i < n; i++) {
+      int next, prev;
+      otherVerts(ix, vertex.getTri(i), v, next, prev);
+      ring.push_back(next);
+      rim.push_back({std::min(next, prev), std::max(next, prev)});
+      if (i == n - 1 && vertex.kind == YqnFacesVertex::BOUNDARY && prev != ring[0])
+        ring.push_back(prev);
+    }
+    std::sort(rim.begin(), rim.end());
+    polygon.clear();
+    second.clear();
+    if (splitHole) {
+      int s = vertex.split;
+      polygon.assign(ring.begin(), ring.begin() + s + 1);
+      second.push_back(ring[0]);
+      second.insert(second.end(), ring.begin() + s, ring.end());
+    } else {
+      polygon = ring;
+    }
+    polygon.push_back(-1);
+    second.push_back(-1);
+    triangles.setNum(0);
+    if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1)) continue;
+    if (splitHole && YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
+      continue;
+    int made = triangles.getNum() / 4;
+    int removed = n - made;
+    if (removed <= 0 || made > n) continue;
+    // An edge of the new triangles that is not on the hole's rim must not
+    // exist already: that would fold the surface (three faces on an edge).
+    bool fold = false;
+    for (int t = 0; t < made && !fold; t++)
+      for (int c = 0; c < 3 && !fold; c++) {
+        int a = triangles[4 * t + c], b = triangles[4 * t + (c + 1) % 3];
+        std::pair<int, int> edge(std::min(a, b), std::max(a, b));
+        if (!std::binary_search(rim.begin(), rim.end(), edge) && edgeExists(a, b, ix)) fold = true;
+      }
+    if (fold) continue;
+    if (faceCount - removed < 1) {
+      faceCount -= removed;
+      break;
+    }
+    faceCount -= removed;
+    std::vector<int> faces;
+    for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
+    for (int neighbour : ring) {
+      for (int face : faces) vertices[neighbour].removeTri(face);
+      vertices[neighbour].purgeTri();
+    }
+    for (int i = 0; i < n; i++) {
+      int face = faces[i];
+      if (i < made) {
+        for (int c = 0; c < 3; c++) {
+          ix[face + c] = triangles[4 * i + c];
+          vertices[ix[face + c]].addTri(face, 1);
+        }
+      } else {
+        ix[face] = ix[face + 1] = ix[face + 2] = -1;
+      }
+    }
+    for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
+    vertex.purgeTri();
+    vertex.kind = YqnFacesVertex::UNCLASSIFIED;
+    for (int neighbour : ring) classifyVertex(neighbour, ix, creaseAngle);
+    if (progress && !progress(this, faceCount)) break;
+  }
+  index.finishEditing();
+  return faceCount;
+}

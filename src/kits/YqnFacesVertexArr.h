@@ -1,0 +1,74 @@
+// Polygon reduction by vertex decimation. For every coordinate of a Faces
+// object (unpacked: one triangle of four index entries per face) the array
+// keeps the faces that use it, classifies the vertex by the surface around
+// it, and removes vertices whose removal changes the surface by no more
+// than a tolerance, filling each hole with new triangles over the vertex's
+// neighbours. Removed faces stay as empty faces until the caller cleans.
+#pragma once
+
+#include <Inventor/SbLinear.h>
+
+#include <vector>
+
+class SoMFInt32;
+class SoMFVec3f;
+class SoShapeKit;
+
+class YqnFacesVertex {
+ public:
+  enum Kind { UNCLASSIFIED = 0, SMOOTH = 1, COMPLEX = 2, BOUNDARY = 3, CREASE = 4, CORNER = 5 };
+
+  YqnFacesVertex();
+  int setTri(int slot, int face);
+  int getTri(int slot) const;
+  void addTri(int face, int reuse);
+  int removeTri(int face);
+  int purgeTri();
+  int getNumTri() const { return count; }
+
+  short kind;
+  int split;  // for a crease: the slot where its second side begins
+
+ private:
+  enum { INSIDE = 8 };
+  int inside[INSIDE];
+  std::vector<int> overflow;
+  int count;
+};
+
+class YqnFacesVertexArr;
+// Asked after every removal with the face count; 0 stops the reduction.
+typedef int YqnReduceProgressCB(YqnFacesVertexArr* array, int faceCount);
+
+class YqnFacesVertexArr {
+ public:
+  explicit YqnFacesVertexArr(SoShapeKit* kit);
+  virtual ~YqnFacesVertexArr();
+
+  SoMFVec3f& getCoords();
+  SoMFInt32& getIx();
+  YqnFacesVertex& getVertex(int v) { return vertices[v]; }
+  int getNumVertices() const { return (int)vertices.size(); }
+  int getFaceCount() const { return faceCount; }
+
+  int classifyVertex(int v, const int32_t* index, float angle);
+  // A negative angle takes the crease angle of the object's shape hints.
+  int classify(float angle, SoMFInt32* selection, int selected);
+  // 0 when the vertex must stay; 1 for a boundary vertex, 2 otherwise.
+  int canReduceVertex(int v, float tolerance, int preserveCreases, const int32_t* index);
+  // Removes vertices; the threshold is a percentage of the object's size.
+  // `index` is the kit's own list when null, else a copy the caller keeps
+  // or drops. Returns the face count.
+  int reduce(float threshold, int preserveCreases, SoMFInt32* selection, int selected,
+             SoMFInt32* index, YqnReduceProgressCB* progress, int force);
+
+ private:
+  std::vector<int> vertexOrder(SoMFInt32* selection, int selected);
+  bool edgeExists(int a, int b, const int32_t* index);
+
+  SoShapeKit* kit;
+  std::vector<YqnFacesVertex> vertices;
+  float size;
+  int faceCount;
+  float creaseAngle;
+};

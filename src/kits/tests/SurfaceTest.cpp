@@ -1,0 +1,195 @@
+// Surface patches and spline-surface objects: grids, closing, caps,
+// regional tessellation, subdivision, packing and the plain-faces switch.
+#include <gtest/gtest.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+
+#include <cmath>
+#include <set>
+
+#include "KitInit.h"
+#include "YqnSplineCatRomKit.h"
+#include "YqnSplineSurfCatRomKit.h"
+#include "YqnSplineSurfSetKit.h"
+
+namespace {
+
+class Surface : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initKitClasses(); }
+
+  // One piece of one Catmull-Rom patch over a wavy nu x nv grid.
+  static YqnSplineSurfSetKit* surface(int nu, int nv, int stepsU, int stepsV) {
+    YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)YqnTarvoKit::newTarvoKit(0);
+    set->unref();
+    set = new YqnSplineSurfSetKit;
+    set->ref();
+    set->type = YqnTarvoKit::SPLINE;
+    SoMFVec3f& ctrl = set->getCtrl();
+    ctrl.setNum(nu * nv);
+    for (int v = 0; v < nv; v++)
+      for (int u = 0; u < nu; u++) ctrl.set1Value(v * nu + u, SbVec3f(u, v, (u * v) % 3 * 0.5f));
+    YqnSplineSurfCatRomKit* patch = new YqnSplineSurfCatRomKit;
+    patch->numCtrlPtsRow = nu;
+    patch->numCtrlPtsU = nu;
+    patch->numCtrlPtsV = nv;
+    patch->numTessStepsU = stepsU;
+    patch->numTessStepsV = stepsV;
+    set->addSplineSurf(patch);
+    set->numSurfU = 1;
+    set->numSurfV = 1;
+    set->numCtrlPtsRow = nu;
+    set->tessellate(nullptr);
+    return set;
+  }
+  // A tube: rows are closed rings of nu - 1 distinct points.
+  static YqnSplineSurfSetKit* tube(int nu, int nv, int steps) {
+    YqnSplineSurfSetKit* set = surface(nu, nv, steps, steps);
+    SoMFVec3f& ctrl = set->getCtrl();
+    for (int v = 0; v < nv; v++)
+      for (int u = 0; u < nu; u++) {
+        float a = 2 * M_PI * (u % (nu - 1)) / (nu - 1);
+        ctrl.set1Value(v * nu + u, SbVec3f(cosf(a), v, sinf(a)));
+      }
+    set->isJoinEndsU = 1;
+    set->tessellate(nullptr);
+    return set;
+  }
+  static SoMFVec3f& tess(YqnSplineSurfSetKit* set) {
+    return ((SoCoordinate3*)set->getPart("coordinate3", TRUE))->point;
+  }
+  static SoMFInt32& faces(YqnSplineSurfSetKit* set) {
+    return ((SoIndexedTriangleStripSet*)set->getPart("shape", TRUE))->coordIndex;
+  }
+};
+
+TEST_F(Surface, GridSizesAndControlPointsOnTheGrid) {
+  YqnSplineSurfSetKit* set = surface(3, 3, 4, 4);
+  ASSERT_EQ(tess(set).getNum(), 81);
+  for (int v = 0; v < 3; v++)
+    for (int u = 0; u < 3; u++) EXPECT_EQ(tess(set)[v * 4 * 9 + u * 4], set->getCtrl()[v * 3 + u]);
+  set->unref();
+  // Curved along U, straight along V.
+  set = surface(5, 2, 4, 4);
+  int su, sv;
+  set->getSplineSurf(0, 0, 0)->getNumTessSteps(su, sv);
+  EXPECT_EQ(su, 16);
+  EXPECT_EQ(sv, 1);
+  EXPECT_EQ(tess(set).getNum(), 17 * 2);
+  set->unref();
+}
+
+TEST_F(Surface, SideFacesTwoTrianglesPerCellAndCapsAfterThem) {
+  YqnSplineSurfSetKit* set = tube(5, 3, 2);
+  int cells = 8 * 4;
+  ASSERT_EQ(set->pieceFacesIx.getNum(), 3);
+  EXPECT_EQ(set->pieceFacesIx[0], 8 * cells);
+  EXPECT_GT(set->pieceFacesIx[2], set->pieceFacesIx[1]);
+  EXPECT_EQ(faces(set).getNum(), set->pieceFacesIx[2]);
+  // Dragging a point again and again keeps one set of caps.
+  int length = faces(set).getNum();
+  SoMFInt32 region;
+  region.setValue(6);
+  for (int i = 0; i < 3; i++) {
+    set->getCtrl().set1Value(6, SbVec3f(0, 1, 1 + 0.1f * i));
+    set->tessellate(&region);
+  }
+  EXPECT_EQ(faces(set).getNum(), length);
+  EXPECT_EQ(set->pieceFacesIx.getNum(), 3);
+  set->unref();
+}
+
+TEST_F(Surface, ClosedInUSharesTheSeamAndSnapsDraggedPoints) {
+  YqnSplineSurfSetKit* set = surface(4, 3, 2, 2);
+  SoMFVec3f& ctrl = set->getCtrl();
+  for (int v = 0; v < 3; v++) ctrl.set1Value(v * 4 + 3, ctrl[v * 4]);
+  set->isJoinEndsU = 1;
+  set->partTopCap = 0;
+  set->partBotCap = 0;
+  set->tessellate(nullptr);
+  int cols = 7;
+  std::set<int> used;
+  for (int i = 0; i < faces(set).getNum(); i++) used.insert(faces(set)[i]);
+  for (int r = 0; r < 5; r++) {
+    EXPECT_EQ(used.count(r * cols + cols - 1), 0u) << r;
+    EXPECT_EQ(used.count(r * cols), 1u) << r;
+  }
+  ctrl.set1Value(7, SbVec3f(9, 9, 9));
+  SoMFInt32 region;
+  region.setValue(7);
+  set->tessellate(&region);
+  EXPECT_EQ(ctrl[7], ctrl[4]);
+  set->unref();
+}
+
+TEST_F(Surface, SidesOffLeaveOnlyCaps) {
+  YqnSplineSurfSetKit* set = tube(5, 3, 2);
+  set->partSides = 0;
+  set->tessellate(nullptr);
+  EXPECT_EQ(set->pieceTessRow.getNum(), 0);
+  EXPECT_EQ(set->pieceFacesIx.getNum(), 2);
+  EXPECT_EQ(faces(set).getNum(), set->pieceFacesIx[1]);
+  set->unref();
+}
+
+TEST_F(Surface, StepsSubdivisionAndPlainFaces) {
+  YqnSplineSurfSetKit* set = surface(3, 3, 2, 2);
+  set->setTessSteps(8, 1);
+  EXPECT_EQ(set->getTessSteps(1), 8);
+  EXPECT_EQ(tess(set).getNum(), 17 * 5);
+  // Rows 1 and 2 (from 0) selected: one new row between them.
+  SoMFInt32 region;
+  region.setValues(0, 2, std::vector<int32_t>{4, 7}.data());
+  set->subdivide(&region, 1, 1);
+  EXPECT_EQ(set->getCtrl().getNum(), 12);
+  EXPECT_EQ(set->getSplineSurf(0, 0, 0)->numCtrlPtsV.getValue(), 4);
+  SbVec3f between = set->getCtrl()[7];
+  EXPECT_GT(between[1], 1.0f);
+  EXPECT_LT(between[1], 2.0f);
+  int triangles = faces(set).getNum();
+  set->setIsSplineSurfSet(0);
+  EXPECT_EQ(set->type.getValue(), YqnTarvoKit::FACES);
+  EXPECT_EQ(set->getNumSplineSurf(), 0);
+  EXPECT_GT(faces(set).getNum(), 0);
+  EXPECT_LE(faces(set).getNum(), triangles);
+  set->unref();
+}
+
+TEST_F(Surface, CollapsedFirstRowPacksToOneTrianglePerCell) {
+  YqnSplineSurfSetKit* set = surface(3, 3, 1, 1);
+  set->partTopCap = 0;
+  set->partBotCap = 0;
+  for (int u = 0; u < 3; u++) set->getCtrl().set1Value(u, SbVec3f(0, 0, 0));
+  set->tessellate(nullptr);
+  EXPECT_EQ(faces(set).getNum(), 4 * 8);
+  set->pack(1);
+  // Strips of n corners hold n - 2 triangles: one per cell of the pole row.
+  int triangles = 0, run = 0;
+  for (int i = 0; i < faces(set).getNum(); i++) {
+    if (faces(set)[i] >= 0) run++;
+    else triangles += std::max(run - 2, 0), run = 0;
+  }
+  triangles += std::max(run - 2, 0);
+  EXPECT_EQ(triangles, 6);
+  set->unref();
+}
+
+TEST_F(Surface, PatchesMakeTheirSplinesAndSurviveFiles) {
+  YqnSplineSurfCatRomKit* patch = new YqnSplineSurfCatRomKit;
+  patch->ref();
+  YqnSplineKit* spline = patch->newSplineKit(1);
+  spline->ref();
+  EXPECT_TRUE(spline->isOfType(YqnSplineCatRomKit::getClassTypeId()));
+  EXPECT_EQ(((YqnSplineCatRomKit*)spline)->order.getValue(), 4);
+  spline->unref();
+  patch->unref();
+  YqnSplineSurfKit* plain = new YqnSplineSurfKit;
+  plain->ref();
+  spline = plain->newSplineKit(1);
+  spline->ref();
+  EXPECT_EQ(spline->getTypeId(), YqnSplineKit::getClassTypeId());
+  spline->unref();
+  plain->unref();
+}
+
+}  // namespace
