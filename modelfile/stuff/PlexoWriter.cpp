@@ -60,6 +60,7 @@ std::string ShortTextureName(const char* file) {
 
 // A polygon's material number; a polygon without one gets the first material.
 int MaterialNumber(MMaterialPtr m) { return m ? m->Id : 0; }
+const int MaxMaterials = 65536;
 
 void WritePolygon(FILE* f, MPolygonPtr p) {
   PutTag(f, FPolygon);
@@ -181,6 +182,16 @@ bool WritePlexo(const char* fname) {
   SplitFolder(fname, FilePath);
   NeedStartedFile("WritePlexo");
   if (!PolygonsAllowed) PlexoUserErrorExit(NothingToWrite, nullptr);
+  // Polygons name their material in 16 bits: more materials than that would
+  // be written as the wrong ones.
+  long materials = 0;
+  for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next) materials++;
+  if (materials > MaxMaterials) {
+    const char* slash = strrchr(fname, '/');
+    fprintf(stderr, "Couldn't write file:  %s\n\nreason: %ld materials, a model file holds at most %d\n",
+            slash ? slash + 1 : fname, materials, MaxMaterials);
+    return false;
+  }
   FILE* f = fopen(fname, "wb");
   if (!f) {
     const char* slash = strrchr(fname, '/');

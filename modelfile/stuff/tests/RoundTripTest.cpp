@@ -168,6 +168,22 @@ TEST_F(RoundTrip, ACreatedFileThatCannotBeWrittenIsReported) {
             "Couldn't write file:  x.plexo\n\nreason: No such file or directory\n");
 }
 
+TEST_F(RoundTrip, MoreMaterialsThanPolygonsCanNameAreRefused) {
+  NewPlexoFile();
+  Plexo_AddObject("o");
+  Plexo_AddSubObject("s");
+  for (int i = 0; i < 65536; i++) Plexo_AddMaterial("m");
+  ASSERT_TRUE(WritePlexo(model.c_str()));
+  Plexo_AddMaterial("one too many");
+  std::remove(model.c_str());
+  testing::internal::CaptureStderr();
+  EXPECT_FALSE(WritePlexo(model.c_str()));
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "Couldn't write file:  " + model.substr(model.rfind('/') + 1) +
+                "\n\nreason: 65537 materials, a model file holds at most 65536\n");
+  EXPECT_FALSE(tvtest::fileExists(model));
+}
+
 }  // namespace
 
 namespace {
