@@ -1,6 +1,8 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
+#include "tools/Picking.h"
+#include "views/ViewMoves.h"
 
 #include <cstdio>
 #include <cstring>
@@ -115,6 +117,7 @@ void StartLeftModel(View *view) {
       f(view);
       return;
     }
+  SelectThings(view, ObjectIsolated ? WorkMode : 2);
   DirtyModelWindows();
 }
 
@@ -123,6 +126,8 @@ void StartMiddleModel(View *view) {
     MiddleGridFunc(view);
   } else if (MiddleClickFunc) {
     MiddleClickFunc(view);
+  } else {
+    ManipulateView(view);
   }
 }
 
