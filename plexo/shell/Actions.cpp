@@ -2,6 +2,7 @@
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
 #include "tools/Picking.h"
+#include "tools/PolygonCreation.h"
 #include "views/ViewMoves.h"
 
 #include <cstdio>
@@ -172,6 +173,9 @@ void CheckActionKeys(int code) {
     case 260: ShowFileComment(); return;
     case 262: Quit(); return;
     case 311: ToggleBillboard(); DirtyModelWindows(); return;
+    case 276: CreatePolysByConnecting(); return;
+    case 159: CreatePolysFreehand(); return;
+    case 167: CreateCircularPolys(); return;
     default: break;
   }
   switch (code) {
@@ -260,6 +264,7 @@ void DealWithPopup(View *view, int id) {
 }
 
 void ClearControl() {
+  ClearToolBar();
   StatusList = nullptr;
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;

@@ -278,6 +278,8 @@ void GetSelectMatrices() {
 }
 
 int CheckBoundingBox(const float *matrix, const double *a, const double *b) {
+  // The polygon under a back-face test need not lie under the pointer.
+  if (backfaceTest) return 1;
   int behind = 0;
   float minX = FLT_MAX, minY = FLT_MAX, maxX = -FLT_MAX, maxY = -FLT_MAX;
   for (int i = 0; i < 8; ++i) {
@@ -319,8 +321,8 @@ void DragBox(int x, int y, int width, int height, int square) {
   DragRectangle(1);
   // The moving corner follows the pointer, square when asked, inside the
   // given rectangle.
-  auto follow = [&] {
-    ReadMousePos();
+  auto follow = [&](bool readPointer) {
+    if (readPointer) ReadMousePos();
     DragRight = MouseX;
     DragBottom = MouseY;
     if (square) {
@@ -332,17 +334,22 @@ void DragBox(int x, int y, int width, int height, int square) {
     DragRight = std::max(x, std::min(DragRight, x + width - 1));
     DragBottom = std::max(y, std::min(DragBottom, y + height - 1));
   };
+  bool queued = true;
   while (!ButtonReleased(LEFTMOUSE)) {
-    if (!getbutton(LEFTMOUSE) && !qtest()) break;  // released outside the queue
+    if (!getbutton(LEFTMOUSE) && !qtest()) {  // released outside the queue
+      queued = false;
+      break;
+    }
     SetWindow(w);
     sginap(3);
     DragRectangle(0);
-    follow();
+    follow(true);
     DragRectangle(1);
   }
-  // The release is judged where it happened.
+  // The release is judged where it happened: the button event carries the
+  // pointer.
   SetWindow(w);
-  follow();
+  follow(!queued);
   DragRectangle(0);
   drawmode(NORMALDRAW);
   if (DragRight < DragLeft) std::swap(DragLeft, DragRight);

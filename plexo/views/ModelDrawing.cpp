@@ -11,6 +11,7 @@
 #include "store/SceneServices.h"
 #include "tools/CleanUp.h"
 #include "tools/Clipping.h"
+#include "tools/PolygonCreation.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
@@ -505,6 +506,7 @@ void DrawWorkWindow(View *view) {
   if (!DoingSelect) {
     DoObjectTransform = 0;
     SetUpView(view, 1);
+    DrawNewPolygon(view);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;
     Subpixelling(0);

@@ -151,8 +151,6 @@ class ModelWindow : public testing::Test {
     getorigin(&ox, &oy);
     MouseX = x0;
     MouseY = y0;
-    setvaluator(MOUSEX, short(ox + x1), 0, short(hres));
-    setvaluator(MOUSEY, short(oy + y1), 0, short(vres));
     qenter(LEFTMOUSE, 0);  // a button event carries the pointer
     qenter(MOUSEX, short(ox + x1));
     qenter(MOUSEY, short(oy + y1));
