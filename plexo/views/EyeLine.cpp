@@ -12,6 +12,7 @@
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/Maths.h"
+#include "views/Numbers.h"
 #include "views/Projection.h"
 
 namespace {
@@ -36,14 +37,6 @@ void CalcEyeLine(View *v, double line[6]) {
 }
 
 void CalcEyePlane(View *v, double plane[4]) { GetPlaneFromTransformation(GridMat(v), plane); }
-
-void Snap(double *value, double step) {
-  if (*value > 0) {
-    *value = std::trunc((*value + step / 2) / step) * step;
-  } else {
-    *value = std::trunc((*value - step / 2) / step) * step;
-  }
-}
 
 int IntersectGrid(View *v, double out[3]) {
   double line[6], plane[4], p[3];

@@ -7,7 +7,6 @@ struct View;
 
 void CalcEyeLine(View *view, double line[6]);
 void CalcEyePlane(View *view, double plane[4]);
-void Snap(double *value, double step);
 int IntersectGrid(View *view, double out[3]);
 int ClickSomewhere(View *view, double eyeOut[3], double modelOut[3], int useGrid);
 int Calc2dOf(View *view, const double point[3], double out[3]);

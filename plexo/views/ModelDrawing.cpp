@@ -12,6 +12,7 @@
 #include "tools/CleanUp.h"
 #include "tools/Clipping.h"
 #include "tools/PolygonCreation.h"
+#include "tools/PositionController.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
@@ -505,6 +506,8 @@ void DrawWorkWindow(View *view) {
   }
   if (!DoingSelect) {
     DoObjectTransform = 0;
+    SetUpView(view, 0);
+    ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
     DrawHUD(view);
