@@ -43,13 +43,11 @@ TEST_F(ModelWindow, FourClickedVerticesMakeOnePolygonFacingTheViewerAndCancelUnd
   EXPECT_EQ(Corners(made), 4);
   EXPECT_GT(made->Normal[2], 0.9) << "it faces the viewer above";
 
-  // Two entries and a click on the first: too few sides, nothing made.
+  // One entry more, then Backspace takes it back.
   At(top, corners[1][0], corners[1][1], 0, &MouseX, &MouseY);
   LeftClickFunc(top);
-  At(top, corners[2][0], corners[2][1], 0, &MouseX, &MouseY);
-  LeftClickFunc(top);
-  At(top, corners[1][0], corners[1][1], 0, &MouseX, &MouseY);
-  LeftClickFunc(top);
+  EXPECT_EQ(NewPolygonEntries(), 1);
+  KeyCheckFunc(top, 8);
   EXPECT_EQ(NewPolygonEntries(), 0);
   EXPECT_EQ(CountPolygons(), 1);
 

@@ -28,6 +28,9 @@ class Controller : public ModelWindow {
     ModelWindow::SetUp();
     finished = cancelledRuns = 0;
     CopyMatrix(applied, IdentityMatrix);
+    OffsetGizmoOpened = 1;  // beside the main window, clear of other tests' windows
+    OffsetX = 1280 - 505 - 8;
+    OffsetY = 1024 - 300 - 40;
     OpenOffsetGizmo({Apply, Cancel, Finish, Centre, nullptr, 111});
     Settle();
   }

@@ -35,7 +35,14 @@ class ModelWindow : public testing::Test {
     InitialiseStorage();
     FirstLod();  // the object's first level of detail holds its sub-object
     ObjectIsolated = 1;
-    MainWindowOpened = 0;
+    // At the bottom right of the display, clear of the windows of other
+    // tests that share it.
+    MainWindowOpened = 1;
+    MainX = 1280 - 750 - 8;
+    MainY = 8;
+    MainW = 750;
+    MainH = 525;
+    NoViewports = 1;
     SolidView = 1;
     TextureOn = 1;
     Backface = 0;
