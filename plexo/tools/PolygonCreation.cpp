@@ -346,7 +346,20 @@ int PolyCreator(View *view) {
   double eye[3], model[3];
   if (!IntersectGrid(view, eye)) return 0;
   TransformCoordinate(eye, MatrixInverse(ViewMat(view)), model);
-  entries.push_back({NewTemporaryVertex(model), 1});
+  Vertex *v = NewTemporaryVertex(model);
+  entries.push_back({v, 1});
+  // The new vertex follows the pointer over the grid until the release.
+  Window *w = CurrentWindow;
+  StartMove();
+  while (!ButtonReleased(LEFTMOUSE) && (getbutton(LEFTMOUSE) || qtest())) {
+    SetWindow(w);
+    ReadMousePos();
+    if (!IntersectGrid(view, eye)) continue;
+    TransformCoordinate(eye, MatrixInverse(ViewMat(view)), v->Coordinate);
+    RedrawModelWindows();
+  }
+  SetWindow(w);
+  StopMove();
   DirtyModelWindows();
   ShowNewPolygonStatus();
   return 1;

@@ -252,13 +252,13 @@ void DrawView() {
 }
 
 void CheckView(int device, short value) {
-#ifdef PLEXO_DEVELOPER_ID
-  if (device == KEYBD && value == 143) {
+  if (DeveloperMachine && device == KEYBD && value == 143) {
     ClipPlanesAvailable = !ClipPlanesAvailable;
+    fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
     DirtyModelWindows();
+  } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
+    return;  // the structure prototype window is not part of this program yet
   }
-#endif
-  if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) return;
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
   if (device == RIGHTMOUSE && value) {

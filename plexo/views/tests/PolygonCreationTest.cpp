@@ -92,6 +92,33 @@ TEST_F(ModelWindow, AnNgonOfEightSidesIsARegularOctagon) {
   EXPECT_EQ(CountPolygons(), 2);
 }
 
+TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
+  MakeSquareAt(5, 5);
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  DoModelAction(159);
+  ASSERT_EQ(LeftClickFunc, PolyCreator);
+  int vertices = CountVertices();
+  int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  int clicks[3][2] = {{cx, cy}, {cx + 30, cy}, {cx, cy + 30}};
+  for (auto &c : clicks) {
+    MouseX = c[0];
+    MouseY = c[1];
+    qenter(LEFTMOUSE, 0);  // released where it was pressed
+    qenter(MOUSEX, short(ox + c[0]));
+    qenter(MOUSEY, short(oy + c[1]));
+    EXPECT_EQ(LeftClickFunc(top), 1);
+  }
+  EXPECT_EQ(NewPolygonEntries(), 3);
+  EXPECT_EQ(CountVertices(), vertices) << "the new vertices wait for the polygon";
+  KeyCheckFunc(top, 13);
+  EXPECT_EQ(CountPolygons(), 2);
+  EXPECT_EQ(CountVertices(), vertices + 3);
+  KeyCheckFunc(top, 32);
+}
+
 TEST(PolygonCreation, CircleSidesStayBetweenThreeAnd256) {
   for (auto c : {std::pair<int, int>{2, 3}, {3, 3}, {8, 8}, {256, 256}, {1000, 256}}) {
     CircleSides = c.first;
