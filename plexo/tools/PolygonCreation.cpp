@@ -154,17 +154,12 @@ void FreehandControls() {
   AddIntCheck(GooeyRight, -27, 0, 1, 0, 114, ToggleHiding, &HideVertices);
 }
 
-const char *SidesText(int value) {
-  static char text[16];
-  snprintf(text, sizeof text, "%d", value);
-  return text;
-}
-
 void SidesChanged(int, int) { ChangeCircleSides(); }
 
 void CircleControls() {
   AddText(8, -23, msg(116), 1);
-  AddIncDec(GooeyRight, -31, 100, 0, SidesText, SidesChanged, &CircleSides);
+  // A negative y places the box's top edge below the window's top.
+  AddIncDec(GooeyRight, -5, 100, 0, nullptr, SidesChanged, &CircleSides);
   static const int deleteLast[] = {71};
   AddIntButtons(GooeyRight + 32, -31, 0, ButtonsSmall, 1, deleteLast, DeleteLastButton, nullptr,
                 nullptr);

@@ -15,7 +15,6 @@ namespace {
 
 int toolBarUp = 0;
 Gooey *savedGadgets = nullptr;
-int toolChoice = 0;
 
 void DrawBackdrop(Gooey *node) {
   // The main window's backdrop stays first, so the viewports and the status
@@ -47,7 +46,7 @@ void BuildToolBar(int kind, void (*addControls)(), void (*buttons)()) {
     int width = base[kind];
     for (int i = 0; i < count; ++i) width += SmallWidth(msg(rows[kind][i]));
     const int layout[] = {GooeyRight + 16};
-    AddIntButtons(-width, -31, 0, ButtonsSmall, count, rows[kind], buttons, &toolChoice, layout);
+    AddIntButtons(-width, -31, 0, ButtonsSmall, count, rows[kind], buttons, nullptr, layout);
   }
   DirtyWindow(MainWindow);
   PopWindow();
