@@ -11,6 +11,8 @@
 #include "shell/Quit.h"
 #include "tools/Picking.h"
 #include "views/ModelDrawing.h"
+#include "store/SceneServices.h"
+#include "store/SceneTree.h"
 
 namespace {
 
@@ -181,6 +183,42 @@ TEST_F(ModelWindow, PressesSelectByClickOrBoxWithTheModifierRules) {
   Press(top, rightX - 3, cy - 3, rightX + 3, cy + 3);
   EXPECT_EQ(left->Selected, 0);
   EXPECT_EQ(right->Selected, 1);
+}
+
+}  // namespace
+
+namespace {
+
+using viewtest::ModelWindow;
+
+TEST_F(ModelWindow, AClickInTheScenePicksThePlacedObject) {
+  MakeSquare(0);
+  Object *object = *CurrentObject();
+  Branch *branch = AddBranch(*Scene(), 0);
+  branch->Obj = object;
+  branch->Visible = 1;
+  CopyMatrix(branch->Trans, TranslationMatrix(3, 0, 0));
+  ObjectIsolated = 0;
+  NoSceneSelection = 0;
+  SetDefaultSceneView(&SceneView[0], 0);
+  SceneView[0].newProjection = 1;
+  View *top = &SceneView[0];
+  PushToWindow(Viewport[0]);
+  DrawView();
+  PopWindow();
+  SetWindow(Viewport[0]);
+  int x, y;
+  At(top, 3.1, 0.1, 0, &x, &y);
+  MouseX = x;
+  MouseY = y;
+  EXPECT_EQ(SelectSingleObject(top), object);
+  EXPECT_EQ(ClickedBranch, branch);
+  At(top, 0, 0, 0, &x, &y);  // where the object would be without its placement
+  MouseX = x;
+  MouseY = y;
+  EXPECT_EQ(SelectSingleObject(top), nullptr);
+  EXPECT_EQ(SelectSinglePolygon(top), nullptr) << "no model polygon while the scene is shown";
+  ObjectIsolated = 1;
 }
 
 }  // namespace
