@@ -222,3 +222,36 @@ TEST_F(ModelWindow, AClickInTheScenePicksThePlacedObject) {
 }
 
 }  // namespace
+
+namespace {
+
+using viewtest::ModelWindow;
+
+// Dark pixels of the status box: the hint texts.
+int StatusInk() {
+  PushToWindow(MainWindow);
+  readsource(SRC_FRONT);
+  uint32_t pixels[300 * 14];
+  lrectread(4, 3, 303, 16, pixels);
+  readsource(SRC_AUTO);
+  PopWindow();
+  int ink = 0;
+  for (uint32_t p : pixels) ink += (p & 0xff) < 0x80;
+  return ink;
+}
+
+TEST_F(ModelWindow, TheStatusLineBlanksOutsideTheModelWindows) {
+  SetWindow(Viewport[0]);
+  ChangeWindow();
+  EXPECT_GT(StatusInk(), 20);
+  prefsize(100, 100);
+  Window *other = OpenWindow("other", 0, -1, nullptr, nullptr, nullptr, nullptr, 0, nullptr);
+  SetWindow(other);
+  ChangeWindow();
+  EXPECT_EQ(StatusInk(), 0);
+  SetWindow(Viewport[0]);
+  ChangeWindow();
+  EXPECT_GT(StatusInk(), 20);
+}
+
+}  // namespace
