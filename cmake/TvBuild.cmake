@@ -94,8 +94,8 @@ endfunction()
 
 # tv_test(NAME LABEL label [MOVES_POINTER] SOURCES ... [LIBS ...])
 # A GoogleTest program; every test case becomes one ctest test with the label.
-# MOVES_POINTER: the tests move the shared display's pointer, so no two such
-# tests run at once.
+# MOVES_POINTER: the tests move the shared display's pointer or put windows
+# under it, so no two such tests run at once.
 include(GoogleTest)
 function(tv_test name)
   cmake_parse_arguments(P "MOVES_POINTER" "LABEL" "SOURCES;LIBS" ${ARGN})

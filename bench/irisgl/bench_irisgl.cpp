@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "PrivateDisplay.h"
 #include "irisgl/gl.h"
 
 namespace {
@@ -70,31 +71,6 @@ std::vector<unsigned char> Checker() {  // 64 x 64, blue, green, red bytes
     texels[i * 3 + 2] = on ? 90 : 220;
   }
   return texels;
-}
-
-// A private X server, when none is given.
-pid_t xvfb = 0;
-
-void EnsureDisplay() {
-  if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  xvfb = fork();
-  if (xvfb == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
-           "-nolisten", "tcp", "+extension", "GLX", static_cast<char *>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char number[16] = {0};
-  ssize_t n = read(fds[0], number, sizeof number - 1);
-  close(fds[0]);
-  if (n > 0) {
-    std::string display = ":" + std::string(number, strcspn(number, "\n"));
-    setenv("DISPLAY", display.c_str(), 1);
-  }
 }
 
 // ---- The layer --------------------------------------------------------------
@@ -241,9 +217,6 @@ int main(int argc, char **argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (xvfb > 0) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-  }
+  EndPrivateDisplay();
   return 0;
 }

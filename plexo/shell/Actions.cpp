@@ -1,6 +1,9 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
+#include "tools/Picking.h"
+#include "tools/PolygonCreation.h"
+#include "views/ViewMoves.h"
 
 #include <cstdio>
 #include <cstring>
@@ -115,6 +118,7 @@ void StartLeftModel(View *view) {
       f(view);
       return;
     }
+  SelectThings(view, ObjectIsolated ? WorkMode : 2);
   DirtyModelWindows();
 }
 
@@ -123,6 +127,8 @@ void StartMiddleModel(View *view) {
     MiddleGridFunc(view);
   } else if (MiddleClickFunc) {
     MiddleClickFunc(view);
+  } else {
+    ManipulateView(view);
   }
 }
 
@@ -167,6 +173,9 @@ void CheckActionKeys(int code) {
     case 260: ShowFileComment(); return;
     case 262: Quit(); return;
     case 311: ToggleBillboard(); DirtyModelWindows(); return;
+    case 276: CreatePolysByConnecting(); return;
+    case 159: CreatePolysFreehand(); return;
+    case 167: CreateCircularPolys(); return;
     default: break;
   }
   switch (code) {
@@ -255,6 +264,7 @@ void DealWithPopup(View *view, int id) {
 }
 
 void ClearControl() {
+  ClearToolBar();
   StatusList = nullptr;
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;

@@ -22,8 +22,10 @@ Window *GridGizmo = nullptr, *MaterialPalette = nullptr, *ObjectBrowser = nullpt
        *TextureGizmo = nullptr;
 
 void RedefineMaterials() {
+  // Each material of the list gets its own index above the built-in metals.
+  int index = 64;
   for (Material *m = *FirstMaterial(); m; m = m->Next) {
-    if (m->GLIndex <= 0) continue;
+    m->GLIndex = index++;
     float props[] = {AMBIENT,  m->Ambient[0],  m->Ambient[1],  m->Ambient[2],
                      DIFFUSE,  m->Diffuse[0],  m->Diffuse[1],  m->Diffuse[2],
                      SPECULAR, m->Specular[0], m->Specular[1], m->Specular[2],
@@ -33,11 +35,7 @@ void RedefineMaterials() {
   }
 }
 
-void ChangeNoViewports() { NoViewports = NoViewports == 1 ? 3 : 1; }
-
 void RingBell() {
   setbell(1);
   ringbell();
 }
-
-Polygon *SelectSinglePolygon(View *) { return nullptr; }

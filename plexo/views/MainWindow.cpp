@@ -1,27 +1,55 @@
 #include "views/MainWindow.h"
 
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "irisgl/gl.h"
 #include "shell/Actions.h"
+#include "shell/Defaults.h"
+#include "shell/Gadgets.h"
 #include "shell/Menus.h"
+#include "shell/Messages.h"
 #include "shell/PendingServices.h"
+#include "shell/Quit.h"
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "store/Accessors.h"
+#include "tools/CleanUp.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/ModelDrawing.h"
+#include "views/Projection.h"
 
 Window *MainWindow = nullptr;
+Window *Viewport[3] = {nullptr, nullptr, nullptr};
 int MainX = 0, MainY = 0, MainW = 0, MainH = 0, MainWindowOpened = 0;
+int DontDirtyAfterMove = 0;
+const char *MoveStatus = nullptr;
+const short *MoveStatusList = nullptr;
 
 namespace {
 
 int lastShownSaved = -1;
+int statusBlank = 0;
+int statusThreeDee = 1;
+int moveStarted = 0, allDoubled = 0;
+int editScene = 0;
+
+const short ThreeDeeStatus[] = {79, 90, 97, 98, 99, 0};
+const short TwoDeeStatus[] = {79, 90, 98, 99, 0};
 
 // The two menu bars, each between its chop's start and end; the one of the
-// other mode is hidden.
+// other mode is hidden. Then the mode buttons and the "Edit scene" box.
 Gooey *objectBar[3], *sceneBar[3];
+Gooey *modeButtons, *editSceneBox;
+
+// Each viewport's data: its index, then the rectangle it was last given.
+struct ViewportData {
+  int index;
+  int x, y, width, height;
+};
 
 Gooey *LastEntry() {
   Gooey *entry = CurrentWindow->gadgets;
@@ -46,13 +74,59 @@ void MainEvent(int device, short value) {
   }
 }
 
+void PressMode() {
+  if (ButtonChoice == 0) SetPolygonMode();
+  if (ButtonChoice == 1) SetVertexMode();
+}
+
+void ToggleEditScene(int) { ChangeObjectIsolation(); }
+
+void SetActive(Gooey *entry, int active) {
+  if (entry) entry->active = active;
+}
+
+void LayOutViewports() {
+  int W = CurrentWindow->width, H = CurrentWindow->height;
+  Window *main = CurrentWindow;
+  SetColour(0xffffff);
+  if (NoViewports == 1) {
+    DrawLoweredBorder(0, 25, W, H - 60);
+    SetViewPos(Viewport[0], 4, 29, W - 8, H - 68);
+  } else {
+    int w1 = 2 * W / 3, hh = (H - 60) / 2;
+    DrawLoweredBorder(0, 25, w1, H - 60);
+    DrawLoweredBorder(w1, hh + 25, W - w1, H - hh - 60);
+    DrawLoweredBorder(w1, 25, W - w1, hh);
+    SetViewPos(Viewport[0], 4, 29, w1 - 8, H - 68);
+    SetViewPos(Viewport[1], w1 + 4, hh + 29, W - w1 - 8, H - hh - 68);
+    SetViewPos(Viewport[2], w1 + 4, 29, W - w1 - 8, hh - 8);
+  }
+  SetWindow(main);
+}
+
 // The picture behind the main window's controls.
 void DrawMain(Gooey *) {
+  int busy = SystemBusy() || ToolBarUp();
+  if (!ToolBarUp()) {
+    for (int i = 0; i < 3; ++i) {
+      SetActive(objectBar[i], !busy && ObjectIsolated);
+      SetActive(sceneBar[i], !busy && !ObjectIsolated);
+    }
+    SetActive(modeButtons, !busy && ObjectIsolated);
+    SetActive(editSceneBox, !busy);
+    editScene = !ObjectIsolated;
+  }
   SetColour(0xffffff);
   DrawBox(0, 0, CurrentWindow->width, CurrentWindow->height, 8);
-  DrawFrame(0, 0, CurrentWindow->width, 21, 0);
-  DrawBox(1, 1, CurrentWindow->width - 2, 19, 15);
+  if (busy) {
+    SetColour(CurrentWindow->background ? CurrentWindow->background : DefaultWindowBackground);
+    DrawBox(0, CurrentWindow->height - 35, CurrentWindow->width, 35, 8);
+  }
+  LayOutViewports();
+  DrawStatusLine();
 }
+
+ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window->data); }
 
 }  // namespace
 
@@ -73,18 +147,211 @@ void OpenMainWindow() {
   winconstraints();
   SussGraphicsStuff();
   CreateEntry(0)->drawFunction = DrawMain;
-  AddChoppedBar(objectBar, AddSingleObjectMenu);
   AddChoppedBar(sceneBar, AddSceneModeMenu);
+  AddChoppedBar(objectBar, AddSingleObjectMenu);
+  static const char *const modes[] = {"Polygon", "Vertex"};
+  modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall, 2, modes, PressMode, &EditMode, nullptr);
+  AddCheckBox(GooeyRight, -27, 0, 1, 1, "Edit scene", ToggleEditScene, &editScene);
+  editSceneBox = LastEntry();
+  for (int i = 0; i < NoViewports; ++i) OpenViewport(i);
+  SetWindow(MainWindow);
   SwitchMainMenuBar();
 }
 
 void SwitchMainMenuBar() {
   if (!MainWindow) return;
-  for (int i = 0; i < 3; ++i) {
-    objectBar[i]->active = ObjectIsolated;
-    sceneBar[i]->active = !ObjectIsolated;
-  }
   DirtyWindow(MainWindow);
+}
+
+void OpenViewport(int index) {
+  char title[32];
+  snprintf(title, sizeof title, " Subview %d", index);
+  PushWindow();
+  Window *w = OpenWindow(title, WindowSubwindow | (SingleWhenStill ? 0 : WindowDoubleBuffer), 0,
+                         EnterViewport, DrawView, CheckView, nullptr, sizeof(ViewportData),
+                         MainWindow);
+  Viewport[index] = w;
+  *DataOf(w) = {index, -1, -1, -1, -1};
+  PopWindow();
+}
+
+int ViewportIndex(Window *window) {
+  for (int i = 0; i < NoViewports; ++i)
+    if (window && Viewport[i] == window) return i;
+  return -1;
+}
+
+void SetViewPos(Window *window, int x, int y, int width, int height) {
+  if (!window) return;
+  ViewportData *d = DataOf(window);
+  if (!window->resized && d->x == x && d->y == y && d->width == width && d->height == height)
+    return;
+  PushToWindow(window);
+  *d = {d->index, x, y, width, height};
+  winposition(x, x + width - 1, y, y + height - 1);
+  window->width = width;
+  window->height = height;
+  viewport(0, short(width - 1), 0, short(height - 1));
+  frontbuffer(TRUE);
+  cls(window->background ? window->background : DefaultWindowBackground);
+  frontbuffer(FALSE);
+  DirtyWindow(window);
+  PopWindow();
+}
+
+void ChangeNoViewports() {
+  // The store as it is: asking for the current object would make one.
+  Object *current = CurrentFile->CurrentObject;
+  if (NoViewports == 3) {
+    for (int i = 1; i < 3; ++i) {
+      if (Viewport[i]) CloseWindow(Viewport[i]);
+      Viewport[i] = nullptr;
+    }
+    NoViewports = 1;
+  } else {
+    NoViewports = 3;
+    if (MainWindow)
+      for (int i = 1; i < 3; ++i) OpenViewport(i);
+  }
+  DefaultScene3D.newProjection = 1;
+  for (View &v : DefaultScene2D) v.newProjection = 1;
+  for (View &v : SceneView) v.newProjection = 1;
+  for (Object *o = CurrentFile->FirstObject; o; o = o->Next) {
+    o->Default3D.newProjection = 1;
+    for (View &v : o->Default2D) v.newProjection = 1;
+    for (View &v : o->Views) v.newProjection = 1;
+  }
+  CurrentFile->CurrentObject = current;
+  if (MainWindow) RedrawWindow(MainWindow);
+}
+
+View *ViewportView(int index) {
+  View *views = ObjectIsolated ? ObjectView(0) : SceneView;
+  View *view = &views[index];
+  if (!view->defined) {
+    if (ObjectIsolated) {
+      MakeDefaultObjectViews();
+      SetDefaultObjectView(&views[0], 61);
+      SetDefaultObjectView(&views[1], DefaultViewDir[1]);
+      SetDefaultObjectView(&views[2], DefaultViewDir[2]);
+    } else {
+      MakeDefaultSceneViews();
+      SetDefaultSceneView(&views[0], 61);
+      SetDefaultSceneView(&views[1], DefaultViewDir[1]);
+      SetDefaultSceneView(&views[2], DefaultViewDir[2]);
+    }
+  }
+  return view;
+}
+
+void DrawView() {
+  if (!CurrentWindow || !CurrentWindow->data) return;
+  View *view = ViewportView(DataOf(CurrentWindow)->index);
+  DrawWorkWindow(view);
+  if (!DoingSelect) swapbuffers();
+}
+
+void CheckView(int device, short value) {
+  if (DeveloperMachine && device == KEYBD && value == 143) {
+    ClipPlanesAvailable = !ClipPlanesAvailable;
+    fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
+    DirtyModelWindows();
+  } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
+    return;  // the structure prototype window is not part of this program yet
+  }
+  View *view = ViewportView(DataOf(CurrentWindow)->index);
+  if (ObjectIsolated) CleanUpObject();
+  if (device == RIGHTMOUSE && value) {
+    StartRightModel(view);
+  } else if (device == MIDDLEMOUSE && value) {
+    StartMiddleModel(view);
+  } else if (device == LEFTMOUSE && value) {
+    StartLeftModel(view);
+  } else if (device == KEYBD) {
+    CheckModelKey(view, value);
+  }
+}
+
+void EnterViewport() {
+  if (!CurrentWindow || !CurrentWindow->data) return;
+  int threeDee = ViewportView(DataOf(CurrentWindow)->index)->threeDee ? 1 : 0;
+  if (threeDee == statusThreeDee) return;
+  statusThreeDee = threeDee;
+  if (!MainWindow) return;
+  PushToWindow(MainWindow);
+  frontbuffer(TRUE);
+  DrawStatusLine();
+  frontbuffer(FALSE);
+  PopWindow();
+}
+
+void ChangeWindow() {
+  statusBlank = !(CurrentWindow && (CurrentWindow == MainWindow || ViewportIndex(CurrentWindow) >= 0));
+  if (!MainWindow) return;
+  PushToWindow(MainWindow);
+  frontbuffer(TRUE);
+  DrawStatusLine();
+  frontbuffer(FALSE);
+  PopWindow();
+}
+
+void DrawStatusList(const short *list) {
+  std::string text;
+  for (; list && *list; ++list) {
+    if (!text.empty()) text += ",  ";
+    text += msg(*list);
+  }
+  DrawText(6, 6, text.c_str(), 0);
+}
+
+void DrawStatus(const char *text, const short *list) {
+  VanillaView();
+  int W = CurrentWindow->width;
+  SetColour(0xffffff);
+  for (int i = 0; i < 4; ++i) DrawLine(0, 24 - i, W, 24 - i, 6 - i);
+  DrawFrame(0, 0, W, 21, 0);
+  DrawBox(1, 1, W - 2, 19, 15);
+  if (text) {
+    DrawText(6, 6, text, 0);
+  } else if (list) {
+    DrawStatusList(list);
+  }
+}
+
+void DrawStatusLine() {
+  if (statusBlank) {
+    DrawStatus(nullptr, nullptr);
+  } else if (GridStatus) {
+    DrawStatus(nullptr, GridStatus);
+  } else if (StatusList) {
+    DrawStatus(nullptr, StatusList);
+  } else {
+    DrawStatus(nullptr, statusThreeDee ? ThreeDeeStatus : TwoDeeStatus);
+  }
+}
+
+void BusyStatus() {
+  if (!MainWindow) return;
+  PushToWindow(MainWindow);
+  frontbuffer(TRUE);
+  VanillaView();
+  SetColour(0xffffff);
+  DrawBox(1, 1, MainWindow->width - 2, 19, 15);
+  if (MoveStatus) {
+    DrawText(6, 6, MoveStatus, 0);
+  } else if (MoveStatusList) {
+    DrawStatusList(MoveStatusList);
+  } else {
+    DrawText(6, 6, Moving ? "Move..." : "Redraw...", 0);
+  }
+  if (!MainWindow->dirty) DirtyWindow(MainWindow);
+  frontbuffer(FALSE);
+  PopWindow();
+}
+
+int SystemBusy() {
+  return LeftClickFunc || MiddleClickFunc || RightClickFunc || LeftGridFunc || MiddleGridFunc ||
+         RightGridFunc || KeyCheckFunc || GridKeyFunc || StatusList || GridStatus;
 }
 
 void OpenUserWindows() {}
@@ -98,15 +365,17 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
-  // The record goes with the window; nothing may reach it afterwards.
+  // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
+  for (Window *&v : Viewport) v = nullptr;
 }
 
-void ChangeWindow() {}
-
-void HandleSpecialEvents(int) {}
+void HandleSpecialEvents(int value) {
+  if (value == 0) DoToolClear();
+}
 
 void ChangeWindowTitle() {
+  // Long file names are cut to fit the title.
   char title[100];
   CopyBounded(title, FileName, WorkSaved ? sizeof title : sizeof title - 1);
   if (!WorkSaved) strcat(title, "*");
@@ -125,4 +394,88 @@ void UpdateWindowTitle() {
   }
 }
 
-void DirtyModelWindows() { DirtyWindow(MainWindow); }
+void DirtyModelWindows() {
+  for (int i = 0; i < NoViewports; ++i)
+    if (Viewport[i]) DirtyWindow(Viewport[i]);
+  if (MainWindow) DirtyWindow(MainWindow);
+}
+
+void RedrawModelWindows() {
+  if (FastUpdates) {
+    RedrawCurrentWindow();
+    return;
+  }
+  if (SingleWhenStill && moveStarted) {
+    for (int i = 0; i < NoViewports; ++i)
+      if (Viewport[i] && Viewport[i] != CurrentWindow) {
+        PushToWindow(Viewport[i]);
+        MakeDoubleBuffer();
+        PopWindow();
+      }
+    moveStarted = 0;
+    allDoubled = 1;
+  }
+  for (int i = 0; i < NoViewports; ++i)
+    if (Viewport[i]) RedrawWindow(Viewport[i]);
+}
+
+void ConfigureBuffers() {
+  for (int i = 0; i < NoViewports; ++i) {
+    if (!Viewport[i]) continue;
+    PushToWindow(Viewport[i]);
+    SingleWhenStill ? MakeSingleBuffer() : MakeDoubleBuffer();
+    PopWindow();
+  }
+}
+
+void StartMove() {
+  Moving = 1;
+  if (SingleWhenStill) MakeDoubleBuffer();
+  BusyStatus();
+  moveStarted = 1;
+  allDoubled = 0;
+}
+
+void StopMove() {
+  if (SingleWhenStill) {
+    if (allDoubled) {
+      ConfigureBuffers();
+    } else {
+      MakeSingleBuffer();
+    }
+  }
+  Moving = 0;
+  if (DontDirtyAfterMove) {
+    if (MainWindow) DirtyWindow(MainWindow);
+    DontDirtyAfterMove = 0;
+  } else {
+    DirtyModelWindows();
+  }
+}
+
+void UpdateWindow(void *data, int button, void (*step)(void *data),
+                  void (*event)(void *data, int device, short value)) {
+  Window *w = CurrentWindow;
+  int isViewport = ViewportIndex(w) >= 0;
+  StartMove();
+  int device = 0;
+  short value = 0;
+  int got = KeepQueueHappy(&device, &value);
+  // A release that never reaches the queue (the button is up) ends it too.
+  while (!(got > 0 && device == button && value == 0) && got >= 0 &&
+         (got > 0 || getbutton(Device(button)))) {
+    SetWindow(w);
+    ReadMousePos();
+    if (got > 0 && event) event(data, device, value);
+    step(data);
+    if (isViewport) {
+      DrawView();
+    } else {
+      RedrawCurrentWindow();
+    }
+    got = KeepQueueHappy(&device, &value);
+  }
+  SetWindow(w);
+  StopMove();
+  DirtyCurrentWindow();
+}

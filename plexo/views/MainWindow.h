@@ -1,12 +1,19 @@
-// The main window "Plexo": opening it, its title, and the hooks the window
-// manager calls on focus changes and special events. The viewports, menus,
-// status line and tool bar come with the main window's full layout.
+// The main window "Plexo": its layout of one or three viewports between the
+// menu strip and the status line, the viewports' window functions, the
+// title, the status line, buffering during interactive moves, and the tool
+// bar that a running tool puts in place of the menus.
 #pragma once
 
 struct Window;
+struct View;
 
 extern Window *MainWindow;
+extern Window *Viewport[3];
 extern int MainX, MainY, MainW, MainH, MainWindowOpened;
+extern int DontDirtyAfterMove;
+// What the status line shows during a move (a text, or a message list).
+extern const char *MoveStatus;
+extern const short *MoveStatusList;
 
 void OpenMainWindow();
 void OpenUserWindows();
@@ -18,3 +25,41 @@ void UpdateWindowTitle();
 void DirtyModelWindows();
 // Shows the menu bar of the current mode (object or scene).
 void SwitchMainMenuBar();
+
+// Viewports.
+void OpenViewport(int index);
+void ChangeNoViewports();
+void SetViewPos(Window *window, int x, int y, int width, int height);
+// The view a viewport shows (rebuilt from the defaults when undefined).
+View *ViewportView(int index);
+// The index of the viewport window, or -1 when it is none.
+int ViewportIndex(Window *window);
+void DrawView();
+void CheckView(int device, short value);
+void EnterViewport();
+void RedrawModelWindows();
+void ConfigureBuffers();
+
+// Moves: the loop of interactive drags.
+void StartMove();
+void StopMove();
+void UpdateWindow(void *data, int button, void (*step)(void *data),
+                  void (*event)(void *data, int device, short value));
+
+// Status line.
+void DrawStatusLine();
+void DrawStatus(const char *text, const short *list);
+void DrawStatusList(const short *list);
+void BusyStatus();
+int SystemBusy();
+
+// Tool bars: kind 0 Done, Cancel, Help; 1 Cancel, Help; 2 Done, Help.
+void GenerateToolBar(void (*addControls)(), void (*buttons)());
+void GenerateCancelToolBar(void (*addControls)(), void (*buttons)());
+void GenerateDoneToolBar(void (*addControls)(), void (*buttons)());
+void ClearToolBar();
+void DoToolClear();
+int ToolBarUp();
+// The action of a Done, Cancel, Help row: the pressed button reaches the
+// key function as space, 149 or "?".
+void BasicButtonChoice(int (*keyHandler)(View *view, int key));

@@ -136,26 +136,6 @@ void SendEnter(Display *d, Window w) {
   XSendEvent(d, w, False, EnterWindowMask, &enter);
 }
 
-// Presses and releases the first mouse button over the prompt's "Discard".
-void ClickDiscard(Display *d, Window prompt) {
-  XWindowAttributes box;
-  if (!XGetWindowAttributes(d, prompt, &box)) return;
-  int rootX = box.x + 136 + 60, rootY = box.y + box.height - 1 - 28;
-  SendEnter(d, prompt);
-  XEvent click{};
-  click.xbutton.type = ButtonPress;
-  click.xbutton.window = prompt;
-  click.xbutton.root = DefaultRootWindow(d);
-  click.xbutton.x_root = rootX;
-  click.xbutton.y_root = rootY;
-  click.xbutton.button = Button1;
-  click.xbutton.same_screen = True;
-  XSendEvent(d, prompt, False, ButtonPressMask, &click);
-  click.xbutton.type = ButtonRelease;
-  XSendEvent(d, prompt, False, ButtonReleaseMask, &click);
-  XSync(d, False);
-}
-
 TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   ASSERT_NE(getenv("DISPLAY"), nullptr);
   Display *d = XOpenDisplay(nullptr);
@@ -173,8 +153,9 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   EXPECT_EQ(attributes.width, 750);
   EXPECT_EQ(attributes.height, 525);
 
-  // The window manager's close while the model is not saved: the prompt
-  // comes up and the program goes on; "Discard" ends it.
+  // The window manager's close: the model drawn at start-up is an untouched
+  // new one, which counts as saved, so the program ends at once. (The
+  // prompt for unsaved work is tested in process.)
   XEvent close{};
   close.xclient.type = ClientMessage;
   close.xclient.window = main;
@@ -183,41 +164,7 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   close.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
   XSendEvent(d, main, False, NoEventMask, &close);
   XSync(d, False);
-  Window prompt = 0;
-  auto end = Clock::now() + std::chrono::seconds(20);
-  while (!prompt && Clock::now() < end) {
-    Window found = FindWindowOf(d, plexo.pid, 1);
-    char *name = nullptr;
-    // The first window found may still be the main window: look at all.
-    Window root, parent, *children = nullptr;
-    unsigned count = 0;
-    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
-    for (unsigned i = 0; i < count; ++i)
-      if (XFetchName(d, children[i], &name) && name) {
-        if (std::string(name) == " FIleChanged!") prompt = children[i];
-        XFree(name);
-      }
-    if (children) XFree(children);
-    (void)found;
-  }
-  ASSERT_NE(prompt, 0u) << "no work-not-saved prompt";
-  EXPECT_EQ(waitpid(plexo.pid, nullptr, WNOHANG), 0) << "the program still runs";
-  // "Discard", clicked again now and then until the program ends: a click
-  // that comes before the prompt takes input is lost on a busy display.
-  XSetErrorHandler([](Display *, XErrorEvent *) { return 0; });  // the prompt may be gone
-  int status = -1;
-  for (auto until = Clock::now() + std::chrono::seconds(20); status == -1 && Clock::now() < until;) {
-    ClickDiscard(d, prompt);
-    for (auto next = Clock::now() + std::chrono::milliseconds(500); Clock::now() < next;) {
-      int raw = 0;
-      if (waitpid(plexo.pid, &raw, WNOHANG) == plexo.pid) {
-        status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -2;
-        break;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-  }
-  EXPECT_EQ(status, 0);
+  EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
   std::string err = tvtest::readFile(plexo.errPath);
   std::vector<std::string> steps = {"traps set",          "reading defaults",
                                     "registering converters", "initialising storage",

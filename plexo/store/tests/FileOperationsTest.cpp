@@ -444,7 +444,7 @@ TEST_F(FileOps, EveryWindowOpensAtItsSize) {
     ++windows;
     RedrawWindow(w);
   }
-  EXPECT_EQ(windows, 13);
+  EXPECT_EQ(windows, 14);  // the main window's viewport is one
 }
 
 }  // namespace

@@ -1,0 +1,33 @@
+// Making polygons: by connecting existing vertices, freehand (new vertices
+// on the grid where no vertex is clicked), or as regular n-gons dragged out
+// on the grid; and the selection tests the polygon tools run first.
+#pragma once
+
+struct View;
+struct Polygon;
+
+extern int CreatingPolyFreehand;
+extern int HidingVertices;
+
+int SomePolygonsSelected();
+int APolygonIsSelected();
+int IsSubPolygonOf(Polygon *p, Polygon *q);
+int NoParentSelected(Polygon *p);
+void SelectAllUnselectedChildren();
+void SelectAllUnselectedParents();
+
+void CreatePolysByConnecting();
+void CreatePolysFreehand();
+void CreateCircularPolys();
+void DrawNewPolygon(View *view);
+void FreePolyEnterList();
+void ChangeCircleSides();
+
+// The tools' slot functions, for the dispatcher and tests.
+int ConnectClick(View *view);
+int PolyCreator(View *view);
+int NewPolygonKey(View *view, int key);
+int PolyCircleCreator(View *view);
+int PolyCircleKey(View *view, int key);
+// The number of entries waiting to become the next polygon.
+int NewPolygonEntries();

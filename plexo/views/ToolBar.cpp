@@ -1,0 +1,81 @@
+// The tool bar: while a tool runs, the main window's menus and mode controls
+// give way to the tool's own controls and a row of Done, Cancel and Help.
+#include <cstdio>
+
+#include "irisgl/gl.h"
+#include "shell/Gadgets.h"
+#include "shell/Messages.h"
+#include "shell/MessageWindows.h"
+#include "shell/Quit.h"
+#include "shell/Toolkit.h"
+#include "shell/WindowManager.h"
+#include "views/MainWindow.h"
+
+namespace {
+
+int toolBarUp = 0;
+Gooey *savedGadgets = nullptr;
+
+void DrawBackdrop(Gooey *node) {
+  // The main window's backdrop stays first, so the viewports and the status
+  // line are laid out as before.
+  Gooey *first = savedGadgets;
+  if (first && first->drawFunction) first->drawFunction(node);
+}
+
+void BuildToolBar(int kind, void (*addControls)(), void (*buttons)()) {
+  if (toolBarUp) {
+    fprintf(stderr, "Toolbar already in use!\a\n");
+    return;
+  }
+  if (!MainWindow) return;
+  toolBarUp = 1;
+  PushToWindow(MainWindow);
+  savedGadgets = MainWindow->gadgets;
+  MainWindow->gadgets = nullptr;
+  CreateEntry(0)->drawFunction = DrawBackdrop;
+  if (addControls) {
+    addControls();
+  } else {
+    GooeyRight = 0;
+  }
+  if (buttons) {
+    static const int rows[3][3] = {{6, 5, 78}, {5, 78, 0}, {6, 78, 0}};
+    static const int base[3] = {123, 80, 75};
+    int count = kind == 0 ? 3 : 2;
+    int width = base[kind];
+    for (int i = 0; i < count; ++i) width += SmallWidth(msg(rows[kind][i]));
+    const int layout[] = {GooeyRight + 16};
+    AddIntButtons(-width, -31, 0, ButtonsSmall, count, rows[kind], buttons, nullptr, layout);
+  }
+  DirtyWindow(MainWindow);
+  PopWindow();
+}
+
+}  // namespace
+
+int ToolBarUp() { return toolBarUp; }
+
+void GenerateToolBar(void (*addControls)(), void (*buttons)()) { BuildToolBar(0, addControls, buttons); }
+void GenerateCancelToolBar(void (*addControls)(), void (*buttons)()) {
+  BuildToolBar(1, addControls, buttons);
+}
+void GenerateDoneToolBar(void (*addControls)(), void (*buttons)()) {
+  BuildToolBar(2, addControls, buttons);
+}
+
+void ClearToolBar() { qenter(SpecialEventNumber, 0); }
+
+void DoToolClear() {
+  if (!toolBarUp || !MainWindow) return;
+  toolBarUp = 0;
+  FreeGooeyList(MainWindow->gadgets);
+  MainWindow->gadgets = savedGadgets;
+  savedGadgets = nullptr;
+  DirtyWindow(MainWindow);
+}
+
+void BasicButtonChoice(int (*keyHandler)(View *view, int key)) {
+  static const int keys[3] = {32, 149, 63};
+  if (ButtonChoice >= 0 && ButtonChoice < 3) keyHandler(nullptr, keys[ButtonChoice]);
+}

@@ -1,0 +1,130 @@
+// The polygon creation tools in a viewport: connecting clicked vertices,
+// dragging out an n-gon, and Cancel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "ViewTesting.h"
+#include "shell/Actions.h"
+#include "store/Structure.h"
+#include "tools/PolygonCreation.h"
+
+namespace {
+
+using viewtest::ModelWindow;
+
+int Corners(Polygon *p) {
+  int n = 0;
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) ++n;
+  return n;
+}
+
+TEST_F(ModelWindow, FourClickedVerticesMakeOnePolygonFacingTheViewerAndCancelUndoesIt) {
+  // Corners listed clockwise as the top view shows them.
+  double corners[4][2] = {{-0.5, -0.5}, {-0.5, 0.5}, {0.5, 0.5}, {0.5, -0.5}};
+  for (auto &c : corners) AddVertex(c[0], c[1], 0);
+  Refresh();
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  DoModelAction(276);
+  ASSERT_EQ(LeftClickFunc, ConnectClick);
+  for (auto &c : corners) {
+    At(top, c[0], c[1], 0, &MouseX, &MouseY);
+    EXPECT_EQ(LeftClickFunc(top), 1);
+  }
+  EXPECT_EQ(NewPolygonEntries(), 4);
+  // A click on the first vertex again completes the polygon.
+  At(top, corners[0][0], corners[0][1], 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  EXPECT_EQ(NewPolygonEntries(), 0);
+  ASSERT_EQ(CountPolygons(), 1);
+  CleanUpObject();
+  Polygon *made = *FirstPolygon();
+  EXPECT_EQ(Corners(made), 4);
+  EXPECT_GT(made->Normal[2], 0.9) << "it faces the viewer above";
+
+  // One entry more, then Backspace takes it back.
+  At(top, corners[1][0], corners[1][1], 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  EXPECT_EQ(NewPolygonEntries(), 1);
+  KeyCheckFunc(top, 8);
+  EXPECT_EQ(NewPolygonEntries(), 0);
+  EXPECT_EQ(CountPolygons(), 1);
+
+  KeyCheckFunc(top, 153);  // Cancel
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  EXPECT_EQ(CountPolygons(), 0);
+  EXPECT_EQ(CountVertices(), 4);
+}
+
+TEST_F(ModelWindow, AnNgonOfEightSidesIsARegularOctagon) {
+  MakeSquareAt(5, 5);  // something to size the views by
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  CircleSides = 8;
+  DoModelAction(167);
+  ASSERT_EQ(LeftClickFunc, PolyCircleCreator);
+  int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  MouseX = cx;
+  MouseY = cy;
+  // Released 40 pixels to the right.
+  qenter(LEFTMOUSE, 0);
+  qenter(MOUSEX, short(ox + cx + 40));
+  qenter(MOUSEY, short(oy + cy));
+  EXPECT_EQ(LeftClickFunc(top), 1);
+  ASSERT_EQ(CountPolygons(), 2);
+  Polygon *octagon = *FirstPolygon();
+  ASSERT_EQ(Corners(octagon), 8);
+  double centre[3] = {0, 0, 0};
+  for (PolygonBead *b = octagon->FirstBead; b; b = b->Next)
+    for (int i = 0; i < 3; ++i) centre[i] += b->Vertex->Coordinate[i] / 8;
+  double radius = -1;
+  for (PolygonBead *b = octagon->FirstBead; b; b = b->Next) {
+    double r = std::hypot(b->Vertex->Coordinate[0] - centre[0], b->Vertex->Coordinate[1] - centre[1]);
+    if (radius < 0) radius = r;
+    EXPECT_NEAR(r, radius, 1e-6);
+    EXPECT_NEAR(b->Vertex->Coordinate[2], 0, 1e-9);
+  }
+  EXPECT_GT(radius, 0);
+  KeyCheckFunc(top, 32);  // Done keeps it
+  EXPECT_EQ(CountPolygons(), 2);
+}
+
+TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
+  MakeSquareAt(5, 5);
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  DoModelAction(159);
+  ASSERT_EQ(LeftClickFunc, PolyCreator);
+  int vertices = CountVertices();
+  int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  int clicks[3][2] = {{cx, cy}, {cx + 30, cy}, {cx, cy + 30}};
+  for (auto &c : clicks) {
+    MouseX = c[0];
+    MouseY = c[1];
+    qenter(LEFTMOUSE, 0);  // released where it was pressed
+    qenter(MOUSEX, short(ox + c[0]));
+    qenter(MOUSEY, short(oy + c[1]));
+    EXPECT_EQ(LeftClickFunc(top), 1);
+  }
+  EXPECT_EQ(NewPolygonEntries(), 3);
+  EXPECT_EQ(CountVertices(), vertices) << "the new vertices wait for the polygon";
+  KeyCheckFunc(top, 13);
+  EXPECT_EQ(CountPolygons(), 2);
+  EXPECT_EQ(CountVertices(), vertices + 3);
+  KeyCheckFunc(top, 32);
+}
+
+TEST(PolygonCreation, CircleSidesStayBetweenThreeAnd256) {
+  for (auto c : {std::pair<int, int>{2, 3}, {3, 3}, {8, 8}, {256, 256}, {1000, 256}}) {
+    CircleSides = c.first;
+    ChangeCircleSides();
+    EXPECT_EQ(CircleSides, c.second);
+  }
+}
+
+}  // namespace

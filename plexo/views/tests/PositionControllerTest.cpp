@@ -1,0 +1,142 @@
+// The position controller with a test tool: typed offsets, undo and redo,
+// the angle shown, the scale bars, every page, and how it ends.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ViewTesting.h"
+#include "shell/Actions.h"
+#include "shell/Gadgets.h"
+#include "shell/Quit.h"
+#include "tools/PositionController.h"
+
+namespace {
+
+using viewtest::ModelWindow;
+
+double applied[16];
+int finished = 0, cancelledRuns = 0;
+void Apply(const double *m, int) { CopyMatrix(applied, m); }
+void Cancel() { ++cancelledRuns; }
+void Finish() { ++finished; }
+void Centre(double p[3]) { p[0] = p[1] = p[2] = 0; }
+
+class Controller : public ModelWindow {
+ protected:
+  void SetUp() override {
+    ModelWindow::SetUp();
+    finished = cancelledRuns = 0;
+    CopyMatrix(applied, IdentityMatrix);
+    OffsetGizmoOpened = 1;  // beside the main window, clear of other tests' windows
+    OffsetX = 1280 - 505 - 8;
+    OffsetY = 1024 - 300 - 40;
+    OpenOffsetGizmo({Apply, Cancel, Finish, Centre, nullptr, 111});
+    Settle();
+  }
+  // Chooses a page as its button would.
+  static void Page(int page) {
+    Gooey *row = OffsetGizmo->gadgets->nextEntry;
+    ButtonRow *r = static_cast<ButtonRow *>(row->data);
+    *r->selection = page;
+    r->action();
+    RedrawWindow(OffsetGizmo);
+  }
+};
+
+TEST_F(Controller, EveryPageOpensAndShowsOnlyItsGadgets) {
+  EXPECT_EQ(CurrentOffset().page, 1);  // it opens on Rotate
+  for (int page : {0, 1, 2, 0}) {
+    Page(page);
+    for (int other = 0; other < 3; ++other) {
+      EXPECT_GT(OffsetPageGadgets(other), 0);
+      EXPECT_EQ(OffsetPageShown(other), other == page) << page << " " << other;
+    }
+  }
+}
+
+TEST_F(Controller, TypedOffsetsMoveTheSelectionAndUndoStepsBack) {
+  Page(0);
+  strcpy(OffsetText(0), "1.5");
+  OffsetReturn(0, 1);
+  double p[3] = {1, 1, 1}, moved[3];
+  TransformCoordinate(p, applied, moved);
+  EXPECT_DOUBLE_EQ(moved[0], 2.5);
+  EXPECT_DOUBLE_EQ(moved[1], 1);
+
+  // Not a number: the old value stays, and no undo step is taken.
+  strcpy(OffsetText(0), "abc");
+  OffsetReturn(0, 1);
+  EXPECT_EQ(CurrentOffset().offsets[0], 1.5);
+  EXPECT_STREQ(OffsetText(0), "1.5");
+
+  ButtonChoice = 0;  // Undo
+  UndoRedoOffset();
+  EXPECT_EQ(CurrentOffset().offsets[0], 0);
+  EXPECT_DOUBLE_EQ(applied[12], 0);
+  UndoRedoOffset();  // nothing older
+  EXPECT_EQ(CurrentOffset().offsets[0], 0);
+  ButtonChoice = 1;  // Redo
+  UndoRedoOffset();
+  EXPECT_EQ(CurrentOffset().offsets[0], 1.5);
+  EXPECT_DOUBLE_EQ(applied[12], 1.5);
+}
+
+TEST_F(Controller, AnglesShowBetweenMinus180And180ButTypedOnesStay) {
+  // Above 180 loses 360; below -179.9 then changes sign.
+  struct Case {
+    double angle, shown;
+  } cases[] = {{190, -170}, {180.05, 179.95}, {-90, -90}, {45, 45}, {-179.95, 179.95}};
+  for (const Case &c : cases) {
+    CurrentOffset().angle = c.angle;
+    ShowOffsetAngle();
+    EXPECT_NEAR(CurrentOffset().angle, c.shown, 1e-9) << c.angle;
+  }
+  CurrentOffset().angle = 190;
+  ShowOffsetAngle();
+  EXPECT_STREQ(AngleText(), "-170");
+  CurrentOffset().angle = 0;
+  strcpy(AngleText(), "190");
+  AngleReturn();
+  EXPECT_EQ(CurrentOffset().angle, 190);
+  EXPECT_STREQ(AngleText(), "190");
+  // The typed turn went into the matrix: 190 degrees about X.
+  double p[3] = {0, 1, 0}, q[3];
+  TransformCoordinate(p, applied, q);
+  EXPECT_NEAR(q[1], std::cos(190 * M_PI / 180), 1e-9);
+}
+
+TEST_F(Controller, TheScaleBarsSpanATenthToTen) {
+  Page(2);  // draws the bars
+  int left, right, middle;
+  ScaleToPixel(0.1, &left);
+  ScaleToPixel(10, &right);
+  ASSERT_TRUE(ScaleToPixel(1, &middle));
+  EXPECT_NEAR(PixelToScale(left), 0.1, 1e-9);
+  EXPECT_NEAR(PixelToScale(right), 10, 1e-9);
+  EXPECT_NEAR(PixelToScale(middle), 1, 0.02);
+  EXPECT_NEAR(middle, (left + right) / 2, 1);
+  int outside;
+  EXPECT_FALSE(ScaleToPixel(20, &outside));
+  // A typed factor scales about the centre of the selection.
+  strcpy(ScaleText(0), "2");
+  ScaleReturn(0, 1);
+  EXPECT_DOUBLE_EQ(applied[0], 2);
+}
+
+TEST_F(Controller, DoneFinishesAndAnyOtherCloseCancels) {
+  View *view = ViewportView(0);
+  KeyCheckFunc(view, 32);
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  EXPECT_EQ(finished, 1);
+  EXPECT_EQ(cancelledRuns, 0);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+
+  OpenOffsetGizmo({Apply, Cancel, Finish, Centre, nullptr, 111});
+  CloseWindow(OffsetGizmo);
+  Settle();
+  EXPECT_EQ(cancelledRuns, 1);
+}
+
+}  // namespace
