@@ -153,29 +153,30 @@ void CheckModelKey(View *view, int key) {
   DoModelAction(key);
 }
 
-void DoModelAction(int code) {
-  CheckActionKeys(code);
-  SafeKeys(code);
+bool DoModelAction(int code) {
+  bool action = CheckActionKeys(code);
+  bool safe = SafeKeys(code);
+  return action || safe;
 }
 
-void CheckActionKeys(int code) {
+bool CheckActionKeys(int code) {
   if (code == ' ' && DeveloperMachine && !ObjectIsolated) code = 's';
   switch (code) {
-    case 'i': ShowObjectInfo(); return;
-    case 'p': SetPolygonMode(); return;
-    case 's': ChangeObjectIsolation(); return;
-    case 'v': SetVertexMode(); return;
-    case 168: DoFileOperation(1); return;
-    case 172: DoFileOperation(2); return;
-    case 257: DoFileOperation(3); return;
-    case 258: DoFileOperation(0); return;
-    case 259: DoFileOperation(4); return;
-    case 260: ShowFileComment(); return;
-    case 262: Quit(); return;
-    case 311: ToggleBillboard(); DirtyModelWindows(); return;
-    case 276: CreatePolysByConnecting(); return;
-    case 159: CreatePolysFreehand(); return;
-    case 167: CreateCircularPolys(); return;
+    case 'i': ShowObjectInfo(); return true;
+    case 'p': SetPolygonMode(); return true;
+    case 's': ChangeObjectIsolation(); return true;
+    case 'v': SetVertexMode(); return true;
+    case 168: DoFileOperation(1); return true;
+    case 172: DoFileOperation(2); return true;
+    case 257: DoFileOperation(3); return true;
+    case 258: DoFileOperation(0); return true;
+    case 259: DoFileOperation(4); return true;
+    case 260: ShowFileComment(); return true;
+    case 262: Quit(); return true;
+    case 311: ToggleBillboard(); DirtyModelWindows(); return true;
+    case 276: CreatePolysByConnecting(); return true;
+    case 159: CreatePolysFreehand(); return true;
+    case 167: CreateCircularPolys(); return true;
     default: break;
   }
   switch (code) {
@@ -188,7 +189,7 @@ void CheckActionKeys(int code) {
         SelectAllPolygons();
       }
       DirtyModelWindows();
-      return;
+      return true;
     case 179:
       if (ObjectIsolated) {
         Undo();
@@ -196,15 +197,15 @@ void CheckActionKeys(int code) {
         UndoScene();
       }
       DirtyModelWindows();
-      return;
+      return true;
     default:
       // The editing tools' codes arrive with those tools.
-      return;
+      return false;
   }
 }
 
-void SafeKeys(int code) {
-  if (CheckSafeModeKeys(code)) return;
+bool SafeKeys(int code) {
+  if (CheckSafeModeKeys(code)) return true;
   switch (code) {
     case 9: Toggle(&Backface, 1); break;
     case '?': OpenManual(nullptr); break;
@@ -220,8 +221,9 @@ void SafeKeys(int code) {
     case 335: Toggle(&SingleWhenStill, 1); break;
     case 336: Toggle(&MoveTexture, 0); break;
     case 337: SetPreferences(); break;
-    default: break;
+    default: return false;
   }
+  return true;
 }
 
 void CheckSafeKeys(View *view, int code) {
@@ -236,7 +238,7 @@ void MenuAction(int id) {
   }
   int code = MenuIdAction(id);
   if (code != -1) {
-    DoModelAction(code);
+    if (!DoModelAction(code)) DoNotifier("This command is not available yet.", nullptr, nullptr);
     return;
   }
   switch (id) {

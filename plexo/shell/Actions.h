@@ -25,9 +25,10 @@ void StartLeftModel(View *view);
 void StartMiddleModel(View *view);
 void StartRightModel(View *view);
 void CheckModelKey(View *view, int key);
-void DoModelAction(int code);
-void CheckActionKeys(int code);
-void SafeKeys(int code);
+// Each returns whether the code is one it acts on.
+bool DoModelAction(int code);
+bool CheckActionKeys(int code);
+bool SafeKeys(int code);
 void CheckSafeKeys(View *view, int code);
 void MenuAction(int id);
 void DealWithPulldown(int id);

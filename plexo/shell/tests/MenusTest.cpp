@@ -176,4 +176,15 @@ TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {
   EXPECT_EQ(ObjectView(1)->axis, before.axis) << "one view: nothing to swap";
 }
 
+TEST(Actions, SayWhetherACodeIsActedOn) {
+  // Menu commands whose code nothing acts on yet tell the user so.
+  struct Case {
+    int code;
+    bool known;
+  } cases[] = {{'t', true}, {'f', true}, {177, false}, {320, false}};
+  InitialiseStorage();
+  ObjectIsolated = 1;
+  for (const Case &c : cases) EXPECT_EQ(DoModelAction(c.code), c.known) << c.code;
+}
+
 }  // namespace
