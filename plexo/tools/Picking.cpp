@@ -11,6 +11,7 @@
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
+#include "store/WorkPolygons.h"
 #include "tools/Clipping.h"
 #include "tools/Selection.h"
 #include "views/DisplaySettings.h"
@@ -35,10 +36,21 @@ Polygon *bestPolygon = nullptr;
 float bestDepth = 0, bestSpan = 0;
 int polygonHit = 0;
 Polygon *backfaceTest = nullptr;
+WorkPoly *scenePickPolygon = nullptr;
 int clipFailureLogged = 0;
 
 int Width() { return CurrentWindow ? CurrentWindow->width : 1; }
 int Height() { return CurrentWindow ? CurrentWindow->height : 1; }
+
+// The polygon that won a click in the scene, kept in scene coordinates.
+void KeepScenePickPolygon(const PolyClipBead *ring) {
+  FreeSceneSelectPoly();
+  scenePickPolygon = NewWorkPoly();
+  for (const PolyClipBead *b = ring; b; b = b->Next) {
+    double corner[3] = {b->Coordinate[0], b->Coordinate[1], b->Coordinate[2]};
+    AddToWorkPoly(scenePickPolygon, corner);
+  }
+}
 
 int ProjectSelectPoint(const float p[3], float out[3]) {
   float in[4] = {p[0], p[1], p[2], 1}, q[4];
@@ -206,6 +218,7 @@ void PickPolygonCallback(PolyClipBead *ring) {
         if (!ObjectIsolated) {
           ClickedBranch = BranchBeingChecked;
           CopyMatrixf(ClickedBranchMatrix, ObjectTransformation);
+          if (SelectMode == 1) KeepScenePickPolygon(ring);
         } else {
           bestPolygon = PolygonBeingChecked;
         }
@@ -432,6 +445,19 @@ Polygon *SelectSinglePolygon(View *view) {
   SelectMode = 1;
   if (!ObjectIsolated) return nullptr;
   return PickPolygon();
+}
+
+WorkPoly *SelectScenePolygon(View *view) {
+  SelectPerspective = view->threeDee;
+  SelectMode = 1;
+  FreeSceneSelectPoly();
+  PickPolygon();
+  return scenePickPolygon;
+}
+
+void FreeSceneSelectPoly() {
+  FreeWorkPoly(scenePickPolygon);
+  scenePickPolygon = nullptr;
 }
 
 Object *SelectSingleObject(View *view) {

@@ -9,6 +9,7 @@ struct Vertex;
 struct Polygon;
 struct Object;
 struct Branch;
+struct WorkPoly;
 
 extern float SelectTransform[16], SelectProjection[16], SelectMatrix[16];
 extern Branch *ClickedBranch;
@@ -22,6 +23,11 @@ int CheckBoundingBox(const float *matrix, const double *a, const double *b);
 Vertex *SelectSingleVertex(View *view);
 void DeselectVertices(View *view);
 Polygon *SelectSinglePolygon(View *view);
+// A click on a polygon while the whole scene is shown: its corners in scene
+// coordinates, or null. The polygon is ours; it lasts until the next call
+// or FreeSceneSelectPoly().
+WorkPoly *SelectScenePolygon(View *view);
+void FreeSceneSelectPoly();
 Object *SelectSingleObject(View *view);
 void BackfaceCheck(Polygon *polygon);
 int FloatsAreVeryClose(float a, float b);

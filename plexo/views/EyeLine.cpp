@@ -7,6 +7,7 @@
 #include "shell/ProgramState.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
+#include "store/WorkPolygons.h"
 #include "tools/Picking.h"
 #include "tools/PositionController.h"
 #include "views/DisplaySettings.h"
@@ -73,8 +74,9 @@ int ClickSomewhere(View *v, double eyeOut[3], double modelOut[3], int useGrid) {
       CalcPlaneD(plane, p->FirstBead->Vertex->Coordinate);
       havePlane = true;
     }
-  } else if (Object *o = SelectSingleObject(v)) {
-    (void)o;  // scene picks give the object; its plane is not kept
+  } else if (WorkPoly *w = SelectScenePolygon(v)) {
+    havePlane = CalcWorkPolyPlane(w, plane);
+    FreeSceneSelectPoly();
   }
   double hitModel[3], hitEye[3];
   bool hit = false;

@@ -10,9 +10,11 @@
 #include "shell/Actions.h"
 #include "shell/Quit.h"
 #include "tools/Picking.h"
+#include "views/EyeLine.h"
 #include "views/ModelDrawing.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
+#include "store/WorkPolygons.h"
 
 namespace {
 
@@ -218,6 +220,71 @@ TEST_F(ModelWindow, AClickInTheScenePicksThePlacedObject) {
   MouseY = y;
   EXPECT_EQ(SelectSingleObject(top), nullptr);
   EXPECT_EQ(SelectSinglePolygon(top), nullptr) << "no model polygon while the scene is shown";
+  ObjectIsolated = 1;
+}
+
+}  // namespace
+
+namespace {
+
+using viewtest::ModelWindow;
+
+// A square placed in the scene scaled by 2, lifted by 2 and moved 3 along x:
+// picks give its corners, and the point clicked on it, in scene coordinates.
+TEST_F(ModelWindow, AScenePolygonPickGivesThePlacedCorners) {
+  Polygon *square = MakeSquare(0);
+  Branch *branch = AddBranch(*Scene(), 0);
+  branch->Obj = *CurrentObject();
+  branch->Visible = 1;
+  double scale[16], move[16];
+  CopyMatrix(scale, ScaleMatrix(2, 2, 1));
+  CopyMatrix(move, TranslationMatrix(3, 0, 2));
+  MultMatrix(scale, move, branch->Trans);
+  ObjectIsolated = 0;
+  NoSceneSelection = 0;
+  SetDefaultSceneView(&SceneView[0], 0);
+  SceneView[0].newProjection = 1;
+  View *top = &SceneView[0];
+  PushToWindow(Viewport[0]);
+  DrawView();
+  PopWindow();
+  SetWindow(Viewport[0]);
+  auto pointAt = [&](double x, double y) {
+    int wx, wy;
+    At(top, x, y, 0, &wx, &wy);
+    MouseX = wx;
+    MouseY = wy;
+  };
+
+  pointAt(3.3, 0.2);
+  WorkPoly *picked = SelectScenePolygon(top);
+  ASSERT_NE(picked, nullptr);
+  WorkPolyBead *corner = picked->FirstBead;
+  for (PolygonBead *b = square->FirstBead; b; b = b->Next, corner = corner->Next) {
+    ASSERT_NE(corner, nullptr);
+    double expected[3];
+    TransformCoordinate(b->Vertex->Coordinate, branch->Trans, expected);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(corner->Coordinate[i], expected[i], 1e-5) << i;
+  }
+  EXPECT_EQ(corner, nullptr) << "one corner per polygon corner";
+
+  // The point clicked lies in the placed polygon's plane, not the grid's.
+  double eye[3], scene[3];
+  ASSERT_TRUE(ClickSomewhere(top, eye, scene, 0));
+  EXPECT_NEAR(scene[2], 2, 1e-6);
+  double pixel = 1.0 / PixelsPerUnit(top);
+  EXPECT_NEAR(scene[0], 3.3, 4 * pixel);
+  EXPECT_NEAR(scene[1], 0.2, 4 * pixel);
+
+  // Where the square would be without its placement there is nothing; the
+  // earlier pick is given back either way.
+  pointAt(0, 0);
+  EXPECT_EQ(SelectScenePolygon(top), nullptr);
+  EXPECT_FALSE(ClickSomewhere(top, eye, scene, 0));
+  pointAt(3.3, 0.2);
+  ASSERT_NE(SelectScenePolygon(top), nullptr);
+  FreeSceneSelectPoly();
+  FreeSceneSelectPoly();  // twice is harmless
   ObjectIsolated = 1;
 }
 
