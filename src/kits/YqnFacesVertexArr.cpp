@@ -78,6 +78,38 @@ void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
   prev = c[(k + 2) % 3];
 }
 
+// Fills a hole whose corners form a strictly convex polygon in the plane
+// of its (Newell) normal with a fan from its first corner, as the
+// tessellator would, without building one. False for any other polygon.
+bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
+                 SoMFInt32& output) {
+  int n = (int)polygon.size() - 1;  // the list ends with -1
+  if (n < 3) return false;
+  const SbVec3f* p = coords.getValues(0);
+  SbVec3f normal(0, 0, 0);
+  for (int i = 0; i < n; i++) {
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]];
+    normal += SbVec3f((a[1] - b[1]) * (a[2] + b[2]), (a[2] - b[2]) * (a[0] + b[0]),
+                      (a[0] - b[0]) * (a[1] + b[1]));
+  }
+  if (normal.length() < 1e-12f) return false;
+  for (int i = 0; i < n; i++) {
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
+    if ((b - a).cross(c - b).dot(normal) <= 1e-12f) return false;
+  }
+  int start = output.getNum();
+  output.setNum(start + 4 * (n - 2));
+  int32_t* out = output.startEditing() + start;
+  for (int t = 0; t < n - 2; t++, out += 4) {
+    out[0] = polygon[0];
+    out[1] = polygon[t + 1];
+    out[2] = polygon[t + 2];
+    out[3] = -1;
+  }
+  output.finishEditing();
+  return true;
+}
+
 }  // namespace
 
 YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
@@ -135,8 +167,14 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   vertex.split = -1;
   if (n == 0) return 1;
   if (angle < 0) angle = creaseAngle;
-  std::vector<Triangle> tri(n);
-  std::vector<std::pair<int, int>> byNext(n);
+  // Scratch shared by every call, so classifying allocates only to grow.
+  static std::vector<Triangle> tri;
+  static std::vector<std::pair<int, int>> byNext;
+  static std::vector<SbVec3f> normals;
+  static std::vector<int> ring;
+  static std::vector<char> marks;
+  tri.assign(n, Triangle());
+  byNext.resize(n);
   for (int i = 0; i < n; i++) {
     tri[i].face = vertex.getTri(i);
     otherVerts(index, tri[i].face, v, tri[i].next, tri[i].prev);
@@ -157,7 +195,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     cur = tri[cur].backward, visited++;
   if (tri[cur].backward == 0 && visited == n) {
     int creases = 0;
-    std::vector<SbVec3f> normals(n);
+    normals.resize(n);
     for (int i = 0; i < n; i++) YqnFacesUtil::getFaceNormal(coords, index + tri[i].face, normals[i]);
     for (int i = 0, at = 0; i < n; i++) {
       int next = tri[at].backward;
@@ -183,8 +221,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
-    std::vector<int> ring;
-    std::vector<bool> marks;
+    ring.clear();
+    marks.clear();
     for (int i = 0, cur = start; i < n; i++) {
       ring.push_back(tri[cur].face);
       marks.push_back(tri[cur].marked);
@@ -285,6 +323,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   SoMFVec3f& coords = getCoords();
   int32_t* ix = index.startEditing();
   std::vector<int32_t> polygon, second;
+  std::vector<int> ring, faces;
+  std::vector<std::pair<int, int>> rim;
   SoMFInt32 triangles;
   for (int v : vertexOrder(selection, selected)) {
     YqnFacesVertex& vertex = vertices[v];
@@ -297,8 +337,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                      vertex.split > 0 && vertex.split < n;
     // The ring of neighbours a0 ... a(n-1), closed by the last face's
     // previous corner for an open fan.
-    std::vector<int> ring;
-    std::vector<std::pair<int, int>> rim;
+    ring.clear();
+    rim.clear();
     for (int i = 0; i < n; i++) {
       int next, prev;
       otherVerts(ix, vertex.getTri(i), v, next, prev);
@@ -321,8 +361,11 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     polygon.push_back(-1);
     second.push_back(-1);
     triangles.setNum(0);
-    if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1)) continue;
-    if (splitHole && YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
+    if (!fanIfConvex(coords, polygon, triangles) &&
+        YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1))
+      continue;
+    if (splitHole && !fanIfConvex(coords, second, triangles) &&
+        YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
       continue;
     int made = triangles.getNum() / 4;
     int removed = n - made;
@@ -342,7 +385,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       break;
     }
     faceCount -= removed;
-    std::vector<int> faces;
+    faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
     for (int neighbour : ring) {
       for (int face : faces) vertices[neighbour].removeTri(face);
