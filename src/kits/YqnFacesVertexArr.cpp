@@ -79,8 +79,10 @@ void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
 }
 
 // Fills a hole whose corners form a strictly convex polygon in the plane
-// of its (Newell) normal with a fan from its first corner, as the
-// tessellator would, without building one. False for any other polygon.
+// of its (Newell) normal without building a tessellator. The triangles zig-
+// zag from both ends of the corner list towards its middle, so no corner
+// gathers every new edge as a fan's apex would: after many removals such
+// corners would be shared by dozens of faces. False for any other polygon.
 bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
                  SoMFInt32& output) {
   int n = (int)polygon.size() - 1;  // the list ends with -1
@@ -100,10 +102,18 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
   int start = output.getNum();
   output.setNum(start + 4 * (n - 2));
   int32_t* out = output.startEditing() + start;
-  for (int t = 0; t < n - 2; t++, out += 4) {
-    out[0] = polygon[0];
-    out[1] = polygon[t + 1];
-    out[2] = polygon[t + 2];
+  for (int low = 0, high = n - 1, t = 0; high - low > 1; t++, out += 4) {
+    if (t % 2 == 0) {
+      out[0] = polygon[low];
+      out[1] = polygon[low + 1];
+      out[2] = polygon[high];
+      low++;
+    } else {
+      out[0] = polygon[low];
+      out[1] = polygon[high - 1];
+      out[2] = polygon[high];
+      high--;
+    }
     out[3] = -1;
   }
   output.finishEditing();
