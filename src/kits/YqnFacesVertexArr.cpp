@@ -125,7 +125,8 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
 YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
     : kit(shapeKit), size(0), faceCount(0), creaseAngle(0.5f) {
   kit->ref();
-  vertices.resize(getCoords().getNum());
+  points = &getCoords();
+  vertices.resize(points->getNum());
   const SoMFInt32& index = getIx();
   const int n = index.getNum(), points = (int)vertices.size();
   for (int p = 0; p < n;) {
@@ -198,7 +199,10 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
       tri[at->second].forward = i;
     }
   }
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
+  // An edge is a crease when the arc cosine of its faces' normals' dot
+  // product exceeds the angle: the dot product is below the angle's cosine.
+  const float creaseCos = std::cos(std::min(angle, (float)M_PI));
   int kind = YqnFacesVertex::COMPLEX, start = 0;
   int cur = 0, visited = 1;
   while (tri[cur].backward != -1 && tri[cur].backward != 0 && visited < n)
@@ -210,7 +214,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     for (int i = 0, at = 0; i < n; i++) {
       int next = tri[at].backward;
       float dot = std::max(-1.0f, std::min(1.0f, normals[at].dot(normals[next])));
-      if (std::acos(dot) > angle) {
+      if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
         if (creases == 0) start = next;
         else tri[next].marked = true;
         creases++;
@@ -270,7 +274,7 @@ int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreas
   int kind = vertex.kind, n = vertex.getNumTri();
   if (kind == YqnFacesVertex::UNCLASSIFIED || kind == YqnFacesVertex::COMPLEX || n == 0) return 0;
   if (kind == YqnFacesVertex::CORNER && preserveCreases) return 0;
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
   const SbVec3f& point = coords[v];
   bool edgeTest = kind == YqnFacesVertex::BOUNDARY ||
                   (kind == YqnFacesVertex::CREASE && preserveCreases);
@@ -330,8 +334,10 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                               int force) {
   float tolerance = threshold * (size * 0.01f);
   SoMFInt32& index = indexList ? *indexList : getIx();
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
+  // Marks the removed vertex's faces while its neighbours drop them.
+  std::vector<char> dropped(index.getNum(), 0);
   std::vector<int32_t> polygon, second;
   std::vector<int> ring, faces;
   std::vector<std::pair<int, int>> rim;
@@ -397,10 +403,14 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     faceCount -= removed;
     faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
+    for (int face : faces) dropped[face] = 1;
     for (int neighbour : ring) {
-      for (int face : faces) vertices[neighbour].removeTri(face);
-      vertices[neighbour].purgeTri();
+      YqnFacesVertex& around = vertices[neighbour];
+      for (int i = 0; i < around.getNumTri(); i++)
+        if (around.getTri(i) >= 0 && dropped[around.getTri(i)]) around.setTri(i, -1);
+      around.purgeTri();
     }
+    for (int face : faces) dropped[face] = 0;
     for (int i = 0; i < n; i++) {
       int face = faces[i];
       if (i < made) {
