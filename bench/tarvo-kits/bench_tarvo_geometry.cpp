@@ -83,10 +83,12 @@ void BM_ReduceFaces(benchmark::State& state) {
     index.setValues(0, (int)unpacked.size(), unpacked.data());
     index.setNum((int)unpacked.size());
     state.ResumeTiming();
-    // As the Face Builder does: passes with a growing threshold.
+    // As the Face Builder does: passes with a growing threshold. The first
+    // threshold (thousandths of a per cent of the object's size) trades
+    // time for error: a smaller one needs more passes but strays less.
     faces = YqnFacesUtil::getNumFaces(index);
     passes = 0;
-    for (float threshold = 0.05f; faces > kTarget && threshold < 100; threshold *= 2, passes++) {
+    for (float threshold = state.range(0) * 0.001f; faces > kTarget && threshold < 100; threshold *= 2, passes++) {
       YqnFacesVertexArr array(kit);
       array.classify(0.5f, nullptr, 0);
       faces = array.reduce(threshold, 0, nullptr, 0, nullptr, stopAtGoal, 0);
@@ -165,7 +167,7 @@ void BM_DragCatRomNetPoint(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(BM_ReduceFaces)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ReduceFaces)->Unit(benchmark::kMillisecond)->Iterations(3)->Arg(50)->Arg(10);
 BENCHMARK(BM_MeshoptSimplify)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_TessellateCatRomNet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_DragCatRomNetPoint)->Unit(benchmark::kMillisecond);

@@ -18,10 +18,12 @@
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmMain.h"
+#include "YqmToolMgr.h"
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
 #include "YqmXt.h"
 #include "YqnControllerKit.h"
+#include "YqkController.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -136,7 +138,10 @@ void YqmProjectMgr::buildSceneRoot() {
   sceneRoot = new SoSeparator;
   sceneRoot->setName(kSceneRootName);
   SoSwitch* controller = namedSwitch("Tarvo_Controller", SO_SWITCH_ALL);
-  controller->addChild(new YqnControllerKit);
+  YqnControllerKit* controllerKit = new YqnControllerKit;
+  controller->addChild(controllerKit);
+  if (YQM_MAIN.toolMgr)
+    ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))->setCtrlKit(controllerKit);
   sceneRoot->addChild(controller);
   viewerSwitch = namedSwitch("Tarvo_Viewer", SO_SWITCH_NONE);
   viewerSwitch->addChild(namedInfo("Title"));

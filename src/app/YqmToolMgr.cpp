@@ -2,6 +2,7 @@
 
 #include "YqlDisplayStyle.h"
 #include "YqlShading.h"
+#include "YqkController.h"
 #include "YqmAnchor.h"
 #include "YqmSelOperation.h"
 #include "YqmStatistics.h"
@@ -11,11 +12,12 @@
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // Waiting for the other tools (lights, camera viewpoints, environment,
-  // render and paint options, animation controller, material, photoreal
+  // render and paint options, material, photoreal
   // material, texture and the twelve modelling operations): each such type
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
+      case CONTROLLER: tools[type] = new YqkController(selection); break;
       case TRANSFORM: tools[type] = new YqmTransform(selection); break;
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;

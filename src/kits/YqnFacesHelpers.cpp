@@ -24,9 +24,24 @@ SbVec3f pointAt(const SoMFVec3f& coords, int32_t number) {
   return coords[number];
 }
 
-bool near(const SbVec3f& a, const SbVec3f& b) {
-  SbVec3f d = a - b;
-  return fabsf(d[0]) < kEpsilon && fabsf(d[1]) < kEpsilon && fabsf(d[2]) < kEpsilon;
+// Plain float arithmetic for the per-face helpers, which reduction calls
+// millions of times: the vector class's operators are not inlined.
+struct Point {
+  float x, y, z;
+};
+
+inline Point cornerAt(const SoMFVec3f& coords, int32_t number) {
+  if (number < 0 || number >= coords.getNum()) return {0, 0, 0};
+  const float* p = coords[number].getValue();
+  return {p[0], p[1], p[2]};
+}
+
+inline Point minus(const Point& a, const Point& b) { return {a.x - b.x, a.y - b.y, a.z - b.z}; }
+
+inline float lengthOf(const Point& a) { return sqrtf(a.x * a.x + a.y * a.y + a.z * a.z); }
+
+inline bool nearZero(const Point& d) {
+  return fabsf(d.x) < kEpsilon && fabsf(d.y) < kEpsilon && fabsf(d.z) < kEpsilon;
 }
 
 }  // namespace
@@ -106,9 +121,9 @@ void YqnFacesUtil::removeDegen(const SoMFVec3f& coords, SoMFInt32& index, int pu
 }
 
 float YqnFacesUtil::getFaceArea(const SoMFVec3f& coords, const int32_t* face) {
-  SbVec3f p0 = pointAt(coords, face[0]), p1 = pointAt(coords, face[1]),
-          p2 = pointAt(coords, face[2]);
-  float a = (p0 - p1).length(), b = (p1 - p2).length(), c = (p2 - p0).length();
+  Point p0 = cornerAt(coords, face[0]), p1 = cornerAt(coords, face[1]),
+        p2 = cornerAt(coords, face[2]);
+  float a = lengthOf(minus(p0, p1)), b = lengthOf(minus(p1, p2)), c = lengthOf(minus(p2, p0));
   float s = (a + b + c) * 0.5f;
   float product = s * (s - a) * (s - b) * (s - c);
   return product > 0 ? sqrtf(product) : 0.0f;
@@ -116,18 +131,24 @@ float YqnFacesUtil::getFaceArea(const SoMFVec3f& coords, const int32_t* face) {
 
 void YqnFacesUtil::getFaceNormal(const SoMFVec3f& coords, const int32_t* face, SbVec3f& normal,
                                  SbVec3f* centre) {
-  SbVec3f p0 = pointAt(coords, face[0]), p1 = pointAt(coords, face[1]),
-          p2 = pointAt(coords, face[2]);
-  if (centre) *centre = (p0 + p1 + p2) * 0.33333334f;
-  if (near(p0, p1) || near(p1, p2) || near(p2, p0)) {
+  Point p0 = cornerAt(coords, face[0]), p1 = cornerAt(coords, face[1]),
+        p2 = cornerAt(coords, face[2]);
+  if (centre)
+    centre->setValue((p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
+                     (p0.z + p1.z + p2.z) * 0.33333334f);
+  Point u = minus(p1, p0), v = minus(p2, p0);
+  if (nearZero(u) || nearZero(minus(p2, p1)) || nearZero(v)) {
     normal.setValue(0, 0, 0);
     return;
   }
-  normal = (p1 - p0).cross(p2 - p0);
-  if (near(normal, SbVec3f(0, 0, 0)))
+  Point n = {u.y * v.z - u.z * v.y, u.z * v.x - u.x * v.z, u.x * v.y - u.y * v.x};
+  float length = lengthOf(n);
+  if (nearZero(n) || length == 0) {
     normal.setValue(0, 0, 0);
-  else
-    normal.normalize();
+    return;
+  }
+  float inverse = 1.0f / length;
+  normal.setValue(n.x * inverse, n.y * inverse, n.z * inverse);
 }
 
 int YqnFacesUtil::isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,

@@ -78,12 +78,55 @@ void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
   prev = c[(k + 2) % 3];
 }
 
+// Fills a hole whose corners form a strictly convex polygon in the plane
+// of its (Newell) normal without building a tessellator. The triangles zig-
+// zag from both ends of the corner list towards its middle, so no corner
+// gathers every new edge as a fan's apex would: after many removals such
+// corners would be shared by dozens of faces. False for any other polygon.
+bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
+                 SoMFInt32& output) {
+  int n = (int)polygon.size() - 1;  // the list ends with -1
+  if (n < 3) return false;
+  const SbVec3f* p = coords.getValues(0);
+  SbVec3f normal(0, 0, 0);
+  for (int i = 0; i < n; i++) {
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]];
+    normal += SbVec3f((a[1] - b[1]) * (a[2] + b[2]), (a[2] - b[2]) * (a[0] + b[0]),
+                      (a[0] - b[0]) * (a[1] + b[1]));
+  }
+  if (normal.length() < 1e-12f) return false;
+  for (int i = 0; i < n; i++) {
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
+    if ((b - a).cross(c - b).dot(normal) <= 1e-12f) return false;
+  }
+  int start = output.getNum();
+  output.setNum(start + 4 * (n - 2));
+  int32_t* out = output.startEditing() + start;
+  for (int low = 0, high = n - 1, t = 0; high - low > 1; t++, out += 4) {
+    if (t % 2 == 0) {
+      out[0] = polygon[low];
+      out[1] = polygon[low + 1];
+      out[2] = polygon[high];
+      low++;
+    } else {
+      out[0] = polygon[low];
+      out[1] = polygon[high - 1];
+      out[2] = polygon[high];
+      high--;
+    }
+    out[3] = -1;
+  }
+  output.finishEditing();
+  return true;
+}
+
 }  // namespace
 
 YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
     : kit(shapeKit), size(0), faceCount(0), creaseAngle(0.5f) {
   kit->ref();
-  vertices.resize(getCoords().getNum());
+  points = &getCoords();
+  vertices.resize(points->getNum());
   const SoMFInt32& index = getIx();
   const int n = index.getNum(), points = (int)vertices.size();
   for (int p = 0; p < n;) {
@@ -135,8 +178,14 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   vertex.split = -1;
   if (n == 0) return 1;
   if (angle < 0) angle = creaseAngle;
-  std::vector<Triangle> tri(n);
-  std::vector<std::pair<int, int>> byNext(n);
+  // Scratch shared by every call, so classifying allocates only to grow.
+  static std::vector<Triangle> tri;
+  static std::vector<std::pair<int, int>> byNext;
+  static std::vector<SbVec3f> normals;
+  static std::vector<int> ring;
+  static std::vector<char> marks;
+  tri.assign(n, Triangle());
+  byNext.resize(n);
   for (int i = 0; i < n; i++) {
     tri[i].face = vertex.getTri(i);
     otherVerts(index, tri[i].face, v, tri[i].next, tri[i].prev);
@@ -150,19 +199,22 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
       tri[at->second].forward = i;
     }
   }
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
+  // An edge is a crease when the arc cosine of its faces' normals' dot
+  // product exceeds the angle: the dot product is below the angle's cosine.
+  const float creaseCos = std::cos(std::min(angle, (float)M_PI));
   int kind = YqnFacesVertex::COMPLEX, start = 0;
   int cur = 0, visited = 1;
   while (tri[cur].backward != -1 && tri[cur].backward != 0 && visited < n)
     cur = tri[cur].backward, visited++;
   if (tri[cur].backward == 0 && visited == n) {
     int creases = 0;
-    std::vector<SbVec3f> normals(n);
+    normals.resize(n);
     for (int i = 0; i < n; i++) YqnFacesUtil::getFaceNormal(coords, index + tri[i].face, normals[i]);
     for (int i = 0, at = 0; i < n; i++) {
       int next = tri[at].backward;
       float dot = std::max(-1.0f, std::min(1.0f, normals[at].dot(normals[next])));
-      if (std::acos(dot) > angle) {
+      if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
         if (creases == 0) start = next;
         else tri[next].marked = true;
         creases++;
@@ -183,8 +235,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
-    std::vector<int> ring;
-    std::vector<bool> marks;
+    ring.clear();
+    marks.clear();
     for (int i = 0, cur = start; i < n; i++) {
       ring.push_back(tri[cur].face);
       marks.push_back(tri[cur].marked);
@@ -222,7 +274,7 @@ int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreas
   int kind = vertex.kind, n = vertex.getNumTri();
   if (kind == YqnFacesVertex::UNCLASSIFIED || kind == YqnFacesVertex::COMPLEX || n == 0) return 0;
   if (kind == YqnFacesVertex::CORNER && preserveCreases) return 0;
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
   const SbVec3f& point = coords[v];
   bool edgeTest = kind == YqnFacesVertex::BOUNDARY ||
                   (kind == YqnFacesVertex::CREASE && preserveCreases);
@@ -282,9 +334,13 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                               int force) {
   float tolerance = threshold * (size * 0.01f);
   SoMFInt32& index = indexList ? *indexList : getIx();
-  SoMFVec3f& coords = getCoords();
+  const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
+  // Marks the removed vertex's faces while its neighbours drop them.
+  std::vector<char> dropped(index.getNum(), 0);
   std::vector<int32_t> polygon, second;
+  std::vector<int> ring, faces;
+  std::vector<std::pair<int, int>> rim;
   SoMFInt32 triangles;
   for (int v : vertexOrder(selection, selected)) {
     YqnFacesVertex& vertex = vertices[v];
@@ -297,8 +353,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                      vertex.split > 0 && vertex.split < n;
     // The ring of neighbours a0 ... a(n-1), closed by the last face's
     // previous corner for an open fan.
-    std::vector<int> ring;
-    std::vector<std::pair<int, int>> rim;
+    ring.clear();
+    rim.clear();
     for (int i = 0; i < n; i++) {
       int next, prev;
       otherVerts(ix, vertex.getTri(i), v, next, prev);
@@ -321,8 +377,11 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     polygon.push_back(-1);
     second.push_back(-1);
     triangles.setNum(0);
-    if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1)) continue;
-    if (splitHole && YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
+    if (!fanIfConvex(coords, polygon, triangles) &&
+        YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1))
+      continue;
+    if (splitHole && !fanIfConvex(coords, second, triangles) &&
+        YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
       continue;
     int made = triangles.getNum() / 4;
     int removed = n - made;
@@ -342,12 +401,16 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       break;
     }
     faceCount -= removed;
-    std::vector<int> faces;
+    faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
+    for (int face : faces) dropped[face] = 1;
     for (int neighbour : ring) {
-      for (int face : faces) vertices[neighbour].removeTri(face);
-      vertices[neighbour].purgeTri();
+      YqnFacesVertex& around = vertices[neighbour];
+      for (int i = 0; i < around.getNumTri(); i++)
+        if (around.getTri(i) >= 0 && dropped[around.getTri(i)]) around.setTri(i, -1);
+      around.purgeTri();
     }
+    for (int face : faces) dropped[face] = 0;
     for (int i = 0; i < n; i++) {
       int face = faces[i];
       if (i < made) {

@@ -67,6 +67,7 @@ class YqnFacesVertexArr {
   bool edgeExists(int a, int b, const int32_t* index);
 
   SoShapeKit* kit;
+  SoMFVec3f* points;  // the kit's coordinates, looked up once
   std::vector<YqnFacesVertex> vertices;
   float size;
   int faceCount;

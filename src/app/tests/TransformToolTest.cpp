@@ -1,17 +1,20 @@
-// The transform tool, the Euler angles of its window, the complexity and
-// anchor tools and the operation base on a project of their own (the window
+// The transform tool, the Euler angles of its window, the complexity,
+// anchor and animation controller tools and the operation base on a project of their own (the window
 // itself is tested with the interface).
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/manips/SoTrackballManip.h>
 #include <Inventor/manips/SoTransformerManip.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/fields/SoMFVec3f.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 #include <unistd.h>
@@ -21,7 +24,9 @@
 #include <sstream>
 #include <string>
 
+#include "YqkController.h"
 #include "YqmAnchor.h"
+#include "YqnControllerKit.h"
 #include "YqmMain.h"
 #include "YqmOperation.h"
 #include "YqmProjectMgr.h"
@@ -389,6 +394,61 @@ TEST_F(Tools, OperationsNameNewObjectsAndPlaceDefaultPlanes) {
   EXPECT_EQ(calls, 0);
   op.update();
   EXPECT_EQ(calls, 11);
+}
+
+// The project's new scene hands its controller kit to the controller tool;
+// dragging the time line moves the kit's position, and closing the tool
+// stops playing.
+TEST_F(Tools, TheControllerToolDrivesTheScenesControllerKit) {
+  YqkController* controller =
+      dynamic_cast<YqkController*>(YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER));
+  ASSERT_NE(controller, nullptr);
+  YqnControllerKit* kit = controller->ctrlKit;
+  ASSERT_NE(kit, nullptr);
+  SoNode* inScene = YqnUtil::getChildByType(manager->getSceneRoot(), SoSwitch::getClassTypeId(), 0);
+  ASSERT_NE(inScene, nullptr);
+  EXPECT_EQ(((SoSwitch*)inScene)->getChild(0), kit);
+
+  SoTranslate1Dragger* dragger = new SoTranslate1Dragger;
+  dragger->ref();
+  dragger->translation = SbVec3f(YqkController::getViewX(0.2504f), 0, 0);
+  YqkController::draggerMotionCB(controller, dragger);
+  EXPECT_EQ(kit->getCurrFrame(), 250);
+  EXPECT_FLOAT_EQ(controller->getCurrRamp(), 0.25f);
+  dragger->unref();
+
+  EXPECT_EQ(controller->activate(), 1);
+  EXPECT_EQ(controller->active, 1);
+  kit->play(1);
+  EXPECT_EQ(kit->getPlayState(), 1);
+  EXPECT_EQ(controller->deactivate(1), 1);
+  EXPECT_EQ(kit->getPlayState(), 0);
+  EXPECT_EQ(controller->active, 0);
+  EXPECT_FLOAT_EQ(YqkController::getRamp(YqkController::getViewX(0.6f)), 0.6f);
+}
+
+// A time line is found by the object's name while the view is not built.
+TEST_F(Tools, TheControllerFindsTimeLinesByObjectName) {
+  YqkController controller(manager->getSelection());
+  SoGroup* object = new SoGroup;
+  object->ref();
+  object->setName("Vase");
+  EXPECT_EQ(controller.addTimeLine(object, nullptr, 3), 1);
+  EXPECT_EQ(controller.addTimeLine(object, nullptr, -1), 0);
+  SoGroup* lines = new SoGroup;
+  lines->ref();
+  controller.timeLineGroup = lines;
+  SoGroup* other = new SoGroup;
+  other->setName("Cup_time");
+  lines->addChild(other);
+  EXPECT_EQ(controller.addTimeLine(object, nullptr, -1), 0);
+  SoGroup* own = new SoGroup;
+  own->setName("Vase_time");
+  lines->addChild(own);
+  EXPECT_EQ(controller.addTimeLine(object, nullptr, -1), 1);
+  controller.timeLineGroup = nullptr;
+  lines->unref();
+  object->unref();
 }
 
 }  // namespace

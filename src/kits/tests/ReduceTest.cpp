@@ -13,6 +13,8 @@
 #include "YqnFacesUtil.h"
 #include "YqnFacesVertexArr.h"
 #include "YqnTarvoKit.h"
+#include "YqtUndo.h"
+#include "YqtUndoNode.h"
 
 namespace {
 
@@ -131,10 +133,20 @@ TEST_F(Reduce, CreaseVerticesStayOffTheirLine) {
   EXPECT_EQ(array.canReduceVertex(3 * 7 + 3, 0.01f, 1, index().getValues(0)), 0);
 }
 
-TEST_F(Reduce, SphereHalvesWithoutHolesAndTheObjectKeepsItsFaces) {
+// Halved as an editing command would: an undo step holding the points and
+// the faces first, passes with a growing threshold, then a clean.
+TEST_F(Reduce, SphereHalvesWithoutHolesAndUndoRestoresIt) {
   sphere(100, 51);
   ASSERT_EQ(YqnFacesUtil::getNumFaces(index()), 10000);
   ASSERT_EQ(badEdges(index()), 0);
+  YqtUndo::init(nullptr);
+  YqtUndo::setState(YqtUndo::RECORDING);
+  YqtUndoNode* step = new YqtUndoNode("Reduce", kit->getPart("coordinate3", TRUE), nullptr,
+                                      nullptr, nullptr, 0, 1, 0, 1);
+  step->addNode(kit->getPart("shape", TRUE), nullptr);
+  YqtUndo::set(step, 0);
+  std::vector<SbVec3f> pointsBefore(coords().getValues(0), coords().getValues(0) + coords().getNum());
+  std::vector<int32_t> facesBefore(index().getValues(0), index().getValues(0) + index().getNum());
   const int target = 5000;
   SoMFInt32 work;
   work.copyFrom(index());
@@ -150,10 +162,19 @@ TEST_F(Reduce, SphereHalvesWithoutHolesAndTheObjectKeepsItsFaces) {
     // The next pass works on the reduced faces.
     index().copyFrom(work);
   }
-  YqnFacesUtil::purgeIx(work);
-  int left = YqnFacesUtil::getNumFaces(work);
+  YqnFacesUtil::clean(coords(), index());
+  int left = YqnFacesUtil::getNumFaces(index());
   EXPECT_NEAR(left, target, target * 0.05);
-  EXPECT_EQ(badEdges(work), 0);
+  EXPECT_EQ(badEdges(index()), 0);
+  EXPECT_LT(coords().getNum(), (int)pointsBefore.size());
+
+  YqtUndo::undo(1);
+  EXPECT_EQ(std::vector<SbVec3f>(coords().getValues(0), coords().getValues(0) + coords().getNum()),
+            pointsBefore);
+  EXPECT_EQ(std::vector<int32_t>(index().getValues(0), index().getValues(0) + index().getNum()),
+            facesBefore);
+  EXPECT_EQ(badEdges(index()), 0);
+  YqtUndo::close();
 }
 
 TEST_F(Reduce, ACopyOfTheFacesLeavesTheObjectAlone) {
