@@ -1,6 +1,8 @@
 #include "YqmToolMgr.h"
 
 #include "YqlDisplayStyle.h"
+#include "YqlPaintOptions.h"
+#include "YqlRenderOptions.h"
 #include "YqlShading.h"
 #include "YqmAnchor.h"
 #include "YqmSelOperation.h"
@@ -16,6 +18,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
+      case PAINT_OPTIONS: tools[type] = new YqlPaintOptions(selection); break;
+      case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;
       case TRANSFORM: tools[type] = new YqmTransform(selection); break;
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;

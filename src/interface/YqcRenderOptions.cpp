@@ -1,0 +1,249 @@
+// The Render Options dialog: the render program, output kind and size, the
+// image file and format; Render and Test Render; and the main window's
+// render commands.
+#include "YqcRenderOptions.h"
+
+#include <Xm/BulletinB.h>
+#include <Xm/List.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <stdio.h>
+#include <stdlib.h>
+
+#include <string>
+#include <vector>
+
+#include "YqcCommands.h"
+#include "YqcDialogHelpers.h"
+#include "YqiLayout.h"
+#include "YqlRenderOptions.h"
+#include "YqmHelp.h"
+#include "YqmMain.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqnPhotorealInfoKit.h"
+#include "YquImageUtil.h"
+
+Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
+    yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
+    yqiRenderTestRender;
+
+namespace {
+
+const char* const kContext = "RenderOptions";
+Widget shell = nullptr;
+Widget heading = nullptr;
+
+YqlRenderOptions* tool() {
+  YqmToolMgr* manager = YQM_MAIN.toolMgr;
+  return manager ? (YqlRenderOptions*)manager->getTool(YqmToolMgr::RENDER_OPTIONS) : nullptr;
+}
+
+Widget scrolledList(Widget board, const char* name, int x, int y, int w, int h, XtCallbackProc cb) {
+  Arg args[4];
+  int n = 0;
+  XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
+  XtSetArg(args[n], XmNscrollBarDisplayPolicy, XmSTATIC); n++;
+  XtSetArg(args[n], XmNvisibleItemCount, 5); n++;
+  Widget list = XmCreateScrolledList(board, (char*)name, args, n);
+  XtVaSetValues(XtParent(list), XmNx, x, XmNy, y, XmNwidth, w, XmNheight, h, nullptr);
+  XtAddCallback(list, XmNbrowseSelectionCallback, cb, nullptr);
+  XtManageChild(list);
+  return list;
+}
+
+std::string listChoice(XtPointer callData) {
+  XmListCallbackStruct* data = (XmListCallbackStruct*)callData;
+  char* text = nullptr;
+  if (!data || !XmStringGetLtoR(data->item, (char*)XmFONTLIST_DEFAULT_TAG, &text)) return "";
+  std::string result = text ? text : "";
+  XtFree(text);
+  return result;
+}
+
+void setField(Widget field, const char* text) {
+  if (field) XmTextFieldSetString(field, (char*)text);
+}
+
+std::string fieldText(Widget field) {
+  char* text = field ? XmTextFieldGetString(field) : nullptr;
+  std::string result = text ? text : "";
+  XtFree(text);
+  return result;
+}
+
+// Fills the dialog from the tool and the project's settings.
+void fill() {
+  YqlRenderOptions* t = tool();
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  if (!shell || !t) return;
+  char text[1100];
+  snprintf(text, sizeof text, "Render Options           %s", t->programName);
+  if (t->remote)
+    snprintf(text, sizeof text, "Render %s [%s:%s]", t->programName, t->remoteHostname,
+             t->remoteLocation);
+  YqcLabelSetString(heading, text);
+  std::vector<std::string> programs = YqlRenderOptions::listPrograms();
+  std::vector<const char*> names;
+  for (const std::string& p : programs) names.push_back(p.c_str());
+  YqcListItems(yqiRenderProgramList, names.data(), (int)names.size(), t->programName);
+  int count = 0;
+  const YquImageConvertor* formats = YquImageUtil::listToConvertors(count);
+  std::vector<const char*> formatNames;
+  for (int i = 0; i < count; i++)
+    if (formats[i].description && *formats[i].description) formatNames.push_back(formats[i].extension);
+  YqcListItems(yqiRenderImageFormat, formatNames.data(), (int)formatNames.size(),
+               kit ? kit->imageFormat.getValue().getString() : nullptr);
+  if (!kit) return;
+  snprintf(text, sizeof text, "%d", (int)kit->width.getValue());
+  setField(yqiRenderWidthText, text);
+  snprintf(text, sizeof text, "%d", (int)kit->height.getValue());
+  setField(yqiRenderHeightText, text);
+  setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
+  XmToggleButtonSetState(yqiRenderToFile, kit->renderToFile.getValue() ? True : False, False);
+  XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);
+}
+
+int registerContext(const char* context) {
+  if (YqcHelpModeShown(context)) return 0;
+  return 1;
+}
+
+void takeImageFile() {
+  YqlRenderOptions* t = tool();
+  if (shell && t) {
+    std::string name = fieldText(yqiRenderImageFile);
+    if (!name.empty()) t->setImageFile(name.c_str());
+  }
+}
+
+void doRender(Widget w, int test) {
+  YqlRenderOptions* t = tool();
+  if (!t) return;
+  takeImageFile();
+  YqmXt::setPercent(0, shell);
+  t->render(test);
+  YqmXt::setPercent(100, shell);
+  (void)w;
+}
+
+}  // namespace
+
+static int hooked = (YqlRenderOptions::_settingsChangedCB = fill, 1);
+
+Widget CreateyqiRenderOptions(Widget parent) {
+  using namespace yqi;
+  Widget board = XtVaCreateWidget("yqiRenderOptions", xmBulletinBoardWidgetClass, parent, XmNwidth,
+                                  420, XmNheight, 500, XmNresizePolicy, XmRESIZE_GROW, nullptr);
+  setTitle(board, "Render Options");
+  heading = label(board, "Render Options           rayshade", 10, 4, 400, 24, XmALIGNMENT_BEGINNING);
+  label(board, "Render program", 10, 34, 150, 20, XmALIGNMENT_BEGINNING);
+  yqiRenderProgramList = scrolledList(board, "yqiRenderProgramList", 10, 56, 180, 90,
+                                      YqcRenderProgramSelection);
+  Widget kind = radioBox(board, 210, 56, 190, 60);
+  yqiRenderToWindow = toggle(kind, "Render to window", 170, 22, YqcRenderToWindow, "yqiRenderToWindow");
+  yqiRenderToFile = toggle(kind, "Render to file", 170, 22, YqcRenderToFile, "yqiRenderToFile");
+  label(board, "Width", 10, 160, 60, 24, XmALIGNMENT_END);
+  yqiRenderWidthText = textField(board, 80, 156, 70, 30, "yqiRenderWidthText");
+  XtAddCallback(yqiRenderWidthText, XmNactivateCallback, YqcRenderWidthText, nullptr);
+  label(board, "Height", 170, 160, 60, 24, XmALIGNMENT_END);
+  yqiRenderHeightText = textField(board, 240, 156, 70, 30, "yqiRenderHeightText");
+  XtAddCallback(yqiRenderHeightText, XmNactivateCallback, YqcRenderHeightText, nullptr);
+  label(board, "Image file", 10, 204, 80, 24, XmALIGNMENT_END);
+  yqiRenderImageFile = textField(board, 100, 200, 220, 30, "yqiRenderImageFile");
+  XtAddCallback(yqiRenderImageFile, XmNactivateCallback, YqcRenderSetImageFile, nullptr);
+  label(board, "Image format", 10, 244, 100, 20, XmALIGNMENT_BEGINNING);
+  yqiRenderImageFormat = scrolledList(board, "yqiRenderImageFormat", 10, 266, 180, 120,
+                                      YqcRenderImageFormat);
+  button(board, "Process Sheet...", 210, 266, 150, 32, YqcRenderRenderProcessSheet);
+  yqiRenderRender = button(board, "Render", 40, 460, 97, 32, YqcRenderDoRender, "yqiRenderRender");
+  yqiRenderTestRender =
+      button(board, "Test Render", 169, 460, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
+  button(board, "Close", 300, 460, 80, 32, YqcCancelRenderOptions);
+  return board;
+}
+
+Widget YqcRenderOptionsGetDialog() { return shell; }
+
+void YqcRenderOptionsInit() {
+  if (YqcHelpModeShown(kContext)) return;
+  if (YqmXt::createShell(shell, "RenderOptions", CreateyqiRenderOptions, YqcCancelRenderOptions, 1) !=
+      1)
+    return;
+  if (YqlRenderOptions* t = tool()) t->activate();
+  fill();
+}
+
+void YqcRenderOptions(Widget, XtPointer, XtPointer) {
+  YqmXt::setCursor(YqmXt::BUSY);
+  YqcRenderOptionsInit();
+  YqmXt::setCursor(YqmXt::NORMAL);
+}
+
+void YqcCancelRenderOptions(Widget, XtPointer clientData, XtPointer) {
+  if (!shell) return;
+  takeImageFile();
+  YqmXt::destroyShell(shell, clientData, 1);
+  shell = nullptr;
+  if (YqmHelp* help = YQM_MAIN.help) help->unregisterContext(kContext);
+}
+
+void YqcRenderDoRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("Render")) doRender(w, 0);
+}
+
+void YqcRenderTestRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("TestRender")) doRender(w, 1);
+}
+
+void YqcRender(Widget w, XtPointer, XtPointer) { doRender(w, 0); }
+void YqcTestRender(Widget w, XtPointer, XtPointer) { doRender(w, 1); }
+
+void YqcRenderToFile(Widget w, XtPointer, XtPointer) {
+  if (!registerContext(kContext)) return;
+  if (tool() && (!w || XmToggleButtonGetState(w))) tool()->setRenderToFile(1);
+}
+
+void YqcRenderToWindow(Widget w, XtPointer, XtPointer) {
+  if (!registerContext(kContext)) return;
+  if (tool() && (!w || XmToggleButtonGetState(w))) tool()->setRenderToFile(0);
+}
+
+// A typed size: a whole number from 1 on, else the field shows the setting.
+static void sizeText(Widget field, bool width) {
+  YqlRenderOptions* t = tool();
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  if (!t || !kit) return;
+  std::string text = fieldText(field);
+  char* end = nullptr;
+  long value = strtol(text.c_str(), &end, 10);
+  if (end != text.c_str() && value > 0 && value < 100000)
+    width ? t->setWidth((int)value) : t->setHeight((int)value);
+  fill();
+}
+
+void YqcRenderWidthText(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) sizeText(yqiRenderWidthText, true);
+}
+
+void YqcRenderHeightText(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) sizeText(yqiRenderHeightText, false);
+}
+
+void YqcRenderSetImageFile(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) takeImageFile();
+}
+
+void YqcRenderImageFormat(Widget, XtPointer, XtPointer callData) {
+  if (!registerContext(kContext) || !tool()) return;
+  std::string format = listChoice(callData);
+  if (format.empty()) return;
+  std::string file = tool()->setImageFormat(format.c_str());
+  setField(yqiRenderImageFile, file.c_str());
+}
+
+void YqcRenderProgramSelection(Widget, XtPointer, XtPointer callData) {
+  if (!registerContext(kContext) || !tool()) return;
+  std::string name = listChoice(callData);
+  if (!name.empty()) tool()->setRenderProgram(name.c_str());
+}

@@ -1,0 +1,33 @@
+// The Render Options dialog and the Render Process Sheet.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+extern Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
+    yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
+    yqiRenderTestRender;
+extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRendering,
+    yqiRenderShowImage, yqiRenderShowReport, yqiRenderShowBoth;
+
+Widget CreateyqiRenderOptions(Widget parent);
+Widget CreateyqiRenderProcessSheet(Widget parent);
+void YqcRenderOptionsInit();
+void YqcCancelRenderOptions(Widget, XtPointer, XtPointer);
+void YqcRenderDoRender(Widget, XtPointer, XtPointer);
+void YqcRenderTestRender(Widget, XtPointer, XtPointer);
+void YqcRenderToFile(Widget, XtPointer, XtPointer);
+void YqcRenderToWindow(Widget, XtPointer, XtPointer);
+void YqcRenderWidthText(Widget, XtPointer, XtPointer);
+void YqcRenderHeightText(Widget, XtPointer, XtPointer);
+void YqcRenderSetImageFile(Widget, XtPointer, XtPointer);
+void YqcRenderImageFormat(Widget, XtPointer, XtPointer);
+void YqcRenderProgramSelection(Widget, XtPointer, XtPointer);
+void YqcRenderRenderProcessSheet(Widget, XtPointer, XtPointer);
+void YqcRenderProcessSelect(Widget, XtPointer, XtPointer);
+void YqcRenderShowStatus(Widget, XtPointer, XtPointer);
+void YqcRenderStopRendering(Widget, XtPointer, XtPointer);
+void YqcRenderProcessSheetUpdate(Widget, XtPointer, XtPointer);
+void YqcRenderShowImage(Widget, XtPointer, XtPointer);
+void YqcRenderShowReport(Widget, XtPointer, XtPointer);
+void YqcRenderShowBoth(Widget, XtPointer, XtPointer);
+void YqcRenderProcessSheetDismiss(Widget, XtPointer, XtPointer);
