@@ -5,11 +5,13 @@
 
 #include <Xm/BulletinB.h>
 #include <Xm/List.h>
+#include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <stdio.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -26,7 +28,8 @@
 
 Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
-    yqiRenderTestRender;
+    yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
+    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel;
 
 namespace {
 
@@ -101,6 +104,13 @@ void fill() {
   setField(yqiRenderHeightText, text);
   setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
   XmToggleButtonSetState(yqiRenderToFile, kit->renderToFile.getValue() ? True : False, False);
+  XmScaleSetValue(yqiRenderWidthSlider, t->widthPerMille());
+  XmScaleSetValue(yqiRenderHeightSlider, t->heightPerMille());
+  XmScaleSetValue(yqiRenderSamples, std::max(1, std::min(5, (int)kit->samples.getValue())));
+  XmScaleSetValue(yqiRenderMaxRayDepth, std::max(1, std::min(20, (int)kit->rayDepth.getValue())));
+  XmToggleButtonSetState(yqiRenderShadows, kit->shadow.getValue() ? True : False, False);
+  snprintf(text, sizeof text, "%s/%s", t->imageDir, kit->imageFile.getValue().getString());
+  YqcLabelSetString(yqiRenderImagePathLabel, text);
   XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);
 }
 
@@ -134,7 +144,7 @@ static int hooked = (YqlRenderOptions::_settingsChangedCB = fill, 1);
 Widget CreateyqiRenderOptions(Widget parent) {
   using namespace yqi;
   Widget board = XtVaCreateWidget("yqiRenderOptions", xmBulletinBoardWidgetClass, parent, XmNwidth,
-                                  420, XmNheight, 500, XmNresizePolicy, XmRESIZE_GROW, nullptr);
+                                  420, XmNheight, 510, XmNresizePolicy, XmRESIZE_GROW, nullptr);
   setTitle(board, "Render Options");
   heading = label(board, "Render Options           rayshade", 10, 4, 400, 24, XmALIGNMENT_BEGINNING);
   label(board, "Render program", 10, 34, 150, 20, XmALIGNMENT_BEGINNING);
@@ -152,10 +162,25 @@ Widget CreateyqiRenderOptions(Widget parent) {
   label(board, "Image file", 10, 204, 80, 24, XmALIGNMENT_END);
   yqiRenderImageFile = textField(board, 100, 200, 220, 30, "yqiRenderImageFile");
   XtAddCallback(yqiRenderImageFile, XmNactivateCallback, YqcRenderSetImageFile, nullptr);
-  label(board, "Image format", 10, 244, 100, 20, XmALIGNMENT_BEGINNING);
-  yqiRenderImageFormat = scrolledList(board, "yqiRenderImageFormat", 10, 266, 180, 120,
+  yqiRenderWidthSlider = scale(board, 230, 120, 129, 20, 0, 1000, 500, "yqiRenderWidthSlider");
+  XtAddCallback(yqiRenderWidthSlider, XmNvalueChangedCallback, YqcRenderWidth, nullptr);
+  yqiRenderHeightSlider = scale(board, 230, 190, 129, 20, 0, 1000, 500, "yqiRenderHeightSlider");
+  XtAddCallback(yqiRenderHeightSlider, XmNvalueChangedCallback, YqcRenderHeight, nullptr);
+  yqiRenderImagePathLabel = label(board, " ", 10, 232, 400, 20, XmALIGNMENT_BEGINNING, true);
+  label(board, "Samples", 210, 310, 80, 22, XmALIGNMENT_END);
+  yqiRenderSamples = scale(board, 295, 300, 110, 40, 1, 5, 3, "yqiRenderSamples");
+  XtVaSetValues(yqiRenderSamples, XmNshowValue, True, nullptr);
+  XtAddCallback(yqiRenderSamples, XmNvalueChangedCallback, YqcRenderSamples, nullptr);
+  label(board, "Max ray depth", 190, 356, 100, 22, XmALIGNMENT_END);
+  yqiRenderMaxRayDepth = scale(board, 295, 346, 110, 40, 1, 20, 3, "yqiRenderMaxRayDepth");
+  XtVaSetValues(yqiRenderMaxRayDepth, XmNshowValue, True, nullptr);
+  XtAddCallback(yqiRenderMaxRayDepth, XmNvalueChangedCallback, YqcRenderRayDepth, nullptr);
+  yqiRenderShadows = toggleAt(board, "yqiRenderShadows", "Render Shadows", 210, 400, 150, 20,
+                              YqcRenderShadows);
+  label(board, "Image format", 10, 254, 100, 20, XmALIGNMENT_BEGINNING);
+  yqiRenderImageFormat = scrolledList(board, "yqiRenderImageFormat", 10, 276, 180, 120,
                                       YqcRenderImageFormat);
-  button(board, "Process Sheet...", 210, 266, 150, 32, YqcRenderRenderProcessSheet);
+  button(board, "Process Sheet...", 210, 256, 150, 32, YqcRenderRenderProcessSheet);
   yqiRenderRender = button(board, "Render", 40, 460, 97, 32, YqcRenderDoRender, "yqiRenderRender");
   yqiRenderTestRender =
       button(board, "Test Render", 169, 460, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
@@ -246,4 +271,35 @@ void YqcRenderProgramSelection(Widget, XtPointer, XtPointer callData) {
   if (!registerContext(kContext) || !tool()) return;
   std::string name = listChoice(callData);
   if (!name.empty()) tool()->setRenderProgram(name.c_str());
+}
+
+static int scaleValue(Widget scale) {
+  int value = 0;
+  XmScaleGetValue(scale, &value);
+  return value;
+}
+
+void YqcRenderWidth(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  tool()->setWidthFrac(scaleValue(yqiRenderWidthSlider) / 1000.0f);
+  fill();
+}
+
+void YqcRenderHeight(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  tool()->setHeightFrac(scaleValue(yqiRenderHeightSlider) / 1000.0f);
+  fill();
+}
+
+void YqcRenderSamples(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setSamples(scaleValue(yqiRenderSamples));
+}
+
+void YqcRenderRayDepth(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setRayDepth(scaleValue(yqiRenderMaxRayDepth));
+}
+
+void YqcRenderShadows(Widget w, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool())
+    tool()->setShadows(XmToggleButtonGetState(w ? w : yqiRenderShadows) ? 1 : 0);
 }

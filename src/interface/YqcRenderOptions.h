@@ -5,7 +5,8 @@
 
 extern Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
-    yqiRenderTestRender;
+    yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
+    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel;
 extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRendering,
     yqiRenderShowImage, yqiRenderShowReport, yqiRenderShowBoth;
 
@@ -17,6 +18,11 @@ void YqcRenderDoRender(Widget, XtPointer, XtPointer);
 void YqcRenderTestRender(Widget, XtPointer, XtPointer);
 void YqcRenderToFile(Widget, XtPointer, XtPointer);
 void YqcRenderToWindow(Widget, XtPointer, XtPointer);
+void YqcRenderWidth(Widget, XtPointer, XtPointer);
+void YqcRenderHeight(Widget, XtPointer, XtPointer);
+void YqcRenderSamples(Widget, XtPointer, XtPointer);
+void YqcRenderRayDepth(Widget, XtPointer, XtPointer);
+void YqcRenderShadows(Widget, XtPointer, XtPointer);
 void YqcRenderWidthText(Widget, XtPointer, XtPointer);
 void YqcRenderHeightText(Widget, XtPointer, XtPointer);
 void YqcRenderSetImageFile(Widget, XtPointer, XtPointer);

@@ -240,6 +240,27 @@ void YqlRenderOptions::setHeightFrac(float f) {
   if (h > 0) setHeight(int(f * h));
 }
 
+// Per mille of the viewer's size, clamped; a viewer without size (not yet
+// realised) gives 1000 rather than a division by zero.
+static int perMille(int pixels, int of) {
+  if (of <= 0) return 1000;
+  return std::max(0, std::min(1000, (int)(pixels * 1000.0 / of)));
+}
+
+int YqlRenderOptions::widthPerMille() {
+  int w, h;
+  viewerSize(w, h);
+  YqnPhotorealInfoKit* k = kit();
+  return perMille(k ? k->width.getValue() : 0, w);
+}
+
+int YqlRenderOptions::heightPerMille() {
+  int w, h;
+  viewerSize(w, h);
+  YqnPhotorealInfoKit* k = kit();
+  return perMille(k ? k->height.getValue() : 0, h);
+}
+
 void YqlRenderOptions::setRenderProgram(const char* name) {
   if (!name || !*name) return;
   copyText(programName, name);
@@ -321,6 +342,14 @@ int YqlRenderOptions::render(int test) {
   YqnPhotorealInfoKit* k = kit();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (!k || !manager) return 0;
+  // The render program runs in its own folder: the image folder is made
+  // absolute, and is the project's image folder until the user sets one.
+  if (YqmProject* project = manager->getProject())
+    if (!imageDirSet && !project->imageDir.empty()) copyText(imageDir, project->imageDir.c_str());
+  if (imageDir[0] != '/') {
+    char absolute[1024];
+    if (YquSystem::getAbsolutePath(imageDir, absolute, nullptr)) copyText(imageDir, absolute);
+  }
   if (!strcmp(programName, "OpenGL")) return k->renderToFile.getValue() ? renderOffscreen() : captureScreen();
   k->imageDir.setValue(imageDir);
   if (!test && k->renderToFile.getValue() == 0) {

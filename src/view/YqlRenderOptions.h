@@ -64,6 +64,10 @@ class YqlRenderOptions : public YqmTool {
   // w or h = f times the main viewer's size; nothing while that size is 0.
   void setWidthFrac(float f);
   void setHeightFrac(float f);
+  // The width or height as per mille of the main viewer's size (0 to 1000);
+  // 1000 while the viewer has no size yet.
+  int widthPerMille();
+  int heightPerMille();
   void setRenderToFile(int on);
   void setRayDepth(int depth);
   void setShadows(int on);

@@ -6,6 +6,7 @@
 #include <X11/Xutil.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
+#include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Inventor/nodes/SoCube.h>
 #include <signal.h>
@@ -218,7 +219,30 @@ TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
   push(YqcCancelRenderOptions);
 }
 
-TEST_F(RenderDialogs, ChoosingAFormatRenamesTheImageFile) {
+std::string decode(const char* program, const std::string& file);
+
+TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->processList.marker = scratch->path();
+  tool()->setRenderToFile(1);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"full.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderImageFormat, "gif");
+  push(YqcRenderDoRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  std::string work = tool()->lastWorkFolder;
+  std::string image = scratch->file("images/full.gif");
+  EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000)) << "-r removes " << work;
+  EXPECT_NE(decode("giftopnm", image).find("389 267"), std::string::npos);
+  EXPECT_TRUE(waitFor([] {
+    tool()->listProcesses();
+    return tool()->processList.processes.empty();
+  }, 10000));
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, ChoosingAFormatRenamesTheImageFileAndDeepRaysAsk) {
   YqcRenderOptions(nullptr, nullptr, nullptr);
   XmTextFieldSetString(yqiRenderImageFile, (char*)"scene.rgb");
   push(YqcRenderSetImageFile);
@@ -227,10 +251,22 @@ TEST_F(RenderDialogs, ChoosingAFormatRenamesTheImageFile) {
   char* shown = XmTextFieldGetString(yqiRenderImageFile);
   EXPECT_STREQ(shown, "scene.jpeg");
   XtFree(shown);
+
+  // A ray depth above 10 asks before a render; "No" starts nothing.
+  XmScaleSetValue(yqiRenderMaxRayDepth, 11);
+  push(YqcRenderRayDepth);
+  EXPECT_EQ(YqlRenderOptions::kit()->rayDepth.getValue(), 11);
+  confirmAnswer = 1;
+  size_t before = tool()->processList.processes.size();
+  push(YqcRenderDoRender);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Raydepth (for raytracing) value has been set to 11."),
+            std::string::npos);
+  EXPECT_EQ(tool()->processList.processes.size(), before);
+  XmScaleSetValue(yqiRenderMaxRayDepth, 3);
+  push(YqcRenderRayDepth);
   push(YqcCancelRenderOptions);
 }
-
-std::string decode(const char* program, const std::string& file);
 
 TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
