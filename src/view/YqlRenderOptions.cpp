@@ -30,6 +30,7 @@
 #include "YqnPhotorealInfoKit.h"
 #include "YquImageUtil.h"
 #include "YquScratch.h"
+#include "YquString.h"
 #include "YquSystem.h"
 #include "YqxViewer.h"
 #include "sgiimage.h"
@@ -325,6 +326,15 @@ std::string YqlRenderOptions::setImageFormat(const char* format) {
 int YqlRenderOptions::imageFileOk(int mustBeNew) {
   YqnPhotorealInfoKit* k = kit();
   if (!k) return 0;
+  if (!YquString::isANiceFilename(getImageFile())) {
+    if (!ask("Image filename contains space(s), parenthesis or other characters not valid for a "
+             "filename. Automatically create a valid filename?")) {
+      YqmError::userError("Alright, then do set a valid filename and click on \"Render\" again!");
+      return 0;
+    }
+    setImageFile(YquString::makeNiceFilename(getImageFile()));
+    changed();
+  }
   std::vector<std::string> inUse;
   for (const YqlRenderProcess& p : processList.processes) inUse.push_back(p.imagePath);
   std::string text;

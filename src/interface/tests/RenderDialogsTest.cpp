@@ -229,9 +229,24 @@ TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
   XmTextFieldSetString(yqiRenderImageFile, (char*)"full.rgb");
   push(YqcRenderSetImageFile);
   choose(yqiRenderImageFormat, "gif");
+  // A name with a blank is made valid first; the rest is a literal file name
+  // that runs no command.
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"a;touch pwned.gif");
+  push(YqcRenderDoRender);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Automatically create a valid filename?"), std::string::npos);
+  std::string renamed = tool()->getImageFile();
+  EXPECT_EQ(renamed.find(' '), std::string::npos) << renamed;
+  std::string work = tool()->lastWorkFolder;
+  EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000));
+  EXPECT_TRUE(tvtest::fileExists(scratch->file("images/" + renamed)));
+  EXPECT_FALSE(tvtest::fileExists(scratch->file("images/pwned.gif")));
+
+  messages.clear();
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"full.gif");
   push(YqcRenderDoRender);
   EXPECT_TRUE(messages.empty()) << messages.front();
-  std::string work = tool()->lastWorkFolder;
+  work = tool()->lastWorkFolder;
   std::string image = scratch->file("images/full.gif");
   EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000)) << "-r removes " << work;
   EXPECT_NE(decode("giftopnm", image).find("389 267"), std::string::npos);
