@@ -181,6 +181,9 @@ Widget CreateyqiRenderOptions(Widget parent) {
   yqiRenderImageFormat = scrolledList(board, "yqiRenderImageFormat", 10, 276, 180, 120,
                                       YqcRenderImageFormat);
   button(board, "Process Sheet...", 210, 256, 150, 32, YqcRenderRenderProcessSheet);
+  button(board, "Remote...", 210, 420, 90, 30, YqcRenderRemoteCurrent);
+  button(board, "Notify Options...", 305, 420, 110, 30, YqcRenderNotifyOptions);
+  YqcCreateRenderSetupDialogs(board);
   yqiRenderRender = button(board, "Render", 40, 460, 97, 32, YqcRenderDoRender, "yqiRenderRender");
   yqiRenderTestRender =
       button(board, "Test Render", 169, 460, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");

@@ -37,3 +37,23 @@ void YqcRenderShowImage(Widget, XtPointer, XtPointer);
 void YqcRenderShowReport(Widget, XtPointer, XtPointer);
 void YqcRenderShowBoth(Widget, XtPointer, XtPointer);
 void YqcRenderProcessSheetDismiss(Widget, XtPointer, XtPointer);
+
+// The remote setup and notify options dialogs.
+extern Widget yqiRenderRemoteSetup, yqiRenderRemoteNFS, yqcRenderRemoteCommand,
+    yqcRenderRemoteScratchFolder, yqcRenderRemoteLocation, yqiRenderRemoteProgName,
+    yqiRenderRemoteHostname;
+extern Widget yqiRenderNotifyOptions, yqiRenderNotifyEmailText, yqiRenderNotifyEmaillabel,
+    yqiRenderNotifyGraphical, yqiRenderNotifyEmail, yqiRenderNotifyNone;
+void YqcCreateRenderSetupDialogs(Widget parent);
+void yqcRenderProgramRemote(const char* name);
+void YqcRenderRemoteCurrent(Widget, XtPointer, XtPointer);
+void YqcRenderRemoteOptionChanged(Widget, XtPointer, XtPointer);
+void YqcRenderRemoteNFSMounted(Widget, XtPointer, XtPointer);
+void YqcRenderRemoteOk(Widget, XtPointer, XtPointer);
+void YqcRenderRemoteCancel(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyOptions(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyGraphical(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyEmail(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyNone(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyOk(Widget, XtPointer, XtPointer);
+void YqcRenderNotifyCancel(Widget, XtPointer, XtPointer);

@@ -150,6 +150,16 @@ YqlRenderOptions::YqlRenderOptions(SoSelection* sel) : YqmTool(sel) {
     r->create("Render.raydepth", resourceCB, YqmResourceMgr::INT, &depth, this);
     r->create("Render.samples", resourceCB, YqmResourceMgr::INT, &depth, this);
     r->create("Render.showStatus", resourceCB, YqmResourceMgr::INT, &one, this);
+    r->create("Render.remote", resourceCB, YqmResourceMgr::BOOLEAN, &zero, this);
+    r->create("Render.remoteNFS", resourceCB, YqmResourceMgr::BOOLEAN, &zero, this);
+    r->create("Render.remoteHostname", resourceCB, YqmResourceMgr::STRING, "remote", this);
+    r->create("Render.remoteLocation", resourceCB, YqmResourceMgr::STRING, remoteLocation, this);
+    r->create("Render.remoteCommand", resourceCB, YqmResourceMgr::STRING, remoteCommand, this);
+    r->create("Render.remoteScratchDir", resourceCB, YqmResourceMgr::STRING, "/usr/tmp", this);
+    const char* user = getenv("LOGNAME");
+    r->create("Render.notify", resourceCB, YqmResourceMgr::INT, &one, this);
+    r->create("Render.emailAddr", resourceCB, YqmResourceMgr::STRING, user && *user ? user : "root",
+              this);
   }
 }
 
@@ -172,6 +182,17 @@ void YqlRenderOptions::resourceCB(const char* key, void* data, void* value) {
     if (tool->imageDirSet) copyText(tool->imageDir, text);
   } else if (!strcmp(key, "Render.processPriority")) tool->priority = number;
   else if (!strcmp(key, "Render.showStatus")) tool->showStatus = number;
+  else if (!strcmp(key, "Render.remote")) tool->remote = number;
+  else if (!strcmp(key, "Render.remoteNFS")) tool->remoteNFS = number;
+  else if (!strcmp(key, "Render.remoteHostname")) copyText(tool->remoteHostname, text);
+  else if (!strcmp(key, "Render.remoteLocation")) copyText(tool->remoteLocation, text);
+  else if (!strcmp(key, "Render.remoteCommand")) copyText(tool->remoteCommand, text);
+  else if (!strcmp(key, "Render.remoteScratchDir")) copyText(tool->remoteScratchDir, text);
+  else if (!strcmp(key, "Render.notify")) {
+    if (kit()) kit()->notifyType.setValue((short)number);
+  } else if (!strcmp(key, "Render.emailAddr")) {
+    if (kit()) kit()->notifyEmail.setValue(text);
+  }
   else if (!strcmp(key, "Render.width")) tool->setWidth(number);
   else if (!strcmp(key, "Render.height")) tool->setHeight(number);
   else if (!strcmp(key, "Render.renderToFile")) tool->setRenderToFile(number);
@@ -319,6 +340,68 @@ std::string YqlRenderOptions::setImageFormat(const char* format) {
     k->imageFile.setValue(file.c_str());
   }
   return getImageFile();
+}
+
+int YqlRenderOptions::setRemoteRendering(int nfs, const char* host, const char* location,
+                                         const char* command, const char* scratch) {
+  int given = (host && *host) + (location && *location) + (command && *command) +
+              (scratch && *scratch);
+  if (given == 0) {
+    if (remote && !ask("Do you want to turn off remote rendering and revert back to rendering on "
+                       "your local system?"))
+      return 0;
+    remote = 0;
+    if (store()) store()->setBoolean("Render.remote", 0);
+    changed();
+    return 1;
+  }
+  if (given < 4) {
+    YqmError::userError("Please enter values for all remote rendering fields. Could not configure "
+                        "your remote rendering setup with the values provided.");
+    return 0;
+  }
+  remote = 1;
+  remoteNFS = nfs ? 1 : 0;
+  copyText(remoteHostname, host);
+  copyText(remoteLocation, location);
+  copyText(remoteCommand, command);
+  copyText(remoteScratchDir, scratch);
+  if (YqmResourceMgr* r = store()) {
+    r->setBoolean("Render.remote", 1);
+    r->setBoolean("Render.remoteNFS", remoteNFS);
+    r->setString("Render.remoteHostname", host);
+    r->setString("Render.remoteLocation", location);
+    r->setString("Render.remoteCommand", command);
+    r->setString("Render.remoteScratchDir", scratch);
+  }
+  changed();
+  return 1;
+}
+
+int YqlRenderOptions::getRemoteCommand(const char* host, const char* location, char* out) {
+  if (!host || !*host || !location || !*location) {
+    YqmError::userError("Please enter values for all remote rendering fields. Could not configure "
+                        "your remote rendering command with the values provided.");
+    return 0;
+  }
+  snprintf(out, 1024, "rsh %s %s", host, location);
+  return 1;
+}
+
+void YqlRenderOptions::setNotifyOptions(int type, const char* address) {
+  YqnPhotorealInfoKit* k = kit();
+  if (!k) return;
+  static int warned = 0;
+  if (type == 2 && !warned++)
+    YqmError::userInfo("Please make sure your machine is configured to send and receive e-mail. If "
+                       "it isn't quite configured correctly, mail could bounce to and fro and this "
+                       "could cause your system disk to get filled with undeliverable mail.");
+  k->notifyType.setValue((short)type);
+  if (store()) store()->setInt("Render.notify", type);
+  if (address) {
+    k->notifyEmail.setValue(address);
+    if (store()) store()->setString("Render.emailAddr", address);
+  }
 }
 
 // Checks and starting a render ------------------------------------------------

@@ -80,6 +80,15 @@ class YqlRenderOptions : public YqmTool {
   std::string setImageFormat(const char* format);
   const char* getImageFile();
 
+  // Remote rendering: all four texts null turns it off (asking when it is
+  // on); some missing is refused. 1 when the settings changed.
+  int setRemoteRendering(int nfs, const char* host, const char* location, const char* command,
+                         const char* scratch);
+  // "rsh HOST LOCATION" into out (1024); 0 without host or location.
+  int getRemoteCommand(const char* host, const char* location, char* out);
+  // Notification: 0 none, 1 on screen, 2 e-mail to the address.
+  void setNotifyOptions(int type, const char* address);
+
   // Processes.
   void listProcesses();
   // The sheet's lines, in list order.

@@ -8,6 +8,7 @@
 #include <Xm/List.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
 #include <Inventor/nodes/SoCube.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -216,6 +217,59 @@ TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
   EXPECT_TRUE(listItems(yqiRenderProcessSheetList).empty());
   EXPECT_FALSE(XtIsSensitive(yqiRenderStopRendering));
   push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  // A program without the remote marker cannot be set up.
+  yqcRenderProgramRemote("OpenGL");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], " Render program OpenGL cannot be rendered on a remote system.");
+  EXPECT_FALSE(XtIsManaged(yqiRenderRemoteSetup));
+
+  push(YqcRenderRemoteCurrent);
+  ASSERT_TRUE(XtIsManaged(yqiRenderRemoteSetup));
+  XmTextFieldSetString(yqiRenderRemoteHostname, (char*)"localhost");
+  XmTextFieldSetString(yqcRenderRemoteLocation, (char*)"/opt/rayshade");
+  char* command = XmTextFieldGetString(yqcRenderRemoteCommand);
+  EXPECT_STREQ(command, "rsh localhost /opt/rayshade");
+  XtFree(command);
+  push(YqcRenderRemoteOk);
+  EXPECT_EQ(tool()->remote, 1);
+  EXPECT_STREQ(tool()->remoteHostname, "localhost");
+  EXPECT_FALSE(XtIsManaged(yqiRenderRemoteSetup));
+  // Turning it off asks; "No" keeps it.
+  messages.clear();
+  confirmAnswer = 1;
+  push(YqcRenderRemoteCancel);
+  EXPECT_EQ(tool()->remote, 1);
+  confirmAnswer = 0;
+  push(YqcRenderRemoteCancel);
+  EXPECT_EQ(tool()->remote, 0);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find("turn off remote rendering"), std::string::npos);
+  messages.clear();
+  push(YqcRenderRemoteCancel);
+  EXPECT_TRUE(messages.empty()) << "off already: nothing asked";
+
+  push(YqcRenderNotifyOptions);
+  ASSERT_TRUE(XtIsManaged(yqiRenderNotifyOptions));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderNotifyEmailText));
+  XmToggleButtonSetState(yqiRenderNotifyGraphical, False, False);
+  XmToggleButtonSetState(yqiRenderNotifyEmail, True, False);
+  push(YqcRenderNotifyEmail);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderNotifyEmailText));
+  XmTextFieldSetString(yqiRenderNotifyEmailText, (char*)"someone@example.org");
+  push(YqcRenderNotifyOk);
+  EXPECT_EQ(YqlRenderOptions::kit()->notifyType.getValue(), 2);
+  EXPECT_STREQ(YqlRenderOptions::kit()->notifyEmail.getValue().getString(), "someone@example.org");
+  ASSERT_EQ(messages.size(), 1u) << "the mail warning comes once";
+  EXPECT_NE(messages[0].find("configured to send and receive e-mail"), std::string::npos);
+  XmToggleButtonSetState(yqiRenderNotifyEmail, False, False);
+  XmToggleButtonSetState(yqiRenderNotifyGraphical, True, False);
+  push(YqcRenderNotifyOk);
+  EXPECT_EQ(YqlRenderOptions::kit()->notifyType.getValue(), 1);
   push(YqcCancelRenderOptions);
 }
 
