@@ -4,6 +4,8 @@
 #include "YqcRenderOptions.h"
 
 #include <Xm/BulletinB.h>
+#include <Xm/DialogS.h>
+#include <Xm/FileSB.h>
 #include <Xm/List.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
@@ -19,6 +21,7 @@
 #include "YqcDialogHelpers.h"
 #include "YqiLayout.h"
 #include "YqlRenderOptions.h"
+#include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
 #include "YqmToolMgr.h"
@@ -29,7 +32,8 @@
 Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
     yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
-    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel;
+    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
+    yqiRenderImageFolder;
 
 namespace {
 
@@ -109,6 +113,7 @@ void fill() {
   XmScaleSetValue(yqiRenderSamples, std::max(1, std::min(5, (int)kit->samples.getValue())));
   XmScaleSetValue(yqiRenderMaxRayDepth, std::max(1, std::min(20, (int)kit->rayDepth.getValue())));
   XmToggleButtonSetState(yqiRenderShadows, kit->shadow.getValue() ? True : False, False);
+  XmScaleSetValue(yqiRenderPriority, std::max(0, std::min(39, t->priority)));
   snprintf(text, sizeof text, "%s/%s", t->imageDir, kit->imageFile.getValue().getString());
   YqcLabelSetString(yqiRenderImagePathLabel, text);
   XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);
@@ -184,6 +189,22 @@ Widget CreateyqiRenderOptions(Widget parent) {
   button(board, "Remote...", 210, 420, 90, 30, YqcRenderRemoteCurrent);
   button(board, "Notify Options...", 305, 420, 110, 30, YqcRenderNotifyOptions);
   YqcCreateRenderSetupDialogs(board);
+  button(board, "Info...", 210, 120, 80, 28, YqcRenderProgramInfo);
+  button(board, "Set Image Folder...", 240, 290, 150, 28, YqcRenderImageFolder);
+  label(board, "Priority", 10, 404, 60, 22, XmALIGNMENT_END);
+  yqiRenderPriority = scale(board, 75, 396, 120, 40, 0, 39, 20, "yqiRenderPriority");
+  XtVaSetValues(yqiRenderPriority, XmNshowValue, True, nullptr);
+  XtAddCallback(yqiRenderPriority, XmNvalueChangedCallback, YqcRenderPriority, nullptr);
+  // The image folder selector: folders only.
+  Widget folderShell = XtVaCreatePopupShell("yqiRenderImageFolderShell", xmDialogShellWidgetClass,
+                                            board, XmNwidth, 351, XmNheight, 399, nullptr);
+  yqiRenderImageFolder = XtVaCreateWidget("yqiRenderImageFolder", xmFileSelectionBoxWidgetClass,
+                                          folderShell, XmNfileTypeMask, XmFILE_DIRECTORY,
+                                          XmNautoUnmanage, False, nullptr);
+  yqi::setTitle(yqiRenderImageFolder, "Render Image Folder");
+  XtAddCallback(yqiRenderImageFolder, XmNokCallback, YqcSetRenderImageFolder, nullptr);
+  XtAddCallback(yqiRenderImageFolder, XmNcancelCallback, YqcCancelRenderImageFolder, nullptr);
+  XtUnmanageChild(XmFileSelectionBoxGetChild(yqiRenderImageFolder, XmDIALOG_HELP_BUTTON));
   yqiRenderRender = button(board, "Render", 40, 460, 97, 32, YqcRenderDoRender, "yqiRenderRender");
   yqiRenderTestRender =
       button(board, "Test Render", 169, 460, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
@@ -305,4 +326,41 @@ void YqcRenderRayDepth(Widget, XtPointer, XtPointer) {
 void YqcRenderShadows(Widget w, XtPointer, XtPointer) {
   if (registerContext(kContext) && tool())
     tool()->setShadows(XmToggleButtonGetState(w ? w : yqiRenderShadows) ? 1 : 0);
+}
+
+void YqcRenderPriority(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setPriority(scaleValue(yqiRenderPriority));
+}
+
+void YqcRenderProgramInfo(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  const char* name = tool()->programName;
+  if (!*name) {
+    YqmError::userError("Please select render program for which you seek info.\n");
+    return;
+  }
+  YqmError::userInfoText(tool()->programInfoPath(name).c_str(), nullptr);
+}
+
+void YqcRenderImageFolder(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  YqcFileSelectorSetDirectory(yqiRenderImageFolder, tool()->imageDir);
+  XtManageChild(yqiRenderImageFolder);
+}
+
+void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer callData) {
+  if (!registerContext(kContext) || !tool()) return;
+  XmFileSelectionBoxCallbackStruct* data = (XmFileSelectionBoxCallbackStruct*)callData;
+  char* folder = nullptr;
+  if (data && data->value) XmStringGetLtoR(data->value, (char*)XmFONTLIST_DEFAULT_TAG, &folder);
+  if (folder && *folder) {
+    tool()->setImageDir(folder);
+    fill();
+  }
+  XtFree(folder);
+  XtUnmanageChild(yqiRenderImageFolder);
+}
+
+void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer) {
+  if (yqiRenderImageFolder) XtUnmanageChild(yqiRenderImageFolder);
 }

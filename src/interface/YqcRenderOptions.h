@@ -6,7 +6,8 @@
 extern Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
     yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
-    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel;
+    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
+    yqiRenderImageFolder;
 extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRendering,
     yqiRenderShowImage, yqiRenderShowReport, yqiRenderShowBoth;
 
@@ -23,6 +24,11 @@ void YqcRenderHeight(Widget, XtPointer, XtPointer);
 void YqcRenderSamples(Widget, XtPointer, XtPointer);
 void YqcRenderRayDepth(Widget, XtPointer, XtPointer);
 void YqcRenderShadows(Widget, XtPointer, XtPointer);
+void YqcRenderPriority(Widget, XtPointer, XtPointer);
+void YqcRenderProgramInfo(Widget, XtPointer, XtPointer);
+void YqcRenderImageFolder(Widget, XtPointer, XtPointer);
+void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer);
+void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer);
 void YqcRenderWidthText(Widget, XtPointer, XtPointer);
 void YqcRenderHeightText(Widget, XtPointer, XtPointer);
 void YqcRenderSetImageFile(Widget, XtPointer, XtPointer);

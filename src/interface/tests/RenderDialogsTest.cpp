@@ -270,6 +270,22 @@ TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
   XmToggleButtonSetState(yqiRenderNotifyGraphical, True, False);
   push(YqcRenderNotifyOk);
   EXPECT_EQ(YqlRenderOptions::kit()->notifyType.getValue(), 1);
+
+  // The image folder chosen in its selector; the priority from its scale.
+  push(YqcRenderImageFolder);
+  EXPECT_TRUE(XtIsManaged(yqiRenderImageFolder));
+  XmFileSelectionBoxCallbackStruct call = {};
+  std::string folder = scratch->file("images");
+  call.value = XmStringCreateLocalized((char*)folder.c_str());
+  YqcSetRenderImageFolder(yqiRenderImageFolder, nullptr, (XtPointer)&call);
+  XmStringFree(call.value);
+  EXPECT_STREQ(tool()->imageDir, folder.c_str());
+  EXPECT_FALSE(XtIsManaged(yqiRenderImageFolder));
+  XmScaleSetValue(yqiRenderPriority, 15);
+  push(YqcRenderPriority);
+  EXPECT_EQ(tool()->priority, 15);
+  XmScaleSetValue(yqiRenderPriority, 20);
+  push(YqcRenderPriority);
   push(YqcCancelRenderOptions);
 }
 
