@@ -33,7 +33,8 @@ Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWind
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
     yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
     yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
-    yqiRenderImageFolder;
+    yqiRenderImageFolder, yqiRenderCutOff, yqiRenderFilterBox, yqiRenderFilterGaussian,
+    yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory, yqiRenderGridSize;
 
 namespace {
 
@@ -114,6 +115,13 @@ void fill() {
   XmScaleSetValue(yqiRenderMaxRayDepth, std::max(1, std::min(20, (int)kit->rayDepth.getValue())));
   XmToggleButtonSetState(yqiRenderShadows, kit->shadow.getValue() ? True : False, False);
   XmScaleSetValue(yqiRenderPriority, std::max(0, std::min(39, t->priority)));
+  XmScaleSetValue(yqiRenderCutOff, std::max(1, std::min(10, (int)(kit->cutOff.getValue() * 1000))));
+  XmToggleButtonSetState(yqiRenderFilterBox, kit->boxFilter.getValue() ? True : False, False);
+  XmToggleButtonSetState(yqiRenderFilterGaussian, kit->boxFilter.getValue() ? False : True, False);
+  XmToggleButtonSetState(yqiRenderOptimizeSpeed, kit->optimize.getValue() ? True : False, False);
+  XmToggleButtonSetState(yqiRenderOptimizeMemory, kit->optimize.getValue() ? False : True, False);
+  XmScaleSetValue(yqiRenderGridSize, std::max(1, std::min(40, (int)kit->gridSize.getValue())));
+  YqcSetSensitive(yqiRenderGridSize, kit->optimize.getValue() == 0);
   snprintf(text, sizeof text, "%s/%s", t->imageDir, kit->imageFile.getValue().getString());
   YqcLabelSetString(yqiRenderImagePathLabel, text);
   XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);
@@ -149,7 +157,7 @@ static int hooked = (YqlRenderOptions::_settingsChangedCB = fill, 1);
 Widget CreateyqiRenderOptions(Widget parent) {
   using namespace yqi;
   Widget board = XtVaCreateWidget("yqiRenderOptions", xmBulletinBoardWidgetClass, parent, XmNwidth,
-                                  420, XmNheight, 510, XmNresizePolicy, XmRESIZE_GROW, nullptr);
+                                  420, XmNheight, 570, XmNresizePolicy, XmRESIZE_GROW, nullptr);
   setTitle(board, "Render Options");
   heading = label(board, "Render Options           rayshade", 10, 4, 400, 24, XmALIGNMENT_BEGINNING);
   label(board, "Render program", 10, 34, 150, 20, XmALIGNMENT_BEGINNING);
@@ -189,6 +197,25 @@ Widget CreateyqiRenderOptions(Widget parent) {
   button(board, "Remote...", 210, 420, 90, 30, YqcRenderRemoteCurrent);
   button(board, "Notify Options...", 305, 420, 110, 30, YqcRenderNotifyOptions);
   YqcCreateRenderSetupDialogs(board);
+  label(board, "Cutoff", 10, 456, 60, 22, XmALIGNMENT_END);
+  yqiRenderCutOff = scale(board, 75, 446, 120, 40, 1, 10, 2, "yqiRenderCutOff");
+  XtVaSetValues(yqiRenderCutOff, XmNshowValue, True, nullptr);
+  XtAddCallback(yqiRenderCutOff, XmNvalueChangedCallback, YqcRenderCutOff, nullptr);
+  Widget filter = radioBox(board, 10, 490, 200, 30);
+  XtVaSetValues(filter, XmNorientation, XmHORIZONTAL, nullptr);
+  yqiRenderFilterBox = toggle(filter, "Box filter", 90, 22, YqcRenderFilterBox, "yqiRenderFilterBox");
+  yqiRenderFilterGaussian =
+      toggle(filter, "Gaussian", 90, 22, YqcRenderFilterGaussian, "yqiRenderFilterGaussian");
+  Widget optimise = radioBox(board, 210, 456, 200, 30);
+  XtVaSetValues(optimise, XmNorientation, XmHORIZONTAL, nullptr);
+  yqiRenderOptimizeSpeed =
+      toggle(optimise, "Speed", 75, 22, YqcRenderOptimizeSpeed, "yqiRenderOptimizeSpeed");
+  yqiRenderOptimizeMemory =
+      toggle(optimise, "Memory", 75, 22, YqcRenderOptimizeMemory, "yqiRenderOptimizeMemory");
+  label(board, "Grid size", 210, 496, 70, 22, XmALIGNMENT_END);
+  yqiRenderGridSize = scale(board, 285, 486, 120, 40, 1, 40, 5, "yqiRenderGridSize");
+  XtVaSetValues(yqiRenderGridSize, XmNshowValue, True, nullptr);
+  XtAddCallback(yqiRenderGridSize, XmNvalueChangedCallback, YqcRenderGridSize, nullptr);
   button(board, "Info...", 210, 120, 80, 28, YqcRenderProgramInfo);
   button(board, "Set Image Folder...", 240, 290, 150, 28, YqcRenderImageFolder);
   label(board, "Priority", 10, 404, 60, 22, XmALIGNMENT_END);
@@ -205,10 +232,10 @@ Widget CreateyqiRenderOptions(Widget parent) {
   XtAddCallback(yqiRenderImageFolder, XmNokCallback, YqcSetRenderImageFolder, nullptr);
   XtAddCallback(yqiRenderImageFolder, XmNcancelCallback, YqcCancelRenderImageFolder, nullptr);
   XtUnmanageChild(XmFileSelectionBoxGetChild(yqiRenderImageFolder, XmDIALOG_HELP_BUTTON));
-  yqiRenderRender = button(board, "Render", 40, 460, 97, 32, YqcRenderDoRender, "yqiRenderRender");
+  yqiRenderRender = button(board, "Render", 40, 530, 97, 32, YqcRenderDoRender, "yqiRenderRender");
   yqiRenderTestRender =
-      button(board, "Test Render", 169, 460, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
-  button(board, "Close", 300, 460, 80, 32, YqcCancelRenderOptions);
+      button(board, "Test Render", 169, 530, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
+  button(board, "Close", 300, 530, 80, 32, YqcCancelRenderOptions);
   return board;
 }
 
@@ -363,4 +390,33 @@ void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer callData) {
 
 void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer) {
   if (yqiRenderImageFolder) XtUnmanageChild(yqiRenderImageFolder);
+}
+
+void YqcRenderCutOff(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setCutOff(scaleValue(yqiRenderCutOff) / 1000.0f);
+}
+
+void YqcRenderFilterBox(Widget w, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool() && (!w || XmToggleButtonGetState(w))) tool()->setFilterBox();
+}
+
+void YqcRenderFilterGaussian(Widget w, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool() && (!w || XmToggleButtonGetState(w)))
+    tool()->setFilterGaussian();
+}
+
+void YqcRenderOptimizeSpeed(Widget w, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool() || (w && !XmToggleButtonGetState(w))) return;
+  tool()->setOptimize(1);
+  fill();
+}
+
+void YqcRenderOptimizeMemory(Widget w, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool() || (w && !XmToggleButtonGetState(w))) return;
+  tool()->setOptimize(0);
+  fill();
+}
+
+void YqcRenderGridSize(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setGridSize(scaleValue(yqiRenderGridSize));
 }

@@ -7,7 +7,8 @@ extern Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRende
     yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
     yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
     yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
-    yqiRenderImageFolder;
+    yqiRenderImageFolder, yqiRenderCutOff, yqiRenderFilterBox, yqiRenderFilterGaussian,
+    yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory, yqiRenderGridSize;
 extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRendering,
     yqiRenderShowImage, yqiRenderShowReport, yqiRenderShowBoth;
 
@@ -29,6 +30,12 @@ void YqcRenderProgramInfo(Widget, XtPointer, XtPointer);
 void YqcRenderImageFolder(Widget, XtPointer, XtPointer);
 void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer);
 void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer);
+void YqcRenderCutOff(Widget, XtPointer, XtPointer);
+void YqcRenderFilterBox(Widget, XtPointer, XtPointer);
+void YqcRenderFilterGaussian(Widget, XtPointer, XtPointer);
+void YqcRenderOptimizeSpeed(Widget, XtPointer, XtPointer);
+void YqcRenderOptimizeMemory(Widget, XtPointer, XtPointer);
+void YqcRenderGridSize(Widget, XtPointer, XtPointer);
 void YqcRenderWidthText(Widget, XtPointer, XtPointer);
 void YqcRenderHeightText(Widget, XtPointer, XtPointer);
 void YqcRenderSetImageFile(Widget, XtPointer, XtPointer);

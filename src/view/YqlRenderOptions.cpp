@@ -150,6 +150,12 @@ YqlRenderOptions::YqlRenderOptions(SoSelection* sel) : YqmTool(sel) {
     r->create("Render.raydepth", resourceCB, YqmResourceMgr::INT, &depth, this);
     r->create("Render.samples", resourceCB, YqmResourceMgr::INT, &depth, this);
     r->create("Render.showStatus", resourceCB, YqmResourceMgr::INT, &one, this);
+    int grid = 5;
+    float cutOff = 0.002f;
+    r->create("Render.optimize", resourceCB, YqmResourceMgr::INT, &one, this);
+    r->create("Render.gridSize", resourceCB, YqmResourceMgr::INT, &grid, this);
+    r->create("Render.cutOff", resourceCB, YqmResourceMgr::FLOAT, &cutOff, this);
+    r->create("Render.boxFilter", resourceCB, YqmResourceMgr::BOOLEAN, &one, this);
     r->create("Render.remote", resourceCB, YqmResourceMgr::BOOLEAN, &zero, this);
     r->create("Render.remoteNFS", resourceCB, YqmResourceMgr::BOOLEAN, &zero, this);
     r->create("Render.remoteHostname", resourceCB, YqmResourceMgr::STRING, "remote", this);
@@ -199,6 +205,10 @@ void YqlRenderOptions::resourceCB(const char* key, void* data, void* value) {
   else if (!strcmp(key, "Render.shadow")) tool->setShadows(number);
   else if (!strcmp(key, "Render.raydepth")) tool->setRayDepth(number);
   else if (!strcmp(key, "Render.samples")) tool->setSamples(number);
+  else if (!strcmp(key, "Render.optimize")) tool->setOptimize(number);
+  else if (!strcmp(key, "Render.gridSize")) tool->setGridSize(number);
+  else if (!strcmp(key, "Render.cutOff")) tool->setCutOff((float)strtod(text, nullptr));
+  else if (!strcmp(key, "Render.boxFilter")) number ? tool->setFilterBox() : tool->setFilterGaussian();
   else if (!strcmp(key, "Render.imageFile")) tool->setImageFile(text);
   else if (!strcmp(key, "Render.imageFormat")) tool->setImageFormat(text);
 }
@@ -249,6 +259,29 @@ KIT_SETTING(setRenderToFile, renderToFile, "Render.renderToFile", setBoolean)
 KIT_SETTING(setRayDepth, rayDepth, "Render.raydepth", setInt)
 KIT_SETTING(setShadows, shadow, "Render.shadow", setBoolean)
 KIT_SETTING(setSamples, samples, "Render.samples", setInt)
+KIT_SETTING(setOptimize, optimize, "Render.optimize", setInt)
+KIT_SETTING(setGridSize, gridSize, "Render.gridSize", setInt)
+
+void YqlRenderOptions::setCutOff(float value) {
+  if (YqnPhotorealInfoKit* k = kit()) k->cutOff.setValue(value);
+  if (store()) store()->setFloat("Render.cutOff", value);
+}
+
+void YqlRenderOptions::setFilterBox() {
+  if (YqnPhotorealInfoKit* k = kit()) {
+    k->boxFilter.setValue(1);
+    k->gaussianFilter.setValue(0);
+  }
+  if (store()) store()->setBoolean("Render.boxFilter", 1);
+}
+
+void YqlRenderOptions::setFilterGaussian() {
+  if (YqnPhotorealInfoKit* k = kit()) {
+    k->boxFilter.setValue(0);
+    k->gaussianFilter.setValue(1);
+  }
+  if (store()) store()->setBoolean("Render.boxFilter", 0);
+}
 
 void YqlRenderOptions::setWidthFrac(float f) {
   int w, h;

@@ -73,6 +73,11 @@ class YqlRenderOptions : public YqmTool {
   void setShadows(int on);
   void setSamples(int n);
   void setPriority(int p);
+  void setCutOff(float value);
+  void setFilterBox();
+  void setFilterGaussian();
+  void setOptimize(int on);
+  void setGridSize(int n);
   void setShowStatusType(int type);
   void setImageFile(const char* name);
   void setImageDir(const char* folder);

@@ -150,6 +150,11 @@ class RenderDialogs : public ::testing::Test {
     callback(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 20);
   }
+  // Sets a radio toggle as a click does.
+  static void click(Widget toggle) {
+    XmToggleButtonSetState(toggle, True, True);
+    tvtest::processEvents(app, 20);
+  }
   // Chooses an item of a browse list as a click does.
   static void choose(Widget list, const char* text) {
     XmString item = XmStringCreateLocalized((char*)text);
@@ -286,6 +291,19 @@ TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
   EXPECT_EQ(tool()->priority, 15);
   XmScaleSetValue(yqiRenderPriority, 20);
   push(YqcRenderPriority);
+  // Grid size counts only while optimising for memory.
+  click(yqiRenderOptimizeSpeed);
+  EXPECT_EQ(YqlRenderOptions::kit()->optimize.getValue(), 1);
+  EXPECT_FALSE(XtIsSensitive(yqiRenderGridSize));
+  click(yqiRenderOptimizeMemory);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderGridSize));
+  click(yqiRenderFilterGaussian);
+  EXPECT_EQ(YqlRenderOptions::kit()->gaussianFilter.getValue(), 1);
+  EXPECT_EQ(YqlRenderOptions::kit()->boxFilter.getValue(), 0);
+  click(yqiRenderFilterBox);
+  XmScaleSetValue(yqiRenderCutOff, 5);
+  push(YqcRenderCutOff);
+  EXPECT_FLOAT_EQ(YqlRenderOptions::kit()->cutOff.getValue(), 0.005f);
   push(YqcCancelRenderOptions);
 }
 
