@@ -124,7 +124,7 @@ class RenderDialogs : public ::testing::Test {
     symlink(tvtest::stagePath("sbin").c_str(), (root + "/sbin").c_str());
     // The image viewer notes what it was asked to show.
     std::ofstream(root + "/bin/ipaste") << "#!/bin/sh\necho \"$1\" >> " << scratch->file("shown")
-                                        << "\n";
+                                        << "\ncp \"$1\" " << scratch->file("shown.rgb") << "\n";
     chmod((root + "/bin/ipaste").c_str(), 0755);
     setenv("HOME", scratch->file("home").c_str(), 1);
     setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
@@ -308,6 +308,55 @@ TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
 }
 
 std::string decode(const char* program, const std::string& file);
+
+// A render program that writes a partial image and its report, then waits
+// to be stopped: Show Status shows that image.
+TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
+  std::string root = scratch->file("slowroot"), folder = root + "/subsystems/render/rayshade";
+  for (std::string f : {root, root + "/subsystems", root + "/subsystems/render", folder})
+    mkdir(f.c_str(), 0755);
+  symlink(tvtest::stagePath("subsystems/render/rayshade/fromutah").c_str(),
+          (folder + "/fromutah").c_str());
+  std::ofstream(folder + "/rayshade.yq")
+      << "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = -d ] && work=$2; shift; done\n"
+      << "echo started > \"$work/REPORT\"\n"
+      << "printf 'P6\\n3 2\\n255\\n' > \"$work/part.ppm\"\n"
+      << "printf 'abcdefghijklmnopqr' >> \"$work/part.ppm\"\n"
+      << "pnmtorle \"$work/part.ppm\" > \"$work/tarvoRender\"\n"
+      << "trap 'exit 0' HUP\nwhile :; do sleep 1; done\n";
+  chmod((folder + "/rayshade.yq").c_str(), 0755);
+  std::string installed = getenv("VADADEVIZ");
+  setenv("VADADEVIZ", root.c_str(), 1);
+
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->processList.marker = scratch->path();
+  tool()->setRenderToFile(1);
+  tool()->setShowStatusType(1);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"slow.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderImageFormat, "rgb");
+  push(YqcRenderDoRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(tool()->processList.processes.size(), 1u);
+  std::string work = tool()->lastWorkFolder;
+  push(YqcRenderRenderProcessSheet);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderShowStatus));
+  ASSERT_TRUE(waitFor([&] { return tvtest::fileExists(work + "/tarvoRender"); }, 20000));
+  unlink(scratch->file("shown.rgb").c_str());
+  push(YqcRenderShowStatus);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_NE(decode("sgitopnm", scratch->file("shown.rgb")).find("3 2"), std::string::npos);
+
+  push(YqcRenderStopRendering);
+  EXPECT_TRUE(waitFor([] {
+    tool()->listProcesses();
+    return tool()->processList.processes.empty();
+  }, 20000));
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+  setenv("VADADEVIZ", installed.c_str(), 1);
+}
 
 TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
   YqcRenderOptions(nullptr, nullptr, nullptr);
