@@ -25,6 +25,7 @@
 #include "TestInstallation.h"
 #include "YqcCommands.h"
 #include "YqcImageUtilities.h"
+#include "YqcPaintOptions.h"
 #include "YqcRenderOptions.h"
 #include "YqiMessageBoxes.h"
 #include "YqlRenderOptions.h"
@@ -122,6 +123,7 @@ class RenderDialogs : public ::testing::Test {
     mkdir((root + "/subsystems").c_str(), 0755);
     symlink(tvtest::stagePath("subsystems/render").c_str(), (root + "/subsystems/render").c_str());
     symlink(tvtest::stagePath("sbin").c_str(), (root + "/sbin").c_str());
+    symlink(tvtest::stagePath("subsystems/paint").c_str(), (root + "/subsystems/paint").c_str());
     // The image viewer notes what it was asked to show.
     std::ofstream(root + "/bin/ipaste") << "#!/bin/sh\necho \"$1\" >> " << scratch->file("shown")
                                         << "\ncp \"$1\" " << scratch->file("shown.rgb") << "\n";
@@ -523,6 +525,29 @@ TEST_F(RenderDialogs, ImageUtilitiesRefuseToConvertAnImageOntoItself) {
   push(YqcImageUtilConvertOk);
   EXPECT_EQ(messages.back(), " Successfully converted to ppm format.");
   EXPECT_NE(decode("pnmfile", other).find("4 by 2"), std::string::npos);
+  push(YqcImageUtilClose);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderDialogs, PaintOptionsListTheInstalledProgramsAndRegisterNewOnes) {
+  YqcImageUtilities(nullptr, nullptr, nullptr);
+  YqcPaintOptions(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcPaintOptionsGetDialog(), nullptr);
+  EXPECT_EQ(listItems(yqiFootlampPaintList), std::vector<std::string>{"imgworks"});
+  char* title = XmTextFieldGetString(yqiFootlampPaintTitle);
+  EXPECT_STREQ(title, "Image Works");
+  XtFree(title);
+  XmTextFieldSetString(yqiFootlampPaintTitle, (char*)"My Paint (2)");
+  EXPECT_TRUE(XtIsSensitive(yqiFootlampPaintTitleOk));
+  push(YqcFootlampPaintTitleOk);
+  XmTextFieldSetString(yqiFootlampPaintPath, (char*)"/opt/mypaint");
+  push(YqcFootlampPaintCreate_Select);
+  EXPECT_EQ(listItems(yqiFootlampPaintList),
+            (std::vector<std::string>{"imgworks", "My_Paint__2_"}));
+  push(YqcFootlampPaintDismiss);
   push(YqcImageUtilClose);
 }
 
