@@ -177,6 +177,15 @@ int YqlRenderOptions::activate() {
   return 1;
 }
 
+void YqlRenderOptions::activateNewProject() {
+  YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
+  if (project) {
+    if (!imageDirSet && !project->imageDir.empty()) copyText(imageDir, project->imageDir.c_str());
+    if (!project->tmpDir.empty()) checkUnfinishedRendering(project->tmpDir.c_str());
+  }
+  activate();
+}
+
 void YqlRenderOptions::resourceCB(const char* key, void* data, void* value) {
   YqlRenderOptions* tool = (YqlRenderOptions*)data;
   if (!tool || !key || !value) return;

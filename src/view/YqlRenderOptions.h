@@ -33,6 +33,9 @@ class YqlRenderOptions : public YqmTool {
   explicit YqlRenderOptions(SoSelection* selection);
   ~YqlRenderOptions() override;
   int activate() override;
+  // A project was created or opened: its image folder (until the user sets
+  // one) and the images of renders it left unfinished.
+  void activateNewProject();
 
   // The open project's render settings, or none.
   static YqnPhotorealInfoKit* kit();

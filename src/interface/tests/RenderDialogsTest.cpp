@@ -552,3 +552,31 @@ TEST_F(RenderDialogs, PaintOptionsListTheInstalledProgramsAndRegisterNewOnes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RenderDialogs, OpeningAProjectSavesTheImageOfAnInterruptedRender) {
+  // The project's temporary folder is a scratch folder of its own.
+  std::string temporary = scratch->file("crashed");
+  mkdir(temporary.c_str(), 0755);
+  mkdir((temporary + "/rayshade1").c_str(), 0700);
+  tvtest::writeFile(temporary + "/part.ppm", "P6\n3 2\n255\nabcdefghijklmnopqr");
+  tvtest::ProgramRun encode;
+  encode.program = "pnmtorle";
+  encode.args = {temporary + "/part.ppm", "-o", temporary + "/rayshade1/tarvoRender"};
+  ASSERT_EQ(tvtest::run(encode).status, 0);
+  std::string saved = scratch->file("saved");
+  mkdir(saved.c_str(), 0755);
+  tool()->setImageDir(saved.c_str());
+  std::string previous = getenv("TMPDIR");
+  setenv("TMPDIR", temporary.c_str(), 1);
+  YQM_MAIN.projectMgr->newProject(scratch->file("reopened.scene.iv").c_str(), 0);
+  setenv("TMPDIR", previous.c_str(), 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("Located an unfinished rendered image."), std::string::npos);
+  std::string image = saved + "/" + tool()->getImageFile() + ".sav.1";
+  EXPECT_NE(decode("sgitopnm", image).find("3 2"), std::string::npos) << image;
+  EXPECT_FALSE(tvtest::fileExists(temporary + "/rayshade1"));
+}
+
+}  // namespace
