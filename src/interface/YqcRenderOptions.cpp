@@ -12,6 +12,7 @@
 #include <Xm/ToggleB.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 #include <algorithm>
 #include <string>
@@ -121,7 +122,13 @@ void fill() {
   XmToggleButtonSetState(yqiRenderOptimizeSpeed, kit->optimize.getValue() ? True : False, False);
   XmToggleButtonSetState(yqiRenderOptimizeMemory, kit->optimize.getValue() ? False : True, False);
   XmScaleSetValue(yqiRenderGridSize, std::max(1, std::min(40, (int)kit->gridSize.getValue())));
-  YqcSetSensitive(yqiRenderGridSize, kit->optimize.getValue() == 0);
+  // "OpenGL" draws with the graphics hardware: no test render, no ray tracing.
+  int rayTraced = strcmp(t->programName, "OpenGL") != 0;
+  for (Widget w : {yqiRenderTestRender, yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderCutOff,
+                   yqiRenderFilterBox, yqiRenderFilterGaussian, yqiRenderOptimizeSpeed,
+                   yqiRenderOptimizeMemory, yqiRenderPriority})
+    YqcSetSensitive(w, rayTraced);
+  YqcSetSensitive(yqiRenderGridSize, rayTraced && kit->optimize.getValue() == 0);
   snprintf(text, sizeof text, "%s/%s", t->imageDir, kit->imageFile.getValue().getString());
   YqcLabelSetString(yqiRenderImagePathLabel, text);
   XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);

@@ -429,6 +429,8 @@ TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   tool()->setImageDir(scratch->file("images").c_str());
   choose(yqiRenderProgramList, "OpenGL");
   ASSERT_STREQ(tool()->programName, "OpenGL");
+  EXPECT_FALSE(XtIsSensitive(yqiRenderTestRender));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderMaxRayDepth));
   XmTextFieldSetString(yqiRenderImageFile, (char*)"offscreen.rgb");
   push(YqcRenderSetImageFile);
   tool()->setRenderToFile(1);
@@ -442,6 +444,7 @@ TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   EXPECT_NE(decode("giftopnm", scratch->file("images/offscreen.gif")).find("64 48"),
             std::string::npos);
   choose(yqiRenderProgramList, "rayshade");
+  EXPECT_TRUE(XtIsSensitive(yqiRenderTestRender));
   push(YqcCancelRenderOptions);
 }
 
