@@ -31,11 +31,15 @@ target_link_libraries(tv_motif INTERFACE Xm Xpm Xmu Xt X11 Xext)
 
 # Open Inventor's scene database, for programs without windows. libInventor
 # carries its own SGI image routines (iopen, putrow, ...): a program keeps the
-# symbols of our static libraries to itself, so Inventor never calls ours.
+# symbols of our static libraries to itself, so Inventor never calls ours;
+# and ours stand ahead of libInventor on the link line, so that our code
+# never calls Inventor's (whose IMAGE differs).
 add_library(tv_inventor_core INTERFACE)
 target_include_directories(tv_inventor_core SYSTEM INTERFACE /usr/include/Inventor/..)
 target_link_options(tv_inventor_core INTERFACE -Wl,--exclude-libs,ALL)
-target_link_libraries(tv_inventor_core INTERFACE Inventor OpenGL::GL OpenGL::GLX GLU)
+target_link_libraries(tv_inventor_core INTERFACE "-Wl,--undefined=iopen"
+                      "$<TARGET_FILE:platform_sgiimage>" Inventor OpenGL::GL OpenGL::GLX GLU)
+add_dependencies(tv_inventor_core platform_sgiimage)
 
 # Open Inventor with its Xt component library (implies Motif).
 add_library(tv_inventor INTERFACE)

@@ -16,11 +16,13 @@
 #include <string>
 
 #include "YqcProjectWindows.h"
+#include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmToolMgr.h"
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
+#include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnControllerKit.h"
 #include "YqkController.h"
@@ -251,8 +253,8 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (failed) project->sceneUnreadable = 1;
   if (!readScene) buildSceneRoot();
   selection->addChild(sceneRoot);
-  // Waiting for the controller, render options and environment tools: they
-  // take the project's controller kit, photoreal kit and environment here.
+  // Waiting for the controller and environment tools: they take the
+  // project's controller kit and environment here.
   for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
     addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1);
   // Objects are packed and cached before change tracking starts, so that
@@ -261,6 +263,8 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
     YqnTarvoKit::setCache((SoNode*)objectList->get(i)->object, 1, 1);
   setSaveChangeSensor(1, 0);
   setTitle(project->getName());
+  if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
+    ((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))->activateNewProject();
   if (!readScene && toolkitViewer) toolkitViewer->setHeadlight(headlight);
   YqcSelectObjSensitive(nullptr);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);

@@ -1,6 +1,8 @@
 #include "YqmToolMgr.h"
 
 #include "YqlDisplayStyle.h"
+#include "YqlPaintOptions.h"
+#include "YqlRenderOptions.h"
 #include "YqlShading.h"
 #include "YqkController.h"
 #include "YqmAnchor.h"
@@ -18,6 +20,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
       case CONTROLLER: tools[type] = new YqkController(selection); break;
+      case PAINT_OPTIONS: tools[type] = new YqlPaintOptions(selection); break;
+      case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;
       case TRANSFORM: tools[type] = new YqmTransform(selection); break;
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;

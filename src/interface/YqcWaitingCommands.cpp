@@ -40,10 +40,8 @@ WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
 WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
 WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
-WAITING_COMMAND(YqcTitleBackgroundImage) WAITING_COMMAND(YqcRenderOptions)
-WAITING_COMMAND(YqcRenderProcessSheet) WAITING_COMMAND(YqcTestRender) WAITING_COMMAND(YqcRender)
+WAITING_COMMAND(YqcTitleBackgroundImage)
 WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
-WAITING_COMMAND(YqcPaintOptions) WAITING_COMMAND(YqcImageUtilities)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
 // Waiting for the help windows.
@@ -61,9 +59,8 @@ WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
-WAITING_QUERY(YqcCameraControlGetDialog) WAITING_QUERY(YqcRenderOptionsGetDialog)
-WAITING_QUERY(YqcRenderProcessSheetGetDialog) WAITING_QUERY(YqcImageUtilitiesGetDialog)
-WAITING_QUERY(YqcPaintOptionsGetDialog) WAITING_QUERY(YqcBackgroundImageGetDialog)
+WAITING_QUERY(YqcCameraControlGetDialog)
+WAITING_QUERY(YqcBackgroundImageGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

@@ -223,7 +223,7 @@ TEST_F(MainWindow, EveryButtonOfTheWindowCanBeClickedAtTheDefaultSize) {
 }
 
 TEST_F(MainWindow, ACommandNotBuiltYetSaysSo) {
-  YqcRenderProcessSheet(nullptr, nullptr, nullptr);
+  YqcLights(nullptr, nullptr, nullptr);
   EXPECT_EQ(YQM_MAIN.info->getHistory().back(), " This command is not available yet.\n");
 }
 

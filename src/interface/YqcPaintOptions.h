@@ -1,0 +1,19 @@
+// The Paint Options dialog.
+#pragma once
+
+#include <X11/Intrinsic.h>
+
+extern Widget yqiFootlampPaintCreate, yqiFootlampPaintPathOk, yqiFootlampPaintTitleOk,
+    yqiFootlampPaintPath, yqiFootlampPaintTitle, yqiFootlampPaintList;
+
+Widget CreateyqiPaintOptions(Widget parent);
+void YqcPaintSelectProcess(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintTitleEditing(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintPathEditing(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintTitleOk(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintPathOk(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintCreate_Select(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintInfo(Widget, XtPointer, XtPointer);
+void YqcFootlampPaintDismiss(Widget, XtPointer, XtPointer);
+// Starts the current paint program on the file and waits for it.
+void YqcPaintFile(const char* file);

@@ -1,0 +1,585 @@
+// The render windows in the running modeller on the test display: Render
+// Options with a test render, the Render Process Sheet stopping it, and the
+// Image Utilities converting images; driven through their real widgets.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <Xm/FileSB.h>
+#include <Xm/List.h>
+#include <Xm/Scale.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+#include <Inventor/nodes/SoCube.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PrivateDisplay.h"
+#include "TestInstallation.h"
+#include "YqcCommands.h"
+#include "YqcImageUtilities.h"
+#include "YqcPaintOptions.h"
+#include "YqcRenderOptions.h"
+#include "YqiMessageBoxes.h"
+#include "YqlRenderOptions.h"
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqnPhotorealInfoKit.h"
+#include "YqnTarvoKit.h"
+#include "tv_process.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+tvtest::ScratchDir* scratch;
+XtAppContext app;
+std::vector<std::string> messages;   // the boxes answered, in order
+int confirmAnswer = 0;               // the button questions get (0: the first)
+
+// Answers every message box that opens and records its text.
+void answerBoxes(XtPointer, XtIntervalId*) {
+  if (yqiInfoMessage && YqErrorMessageOk == -1) {
+    messages.push_back(YqmError::lastMessage());
+    YqcErrorMessageInfoOk(nullptr, nullptr, nullptr);
+  } else if (yqiErrorMessage && YqErrorMessageOk == -1) {
+    messages.push_back(YqmError::lastMessage());
+    YqcErrorMessageOk(nullptr, nullptr, nullptr);
+  } else if (yqiConfirmBox2 && YqButtonSelection == -1) {
+    messages.push_back(YqmError::lastMessage());
+    (confirmAnswer == 0 ? YqcConfirmButton1CB : YqcConfirmButton2CB)(nullptr, nullptr, nullptr);
+  }
+  XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
+}
+
+// Runs the event loop until the condition holds or the time is up.
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+  auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  while (std::chrono::steady_clock::now() < end) {
+    if (condition()) return true;
+    tvtest::processEvents(app, 50);
+  }
+  return condition();
+}
+
+// A top-level window of the display whose name begins with prefix.
+bool windowNamed(const char* prefix) {
+  Display* display = XtDisplay(YQM_MAIN.shell);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  bool found = false;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  for (unsigned i = 0; i < count && !found; i++) {
+    char* name = nullptr;
+    if (XFetchName(display, children[i], &name) && name) {
+      found = strncmp(name, prefix, strlen(prefix)) == 0;
+      XFree(name);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+std::vector<std::string> listItems(Widget list) {
+  XmStringTable items = nullptr;
+  int count = 0;
+  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
+  std::vector<std::string> result;
+  for (int i = 0; i < count; i++) {
+    char* text = nullptr;
+    XmStringGetLtoR(items[i], (char*)XmFONTLIST_DEFAULT_TAG, &text);
+    result.push_back(text ? text : "");
+    XtFree(text);
+  }
+  return result;
+}
+
+bool running(pid_t pid) {
+  std::string stat = tvtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t close = stat.rfind(')');
+  return close != std::string::npos && stat.size() > close + 2 && stat[close + 2] != 'Z';
+}
+
+class RenderDialogs : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    scratch = new tvtest::ScratchDir;
+    mkdir(scratch->file("home").c_str(), 0755);
+    mkdir(scratch->file("images").c_str(), 0755);
+    std::string root = makeTestInstallation(scratch->file("root"));
+    mkdir((root + "/subsystems").c_str(), 0755);
+    symlink(tvtest::stagePath("subsystems/render").c_str(), (root + "/subsystems/render").c_str());
+    symlink(tvtest::stagePath("sbin").c_str(), (root + "/sbin").c_str());
+    symlink(tvtest::stagePath("subsystems/paint").c_str(), (root + "/subsystems/paint").c_str());
+    // The image viewer notes what it was asked to show.
+    std::ofstream(root + "/bin/ipaste") << "#!/bin/sh\necho \"$1\" >> " << scratch->file("shown")
+                                        << "\ncp \"$1\" " << scratch->file("shown.rgb") << "\n";
+    chmod((root + "/bin/ipaste").c_str(), 0755);
+    setenv("HOME", scratch->file("home").c_str(), 1);
+    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
+    setenv("VADADEVIZ", root.c_str(), 1);
+    setenv("TMPDIR", scratch->path().c_str(), 1);
+    setenv("LOGNAME", "tvrender", 1);
+    Widget shell = YqmXt::init();
+    char name[] = "Tarvo";
+    char* argv[] = {name, nullptr};
+    YQM_MAIN.init(1, argv, shell);
+    app = XtWidgetToApplicationContext(shell);
+    tvtest::processEvents(app, 300);
+    XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
+  }
+  void SetUp() override {
+    messages.clear();
+    confirmAnswer = 0;
+  }
+  static YqlRenderOptions* tool() {
+    return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  }
+  static void push(XtCallbackProc callback) {
+    callback(nullptr, nullptr, nullptr);
+    tvtest::processEvents(app, 20);
+  }
+  // Sets a radio toggle as a click does.
+  static void click(Widget toggle) {
+    XmToggleButtonSetState(toggle, True, True);
+    tvtest::processEvents(app, 20);
+  }
+  // Chooses an item of a browse list as a click does.
+  static void choose(Widget list, const char* text) {
+    XmString item = XmStringCreateLocalized((char*)text);
+    XmListSelectItem(list, item, True);
+    XmStringFree(item);
+  }
+  // A file selector's button pressed with the path as selection.
+  static void withSelection(XtCallbackProc callback, const std::string& path) {
+    XmFileSelectionBoxCallbackStruct call = {};
+    call.reason = XmCR_OK;
+    call.value = XmStringCreateLocalized((char*)path.c_str());
+    callback(yqiImageUtilFileSelector, nullptr, (XtPointer)&call);
+    XmStringFree(call.value);
+  }
+};
+
+TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
+  YqnTarvoKit* cube = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  cube->setPart("shape", new SoCube);
+  YQM_MAIN.projectMgr->addObj(cube, "cube", nullptr);
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcRenderOptionsGetDialog(), nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  // Renders of other tests of this user are not ours to list.
+  tool()->processList.marker = scratch->path();
+  choose(yqiRenderProgramList, "rayshade");
+  EXPECT_STREQ(tool()->programName, "rayshade");
+
+  push(YqcRenderTestRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(tool()->processList.processes.size(), 1u);
+  pid_t pid = tool()->processList.processes[0].pid;
+  EXPECT_TRUE(waitFor([] { return windowNamed("raypaint"); }, 60000))
+      << "the test render shows its image in a window";
+  std::string work = tool()->lastWorkFolder;
+  EXPECT_TRUE(tvtest::fileExists(work + "/Rayshade.ray"));
+
+  // The sheet lists the job in its columns.
+  push(YqcRenderRenderProcessSheet);
+  ASSERT_NE(YqcRenderProcessSheetGetDialog(), nullptr);
+  std::vector<std::string> rows = listItems(yqiRenderProcessSheetList);
+  ASSERT_EQ(rows.size(), 1u);
+  std::string row = rows[0];
+  EXPECT_EQ(row.substr(0, 10), (std::to_string(pid) + "          ").substr(0, 10));
+  EXPECT_EQ(row.substr(10, 12), "tvrender    ");
+  EXPECT_EQ(row.substr(22, 16), "rayshade        ");
+  EXPECT_EQ(row.size(), 38 + strlen(tool()->processList.processes[0].startTime));
+  EXPECT_TRUE(XtIsSensitive(yqiRenderStopRendering));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderShowStatus)) << "a test render writes no image file";
+
+  // Terminate asks first; "No" keeps the job.
+  confirmAnswer = 1;
+  push(YqcRenderStopRendering);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Are you sure you want to terminate the process?"), std::string::npos);
+  EXPECT_TRUE(running(pid));
+  confirmAnswer = 0;
+  push(YqcRenderStopRendering);
+  EXPECT_TRUE(waitFor([&] {
+    tool()->listProcesses();
+    return !running(pid);
+  }, 20000)) << "the job ends";
+  EXPECT_TRUE(waitFor([] { return !windowNamed("raypaint"); }, 10000));
+  push(YqcRenderProcessSheetUpdate);
+  EXPECT_TRUE(listItems(yqiRenderProcessSheetList).empty());
+  EXPECT_FALSE(XtIsSensitive(yqiRenderStopRendering));
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  // A program without the remote marker cannot be set up.
+  yqcRenderProgramRemote("OpenGL");
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0], " Render program OpenGL cannot be rendered on a remote system.");
+  EXPECT_FALSE(XtIsManaged(yqiRenderRemoteSetup));
+
+  push(YqcRenderRemoteCurrent);
+  ASSERT_TRUE(XtIsManaged(yqiRenderRemoteSetup));
+  XmTextFieldSetString(yqiRenderRemoteHostname, (char*)"localhost");
+  XmTextFieldSetString(yqcRenderRemoteLocation, (char*)"/opt/rayshade");
+  char* command = XmTextFieldGetString(yqcRenderRemoteCommand);
+  EXPECT_STREQ(command, "rsh localhost /opt/rayshade");
+  XtFree(command);
+  push(YqcRenderRemoteOk);
+  EXPECT_EQ(tool()->remote, 1);
+  EXPECT_STREQ(tool()->remoteHostname, "localhost");
+  EXPECT_FALSE(XtIsManaged(yqiRenderRemoteSetup));
+  // Turning it off asks; "No" keeps it.
+  messages.clear();
+  confirmAnswer = 1;
+  push(YqcRenderRemoteCancel);
+  EXPECT_EQ(tool()->remote, 1);
+  confirmAnswer = 0;
+  push(YqcRenderRemoteCancel);
+  EXPECT_EQ(tool()->remote, 0);
+  ASSERT_EQ(messages.size(), 2u);
+  EXPECT_NE(messages[1].find("turn off remote rendering"), std::string::npos);
+  messages.clear();
+  push(YqcRenderRemoteCancel);
+  EXPECT_TRUE(messages.empty()) << "off already: nothing asked";
+
+  push(YqcRenderNotifyOptions);
+  ASSERT_TRUE(XtIsManaged(yqiRenderNotifyOptions));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderNotifyEmailText));
+  XmToggleButtonSetState(yqiRenderNotifyGraphical, False, False);
+  XmToggleButtonSetState(yqiRenderNotifyEmail, True, False);
+  push(YqcRenderNotifyEmail);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderNotifyEmailText));
+  XmTextFieldSetString(yqiRenderNotifyEmailText, (char*)"someone@example.org");
+  push(YqcRenderNotifyOk);
+  EXPECT_EQ(YqlRenderOptions::kit()->notifyType.getValue(), 2);
+  EXPECT_STREQ(YqlRenderOptions::kit()->notifyEmail.getValue().getString(), "someone@example.org");
+  ASSERT_EQ(messages.size(), 1u) << "the mail warning comes once";
+  EXPECT_NE(messages[0].find("configured to send and receive e-mail"), std::string::npos);
+  XmToggleButtonSetState(yqiRenderNotifyEmail, False, False);
+  XmToggleButtonSetState(yqiRenderNotifyGraphical, True, False);
+  push(YqcRenderNotifyOk);
+  EXPECT_EQ(YqlRenderOptions::kit()->notifyType.getValue(), 1);
+
+  // The image folder chosen in its selector; the priority from its scale.
+  push(YqcRenderImageFolder);
+  EXPECT_TRUE(XtIsManaged(yqiRenderImageFolder));
+  XmFileSelectionBoxCallbackStruct call = {};
+  std::string folder = scratch->file("images");
+  call.value = XmStringCreateLocalized((char*)folder.c_str());
+  YqcSetRenderImageFolder(yqiRenderImageFolder, nullptr, (XtPointer)&call);
+  XmStringFree(call.value);
+  EXPECT_STREQ(tool()->imageDir, folder.c_str());
+  EXPECT_FALSE(XtIsManaged(yqiRenderImageFolder));
+  XmScaleSetValue(yqiRenderPriority, 15);
+  push(YqcRenderPriority);
+  EXPECT_EQ(tool()->priority, 15);
+  XmScaleSetValue(yqiRenderPriority, 20);
+  push(YqcRenderPriority);
+  // Grid size counts only while optimising for memory.
+  click(yqiRenderOptimizeSpeed);
+  EXPECT_EQ(YqlRenderOptions::kit()->optimize.getValue(), 1);
+  EXPECT_FALSE(XtIsSensitive(yqiRenderGridSize));
+  click(yqiRenderOptimizeMemory);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderGridSize));
+  click(yqiRenderFilterGaussian);
+  EXPECT_EQ(YqlRenderOptions::kit()->gaussianFilter.getValue(), 1);
+  EXPECT_EQ(YqlRenderOptions::kit()->boxFilter.getValue(), 0);
+  click(yqiRenderFilterBox);
+  XmScaleSetValue(yqiRenderCutOff, 5);
+  push(YqcRenderCutOff);
+  EXPECT_FLOAT_EQ(YqlRenderOptions::kit()->cutOff.getValue(), 0.005f);
+  push(YqcCancelRenderOptions);
+}
+
+std::string decode(const char* program, const std::string& file);
+
+// A render program that writes a partial image and its report, then waits
+// to be stopped: Show Status shows that image.
+TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
+  std::string root = scratch->file("slowroot"), folder = root + "/subsystems/render/rayshade";
+  for (std::string f : {root, root + "/subsystems", root + "/subsystems/render", folder})
+    mkdir(f.c_str(), 0755);
+  symlink(tvtest::stagePath("subsystems/render/rayshade/fromutah").c_str(),
+          (folder + "/fromutah").c_str());
+  std::ofstream(folder + "/rayshade.yq")
+      << "#!/bin/sh\nwhile [ $# -gt 0 ]; do [ \"$1\" = -d ] && work=$2; shift; done\n"
+      << "echo started > \"$work/REPORT\"\n"
+      << "printf 'P6\\n3 2\\n255\\n' > \"$work/part.ppm\"\n"
+      << "printf 'abcdefghijklmnopqr' >> \"$work/part.ppm\"\n"
+      << "pnmtorle \"$work/part.ppm\" > \"$work/tarvoRender\"\n"
+      << "trap 'exit 0' HUP\nwhile :; do sleep 1; done\n";
+  chmod((folder + "/rayshade.yq").c_str(), 0755);
+  std::string installed = getenv("VADADEVIZ");
+  setenv("VADADEVIZ", root.c_str(), 1);
+
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->processList.marker = scratch->path();
+  tool()->setRenderToFile(1);
+  tool()->setShowStatusType(1);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"slow.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderImageFormat, "rgb");
+  push(YqcRenderDoRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(tool()->processList.processes.size(), 1u);
+  std::string work = tool()->lastWorkFolder;
+  push(YqcRenderRenderProcessSheet);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderShowStatus));
+  ASSERT_TRUE(waitFor([&] { return tvtest::fileExists(work + "/tarvoRender"); }, 20000));
+  unlink(scratch->file("shown.rgb").c_str());
+  push(YqcRenderShowStatus);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_NE(decode("sgitopnm", scratch->file("shown.rgb")).find("3 2"), std::string::npos);
+
+  push(YqcRenderStopRendering);
+  EXPECT_TRUE(waitFor([] {
+    tool()->listProcesses();
+    return tool()->processList.processes.empty();
+  }, 20000));
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+  setenv("VADADEVIZ", installed.c_str(), 1);
+}
+
+TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->processList.marker = scratch->path();
+  tool()->setRenderToFile(1);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"full.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderImageFormat, "gif");
+  // A name with a blank is made valid first; the rest is a literal file name
+  // that runs no command.
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"a;touch pwned.gif");
+  push(YqcRenderDoRender);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Automatically create a valid filename?"), std::string::npos);
+  std::string renamed = tool()->getImageFile();
+  EXPECT_EQ(renamed.find(' '), std::string::npos) << renamed;
+  std::string work = tool()->lastWorkFolder;
+  EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000));
+  EXPECT_TRUE(tvtest::fileExists(scratch->file("images/" + renamed)));
+  EXPECT_FALSE(tvtest::fileExists(scratch->file("images/pwned.gif")));
+
+  messages.clear();
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"full.gif");
+  push(YqcRenderDoRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  work = tool()->lastWorkFolder;
+  std::string image = scratch->file("images/full.gif");
+  EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000)) << "-r removes " << work;
+  EXPECT_NE(decode("giftopnm", image).find("389 267"), std::string::npos);
+  EXPECT_TRUE(waitFor([] {
+    tool()->listProcesses();
+    return tool()->processList.processes.empty();
+  }, 10000));
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, ChoosingAFormatRenamesTheImageFileAndDeepRaysAsk) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"scene.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderImageFormat, "jpeg");
+  EXPECT_STREQ(tool()->getImageFile(), "scene.jpeg");
+  char* shown = XmTextFieldGetString(yqiRenderImageFile);
+  EXPECT_STREQ(shown, "scene.jpeg");
+  XtFree(shown);
+
+  // A ray depth above 10 asks before a render; "No" starts nothing.
+  XmScaleSetValue(yqiRenderMaxRayDepth, 11);
+  push(YqcRenderRayDepth);
+  EXPECT_EQ(YqlRenderOptions::kit()->rayDepth.getValue(), 11);
+  confirmAnswer = 1;
+  size_t before = tool()->processList.processes.size();
+  push(YqcRenderDoRender);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Raydepth (for raytracing) value has been set to 11."),
+            std::string::npos);
+  EXPECT_EQ(tool()->processList.processes.size(), before);
+  XmScaleSetValue(yqiRenderMaxRayDepth, 3);
+  push(YqcRenderRayDepth);
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  ASSERT_NE(kit, nullptr);
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  choose(yqiRenderProgramList, "OpenGL");
+  ASSERT_STREQ(tool()->programName, "OpenGL");
+  EXPECT_FALSE(XtIsSensitive(yqiRenderTestRender));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderMaxRayDepth));
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"offscreen.rgb");
+  push(YqcRenderSetImageFile);
+  tool()->setRenderToFile(1);
+  tool()->setWidth(64);
+  tool()->setHeight(48);
+  choose(yqiRenderImageFormat, "gif");
+  push(YqcRenderDoRender);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_EQ(messages.back(),
+            " OpenGL rendering completed. Bringing up final rendered image: offscreen.gif");
+  EXPECT_NE(decode("giftopnm", scratch->file("images/offscreen.gif")).find("64 48"),
+            std::string::npos);
+  choose(yqiRenderProgramList, "rayshade");
+  EXPECT_TRUE(XtIsSensitive(yqiRenderTestRender));
+  push(YqcCancelRenderOptions);
+}
+
+// A 4 x 2 colour PPM.
+std::string writePpm(const std::string& path) {
+  std::string pixels;
+  for (int i = 0; i < 8; i++) pixels += std::string{char(30 * i), char(255 - 30 * i), char(100)};
+  tvtest::writeFile(path, "P6\n4 2\n255\n" + pixels);
+  return path;
+}
+
+// Decodes the file with netpbm; its output, empty on failure.
+std::string decode(const char* program, const std::string& file) {
+  tvtest::ProgramRun run;
+  run.program = program;
+  run.args = {file};
+  tvtest::ProgramResult result = tvtest::run(run);
+  return result.status == 0 ? result.out : "";
+}
+
+TEST_F(RenderDialogs, ImageUtilitiesConvertAPpmIntoEachFormat) {
+  std::string input = writePpm(scratch->file("picture.ppm"));
+  YqcImageUtilities(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcImageUtilitiesGetDialog(), nullptr);
+  struct Case {
+    const char* format;
+    const char* decoder;   // null: checked by its first bytes
+    const char* start;
+  } cases[] = {{"jpg", "jpegtopnm", nullptr}, {"gif", "giftopnm", nullptr},
+               {"targa", "tgatoppm", nullptr}, {"ras", "rasttopnm", nullptr},
+               {"ps", nullptr, "%!"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.format);
+    messages.clear();
+    withSelection(YqcImageUtilConvert, input);
+    choose(yqiImageUtilFormatList, c.format);
+    char* name = XmTextFieldGetString(yqiImageUtilConvertOutputName);
+    std::string proposed = name;
+    XtFree(name);
+    EXPECT_EQ(proposed, std::string("picture.") + c.format);
+    push(YqcImageUtilConvertOk);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0], std::string(" Successfully converted to ") + c.format + " format.");
+    std::string output = scratch->file(proposed);
+    if (c.decoder)
+      EXPECT_NE(decode(c.decoder, output).find("4 2"), std::string::npos);
+    else
+      EXPECT_EQ(tvtest::readFile(output).substr(0, strlen(c.start)), c.start);
+  }
+  // No temporary file is left beside the outputs.
+  for (const std::string& entry : {std::string(".picture.jpg")})
+    EXPECT_FALSE(tvtest::fileExists(scratch->file(entry)));
+  push(YqcImageUtilClose);
+}
+
+TEST_F(RenderDialogs, ImageUtilitiesRefuseToConvertAnImageOntoItself) {
+  std::string sgi = scratch->file("x.rgb");
+  ASSERT_EQ(YqcConvertImageFile(writePpm(scratch->file("x.ppm")).c_str(), "ppm", sgi.c_str(), "rgb"), 1);
+  std::string before = tvtest::readFile(sgi);
+  YqcImageUtilities(nullptr, nullptr, nullptr);
+  withSelection(YqcImageUtilConvert, sgi);
+  choose(yqiImageUtilFormatList, "rgb");
+  push(YqcImageUtilConvertOk);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("is the input image"), std::string::npos) << messages.back();
+  EXPECT_EQ(tvtest::readFile(sgi), before) << "x.rgb is untouched";
+
+  // An existing output is replaced only when the user says so.
+  std::string other = scratch->file("y.ppm");
+  tvtest::writeFile(other, "keep");
+  choose(yqiImageUtilFormatList, "ppm");
+  XmTextFieldSetString(yqiImageUtilConvertOutputName, (char*)"y.ppm");
+  messages.clear();
+  confirmAnswer = 1;
+  push(YqcImageUtilConvertOk);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("already exists. Overwrite?"), std::string::npos);
+  EXPECT_EQ(tvtest::readFile(other), "keep");
+  confirmAnswer = 0;
+  messages.clear();
+  push(YqcImageUtilConvertOk);
+  EXPECT_EQ(messages.back(), " Successfully converted to ppm format.");
+  EXPECT_NE(decode("pnmfile", other).find("4 by 2"), std::string::npos);
+  push(YqcImageUtilClose);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderDialogs, PaintOptionsListTheInstalledProgramsAndRegisterNewOnes) {
+  YqcImageUtilities(nullptr, nullptr, nullptr);
+  YqcPaintOptions(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcPaintOptionsGetDialog(), nullptr);
+  EXPECT_EQ(listItems(yqiFootlampPaintList), std::vector<std::string>{"imgworks"});
+  char* title = XmTextFieldGetString(yqiFootlampPaintTitle);
+  EXPECT_STREQ(title, "Image Works");
+  XtFree(title);
+  XmTextFieldSetString(yqiFootlampPaintTitle, (char*)"My Paint (2)");
+  EXPECT_TRUE(XtIsSensitive(yqiFootlampPaintTitleOk));
+  push(YqcFootlampPaintTitleOk);
+  XmTextFieldSetString(yqiFootlampPaintPath, (char*)"/opt/mypaint");
+  push(YqcFootlampPaintCreate_Select);
+  EXPECT_EQ(listItems(yqiFootlampPaintList),
+            (std::vector<std::string>{"imgworks", "My_Paint__2_"}));
+  push(YqcFootlampPaintDismiss);
+  push(YqcImageUtilClose);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(RenderDialogs, OpeningAProjectSavesTheImageOfAnInterruptedRender) {
+  // The project's temporary folder is a scratch folder of its own.
+  std::string temporary = scratch->file("crashed");
+  mkdir(temporary.c_str(), 0755);
+  mkdir((temporary + "/rayshade1").c_str(), 0700);
+  tvtest::writeFile(temporary + "/part.ppm", "P6\n3 2\n255\nabcdefghijklmnopqr");
+  tvtest::ProgramRun encode;
+  encode.program = "pnmtorle";
+  encode.args = {temporary + "/part.ppm", "-o", temporary + "/rayshade1/tarvoRender"};
+  ASSERT_EQ(tvtest::run(encode).status, 0);
+  std::string saved = scratch->file("saved");
+  mkdir(saved.c_str(), 0755);
+  tool()->setImageDir(saved.c_str());
+  std::string previous = getenv("TMPDIR");
+  setenv("TMPDIR", temporary.c_str(), 1);
+  YQM_MAIN.projectMgr->newProject(scratch->file("reopened.scene.iv").c_str(), 0);
+  setenv("TMPDIR", previous.c_str(), 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages.back().find("Located an unfinished rendered image."), std::string::npos);
+  std::string image = saved + "/" + tool()->getImageFile() + ".sav.1";
+  EXPECT_NE(decode("sgitopnm", image).find("3 2"), std::string::npos) << image;
+  EXPECT_FALSE(tvtest::fileExists(temporary + "/rayshade1"));
+}
+
+}  // namespace

@@ -1,0 +1,122 @@
+// The render options tool: the user's and the project's render settings,
+// the checks before a render, starting the render program in the
+// background in a work folder of its own, and the list of running renders
+// with their status, stopping and the images of interrupted renders.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+#include "YqlRenderProcess.h"
+#include "YqmTool.h"
+
+class YqnPhotorealInfoKit;
+
+class YqlRenderOptions : public YqmTool {
+ public:
+  char programName[1024];
+  char imageDir[1024];
+  int imageDirSet;
+  int showStatus;   // 1 partial image, 2 report, 3 both
+  int priority;     // 20: normal
+  int remote, remoteNFS;
+  char remoteLocation[1024], remoteHostname[1024], remoteCommand[1024], remoteScratchDir[1024];
+  YqlRenderProcessList processList;
+
+  // Told whenever the process list may have changed (the process sheet).
+  static void (*_processesChangedCB)();
+  // Told when a setting that the open dialog shows has changed.
+  static void (*_settingsChangedCB)();
+
+  explicit YqlRenderOptions(SoSelection* selection);
+  ~YqlRenderOptions() override;
+  int activate() override;
+  // A project was created or opened: its image folder (until the user sets
+  // one) and the images of renders it left unfinished.
+  void activateNewProject();
+
+  // The open project's render settings, or none.
+  static YqnPhotorealInfoKit* kit();
+  // The render program folder root and one program's folder.
+  static std::string programRoot();
+  static std::string programFolder(const char* name);
+  // The folder names under the program root, sorted.
+  static std::vector<std::string> listPrograms();
+  int canBeRemote(const char* name);
+  std::string programInfoPath(const char* name);
+
+  // Starts a render (a test render when test is set): 1 when the render
+  // program is running and registered.
+  int render(int test);
+  // The "OpenGL" program: the scene drawn off the screen at the image
+  // size, or the main viewer's pixels read off the screen.
+  int renderOffscreen();
+  int captureScreen();
+  // The image file check before a render (mustBeNew: an existing file refuses).
+  int imageFileOk(int mustBeNew);
+  // The work folder and command of the last render started (for tests and
+  // the status line).
+  std::string lastWorkFolder;
+
+  // Settings (kit fields and resources).
+  void setRenderProgram(const char* name);
+  void setWidth(int w);
+  void setHeight(int h);
+  // w or h = f times the main viewer's size; nothing while that size is 0.
+  void setWidthFrac(float f);
+  void setHeightFrac(float f);
+  // The width or height as per mille of the main viewer's size (0 to 1000);
+  // 1000 while the viewer has no size yet.
+  int widthPerMille();
+  int heightPerMille();
+  void setRenderToFile(int on);
+  void setRayDepth(int depth);
+  void setShadows(int on);
+  void setSamples(int n);
+  void setPriority(int p);
+  void setCutOff(float value);
+  void setFilterBox();
+  void setFilterGaussian();
+  void setOptimize(int on);
+  void setGridSize(int n);
+  void setShowStatusType(int type);
+  void setImageFile(const char* name);
+  void setImageDir(const char* folder);
+  // Returns the (possibly changed) image file name.
+  std::string setImageFormat(const char* format);
+  const char* getImageFile();
+
+  // Remote rendering: all four texts null turns it off (asking when it is
+  // on); some missing is refused. 1 when the settings changed.
+  int setRemoteRendering(int nfs, const char* host, const char* location, const char* command,
+                         const char* scratch);
+  // "rsh HOST LOCATION" into out (1024); 0 without host or location.
+  int getRemoteCommand(const char* host, const char* location, char* out);
+  // Notification: 0 none, 1 on screen, 2 e-mail to the address.
+  void setNotifyOptions(int type, const char* address);
+
+  // Processes.
+  void listProcesses();
+  // The sheet's lines, in list order.
+  std::vector<std::string> sheetLines() const;
+  void selectProcess(const char* line);
+  const YqlRenderProcess* currentProcess() const;
+  // Whether "Show Status" can be used for the current process.
+  int canShowStatus() const;
+  void showStatusOfCurrent();
+  // Asks, then stops the current process; 1 when it was stopped.
+  int stopProcess();
+  // Saves the images of interrupted renders left in the temporary folder.
+  void checkUnfinishedRendering(const char* temporary);
+
+  static void resourceCB(const char* key, void* data, void* value);
+
+ private:
+  std::vector<pid_t> children;   // started by us: reaped as they end
+  void reapChildren();
+  void changed();
+  static void pollChildren(void* data, unsigned long* id);
+  int pollScheduled = 0;
+};
