@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "YqcPlaneDialogs.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -18,13 +19,19 @@
 #include <cstring>
 #include "YqsMirrorMath.h"
 
-YqsMirror::YqsMirror(SoSelection* sel) : YqmPlaneOperation(sel), source(nullptr) {
+YqsMirror::YqsMirror(SoSelection* sel)
+    : YqmPlaneOperation(sel),
+      source(nullptr),
+      settings{{"Mirror.autoUpdate", &autoUpdate, 1}, {"Mirror.defaultPosition", (int*)&defaultPosition, 0}} {
+  cancelCB = YqcChiselCancelMirror;
   strcpy(baseName, "Mirror");
   setPlaneCB(this, mirrorChangedCB, nullptr);
   autoUpdate = 1;
+  YqsRegisterSettings(settings, 2);
 }
 
 YqsMirror::~YqsMirror() {
+  YqsRemoveSettings(settings, 2);
   if (source) source->unref();
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "YqmOperation.h"
+#include "YqsSettings.h"
 
 class SoMFVec3f;
 class SoSeparatorKit;
@@ -18,7 +19,10 @@ class YqsMirror : public YqmPlaneOperation {
 
   static void mirrorChangedCB(void* mirror, const SbPlane& plane);
   void computeMirrorImage(const SbPlane& plane);
+  positionType getDefaultPositionType() const { return defaultPosition; }
+  int getAutoUpdate() const { return autoUpdate; }
 
  protected:
   SoSeparatorKit* source;
+  YqsSetting settings[2];
 };

@@ -6,6 +6,7 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include "YqcPlaneDialogs.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -33,13 +34,23 @@ SoIndexedTriangleStripSet* editShapeOf(SoSeparatorKit* kit) {
 
 }  // namespace
 
-YqsSlice::YqsSlice(SoSelection* sel) : YqmPlaneOperation(sel), snapshot(nullptr), continuous(1) {
+YqsSlice::YqsSlice(SoSelection* sel)
+    : YqmPlaneOperation(sel),
+      snapshot(nullptr),
+      continuous(1),
+      settings{{"Slice.autoUpdate", &autoUpdate, 1},
+               {"Slice.defaultPosition", (int*)&defaultPosition, 0},
+               {"Slice.continuous", &continuous, 1},
+               {"Slice.endcaps", &endCaps, 1}} {
+  cancelCB = YqcChiselCancelSlice;
   strcpy(baseName, "Slice");
   setPlaneCB(this, sliceChangedCB, sliceFinishedCB);
   autoUpdate = 0;
+  YqsRegisterSettings(settings, 4);
 }
 
 YqsSlice::~YqsSlice() {
+  YqsRemoveSettings(settings, 4);
   if (snapshot) snapshot->unref();
 }
 

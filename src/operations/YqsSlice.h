@@ -5,6 +5,7 @@
 #pragma once
 
 #include "YqmOperation.h"
+#include "YqsSettings.h"
 #include "YqtBooleanTool.h"
 
 class SoSeparatorKit;
@@ -23,10 +24,14 @@ class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
   void computeSlice(const SbPlane& plane);
 
   void setContinuous(int on) { continuous = on; }
+  int getContinuous() const { return continuous; }
+  positionType getDefaultPositionType() const { return defaultPosition; }
+  int getAutoUpdate() const { return autoUpdate; }
 
  protected:
   void takeSnapshot(SoNode* node);
 
   SoSeparatorKit* snapshot;
   int continuous;
+  YqsSetting settings[4];
 };
