@@ -4,6 +4,7 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoIndexedShape.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <string>
@@ -13,11 +14,36 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqnFacesUtil.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 
 #include <cstring>
 #include "YqsMirrorMath.h"
+
+namespace {
+
+// A Faces object (not in the scene) with the triangles of a primitive or a
+// 3D text, in its own space, under the same name and placement.
+YqnTarvoKit* facesOf(SoSeparatorKit* node) {
+  YqnTarvoKit* faces = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+  SoMFVec3f& points = ((SoCoordinate3*)faces->getPart("coordinate3", TRUE))->point;
+  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+  YqnFacesUtil::makeFaces(node, nullptr, points, shape->coordIndex, 0);
+  faces->setPart("shape", shape);
+  SoTransform* from = (SoTransform*)node->getPart("transform", TRUE);
+  SoTransform* to = (SoTransform*)faces->getPart("transform", TRUE);
+  to->translation = from->translation.getValue();
+  to->rotation = from->rotation.getValue();
+  to->scaleFactor = from->scaleFactor.getValue();
+  to->scaleOrientation = from->scaleOrientation.getValue();
+  to->center = from->center.getValue();
+  if (SoNode* material = node->getPart("material", FALSE)) faces->setPart("material", material->copy());
+  YqnUtil::setName(faces, YqnUtil::getName(node));
+  return faces;
+}
+
+}  // namespace
 
 YqsMirror::YqsMirror(SoSelection* sel)
     : YqmPlaneOperation(sel),
@@ -37,9 +63,8 @@ YqsMirror::~YqsMirror() {
 
 SoSeparatorKit* YqsMirror::canEditObject(SoNode* node, int ask) {
   if (!node) return nullptr;
-  // Primitives and 3D text are mirrored once the Face Builder converts them.
   short type = YqnTarvoKit::getType(node);
-  if (type < YqnTarvoKit::FACES || type > YqnTarvoKit::POTTER) {
+  if (type < YqnTarvoKit::FACES || type > YqnTarvoKit::TEXT3D) {
     if (ask) YqmError::userError("Selected object cannot be mirrored because \nI can't get at the vertices!");
     return nullptr;
   }
@@ -49,7 +74,9 @@ SoSeparatorKit* YqsMirror::canEditObject(SoNode* node, int ask) {
 void YqsMirror::activateOp(SoNode* node) {
   YqmOperation::activateOp(node);
   if (!node) return;
-  source = (SoSeparatorKit*)node;
+  short type = YqnTarvoKit::getType(node);
+  int converted = type == YqnTarvoKit::PRIMITIVE || type == YqnTarvoKit::TEXT3D;
+  source = converted ? facesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
   source->ref();
   SoSeparatorKit* copy = (SoSeparatorKit*)YqnUtil::copyNode(source);
   if (!copy) return;
@@ -57,7 +84,13 @@ void YqsMirror::activateOp(SoNode* node) {
   const char* name = YqnUtil::getName(source);
   YqnUtil::setName(copy, (std::string(name ? name : "") + "_M").c_str());
   object = copy;
-  if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) manager->addObjToSameParent(copy, source, 1);
+  // A converted source is not in the scene: its copy goes to the top level.
+  if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) {
+    if (converted)
+      manager->addObj(copy, YqnUtil::getName(copy), nullptr);
+    else
+      manager->addObjToSameParent(copy, source, 1);
+  }
   select(copy);
   if (selection) selection->deselectAll();
   SoCoordinate3* coords = (SoCoordinate3*)source->getPart("coordinate3", TRUE);

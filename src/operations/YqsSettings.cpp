@@ -30,5 +30,5 @@ void YqsRegisterSettings(YqsSetting* settings, int count) {
 void YqsRemoveSettings(const YqsSetting* settings, int count) {
   YqmResourceMgr* resources = YQM_MAIN.resourceMgr;
   if (!resources) return;
-  for (int i = 0; i < count; i++) resources->remove(settings[i].key);
+  for (int i = 0; i < count; i++) resources->removeUserData(&settings[i]);
 }

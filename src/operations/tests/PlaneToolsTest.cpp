@@ -4,6 +4,7 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <gtest/gtest.h>
@@ -121,6 +122,7 @@ TEST_F(PlaneTools, OnlyFacesObjectsAreSliced) {
   manager->selectObj(kit);
   YqsSlice slice(manager->getSelection());
   EXPECT_EQ(slice.canEditObject(kit, 0), nullptr);
+  EXPECT_NE(YqsMirror(manager->getSelection()).canEditObject(kit, 0), nullptr);
   EXPECT_EQ(slice.canEditObject(nullptr, 0), nullptr);
 }
 
@@ -148,6 +150,23 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   mirror.deactivate(0);
   EXPECT_EQ(manager->getObj("box"), kit) << "the source stays";
   EXPECT_EQ(manager->getObj("box_M"), copy);
+}
+
+TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  manager->addObj(kit, "prim", nullptr);
+  manager->selectObj(kit);
+  YqsMirror mirror(manager->getSelection());
+  ASSERT_EQ(mirror.activate(), 1);
+  SoSeparatorKit* copy = manager->getObj("prim_M");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(copy), YqnTarvoKit::FACES);
+  EXPECT_EQ(YqnTarvoKit::getType(kit), YqnTarvoKit::PRIMITIVE);
+  EXPECT_EQ(triangles(indexOf(copy)).size(), 12u);
+  EXPECT_TRUE(isClosedManifold(indexOf(copy)));
+  mirror.deactivate(0);
+  EXPECT_EQ(manager->getObj("prim"), kit);
 }
 
 }  // namespace
