@@ -14,36 +14,12 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
-#include "YqnFacesUtil.h"
+#include "YqsFacesConvert.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 
 #include <cstring>
 #include "YqsMirrorMath.h"
-
-namespace {
-
-// A Faces object (not in the scene) with the triangles of a primitive or a
-// 3D text, in its own space, under the same name and placement.
-YqnTarvoKit* facesOf(SoSeparatorKit* node) {
-  YqnTarvoKit* faces = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
-  SoMFVec3f& points = ((SoCoordinate3*)faces->getPart("coordinate3", TRUE))->point;
-  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
-  YqnFacesUtil::makeFaces(node, nullptr, points, shape->coordIndex, 0);
-  faces->setPart("shape", shape);
-  SoTransform* from = (SoTransform*)node->getPart("transform", TRUE);
-  SoTransform* to = (SoTransform*)faces->getPart("transform", TRUE);
-  to->translation = from->translation.getValue();
-  to->rotation = from->rotation.getValue();
-  to->scaleFactor = from->scaleFactor.getValue();
-  to->scaleOrientation = from->scaleOrientation.getValue();
-  to->center = from->center.getValue();
-  if (SoNode* material = node->getPart("material", FALSE)) faces->setPart("material", material->copy());
-  YqnUtil::setName(faces, YqnUtil::getName(node));
-  return faces;
-}
-
-}  // namespace
 
 YqsMirror::YqsMirror(SoSelection* sel)
     : YqmPlaneOperation(sel),
@@ -76,7 +52,7 @@ void YqsMirror::activateOp(SoNode* node) {
   if (!node) return;
   short type = YqnTarvoKit::getType(node);
   int converted = type == YqnTarvoKit::PRIMITIVE || type == YqnTarvoKit::TEXT3D;
-  source = converted ? facesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
+  source = converted ? YqsFacesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
   source->ref();
   SoSeparatorKit* copy = (SoSeparatorKit*)YqnUtil::copyNode(source);
   if (!copy) return;

@@ -4,12 +4,15 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include "YqcPlaneDialogs.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqsFacesConvert.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 
@@ -56,12 +59,38 @@ YqsSlice::~YqsSlice() {
 
 SoSeparatorKit* YqsSlice::canEditObject(SoNode* node, int ask) {
   if (!node) return nullptr;
-  // Other kinds of object are sliced once the Face Builder converts them.
-  if (YqnTarvoKit::getType(node) != YqnTarvoKit::FACES) {
+  short type = YqnTarvoKit::getType(node);
+  if (type < YqnTarvoKit::FACES || type > YqnTarvoKit::TEXT3D) {
     if (ask) YqmError::userError("Selected object cannot be sliced because \nI can't get at the vertices!");
     return nullptr;
   }
-  return (SoSeparatorKit*)node;
+  if (!ask) return (SoSeparatorKit*)node;
+  static const char* answers[] = {"Ok", "Cancel"};
+  if (type == YqnTarvoKit::FACES) {
+    if (YqnTarvoKit::hasMultipleMaterials(node)) {
+      if (YqmError::userConfirm(2, answers,
+                                "Selected object has materials per face/vertexSlicing it will set a single "
+                                "overall material. Ok?") != 0)
+        return nullptr;
+      SoMaterialBinding* binding =
+          (SoMaterialBinding*)((SoSeparatorKit*)node)->getPart("materialBinding", TRUE);
+      binding->value = SoMaterialBinding::OVERALL;
+    }
+    return (SoSeparatorKit*)node;
+  }
+  if (YqmError::userConfirm(2, answers,
+                            "Selected object is not of type \"Faces\".\nIf you slice, you may lose Potter, "
+                            "Spline, 3D text\nand other information. Ok?") != 0)
+    return nullptr;
+  if (type == YqnTarvoKit::QMESH) {
+    YqmError::userError("Selected object cannot be sliced. System not installed correctly");
+    return nullptr;
+  }
+  // No undo step: the conversion is part of starting the slice.
+  YqnTarvoKit* faces = YqsFacesOf((SoSeparatorKit*)node);
+  if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) manager->replaceObj((SoSeparatorKit*)node, faces, 1);
+  YqnTarvoKit::geomChanged(faces);
+  return faces;
 }
 
 void YqsSlice::takeSnapshot(SoNode* node) {

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "MeshChecks.h"
+#include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
@@ -116,14 +117,27 @@ TEST_F(PlaneTools, ContinuousSlicesCutTheLastResult) {
   slice.deactivate(0);
 }
 
-TEST_F(PlaneTools, OnlyFacesObjectsAreSliced) {
-  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
-  manager->addObj(kit, "prim", nullptr);
-  manager->selectObj(kit);
+TEST_F(PlaneTools, OtherObjectsAreTurnedIntoFacesWhenTheUserAgrees) {
+  YqmError::addToDontRepeatList(
+      "Selected object is not of type \"Faces\".\nIf you slice, you may lose Potter, Spline, 3D text\nand other "
+      "information. Ok?",
+      0);  // Ok
   YqsSlice slice(manager->getSelection());
-  EXPECT_EQ(slice.canEditObject(kit, 0), nullptr);
-  EXPECT_NE(YqsMirror(manager->getSelection()).canEditObject(kit, 0), nullptr);
-  EXPECT_EQ(slice.canEditObject(nullptr, 0), nullptr);
+  EXPECT_EQ(slice.canEditObject(nullptr, 1), nullptr);
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  manager->addObj(kit, "prim", nullptr);
+  EXPECT_EQ(slice.canEditObject(kit, 0), kit) << "without asking nothing changes";
+  SoSeparatorKit* sliced = slice.canEditObject(kit, 1);
+  ASSERT_NE(sliced, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(sliced), YqnTarvoKit::FACES);
+  EXPECT_EQ(manager->getObj("prim"), sliced) << "the Faces object took its place";
+  EXPECT_TRUE(isClosedManifold(indexOf(sliced)));
+
+  YqnTarvoKit* mesh = YqmProjectMgr::newTarvoKit(YqnTarvoKit::QMESH);
+  manager->addObj(mesh, "mesh", nullptr);
+  EXPECT_EQ(slice.canEditObject(mesh, 1), nullptr);
+  EXPECT_EQ(manager->getObj("mesh"), mesh);
 }
 
 TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
