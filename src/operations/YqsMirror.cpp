@@ -15,6 +15,8 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqsFacesConvert.h"
+#include "YqnNormTexKit.h"
+#include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 
@@ -85,6 +87,20 @@ void YqsMirror::deactivateOp(int) {
   source = nullptr;
 }
 
+// Textures mirror in u; a bend axis follows the mirrored points.
+void YqsMirror::computeMirrorTarvo(const SbMatrix& residual) {
+  YqnNormTexKit* normTex = (YqnNormTexKit*)object->getPart("normTex", TRUE);
+  normTex->isMirrorU = 1;
+  normTex->isMirrorV = 0;
+  YqnSplineSetKit* axis = (YqnSplineSetKit*)object->getPart("axis", FALSE);
+  YqnSplineSetKit* sourceAxis = (YqnSplineSetKit*)source->getPart("axis", FALSE);
+  if (!axis || !sourceAxis) return;
+  SoMFVec3f& to = ((SoCoordinate3*)axis->getPart("ctrlCoordinate3", TRUE))->point;
+  const SoMFVec3f& from = ((SoCoordinate3*)sourceAxis->getPart("ctrlCoordinate3", TRUE))->point;
+  YqsMirrorMath::computeMirrorCoords(residual, to.getNum(), 0, from, to);
+  axis->tessellate(nullptr);
+}
+
 void YqsMirror::mirrorChangedCB(void* mirror, const SbPlane& plane) {
   ((YqsMirror*)mirror)->computeMirrorImage(plane);
 }
@@ -94,6 +110,7 @@ void YqsMirror::computeMirrorImage(const SbPlane& plane) {
   SbMatrix residual;
   YqsMirrorMath::computeMirrorTransform(plane, *(SoTransform*)source->getPart("transform", TRUE),
                                         *(SoTransform*)object->getPart("transform", TRUE), residual);
+  if (object->isOfType(YqnTarvoKit::getClassTypeId())) computeMirrorTarvo(residual);
   if (YqnTarvoKit::getType(object) != YqnTarvoKit::FACES) return;
   SoNode* from = source->getPart("shape", FALSE);
   SoNode* to = object->getPart("shape", FALSE);

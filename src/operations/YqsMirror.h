@@ -19,6 +19,7 @@ class YqsMirror : public YqmPlaneOperation {
 
   static void mirrorChangedCB(void* mirror, const SbPlane& plane);
   void computeMirrorImage(const SbPlane& plane);
+  void computeMirrorTarvo(const SbMatrix& residual);
   positionType getDefaultPositionType() const { return defaultPosition; }
   int getAutoUpdate() const { return autoUpdate; }
 

@@ -16,6 +16,8 @@
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
 #include "YqmToolMgr.h"
+#include "YqnNormTexKit.h"
+#include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsMirror.h"
@@ -144,6 +146,8 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   YqnTarvoKit* kit = cube("box");
   // Move one corner so the mirror image differs from the cube.
   pointsOf(kit).set1Value(7, SbVec3f(1, 0.5f, 0.5f));
+  YqnSplineSetKit* axis = kit->getAxis();  // a bend axis, mirrored with the points
+  ASSERT_NE(axis, nullptr);
   YqsMirror mirror(manager->getSelection());
   mirror.setAutoUpdate(0);
   ASSERT_EQ(mirror.activate(), 1);
@@ -161,6 +165,13 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
     EXPECT_TRUE(placed.equals(SbVec3f(-p[0], p[1], p[2]), 1e-5f)) << i;
   }
   EXPECT_GT(volume(pointsOf(copy), indexOf(copy), world), 0) << "faces outward";
+  EXPECT_EQ(((YqnNormTexKit*)copy->getPart("normTex", TRUE))->isMirrorU.getValue(), 1) << "textures mirror in u";
+  const SoMFVec3f& from = ((SoCoordinate3*)axis->getPart("ctrlCoordinate3", TRUE))->point;
+  const SoMFVec3f& to =
+      ((SoCoordinate3*)((YqnSplineSetKit*)copy->getPart("axis", FALSE))->getPart("ctrlCoordinate3", TRUE))->point;
+  ASSERT_EQ(to.getNum(), from.getNum());
+  for (int i = 0; i < from.getNum(); i++)
+    EXPECT_TRUE(to[i].equals(SbVec3f(-from[i][0], from[i][1], from[i][2]), 1e-5f)) << i;
   mirror.deactivate(0);
   EXPECT_EQ(manager->getObj("box"), kit) << "the source stays";
   EXPECT_EQ(manager->getObj("box_M"), copy);
