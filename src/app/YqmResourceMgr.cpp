@@ -135,6 +135,14 @@ void YqmResourceMgr::remove(const char* name) {
   list.erase(list.begin() + i);
 }
 
+void YqmResourceMgr::removeUserData(const void* userData) {
+  for (size_t i = list.size(); i-- > 0;)
+    if (list[i]->userData == userData) {
+      delete list[i];
+      list.erase(list.begin() + i);
+    }
+}
+
 int YqmResourceMgr::getIndex(const char* name) {
   if (!name) return -1;
   for (size_t i = 0; i < list.size(); i++)

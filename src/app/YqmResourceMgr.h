@@ -43,6 +43,8 @@ class YqmResourceMgr {
   int create(const char* name, ResourceCB cb, resourceType type, const void* defaultValue,
              void* userData, UpdateCB updateCB = nullptr, int interface = 0);
   void remove(const char* name);
+  // Removes the entries registered with this user data (an owner going away).
+  void removeUserData(const void* userData);
   Resource* getData(const char* name);
   int getIndex(const char* name);
   int setUserData(const char* name, void* data);

@@ -11,6 +11,8 @@
 #include "YqmTool.h"
 #include "YqmMain.h"
 #include "YqmTransform.h"
+#include "YqsMirror.h"
+#include "YqsSlice.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // Waiting for the other tools (lights, camera viewpoints, environment,
@@ -27,6 +29,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case SHADING: tools[type] = new YqlShading(selection); break;
       case STATISTICS: tools[type] = new YqmStatistics(selection); break;
       case ANCHOR: tools[type] = new YqmAnchor(selection); break;
+      case MIRROR: tools[type] = new YqsMirror(selection); break;
+      case SLICE: tools[type] = new YqsSlice(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }

@@ -3,7 +3,9 @@
 // its thumb wheels, Grid Options and Complexity.
 #include <gtest/gtest.h>
 #include <Inventor/nodekits/SoShapeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoTransform.h>
@@ -13,6 +15,7 @@
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <string>
@@ -22,6 +25,7 @@
 #include "YqcCommands.h"
 #include "YqcDisplayStyle.h"
 #include "YqcGrid.h"
+#include "YqcPlaneDialogs.h"
 #include "YqcStatistics.h"
 #include "YqcTransform.h"
 #include "YqiTitleBar.h"
@@ -32,6 +36,8 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmTransform.h"
+#include "YqsMirror.h"
+#include "YqsSlice.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqtUndo.h"
@@ -71,6 +77,32 @@ class EditDialogs : public ::testing::Test {
     if (type == YqnTarvoKit::PRIMITIVE) kit->setPart("shape", new SoCube);
     YQM_MAIN.projectMgr->addObj(kit, name, nullptr);
     return kit;
+  }
+  // A unit cube about the origin as a Faces object.
+  static YqnTarvoKit* addCube(const char* name) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+    SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+    points.setNum(8);
+    for (int i = 0; i < 8; i++) points.set1Value(i, i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+    static const int32_t faces[48] = {0, 2, 1, -1, 1, 2, 3, -1, 4, 5, 6, -1, 5, 7, 6, -1, 0, 1, 4, -1, 1, 5, 4, -1,
+                                      2, 6, 3, -1, 3, 6, 7, -1, 0, 4, 2, -1, 2, 4, 6, -1, 1, 3, 5, -1, 3, 7, 5, -1};
+    SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+    shape->coordIndex.setValues(0, 48, faces);
+    kit->setPart("shape", shape);
+    YQM_MAIN.projectMgr->addObj(kit, name, nullptr);
+    return kit;
+  }
+  // The extent of the used points along x.
+  static void extentX(SoSeparatorKit* kit, float& low, float& high) {
+    const SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+    const SoMFInt32& index = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
+    low = 1e9f, high = -1e9f;
+    for (int i = 0; i < index.getNum(); i++)
+      if (index[i] >= 0) low = std::min(low, points[index[i]][0]), high = std::max(high, points[index[i]][0]);
+  }
+  static void press(Widget button) {
+    XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+    XtCallCallbacks(button, XmNactivateCallback, &call);
   }
   static void select(YqnTarvoKit* kit) {
     YQM_MAIN.projectMgr->deselectAll();
@@ -283,6 +315,83 @@ TEST_F(EditDialogs, ComplexityShowsTheSceneAndRefusesACountOfNothing) {
   EXPECT_EQ(undoLabel(), "Change Complexity");
   YqcStatisticsCancel(nullptr, nullptr, nullptr);
   EXPECT_EQ(YqcStatisticsGetDialog(), nullptr);
+}
+
+TEST_F(EditDialogs, SliceWindowCutsOnDemandFlipsAndCaps) {
+  YqnTarvoKit* kit = addCube("sliced");
+  select(kit);
+  YqcChiselerSlice(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcChiselSliceGetDialog(), nullptr);
+  EXPECT_EQ(text(yqiSliceObjectName), "sliced");
+  EXPECT_TRUE(XmToggleButtonGetState(yqiSliceRight));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiSliceAutomaticUpdate));
+  EXPECT_TRUE(XtIsSensitive(yqiSliceUpdate)) << "on demand";
+  EXPECT_TRUE(XmToggleButtonGetState(yqiSliceContinuous));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiSliceEndcaps));
+
+  YqsSlice* op = (YqsSlice*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SLICE);
+  XmToggleButtonSetState(yqiSliceContinuous, False, True);  // every cut starts from the cube
+  EXPECT_EQ(op->getContinuous(), 0);
+  op->createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));  // as a drag of the plane does
+  float low, high;
+  extentX(kit, low, high);
+  EXPECT_FLOAT_EQ(high, 0.5f) << "nothing cut before Slice";
+  press(yqiSliceUpdate);
+  extentX(kit, low, high);
+  EXPECT_FLOAT_EQ(low, -0.5f);
+  EXPECT_NEAR(high, 0.0f, 1e-6f);
+  int open = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex.getNum();
+  click(yqiSliceEndcaps);  // recuts at once, now capped
+  EXPECT_EQ(op->getEndCaps(), 1);
+  EXPECT_GT(((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex.getNum(), open);
+
+  press(XtNameToWidget(yqiSlice, "flipDirection"));
+  press(yqiSliceUpdate);
+  extentX(kit, low, high);
+  EXPECT_NEAR(low, 0.0f, 1e-6f) << "Flip keeps the other half";
+  EXPECT_FLOAT_EQ(high, 0.5f);
+
+  click(yqiSliceAutomaticUpdate);
+  EXPECT_FALSE(XtIsSensitive(yqiSliceUpdate));
+  click(yqiSliceLeft);  // applied at once: the plane lies beyond the cube
+  extentX(kit, low, high);
+  EXPECT_FLOAT_EQ(low, -0.5f);
+  XmToggleButtonSetState(yqiSliceAutomaticUpdate, False, True);
+
+  YqcChiselCancelSlice(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcChiselSliceGetDialog(), nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(0), kit) << "the object is selected again";
+}
+
+TEST_F(EditDialogs, MirrorWindowAddsACopyThatFollowsThePosition) {
+  YqnTarvoKit* kit = addCube("mirrored");
+  select(kit);
+  YqcChiselerMirror(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcChiselMirrorGetDialog(), nullptr);
+  SoSeparatorKit* copy = YQM_MAIN.projectMgr->getObj("mirrored_M");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(text(yqiMirrorObjectName), "mirrored_M");
+  EXPECT_TRUE(XmToggleButtonGetState(yqiMirrorAutomaticUpdate));
+  EXPECT_FALSE(XtIsSensitive(yqiMirrorUpdate));
+  SoTransform* xform = (SoTransform*)copy->getPart("transform", TRUE);
+  // The default plane, right of the cube at x = 0.75, puts the copy at 1.5.
+  EXPECT_NEAR(xform->translation.getValue()[0], 1.5f, 1e-5f);
+
+  XmToggleButtonSetState(yqiMirrorAutomaticUpdate, False, True);  // a new position waits for Mirror
+  EXPECT_TRUE(XtIsSensitive(yqiMirrorUpdate));
+  click(yqiMirrorTop);
+  EXPECT_NEAR(xform->translation.getValue()[1], 0.0f, 1e-5f);
+  press(yqiMirrorUpdate);
+  EXPECT_NEAR(xform->translation.getValue()[1], 1.5f, 1e-5f);
+  EXPECT_NEAR(xform->translation.getValue()[0], 0.0f, 1e-5f);
+  click(yqiMirrorAutomaticUpdate);
+
+  YqcChiselCancelMirror(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YqcChiselMirrorGetDialog(), nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored"), kit) << "the source stays";
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), copy);
 }
 
 }  // namespace

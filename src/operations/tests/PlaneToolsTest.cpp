@@ -1,0 +1,197 @@
+// The slice and mirror operations on a project of their own: objects in the
+// scene, the plane moved as the window would move it.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include "MeshChecks.h"
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
+#include "YqnNormTexKit.h"
+#include "YqnSplineSetKit.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqsMirror.h"
+#include "YqsSlice.h"
+#include "YqtUndo.h"
+#include "YqtUtil.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+class PlaneTools : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+    YqtUtil::init();
+  }
+  void SetUp() override {
+    YqmProject::_projectDirName = dir.path();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    YqtUndo::init(nullptr);
+    YQM_MAIN.resourceMgr = new YqmResourceMgr;
+    manager = new YqmProjectMgr;
+    YQM_MAIN.projectMgr = manager;
+    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
+    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+  }
+  void TearDown() override {
+    YqtUndo::close();
+    delete YQM_MAIN.toolMgr;
+    YQM_MAIN.toolMgr = nullptr;
+    delete manager;
+    YQM_MAIN.projectMgr = nullptr;
+    delete YQM_MAIN.resourceMgr;
+    YQM_MAIN.resourceMgr = nullptr;
+    if (chdir("/") != 0) ADD_FAILURE();
+  }
+  // A unit cube about the origin as a selected Faces object.
+  YqnTarvoKit* cube(const char* name) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+    SoCoordinate3* coords = (SoCoordinate3*)kit->getPart("coordinate3", TRUE);
+    SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+    coords->point.setNum(0);
+    shape->coordIndex.setNum(0);  // not the default [0]
+    addCube(coords->point, shape->coordIndex, 0.5f);
+    kit->setPart("shape", shape);
+    manager->addObj(kit, name, nullptr);
+    manager->selectObj(kit);
+    return kit;
+  }
+  static SoMFVec3f& pointsOf(SoSeparatorKit* kit) {
+    return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  }
+  static SoMFInt32& indexOf(SoSeparatorKit* kit) {
+    return ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
+  }
+  tvtest::ScratchDir dir;
+  YqmProjectMgr* manager = nullptr;
+};
+
+TEST_F(PlaneTools, SliceKeepsTheHalfAwayFromTheNormalAndFlipKeepsTheOther) {
+  YqnTarvoKit* kit = cube("box");
+  YqsSlice slice(manager->getSelection());
+  slice.setEndCaps(1);
+  ASSERT_EQ(slice.activate(), 1);
+  slice.update();  // the first default plane lies beyond the object
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5);
+
+  slice.setContinuous(0);
+  slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
+  slice.update();
+  EXPECT_TRUE(isClosedManifold(indexOf(kit)));
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-5);
+  for (const auto& t : triangles(indexOf(kit)))
+    for (int32_t i : t) EXPECT_LE(pointsOf(kit)[i][0], 1e-6f);
+
+  slice.flipDirection();
+  slice.update();  // without continuous cuts, flip cuts the whole cube again
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-5);
+  double sum = 0;
+  for (const auto& t : triangles(indexOf(kit))) sum += pointsOf(kit)[t[0]][0];
+  EXPECT_GT(sum, 0) << "the other half";
+  slice.deactivate(0);
+  EXPECT_EQ(manager->getObj("box"), kit);
+}
+
+TEST_F(PlaneTools, ContinuousSlicesCutTheLastResult) {
+  YqnTarvoKit* kit = cube("box");
+  YqsSlice slice(manager->getSelection());
+  slice.setEndCaps(1);
+  ASSERT_EQ(slice.activate(), 1);
+  slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
+  slice.update();
+  slice.createPlaneManip(SbPlane(SbVec3f(0, 1, 0), 0));
+  slice.update();
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.25, 1e-5);
+  EXPECT_TRUE(isClosedManifold(indexOf(kit)));
+  slice.deactivate(0);
+}
+
+TEST_F(PlaneTools, OtherObjectsAreTurnedIntoFacesWhenTheUserAgrees) {
+  YqmError::addToDontRepeatList(
+      "Selected object is not of type \"Faces\".\nIf you slice, you may lose Potter, Spline, 3D text\nand other "
+      "information. Ok?",
+      0);  // Ok
+  YqsSlice slice(manager->getSelection());
+  EXPECT_EQ(slice.canEditObject(nullptr, 1), nullptr);
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  manager->addObj(kit, "prim", nullptr);
+  EXPECT_EQ(slice.canEditObject(kit, 0), kit) << "without asking nothing changes";
+  SoSeparatorKit* sliced = slice.canEditObject(kit, 1);
+  ASSERT_NE(sliced, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(sliced), YqnTarvoKit::FACES);
+  EXPECT_EQ(manager->getObj("prim"), sliced) << "the Faces object took its place";
+  EXPECT_TRUE(isClosedManifold(indexOf(sliced)));
+
+  YqnTarvoKit* mesh = YqmProjectMgr::newTarvoKit(YqnTarvoKit::QMESH);
+  manager->addObj(mesh, "mesh", nullptr);
+  EXPECT_EQ(slice.canEditObject(mesh, 1), nullptr);
+  EXPECT_EQ(manager->getObj("mesh"), mesh);
+}
+
+TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
+  YqnTarvoKit* kit = cube("box");
+  // Move one corner so the mirror image differs from the cube.
+  pointsOf(kit).set1Value(7, SbVec3f(1, 0.5f, 0.5f));
+  YqnSplineSetKit* axis = kit->getAxis();  // a bend axis, mirrored with the points
+  ASSERT_NE(axis, nullptr);
+  YqsMirror mirror(manager->getSelection());
+  mirror.setAutoUpdate(0);
+  ASSERT_EQ(mirror.activate(), 1);
+  SoSeparatorKit* copy = manager->getObj("box_M");
+  ASSERT_NE(copy, nullptr);
+  mirror.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
+  mirror.update();
+  SoTransform* xform = (SoTransform*)copy->getPart("transform", TRUE);
+  SbMatrix world;
+  world.setTransform(xform->translation.getValue(), xform->rotation.getValue(), xform->scaleFactor.getValue(),
+                     xform->scaleOrientation.getValue(), xform->center.getValue());
+  for (int i = 0; i < 8; i++) {
+    SbVec3f placed, p = pointsOf(kit)[i];
+    world.multVecMatrix(pointsOf(copy)[i], placed);
+    EXPECT_TRUE(placed.equals(SbVec3f(-p[0], p[1], p[2]), 1e-5f)) << i;
+  }
+  EXPECT_GT(volume(pointsOf(copy), indexOf(copy), world), 0) << "faces outward";
+  EXPECT_EQ(((YqnNormTexKit*)copy->getPart("normTex", TRUE))->isMirrorU.getValue(), 1) << "textures mirror in u";
+  const SoMFVec3f& from = ((SoCoordinate3*)axis->getPart("ctrlCoordinate3", TRUE))->point;
+  const SoMFVec3f& to =
+      ((SoCoordinate3*)((YqnSplineSetKit*)copy->getPart("axis", FALSE))->getPart("ctrlCoordinate3", TRUE))->point;
+  ASSERT_EQ(to.getNum(), from.getNum());
+  for (int i = 0; i < from.getNum(); i++)
+    EXPECT_TRUE(to[i].equals(SbVec3f(-from[i][0], from[i][1], from[i][2]), 1e-5f)) << i;
+  mirror.deactivate(0);
+  EXPECT_EQ(manager->getObj("box"), kit) << "the source stays";
+  EXPECT_EQ(manager->getObj("box_M"), copy);
+}
+
+TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  manager->addObj(kit, "prim", nullptr);
+  manager->selectObj(kit);
+  YqsMirror mirror(manager->getSelection());
+  ASSERT_EQ(mirror.activate(), 1);
+  SoSeparatorKit* copy = manager->getObj("prim_M");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(copy), YqnTarvoKit::FACES);
+  EXPECT_EQ(YqnTarvoKit::getType(kit), YqnTarvoKit::PRIMITIVE);
+  EXPECT_EQ(triangles(indexOf(copy)).size(), 12u);
+  EXPECT_TRUE(isClosedManifold(indexOf(copy)));
+  mirror.deactivate(0);
+  EXPECT_EQ(manager->getObj("prim"), kit);
+}
+
+}  // namespace
