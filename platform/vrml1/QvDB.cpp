@@ -6,6 +6,10 @@
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,10 +46,33 @@ bool is_texture_note(const std::string& text) {
   return text.find("texture file") != std::string::npos;
 }
 
+// An anonymous file holding the text, positioned at its start; null on failure.
+FILE* text_as_file(const std::string& text) {
+  int fd = memfd_create("vrml", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return nullptr;
+    }
+    done += size_t(n);
+  }
+  FILE* file = lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "r") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 }  // namespace
 
 struct QvInput::Impl {
+  ~Impl() {
+    if (copy != nullptr) fclose(copy);
+  }
   FILE* file = stdin;
+  FILE* copy = nullptr;  // the text in an anonymous file, read by Inventor
   bool has_text = false;
   bool started = false;
   bool failed = false;
@@ -88,7 +115,15 @@ int QvDB::read(QvInput* in, QvNode*& node) {
       d.failed = true;
       return 0;
     }
-    d.input.setBuffer(const_cast<char*>(d.text.data()), d.text.size());
+    // Inventor reads from a file, never from memory: its in-memory reader
+    // overflows a stack buffer on a long number.
+    d.copy = text_as_file(d.text);
+    if (d.copy == nullptr) {
+      fprintf(stderr, "VRML read error: %s\n", strerror(errno));
+      d.failed = true;
+      return 0;
+    }
+    d.input.setFilePointer(d.copy);
   }
   posted.clear();
   SoNode* read = nullptr;

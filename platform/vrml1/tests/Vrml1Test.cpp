@@ -115,6 +115,16 @@ TEST_F(Vrml1, NodesCarryTheirVrmlFieldsAndSharedNodesStayShared) {
   EXPECT_EQ(root, nullptr);
 }
 
+TEST_F(Vrml1, LongNumbersAreRead) {
+  QvInput in;
+  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(300, '0') + " }\n");
+  QvNode* root = nullptr;
+  ASSERT_EQ(QvDB::read(&in, root), 1);
+  QvCube* cube = dynamic_cast<QvCube*>(root);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_FLOAT_EQ(cube->width.value, 2.0f);
+}
+
 TEST_F(Vrml1, BadInputIsReportedAsAReadError) {
   struct Case {
     std::string text;
