@@ -63,6 +63,8 @@ int main(int argc, char** argv) {
 
   assembleScene();
   writeScene(stdout);
+  if (std::ferror(stdout) || std::fflush(stdout) != 0)
+    error(format("Cannot write the scene: %s", std::strerror(errno ? errno : EIO)));
   std::fprintf(stderr, "lw->iv conversion done.\n");
   return 0;
 }

@@ -438,5 +438,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
   if (errorText)
     errorCallback(errorText);
   else
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
 }

@@ -3,6 +3,7 @@
 // and the model-file library.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 typedef int (*ConversionErrorCallback)(const char* text);
@@ -19,5 +20,10 @@ void DoConversion(const char* source, const char* target, const char* objectName
 extern const char* const PlexoExtension;  // "plexo"
 extern const char* ErrorFile;              // set only when the modeller runs us
 int PrintError(const char* text);
+// Writes the current model into `target`. On failure a regular file is
+// removed (never left truncated) and the reason reported; false then.
+bool WriteModel(const char* target, ConversionErrorCallback errorCallback);
+// Closes the foreign file an export wrote into `target`, the same way.
+bool FinishTarget(FILE* out, const char* target, ConversionErrorCallback errorCallback);
 // Target path and object name derived from a source path.
 void ChopFileName(const char* source, std::string& target, std::string* name);

@@ -243,7 +243,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
     snprintf(text, sizeof text, "Error during conversion:\n%s\n", ErrorList[ErrorNo]);
     errorCallback(text);
   } else {
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
   }
   Plexo_FreeFile(CurrentPlexoFile);
 }

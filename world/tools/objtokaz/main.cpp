@@ -22,7 +22,6 @@ int main(int argc, char** argv) {
   strip_file_extension(inputfile_name);
 
   initialize();
-  int read = ParseLines(path);
-  int written = generate_report(argv[2]);
-  return read && written ? 0 : 1;
+  if (!ParseLines(path)) return 1;  // nothing is written from a failed read
+  return generate_report(argv[2]) ? 0 : 1;
 }

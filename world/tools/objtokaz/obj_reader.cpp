@@ -267,6 +267,11 @@ int ParseLines(const char* path) {
     }
   }
   free(buffer);
+  bool failed = ferror(in) != 0;
   fclose(in);
+  if (failed) {
+    fprintf(stderr, "Objtokaz: could not read '%s'\n", path);
+    return 0;
+  }
   return 1;
 }
