@@ -120,9 +120,12 @@ int main(int argc, char** argv) {
   } else {
     showUsage();
   }
+  // After "--" a name beginning with '-' is a file name; "-" alone is the
+  // standard input either way.
+  bool afterDashes = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
   if (input && input[0] == '-') {
-    if (std::strcmp(input, "-") != 0) showUsage();
-    input = nullptr;
+    if (std::strcmp(input, "-") == 0) input = nullptr;
+    else if (!afterDashes) showUsage();
   }
 
   dm_init();

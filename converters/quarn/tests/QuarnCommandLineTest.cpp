@@ -46,13 +46,18 @@ TEST(QuarnCommandLine, UnknownOptionGivesHintAndStatus255) {
   EXPECT_THAT(r.err, HasSubstr(program + ": use '" + program + " -h' for help\n"));
 }
 
-TEST(QuarnCommandLine, InputPathStartingWithDashOrTooManyArgumentsShowUsage) {
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"-q", "--", "-drawing.dxf"}, std::vector<std::string>{"-q", "a.dxf", "b.iv", "c"}}) {
-    auto r = quarn(args);
-    EXPECT_EQ(r.status, 1);
-    EXPECT_THAT(r.err, HasSubstr("quarn converts Dxf wire files"));
-  }
+TEST(QuarnCommandLine, TooManyArgumentsShowUsage) {
+  auto r = quarn({"-q", "a.dxf", "b.iv", "c"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quarn converts Dxf wire files"));
+}
+
+TEST(QuarnCommandLine, NamesAfterTwoDashesAreFileNames) {
+  tvtest::ScratchDir dir;
+  dir.write("-drawing.dxf", oneLine);
+  auto r = quarn({"-q", "--", "-drawing.dxf", "-scene.iv"}, {}, dir.path());
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(tvtest::readFile(dir.file("-scene.iv")), StartsWith("#Inventor V2.1 ascii"));
 }
 
 TEST(QuarnCommandLine, OneDrawingArgumentWritesTheSceneToStandardOutput) {
