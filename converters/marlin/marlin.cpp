@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   if (!readLength(in, formLength) || !readTag(in, tag) || std::memcmp(tag, "LWOB", 4) != 0)
     error("Not a lightwave object (Missing LWOB tag)");
 
+  resetState();
   root = new SoSeparator;
   root->ref();
   readChunks(in, formLength);

@@ -20,6 +20,7 @@ void new_material(const char* line) {
     return;
   }
   point_to_underscore(name);
+  if (materials == nullptr) material_capacity = 0;  // a new conversion
   if (mat_count + 1 == material_capacity) {
     material_capacity = material_capacity < 16 ? 16 : material_capacity * 2;
     materials = static_cast<material_record*>(
