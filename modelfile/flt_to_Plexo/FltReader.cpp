@@ -121,7 +121,6 @@ void NewNode(Database* db, NodeKind kind, const std::string& name) {
   if (db->push) {
     if (Depth(current) >= MaxNesting) {
       SetFileError(1);
-      delete node;
       return;
     }
     node->parent = current;
@@ -132,7 +131,6 @@ void NewNode(Database* db, NodeKind kind, const std::string& name) {
   } else {
     if (current == db->root) {  // the root has no siblings
       SetFileError(1);
-      delete node;
       return;
     }
     node->parent = current->parent;
@@ -162,7 +160,6 @@ void NewFace(Database* db, Record& r) {
     if (db->push) {
       if (FaceDepth(current) >= MaxNesting) {
         SetFileError(1);
-        delete face;
         return;
       }
       face->parent = current;
@@ -188,7 +185,6 @@ void NewFace(Database* db, Record& r) {
   } else {
     DEBUG("Polygon definition without push!\n");
     SetFileError(1);
-    delete face;
     return;
   }
   int code = r.u16(20);
