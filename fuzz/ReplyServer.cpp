@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 #include <thread>
 
@@ -20,15 +21,19 @@ std::string reply;
 int port = 0;
 
 // Reads the request up to its blank line (or a second without data).
+// Nothing here allocates: the world tools' collector does not know this
+// thread.
 void readRequest(int fd) {
-  std::string request;
-  char block[4096];
-  while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536) {
+  static char request[65536];
+  size_t length = 0;
+  while (length < sizeof request) {
     pollfd ready = {fd, POLLIN, 0};
     if (poll(&ready, 1, 1000) <= 0) return;
-    ssize_t n = read(fd, block, sizeof block);
+    ssize_t n = read(fd, request + length, sizeof request - length);
     if (n <= 0) return;
-    request.append(block, size_t(n));
+    length += size_t(n);
+    for (size_t i = 3; i < length; ++i)
+      if (memcmp(request + i - 3, "\r\n\r\n", 4) == 0) return;
   }
 }
 
@@ -37,15 +42,13 @@ void serve(int listener) {
     int fd = accept(listener, nullptr, nullptr);
     if (fd < 0) continue;
     readRequest(fd);
-    std::string bytes;
     {
       std::lock_guard<std::mutex> hold(replyLock);
-      bytes = reply;
-    }
-    for (size_t done = 0; done < bytes.size();) {
-      ssize_t n = send(fd, bytes.data() + done, bytes.size() - done, MSG_NOSIGNAL);
-      if (n <= 0) break;
-      done += size_t(n);
+      for (size_t done = 0; done < reply.size();) {
+        ssize_t n = send(fd, reply.data() + done, reply.size() - done, MSG_NOSIGNAL);
+        if (n <= 0) break;
+        done += size_t(n);
+      }
     }
     shutdown(fd, SHUT_WR);
     close(fd);
