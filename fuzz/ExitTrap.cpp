@@ -17,8 +17,10 @@
 #endif
 
 #ifdef TV_LEAK_CHECKER
-#include <sanitizer/allocator_interface.h>
-#include <sanitizer/lsan_interface.h>
+// The sanitizer runtime's own calls (GCC does not install all its headers).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*allocate)(const volatile void*, size_t),
+                                                         void (*release)(const volatile void*));
+extern "C" void __lsan_ignore_object(const void* p);
 #endif
 
 namespace {
