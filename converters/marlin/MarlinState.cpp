@@ -57,6 +57,7 @@ void resetState() {
 
 void error(const std::string& message) {
   std::fprintf(stderr, "Error: %s\n", message.c_str());
+  resetState();
   std::exit(1);
 }
 

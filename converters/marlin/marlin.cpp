@@ -67,5 +67,6 @@ int main(int argc, char** argv) {
   if (std::ferror(stdout) || std::fflush(stdout) != 0)
     error(format("Cannot write the scene: %s", std::strerror(errno ? errno : EIO)));
   std::fprintf(stderr, "lw->iv conversion done.\n");
+  resetState();
   return 0;
 }

@@ -135,6 +135,10 @@ int main(int argc, char** argv) {
 
   SoSeparator* root = new SoSeparator;
   root->ref();
+  struct Release {
+    SoSeparator* node;
+    ~Release() { node->unref(); }
+  } release{root};
   commentOutput(argc, argv, root);
   SoSeparator* drawing = DxfToSceneGraph(input, quiet);
   if (!drawing) {
