@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <string>
@@ -44,6 +45,36 @@ void report(const std::string& text) {
 // use the file name, not the image.
 bool is_texture_note(const std::string& text) {
   return text.find("texture file") != std::string::npos;
+}
+
+// Inventor's reader overflows its stack on a long word: an integer or a
+// name of some ninety characters in a multiple-value field, a node type of
+// a few hundred. Words (outside strings and comments) are kept below that.
+constexpr size_t kLongestWord = 80;
+
+// The line of the first word longer than kLongestWord, or 0 when there is none.
+int line_of_long_word(const std::string& text) {
+  int line = 1;
+  size_t word = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {  // a string, with backslash escapes
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        if (text[i] == '\n') ++line;
+      }
+      word = 0;
+    } else if (c == '#') {  // a comment, to the end of the line
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      word = 0;
+    } else if (isspace(static_cast<unsigned char>(c)) || strchr(",[]{}", c) != nullptr) {
+      if (c == '\n') ++line;
+      word = 0;
+    } else if (++word > kLongestWord) {
+      return line;
+    }
+  }
+  return 0;
 }
 
 // An anonymous file holding the text, positioned at its start; null on failure.
@@ -115,8 +146,14 @@ int QvDB::read(QvInput* in, QvNode*& node) {
       d.failed = true;
       return 0;
     }
+    if (int line = line_of_long_word(d.text)) {
+      fprintf(stderr, "VRML read error: Word longer than %zu characters\nOccurred at line %3d\n", kLongestWord,
+              line);
+      d.failed = true;
+      return 0;
+    }
     // Inventor reads from a file, never from memory: its in-memory reader
-    // overflows a stack buffer on a long number.
+    // overflows a stack buffer on a number of some sixty digits.
     d.copy = text_as_file(d.text);
     if (d.copy == nullptr) {
       fprintf(stderr, "VRML read error: %s\n", strerror(errno));

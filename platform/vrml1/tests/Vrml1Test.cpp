@@ -117,12 +117,36 @@ TEST_F(Vrml1, NodesCarryTheirVrmlFieldsAndSharedNodesStayShared) {
 
 TEST_F(Vrml1, LongNumbersAreRead) {
   QvInput in;
-  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(300, '0') + " }\n");
+  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(77, '0') + " }\n");
   QvNode* root = nullptr;
   ASSERT_EQ(QvDB::read(&in, root), 1);
   QvCube* cube = dynamic_cast<QvCube*>(root);
   ASSERT_NE(cube, nullptr);
   EXPECT_FLOAT_EQ(cube->width.value, 2.0f);
+}
+
+// Words that would overflow the reader's buffers are refused before it sees
+// them; long strings and comments are no words.
+TEST_F(Vrml1, OverlongWordsAreReadErrors) {
+  const std::string word(90, 's'), digits(100, '1');
+  const std::string cases[] = {
+      "IndexedLineSet { coordIndex [ " + word + " 0, 1, -1 ] }",
+      "IndexedLineSet { coordIndex [ " + digits + ", 1, -1 ] }",
+      "Separator {\n" + std::string(400, 'n') + " { } }",
+  };
+  for (const std::string& body : cases) {
+    QvInput in;
+    in.setBuffer("#VRML V1.0 ascii\n" + body + "\n");
+    QvNode* node = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(QvDB::read(&in, node), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("VRML read error: Word longer than 80 characters\nOccurred at line", 0), 0u) << err;
+  }
+  QvInput in;
+  in.setBuffer("#VRML V1.0 ascii\n# " + word + "\nInfo { string \"" + word + " \\\" " + word + "\" }\n");
+  QvNode* node = nullptr;
+  EXPECT_EQ(QvDB::read(&in, node), 1);
 }
 
 TEST_F(Vrml1, BadInputIsReportedAsAReadError) {
