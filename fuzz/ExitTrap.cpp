@@ -34,22 +34,22 @@ constexpr int Bits = 18;
 constexpr size_t Slots = size_t(1) << Bits;
 const void* const Removed = reinterpret_cast<const void*>(1);
 const void* held[Slots];
-size_t count = 0;
-bool recording = false, overflowed = false;
+size_t used = 0;  // slots not empty: blocks held and blocks freed since
+bool recording = false;
 
 size_t slotOf(const void* p) { return (reinterpret_cast<uintptr_t>(p) >> 4) * 0x9E3779B97F4A7C15ull >> (64 - Bits); }
 
 void onAllocate(const volatile void* block, size_t) {
   if (!recording) return;
   const void* p = const_cast<const void*>(block);
-  if (count >= Slots / 2) {
-    overflowed = true;
+  if (used >= Slots / 4 * 3) {  // a call this busy is not traced further
+    recording = false;
     return;
   }
   size_t i = slotOf(p);
   while (held[i] && held[i] != Removed) i = (i + 1) & (Slots - 1);
+  if (!held[i]) ++used;
   held[i] = p;
-  ++count;
 }
 
 void onFree(const volatile void* block) {
@@ -58,7 +58,6 @@ void onFree(const volatile void* block) {
   for (size_t i = slotOf(p); held[i]; i = (i + 1) & (Slots - 1))
     if (held[i] == p) {
       held[i] = Removed;
-      --count;
       return;
     }
 }
@@ -67,8 +66,7 @@ void startRecording() {
   static bool installed = __sanitizer_install_malloc_and_free_hooks(onAllocate, onFree) != 0;
   (void)installed;
   for (const void*& slot : held) slot = nullptr;
-  count = 0;
-  overflowed = false;
+  used = 0;
   recording = true;
 }
 
