@@ -67,7 +67,7 @@ int line_of_long_word(const std::string& text) {
     } else if (c == '#') {  // a comment, to the end of the line
       while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
       word = 0;
-    } else if (isspace(static_cast<unsigned char>(c)) || strchr(",[]{}", c) != nullptr) {
+    } else if (isspace(static_cast<unsigned char>(c)) || (c != '\0' && strchr(",[]{}", c) != nullptr)) {
       if (c == '\n') ++line;
       word = 0;
     } else if (++word > kLongestWord) {

@@ -133,6 +133,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
       "IndexedLineSet { coordIndex [ " + word + " 0, 1, -1 ] }",
       "IndexedLineSet { coordIndex [ " + digits + ", 1, -1 ] }",
       "Separator {\n" + std::string(400, 'n') + " { } }",
+      "IndexedLineSet { coordIndex [ " + std::string(90, '\0') + " 0, 1, -1 ] }",
   };
   for (const std::string& body : cases) {
     QvInput in;
