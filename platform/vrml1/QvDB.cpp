@@ -47,10 +47,11 @@ bool is_texture_note(const std::string& text) {
   return text.find("texture file") != std::string::npos;
 }
 
-// Inventor's reader overflows its stack on a long word: an integer or a
-// name of some ninety characters in a multiple-value field, a node type of
-// a few hundred. Words (outside strings and comments) are kept below that.
-constexpr size_t kLongestWord = 80;
+// Inventor's reader overflows its stack on a long word: a pixel value of
+// some 44 characters in an image field, an integer or a name of some ninety
+// in a multiple-value field, a node type of a few hundred. Words (outside
+// strings and comments) are kept below that.
+constexpr size_t kLongestWord = 40;
 
 // The line of the first word longer than kLongestWord, or 0 when there is none.
 int line_of_long_word(const std::string& text) {

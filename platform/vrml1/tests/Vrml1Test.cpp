@@ -117,7 +117,7 @@ TEST_F(Vrml1, NodesCarryTheirVrmlFieldsAndSharedNodesStayShared) {
 
 TEST_F(Vrml1, LongNumbersAreRead) {
   QvInput in;
-  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(77, '0') + " }\n");
+  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(38, '0') + " }\n");
   QvNode* root = nullptr;
   ASSERT_EQ(QvDB::read(&in, root), 1);
   QvCube* cube = dynamic_cast<QvCube*>(root);
@@ -134,6 +134,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
       "IndexedLineSet { coordIndex [ " + digits + ", 1, -1 ] }",
       "Separator {\n" + std::string(400, 'n') + " { } }",
       "IndexedLineSet { coordIndex [ " + std::string(90, '\0') + " 0, 1, -1 ] }",
+      "Texture2 { image 2 1 3 0xff0000 " + std::string(44, 'z') + " }",
   };
   for (const std::string& body : cases) {
     QvInput in;
@@ -142,7 +143,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(QvDB::read(&in, node), 0);
     std::string err = ::testing::internal::GetCapturedStderr();
-    EXPECT_EQ(err.rfind("VRML read error: Word longer than 80 characters\nOccurred at line", 0), 0u) << err;
+    EXPECT_EQ(err.rfind("VRML read error: Word longer than 40 characters\nOccurred at line", 0), 0u) << err;
   }
   QvInput in;
   in.setBuffer("#VRML V1.0 ascii\n# " + word + "\nInfo { string \"" + word + " \\\" " + word + "\" }\n");
