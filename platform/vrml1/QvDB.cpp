@@ -9,8 +9,10 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -74,6 +76,29 @@ int line_of_long_word(const std::string& text) {
     } else if (++word > kLongestWord) {
       return line;
     }
+  }
+  return 0;
+}
+
+// Inventor allocates an image field's pixels as its size says, before it
+// reads them: a few bytes can ask for gigabytes. Sizes above this are refused.
+constexpr long long kLargestImage = 16LL * 1024 * 1024;  // pixels
+
+// The line of the first image field of a larger declared size, or 0.
+int line_of_huge_image(const std::string& text) {
+  for (size_t at = text.find("image"); at != std::string::npos; at = text.find("image", at + 1)) {
+    if (at > 0 && (isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+    const char* p = text.c_str() + at + 5;
+    char* end;
+    long long size[2];
+    bool numbers = true;
+    for (long long& n : size) {
+      n = strtoll(p, &end, 0);
+      numbers = numbers && end != p;
+      p = end;
+    }
+    if (numbers && (size[0] < 0 || size[1] < 0 || (size[0] > 0 && size[1] > kLargestImage / size[0])))
+      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
   }
   return 0;
 }
@@ -150,6 +175,11 @@ int QvDB::read(QvInput* in, QvNode*& node) {
     if (int line = line_of_long_word(d.text)) {
       fprintf(stderr, "VRML read error: Word longer than %zu characters\nOccurred at line %3d\n", kLongestWord,
               line);
+      d.failed = true;
+      return 0;
+    }
+    if (int line = line_of_huge_image(d.text)) {
+      fprintf(stderr, "VRML read error: Image larger than %lld pixels\nOccurred at line %3d\n", kLargestImage, line);
       d.failed = true;
       return 0;
     }

@@ -125,8 +125,9 @@ TEST_F(Vrml1, LongNumbersAreRead) {
   EXPECT_FLOAT_EQ(cube->width.value, 2.0f);
 }
 
-// Words that would overflow the reader's buffers are refused before it sees
-// them; long strings and comments are no words.
+// Words that would overflow the reader's buffers, and images it could not
+// allocate, are refused before it sees them; long strings and comments are
+// no words.
 TEST_F(Vrml1, OverlongWordsAreReadErrors) {
   const std::string word(90, 's'), digits(100, '1');
   const std::string cases[] = {
@@ -145,6 +146,13 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_EQ(err.rfind("VRML read error: Word longer than 40 characters\nOccurred at line", 0), 0u) << err;
   }
+  QvInput huge;
+  huge.setBuffer("#VRML V1.0 ascii\nTexture2 { image 213 1044480 3 0xff0000 }\n");
+  QvNode* image = nullptr;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(QvDB::read(&huge, image), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "VRML read error: Image larger than 16777216 pixels\nOccurred at line   2\n");
   QvInput in;
   in.setBuffer("#VRML V1.0 ascii\n# " + word + "\nInfo { string \"" + word + " \\\" " + word + "\" }\n");
   QvNode* node = nullptr;
