@@ -59,7 +59,8 @@ constexpr size_t kLongestWord = 40;
 int line_of_long_word(const std::string& text) {
   int line = 1;
   size_t word = 0;
-  for (size_t i = 0; i < text.size(); ++i) {
+  // The header line is no comment: Inventor reads on after its header.
+  for (size_t i = strlen(kHeader); i < text.size(); ++i) {
     char c = text[i];
     if (c == '"') {  // a string, with backslash escapes
       for (++i; i < text.size() && text[i] != '"'; ++i) {

@@ -139,7 +139,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
   };
   for (const std::string& body : cases) {
     QvInput in;
-    in.setBuffer("#VRML V1.0 ascii\n" + body + "\n");
+    in.setBuffer("#VRML V1.0 ascii " + body + "\n");  // the header line goes on
     QvNode* node = nullptr;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(QvDB::read(&in, node), 0);
