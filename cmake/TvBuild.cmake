@@ -11,12 +11,26 @@ foreach(dir bin sbin resources help doc primitives splines moldtool
 endforeach()
 
 set(TV_LABELS util app kits operations interaction view appearance interface
-    plexo modelfile world converters install realtime kestrel platform)
+    plexo modelfile world converters install realtime kestrel platform fuzz)
 
 add_compile_options(-Wall)
-if(TV_SANITIZE)
-  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer)
-  add_link_options(-fsanitize=address,undefined)
+# The float-to-integer check is not part of "undefined" in GCC.
+if(TV_SANITIZE OR TV_FUZZ)
+  add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined,float-cast-overflow)
+endif()
+# Fuzzing: clang's coverage for libFuzzer in every library a target links.
+if(TV_FUZZ)
+  if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "Clang")
+    message(FATAL_ERROR "TV_FUZZ needs clang: configure with CC=clang-14 CXX=clang++-14")
+  endif()
+  add_compile_options(-fsanitize=fuzzer-no-link)
+  # The sanitizer runtime as a shared library: --exclude-libs (below) would
+  # otherwise hide its operator new and delete in programs linking Inventor.
+  execute_process(COMMAND ${CMAKE_CXX_COMPILER} -print-file-name=libclang_rt.asan-x86_64.so
+                  OUTPUT_VARIABLE tv_asan_runtime OUTPUT_STRIP_TRAILING_WHITESPACE)
+  get_filename_component(tv_asan_folder ${tv_asan_runtime} DIRECTORY)
+  add_link_options(-shared-libsan -Wl,-rpath,${tv_asan_folder})
 endif()
 
 find_package(GTest REQUIRED)
@@ -107,6 +121,9 @@ function(tv_test name)
     message(FATAL_ERROR "tv_test(${name}): LABEL must be one of ${TV_LABELS}")
   endif()
   add_executable(${name} ${P_SOURCES})
+  if(TV_SANITIZE)
+    target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing/sanitizer/TestRunnerLeaks.cpp)
+  endif()
   target_link_libraries(${name} PRIVATE ${P_LIBS} tv_testing GTest::gmock GTest::gtest_main)
   set(lock "")
   if(P_MOVES_POINTER)

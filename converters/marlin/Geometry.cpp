@@ -37,6 +37,7 @@ static bool isLine(const std::vector<int32_t>& polygon, const SbVec3f* points) {
 void read_pols(ChunkReader& chunk) {
   if (nSrfs == 0) error("No SRFS chunk in this Lightwave file");
 
+  releaseShapes();  // a second POLS chunk replaces the first
   faces.assign(nSrfs, nullptr);
   lines.assign(nSrfs, nullptr);
   fcnt.assign(nSrfs, 0);

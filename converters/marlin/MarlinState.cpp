@@ -19,8 +19,45 @@ std::vector<int> lcnt;
 SoSeparator* root = nullptr;
 SoScale* scale = nullptr;
 
+namespace {
+template <class Node>
+void release(Node*& node) {
+  if (node) node->unref();
+  node = nullptr;
+}
+template <class Node>
+void release(std::vector<Node*>& nodes) {
+  for (Node*& node : nodes) release(node);
+  nodes.clear();
+}
+}  // namespace
+
+void releaseSurfaces() {
+  release(shapehints);
+  release(materials);
+  snames.clear();
+  nSrfs = 0;
+  scnt = 0;
+}
+
+void releaseShapes() {
+  release(faces);
+  release(lines);
+  fcnt.clear();
+  lcnt.clear();
+}
+
+void resetState() {
+  releaseSurfaces();
+  releaseShapes();
+  release(coords);
+  release(root);
+  scale = nullptr;  // owned by root
+}
+
 void error(const std::string& message) {
   std::fprintf(stderr, "Error: %s\n", message.c_str());
+  resetState();
   std::exit(1);
 }
 

@@ -38,6 +38,12 @@ extern std::vector<int> lcnt;  // coordinate-index entries in lines[i]
 extern SoSeparator* root;
 extern SoScale* scale;
 
+// Releases what an earlier SRFS chunk, or POLS chunk, made.
+void releaseSurfaces();
+void releaseShapes();
+// Releases everything: each conversion starts from nothing.
+void resetState();
+
 void read_pnts(ChunkReader& chunk);
 void read_srfs(ChunkReader& chunk);
 void read_pols(ChunkReader& chunk);

@@ -16,6 +16,9 @@ void read_srfs(ChunkReader& chunk) {
     if (!nul && !inName) count++;
     inName = !nul;
   }
+  // A second SRFS chunk replaces the first, and the polygons sorted by it.
+  releaseSurfaces();
+  releaseShapes();
   nSrfs = count;
   snames.assign(nSrfs, SbName());
   shapehints.assign(nSrfs, nullptr);

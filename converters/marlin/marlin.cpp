@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
   if (!readLength(in, formLength) || !readTag(in, tag) || std::memcmp(tag, "LWOB", 4) != 0)
     error("Not a lightwave object (Missing LWOB tag)");
 
+  resetState();
   root = new SoSeparator;
   root->ref();
   readChunks(in, formLength);
@@ -63,6 +64,9 @@ int main(int argc, char** argv) {
 
   assembleScene();
   writeScene(stdout);
+  if (std::ferror(stdout) || std::fflush(stdout) != 0)
+    error(format("Cannot write the scene: %s", std::strerror(errno ? errno : EIO)));
   std::fprintf(stderr, "lw->iv conversion done.\n");
+  resetState();
   return 0;
 }

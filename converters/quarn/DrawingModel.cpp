@@ -10,6 +10,9 @@ static DrawingModel* currentModel;
 void dm_init() { dmt_init(); }
 
 void dmt_init() {
+  // A conversion that ended early may have left its model in use.
+  for (DrawingModel& model : dmmodtab)
+    if (model.inUse) dmt_release_model(&model);
   for (DrawingModel& model : dmmodtab) model = DrawingModel{};
   currentModel = nullptr;
 }
@@ -71,6 +74,11 @@ void dmt_del_model(DrawingModel* model) {
   freeDefinitions(model);
   *model = DrawingModel{};
   if (currentModel == model) currentModel = nullptr;
+}
+
+void dmt_release_model(DrawingModel* model) {
+  close_drawing_file(model->drawing);
+  dmt_del_model(model);
 }
 
 DmBlockDef* dmt_find_blockdefs(DrawingModel* model, const char* name, DxfSymbol** entry) {

@@ -30,6 +30,8 @@ void dm_init();
 void dmt_init();
 DrawingModel* dmt_new_model();
 void dmt_del_model(DrawingModel* model);
+// Closes the model's drawing and deletes the model.
+void dmt_release_model(DrawingModel* model);
 DmBlockDef* dmt_find_blockdefs(DrawingModel* model, const char* name, DxfSymbol** entry);
 DmBlockDef* dmt_add_blockdefs(DrawingModel* model, const char* name);
 DmLayerDef* dmt_find_layerdefs(DrawingModel* model, const char* name, DxfSymbol** entry);

@@ -3,6 +3,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <cstdio>
+#include <memory>
 
 #include "DrawingWalk.h"
 #include "IVBack.h"
@@ -16,15 +17,16 @@ SoSeparator* DxfToSceneGraph(const char* path, bool quiet) {
     std::fprintf(stderr, "DxfToSceneGraph: unable to read model file '%s'\n", path ? path : "-");
     return nullptr;
   }
-  IVBack* builder = new IVBack;
-  iv = builder;
+  std::unique_ptr<IVBack> builder(new IVBack);
+  iv = builder.get();
   dspdwg_read(model);
   builder->orient();
   SoSeparator* root = builder->getRoot();
   iv = nullptr;
-  delete builder;
+  builder.reset();
   if (!quiet)
     for (const std::string& type : model->drawing->skippedTypes)
       std::fprintf(stderr, "quarn: warning: %s entities are not converted\n", type.c_str());
+  dmt_release_model(model);
   return root;
 }

@@ -121,11 +121,12 @@ int main(int argc, char** argv) {
   } else {
     showUsage();
   }
-  // After "--" a name that starts with "-" is a file name.
-  bool namesOnly = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
-  if (input && input[0] == '-' && !namesOnly) {
-    if (std::strcmp(input, "-") != 0) showUsage();
-    input = nullptr;
+  // After "--" a name beginning with '-' is a file name; "-" alone is the
+  // standard input either way.
+  bool afterDashes = optind > 1 && std::strcmp(argv[optind - 1], "--") == 0;
+  if (input && input[0] == '-') {
+    if (std::strcmp(input, "-") == 0) input = nullptr;
+    else if (!afterDashes) showUsage();
   }
 
   dm_init();
@@ -135,6 +136,10 @@ int main(int argc, char** argv) {
 
   SoSeparator* root = new SoSeparator;
   root->ref();
+  struct Release {
+    SoSeparator* node;
+    ~Release() { node->unref(); }
+  } release{root};
   commentOutput(argc, argv, root);
   SoSeparator* drawing = DxfToSceneGraph(input, quiet);
   if (!drawing) {

@@ -144,5 +144,5 @@ void DoConversion(const char* source, const char* target, const char*,
     return;
   }
   WriteEntities();
-  fclose(out);
+  FinishTarget(out, target, errorCallback);
 }

@@ -318,5 +318,5 @@ void DoConversion(const char* source, const char* target, const char*,
   WriteFltMaterials();
   WriteTextureRefs();
   WriteData();
-  fclose(out);
+  FinishTarget(out, target, errorCallback);
 }

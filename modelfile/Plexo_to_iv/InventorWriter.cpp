@@ -295,5 +295,5 @@ void DoConversion(const char* source, const char* target, const char*,
     return;
   }
   WriteInventor();
-  fclose(out);
+  FinishTarget(out, target, errorCallback);
 }

@@ -161,6 +161,6 @@ void DoConversion(const char* source, const char* target, const char* objectName
     std::string text = std::string("Error in file:\n\n") + errorText;
     errorCallback(text.c_str());
   } else {
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
   }
 }

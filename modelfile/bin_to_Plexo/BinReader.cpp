@@ -85,7 +85,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   int ok = ReadBin(f);
   fclose(f);
   if (ok)
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
   else
     errorCallback("Error during conversion!");
 }

@@ -2,10 +2,12 @@
 // TRACE entities, polylines, polygon meshes and polyface meshes, with block
 // insertions expanded. Each layer becomes a sub object, each colour number
 // 0 to 9 one of ten fixed materials; coordinates are taken unchanged.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
@@ -406,7 +408,33 @@ void ReadSection(bool blocks) {
   }
 }
 
+// Every conversion starts from nothing: a converter may run several.
+void ResetReader() {
+  groupCode = 0;
+  pushedBack = endOfFile = false;
+  std::fill(std::begin(reals), std::end(reals), real(0));
+  std::fill(std::begin(ints), std::end(ints), 0);
+  colour = -1;
+  errorText = nullptr;
+  polygonsAdded = insertedPolygons = 0;
+  blockMode = false;
+  layers.clear();
+  layerByName.clear();
+  currentLayer = -1;
+  for (Block* b : blocks) delete b;
+  blocks.clear();
+  blockByName.clear();
+  currentBlock = nullptr;
+  mode = Mode::None;
+  vertices.clear();
+  meshM = meshN = 0;
+  meshFlag = false;
+  faceTable.clear();
+  faceTableSize = 0;
+}
+
 void ReadDxf() {
+  ResetReader();
   while (ReadGroup()) {
     if (groupCode != 0 || !strstr(groupValue, "SECTION")) continue;
     if (!ReadGroup()) return;
@@ -438,5 +466,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
   if (errorText)
     errorCallback(errorText);
   else
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
 }

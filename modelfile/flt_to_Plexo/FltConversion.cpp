@@ -327,5 +327,5 @@ void DoConversion(const char* source, const char* target, const char*,
     return;
   }
   fclose(check);
-  WritePlexo(target);
+  WriteModel(target, errorCallback);
 }

@@ -5,7 +5,9 @@
 
 #include <array>
 #include <cstdio>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PlexoLibrary.h"
@@ -80,6 +82,17 @@ struct ExternalRef {
   PlexoObjectPtr object = nullptr;
   real pivot[3] = {0, 0, 0};
 };
+
+// Every record of a conversion (nodes, faces, databases, references,
+// material and texture entries) is kept here, and released when the next
+// conversion starts.
+extern std::vector<std::shared_ptr<const void>> FltRecords;
+template <class T, class... Args>
+T* NewFltRecord(Args&&... args) {
+  std::shared_ptr<T> record = std::make_shared<T>(std::forward<Args>(args)...);
+  FltRecords.push_back(record);
+  return record.get();
+}
 
 // Every external reference file read, most recent first.
 extern std::vector<ExternalRef*> ExternalRefList;

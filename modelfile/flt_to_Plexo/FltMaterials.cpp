@@ -64,7 +64,7 @@ MaterialEntry* EntryFor(const MaterialValues& v) {
   if (known != found.end()) return known->second;
   for (auto e = MatList.rbegin(); e != MatList.rend(); ++e)
     if (Distance((*e)->values, v) < 0.001f) return found[v] = *e;
-  MaterialEntry* entry = new MaterialEntry;
+  MaterialEntry* entry = NewFltRecord<MaterialEntry>();
   entry->values = v;
   MatList.push_back(entry);
   found.clear();
@@ -142,7 +142,7 @@ void AssignTextures(Database* db) {
     for (auto e = TexList.rbegin(); e != TexList.rend() && !entry; ++e)
       if ((*e)->name == db->textures[i]) entry = *e;
     if (!entry) {
-      entry = new TextureEntry;
+      entry = NewFltRecord<TextureEntry>();
       entry->name = db->textures[i];
       TexList.push_back(entry);
     }
@@ -162,6 +162,9 @@ void FaceTextures(Database* db, Face* f) {
 }  // namespace
 
 void MakeMaterials(const std::vector<Database*>& databases) {
+  MatList.clear();  // the entries of an earlier conversion
+  TexList.clear();
+  found.clear();
   for (Database* db : databases) {
     ScanTree(db->root, [db](TreeNode* node) { AssignMaterials(db, node->faces); });
     AssignTextures(db);

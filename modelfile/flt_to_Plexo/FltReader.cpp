@@ -7,6 +7,7 @@
 #include "FltDatabase.h"
 
 std::vector<ExternalRef*> ExternalRefList;
+std::vector<std::shared_ptr<const void>> FltRecords;
 int FileErrorType = 0;
 const char* const Ferr[5] = {
     "Unexpected end of file",
@@ -114,13 +115,12 @@ void NewNode(Database* db, NodeKind kind, const std::string& name) {
     SetFileError(1);
     return;
   }
-  TreeNode* node = new TreeNode;
+  TreeNode* node = NewFltRecord<TreeNode>();
   node->kind = kind;
   node->name = name;
   if (db->push) {
     if (Depth(current) >= MaxNesting) {
       SetFileError(1);
-      delete node;
       return;
     }
     node->parent = current;
@@ -131,7 +131,6 @@ void NewNode(Database* db, NodeKind kind, const std::string& name) {
   } else {
     if (current == db->root) {  // the root has no siblings
       SetFileError(1);
-      delete node;
       return;
     }
     node->parent = current->parent;
@@ -155,13 +154,12 @@ int FaceDepth(Face* f) {
 }
 
 void NewFace(Database* db, Record& r) {
-  Face* face = new Face;
+  Face* face = NewFltRecord<Face>();
   Face* current = db->face;
   if (current) {
     if (db->push) {
       if (FaceDepth(current) >= MaxNesting) {
         SetFileError(1);
-        delete face;
         return;
       }
       face->parent = current;
@@ -187,7 +185,6 @@ void NewFace(Database* db, Record& r) {
   } else {
     DEBUG("Polygon definition without push!\n");
     SetFileError(1);
-    delete face;
     return;
   }
   int code = r.u16(20);
@@ -309,7 +306,7 @@ Face* CopyFaces(const Face* from, Face* parent, TreeNode* owner) {
       SetFileError(1);
       break;
     }
-    Face* f = new Face(*from);
+    Face* f = NewFltRecord<Face>(*from);
     f->next = f->previous = nullptr;
     f->parent = parent;
     f->owner = first ? nullptr : owner;
@@ -330,7 +327,7 @@ TreeNode* CopyTree(const TreeNode* from, TreeNode* parent) {
     SetFileError(1);
     return nullptr;
   }
-  TreeNode* n = new TreeNode;
+  TreeNode* n = NewFltRecord<TreeNode>();
   n->kind = from->kind;
   n->name = from->name;
   CopyMatrix(n->matrix, from->matrix);
@@ -361,7 +358,7 @@ void InstanceDefinition(FILE* f, Database* db, Record& r, int depth) {
     SetFileError(1);
     return;
   }
-  Database* definition = new Database(*db);
+  Database* definition = NewFltRecord<Database>(*db);
   if (ReadDatabase(f, definition, true, depth + 1))
     db->instances.push_back({number, definition->root});
   else
@@ -410,12 +407,12 @@ void ExternalReference(Database* db, Record& r, int depth) {
   }
   fprintf(stderr, "Reading external reference: %s\n", text.c_str());
   referencesBeingRead.insert(text);
-  Database* external = new Database;
+  Database* external = NewFltRecord<Database>();
   bool ok = ReadDatabase(f, external, false, depth + 1);
   referencesBeingRead.erase(text);
   fclose(f);
   if (!ok) return;
-  ExternalRef* entry = new ExternalRef;
+  ExternalRef* entry = NewFltRecord<ExternalRef>();
   entry->text = text;
   entry->objectName = SussExrefName(text);
   entry->database = external;
@@ -518,7 +515,7 @@ void ApplyMatrices(TreeNode* node, const MMatrix parent) {
 }
 
 bool ReadDatabase(FILE* f, Database* db, bool instance, int depth) {
-  db->root = new TreeNode;
+  db->root = NewFltRecord<TreeNode>();
   db->root->name = "db";
   db->current = db->root;
   db->face = nullptr;
@@ -574,6 +571,8 @@ std::string SussExrefName(const std::string& reference) {
 }
 
 Database* ReadFlt(const char* source, const char*) {
+  ExternalRefList.clear();  // the files and records of an earlier conversion
+  FltRecords.clear();
   FileError = false;
   FileErrorType = 0;
   std::string path = source;
@@ -584,7 +583,7 @@ Database* ReadFlt(const char* source, const char*) {
     SetFileError(3);
     return nullptr;
   }
-  Database* db = new Database;
+  Database* db = NewFltRecord<Database>();
   bool ok = ReadDatabase(f, db, false, 0);
   fclose(f);
   DEBUG(ok ? "File read ok...\n\n" : "Error during read...\n");

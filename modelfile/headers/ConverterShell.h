@@ -3,6 +3,7 @@
 // and the model-file library.
 #pragma once
 
+#include <cstdio>
 #include <string>
 
 typedef int (*ConversionErrorCallback)(const char* text);
@@ -22,5 +23,10 @@ extern const char* ErrorFile;              // set only when the modeller runs us
 // the run as failed, so the program ends with status 1.
 int PrintError(const char* text);
 extern bool ConversionFailed;
+// Writes the current model into `target`. On failure a regular file is
+// removed (never left truncated) and the reason reported; false then.
+bool WriteModel(const char* target, ConversionErrorCallback errorCallback);
+// Closes the foreign file an export wrote into `target`, the same way.
+bool FinishTarget(FILE* out, const char* target, ConversionErrorCallback errorCallback);
 // Target path and object name derived from a source path.
 void ChopFileName(const char* source, std::string& target, std::string* name);

@@ -23,8 +23,8 @@ namespace {
 
 // Runs ivcat on the source; true when it ran and left a file.
 bool Normalise(const char* source, const std::string& output) {
-  std::string program = "ivcat", expand = "-f", to = "-o", out = output, in = source;
-  char* argv[] = {program.data(), expand.data(), to.data(), out.data(), in.data(), nullptr};
+  std::string program = "ivcat", expand = "-f", to = "-o", out = output, end = "--", in = source;
+  char* argv[] = {program.data(), expand.data(), to.data(), out.data(), end.data(), in.data(), nullptr};
   pid_t pid;
   if (posix_spawnp(&pid, "ivcat", nullptr, nullptr, argv, environ) != 0) return false;
   int status;
@@ -68,5 +68,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
     return;
   }
   Plexo_ConvertToNewCoordinates();
-  WritePlexo(target);
+  WriteModel(target, errorCallback);
 }

@@ -8,7 +8,7 @@ namespace {
 // Limits against damaged or hostile files: macros that use themselves,
 // or uses that multiply without end.
 constexpr size_t MaxPlaybackNesting = 200;
-constexpr long MaxPlayedTokens = 100000000;
+constexpr long MaxPlayedTokens = 10000000;  // some 100 MB of text
 
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}

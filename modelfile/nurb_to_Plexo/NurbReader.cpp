@@ -128,5 +128,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
   if (patches == 0)
     errorCallback("Not a nurb file!");
   else
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
 }

@@ -232,6 +232,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
     snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
     errorCallback(text);
     Plexo_FreeFile(CurrentPlexoFile);
+    CurrentPlexoFile = nullptr;
     return;
   }
   ReadObj(f);
@@ -243,7 +244,8 @@ void DoConversion(const char* source, const char* target, const char* objectName
     snprintf(text, sizeof text, "Error during conversion:\n%s\n", ErrorList[ErrorNo]);
     errorCallback(text);
   } else {
-    WritePlexo(target);
+    WriteModel(target, errorCallback);
   }
   Plexo_FreeFile(CurrentPlexoFile);
+  CurrentPlexoFile = nullptr;
 }

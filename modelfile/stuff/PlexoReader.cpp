@@ -82,14 +82,33 @@ void ReadMaterial(FILE* f, MMaterialPtr m) {
   }
 }
 
+void AddUsedMaterials() {
+  for (auto& [number, m] : FileMaterial) {
+    if (m->Used || Compatibility >= 300)
+      AddMaterialF(m);
+    else
+      FreeMaterial(m);
+  }
+  FileMaterial.clear();
+}
+
+// The packed colour of a material; values outside 0 to 1 are clamped. A value
+// that is not a finite number makes the file bad.
 uint32_t PackColour(const MMaterial* m) {
-  auto byte = [](real v) { return uint32_t(uint8_t(int(v * 255))); };
+  auto byte = [](real v) {
+    if (!std::isfinite(v)) {
+      SetError(BAD_FILE);
+      return 0u;
+    }
+    return uint32_t(std::clamp(v, real(0), real(1)) * 255);
+  };
   return byte(m->Alpha) << 24 | byte(m->Diffuse[0]) << 16 | byte(m->Diffuse[1]) << 8 |
          byte(m->Diffuse[2]);
 }
 
 void ReadMaterials(FILE* f) {
-  FileMaterial.clear();
+  // Materials of an earlier table may be used by polygons already read.
+  if (!FileMaterial.empty()) AddUsedMaterials();
   int tag;
   while (ReadTag(f, &tag) && tag != BlockEnd) {
     if (tag != FMat) {
@@ -113,18 +132,10 @@ void ReadMaterials(FILE* f) {
     }
     m->Used = 0;
     m->Pack = PackColour(m);
-    FileMaterial[number] = m;  // a second entry of one number replaces the first
+    MMaterialPtr& slot = FileMaterial[number];
+    if (slot) FreeMaterial(slot);  // a second entry of one number replaces the first
+    slot = m;
   }
-}
-
-void AddUsedMaterials() {
-  for (auto& [number, m] : FileMaterial) {
-    if (m->Used || Compatibility >= 300)
-      AddMaterialF(m);
-    else
-      FreeMaterial(m);
-  }
-  FileMaterial.clear();
 }
 
 void ReadTextureDir(FILE* f) { GetString(f, OriginalTextureDir, PlexoPathSize); }

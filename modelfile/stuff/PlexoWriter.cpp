@@ -225,6 +225,7 @@ bool WritePlexo(const char* fname) {
   PutSize(f, 4);
   PutInt(f, ObjectIsolated);
   PutTag(f, BlockEnd);
+  if (fflush(f) != 0 || ferror(f)) SetError(-1);
   if (fclose(f) != 0) SetError(-1);
   return !PlexoError;
 }

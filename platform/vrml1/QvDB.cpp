@@ -6,6 +6,13 @@
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodes/SoNode.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -42,10 +49,88 @@ bool is_texture_note(const std::string& text) {
   return text.find("texture file") != std::string::npos;
 }
 
+// Inventor's reader overflows its stack on a long word: a pixel value of
+// some 44 characters in an image field, an integer or a name of some ninety
+// in a multiple-value field, a node type of a few hundred. Words (outside
+// strings and comments) are kept below that.
+constexpr size_t kLongestWord = 40;
+
+// The line of the first word longer than kLongestWord, or 0 when there is none.
+int line_of_long_word(const std::string& text) {
+  int line = 1;
+  size_t word = 0;
+  // The header line is no comment: Inventor reads on after its header.
+  for (size_t i = strlen(kHeader); i < text.size(); ++i) {
+    char c = text[i];
+    if (c == '"') {  // a string, with backslash escapes
+      for (++i; i < text.size() && text[i] != '"'; ++i) {
+        if (text[i] == '\\' && i + 1 < text.size()) ++i;
+        if (text[i] == '\n') ++line;
+      }
+      word = 0;
+    } else if (c == '#') {  // a comment, to the end of the line
+      while (i + 1 < text.size() && text[i + 1] != '\n') ++i;
+      word = 0;
+    } else if (isspace(static_cast<unsigned char>(c)) || (c != '\0' && strchr(",[]{}", c) != nullptr)) {
+      if (c == '\n') ++line;
+      word = 0;
+    } else if (++word > kLongestWord) {
+      return line;
+    }
+  }
+  return 0;
+}
+
+// Inventor allocates an image field's pixels as its size says, before it
+// reads them: a few bytes can ask for gigabytes. Sizes above this are refused.
+constexpr long long kLargestImage = 16LL * 1024 * 1024;  // pixels
+
+// The line of the first image field of a larger declared size, or 0.
+int line_of_huge_image(const std::string& text) {
+  for (size_t at = text.find("image"); at != std::string::npos; at = text.find("image", at + 1)) {
+    if (at > 0 && (isalnum(static_cast<unsigned char>(text[at - 1])) || text[at - 1] == '_')) continue;
+    const char* p = text.c_str() + at + 5;
+    char* end;
+    long long size[2];
+    bool numbers = true;
+    for (long long& n : size) {
+      n = strtoll(p, &end, 0);
+      numbers = numbers && end != p;
+      p = end;
+    }
+    if (numbers && (size[0] < 0 || size[1] < 0 || (size[0] > 0 && size[1] > kLargestImage / size[0])))
+      return 1 + static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n'));
+  }
+  return 0;
+}
+
+// An anonymous file holding the text, positioned at its start; null on failure.
+FILE* text_as_file(const std::string& text) {
+  int fd = memfd_create("vrml", MFD_CLOEXEC);
+  if (fd < 0) return nullptr;
+  size_t done = 0;
+  while (done < text.size()) {
+    ssize_t n = write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      close(fd);
+      return nullptr;
+    }
+    done += size_t(n);
+  }
+  FILE* file = lseek(fd, 0, SEEK_SET) == 0 ? fdopen(fd, "r") : nullptr;
+  if (file == nullptr) close(fd);
+  return file;
+}
+
 }  // namespace
 
 struct QvInput::Impl {
+  ~Impl() {
+    if (copy != nullptr) fclose(copy);
+  }
   FILE* file = stdin;
+  FILE* copy = nullptr;  // the text in an anonymous file, read by Inventor
   bool has_text = false;
   bool started = false;
   bool failed = false;
@@ -88,7 +173,26 @@ int QvDB::read(QvInput* in, QvNode*& node) {
       d.failed = true;
       return 0;
     }
-    d.input.setBuffer(const_cast<char*>(d.text.data()), d.text.size());
+    if (int line = line_of_long_word(d.text)) {
+      fprintf(stderr, "VRML read error: Word longer than %zu characters\nOccurred at line %3d\n", kLongestWord,
+              line);
+      d.failed = true;
+      return 0;
+    }
+    if (int line = line_of_huge_image(d.text)) {
+      fprintf(stderr, "VRML read error: Image larger than %lld pixels\nOccurred at line %3d\n", kLargestImage, line);
+      d.failed = true;
+      return 0;
+    }
+    // Inventor reads from a file, never from memory: its in-memory reader
+    // overflows a stack buffer on a number of some sixty digits.
+    d.copy = text_as_file(d.text);
+    if (d.copy == nullptr) {
+      fprintf(stderr, "VRML read error: %s\n", strerror(errno));
+      d.failed = true;
+      return 0;
+    }
+    d.input.setFilePointer(d.copy);
   }
   posted.clear();
   SoNode* read = nullptr;

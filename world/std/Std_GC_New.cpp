@@ -28,3 +28,8 @@ void operator delete(void* p, size_t) noexcept { std_gc_free(p); }
 void operator delete[](void* p, size_t) noexcept { std_gc_free(p); }
 void operator delete(void* p, const std::nothrow_t&) noexcept { std_gc_free(p); }
 void operator delete[](void* p, const std::nothrow_t&) noexcept { std_gc_free(p); }
+
+// The leak checker of a sanitizer build cannot see into the collector's
+// heap: every block that only collector memory points to would look lost.
+// The world tools' memory is the collector's business; the checker stays off.
+extern "C" int __lsan_is_turned_off() { return 1; }

@@ -231,7 +231,10 @@ void WDB_Lex_Context::close() {
   current[0] = '\0';
   current_length = 0;
   line = 0;
-  if (converter.output != nullptr) wdb_finish_converter(converter);
+  if (converter.output != nullptr && !wdb_finish_converter(converter)) {
+    info("VRML conversion failed");
+    conversion_failed = true;
+  }
   file = nullptr;
   if (url != nullptr && url->is_open()) url->close();
   if (temporary_path[0] != '\0') {

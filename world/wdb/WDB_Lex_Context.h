@@ -43,6 +43,9 @@ class WDB_Lex_Context {
   void next_line();
   // Closes the streams, waits for the converter and deletes the VRML copy.
   void close();
+  // True once close() found that the VRML converter failed: its lines are
+  // no world.
+  bool has_conversion_failed() const { return conversion_failed; }
 
   const char* get_current_line() const { return current; }
   bool current_line_starts_with(const char* keyword) const;
@@ -111,6 +114,7 @@ class WDB_Lex_Context {
   Std_URL* base;
   int line;
   bool opened;
+  bool conversion_failed = false;
   char current[LINE_SIZE];
   size_t current_length;
   char temporary_path[LINE_SIZE];

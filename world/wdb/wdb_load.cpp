@@ -98,6 +98,7 @@ void import_files(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
     try_get_file(imported, sym);
     sym.leave_file();
     imported.close();
+    if (imported.has_conversion_failed()) lex.show_error_near(text, "VRML conversion failed");
     info("Returning to main file");
   }
   expect_closing_line(lex, "unknown import field");
@@ -375,6 +376,10 @@ WDB_Database* wdb_load(Std_URL* url, Std_URL* base) {
   sym.enter_file(url->get_url_string());
   try_get_file(lex, sym);
   lex.close();
+  if (lex.has_conversion_failed()) {
+    sym.wipe_out();
+    return nullptr;
+  }
   info("End of parsing");
   WDB_Database* db = sym.build_database();
   sym.wipe_out();

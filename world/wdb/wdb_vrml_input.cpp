@@ -72,15 +72,19 @@ bool wdb_start_converter(const char* input_path, const char* base_name, WDB_Conv
   return true;
 }
 
-void wdb_finish_converter(WDB_Converter& converter) {
+bool wdb_finish_converter(WDB_Converter& converter) {
   if (converter.output != nullptr) fclose(converter.output);
   converter.output = nullptr;
+  bool succeeded = false;
   if (converter.pid > 0) {
-    int status;
-    while (waitpid(converter.pid, &status, 0) < 0 && errno == EINTR) {
+    int status = 0;
+    pid_t waited;
+    while ((waited = waitpid(converter.pid, &status, 0)) < 0 && errno == EINTR) {
     }
+    succeeded = waited == converter.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
   converter.pid = -1;
+  return succeeded;
 }
 
 bool wdb_is_converter_image(const char* path) {

@@ -18,8 +18,9 @@ struct WDB_Converter {
 // preferred, else it is looked up on PATH. False when it cannot be started.
 bool wdb_start_converter(const char* input_path, const char* base_name, WDB_Converter& converter);
 
-// Closes the output and waits for the converter.
-void wdb_finish_converter(WDB_Converter& converter);
+// Closes the output and waits for the converter; true when it ended with
+// status 0 (a converter that failed or died gave no world).
+bool wdb_finish_converter(WDB_Converter& converter);
 
 // Whether the path names a texture image the converter made: a regular file
 // (not a link) directly in the scratch folder, its name beginning "KAZTX".

@@ -294,6 +294,19 @@ TEST(Marlin, RejectsBadObjectsWithAMessage) {
   }
 }
 
+TEST(Marlin, AFullOutputIsAFailure) {
+  using namespace lwo;
+  ScratchDir dir;
+  std::string object = dir.write("object.lwo", form(srfs({"A"}) + pnts({{0, 0, 0}, {1, 0, 0}, {0, 1, 0}}) +
+                                                      pols({{{0, 1, 2}, 1}})));
+  ProgramRun request;
+  request.program = "/bin/sh";
+  request.args = {"-c", "exec \"$0\" \"$1\" >/dev/full", stagePath("bin/marlin"), object};
+  ProgramResult r = run(request);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: Cannot write the scene: No space left on device\n");
+}
+
 TEST(Marlin, WantsExactlyOneReadableFile) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{"a.lwo", "b.lwo"}}) {
     ProgramResult r = runMarlin(args);

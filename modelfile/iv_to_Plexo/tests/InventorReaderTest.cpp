@@ -46,6 +46,20 @@ TEST(InventorReader, FaceSetInATransform) {
   EXPECT_EQ(list[0]->Lighting, Lit);
 }
 
+TEST(InventorReader, ANameBeginningWithADashIsAFileName) {
+  tvtest::ScratchDir scratch, work;
+  work.write("-n.iv", "#Inventor V2.1 ascii\nSeparator { Coordinate3 { point [ 1 2 3, 4 5 6, 7 8 9 ] }\n"
+                      "  FaceSet { numVertices 3 } }\n");
+  tvtest::ProgramRun run;
+  run.program = converterPath("iv_to_Plexo");
+  run.args = {"-n.iv", scratch.file("Plexo_importDash")};
+  run.env["TMPDIR"] = scratch.path();
+  run.cwd = work.path();
+  tvtest::run(run);
+  EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")), "");
+  EXPECT_EQ(countPolygons(readModel(scratch.file("Plexo_importDash"))->FirstObject->FirstSubObject), 1);
+}
+
 TEST(InventorReader, MaterialsFollowTheScopes) {
   Import in("iv_to_Plexo", "scopes.iv",
             "#Inventor V2.1 ascii\n"

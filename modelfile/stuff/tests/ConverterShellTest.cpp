@@ -129,6 +129,29 @@ TEST_F(Shell, TheModellersCallUsesTheTemporaryFileAndTheErrorFile) {
   EXPECT_EQ(readFile(scratch.file("Plexo_error")).rfind("Couldn't open input file!\nreason:", 0), 0u);
 }
 
+// A target on a full disk (here a link to /dev/full, which refuses every
+// write) is reported, for imports and exports alike.
+TEST_F(Shell, AFullDiskIsReported) {
+  work.write("cube.obj", kCube);
+  std::string model = scratch.file("Plexo_importFull");
+  ASSERT_EQ(symlink("/dev/full", model.c_str()), 0);
+  runConverter("obj_to_Plexo", {work.file("cube.obj"), model}, scratch.path());
+  const std::string full = "Failed to write file!\nreason:No space left on device\n\n";
+  EXPECT_EQ(readFile(scratch.file("Plexo_error")), full);
+  EXPECT_TRUE(tvtest::fileExists("/dev/full")) << "only regular files are removed";
+
+  std::string good = scratch.file("Plexo_importGood");
+  runConverter("obj_to_Plexo", {work.file("cube.obj"), good}, scratch.path());
+  for (const char* exporter : {"Plexo_to_dxf", "Plexo_to_iv", "Plexo_to_flt"}) {
+    SCOPED_TRACE(exporter);
+    unlink(scratch.file("Plexo_error").c_str());
+    std::string target = work.file(std::string("out.") + exporter);
+    ASSERT_EQ(symlink("/dev/full", target.c_str()), 0);
+    runConverter(exporter, {good, target}, scratch.path());
+    EXPECT_EQ(readFile(scratch.file("Plexo_error")), full);
+  }
+}
+
 TEST_F(Shell, SeveralFilesByHand) {
   work.write("a.obj", kCube);
   work.write("b.obj", kCube);

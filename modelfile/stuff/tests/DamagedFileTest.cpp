@@ -2,7 +2,9 @@
 // hang or a huge allocation.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
+#include <vector>
 
 #include "ModelTesting.h"
 #include "FileTokens.h"
@@ -67,6 +69,12 @@ TEST_F(DamagedFile, ItemsThatNameWhatIsMissing) {
        Header().byte(FObject).string("o").byte(FLod).string("l").byte(FSubObjectId).intBE(3).byte(0).byte(0).byte(0).data(),
        SUB_OBJECT_NOT_FOUND},
       {"unknown top-level tag cut short", Header().byte(99).byte(200).data(), BAD_THING},
+      {"material colour that is not a number",
+       Header().byte(FMaterials).byte(FMat).intBE(0).byte(FMDiffuse).floats({NAN, 0, 0}).byte(0).byte(0).byte(0).data(),
+       BAD_FILE},
+      {"infinite material alpha",
+       Header().byte(FMaterials).byte(FMat).intBE(0).byte(FMAlpha).floats({-INFINITY}).byte(0).byte(0).byte(0).data(),
+       BAD_FILE},
       {"file ends before the final 0", Header().byte(FMaterials).byte(0).data(), REACHED_END},
   };
   for (const Case& c : cases) {
@@ -85,6 +93,38 @@ TEST_F(DamagedFile, ItemsOfNewerVersionsAreSkipped) {
   MPolygonPtr p = CurrentPlexoFile->FirstObject->FirstSubObject->FirstPolygon;
   EXPECT_EQ(countBeads(p), 3);
   EXPECT_EQ(p->FirstBead->Next->Next->Coordinate[0], 2);
+}
+
+TEST_F(DamagedFile, ColoursBeyondTheRangeAreClamped) {
+  ASSERT_TRUE(Read(Header().byte(FMaterials).byte(FMat).intBE(0).byte(FMDiffuse).floats({2, -3, 1e30f})
+                       .byte(FMAlpha).floats({0.5f}).byte(0).byte(0).byte(0).data()));
+  EXPECT_EQ(CurrentPlexoFile->FirstMaterial->Pack, 0x7FFF00FFu);
+}
+
+// A number given twice in one table, and a second table after polygons that
+// use the first: every material a polygon uses belongs to the model, once.
+TEST_F(DamagedFile, RepeatedMaterialsStayOwnedByTheModel) {
+  auto table = [](std::initializer_list<float> red) {
+    Bytes b;
+    b.byte(FMaterials);
+    for (float r : red) b.byte(FMat).intBE(0).byte(FMDiffuse).floats({r, 0, 0}).byte(0);
+    return b.byte(0).data();
+  };
+  Bytes b = Header();
+  b.text(table({0.1f, 0.2f}));
+  b.byte(FObject).string("o").byte(FVList).intBE(3);
+  for (int i = 0; i < 3; ++i) b.floats({float(i), float(i * i), 0});
+  b.byte(FSubObject).string("s").byte(FPolygon).byte(FPMaterial).shortBE(0);
+  b.text(Corner(0) + Corner(1) + Corner(2)).byte(0).byte(0).byte(0);
+  b.text(table({0.3f})).byte(0);
+  ASSERT_TRUE(Read(b.data())) << PlexoErrorList[PlexoErrorType];
+  std::vector<MMaterialPtr> owned;  // the file's own, beside the library's default
+  for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next)
+    if (m->Diffuse[1] == 0) owned.push_back(m);
+  ASSERT_EQ(owned.size(), 2u);
+  EXPECT_FLOAT_EQ(owned[0]->Diffuse[0], 0.2f);
+  EXPECT_FLOAT_EQ(owned[1]->Diffuse[0], 0.3f);
+  EXPECT_EQ(CurrentPlexoFile->FirstObject->FirstSubObject->FirstPolygon->NormalMaterial, owned[0]);
 }
 
 TEST_F(DamagedFile, AHugeTextureNumberGivesNoTexture) {

@@ -115,6 +115,50 @@ TEST_F(Vrml1, NodesCarryTheirVrmlFieldsAndSharedNodesStayShared) {
   EXPECT_EQ(root, nullptr);
 }
 
+TEST_F(Vrml1, LongNumbersAreRead) {
+  QvInput in;
+  in.setBuffer("#VRML V1.0 ascii\nCube { width 2." + std::string(38, '0') + " }\n");
+  QvNode* root = nullptr;
+  ASSERT_EQ(QvDB::read(&in, root), 1);
+  QvCube* cube = dynamic_cast<QvCube*>(root);
+  ASSERT_NE(cube, nullptr);
+  EXPECT_FLOAT_EQ(cube->width.value, 2.0f);
+}
+
+// Words that would overflow the reader's buffers, and images it could not
+// allocate, are refused before it sees them; long strings and comments are
+// no words.
+TEST_F(Vrml1, OverlongWordsAreReadErrors) {
+  const std::string word(90, 's'), digits(100, '1');
+  const std::string cases[] = {
+      "IndexedLineSet { coordIndex [ " + word + " 0, 1, -1 ] }",
+      "IndexedLineSet { coordIndex [ " + digits + ", 1, -1 ] }",
+      "Separator {\n" + std::string(400, 'n') + " { } }",
+      "IndexedLineSet { coordIndex [ " + std::string(90, '\0') + " 0, 1, -1 ] }",
+      "Texture2 { image 2 1 3 0xff0000 " + std::string(44, 'z') + " }",
+  };
+  for (const std::string& body : cases) {
+    QvInput in;
+    in.setBuffer("#VRML V1.0 ascii " + body + "\n");  // the header line goes on
+    QvNode* node = nullptr;
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(QvDB::read(&in, node), 0);
+    std::string err = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(err.rfind("VRML read error: Word longer than 40 characters\nOccurred at line", 0), 0u) << err;
+  }
+  QvInput huge;
+  huge.setBuffer("#VRML V1.0 ascii\nTexture2 { image 213 1044480 3 0xff0000 }\n");
+  QvNode* image = nullptr;
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(QvDB::read(&huge, image), 0);
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "VRML read error: Image larger than 16777216 pixels\nOccurred at line   2\n");
+  QvInput in;
+  in.setBuffer("#VRML V1.0 ascii\n# " + word + "\nInfo { string \"" + word + " \\\" " + word + "\" }\n");
+  QvNode* node = nullptr;
+  EXPECT_EQ(QvDB::read(&in, node), 1);
+}
+
 TEST_F(Vrml1, BadInputIsReportedAsAReadError) {
   struct Case {
     std::string text;

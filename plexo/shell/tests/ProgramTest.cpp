@@ -85,27 +85,32 @@ int WaitFor(pid_t pid, int seconds) {
   return -1;
 }
 
+// Whether the window belongs to the process.
+bool IsWindowOf(Display *d, Window w, pid_t pid) {
+  Atom type;
+  int format;
+  unsigned long items, after;
+  unsigned char *data = nullptr;
+  bool owned = false;
+  if (XGetWindowProperty(d, w, XInternAtom(d, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                         &format, &items, &after, &data) == Success &&
+      data) {
+    owned = items == 1 && *reinterpret_cast<long *>(data) == pid;
+    XFree(data);
+  }
+  return owned;
+}
+
 // The top-level window of the process, once it is there.
 Window FindWindowOf(Display *d, pid_t pid, int seconds) {
-  Atom pidAtom = XInternAtom(d, "_NET_WM_PID", False);
   auto end = Clock::now() + std::chrono::seconds(seconds);
   while (Clock::now() < end) {
     Window root, parent, *children = nullptr;
     unsigned count = 0;
     XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
     Window found = 0;
-    for (unsigned i = 0; i < count && !found; ++i) {
-      Atom type;
-      int format;
-      unsigned long items, after;
-      unsigned char *data = nullptr;
-      if (XGetWindowProperty(d, children[i], pidAtom, 0, 1, False, XA_CARDINAL, &type, &format,
-                             &items, &after, &data) == Success &&
-          data) {
-        if (items == 1 && *reinterpret_cast<long *>(data) == pid) found = children[i];
-        XFree(data);
-      }
-    }
+    for (unsigned i = 0; i < count && !found; ++i)
+      if (IsWindowOf(d, children[i], pid)) found = children[i];
     if (children) XFree(children);
     if (found) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));

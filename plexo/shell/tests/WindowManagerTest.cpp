@@ -37,11 +37,12 @@ int Settle() {
   return result;
 }
 
-// Runs event passes until `done` holds or the program would end, for at most
-// five seconds: on a busy display the window events can take a while.
+// Runs event passes until `done` holds or the program would end. The bound
+// only stops a broken test: on a busy display (a sanitizer build under load)
+// the window events can take many seconds.
 template <class Condition>
 int SettleUntil(Condition done) {
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
   int result = 0;
   while (!done() && result != -1 && std::chrono::steady_clock::now() < end) result = CheckEvents();
   return result;

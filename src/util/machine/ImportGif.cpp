@@ -155,11 +155,13 @@ class GifReader {
       fputs(codeSize == EOF ? "premature end of GIF file\n" : "illegal GIF code size\n", stderr);
       return false;
     }
-    IMAGE* out = createSgiOutput(output, width, height);
-    if (!out) {
+    if (!importSizeAllowed("fromgif", width, height)) return false;
+    SgiOutput target;
+    if (!target.create(output, width, height)) {
       fprintf(stderr, "fromgif: can't open output image %s\n", output);
       return false;
     }
+    IMAGE* out = target.image();
     std::vector<bool> written(height, false);
     RgbRow row(width);
     unsigned rowsDone = 0, x = 0;
@@ -265,7 +267,7 @@ class GifReader {
     RgbRow black(width);
     for (unsigned y = 0; y < height && ok; y++)
       if (!written[y]) ok = putRgbRowFromTop(out, y, black);
-    return iclose(out) == 0 && ok;
+    return target.finish(ok);
   }
 
   FILE* in_;

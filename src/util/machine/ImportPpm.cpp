@@ -56,8 +56,12 @@ int fromppm(const char* input, const char* output, YquImageRec*) {
     fclose(in);
     return 0;
   }
-  IMAGE* out = createSgiOutput(output, width, height);
-  if (!out) {
+  SgiOutput target;
+  if (!importSizeAllowed("fromppm", width, height)) {
+    fclose(in);
+    return 0;
+  }
+  if (!target.create(output, width, height)) {
     fprintf(stderr, "fromppm: can't create %ld x %ld output image %s\n", width, height,
             output ? output : "(null)");
     fclose(in);
@@ -69,7 +73,7 @@ int fromppm(const char* input, const char* output, YquImageRec*) {
   size_t sampleBytes = wide ? 2 : 1;
   std::vector<unsigned char> bytes(size_t(width) * 3 * sampleBytes);
   RgbRow row{unsigned(width)};
-  bool premature = false;
+  bool premature = false, written = true;
   for (long y = 0; y < height; y++) {
     std::vector<unsigned short*> planes = {row.red.data(), row.green.data(), row.blue.data()};
     if (raw) {
@@ -94,9 +98,8 @@ int fromppm(const char* input, const char* output, YquImageRec*) {
           planes[size_t(z)][x] = (unsigned short)(maxValue == 255 ? v : v * 255 / maxValue);
         }
     }
-    if (premature || !putRgbRowFromTop(out, unsigned(y), row)) break;
+    if (premature || !(written = putRgbRowFromTop(target.image(), unsigned(y), row))) break;
   }
   fclose(in);
-  int closed = iclose(out);
-  return !premature && closed == 0;
+  return target.finish(!premature && written);
 }

@@ -118,8 +118,9 @@ int fromsun(const char* input, const char* output, YquImageRec*) {
     return fail(in, "fromsun: bad ras_length is %lu\n", length);
 
   bool grey = depth == 1;
-  IMAGE* out = createSgiOutput(output, long(width), long(height), grey);
-  if (!out) {
+  SgiOutput target;
+  if (!importSizeAllowed("fromsun", long(width), long(height)) ||
+      !target.create(output, long(width), long(height), grey)) {
     fclose(in);
     return 0;
   }
@@ -136,7 +137,7 @@ int fromsun(const char* input, const char* output, YquImageRec*) {
     }
     if (depth == 1) {
       bitstorow(bytes.data(), bits.data(), int(width));
-      ok = putfliprow(out, bits.data(), int(y), 0) >= 0;
+      ok = putfliprow(target.image(), bits.data(), int(y), 0) >= 0;
       continue;
     }
     for (unsigned long x = 0; x < width; x++) {
@@ -152,8 +153,8 @@ int fromsun(const char* input, const char* output, YquImageRec*) {
         row.red[x] = bytes[3 * x + 2];
       }
     }
-    ok = putRgbRowFromTop(out, unsigned(y), row);
+    ok = putRgbRowFromTop(target.image(), unsigned(y), row);
   }
   fclose(in);
-  return iclose(out) == 0 && ok;
+  return target.finish(ok);
 }

@@ -80,8 +80,12 @@ int fromtarga(const char* input, const char* output, YquImageRec*) {
   if (depth != 8 && depth != 15 && depth != 16 && depth != 24 && depth != 32)
     return fail(in, "fromtarga: bad pixel depth %d\n", depth);
   if (fseek(in, idLength + mapBytes, SEEK_CUR) != 0) return fail(in, "fromtarga: read error on input\n");
-  IMAGE* out = createSgiOutput(output, width, height);
-  if (!out) return fail(in, "fromtarga: can't create %d-pixel wide output image\n", width);
+  if (!importSizeAllowed("fromtarga", width, height)) {
+    fclose(in);
+    return 0;
+  }
+  SgiOutput target;
+  if (!target.create(output, width, height)) return fail(in, "fromtarga: can't create %d-pixel wide output image\n", width);
 
   int bytes = (depth + 7) / 8;
   PixelSource source(in, imageType == 10 || imageType == 11, bytes);
@@ -116,8 +120,8 @@ int fromtarga(const char* input, const char* output, YquImageRec*) {
     }
     if (!ok) break;
     unsigned fromTop = unsigned(topFirst ? y : height - 1 - y);
-    ok = putRgbRowFromTop(out, fromTop, row);
+    ok = putRgbRowFromTop(target.image(), fromTop, row);
   }
   fclose(in);
-  return iclose(out) == 0 && ok;
+  return target.finish(ok);
 }

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <sys/resource.h>
 
+#include <filesystem>
+
 #include "Pictures.h"
 #include "YquImageConverters.h"
 #include "YquImageUtil.h"
@@ -153,6 +155,58 @@ TEST_F(BadImage, RandomDamageNeverCrashes) {
       free(record);
     }
   }
+}
+
+// A size beyond the import limit is refused before anything is written, and
+// a conversion that fails part way leaves neither a partial picture nor a
+// temporary file, and keeps an older file of the output name.
+TEST_F(BadImage, FailedImportsLeaveNoOutput) {
+  auto gif = [](int width, int height) {
+    std::string g = "GIF89a";
+    g += {char(width), char(width >> 8), char(height), char(height >> 8), char(0x80), 0, 0};
+    g += std::string("\0\0\0\xff\xff\xff", 6);
+    g += {',', 0, 0, 0, 0, char(width), char(width >> 8), char(height), char(height >> 8), 0};
+    return g + std::string("\x02\x01\x2c\x00;", 5);  // clear, end of data
+  };
+  std::string tga(18, '\0');
+  tga[2] = 2, tga[12] = char(0xd0), tga[13] = 7, tga[14] = char(0xd0), tga[15] = 7, tga[16] = 24;
+  std::string ras(32, '\0');
+  ras[0] = char(0x59), ras[1] = char(0xa6), ras[2] = char(0x6a), ras[3] = char(0x95);
+  ras[6] = ras[10] = 7, ras[7] = ras[11] = char(0xd0), ras[15] = 24, ras[23] = 1;
+  using Converter = int (*)(const char*, const char*, YquImageRec*);
+  struct Case {
+    const char* name;
+    Converter converter;
+    std::string data;
+  } cases[] = {
+      {"huge.gif", fromgif, gif(65535, 65535)},
+      {"wide.gif", fromgif, gif(16385, 1)},
+      {"many.gif", fromgif, gif(4097, 4097)},
+      {"cut.ppm", fromppm, "P6\n2000 2000\n255\n" + std::string(64, 'x')},
+      {"cut.tga", fromtarga, tga + std::string(64, 'x')},
+      {"cut.ras", fromsun, ras + std::string(64, 'x')},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tvtest::ScratchDir work;
+    std::string input = work.write(c.name, c.data);
+    std::string output = work.write("out.rgb", "older");
+    testing::internal::CaptureStderr();
+    int converted = c.converter(input.c_str(), output.c_str(), nullptr);
+    std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(converted, 0);
+    EXPECT_FALSE(err.empty());
+    EXPECT_EQ(tvtest::readFile(output), "older");
+    size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(work.path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, 2u) << "no temporary file is left";
+  }
+  std::string good = dir.write("good.gif", gif(3, 2));
+  std::string output = dir.file("good.rgb");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(fromgif(good.c_str(), output.c_str(), nullptr), 1);
+  testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(tvtest::fileExists(output));
 }
 
 TEST_F(BadImage, ConvertersReportMissingFiles) {

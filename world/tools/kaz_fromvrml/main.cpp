@@ -5,6 +5,7 @@
 // scratch files that the world loader removes after reading them.
 // Ends with 0 after a conversion, 1 after a read error or a failure of a
 // writer.
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -39,6 +40,10 @@ int main(int argc, char** argv) {
     root->traverse(state);
     delete state;
   }
-  fflush(stdout);
+  errno = 0;
+  if (fflush(stdout) != 0 || ferror(stdout)) {
+    fprintf(stderr, "kaz_fromvrml: cannot write the world: %s\n", strerror(errno ? errno : EIO));
+    status = 1;
+  }
   return status;
 }

@@ -16,13 +16,14 @@ int main(int argc, char** argv) {
   const char* path = argv[1];
   const char* slash = strrchr(path, '/');
   std::string file_part = slash ? slash + 1 : path;
+  free(inputfile_dir);
+  free(inputfile_name);
   inputfile_dir = copy_text(slash ? std::string(path, static_cast<size_t>(slash - path) + 1).c_str() : "");
   if (slash != nullptr) fprintf(stdout, "inputfile_name: %s\n", file_part.c_str());
   inputfile_name = copy_text(file_part.c_str());
   strip_file_extension(inputfile_name);
 
   initialize();
-  int read = ParseLines(path);
-  int written = generate_report(argv[2]);
-  return read && written ? 0 : 1;
+  if (!ParseLines(path)) return 1;  // nothing is written from a failed read
+  return generate_report(argv[2]) ? 0 : 1;
 }

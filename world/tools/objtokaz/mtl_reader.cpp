@@ -20,6 +20,7 @@ void new_material(const char* line) {
     return;
   }
   point_to_underscore(name);
+  if (materials == nullptr) material_capacity = 0;  // a new conversion
   if (mat_count + 1 == material_capacity) {
     material_capacity = material_capacity < 16 ? 16 : material_capacity * 2;
     materials = static_cast<material_record*>(
@@ -75,6 +76,12 @@ void parse_mtlib(char* line) {
     exit(1);
   }
   fprintf(stdout, "Looking for matlib: %s ...\n", name);
+  // A later library replaces the materials of an earlier one.
+  for (int i = 0; materials != nullptr && i <= mat_count; ++i) {
+    free(materials[i].name);
+    free(materials[i].texture);
+  }
+  memset(&current, 0, sizeof current);  // its texts were the earlier library's
   mat_count = -1;
   found_textures = 0;
 
@@ -102,6 +109,7 @@ void parse_mtlib(char* line) {
         if (m != nullptr) {
           char* texture = second_word(statement);
           if (texture != nullptr) {
+            free(m->texture);  // the last texture line counts
             m->texture = texture;
             found_textures = 1;
           }

@@ -112,6 +112,7 @@ void add_triangle(node_record* node, const corner& a, const corner& b, const cor
 
 node_record* new_node(const char* name, const char* material_name, const char* texture_file) {
   static int node_capacity = 0;
+  if (nodelist == nullptr) node_capacity = 0;  // a new conversion
   if (node_current_dim == node_capacity)
     nodelist = static_cast<node_record*>(grow(nodelist, &node_capacity, sizeof(node_record)));
   node_record* node = &nodelist[node_current_dim++];
@@ -267,6 +268,11 @@ int ParseLines(const char* path) {
     }
   }
   free(buffer);
+  bool failed = ferror(in) != 0;
   fclose(in);
+  if (failed) {
+    fprintf(stderr, "Objtokaz: could not read '%s'\n", path);
+    return 0;
+  }
   return 1;
 }

@@ -2,6 +2,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "objtokaz.h"
 
@@ -24,6 +25,22 @@ char* inputfile_dir = nullptr;
 long warning_count = 0;
 
 void initialize() {
+  // What an earlier conversion of the same run left.
+  for (vec3_list* list : {&vertices, &vnormals, &vtextures}) free(list->items);
+  if (found_material) {  // else the table is the writer's built-in default
+    for (int i = 0; materials != nullptr && i <= mat_count; ++i) {
+      free(materials[i].name);
+      free(materials[i].texture);
+    }
+    free(materials);
+  }
+  for (int i = 0; i < node_current_dim; ++i) {
+    free(nodelist[i].triangles);
+    free(nodelist[i].name);  // also the geometry name
+    free(nodelist[i].material_name);
+    free(nodelist[i].texture_name);
+  }
+  free(nodelist);
   memset(&vertices, 0, sizeof vertices);
   memset(&vnormals, 0, sizeof vnormals);
   memset(&vtextures, 0, sizeof vtextures);

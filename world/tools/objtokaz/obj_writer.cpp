@@ -1,5 +1,8 @@
 // Writing the world text file from the tables: materials, textures, one
 // triangle list and one node block per node.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstring>
 #include <string>
 
@@ -148,6 +151,8 @@ int generate_report(const char* path) {
 
   if (ferror(out) | (fclose(out) != 0)) {
     fprintf(stderr, "Objtokaz: could not write '%s'\n", path);
+    struct stat st;
+    if (lstat(path, &st) == 0 && S_ISREG(st.st_mode)) unlink(path);  // no truncated world is left
     return 0;
   }
   return 1;

@@ -264,6 +264,16 @@ TEST(FromVrml, FailuresEndWithAFailureStatus) {
   EXPECT_EQ(occurrences(outside.out, "\ttriangle   p  "), 1);
 }
 
+TEST(FromVrml, AFullOutputIsAFailure) {
+  tvtest::ProgramRun request;
+  request.program = "/bin/sh";
+  request.args = {"-c", "exec \"$0\" >/dev/full", tvtest::stagePath("bin/kaz_fromvrml")};
+  request.input = std::string("#VRML V1.0 ascii\nSeparator { ") + kTriangle + " }\n";
+  tvtest::ProgramResult r = tvtest::run(request);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "kaz_fromvrml: cannot write the world: No space left on device\n");
+}
+
 TEST(FromVrml, TopLevelNodesContinueTheNumbering) {
   tvtest::ProgramResult r = convert_nodes(std::string("Separator { ") + kTriangle + " } Separator { " + kTriangle +
                                           " Cube { } } Cube { width 4 }");

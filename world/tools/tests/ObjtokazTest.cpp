@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -202,11 +203,21 @@ TEST(Objtokaz, FailuresEndWithAFailureStatus) {
   tvtest::ProgramResult unreadable = run_in(dir.path(), "objtokaz", {"absent.obj", "out.3d"});
   EXPECT_EQ(unreadable.status, 1);
   EXPECT_NE(unreadable.err.find("Objtokaz: could not open 'absent.obj' for input\n"), std::string::npos);
-  EXPECT_EQ(tvtest::readFile(dir.file("out.3d")).rfind("Material default {", 0), 0u);
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d"))) << "nothing is written from a failed read";
+
+  std::filesystem::create_directory(dir.file("folder.obj"));
+  tvtest::ProgramResult folder = run_in(dir.path(), "objtokaz", {"folder.obj", "out.3d"});
+  EXPECT_EQ(folder.status, 1);
+  EXPECT_NE(folder.err.find("Objtokaz: could not read 'folder.obj'\n"), std::string::npos) << folder.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
 
   dir.write("ok.obj", kCube);
   tvtest::ProgramResult unwritable = run_in(dir.path(), "objtokaz", {"ok.obj", "no/such/folder/out.3d"});
   EXPECT_EQ(unwritable.status, 1);
+  tvtest::ProgramResult full = run_in(dir.path(), "objtokaz", {"ok.obj", "/dev/full"});
+  EXPECT_EQ(full.status, 1);
+  EXPECT_NE(full.err.find("Objtokaz: could not write '/dev/full'\n"), std::string::npos);
+  EXPECT_TRUE(tvtest::fileExists("/dev/full"));
 }
 
 TEST(Objtokaz, RealFilesFindTheirLibraryBesideThem) {

@@ -365,6 +365,22 @@ TEST_F(VrmlInput, MissingConverterIsALoadErrorAndLeavesNothing) {
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
 }
 
+TEST_F(VrmlInput, ConverterThatFailsOrDiesIsALoadError) {
+  for (const char* ending : {"exit 3", "kill -SEGV $$"}) {
+    SCOPED_TRACE(ending);
+    dir.write("fakebin/kaz_fromvrml", std::string("#!/bin/sh\ncat >/dev/null\n"
+                                                  "printf 'TriangleList tri {\\n  Triangle p 0 0 0 1 0 0 0 1 0\\n}\\n'\n") +
+                                          ending + "\n");
+    chmod(dir.file("fakebin/kaz_fromvrml").c_str(), 0755);
+    tvtest::ProgramResult r = run("alone/kaz_filter", dir.file("fakebin") + ":/usr/bin:/bin");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_TRUE(contains(r.err, "INFO   : VRML conversion failed\n")) << r.err;
+    EXPECT_TRUE(contains(r.err, "Load error!\n")) << r.err;
+    EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+    EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
+  }
+}
+
 // The blocks of a saved world, sorted; the first line (naming the file) left out.
 std::vector<std::string> blocks_of(const std::string& text) {
   std::vector<std::string> blocks;
