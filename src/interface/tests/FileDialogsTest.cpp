@@ -352,7 +352,10 @@ TEST_F(FileDialogs, ObjectsCopiedHereArePastedInASecondModeller) {
     return outcome.succeeded();
   };
   bool pasted = false;
-  if (menu("66", "127")) {  // Edit > Paste
+  // A search can fail when another test's window goes away meanwhile: try again.
+  bool chosen = false;
+  for (int attempt = 0; attempt < 5 && !chosen; attempt++) chosen = menu("66", "127");
+  if (chosen) {  // Edit > Paste
     tvtest::processEvents(app, 1500);
     SbTime end = SbTime::getTimeOfDay() + 30.0;
     while (!pasted && SbTime::getTimeOfDay() < end) {

@@ -1,6 +1,9 @@
 // The ray tracer stand-ins and the image converter, run from the staged
 // installation.
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
 #include <signal.h>
 #include <unistd.h>
 
@@ -161,14 +164,19 @@ TEST(RayPaint, ShowsTheImageInAWindowUntilStopped) {
   how.folder = dir.path().c_str();
   pid_t pid;
   ASSERT_EQ(tvproc::start(argv, how, &pid), 0);
-  // xdotool waits for the window itself.
-  const char* search[] = {"xdotool", "search", "--sync", "--name", "^raypaint: scene.ray$",
-                          nullptr};
-  char* text = nullptr;
-  size_t length = 0;
-  tvproc::Outcome found = tvproc::capture(search, &text, &length, tvproc::Spawn(), 60000);
-  free(text);
-  bool shown = found.succeeded() && length > 0;
+  // Asks xdotool until the window is there; a search can also fail on its
+  // own when another test's window goes away during its walk of the tree.
+  const char* search[] = {"xdotool", "search", "--name", "^raypaint: scene.ray$", nullptr};
+  bool shown = false;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+       !shown && std::chrono::steady_clock::now() < end;) {
+    char* text = nullptr;
+    size_t length = 0;
+    tvproc::Outcome found = tvproc::capture(search, &text, &length, tvproc::Spawn(), 10000);
+    free(text);
+    shown = found.succeeded() && length > 0;
+    if (!shown) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
   EXPECT_TRUE(shown);
   EXPECT_EQ(rleSize(dir.file("out.rle")), "40 30");
   kill(pid, SIGHUP);
