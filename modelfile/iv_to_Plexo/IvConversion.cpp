@@ -1,8 +1,6 @@
 // Inventor into a model file: the source is first normalised by ivcat into a
 // temporary ASCII file, started without a shell, then read.
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -12,8 +10,7 @@
 #include "IvReader.h"
 #include "PlexoFileIO.h"
 #include "ScratchFolder.h"
-
-extern char** environ;
+#include "tv_process.h"
 
 const char* const FileExtension = "iv";
 const char* const Description = "IRIS Inventor";
@@ -23,15 +20,9 @@ namespace {
 
 // Runs ivcat on the source; true when it ran and left a file.
 bool Normalise(const char* source, const std::string& output) {
-  std::string program = "ivcat", expand = "-f", to = "-o", out = output, end = "--", in = source;
-  char* argv[] = {program.data(), expand.data(), to.data(), out.data(), end.data(), in.data(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "ivcat", nullptr, nullptr, argv, environ) != 0) return false;
-  int status;
-  while (waitpid(pid, &status, 0) < 0) {
-  }
+  const char* argv[] = {"ivcat", "-f", "-o", output.c_str(), "--", source, nullptr};
   struct stat st;
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 && stat(output.c_str(), &st) == 0 && st.st_size > 0;
+  return tvproc::run(argv).succeeded() && stat(output.c_str(), &st) == 0 && st.st_size > 0;
 }
 
 }  // namespace

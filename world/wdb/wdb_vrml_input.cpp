@@ -2,9 +2,7 @@
 
 #include <fcntl.h>
 #include <limits.h>
-#include <spawn.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,9 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "tv_process.h"
 #include "wdb_scratch.h"
-
-extern char** environ;
 
 namespace {
 
@@ -49,13 +46,11 @@ bool wdb_start_converter(const char* input_path, const char* base_name, WDB_Conv
   }
   std::string program = converter_program();
   const char* argv[] = {program.c_str(), "-tmp", base_name, nullptr};
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_adddup2(&actions, input, STDIN_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, fds[1], STDOUT_FILENO);
+  tvproc::Spawn how;
+  how.stdinFd = input;
+  how.stdoutFd = fds[1];
   pid_t pid;
-  int error = posix_spawnp(&pid, argv[0], &actions, nullptr, const_cast<char* const*>(argv), environ);
-  posix_spawn_file_actions_destroy(&actions);
+  int error = tvproc::start(argv, how, &pid);
   close(input);
   close(fds[1]);
   if (error != 0) {
@@ -65,7 +60,7 @@ bool wdb_start_converter(const char* input_path, const char* base_name, WDB_Conv
   converter.output = fdopen(fds[0], "r");
   if (converter.output == nullptr) {
     close(fds[0]);
-    waitpid(pid, nullptr, 0);
+    tvproc::wait(pid);
     return false;
   }
   converter.pid = pid;
@@ -76,13 +71,7 @@ bool wdb_finish_converter(WDB_Converter& converter) {
   if (converter.output != nullptr) fclose(converter.output);
   converter.output = nullptr;
   bool succeeded = false;
-  if (converter.pid > 0) {
-    int status = 0;
-    pid_t waited;
-    while ((waited = waitpid(converter.pid, &status, 0)) < 0 && errno == EINTR) {
-    }
-    succeeded = waited == converter.pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  }
+  if (converter.pid > 0) succeeded = tvproc::wait(converter.pid).succeeded();
   converter.pid = -1;
   return succeeded;
 }
