@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "PrivateDisplay.h"
+#include "tvbench/Display.h"
 #include "irisgl/gl.h"
 
 namespace {
@@ -213,10 +213,10 @@ BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv) {
-  EnsureDisplay();
+  tvbench::ensureDisplay();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  EndPrivateDisplay();
+  tvbench::stopDisplay();
   return 0;
 }

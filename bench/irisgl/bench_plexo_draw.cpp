@@ -12,7 +12,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "PrivateDisplay.h"
+#include "tvbench/Display.h"
 #include "irisgl/gl.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
@@ -144,10 +144,10 @@ BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 BENCHMARK(BM_PlexoClickPick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv) {
-  EnsureDisplay();
+  tvbench::ensureDisplay();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  EndPrivateDisplay();
+  tvbench::stopDisplay();
   return 0;
 }

@@ -10,6 +10,8 @@
 // DISPLAY a private Xvfb is started.
 #include <benchmark/benchmark.h>
 
+#include "tvbench/Display.h"
+
 #include <GL/gl.h>
 #include <GL/glx.h>
 #include <Xm/DrawingA.h>
@@ -35,29 +37,6 @@ const int Frames = 30;
 const int Geometries = 40;
 const int TrianglesPerGeometry = 250;  // 10,000 in all
 
-pid_t xvfb = 0;
-
-void EnsureDisplay() {
-  if (getenv("DISPLAY") && *getenv("DISPLAY")) return;
-  int fds[2];
-  if (pipe(fds) != 0) return;
-  xvfb = fork();
-  if (xvfb == 0) {
-    close(fds[0]);
-    std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24", "-nolisten", "tcp",
-           "+extension", "GLX", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(fds[1]);
-  char number[16] = {0};
-  ssize_t n = read(fds[0], number, sizeof number - 1);
-  close(fds[0]);
-  if (n > 0) {
-    std::string display = ":" + std::string(number, strcspn(number, "\n"));
-    setenv("DISPLAY", display.c_str(), 1);
-  }
-}
 
 // The scene: each geometry a strip of triangles in a band of the picture.
 struct Corner {
@@ -255,16 +234,13 @@ BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(Frames)->Us
 BENCHMARK(BM_LibraryPassAt50Hz)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
 
 int main(int argc, char** argv) {
-  EnsureDisplay();
+  tvbench::ensureDisplay();
   printf("peer: the same 10,000 triangles with plain OpenGL immediate mode into a GLX window of the same size\n");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   if (libraryTriangles != peerTriangles)
     fprintf(stderr, "triangle counts differ: library %d, peer %d\n", libraryTriangles, peerTriangles);
-  if (xvfb > 0) {
-    kill(xvfb, SIGTERM);
-    waitpid(xvfb, nullptr, 0);
-  }
+  tvbench::stopDisplay();
   return libraryTriangles == peerTriangles ? 0 : 1;
 }
