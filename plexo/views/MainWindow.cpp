@@ -163,12 +163,19 @@ void SwitchMainMenuBar() {
   DirtyWindow(MainWindow);
 }
 
+// A viewport being shut (the current window then) leaves its slot, so that
+// nothing reaches it afterwards, also while its parent's other children close.
+void ForgetViewport() {
+  for (Window *&v : Viewport)
+    if (v == CurrentWindow) v = nullptr;
+}
+
 void OpenViewport(int index) {
   char title[32];
   snprintf(title, sizeof title, " Subview %d", index);
   PushWindow();
   Window *w = OpenWindow(title, WindowSubwindow | (SingleWhenStill ? 0 : WindowDoubleBuffer), 0,
-                         EnterViewport, DrawView, CheckView, nullptr, sizeof(ViewportData),
+                         EnterViewport, DrawView, CheckView, ForgetViewport, sizeof(ViewportData),
                          MainWindow);
   Viewport[index] = w;
   *DataOf(w) = {index, -1, -1, -1, -1};
