@@ -89,6 +89,20 @@ YqnSplineSetKit* readCurve(const char* text) {
 SoNodeKitListPart* listOf(SoBaseKit* kit, const char* name) {
   return (SoNodeKitListPart*)kit->getPart(name, TRUE);
 }
+
+// The number of curves in the kit's list part, made or not.
+int curveCount(SoBaseKit* kit, const char* name) {
+  SoNodeKitListPart* list = (SoNodeKitListPart*)kit->getPart(name, FALSE);
+  return list ? list->getNumChildren() : 0;
+}
+
+// Curve n of the list part (the first when n is out of range), or null.
+YqnSplineSetKit* curveAt(SoBaseKit* kit, const char* name, int n) {
+  int count = curveCount(kit, name);
+  if (count == 0) return nullptr;
+  if (n < 0 || n >= count) n = 0;
+  return (YqnSplineSetKit*)listOf(kit, name)->getChild(n);
+}
 }  // namespace
 
 const char* YqnPotterKit::defaultSectionText() { return sectionText; }
@@ -107,17 +121,9 @@ YqnPotterKit* YqnPotterKit::newDefault() {
 
 // ---- curves -------------------------------------------------------------------
 
-int YqnPotterKit::getNumProfiles() {
-  SoNodeKitListPart* list = (SoNodeKitListPart*)getPart("profile", FALSE);
-  return list ? list->getNumChildren() : 0;
-}
+int YqnPotterKit::getNumProfiles() { return curveCount(this, "profile"); }
 
-YqnSplineSetKit* YqnPotterKit::getProfile(int n) {
-  int count = getNumProfiles();
-  if (count == 0) return nullptr;
-  if (n < 0 || n >= count) n = 0;
-  return (YqnSplineSetKit*)listOf(this, "profile")->getChild(n);
-}
+YqnSplineSetKit* YqnPotterKit::getProfile(int n) { return curveAt(this, "profile", n); }
 
 void YqnPotterKit::insertProfile(YqnSplineSetKit* curve, int position) {
   SoNodeKitListPart* list = listOf(this, "profile");
@@ -143,17 +149,9 @@ void YqnPotterKit::setProfile(YqnSplineSetKit* curve, int position) {
   updateSectionIndex(-1, 1);
 }
 
-int YqnPotterKit::getNumSections() {
-  SoNodeKitListPart* list = (SoNodeKitListPart*)getPart("section", FALSE);
-  return list ? list->getNumChildren() : 0;
-}
+int YqnPotterKit::getNumSections() { return curveCount(this, "section"); }
 
-YqnSplineSetKit* YqnPotterKit::getSection(int n) {
-  int count = getNumSections();
-  if (count == 0) return nullptr;
-  if (n < 0 || n >= count) n = 0;
-  return (YqnSplineSetKit*)listOf(this, "section")->getChild(n);
-}
+YqnSplineSetKit* YqnPotterKit::getSection(int n) { return curveAt(this, "section", n); }
 
 void YqnPotterKit::insertSection(YqnSplineSetKit* curve, int position) {
   SoNodeKitListPart* list = listOf(this, "section");
