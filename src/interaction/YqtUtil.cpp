@@ -5,13 +5,15 @@
 #include "YqtBoxManip.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtEventCallback.h"
+#include "YqtFacesManip.h"
 
 void YqtUtil::init() {
   YqnUtil::init();
   YqnManipUtil::init();
   if (!YqtBoxManip::getClassTypeId().isBad()) return;  // registered once per process
-  // Waiting for the faces, spline, line and plane manipulators: their node
-  // classes are registered here, before the box manipulator, once they exist.
+  YqtFacesManip::initClass();
+  // Waiting for the spline, line and plane manipulators: their node classes
+  // are registered here, before the box manipulator, once they exist.
   YqtBoxManip::initClass();
   YqtCoordinate3Manip::initClass();
   // Scene files may hold the double-click node; nothing hooks it into event
