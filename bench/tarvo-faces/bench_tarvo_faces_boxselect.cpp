@@ -1,6 +1,7 @@
 // Box selection of faces over a grid of 500,000 points (about a million
 // triangles): the faces manipulator's rectangle (button 2 pressed, dragged
-// and released through an event action, as a view sends them) beside a
+// and released through an event action, as a view sends them, with the
+// selection box on as the Face Builder starts) beside a
 // plain linear scan peer that projects every point to the screen with the
 // view volume, marks those inside the rectangle and then takes every face
 // whose three corners are marked. Wall-clock, median of 7 runs after one
@@ -87,7 +88,6 @@ int main() {
   root->addChild(kit);
   YqtFacesManip* manip = new YqtFacesManip(root, kit, -1, 1, 1, nullptr, nullptr, nullptr);
   root->addChild(manip);
-  manip->setDoBoxManip(0);
 
   const int x0 = 200, y0 = 250, x1 = 700, y1 = 800;
   const int runs = 7;

@@ -17,6 +17,7 @@
 #include <Inventor/sensors/SoOneShotSensor.h>
 
 #include <algorithm>
+#include <iterator>
 #include <vector>
 
 #include "YqnFacesUtil.h"
@@ -237,9 +238,11 @@ int YqtFacesManip::faceStart(int face, int& count) const {
 void YqtFacesManip::rebuildHighlight() {
   const SoMFInt32& index = shape->coordIndex;
   const int n = index.getNum();
+  const int32_t* ix = index.getValues(0);
   std::vector<int32_t> faces;
+  faces.reserve(selFaces.getNum() * 4);
   for (int i = 0; i < selFaces.getNum(); i++) {
-    for (int p = selFaces[i]; p >= 0 && p < n && index[p] >= 0; p++) faces.push_back(index[p]);
+    for (int p = selFaces[i]; p >= 0 && p < n && ix[p] >= 0; p++) faces.push_back(ix[p]);
     faces.push_back(-1);
   }
   setValues(highlight->coordIndex, faces);
@@ -247,7 +250,7 @@ void YqtFacesManip::rebuildHighlight() {
 
 void YqtFacesManip::notifySelection() {
   int32_t* starts = selFaces.startEditing();
-  std::sort(starts, starts + selFaces.getNum());
+  if (!std::is_sorted(starts, starts + selFaces.getNum())) std::sort(starts, starts + selFaces.getNum());
   selFaces.finishEditing();
   rebuildHighlight();
   if (selectionCB) selectionCB(userData, this);
@@ -301,12 +304,16 @@ void YqtFacesManip::selectFaces(SoMFInt32* points, int add) {
   if (!add) selFaces.setNum(0);
   SoMFInt32 found;
   YqnFacesUtil::getFaces(nullptr, shape->coordIndex, *points, found, 1);
-  std::vector<int32_t> starts(selFaces.getValues(0), selFaces.getValues(0) + selFaces.getNum());
-  std::vector<int32_t> sorted = starts;
-  std::sort(sorted.begin(), sorted.end());
-  for (int i = 0; i < found.getNum(); i++)
-    if (!std::binary_search(sorted.begin(), sorted.end(), found[i])) starts.push_back(found[i]);
-  setValues(selFaces, starts);
+  if (selFaces.getNum() == 0) {
+    selFaces.copyFrom(found);  // ascending already
+  } else {
+    std::vector<int32_t> starts(selFaces.getValues(0), selFaces.getValues(0) + selFaces.getNum());
+    std::sort(starts.begin(), starts.end());
+    std::vector<int32_t> merged;
+    std::set_union(starts.begin(), starts.end(), found.getValues(0), found.getValues(0) + found.getNum(),
+                   std::back_inserter(merged));
+    setValues(selFaces, merged);
+  }
   notifySelection();
 }
 
