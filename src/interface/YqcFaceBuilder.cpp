@@ -9,6 +9,8 @@
 
 #include <cstdio>
 
+#include "YqcCommands.h"
+#include "YqcDialogFrame.h"
 #include "YqcDialogHelpers.h"
 #include "YqcDisplayStyle.h"
 #include "YqmMain.h"
@@ -269,4 +271,10 @@ void YqcChiselerFaces(Widget, XtPointer, XtPointer) {
   YqmXt::setCursor(YqmXt::BUSY);
   YqcFacesInit();
   YqmXt::setCursor(YqmXt::NORMAL);
+}
+
+// Edit > Merge: the selected objects become one Faces object.
+void YqcMerge(Widget, XtPointer, XtPointer) {
+  if (!YqcHelpModeRule("Merge")) return;
+  if (YqsFaces* op = faces()) op->merge(1, 1);
 }

@@ -31,7 +31,7 @@ WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
 WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
-WAITING_COMMAND(YqcMerge) WAITING_COMMAND(YqcChiselerMold)
+WAITING_COMMAND(YqcChiselerMold)
 WAITING_COMMAND(YqcInline)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).

@@ -20,12 +20,14 @@
 #include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
 #include "YqcMoldDialog.h"
+#include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnFacesUtil.h"
 #include "YqnTarvoKit.h"
+#include "YqnUtil.h"
 #include "YqsFaces.h"
 #include "YqtFacesManip.h"
 #include "YqtUndo.h"
@@ -226,6 +228,23 @@ TEST_F(FaceBuilderDialog, StartReducesAndStopDuringARunPutsTheObjectBack) {
   EXPECT_EQ(undoLabel(), "Reduce Faces");
   YqtUndo::undo(1);
   EXPECT_EQ(indexOf(kit), before);
+}
+
+TEST_F(FaceBuilderDialog, EditMergeJoinsTheSelectionIntoOneFacesObject) {
+  YqnTarvoKit* a = addGrid("left", 3);
+  YqnTarvoKit* b = addGrid("right", 4);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(a);
+  YQM_MAIN.projectMgr->selectObj(b);
+  press(yqiTitleMerge);
+  SoSeparatorKit* merged = YQM_MAIN.projectMgr->getObj("left");
+  ASSERT_NE(merged, nullptr);
+  EXPECT_NE(merged, a);
+  EXPECT_EQ(YqnTarvoKit::getType(merged), YqnTarvoKit::FACES);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("right"), nullptr);
+  EXPECT_EQ(YqnUtil::getNumTriangles(merged), 8 + 18);
+  YqtUndo::undo(1);
+  EXPECT_NE(YQM_MAIN.projectMgr->getObj("right"), nullptr);
 }
 
 TEST_F(FaceBuilderDialog, MoldLayoutBuildsTheToolListAndAnUnsetHotToggle) {

@@ -275,6 +275,17 @@ TEST_F(FaceBuilder, TargetsFollowPercentOrCountAndComplexityOneChangesNothing) {
   EXPECT_EQ(faces->reduceSetThreshold(77, 0), 77);
   EXPECT_EQ(faces->changeComplexity(kit, 1.0f), 0);
   EXPECT_EQ(faces->getNumTriangles(nullptr), 1001);
+  faces->deactivate(0);
+
+  // The complexity tool reduces a Faces object the Face Builder is not editing.
+  YqnTarvoKit* other = grid("other", 11);  // 200 triangles
+  ASSERT_EQ(faces->changeComplexity(other, 0.5f), 1);
+  EXPECT_EQ(faces->getReduceTarget(), 100);
+  EXPECT_LT(YqnUtil::getNumTriangles(other), 200);
+  EXPECT_EQ(faces->object, nullptr);
+  EXPECT_EQ(undoLabel(), "Reduce Faces");
+  YqtUndo::undo(1);
+  EXPECT_EQ(YqnUtil::getNumTriangles(other), 200);
 }
 
 TEST_F(FaceBuilder, DeletingTheSelectedRegionNeedsASelection) {
