@@ -15,6 +15,7 @@
 #include <Inventor/nodes/SoMaterialBinding.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
 #include <vector>
@@ -189,6 +190,23 @@ TEST_F(FacesManip, CtrlClicksBuildAFaceThatOneUndoRemoves) {
   EXPECT_EQ(pointsOf().getNum(), 9);
   key(SoKeyboardEvent::Z, true, true);
   EXPECT_EQ(faceCount(), 10) << "Ctrl+Shift+Z redoes";
+}
+
+TEST_F(FacesManip, NewPointsOfAMovedObjectAreKeptInItsOwnSpace) {
+  root->removeChild(manip);
+  SoTransform* xform = (SoTransform*)kit->getPart("transform", TRUE);
+  xform->translation.setValue(0.5f, 0, 0);
+  manip = new YqtFacesManip(root, kit, -1, 1, 1, this, changedCB, selectedCB);
+  root->addChild(manip);
+  // The lower-left square now lies at x -0.5 .. 0.5 in the view.
+  rectangle(px(-0.7f), px(-1.2f), px(0.7f), px(0.2f));
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+  click(px(1.6f), px(-1.8f), false, true);
+  click(px(1.9f), px(-1.8f), false, true);
+  click(px(1.9f), px(-1.2f), false, true);
+  send(new SoLocation2Event, px(1.5f), px(1.9f));
+  ASSERT_EQ(pointsOf().getNum(), 12);
+  EXPECT_TRUE(pointsOf()[9].equals(SbVec3f(1.1f, -1.8f, 0), 1e-4f)) << "the view position less the translation";
 }
 
 TEST_F(FacesManip, ClickingTheLastPointAgainFinishesAndShortFacesAreDropped) {
