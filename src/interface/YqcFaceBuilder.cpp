@@ -111,14 +111,18 @@ void YqcFacesReduceThresInit(int count, int isReference) {
   XmTextFieldSetString(yqiFacesReduceThresText, text);
 }
 
+int YqcFacesStopReduction() {
+  YqsFaces* op = faces();
+  if (!op || !op->isReducing()) return 0;
+  op->reduceStop();
+  return 1;
+}
+
 void YqcChiselCancelFaces(Widget, XtPointer clientData, XtPointer) {
   if (!shell) return;
   YqsFaces* op = faces();
   // A run in progress is stopped first; the window closes on the next try.
-  if (op && op->isReducing()) {
-    op->reduceStop();
-    return;
-  }
+  if (YqcFacesStopReduction()) return;
   YqmXt::destroyShell(shell, clientData, 1);
   YqcFacesReduceCancel(nullptr, nullptr, nullptr);
   if (op) op->deactivate(0);

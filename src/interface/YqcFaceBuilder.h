@@ -25,6 +25,8 @@ void YqcFacesSetCount(int triangles);
 void YqcFacesModeInit(int mode);
 void YqcFacesLabelInit();
 void YqcFacesReduceThresInit(int count, int isReference);
+// Stops a reduction in progress, keeping what it reached; 1 when one ran.
+int YqcFacesStopReduction();
 
 void YqcChiselCancelFaces(Widget, XtPointer, XtPointer);
 void YqcFacesObjectName(Widget, XtPointer, XtPointer);

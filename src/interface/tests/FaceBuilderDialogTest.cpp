@@ -230,6 +230,23 @@ TEST_F(FaceBuilderDialog, StartReducesAndStopDuringARunPutsTheObjectBack) {
   EXPECT_EQ(indexOf(kit), before);
 }
 
+TEST_F(FaceBuilderDialog, ClosingTheMainWindowDuringARunStopsItAndKeepsItsResult) {
+  YqnTarvoKit* kit = addGrid("wave", 31);
+  YqcChiselerFaces(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  press(yqiFacesReduce);
+  click(yqiFacesReduceAll);
+  const std::vector<int32_t> before = indexOf(kit);
+  XtAppAddTimeOut(app, 0, [](XtPointer, XtIntervalId*) { YqcExit(nullptr, (XtPointer)1, nullptr); }, nullptr);
+  op()->reduceSetThreshold(100, 0);
+  press(yqiReduceStart);
+  EXPECT_FALSE(op()->isReducing());
+  EXPECT_NE(YqcFacesGetDialog(), nullptr) << "still running, the modeller did not exit";
+  EXPECT_EQ(undoLabel(), "Reduce Faces") << "a stopped run keeps its step";
+  YqtUndo::undo(1);
+  EXPECT_EQ(indexOf(kit), before);
+}
+
 TEST_F(FaceBuilderDialog, EditMergeJoinsTheSelectionIntoOneFacesObject) {
   YqnTarvoKit* a = addGrid("left", 3);
   YqnTarvoKit* b = addGrid("right", 4);
