@@ -245,6 +245,17 @@ TEST_F(FaceBuilder, AssigningAMaterialGivesASharedIndexANewNumberOnce) {
   faces->setMaterialBinding(box, SoMaterialBinding::OVERALL);
   EXPECT_EQ(values(materials), (std::vector<int32_t>{-1}));
   EXPECT_EQ(faces->getCurrentMaterialIndex(), -1);
+
+  // Per vertex: every index entry of a selected point takes the new index.
+  faces->setMaterialBinding(box, SoMaterialBinding::PER_VERTEX_INDEXED);
+  EXPECT_EQ(materials.getNum(), indexOf(box).getNum());
+  SoMFInt32 corner;
+  corner.set1Value(0, 7);
+  faces->getFacesManip()->getBoxManip()->selectCoords(&corner, 0);
+  EXPECT_EQ(faces->getMaterialVertex(material, 0), 0);
+  EXPECT_EQ(faces->getMaterialVertex(material, 1), 3);
+  for (int i = 0; i < indexOf(box).getNum(); i++)
+    if (indexOf(box)[i] >= 0) EXPECT_EQ(materials[i], indexOf(box)[i] == 7 ? 3 : 0) << i;
   material->unref();
 }
 
