@@ -59,6 +59,7 @@ YqmMainWindow::YqmMainWindow(SoSelection* sel, Widget parent)
       mainForm(nullptr),
       mainViewer(nullptr),
       selection(sel) {
+  YqxViewer::buttonHelpCB = YqcIconGetHelp;
   Widget form = buildWidget(parent, "Tarvo");
   setBaseWidget(form);
   // The close goes through the exit command alone, never the component's own
@@ -133,6 +134,14 @@ void YqmMainWindow::removeViewer(YqxViewer* viewer) {
       delete viewer;
       return;
     }
+}
+
+Widget YqmMainWindow::materialEditorWindow() { return YqmToolMgr::materialEditorWindow(); }
+
+int YqmMainWindow::isViewing() { return mainViewer ? mainViewer->isViewing() : 0; }
+
+void YqmMainWindow::setViewing(int flag) {
+  if (mainViewer) mainViewer->setViewing(flag);
 }
 
 void YqmMainWindow::setRedraw(int flag) {
