@@ -23,7 +23,6 @@
 #include <cstring>
 
 #include "YqmHelp.h"
-#include "YqcCommands.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
@@ -88,6 +87,8 @@ Pixmap buttonPicture(Widget w, const char* text) {
 }
 
 }  // namespace
+
+XtCallbackProc YqxViewer::buttonHelpCB = nullptr;
 
 const char* YqxViewer::kindName(int kind) {
   return (kind >= 0 && kind <= 9) ? kKindNames[kind] : "None";
@@ -675,8 +676,10 @@ void YqxViewer::buildAppButtons(SoXtViewer* viewer, int slot) {
     XtVaSetValues(b, XmNlabelType, XmPIXMAP, XmNlabelPixmap, picture, XmNwidth, 28, XmNheight,
                   28, nullptr);
     XtAddCallback(b, XmNactivateCallback, appButtonCB, (XtPointer)(long)i);
-    XtAddCallback(b, XmNarmCallback, YqcIconGetHelp, (XtPointer)1);
-    XtAddCallback(b, XmNdisarmCallback, YqcIconGetHelp, (XtPointer)0);
+    if (buttonHelpCB) {
+      XtAddCallback(b, XmNarmCallback, buttonHelpCB, (XtPointer)1);
+      XtAddCallback(b, XmNdisarmCallback, buttonHelpCB, (XtPointer)0);
+    }
     full->addAppPushButton(b);
     buttons[slot][i] = b;
   }

@@ -87,6 +87,9 @@ class YqxViewer : public SoXtComponent {
   void setBackgroundColor(const SbColor& color);
   SoSeparator* getRoot() { return root; }
   static const char* kindName(int kind);
+  // Called with 1 when a viewer button is armed and 0 when it is disarmed:
+  // the main window's icon help. None by default.
+  static XtCallbackProc buttonHelpCB;
 
  protected:
   Widget buildWidget(Widget parent, const char* name);
