@@ -39,6 +39,7 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmMainWindow.h"
+#include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
@@ -401,6 +402,28 @@ TEST_F(RenderDialogs, SubwindowIsDraggedInTheMainViewOrTyped) {
   EXPECT_FALSE(tool()->isEditingSubwindow());
   kit->minCoord.setValue(0.05f, 0.05f);
   kit->maxCoord.setValue(0.95f, 0.95f);
+}
+
+// The render windows are window settings: open ones are written VISIBLE,
+// and VISIBLE opens them.
+TEST_F(RenderDialogs, RenderWindowsAreKeptInTheWindowSettings) {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  ASSERT_EQ(YqcRenderOptionsGetDialog(), nullptr);
+  store->setString("Footlamp.renderOptions", "VISIBLE", 1);
+  tvtest::processEvents(app, 20);
+  EXPECT_NE(YqcRenderOptionsGetDialog(), nullptr);
+  push(YqcRenderRenderProcessSheet);
+  std::string path = scratch->file("windows.rc");
+  FILE* f = fopen(path.c_str(), "w");
+  store->write(f);
+  fclose(f);
+  std::string text = tvtest::readFile(path);
+  for (const char* name : {"Footlamp.renderOptions", "Footlamp.processSheet"})
+    EXPECT_NE(text.find(std::string(name) + ":"), std::string::npos) << name;
+  EXPECT_STREQ(store->getString("Footlamp.processSheet"), "VISIBLE");
+  EXPECT_STREQ(store->getString("Footlamp.imageUtilities"), "INVISIBLE");
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
 }
 
 TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
