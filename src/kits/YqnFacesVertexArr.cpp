@@ -40,14 +40,18 @@ int YqnFacesVertex::purgeTri() {
   int first = 0;
   while (first < count && getTri(first) != -1) first++;
   if (first == count) return 0;
-  int kept = 0;
-  for (int i = 0; i < count; i++)
-    if (getTri(i) != -1) setTri(kept++, getTri(i));
-  bool found = kept < count;
+  int kept = first;
+  for (int i = first + 1; i < count; i++) {
+    int face = getTri(i);
+    if (face == -1) continue;
+    if (kept < INSIDE) inside[kept] = face;
+    else overflow[kept - INSIDE] = face;
+    kept++;
+  }
   count = kept;
   if (count <= INSIDE) overflow.clear();
   else overflow.resize(count - INSIDE);
-  return found ? 1 : 0;
+  return 1;
 }
 
 // ---- the array --------------------------------------------------------------------
@@ -200,24 +204,19 @@ void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
   for (FaceGeometry& g : geometry) g.area = -1;
 }
 
-const YqnFacesVertexArr::FaceGeometry& YqnFacesVertexArr::faceGeometry(const int32_t* index,
-                                                                       int face,
-                                                                       FaceGeometry& scratch) {
-  bool cached = index == geometryIndex && face >= 0 && faceSlot(face) < (int)geometry.size();
-  FaceGeometry& g = cached ? geometry[faceSlot(face)] : scratch;
-  if (cached && g.area >= 0) return g;
-  if (!cached) {
+void YqnFacesVertexArr::measureFace(const int32_t* index, int face, FaceGeometry& g) {
+  if (index != geometryIndex) {
     pointList = points->getValues(0);
     pointCount = points->getNum();
   }
   YqnFacesUtil::getFaceNormal(pointList, pointCount, index + face, g.normal);
   g.area = YqnFacesUtil::getFaceArea(pointList, pointCount, index + face);
-  return g;
 }
 
-// The faces around a vertex are linked through sorted edge lists: the face
+// The faces around a vertex are linked across their shared edges: the face
 // across the edge to a face's previous corner is the one whose next corner
-// that is, found by binary search instead of by trying every pair.
+// that is, found by a scan of a small ring or by binary search in a sorted
+// edge list of a large one, never by trying every pair of a large ring.
 int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) {
   YqnFacesVertex& vertex = vertices[v];
   vertex.purgeTri();
@@ -230,8 +229,6 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   static std::vector<Triangle> tri;
   static std::vector<std::pair<int, int>> byNext;
   static std::vector<SbVec3f> normals;
-  static std::vector<int> ring;
-  static std::vector<char> marks;
   tri.assign(n, Triangle());
   for (int i = 0; i < n; i++) {
     tri[i].face = vertex.getTri(i);
@@ -301,16 +298,10 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
-    ring.clear();
-    marks.clear();
     for (int i = 0, cur = start; i < n; i++) {
-      ring.push_back(tri[cur].face);
-      marks.push_back(tri[cur].marked);
+      vertex.setTri(i, tri[cur].face);
+      if (tri[cur].marked) vertex.split = i;
       cur = tri[cur].backward == -1 ? 0 : tri[cur].backward;
-    }
-    for (int i = 0; i < n; i++) {
-      vertex.setTri(i, ring[i]);
-      if (marks[i]) vertex.split = i;
     }
   }
   return 1;

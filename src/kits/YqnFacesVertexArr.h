@@ -92,7 +92,16 @@ class YqnFacesVertexArr {
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
-  const FaceGeometry& faceGeometry(const int32_t* index, int face, FaceGeometry& scratch);
+  const FaceGeometry& faceGeometry(const int32_t* index, int face, FaceGeometry& scratch) {
+    if (index == geometryIndex && face >= 0 && faceSlot(face) < (int)geometry.size()) {
+      FaceGeometry& g = geometry[faceSlot(face)];
+      if (g.area < 0) measureFace(index, face, g);
+      return g;
+    }
+    measureFace(index, face, scratch);
+    return scratch;
+  }
+  void measureFace(const int32_t* index, int face, FaceGeometry& g);
   void forgetFace(int face) {
     if (face >= 0 && faceSlot(face) < (int)geometry.size()) geometry[faceSlot(face)].area = -1;
   }
