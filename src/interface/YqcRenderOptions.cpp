@@ -21,6 +21,7 @@
 #include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
 #include "YqiLayout.h"
+#include "YqiTitleBar.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
@@ -84,7 +85,7 @@ void updateProgramUI() {
     snprintf(text, sizeof text, "Render Options           %s", t->programName);
   yqi::setTitle(yqiRenderOptionsDialog, text);
   int rayTraced = strcmp(t->programName, "OpenGL") != 0;
-  for (Widget w : {yqiRenderTestRender, yqiRenderSubwindow, yqiRenderCutOff, yqiRenderShadows,
+  for (Widget w : {yqiRenderTestRender, yqiFootlampTestRender, yqiRenderSubwindow, yqiRenderCutOff, yqiRenderShadows,
                    yqiRenderFilter, yqiRenderFilterBox, yqiRenderFilterGaussian,
                    yqiRenderMaxRayDepth, yqiRenderLabel, yqiRenderLabel1, yqiRenderLabel2,
                    yqiRenderLabel3, yqiRenderLabel7, yqiRenderGridSizeLabel,

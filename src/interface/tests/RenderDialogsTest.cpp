@@ -33,6 +33,7 @@
 #include "YqcPaintOptions.h"
 #include "YqcRenderOptions.h"
 #include "YqiMessageBoxes.h"
+#include "YqiTitleBar.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -289,7 +290,7 @@ TEST_F(RenderDialogs, ProgramSelectionWindowChoosesTheProgramAndTitlesTheDialog)
   EXPECT_STREQ(tool()->programName, "OpenGL");
   EXPECT_FALSE(XtIsManaged(yqiRenderProgramSelection));
   EXPECT_EQ(dialogTitle(yqiRenderOptionsDialog), "Render Options           OpenGL");
-  for (Widget w : {yqiRenderSubwindow, yqiRenderCutOff, yqiRenderFilter, yqiRenderPriority,
+  for (Widget w : {yqiRenderSubwindow, yqiFootlampTestRender, yqiRenderCutOff, yqiRenderFilter, yqiRenderPriority,
                    yqiRenderGridSizeText, yqiRenderLabel7})
     EXPECT_FALSE(XtIsSensitive(w));
   EXPECT_TRUE(XtIsSensitive(yqiRenderSamples));
@@ -307,6 +308,7 @@ TEST_F(RenderDialogs, ProgramSelectionWindowChoosesTheProgramAndTitlesTheDialog)
   selectProgram("rayshade");
   EXPECT_EQ(dialogTitle(yqiRenderOptionsDialog), "Render Options           rayshade");
   EXPECT_TRUE(XtIsSensitive(yqiRenderSubwindow));
+  EXPECT_TRUE(XtIsSensitive(yqiFootlampTestRender));
   push(YqcCancelRenderOptions);
 }
 
