@@ -144,11 +144,13 @@ void YqcBackgroundImageCancel(Widget w, XtPointer clientData, XtPointer) {
   YqmXt::setCursor(YqmXt::BUSY, w);
   bool wasOpen = shell != nullptr;
   YqmXt::destroyShell(shell, clientData, 1);
-  // Closed by a view going away, no view is touched.
+  // Closed by a view going away, no view is touched, and the view edited is
+  // forgotten: it may be the one going.
   if (w && wasOpen && edited) {
     edited->setImageCache(1);
     edited->editColor(0);
   }
+  if (!w) edited = nullptr;
   shell = nullptr;
   YqmHelp* help = YQM_MAIN.help;
   if (help && help->isHelpMode())

@@ -172,6 +172,9 @@ TEST_F(BackgroundImageDialog, OpensForOneViewAtATime) {
   XtDestroyWidget(top);
   settle();
   EXPECT_EQ(YqcBackgroundImageGetDialog(), nullptr);
+  // The dialog's controls no longer reach the view that went.
+  YqcBackgroundImageRemove(nullptr, nullptr, nullptr);
+  YqcBackgroundImageSizeType(yqiBackgroundImageZoom, nullptr, nullptr);
 }
 
 TEST_F(BackgroundImageDialog, SizeTypeSlidersAndFieldsDriveTheView) {
