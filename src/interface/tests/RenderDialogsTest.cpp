@@ -366,6 +366,7 @@ TEST_F(RenderDialogs, SubwindowIsDraggedInTheMainViewOrTyped) {
   EXPECT_EQ(kit->renderSubwindow.getValue(), 1);
   ASSERT_TRUE(XtIsManaged(yqiRenderSubwindowSize));
   EXPECT_FALSE(XtIsSensitive(YqcRenderOptionsGetDialog()));
+  EXPECT_TRUE(XtIsSensitive(yqiRenderSubwindowMinX)) << "the size dialog stays usable";
   EXPECT_TRUE(tool()->isEditingSubwindow());
   EXPECT_FALSE(viewer->isViewing());
   EXPECT_EQ(fieldText(yqiRenderSubwindowMinX), std::to_string((int)(0.05f * w)));
