@@ -103,7 +103,7 @@ void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
 // gathers every new edge as a fan's apex would: after many removals such
 // corners would be shared by dozens of faces. False for any other polygon.
 bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
-                 SoMFInt32& output) {
+                 std::vector<int32_t>& output) {
   int n = (int)polygon.size() - 1;  // the list ends with -1
   if (n < 3) return false;
   const SbVec3f* p = coords.getValues(0);
@@ -119,9 +119,9 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
     const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
     if (dot3(cross3(minus3(b, a), minus3(c, b)), normal) <= 1e-12f) return false;
   }
-  int start = output.getNum();
-  output.setNum(start + 4 * (n - 2));
-  int32_t* out = output.startEditing() + start;
+  size_t start = output.size();
+  output.resize(start + 4 * (n - 2));
+  int32_t* out = output.data() + start;
   for (int low = 0, high = n - 1, t = 0; high - low > 1; t++, out += 4) {
     if (t % 2 == 0) {
       out[0] = polygon[low];
@@ -136,7 +136,17 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
     }
     out[3] = -1;
   }
-  output.finishEditing();
+  return true;
+}
+
+// Fills a hole with triangles appended to output: directly when it is convex,
+// else with the tessellator. False when it cannot be filled.
+bool fillHole(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
+              std::vector<int32_t>& output, SoMFInt32& scratch) {
+  if (fanIfConvex(coords, polygon, output)) return true;
+  scratch.setNum(0);
+  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, scratch, 1)) return false;
+  output.insert(output.end(), scratch.getValues(0), scratch.getValues(0) + scratch.getNum());
   return true;
 }
 
@@ -400,7 +410,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   std::vector<int32_t> polygon, second;
   std::vector<int> ring, faces;
   std::vector<std::pair<int, int>> rim;
-  SoMFInt32 triangles;
+  std::vector<int32_t> triangles;
+  SoMFInt32 tessellated;
   for (int v : vertexOrder(selection, selected)) {
     YqnFacesVertex& vertex = vertices[v];
     int n = vertex.getNumTri();
@@ -435,14 +446,10 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     }
     polygon.push_back(-1);
     second.push_back(-1);
-    triangles.setNum(0);
-    if (!fanIfConvex(coords, polygon, triangles) &&
-        YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1))
-      continue;
-    if (splitHole && !fanIfConvex(coords, second, triangles) &&
-        YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
-      continue;
-    int made = triangles.getNum() / 4;
+    triangles.clear();
+    if (!fillHole(coords, polygon, triangles, tessellated)) continue;
+    if (splitHole && !fillHole(coords, second, triangles, tessellated)) continue;
+    int made = (int)triangles.size() / 4;
     int removed = n - made;
     if (removed <= 0 || made > n) continue;
     // An edge of the new triangles that is not on the hole's rim must not
