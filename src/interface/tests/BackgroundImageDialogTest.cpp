@@ -178,8 +178,10 @@ TEST_F(BackgroundImageDialog, OpensForOneViewAtATime) {
 }
 
 TEST_F(BackgroundImageDialog, SizeTypeSlidersAndFieldsDriveTheView) {
-  YqcTitleBackgroundImage(nullptr, nullptr, nullptr);
+  // Reopened from the window settings, for the main view.
+  YQM_MAIN.resourceMgr->setString("Footlamp.backgroundImage", "VISIBLE", 1);
   settle();
+  ASSERT_NE(YqcBackgroundImageGetDialog(), nullptr);
   YqxViewer* view = mainView();
   load(writeImage(scratch->file("pictures/sky.rgb")));
   ASSERT_STREQ(view->getImageName(), scratch->file("pictures/sky.rgb").c_str());
