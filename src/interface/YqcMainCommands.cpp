@@ -75,3 +75,5 @@ void Yqc2DViewerBottom(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::BOTT
 void Yqc3dViewerExaminer(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::EXAMINER); }
 void Yqc3DViewerWalk(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::WALK); }
 void Yqc3DViewerFly(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::FLY); }
+
+void YqcSetGlobalSensitive(int) {}

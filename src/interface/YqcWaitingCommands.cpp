@@ -44,7 +44,6 @@ WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
 WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
 WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
-WAITING_COMMAND(YqcTitleBackgroundImage)
 WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
@@ -64,7 +63,6 @@ WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
 WAITING_QUERY(YqcCameraControlGetDialog)
-WAITING_QUERY(YqcBackgroundImageGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

@@ -67,6 +67,11 @@ class YqxViewer : public SoXtComponent {
   int getImageInteractive();
   void activateBackgroundImage();
 
+  // The background image dialog, which lives above the views: opens it for
+  // the view given as client data, and closes it. Set by the dialog.
+  static XtCallbackProc _backgroundDialogCB;
+  static XtCallbackProc _backgroundDialogCloseCB;
+
   void editColor(int on);
   int getCameraHeadlight(SoSwitch* viewerSwitch);
   int setCameraHeadlight(SoSwitch* viewerSwitch);
@@ -111,6 +116,7 @@ class YqxViewer : public SoXtComponent {
   std::vector<SoCamera*> cameras;
   YqxGrid* grid;
   SoNode* backgroundImage;  // drawn first, made on first use
+  int imageInteractive = 0;
   int logoShown;
   int menuFlags;
   int initialKind, currentKind;
