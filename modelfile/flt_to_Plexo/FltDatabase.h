@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "PlexoLibrary.h"
+#include "PlexoMatrix.h"
 
 enum NodeKind { GroupNode = 1, LodNode = 2, ObjectNode = 3, ExternalNode = 4 };
 
@@ -126,12 +127,6 @@ struct FltDocument {
 // failure, with the document's FileErrorType telling why.
 Database* ReadFlt(FltDocument& doc, const char* source, const char* trace);
 std::string SussExrefName(const std::string& reference);
-
-// Row-vector matrices.
-void CopyMatrix(MMatrix destination, const MMatrix source);
-void MultMatrix(const MMatrix a, const MMatrix b, MMatrix result);
-void IdentityMatrix(MMatrix m);
-void TransformCoordinate(const real* point, const MMatrix m, real* result);
 
 // The conversion of a database tree into the library's model.
 bool ConvertToPlexo(FltDocument& doc);
