@@ -449,17 +449,10 @@ void ReadDxf() {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
+  StartImportModel(objectName);
   GenerateDXFMaterials();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  in = fopen(source, "r");
-  if (!in) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  in = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
+  if (!in) return;
   ReadDxf();
   fclose(in);
   if (polygonsAdded == 0) errorText = "Empty file";
