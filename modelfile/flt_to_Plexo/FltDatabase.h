@@ -107,10 +107,10 @@ struct FltDocument {
   }
 
   // What the reader keeps while it reads.
-  std::string sourceFolder;                    // searched for files not found as named
+  std::string sourceFolder;                   // searched for files not found as named
   std::set<std::string> referencesBeingRead;  // external files whose read has not ended
-  long copies = 0;                             // nodes and faces copied for instances
-  Face* vertexFace = nullptr;                  // the face whose vertex list is open
+  long copies = 0;                            // nodes and faces copied for instances
+  Face* vertexFace = nullptr;                 // the face whose vertex list is open
 
   template <class T, class... Args>
   T* make(Args&&... args) {
