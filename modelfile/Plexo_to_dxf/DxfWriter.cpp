@@ -137,12 +137,8 @@ void DoConversion(const char* source, const char* target, const char*,
     errorCallback(text);
     return;
   }
-  out = fopen(target, "w");
-  if (!out) {
-    snprintf(text, sizeof text, "Failed to write file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  out = OpenForeignFile(target, "w", "Failed to write file!", errorCallback);
+  if (!out) return;
   WriteEntities();
   FinishTarget(out, target, errorCallback);
 }

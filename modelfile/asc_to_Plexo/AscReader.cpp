@@ -135,17 +135,10 @@ void Read3DS(LineReader& in, const char* name) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod 1");
+  StartImportModel(objectName, "Lod 1");
   errorText = nullptr;
-  FILE* f = fopen(source, "r");
-  if (!f) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
+  if (!f) return;
   LineReader in(f);
   bool found = false;
   char line[1000], name[1000];

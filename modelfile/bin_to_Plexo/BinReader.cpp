@@ -71,17 +71,9 @@ int ReadBin(FILE* f) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  Plexo_AddLodBead(Plexo_AddSubObject(objectName));
-  FILE* f = fopen(source, "rb");
-  if (!f) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  StartImportModel(objectName, "Lod", true);
+  FILE* f = OpenForeignFile(source, "rb", "Couldn't open input file!", errorCallback);
+  if (!f) return;
   int ok = ReadBin(f);
   fclose(f);
   if (ok)

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "ConverterShell.h"
-#include "DxfMatrix.h"
 #include "PlexoFileIO.h"
+#include "PlexoMatrix.h"
 
 const char* const FileExtension = "dxf";
 const char* const Description = "DXF";
@@ -342,7 +342,7 @@ void InsertBlock(const Insertion& at, const MMatrix parent, std::unordered_set<B
       break;
     }
     std::vector<real> points(p->points.size());
-    for (size_t i = 0; i < points.size(); i += 3) Transformed(&p->points[i], m, &points[i]);
+    for (size_t i = 0; i < points.size(); i += 3) TransformCoordinate(&p->points[i], m, &points[i]);
     AddPolygon(points, p->colour);
   }
   for (auto i = block->insertions.rbegin(); i != block->insertions.rend() && !errorText; ++i)
@@ -449,17 +449,10 @@ void ReadDxf() {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
+  StartImportModel(objectName);
   GenerateDXFMaterials();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  in = fopen(source, "r");
-  if (!in) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  in = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
+  if (!in) return;
   ReadDxf();
   fclose(in);
   if (polygonsAdded == 0) errorText = "Empty file";

@@ -286,7 +286,8 @@ void BuildLevel(MBranchPtr branch, TreeNode* first, TreeNode* parent) {
 
 }  // namespace
 
-bool ConvertToPlexo(Database* db) {
+bool ConvertToPlexo(FltDocument& doc) {
+  Database* db = doc.database;
   if (!db->root->firstChild) {
     printf("flt file empty, nothing written\n");
     return false;
@@ -295,9 +296,9 @@ bool ConvertToPlexo(Database* db) {
   printf("Converting...\n");
   NewPlexoFile();
   std::vector<Database*> databases{db};
-  for (ExternalRef* e : ExternalRefList) databases.push_back(e->database);
-  MakeMaterials(databases);
-  for (ExternalRef* e : ExternalRefList) {
+  for (ExternalRef* e : doc.ExternalRefList) databases.push_back(e->database);
+  MakeMaterials(doc, databases);
+  for (ExternalRef* e : doc.ExternalRefList) {
     Collection c;
     c.name = e->objectName;
     Gather(e->database->root, c, false, 0, 0);
@@ -311,12 +312,12 @@ bool ConvertToPlexo(Database* db) {
 
 void DoConversion(const char* source, const char* target, const char*,
                   ConversionErrorCallback errorCallback) {
-  Database* db = ReadFlt(source, nullptr);
-  if (!db) {
-    errorCallback(Ferr[FileErrorType]);
+  FltDocument doc;
+  if (!ReadFlt(doc, source, nullptr)) {
+    errorCallback(Ferr[doc.FileErrorType]);
     return;
   }
-  if (!ConvertToPlexo(db)) {
+  if (!ConvertToPlexo(doc)) {
     errorCallback("File empty\n");
     return;
   }

@@ -6,11 +6,13 @@
 #include <array>
 #include <cstdio>
 #include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "PlexoLibrary.h"
+#include "PlexoMatrix.h"
 
 enum NodeKind { GroupNode = 1, LodNode = 2, ObjectNode = 3, ExternalNode = 4 };
 
@@ -83,37 +85,53 @@ struct ExternalRef {
   real pivot[3] = {0, 0, 0};
 };
 
-// Every record of a conversion (nodes, faces, databases, references,
-// material and texture entries) is kept here, and released when the next
-// conversion starts.
-extern std::vector<std::shared_ptr<const void>> FltRecords;
-template <class T, class... Args>
-T* NewFltRecord(Args&&... args) {
-  std::shared_ptr<T> record = std::make_shared<T>(std::forward<Args>(args)...);
-  FltRecords.push_back(record);
-  return record.get();
-}
-
-// Every external reference file read, most recent first.
-extern std::vector<ExternalRef*> ExternalRefList;
-
-extern int FileErrorType;
+// The codes of a failed read, indices into Ferr.
+enum FltErrorCode { UnexpectedEnd = 0, DamagedFile = 1, SourceNotFound = 3, LaterRevision = 4 };
 extern const char* const Ferr[5];
 
-// Reads the file and everything it references; null on failure.
-Database* ReadFlt(const char* source, const char* trace);
+// One conversion's OpenFlight document: the file read, the external files
+// it references, every record they are made of, and the state of the read.
+// Records live as long as the document.
+struct FltDocument {
+  Database* database = nullptr;               // the file read, once read without error
+  std::vector<ExternalRef*> ExternalRefList;  // every external file read, most recent first
+
+  // Shared by every read of the conversion: an error in an instance
+  // definition or an external file ends every enclosing read too.
+  bool FileError = false;
+  int FileErrorType = 0;
+  void fail(FltErrorCode code) {
+    if (FileError) return;
+    FileError = true;
+    FileErrorType = code;
+  }
+
+  // What the reader keeps while it reads.
+  std::string sourceFolder;                   // searched for files not found as named
+  std::set<std::string> referencesBeingRead;  // external files whose read has not ended
+  long copies = 0;                            // nodes and faces copied for instances
+  Face* vertexFace = nullptr;                 // the face whose vertex list is open
+
+  template <class T, class... Args>
+  T* make(Args&&... args) {
+    std::shared_ptr<T> record = std::make_shared<T>(std::forward<Args>(args)...);
+    records_.push_back(record);
+    return record.get();
+  }
+
+ private:
+  std::vector<std::shared_ptr<const void>> records_;
+};
+
+// Reads the file and everything it references into the document; null on
+// failure, with the document's FileErrorType telling why.
+Database* ReadFlt(FltDocument& doc, const char* source, const char* trace);
 std::string SussExrefName(const std::string& reference);
 
-// Row-vector matrices.
-void CopyMatrix(MMatrix destination, const MMatrix source);
-void MultMatrix(const MMatrix a, const MMatrix b, MMatrix result);
-void IdentityMatrix(MMatrix m);
-void TransformCoordinate(const real* point, const MMatrix m, real* result);
-
 // The conversion of a database tree into the library's model.
-bool ConvertToPlexo(Database* db);
+bool ConvertToPlexo(FltDocument& doc);
 // Materials for every face, merged down to at most 32 (FltMaterials.cpp).
-void MakeMaterials(const std::vector<Database*>& databases);
+void MakeMaterials(FltDocument& doc, const std::vector<Database*>& databases);
 
 struct MaterialEntry {
   MaterialValues values;

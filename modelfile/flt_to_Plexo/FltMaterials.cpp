@@ -59,23 +59,23 @@ MaterialValues FaceValues(const Database* db, const Face* f) {
 // entry (which might then come first) is made.
 std::map<MaterialValues, MaterialEntry*> found;
 
-MaterialEntry* EntryFor(const MaterialValues& v) {
+MaterialEntry* EntryFor(FltDocument& doc, const MaterialValues& v) {
   auto known = found.find(v);
   if (known != found.end()) return known->second;
   for (auto e = MatList.rbegin(); e != MatList.rend(); ++e)
     if (Distance((*e)->values, v) < 0.001f) return found[v] = *e;
-  MaterialEntry* entry = NewFltRecord<MaterialEntry>();
+  MaterialEntry* entry = doc.make<MaterialEntry>();
   entry->values = v;
   MatList.push_back(entry);
   found.clear();
   return found[v] = entry;
 }
 
-void AssignMaterials(Database* db, Face* f) {
+void AssignMaterials(FltDocument& doc, Database* db, Face* f) {
   for (; f; f = f->next) {
-    f->material = EntryFor(FaceValues(db, f));
+    f->material = EntryFor(doc, FaceValues(db, f));
     ++f->material->uses;
-    AssignMaterials(db, f->firstSubface);
+    AssignMaterials(doc, db, f->firstSubface);
   }
 }
 
@@ -134,7 +134,7 @@ MMaterialPtr LibraryMaterial(MaterialEntry* e) {
   return e->material;
 }
 
-void AssignTextures(Database* db) {
+void AssignTextures(FltDocument& doc, Database* db) {
   db->textureEntries.assign(db->textures.size(), nullptr);
   for (size_t i = 0; i < db->textures.size(); ++i) {
     if (db->textures[i].empty()) continue;
@@ -142,7 +142,7 @@ void AssignTextures(Database* db) {
     for (auto e = TexList.rbegin(); e != TexList.rend() && !entry; ++e)
       if ((*e)->name == db->textures[i]) entry = *e;
     if (!entry) {
-      entry = NewFltRecord<TextureEntry>();
+      entry = doc.make<TextureEntry>();
       entry->name = db->textures[i];
       TexList.push_back(entry);
     }
@@ -161,13 +161,13 @@ void FaceTextures(Database* db, Face* f) {
 
 }  // namespace
 
-void MakeMaterials(const std::vector<Database*>& databases) {
+void MakeMaterials(FltDocument& doc, const std::vector<Database*>& databases) {
   MatList.clear();  // the entries of an earlier conversion
   TexList.clear();
   found.clear();
   for (Database* db : databases) {
-    ScanTree(db->root, [db](TreeNode* node) { AssignMaterials(db, node->faces); });
-    AssignTextures(db);
+    ScanTree(db->root, [&doc, db](TreeNode* node) { AssignMaterials(doc, db, node->faces); });
+    AssignTextures(doc, db);
     ScanTree(db->root, [db](TreeNode* node) { FaceTextures(db, node->faces); });
   }
   Merge();

@@ -1,14 +1,15 @@
 // Reads an OpenFlight database of the integer-vertex revisions (up to 13)
 // into a tree of nodes, faces and vertices, with its instances and the
 // external files it references, and applies the matrices to the vertices.
+//
+// A file is a stream of records, each an opcode, a length and a body; a
+// table of handlers by opcode turns each record into the tree. Everything
+// the reading keeps lives in the document it reads into.
+#include <array>
 #include <cstring>
-#include <set>
 
 #include "FltDatabase.h"
 
-std::vector<ExternalRef*> ExternalRefList;
-std::vector<std::shared_ptr<const void>> FltRecords;
-int FileErrorType = 0;
 const char* const Ferr[5] = {
     "Unexpected end of file",
     "Unsupported file revision.\n\nTry converting the file to use integer vertices...",
@@ -19,34 +20,76 @@ const char* const Ferr[5] = {
 
 namespace {
 
+namespace Opcode {
+constexpr int Header = 1, Group = 2, LevelOfDetail = 3, Object = 4, Face = 5;
+constexpr int Vertex = 7, ShadedVertex = 8, NormalVertex = 9;
+constexpr int Push = 10, Pop = 11, PushSubface = 19, PopSubface = 20;
+constexpr int Comment = 31, ColourTable = 32;
+constexpr int FirstTransform = 40, LastTransform = 48;  // summed up by the matrix that follows them
+constexpr int Matrix = 49, Vector = 50, BoundingBox = 51, Replication = 60;
+constexpr int InstanceReference = 61, InstanceDefinition = 62, ExternalReference = 63, TextureReference = 64;
+constexpr int Eyepoint = 65, MaterialTable = 66;
+constexpr int Last = 66;
+}  // namespace Opcode
+
+// Field offsets count from the start of a record, its header included.
+namespace HeaderField {
+constexpr size_t FormatRevision = 12, UnitMultiplier = 60, VertexUnits = 62;
+}
+namespace NodeField {  // groups, levels of detail and objects
+constexpr size_t Name = 4, NameSize = 8;
+}
+namespace LodField {
+constexpr size_t SwitchIn = 12, SwitchOut = 16;
+constexpr size_t End = 40;  // 24 a word and 28 the centre: not used, but part of the record
+}
+namespace FaceField {
+constexpr size_t ColourCode = 20, TemplateByte = 25, TextureIndex = 28, MaterialIndex = 30;
+}
+namespace VertexField {
+constexpr size_t Coordinate = 4;
+// The texture coordinate follows what each kind of vertex holds.
+constexpr size_t VertexUv = 16, ShadedVertexUv = 20, NormalVertexUv = 32;
+}
+namespace InstanceField {
+constexpr size_t Number = 6;
+}
+namespace FileNameField {  // external and texture references
+constexpr size_t Name = 4, NameSize = 80;
+constexpr size_t TextureIndex = 84;
+}
+namespace ColourTableField {
+constexpr size_t Colours = 4, FixedColours = 196, ColourSize = 6;
+}
+namespace MaterialTableField {
+constexpr size_t Entries = 4, EntrySize = 184;
+}
+namespace MatrixField {
+constexpr size_t Elements = 4;
+}
+
+constexpr int FixedColourCodes = 4096;  // face colour codes from here on name a fixed colour
+
 // Nesting deeper than these, or more copied than this, is a damaged file
 // rather than a database; it would otherwise exhaust the stack or memory.
 constexpr int MaxNesting = 500;
 constexpr long MaxCopies = 5000000;
 
-bool FileError = false;
-std::string sourceFolder;
-std::set<std::string> referencesBeingRead;
-long copies = 0;
-
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}
 
-void SetFileError(int code) {
-  if (FileError) return;
-  FileError = true;
-  FileErrorType = code;
-}
-
 // One record: opcode, length and the whole record (header included), so
-// that offsets count from its start as the format does.
+// that offsets count from its start as the format does. Reading past its
+// end is an error of the document.
 struct Record {
+  explicit Record(FltDocument& doc) : doc(doc) {}
+  FltDocument& doc;
   int opcode = 0;
   std::vector<unsigned char> bytes;
 
   bool has(size_t offset, size_t size) {
     if (offset + size <= bytes.size()) return true;
-    SetFileError(1);  // reading past the end of the body
+    doc.fail(DamagedFile);
     return false;
   }
   uint32_t u32(size_t at) {
@@ -71,10 +114,20 @@ struct Record {
   }
 };
 
-FILE* OpenFile(const std::string& name) {
+// One database being read (a file, or an instance definition inside one):
+// the document, the stream, and where the database sits.
+struct DatabaseReading {
+  FltDocument& doc;
+  Database* db;
+  FILE* file;
+  bool instance;  // an instance definition
+  int depth;      // of instance definitions and external files
+};
+
+FILE* OpenFile(const FltDocument& doc, const std::string& name) {
   if (FILE* f = fopen(name.c_str(), "rb")) return f;
-  if (sourceFolder.empty()) return nullptr;
-  return fopen((sourceFolder + "/" + name).c_str(), "rb");
+  if (doc.sourceFolder.empty()) return nullptr;
+  return fopen((doc.sourceFolder + "/" + name).c_str(), "rb");
 }
 
 // Reads one record; false at the end of the file.
@@ -83,20 +136,20 @@ bool ReadRecord(FILE* f, Record& r) {
   size_t got = fread(header, 1, 4, f);
   if (got == 0) return false;
   if (got < 4) {
-    SetFileError(0);
+    r.doc.fail(UnexpectedEnd);
     return false;
   }
   r.opcode = int16_t(header[0] << 8 | header[1]);
   int length = int16_t(header[2] << 8 | header[3]);
-  if (r.opcode < 0 || r.opcode > 66 || length < 4) {
-    SetFileError(1);
+  if (r.opcode < 0 || r.opcode > Opcode::Last || length < 4) {
+    r.doc.fail(DamagedFile);
     return false;
   }
   r.bytes.assign(header, header + 4);
   r.bytes.resize(size_t(length));
   if (fread(&r.bytes[4], 1, size_t(length) - 4, f) != size_t(length) - 4) {
     DEBUG("<EOF>\n");
-    SetFileError(0);
+    r.doc.fail(UnexpectedEnd);
     return false;
   }
   return true;
@@ -108,19 +161,20 @@ int Depth(const TreeNode* n) {
   return depth;
 }
 
-void NewNode(Database* db, NodeKind kind, const std::string& name) {
+void NewNode(DatabaseReading& in, NodeKind kind, const std::string& name) {
+  Database* db = in.db;
   TreeNode* current = db->current;
   if (!current) {
     DEBUG("Current node is NULL in MakeNewTreeNode\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
-  TreeNode* node = NewFltRecord<TreeNode>();
+  TreeNode* node = in.doc.make<TreeNode>();
   node->kind = kind;
   node->name = name;
   if (db->push) {
     if (Depth(current) >= MaxNesting) {
-      SetFileError(1);
+      in.doc.fail(DamagedFile);
       return;
     }
     node->parent = current;
@@ -130,7 +184,7 @@ void NewNode(Database* db, NodeKind kind, const std::string& name) {
     db->push = false;
   } else {
     if (current == db->root) {  // the root has no siblings
-      SetFileError(1);
+      in.doc.fail(DamagedFile);
       return;
     }
     node->parent = current->parent;
@@ -153,13 +207,31 @@ int FaceDepth(Face* f) {
   return depth;
 }
 
-void NewFace(Database* db, Record& r) {
-  Face* face = NewFltRecord<Face>();
+// Handlers, one per opcode.
+
+void Group(DatabaseReading& in, Record& r) { NewNode(in, GroupNode, r.text(NodeField::Name, NodeField::NameSize)); }
+
+void Object(DatabaseReading& in, Record& r) { NewNode(in, ObjectNode, r.text(NodeField::Name, NodeField::NameSize)); }
+
+void LevelOfDetail(DatabaseReading& in, Record& r) {
+  real scale = in.db->unitScale;
+  std::string name = r.text(NodeField::Name, NodeField::NameSize);
+  real switchIn = real(r.i32(LodField::SwitchIn)) * scale, switchOut = real(r.i32(LodField::SwitchOut)) * scale;
+  r.has(0, LodField::End);
+  NewNode(in, LodNode, name);
+  if (in.doc.FileError) return;
+  in.db->current->switchIn = switchIn;
+  in.db->current->switchOut = switchOut;
+}
+
+void NewFace(DatabaseReading& in, Record& r) {
+  Database* db = in.db;
+  Face* face = in.doc.make<Face>();
   Face* current = db->face;
   if (current) {
     if (db->push) {
       if (FaceDepth(current) >= MaxNesting) {
-        SetFileError(1);
+        in.doc.fail(DamagedFile);
         return;
       }
       face->parent = current;
@@ -184,37 +256,36 @@ void NewFace(Database* db, Record& r) {
     db->push = false;
   } else {
     DEBUG("Polygon definition without push!\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
-  int code = r.u16(20);
-  if (code < 4096) {
+  int code = r.u16(FaceField::ColourCode);
+  if (code < FixedColourCodes) {
     face->colour = code / 128;
     face->intensity = code % 128;
   } else {
     face->colour = code;
     face->fixedColour = true;
   }
-  face->templateByte = r.u8(25);
-  face->textureIndex = r.i16(28);
-  face->materialIndex = r.i16(30);
+  face->templateByte = r.u8(FaceField::TemplateByte);
+  face->textureIndex = r.i16(FaceField::TextureIndex);
+  face->materialIndex = r.i16(FaceField::MaterialIndex);
   db->face = face;
 }
 
-Face* vertexFace = nullptr;  // the face whose vertex list is open
-
-void NewVertex(Database* db, Record& r, size_t uvAt, int shading) {
+void AddVertex(DatabaseReading& in, Record& r, size_t uvAt, int shading) {
+  Database* db = in.db;
   FltVertex v;
-  for (int k = 0; k < 3; ++k) v.coordinate[k] = real(r.i32(4 + 4 * size_t(k))) * db->unitScale;
+  for (size_t k = 0; k < 3; ++k) v.coordinate[k] = real(r.i32(VertexField::Coordinate + 4 * k)) * db->unitScale;
   Face* face = nullptr;
   if (db->push && db->face) {
     face = db->face;
     face->vertices.clear();
     db->push = false;
-  } else if (db->lastVertex && vertexFace) {
-    face = vertexFace;
+  } else if (db->lastVertex && in.doc.vertexFace) {
+    face = in.doc.vertexFace;
   }
-  if (!face || FileError) return;  // a vertex without a place
+  if (!face || in.doc.FileError) return;  // a vertex without a place
   if (r.bytes.size() >= uvAt + 8) {
     v.uv[0] = r.f32(uvAt);
     v.uv[1] = r.f32(uvAt + 4);
@@ -223,15 +294,27 @@ void NewVertex(Database* db, Record& r, size_t uvAt, int shading) {
   }
   face->vertices.push_back(v);
   face->shading = shading;
-  vertexFace = face;
+  in.doc.vertexFace = face;
   db->lastVertex = &face->vertices.back();
 }
 
-void Pop(Database* db) {
+void Vertex(DatabaseReading& in, Record& r) { AddVertex(in, r, VertexField::VertexUv, 1); }
+void ShadedVertex(DatabaseReading& in, Record& r) { AddVertex(in, r, VertexField::ShadedVertexUv, 2); }
+void NormalVertex(DatabaseReading& in, Record& r) { AddVertex(in, r, VertexField::NormalVertexUv, 2); }
+
+void Push(DatabaseReading& in, Record&) {
+  if (!in.db->face) DEBUG("*Push*\n");
+  in.db->push = true;
+}
+
+void PushSubface(DatabaseReading& in, Record&) { in.db->push = true; }
+
+void Pop(DatabaseReading& in, Record&) {
+  Database* db = in.db;
   db->push = false;
-  if (db->lastVertex) {
+  if (db->lastVertex) {  // the end of a vertex list
     db->lastVertex = nullptr;
-    vertexFace = nullptr;
+    in.doc.vertexFace = nullptr;
     return;
   }
   if (db->face) {
@@ -243,7 +326,7 @@ void Pop(Database* db) {
       db->face = nullptr;
     } else {
       DEBUG("Didn't pop back to tree after polygon\n");
-      SetFileError(1);
+      in.doc.fail(DamagedFile);
     }
     return;
   }
@@ -252,7 +335,7 @@ void Pop(Database* db) {
   while (first->previous) first = first->previous;
   if (!first->parent) {
     DEBUG("Too many pops!\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
   db->current = first->parent;
@@ -262,55 +345,54 @@ void Pop(Database* db) {
   }
 }
 
-void PopSubface(Database* db) {
+void PopSubface(DatabaseReading& in, Record&) {
+  Database* db = in.db;
   if (!db->face) {
     DEBUG("Unexpected polypop\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
   Face* first = FirstOfList(db->face);
   if (!first->parent) {
     DEBUG("Too many polypops\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
   db->face = first->parent;
 }
 
-void Header(Database* db, Record& r, bool instance) {
-  if (instance) {
-    SetFileError(1);
+void Header(DatabaseReading& in, Record& r) {
+  if (in.instance) {
+    in.doc.fail(DamagedFile);
     return;
   }
-  int revision = r.i32(12);
+  int revision = r.i32(HeaderField::FormatRevision);
   if (revision > 13) {
     DEBUG("Revision not supported!\n");
-    SetFileError(4);
+    in.doc.fail(LaterRevision);
     return;
   }
-  int multiplier = r.i16(60), units = r.u8(62);
+  int multiplier = r.i16(HeaderField::UnitMultiplier), units = r.u8(HeaderField::VertexUnits);
   real scale = units == 1 ? 1000 : units == 4 ? 0.3048f : units == 5 ? 0.0254f : units == 8 ? 1852 : 1;
   if (multiplier > 0) scale *= real(multiplier);
   if (multiplier < 0) scale /= real(-multiplier);
-  db->unitScale = scale;
+  in.db->unitScale = scale;
   DEBUG("Vertices are in units of: %f m.\n", scale);
 }
 
-TreeNode* CopyTree(const TreeNode* from, TreeNode* parent);
-
-Face* CopyFaces(const Face* from, Face* parent, TreeNode* owner) {
+Face* CopyFaces(FltDocument& doc, const Face* from, Face* parent, TreeNode* owner) {
   Face* first = nullptr;
   Face* last = nullptr;
-  for (; from && !FileError; from = from->next) {
-    if (++copies > MaxCopies) {
-      SetFileError(1);
+  for (; from && !doc.FileError; from = from->next) {
+    if (++doc.copies > MaxCopies) {
+      doc.fail(DamagedFile);
       break;
     }
-    Face* f = NewFltRecord<Face>(*from);
+    Face* f = doc.make<Face>(*from);
     f->next = f->previous = nullptr;
     f->parent = parent;
     f->owner = first ? nullptr : owner;
-    f->firstSubface = CopyFaces(from->firstSubface, f, nullptr);
+    f->firstSubface = CopyFaces(doc, from->firstSubface, f, nullptr);
     if (last) {
       last->next = f;
       f->previous = last;
@@ -322,20 +404,20 @@ Face* CopyFaces(const Face* from, Face* parent, TreeNode* owner) {
   return first;
 }
 
-TreeNode* CopyTree(const TreeNode* from, TreeNode* parent) {
-  if (++copies > MaxCopies) {
-    SetFileError(1);
+TreeNode* CopyTree(FltDocument& doc, const TreeNode* from, TreeNode* parent) {
+  if (++doc.copies > MaxCopies) {
+    doc.fail(DamagedFile);
     return nullptr;
   }
-  TreeNode* n = NewFltRecord<TreeNode>();
+  TreeNode* n = doc.make<TreeNode>();
   n->kind = from->kind;
   n->name = from->name;
   CopyMatrix(n->matrix, from->matrix);
   n->parent = parent;
-  n->faces = CopyFaces(from->faces, nullptr, n);
+  n->faces = CopyFaces(doc, from->faces, nullptr, n);
   TreeNode* last = nullptr;
-  for (const TreeNode* c = from->firstChild; c && !FileError; c = c->next) {
-    TreeNode* copy = CopyTree(c, n);
+  for (const TreeNode* c = from->firstChild; c && !doc.FileError; c = c->next) {
+    TreeNode* copy = CopyTree(doc, c, n);
     if (!copy) break;
     if (last) {
       last->next = copy;
@@ -348,149 +430,149 @@ TreeNode* CopyTree(const TreeNode* from, TreeNode* parent) {
   return n;
 }
 
-bool ReadDatabase(FILE* f, Database* db, bool instance, int depth);
+bool ReadDatabase(DatabaseReading& in);
 
-void InstanceDefinition(FILE* f, Database* db, Record& r, int depth) {
-  int number = r.i16(6);
+void InstanceDefinition(DatabaseReading& in, Record& r) {
+  int number = r.i16(InstanceField::Number);
   DEBUG("\n\nReading instance definition #%d\n", number);
-  if (FileError) return;
-  if (depth >= MaxNesting) {
-    SetFileError(1);
+  if (in.doc.FileError) return;
+  if (in.depth >= MaxNesting) {
+    in.doc.fail(DamagedFile);
     return;
   }
-  Database* definition = NewFltRecord<Database>(*db);
-  if (ReadDatabase(f, definition, true, depth + 1))
-    db->instances.push_back({number, definition->root});
+  // The definition starts from a copy of the enclosing database: its scale and colours.
+  DatabaseReading definition{in.doc, in.doc.make<Database>(*in.db), in.file, true, in.depth + 1};
+  if (ReadDatabase(definition))
+    in.db->instances.push_back({number, definition.db->root});
   else
     DEBUG("Error during instance definition\n");
 }
 
-void InstanceReference(Database* db, Record& r) {
-  int number = r.i16(6);
+void InstanceReference(DatabaseReading& in, Record& r) {
+  Database* db = in.db;
+  int number = r.i16(InstanceField::Number);
   DEBUG("Instance reference %d\n", number);
   TreeNode* definition = nullptr;
   for (auto i = db->instances.rbegin(); i != db->instances.rend() && !definition; ++i)
     if (i->first == number) definition = i->second;
   if (!definition || !db->current) {
     DEBUG("...not found!\n");
-    SetFileError(1);
+    in.doc.fail(DamagedFile);
     return;
   }
-  TreeNode* copy = CopyTree(definition, db->current);
+  TreeNode* copy = CopyTree(in.doc, definition, db->current);
   if (!copy) return;
   copy->next = db->current->firstChild;
   if (copy->next) copy->next->previous = copy;
   db->current->firstChild = copy;
 }
 
-void ExternalReference(Database* db, Record& r, int depth) {
-  NewNode(db, ExternalNode, "External");
-  std::string text = r.text(4, 80);
-  if (FileError) return;
-  TreeNode* node = db->current;
-  for (ExternalRef* e : ExternalRefList)
+void ExternalReference(DatabaseReading& in, Record& r) {
+  FltDocument& doc = in.doc;
+  NewNode(in, ExternalNode, "External");
+  std::string text = r.text(FileNameField::Name, FileNameField::NameSize);
+  if (doc.FileError) return;
+  TreeNode* node = in.db->current;
+  for (ExternalRef* e : doc.ExternalRefList)
     if (e->text == text) {
       DEBUG("External reference: %s already in memory\n", text.c_str());
       node->external = e;
       return;
     }
   // A file that refers to itself, directly or through others, has no end.
-  if (referencesBeingRead.count(text) || depth >= MaxNesting) {
-    SetFileError(1);
+  if (doc.referencesBeingRead.count(text) || in.depth >= MaxNesting) {
+    doc.fail(DamagedFile);
     return;
   }
-  FILE* f = OpenFile(text);
+  FILE* f = OpenFile(doc, text);
   if (!f) {
     printf("***Warning: external reference %s not found***\a\n", text.c_str());
     node->kind = GroupNode;
     return;
   }
   fprintf(stderr, "Reading external reference: %s\n", text.c_str());
-  referencesBeingRead.insert(text);
-  Database* external = NewFltRecord<Database>();
-  bool ok = ReadDatabase(f, external, false, depth + 1);
-  referencesBeingRead.erase(text);
+  doc.referencesBeingRead.insert(text);
+  DatabaseReading external{doc, doc.make<Database>(), f, false, in.depth + 1};
+  bool ok = ReadDatabase(external);
+  doc.referencesBeingRead.erase(text);
   fclose(f);
   if (!ok) return;
-  ExternalRef* entry = NewFltRecord<ExternalRef>();
+  ExternalRef* entry = doc.make<ExternalRef>();
   entry->text = text;
   entry->objectName = SussExrefName(text);
-  entry->database = external;
-  ExternalRefList.insert(ExternalRefList.begin(), entry);
+  entry->database = external.db;
+  doc.ExternalRefList.insert(doc.ExternalRefList.begin(), entry);
   node->external = entry;
 }
 
-void TextureReference(Database* db, Record& r) {
-  std::string name = r.text(4, 80);
-  int32_t index = r.i32(84);
+void TextureReference(DatabaseReading& in, Record& r) {
+  Database* db = in.db;
+  std::string name = r.text(FileNameField::Name, FileNameField::NameSize);
+  int32_t index = r.i32(FileNameField::TextureIndex);
   // Faces name textures by a 16-bit number; larger indices are never used.
-  if (FileError || index < 0 || index > 32767) return;
+  if (in.doc.FileError || index < 0 || index > 32767) return;
   if (size_t(index) >= db->textures.size()) db->textures.resize(size_t(index) + 100);
   db->textures[size_t(index)] = name;
   DEBUG("Texture %d is %s\n", index, name.c_str());
 }
 
-void ColourTable(Database* db, Record& r) {
-  for (int i = 0; i < 32; ++i)
-    for (int c = 0; c < 3; ++c) db->colours[size_t(i)][size_t(c)] = r.u16(4 + size_t(i * 6 + c * 2));
-  for (int i = 0; i < 56; ++i)
-    for (int c = 0; c < 3; ++c) db->fixedColours[size_t(i)][size_t(c)] = r.u16(196 + size_t(i * 6 + c * 2));
+void ColourTable(DatabaseReading& in, Record& r) {
+  auto read = [&r](auto& table, size_t at) {
+    for (size_t i = 0; i < table.size(); ++i)
+      for (size_t c = 0; c < 3; ++c) table[i][c] = r.u16(at + i * ColourTableField::ColourSize + c * 2);
+  };
+  read(in.db->colours, ColourTableField::Colours);
+  read(in.db->fixedColours, ColourTableField::FixedColours);
 }
 
-void MaterialTable(Database* db, Record& r) {
-  for (size_t i = 0; i < 64; ++i)
-    for (size_t k = 0; k < 14; ++k) db->materials[i][k] = r.f32(4 + i * 184 + k * 4);
-  db->materialsLoaded = true;
+void MaterialTable(DatabaseReading& in, Record& r) {
+  for (size_t i = 0; i < in.db->materials.size(); ++i)
+    for (size_t k = 0; k < 14; ++k)
+      in.db->materials[i][k] = r.f32(MaterialTableField::Entries + i * MaterialTableField::EntrySize + k * 4);
+  in.db->materialsLoaded = true;
 }
 
-void MatrixRecord(Database* db, Record& r) {
+void Matrix(DatabaseReading& in, Record& r) {
   MMatrix m;
-  for (size_t k = 0; k < 16; ++k) m[k / 4][k % 4] = r.f32(4 + 4 * k);
-  for (int k = 0; k < 3; ++k) m[3][k] *= db->unitScale;
-  if (db->current) MultMatrix(db->current->matrix, m, db->current->matrix);
+  for (size_t k = 0; k < 16; ++k) m[k / 4][k % 4] = r.f32(MatrixField::Elements + 4 * k);
+  for (int k = 0; k < 3; ++k) m[3][k] *= in.db->unitScale;
+  if (in.db->current) MultMatrix(in.db->current->matrix, m, in.db->current->matrix);
 }
 
-void Handle(FILE* f, Database* db, Record& r, bool instance, int depth) {
-  switch (r.opcode) {
-    case 1: Header(db, r, instance); break;
-    case 2: NewNode(db, GroupNode, r.text(4, 8)); break;
-    case 3: {
-      std::string name = r.text(4, 8);
-      real in = real(r.i32(12)) * db->unitScale, out = real(r.i32(16)) * db->unitScale;
-      r.i32(24);
-      r.has(28, 12);  // the centre, not used
-      NewNode(db, LodNode, name);
-      if (!FileError) {
-        db->current->switchIn = in;
-        db->current->switchOut = out;
-      }
-      break;
-    }
-    case 4: NewNode(db, ObjectNode, r.text(4, 8)); break;
-    case 5: NewFace(db, r); break;
-    case 7: NewVertex(db, r, 16, 1); break;
-    case 8: NewVertex(db, r, 20, 2); break;
-    case 9: NewVertex(db, r, 32, 2); break;
-    case 10:
-      if (!db->face) DEBUG("*Push*\n");
-      db->push = true;
-      break;
-    case 11: Pop(db); break;
-    case 19: db->push = true; break;
-    case 20: PopSubface(db); break;
-    case 31: case 50: case 51: case 60: case 65: break;
-    case 32: ColourTable(db, r); break;
-    case 40: case 41: case 42: case 43: case 44: case 45: case 46: case 47: case 48: break;
-    case 49: MatrixRecord(db, r); break;
-    case 61: InstanceReference(db, r); break;
-    case 62: InstanceDefinition(f, db, r, depth); break;
-    case 63: ExternalReference(db, r, depth); break;
-    case 64: TextureReference(db, r); break;
-    case 66: MaterialTable(db, r); break;
-    default:
-      DEBUG("Unknown packet %d\n", r.opcode);
-      SetFileError(1);
-  }
+void Skip(DatabaseReading&, Record&) {}
+
+using Handler = void (*)(DatabaseReading&, Record&);
+
+// The handler of each opcode; none for a record these revisions do not have.
+const std::array<Handler, Opcode::Last + 1>& Handlers() {
+  static const std::array<Handler, Opcode::Last + 1> table = [] {
+    std::array<Handler, Opcode::Last + 1> t{};
+    t[Opcode::Header] = Header;
+    t[Opcode::Group] = Group;
+    t[Opcode::LevelOfDetail] = LevelOfDetail;
+    t[Opcode::Object] = Object;
+    t[Opcode::Face] = NewFace;
+    t[Opcode::Vertex] = Vertex;
+    t[Opcode::ShadedVertex] = ShadedVertex;
+    t[Opcode::NormalVertex] = NormalVertex;
+    t[Opcode::Push] = Push;
+    t[Opcode::Pop] = Pop;
+    t[Opcode::PushSubface] = PushSubface;
+    t[Opcode::PopSubface] = PopSubface;
+    t[Opcode::ColourTable] = ColourTable;
+    t[Opcode::Matrix] = Matrix;
+    t[Opcode::InstanceReference] = InstanceReference;
+    t[Opcode::InstanceDefinition] = InstanceDefinition;
+    t[Opcode::ExternalReference] = ExternalReference;
+    t[Opcode::TextureReference] = TextureReference;
+    t[Opcode::MaterialTable] = MaterialTable;
+    for (int skipped : {Opcode::Comment, Opcode::Vector, Opcode::BoundingBox, Opcode::Replication, Opcode::Eyepoint})
+      t[size_t(skipped)] = Skip;
+    for (int transform = Opcode::FirstTransform; transform <= Opcode::LastTransform; ++transform)
+      t[size_t(transform)] = Skip;
+    return t;
+  }();
+  return table;
 }
 
 void TransformFaces(Face* f, const MMatrix m) {
@@ -514,8 +596,9 @@ void ApplyMatrices(TreeNode* node, const MMatrix parent) {
   }
 }
 
-bool ReadDatabase(FILE* f, Database* db, bool instance, int depth) {
-  db->root = NewFltRecord<TreeNode>();
+bool ReadDatabase(DatabaseReading& in) {
+  Database* db = in.db;
+  db->root = in.doc.make<TreeNode>();
   db->root->name = "db";
   db->current = db->root;
   db->face = nullptr;
@@ -527,10 +610,18 @@ bool ReadDatabase(FILE* f, Database* db, bool instance, int depth) {
   db->materialsLoaded = false;
   MaterialValues defaults = {0.3f, 0.3f, 0.3f, 0.7f, 0.7f, 0.7f, 0.8f, 0.8f, 0.8f, 0, 0, 0, 64, 1};
   db->materials.fill(defaults);
-  Record r;
-  while (!db->done && !FileError && ReadRecord(f, r)) Handle(f, db, r, instance, depth);
-  if (!FileError && !db->done) SetFileError(0);  // the file ended before the last pop
-  if (FileError) return false;
+  FltDocument& doc = in.doc;
+  Record r(doc);
+  while (!db->done && !doc.FileError && ReadRecord(in.file, r)) {
+    if (Handler handle = Handlers()[size_t(r.opcode)]) {
+      handle(in, r);
+    } else {
+      DEBUG("Unknown packet %d\n", r.opcode);
+      doc.fail(DamagedFile);
+    }
+  }
+  if (!doc.FileError && !db->done) doc.fail(UnexpectedEnd);  // the file ended before the last pop
+  if (doc.FileError) return false;
   MMatrix identity;
   IdentityMatrix(identity);
   ApplyMatrices(db->root, identity);
@@ -541,27 +632,6 @@ bool ReadDatabase(FILE* f, Database* db, bool instance, int depth) {
 
 TreeNode::TreeNode() { IdentityMatrix(matrix); }
 
-void CopyMatrix(MMatrix destination, const MMatrix source) { memcpy(destination, source, sizeof(MMatrix)); }
-
-void MultMatrix(const MMatrix a, const MMatrix b, MMatrix result) {
-  MMatrix t;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      t[r][c] = 0;
-      for (int k = 0; k < 4; ++k) t[r][c] += a[r][k] * b[k][c];
-    }
-  CopyMatrix(result, t);
-}
-
-void IdentityMatrix(MMatrix m) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
-}
-
-void TransformCoordinate(const real* p, const MMatrix m, real* result) {
-  for (int j = 0; j < 3; ++j) result[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
-}
-
 std::string SussExrefName(const std::string& reference) {
   size_t slash = reference.rfind('/');
   std::string name = slash == std::string::npos ? reference : reference.substr(slash + 1);
@@ -570,22 +640,19 @@ std::string SussExrefName(const std::string& reference) {
   return name;
 }
 
-Database* ReadFlt(const char* source, const char*) {
-  ExternalRefList.clear();  // the files and records of an earlier conversion
-  FltRecords.clear();
-  FileError = false;
-  FileErrorType = 0;
+Database* ReadFlt(FltDocument& doc, const char* source, const char*) {
   std::string path = source;
   size_t slash = path.rfind('/');
-  sourceFolder = slash == std::string::npos ? "" : path.substr(0, slash);
-  FILE* f = OpenFile(slash == std::string::npos ? path : path.substr(slash + 1));
+  doc.sourceFolder = slash == std::string::npos ? "" : path.substr(0, slash);
+  FILE* f = OpenFile(doc, slash == std::string::npos ? path : path.substr(slash + 1));
   if (!f) {
-    SetFileError(3);
+    doc.fail(SourceNotFound);
     return nullptr;
   }
-  Database* db = NewFltRecord<Database>();
-  bool ok = ReadDatabase(f, db, false, 0);
+  DatabaseReading file{doc, doc.make<Database>(), f, false, 0};
+  bool ok = ReadDatabase(file);
   fclose(f);
   DEBUG(ok ? "File read ok...\n\n" : "Error during read...\n");
-  return ok ? db : nullptr;
+  if (ok) doc.database = file.db;
+  return doc.database;
 }

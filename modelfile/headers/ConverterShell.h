@@ -23,6 +23,14 @@ extern const char* ErrorFile;              // set only when the modeller runs us
 // the run as failed, so the program ends with status 1.
 int PrintError(const char* text);
 extern bool ConversionFailed;
+// The opening of an import: a new model of one object named `objectName`
+// with one level of detail named `lodName`; with `oneSubObject`, the level
+// holds one sub object of the object's name.
+void StartImportModel(const char* objectName, const char* lodName = "Lod", bool oneSubObject = false);
+// Opens a converter's foreign file (its source or target); when that fails,
+// reports `failure` with the reason ("...\nreason:...\n") and returns null.
+FILE* OpenForeignFile(const char* path, const char* mode, const char* failure,
+                      ConversionErrorCallback errorCallback);
 // Writes the current model into `target`. On failure a regular file is
 // removed (never left truncated) and the reason reported; false then.
 bool WriteModel(const char* target, ConversionErrorCallback errorCallback);

@@ -111,18 +111,10 @@ void ReadNurb(FILE* f) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  Plexo_AddLodBead(Plexo_AddSubObject(objectName));
+  StartImportModel(objectName, "Lod", true);
   patches = 0;
-  FILE* f = fopen(source, "r");
-  if (!f) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
+  if (!f) return;
   ReadNurb(f);
   fclose(f);
   if (patches == 0)

@@ -215,9 +215,7 @@ void ReadObj(FILE* f) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
+  StartImportModel(objectName);
   NoVertices = 0;
   faceLines = 0;
   currentMaterial = nullptr;
@@ -226,11 +224,8 @@ void DoConversion(const char* source, const char* target, const char* objectName
   groups.clear();
   materials.clear();
 
-  FILE* f = fopen(source, "r");
+  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
   if (!f) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;
     return;

@@ -42,3 +42,14 @@ void wdb_replace_nodes(WDB_Database& db, Gap_List<WDB_Node*>& to_remove, Gap_Lis
   to_remove.wipe_out();
   to_insert.wipe_out();
 }
+
+bool wdb_run_replacing_pass(WDB_Database& db, const Replacing_Pass& pass) {
+  pass.forget();
+  pass.to_remove.wipe_out();
+  pass.to_insert.wipe_out();
+  bool stopped = db.apply_to_shapes(nullptr, pass.visit);
+  if (stopped) std_assert(STD_WARNING, pass.stop_warning, pass.name, __LINE__);
+  wdb_replace_nodes(db, pass.to_remove, pass.to_insert, pass.removing, pass.inserting);
+  pass.forget();
+  return !stopped;
+}

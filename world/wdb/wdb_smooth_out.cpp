@@ -13,7 +13,6 @@
 namespace {
 
 // The state of one pass.
-WDB_Database* current_db = nullptr;
 Hash_Table<WDB_Geometry*, WDB_Geometry*> smoothed_trilists;
 Gap_List<WDB_Node*> nodes_to_remove;
 Gap_List<WDB_Node*> nodes_to_insert;
@@ -49,22 +48,13 @@ bool smooth_out_node(SUniv*, const WDB_Node* node, const Bbox&) {
   return false;
 }
 
-void reset() {
-  smoothed_trilists.wipe_out();
-  nodes_to_remove.wipe_out();
-  nodes_to_insert.wipe_out();
-}
+void forget() { smoothed_trilists.wipe_out(); }
 
 }  // namespace
 
 bool wdb_smooth_out(WDB_Database& db) {
-  current_db = &db;
-  reset();
-  bool stopped = db.apply_to_shapes(nullptr, smooth_out_node);
-  if (stopped) std_assert(STD_WARNING, "Smoothing error", "wdb_smooth_out", __LINE__);
-  wdb_replace_nodes(db, nodes_to_remove, nodes_to_insert, "SMOOTH_OUTTER: Removing old smoothed nodes...",
-                    "SMOOTH_OUTTER: Inserting new smoothed nodes...");
-  reset();
-  current_db = nullptr;
-  return !stopped;
+  return wdb_run_replacing_pass(db, {"wdb_smooth_out", "Smoothing error",
+                                     "SMOOTH_OUTTER: Removing old smoothed nodes...",
+                                     "SMOOTH_OUTTER: Inserting new smoothed nodes...", smooth_out_node, forget,
+                                     nodes_to_remove, nodes_to_insert});
 }

@@ -152,6 +152,28 @@ TEST_F(Shell, AFullDiskIsReported) {
   }
 }
 
+// A source that is not there, or a target in a folder that is not there,
+// is reported with the reason, and nothing is written.
+TEST_F(Shell, AForeignFileThatDoesNotOpenIsReported) {
+  const std::string missing = "reason:No such file or directory\n\n";
+  for (const char* importer : {"obj_to_Plexo", "bin_to_Plexo", "nurb_to_Plexo", "dxf_to_Plexo", "asc_to_Plexo"}) {
+    SCOPED_TRACE(importer);
+    std::string target = scratch.file(std::string("Plexo_import") + importer);
+    runConverter(importer, {work.file("absent"), target}, scratch.path());
+    EXPECT_EQ(readFile(scratch.file("Plexo_error")), "Couldn't open input file!\n" + missing);
+    EXPECT_FALSE(tvtest::fileExists(target));
+  }
+  work.write("cube.obj", kCube);
+  std::string good = scratch.file("Plexo_importGood");
+  runConverter("obj_to_Plexo", {work.file("cube.obj"), good}, scratch.path());
+  for (const char* exporter : {"Plexo_to_dxf", "Plexo_to_iv", "Plexo_to_flt"}) {
+    SCOPED_TRACE(exporter);
+    unlink(scratch.file("Plexo_error").c_str());
+    runConverter(exporter, {good, work.file("absent/out")}, scratch.path());
+    EXPECT_EQ(readFile(scratch.file("Plexo_error")), "Failed to write file!\n" + missing);
+  }
+}
+
 TEST_F(Shell, SeveralFilesByHand) {
   work.write("a.obj", kCube);
   work.write("b.obj", kCube);
