@@ -1,5 +1,6 @@
 #include "QvDB.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -55,13 +56,13 @@ int QvDB::read(QvInput* in, QvNode*& node) {
         return 0;
       }
     }
-    // The header is the start of the first line; reading goes on after it.
+    // The header begins the first line; the rest of that line is ignored.
     if (d.text.compare(0, strlen(kHeader), kHeader) != 0) {
       report("File does not have a valid header string", 1);
       d.failed = true;
       return 0;
     }
-    d.parser.reset(new QvParser(d.text, strlen(kHeader)));
+    d.parser.reset(new QvParser(d.text, std::min(d.text.find_first_of("\r\n"), d.text.size())));
   }
   try {
     node = d.parser->readTopLevel();

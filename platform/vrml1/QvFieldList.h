@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "QvFieldValues.h"
@@ -20,6 +21,7 @@ class QvFieldList {
   void add(const char* name, Field& field, const QvEnumTable& names) {
     slots_.push_back({name, [&field, &names](QvParser& p) { qv_read(p, field, names); }});
   }
+  void addReader(const char* name, Reader read) { slots_.push_back({name, std::move(read)}); }
   // A field whose value is read and dropped (declared in the file, or one
   // of the extra fields that Inventor's versions of the nodes carry).
   void declare(const std::string& name, const QvDeclaredType& type) {

@@ -331,8 +331,15 @@ const QvNodeKind kKinds[] = {
        QvTexture2* n = new QvTexture2;
        set(n->wrapS, kWraps, 10497);
        set(n->wrapT, kWraps, 10497);
-       f.add("filename", n->filename);
-       f.add("image", n->image);
+       // The later of a file name and an inline image counts.
+       f.addReader("filename", [n](QvParser& p) {
+         qv_read(p, n->filename);
+         n->image = QvSFImage();
+       });
+       f.addReader("image", [n](QvParser& p) {
+         qv_read(p, n->image);
+         n->filename.value.clear();
+       });
        f.add("wrapS", n->wrapS, kWraps);
        f.add("wrapT", n->wrapT, kWraps);
        f.ignore("model", "SFEnum");

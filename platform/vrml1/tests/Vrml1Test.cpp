@@ -86,7 +86,7 @@ TEST_F(Vrml1, TheGrammarOfTheTextIsRead) {
   std::vector<QvNode*> nodes;
   std::string err;
   ASSERT_TRUE(read_all(
-      "#VRML V1.0 ascii # the rest of the header line is read on\n"
+      "#VRML V1.0 ascii Cube { } and the rest of the header line are ignored\n"
       "Separator { # a comment\n"
       "  Info { string \"a \\\"quoted\\\" c:\\\\dir # no comment\n{ second line }\" }\n"
       "  IndexedFaceSet { coordIndex 3 materialIndex [ ] normalIndex [0 1, 2,] textureCoordIndex [-0x2, 010] }\n"
@@ -98,6 +98,7 @@ TEST_F(Vrml1, TheGrammarOfTheTextIsRead) {
       "  DEF Joe Cube { } DEF Joe Sphere { } USE Joe\n"
       "  DEF Self Group { USE Self }\n"
       "  AsciiText { string [\"one\", two] }\n"
+      "  Texture2 { filename \"a.rgb\" image 1 1 1 0x10 } Texture2 { image 1 1 1 0x10 filename \"b.rgb\" }\n"
       "}\n",
       nodes, &err))
       << err;
@@ -132,6 +133,11 @@ TEST_F(Vrml1, TheGrammarOfTheTextIsRead) {
   ASSERT_NE(self, nullptr);
   EXPECT_NE(self->getChild(0), self);
   EXPECT_EQ(child<QvAsciiText>(root, 12)->string.values, (std::vector<std::string>{"one", "two"}));
+  // The later of a file name and an inline image counts.
+  EXPECT_EQ(child<QvTexture2>(root, 13)->filename.value, "");
+  EXPECT_EQ(child<QvTexture2>(root, 13)->image.pixels, std::vector<unsigned char>{0x10});
+  EXPECT_EQ(child<QvTexture2>(root, 14)->filename.value, "b.rgb");
+  EXPECT_EQ(child<QvTexture2>(root, 14)->image.bytes(), nullptr);
 }
 
 TEST_F(Vrml1, ReadErrorsNameTheirLine) {
@@ -267,7 +273,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
   };
   for (const std::string& body : cases) {
     QvInput in;
-    in.setBuffer("#VRML V1.0 ascii " + body + "\n");  // the header line goes on
+    in.setBuffer("#VRML V1.0 ascii\n" + body + "\n");
     QvNode* node = nullptr;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(QvDB::read(&in, node), 0);
