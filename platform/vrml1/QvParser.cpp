@@ -11,13 +11,28 @@ namespace {
 
 std::string too_deep() { return "Nodes nested deeper than " + std::to_string(QvParser::kDeepestNesting) + " levels"; }
 
+std::string too_large() {
+  return "Scene of more than " + std::to_string(QvParser::kLargestScene) + " nodes, each USE counted as a copy";
+}
+
 }  // namespace
 
 QvParser::QvParser(const std::string& text, size_t start) : lexer_(text, start) {}
 
 QvNode* QvParser::readTopLevel() {
   if (lexer_.peek().kind == QvToken::End) return nullptr;
+  below_ = Extent();
   return readNode();
+}
+
+// A node (new, or named by USE) placed at the current depth.
+void QvParser::addBelow(const Extent& child, int line) {
+  if (depth_ + child.height > kDeepestNesting) throw QvReadError{too_deep(), line};
+  below_.height = std::max(below_.height, child.height);
+  below_.nodes += child.nodes;
+  // The top level adds up every node read.
+  if (below_.nodes > kLargestScene || (depth_ == 0 && (total_ += child.nodes) > kLargestScene))
+    throw QvReadError{too_large(), line};
 }
 
 std::string QvParser::readWord(const char* what) {
@@ -63,17 +78,15 @@ void QvParser::expectMark(char mark, const std::string& where) {
 }
 
 QvNode* QvParser::readNode() {
+  const int line = lexer_.line();
   std::string type = readWord("a node");
   if (type == "USE") {
-    int line = lexer_.line();
     std::string name = readWord("a name after USE");
     auto found = names_.find(name);
     if (found == names_.end()) throw QvReadError{"Unknown name \"" + name + "\" after USE", line};
     // A node used inside itself stands for nothing there.
     if (open_.count(found->second)) return new QvUnknownNode;
-    int height = heights_[found->second];
-    if (depth_ + height > kDeepestNesting) throw QvReadError{too_deep(), line};
-    height_ = std::max(height_, height);
+    addBelow(extents_[found->second], line);
     return found->second;
   }
   std::string name;
@@ -96,15 +109,17 @@ QvNode* QvParser::readNode() {
   }
   node->objName = name;
   if (!name.empty()) names_[name] = node;
-  int outer_height = height_;
-  height_ = 0;
+  Extent outer = below_;
+  below_ = Extent();
   ++depth_;
   open_.insert(node);
   readBody(node, kind != nullptr, type, fields);
   open_.erase(node);
   --depth_;
-  heights_[node] = ++height_;
-  height_ = std::max(height_, outer_height);
+  Extent& extent = extents_[node];
+  extent = Extent{below_.height + 1, below_.nodes + 1};
+  below_ = outer;
+  addBelow(extent, line);
   return node;
 }
 

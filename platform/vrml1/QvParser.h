@@ -1,9 +1,9 @@
 // The grammar of VRML 1.0 nodes: [DEF name] Type { fields children } and
 // USE name. Known node types get their fields read by type; an unknown
 // type is read through its "fields [ ... ]" description, or passed over to
-// its closing brace when it has none. Nesting is bounded as a walk of the
-// scene meets it, with every USE standing for the whole node it names.
-// Errors are thrown as QvReadError.
+// its closing brace when it has none. Nesting depth and the number of
+// nodes are bounded as a walk of the scene meets them, with every USE
+// standing for the whole node it names. Errors are thrown as QvReadError.
 #pragma once
 
 #include <cstdint>
@@ -19,6 +19,7 @@ class QvFieldList;
 class QvParser {
  public:
   static constexpr int kDeepestNesting = 256;
+  static constexpr int64_t kLargestScene = 4000000;  // nodes in all, each USE counted as a copy
 
   // Reads the text from the offset on (after the header).
   QvParser(const std::string& text, size_t start);
@@ -48,7 +49,16 @@ class QvParser {
   QvLexer lexer_;
   std::unordered_map<std::string, QvNode*> names_;  // DEF names in force
   std::unordered_set<QvNode*> open_;                // nodes whose bodies are being read
-  std::unordered_map<QvNode*, int> heights_;        // levels of each finished node, itself included
-  int depth_ = 0;                                   // levels above the node being read
-  int height_ = 0;                                  // levels below it, so far
+  // How far a finished node reaches: its levels and its nodes, itself
+  // included and every USE inside counted as a copy.
+  struct Extent {
+    int height = 0;
+    int64_t nodes = 0;
+  };
+  void addBelow(const Extent& child, int line);
+
+  std::unordered_map<QvNode*, Extent> extents_;
+  int depth_ = 0;      // levels above the node being read
+  Extent below_;       // what lies below the node being read, so far
+  int64_t total_ = 0;  // nodes of the top-level nodes read
 };

@@ -153,6 +153,12 @@ TEST_F(Vrml1, ReadErrorsNameTheirLine) {
   shared += std::string(200, '}') + "\n";
   for (int i = 0; i < 100; ++i) shared += "Group {\n";
   shared += "USE A";
+  // Each line doubles the nodes a walk meets; the top level adds up.
+  std::string doubling = "DEF a0 Group { Info { } }\n";
+  for (int i = 1; i <= 22; ++i) {
+    std::string used = "USE a" + std::to_string(i - 1);
+    doubling += "DEF a" + std::to_string(i) + " Group { " + used + " " + used + " }\n";
+  }
   const Case cases[] = {
       {"Cube {\n  width abc }", "Expected a number, found 'abc'", 3},
       {"Cube { width 1e999 }", "Expected a number, found '1e999'", 2},
@@ -179,6 +185,7 @@ TEST_F(Vrml1, ReadErrorsNameTheirLine) {
       {"Texture2 { image -1 1 1 }", "Integer out of range (0 to 2147483647): '-1'", 2},
       {nested, "Nodes nested deeper than 256 levels", 258},
       {shared, "Nodes nested deeper than 256 levels", 303},
+      {doubling, "Scene of more than 4000000 nodes, each USE counted as a copy", 22},
   };
   for (const Case& c : cases) {
     std::vector<QvNode*> nodes;
