@@ -23,7 +23,7 @@ constexpr size_t MaxLine = 64000;
 constexpr size_t MaxGroupName = 999;
 
 const char* const ErrorList[] = {"No error", "Line too long", "Illegal character in file",
-                                 "Bad file"};
+                                 "Bad file", "Face before any group"};
 
 // State of one conversion.
 std::vector<real> vertex;  // three floats per vertex; grows geometrically
@@ -142,6 +142,8 @@ void DealWithF(const char* s, size_t length) {
     ++items;
     s = SkipToSpace(s);
   }
+  // A polygon needs a sub object, which only a group line makes.
+  if (!ErrorNo && items >= 3 && groups.empty()) SetFileError(4);
   if (ErrorNo || items < 3) {
     FreeBeads(beads);
     return;

@@ -121,13 +121,15 @@ TEST(ObjReader, Failures) {
   EXPECT_EQ(a64000.error, "");  // 64000 characters are allowed
 }
 
-TEST(ObjReader, AFaceBeforeAnyGroupIsAMisuseOfTheLibrary) {
-  Import in("obj_to_Plexo", "nogroup.obj", "v 0 0 0\nf 1 1 1\n");
-  EXPECT_EQ(in.result.status, 0);
-  EXPECT_EQ(in.result.err,
-            "libPlexo: User error.\nYou must create a SubObject with 'Plexo_AddSubObject()' before you "
-            "can create Polygons\a\n");
+TEST(ObjReader, AFaceBeforeAnyGroupIsAFailure) {
+  Import in("obj_to_Plexo", "nogroup.obj", "v 0 0 0\nf 1 1 1\ng a\nf 1 1 1\n");
+  EXPECT_EQ(in.result.status, 1);
+  EXPECT_EQ(in.error, "Error during conversion:\nFace before any group\n\n");
   EXPECT_FALSE(in.wroteModel());
+  // A face line too short to make a polygon needs no group.
+  Import shortFace("obj_to_Plexo", "short.obj", "v 0 0 0\nf 1 1\ng a\nf 1 1 1\n");
+  EXPECT_EQ(shortFace.result.status, 0);
+  EXPECT_TRUE(shortFace.wroteModel());
 }
 
 TEST(ObjReader, MissingSource) {

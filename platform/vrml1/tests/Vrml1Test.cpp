@@ -1,8 +1,9 @@
 // The VRML 1.0 kit: nodes and fields as VRML 1.0 names them, shared nodes,
-// the header check and the error report.
+// the grammar of the text, the header check and the error report.
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "QvDB.h"
 #include "QvNodes.h"
@@ -55,6 +56,146 @@ class Vrml1 : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { QvDB::init(); }
 };
+
+// Reads the text as one scene; the top-level nodes, or a failure.
+bool read_all(const std::string& text, std::vector<QvNode*>& nodes, std::string* err = nullptr) {
+  QvInput in;
+  in.setBuffer(text);
+  ::testing::internal::CaptureStderr();
+  bool ok = true;
+  for (QvNode* node = nullptr;;) {
+    if (!QvDB::read(&in, node)) {
+      ok = false;
+      break;
+    }
+    if (node == nullptr) break;
+    nodes.push_back(node);
+  }
+  std::string captured = ::testing::internal::GetCapturedStderr();
+  if (err) *err = captured;
+  return ok;
+}
+
+template <class T>
+T* child(QvNode* group, int i) {
+  QvGroup* g = dynamic_cast<QvGroup*>(group);
+  return g && i < g->getNumChildren() ? dynamic_cast<T*>(g->getChild(i)) : nullptr;
+}
+
+TEST_F(Vrml1, TheGrammarOfTheTextIsRead) {
+  std::vector<QvNode*> nodes;
+  std::string err;
+  ASSERT_TRUE(read_all(
+      "#VRML V1.0 ascii Cube { } and the rest of the header line are ignored\n"
+      "Separator { # a comment\n"
+      "  Info { string \"a \\\"quoted\\\" c:\\\\dir # no comment\n{ second line }\" }\n"
+      "  IndexedFaceSet { coordIndex 3 materialIndex [ ] normalIndex [0 1, 2,] textureCoordIndex [-0x2, 010] }\n"
+      "  Cone { parts ( SIDES | BOTTOM ) bottomRadius +.5e1 height 0x10 }\n"
+      "  MaterialBinding { value DEFAULT } NormalBinding { value DEFAULT }\n"
+      "  Complexity { value 0.5 nested { \"}\" } }\n"
+      "  Extended { fields [ SFFloat size, MFNode parts ] size 2 DEF Inner Sphere { radius 3 } }\n"
+      "  Separator { renderCulling ON USE Inner }\n"
+      "  DEF Joe Cube { } DEF Joe Sphere { } USE Joe\n"
+      "  DEF Self Group { USE Self }\n"
+      "  AsciiText { string [\"one\", two] }\n"
+      "  Texture2 { filename \"a.rgb\" image 1 1 1 0x10 } Texture2 { image 1 1 1 0x10 filename \"b.rgb\" }\n"
+      "}\n",
+      nodes, &err))
+      << err;
+  ASSERT_EQ(nodes.size(), 1u);
+  QvNode* root = nodes[0];
+  EXPECT_EQ(child<QvInfo>(root, 0)->string.value, "a \"quoted\" c:\\\\dir # no comment\n{ second line }");
+  QvIndexedFaceSet* faces = child<QvIndexedFaceSet>(root, 1);
+  EXPECT_EQ(faces->coordIndex.values, std::vector<long>{3});
+  EXPECT_EQ(faces->materialIndex.num(), 0);
+  EXPECT_EQ(faces->normalIndex.values, (std::vector<long>{0, 1, 2}));
+  EXPECT_EQ(faces->textureCoordIndex.values, (std::vector<long>{-2, 8}));
+  QvCone* cone = child<QvCone>(root, 2);
+  EXPECT_EQ(cone->parts.value, QV_CONE_SIDES | QV_CONE_BOTTOM);
+  EXPECT_FLOAT_EQ(cone->bottomRadius.value, 5.0f);
+  EXPECT_FLOAT_EQ(cone->height.value, 16.0f);
+  EXPECT_STREQ(child<QvMaterialBinding>(root, 3)->value.valueName, "OVERALL");
+  EXPECT_STREQ(child<QvNormalBinding>(root, 4)->value.valueName, "PER_VERTEX_INDEXED");
+  // Unknown types: passed over without a description, read with one.
+  QvUnknownNode* skipped = child<QvUnknownNode>(root, 5);
+  ASSERT_NE(skipped, nullptr);
+  EXPECT_EQ(skipped->className, "Complexity");
+  QvUnknownNode* described = child<QvUnknownNode>(root, 6);
+  ASSERT_NE(described, nullptr);
+  EXPECT_EQ(described->className, "Extended");
+  QvSphere* inner = child<QvSphere>(described, 0);
+  ASSERT_NE(inner, nullptr);
+  EXPECT_EQ(child<QvSphere>(child<QvSeparator>(root, 7), 0), inner);
+  // A name stands for its latest definition; a node cannot contain itself.
+  EXPECT_NE(child<QvSphere>(root, 10), nullptr);
+  EXPECT_EQ(child<QvSphere>(root, 10), child<QvSphere>(root, 9));
+  QvGroup* self = child<QvGroup>(root, 11);
+  ASSERT_NE(self, nullptr);
+  EXPECT_NE(self->getChild(0), self);
+  EXPECT_EQ(child<QvAsciiText>(root, 12)->string.values, (std::vector<std::string>{"one", "two"}));
+  // The later of a file name and an inline image counts.
+  EXPECT_EQ(child<QvTexture2>(root, 13)->filename.value, "");
+  EXPECT_EQ(child<QvTexture2>(root, 13)->image.pixels, std::vector<unsigned char>{0x10});
+  EXPECT_EQ(child<QvTexture2>(root, 14)->filename.value, "b.rgb");
+  EXPECT_EQ(child<QvTexture2>(root, 14)->image.bytes(), nullptr);
+}
+
+TEST_F(Vrml1, ReadErrorsNameTheirLine) {
+  struct Case {
+    std::string body;  // after the header line
+    std::string message;
+    int line;
+  };
+  std::string nested, shared = "DEF A ";
+  for (int i = 0; i < 300; ++i) nested += "Group {\n";
+  // A node used at depth 100 adds its own 200 levels there.
+  for (int i = 0; i < 200; ++i) shared += "Group {\n";
+  shared += std::string(200, '}') + "\n";
+  for (int i = 0; i < 100; ++i) shared += "Group {\n";
+  shared += "USE A";
+  // Each line doubles the nodes a walk meets; the top level adds up.
+  std::string doubling = "DEF a0 Group { Info { } }\n";
+  for (int i = 1; i <= 22; ++i) {
+    std::string used = "USE a" + std::to_string(i - 1);
+    doubling += "DEF a" + std::to_string(i) + " Group { " + used + " " + used + " }\n";
+  }
+  const Case cases[] = {
+      {"Cube {\n  width abc }", "Expected a number, found 'abc'", 3},
+      {"Cube { width 1e999 }", "Expected a number, found '1e999'", 2},
+      {"Cube { width nan }", "Expected a number, found 'nan'", 2},
+      {"Cube { size 2 }", "Unknown field \"size\" in Cube", 2},
+      {"IndexedFaceSet { coordIndex [ 1.5 ] }", "Expected an integer, found '1.5'", 2},
+      {"Switch { whichChild 4294967296 }", "Expected an integer, found '4294967296'", 2},
+      {"Coordinate3 { point [ 1 2 3,\n 4 5 ] }", "Expected a number, found ']'", 3},
+      {"MaterialBinding { value SOMETIMES }", "Unknown value \"SOMETIMES\"", 2},
+      {"Cone { parts (SIDES BOTTOM) }", "Expected ')' after the names of a bit mask, found 'BOTTOM'", 2},
+      {"PointLight { on maybe }", "Expected TRUE or FALSE, found 'maybe'", 2},
+      {"Separator { USE nothing }", "Unknown name \"nothing\" after USE", 2},
+      {"DEF { }", "Expected a name after DEF, found '{'", 2},
+      {"Cube }", "Expected '{' after Cube, found '}'", 2},
+      {"Separator { [ ] }", "Expected a field or '}' in Separator, found '['", 2},
+      {"Cube { }\n}", "Expected a node, found '}'", 3},
+      {"Separator {\n Cube { }\n", "Expected a field or '}' in Separator, found the end of the input", 4},
+      {"Info {\n string \"open\n }\n", "End of the input inside a string", 3},
+      {"Foo {\n bar { \"}\" }\n", "End of the input inside Foo", 4},
+      {"Foo { fields [ SFWhatever x ] }", "Unknown field type \"SFWhatever\"", 2},
+      {"Texture2 { image 40000 1 1 0 }", "Image wider or higher than 32767 pixels", 2},
+      {"Texture2 { image 1 1 5 0 }", "Image with more than 4 components", 2},
+      {"Texture2 { image 2 1 1 0xff }", "Expected an integer, found '}'", 2},
+      {"Texture2 { image -1 1 1 }", "Integer out of range (0 to 2147483647): '-1'", 2},
+      {nested, "Nodes nested deeper than 256 levels", 258},
+      {shared, "Nodes nested deeper than 256 levels", 303},
+      {doubling, "Scene of more than 4000000 nodes, each USE counted as a copy", 22},
+  };
+  for (const Case& c : cases) {
+    std::vector<QvNode*> nodes;
+    std::string err;
+    EXPECT_FALSE(read_all("#VRML V1.0 ascii\n" + c.body, nodes, &err)) << c.body;
+    char line[32];
+    snprintf(line, sizeof line, "%3d", c.line);
+    EXPECT_EQ(err, "VRML read error: " + c.message + "\nOccurred at line " + line + "\n") << c.body;
+  }
+}
 
 TEST_F(Vrml1, NodesCarryTheirVrmlFieldsAndSharedNodesStayShared) {
   QvInput in;
@@ -139,7 +280,7 @@ TEST_F(Vrml1, OverlongWordsAreReadErrors) {
   };
   for (const std::string& body : cases) {
     QvInput in;
-    in.setBuffer("#VRML V1.0 ascii " + body + "\n");  // the header line goes on
+    in.setBuffer("#VRML V1.0 ascii\n" + body + "\n");
     QvNode* node = nullptr;
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(QvDB::read(&in, node), 0);

@@ -37,13 +37,8 @@ static void PrintTriangles(QvState* state, QvIndexedFaceSet* node, float determi
   printf("Trianglelist %s_trilist_%d {\n", fileprefix.c_str(), trilist_count);
 
   const QvMFLong& index = node->coordIndex;
-  const int count = index.num();
-  int face = 0;
-  int start = 0;
-  // Each -1 and the end of the list close a face.
-  for (int position = 0; position <= count; ++position) {
-    if (position < count && index.values[static_cast<size_t>(position)] != -1) continue;
-    int n = position - start;
+  for_each_index_run(index, [&](int start, int end, int face) {
+    const int n = end - start;
     for (int k = 1; k + 1 < n; ++k) {
       const int at[3] = {start, start + k, start + k + 1};
       Corner v[3];
@@ -87,9 +82,7 @@ static void PrintTriangles(QvState* state, QvIndexedFaceSet* node, float determi
       if (with_textures) print_group("\\\n\t     t  ", v[0].t, v[1].t, v[2].t, " ");
       printf("\n");
     }
-    ++face;
-    start = position + 1;
-  }
+  });
   printf("}\n\n");
   if (data.bad_indices > 0)
     fprintf(stderr, "Warning: %ld indices beyond their lists in %s_trilist_%d\n", data.bad_indices,

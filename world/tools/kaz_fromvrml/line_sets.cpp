@@ -50,14 +50,8 @@ static void PrintPolyLines(QvState* state, QvIndexedLineSet* node, const char* m
     return ni;
   };
 
-  const QvMFLong& index = node->coordIndex;
-  const int count = index.num();
-  int polyline = 0;
-  int start = 0;
-  for (int position = 0; position <= count; ++position) {
-    if (position < count && index.values[static_cast<size_t>(position)] != -1) continue;
-    if (position == count && start == count) break;  // the list ended with -1
-    for (int k = start + 1; k < position; ++k) {
+  for_each_index_run(node->coordIndex, [&](int start, int end, int polyline) {
+    for (int k = start + 1; k < end; ++k) {
       End a, b;
       end_at(k - 1, polyline, &a);
       end_at(k, polyline, &b);
@@ -77,9 +71,7 @@ static void PrintPolyLines(QvState* state, QvIndexedLineSet* node, const char* m
       if (with_textures) print_pair("\\\n\t     t  ", a.t, b.t, " ");
       printf("\n");
     }
-    ++polyline;
-    start = position + 1;
-  }
+  });
   printf("}\n\n");
   if (data.bad_indices > 0)
     fprintf(stderr, "Warning: %ld indices beyond their lists in %s_line_list_%d\n", data.bad_indices,

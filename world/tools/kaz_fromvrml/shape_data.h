@@ -8,6 +8,22 @@
 
 #include "fromvrml.h"
 
+// Calls visit(start, end, number) for each run of an index list whose runs
+// are closed by -1 entries and by the end of the list: positions start to
+// end - 1, run number counted from 0. Empty runs between two -1 entries
+// are visited (they count); the empty run after a final -1 is not.
+template <class Visit>
+void for_each_index_run(const QvMFLong& list, Visit visit) {
+  const int count = list.num();
+  int start = 0, number = 0;
+  for (int position = 0; position <= count; ++position) {
+    if (position < count && list.values[static_cast<size_t>(position)] != -1) continue;
+    if (position == count && start == count) break;
+    visit(start, position, number++);
+    start = position + 1;
+  }
+}
+
 // "Error: <what> Binding unknown. Exiting", then the process ends.
 [[noreturn]] void unknown_binding(const char* what);
 

@@ -264,6 +264,14 @@ TEST(FromVrml, FailuresEndWithAFailureStatus) {
   EXPECT_EQ(occurrences(outside.out, "\ttriangle   p  "), 1);
 }
 
+TEST(FromVrml, NodesOutsideTheKitAreSkipped) {
+  tvtest::ProgramResult r = convert(std::string("Complexity { value 0.5 } Extra { fields [ SFFloat size ] size 2 } "
+                                                "Unknown { child { \"}\" } } ") + kTriangle);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(occurrences(r.out, "\ttriangle   p  "), 1);
+}
+
 TEST(FromVrml, AFullOutputIsAFailure) {
   tvtest::ProgramRun request;
   request.program = "/bin/sh";
