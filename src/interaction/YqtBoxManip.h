@@ -53,6 +53,9 @@ class YqtBoxManip : public SoSeparator {
   const SoMFInt32& getSelection() const { return selection; }
   int getLocatedVertex() const { return locatedVertex; }
   int isBoxManipAttached() const { return boxManipAttached; }
+  // A rectangle has been drawn and not reset; a dragger is being dragged.
+  int isBoxActive() const { return boxActive; }
+  int isDragging() const { return dragging; }
   SoTransformerManip* getTransformer() { return boxManip; }
   const int* getDOF() const { return dof; }
 

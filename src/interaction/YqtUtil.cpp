@@ -5,13 +5,19 @@
 #include "YqtBoxManip.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtEventCallback.h"
+#include "YqtLineManip.h"
+#include "YqtPlaneManip.h"
+#include "YqtSplineManip.h"
 
 void YqtUtil::init() {
   YqnUtil::init();
   YqnManipUtil::init();
   if (!YqtBoxManip::getClassTypeId().isBad()) return;  // registered once per process
-  // Waiting for the faces, spline, line and plane manipulators: their node
-  // classes are registered here, before the box manipulator, once they exist.
+  // Waiting for the faces manipulator: its node class is registered first,
+  // once it exists.
+  YqtSplineManip::initClass();
+  YqtLineManip::initClass();
+  YqtPlaneManip::initClass();
   YqtBoxManip::initClass();
   YqtCoordinate3Manip::initClass();
   // Scene files may hold the double-click node; nothing hooks it into event

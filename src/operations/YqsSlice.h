@@ -9,6 +9,7 @@
 #include "YqtBooleanTool.h"
 
 class SoSeparatorKit;
+class YqtUndoData;
 
 class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
  public:
@@ -30,8 +31,13 @@ class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
 
  protected:
   void takeSnapshot(SoNode* node);
+  void recordCut();
+  static void undoSliceCB(void* slice, YqtUndoData* step);
 
   SoSeparatorKit* snapshot;
   int continuous;
+  // The undo step of the plane move in progress: one step holds every cut
+  // from the start of a move to its end.
+  YqtUndoData* moveStep;
   YqsSetting settings[4];
 };
