@@ -78,9 +78,10 @@ int stopViewing() {
   return was;
 }
 
+// A manipulator that came up meanwhile keeps the view out of viewing.
 void restoreViewing(int was) {
   YqxViewer* viewer = mainViewer();
-  if (viewer && was) viewer->setViewing(1);
+  if (viewer && was && !viewer->isPtEditMode()) viewer->setViewing(1);
 }
 
 Display* display() { return YQM_MAIN.shell ? XtDisplay(YQM_MAIN.shell) : nullptr; }
