@@ -90,6 +90,7 @@ class YqtBoxManip : public SoSeparator {
   SbMatrix dragStartMatrix;
   SbMatrix localToGlobal, globalToLocal;
   YqtUndoData* currentStep;
+  SbVec3f vertStart;  // the dragged point where its drag began
 
   SoSeparator* rectangle;
   SoShapeKit* outline;
@@ -117,6 +118,8 @@ class YqtBoxManip : public SoSeparator {
   void locateVert(SoHandleEventAction* action);
   void boxMotion();
   void findCamera(SoHandleEventAction* action);
+  static YqtUndoData* recorded(YqtUndoData* step);
+  void dropStepIfUnmoved();
 
   static void boxManipStartCB(void* data, SoDragger*);
   static void boxManipValCB(void* data, SoDragger*);

@@ -377,6 +377,7 @@ TEST_F(PlaneManip, DraggingTheBaseMovesThePlaneWithoutTurningIt) {
 TEST_F(PlaneManip, DragsThatDoNotMoveThePlaneChangeNothing) {
   SbPlane start(SbVec3f(1, 0, 0), 0);
   make(&start);
+  size_t steps = YqtUndo::getList(1)->size();
   // Pressed and released on the handle without moving.
   move(0, 0);
   button(SoButtonEvent::DOWN, 0, 0);
@@ -390,6 +391,7 @@ TEST_F(PlaneManip, DragsThatDoNotMoveThePlaneChangeNothing) {
   EXPECT_EQ(finishes, 0);
   EXPECT_EQ(manip->getPlane().getNormal(), SbVec3f(1, 0, 0));
   EXPECT_EQ(manip->getLine()->point[1], SbVec3f(1, 0, 0)) << "the tip went back";
+  EXPECT_EQ(YqtUndo::getList(1)->size(), steps) << "no undo step for drags that moved nothing";
 }
 
 }  // namespace
