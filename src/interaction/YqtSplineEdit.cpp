@@ -311,13 +311,10 @@ void YqtSplineManip::delVerts(SoMFInt32* points, int wholePieces) {
   selection.setNum(0);
 }
 
+// Without addEnds the curve's two ends stay.
 void YqtSplineManip::clear() {
   recordUndo("Clear spline");
-  int keep = addEnds;
-  addEnds = 1;
   for (int i = set->getNumSplines() - 1; i >= 0; i--) delSpline(i);
-  addEnds = keep;
-  ctrl().setNum(0);
   set->isJoinEnds = 0;
   dataChanged(ALL_DATA, nullptr, 1);
   boxManip->resetBox(0);

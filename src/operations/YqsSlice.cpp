@@ -134,13 +134,26 @@ void YqsSlice::sliceFinishedCB(void* slice, const SbPlane&) {
 
 // The object's points and faces as they were before the move; undoing them
 // also makes them the next cut's starting point.
-void YqsSlice::recordCut() {
-  if (moveStep && YqtUndo::getData(1, -1) == moveStep) return;
+YqtUndoNode* YqsSlice::recordCut() {
+  if (moveStep && YqtUndo::getData(1, -1) == moveStep) return nullptr;
   SoIndexedTriangleStripSet* shape = editShapeOf(object);
   YqtUndoNode* step = new YqtUndoNode("Slice", coordsOf(object), nullptr, undoSliceCB, this, 1, 1, 0, 1);
   step->addNode(shape, nullptr);
   YqtUndo::set(step, 0);
   moveStep = YqtUndo::getData(1, -1) == step ? step : nullptr;
+  return (YqtUndoNode*)moveStep;
+}
+
+// A cut that left the object as it was (the plane beside it) is no step.
+void YqsSlice::dropUnchangedCut(YqtUndoNode* step) {
+  if (!step || YqtUndo::getData(1, -1) != step || step->copies.getLength() < 2) return;
+  SoCoordinate3* before = (SoCoordinate3*)step->copies[0];
+  SoIndexedTriangleStripSet* shape = (SoIndexedTriangleStripSet*)step->copies[1];
+  if (!(before->point == coordsOf(object)->point) ||
+      !(shape->coordIndex == editShapeOf(object)->coordIndex))
+    return;
+  moveStep = nullptr;
+  YqtUndo::resetData(1, (int)YqtUndo::getList(1)->size() - 1);
 }
 
 void YqsSlice::undoSliceCB(void* slice, YqtUndoData*) {
@@ -155,10 +168,11 @@ void YqsSlice::computeSlice(const SbPlane& cut) {
   SoIndexedTriangleStripSet* from = editShapeOf(snapshot);
   SoIndexedTriangleStripSet* to = editShapeOf(object);
   if (!from || !to) return;
-  recordCut();
+  YqtUndoNode* step = recordCut();
   setOutput(&coordsOf(object)->point, &to->coordIndex);
   if (!initBoolean(&coordsOf(snapshot)->point, &from->coordIndex, PLANE)) return;
   doBoolean(cut);
   finishBoolean();
+  dropUnchangedCut(step);
   YqnTarvoKit::geomChanged(object);
 }

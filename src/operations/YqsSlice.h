@@ -10,6 +10,7 @@
 
 class SoSeparatorKit;
 class YqtUndoData;
+class YqtUndoNode;
 
 class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
  public:
@@ -31,7 +32,8 @@ class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
 
  protected:
   void takeSnapshot(SoNode* node);
-  void recordCut();
+  YqtUndoNode* recordCut();
+  void dropUnchangedCut(YqtUndoNode* step);
   static void undoSliceCB(void* slice, YqtUndoData* step);
 
   SoSeparatorKit* snapshot;

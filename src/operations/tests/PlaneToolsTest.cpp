@@ -97,6 +97,7 @@ TEST_F(PlaneTools, SliceKeepsTheHalfAwayFromTheNormalAndFlipKeepsTheOther) {
   ASSERT_EQ(slice.activate(), 1);
   slice.update();  // the first default plane lies beyond the object
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "a cut that changed nothing is no step";
 
   slice.setContinuous(0);
   slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
