@@ -350,6 +350,11 @@ TEST_F(PlaneManip, PlacesItsLineFromPlanesAndTransforms) {
   manip->setPlane(SbPlane(SbVec3f(0, 1, 0), -1), 1);
   EXPECT_EQ(changes, 1);
   EXPECT_EQ(manip->getLine()->point[0], SbVec3f(0, -1, 0));
+  // Its line holds its two points: no rubber line offers a third.
+  move(1.5f, 1.5f);
+  EXPECT_EQ(((SoCoordinate3*)manip->getLineManip()->getRubberLine()->getPart("coordinate3", TRUE))->point.getNum(), 0);
+  button(SoButtonEvent::DOWN, 1.5f, 1.5f);
+  EXPECT_EQ(manip->getLine()->point.getNum(), 2);
   placed->unref();
   back->unref();
 }
