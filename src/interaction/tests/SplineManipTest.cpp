@@ -80,9 +80,10 @@ class Events : public ::testing::Test {
   void move(float x, float y, bool shift = false, bool ctrl = false) {
     send(new SoLocation2Event, x, y, shift, ctrl);
   }
-  void button(int state, float x, float y, bool shift = false, bool ctrl = false) {
+  void button(int state, float x, float y, bool shift = false, bool ctrl = false,
+              int which = SoMouseButtonEvent::BUTTON1) {
     SoMouseButtonEvent* e = new SoMouseButtonEvent;
-    e->setButton(SoMouseButtonEvent::BUTTON1);
+    e->setButton((SoMouseButtonEvent::Button)which);
     e->setState((SoButtonEvent::State)state);
     send(e, x, y, shift, ctrl);
   }
@@ -98,6 +99,12 @@ class Events : public ::testing::Test {
     move((x0 + x1) / 2, (y0 + y1) / 2);
     move(x1, y1);
     button(SoButtonEvent::UP, x1, y1);
+  }
+  // A button-2 rectangle from one corner to the other.
+  void rectangle(float x0, float y0, float x1, float y1) {
+    button(SoButtonEvent::DOWN, x0, y0, false, false, SoMouseButtonEvent::BUTTON2);
+    move(x1, y1);
+    button(SoButtonEvent::UP, x1, y1, false, false, SoMouseButtonEvent::BUTTON2);
   }
   void key(SoKeyboardEvent::Key which, float x, float y, bool shift = false) {
     SoKeyboardEvent* e = new SoKeyboardEvent;
@@ -258,6 +265,22 @@ TEST_F(SplineManip, DeletingPointsAndUndoRestoreTheCurve) {
   EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Delete Spline Pts");
   YqtUndo::undo(1);
   EXPECT_EQ(points().getNum(), 4);
+}
+
+TEST_F(SplineManip, KeysActOnTheRectanglesPoints) {
+  make(polyline({SbVec3f(-1.5f, 0, 0), SbVec3f(-0.5f, 0, 0), SbVec3f(0.5f, 0, 0),
+                 SbVec3f(1.5f, 0, 0)}));
+  rectangle(-1, -0.3f, 0.7f, 0.3f);
+  ASSERT_EQ(manip->getSelection().getNum(), 2);
+  key(SoKeyboardEvent::F, 0, 1);  // finer: a point between the two
+  ASSERT_EQ(points().getNum(), 5);
+  EXPECT_TRUE(points()[2].equals(SbVec3f(0, 0, 0), 1e-5f));
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Finer Region");
+  EXPECT_EQ(manip->getSelection().getNum(), 3) << "the rectangle selects the new point too";
+  key(SoKeyboardEvent::BACKSPACE, 0, 1);
+  EXPECT_EQ(points().getNum(), 2);
+  EXPECT_EQ(points()[1], SbVec3f(1.5f, 0, 0));
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Delete Spline Pts");
 }
 
 TEST_F(SplineManip, TypeChangesAreOneStepEachAndKeepPieces) {
