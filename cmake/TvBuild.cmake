@@ -11,7 +11,7 @@ foreach(dir bin sbin resources help doc primitives splines moldtool
 endforeach()
 
 set(TV_LABELS util app kits operations interaction view appearance interface
-    plexo modelfile world converters install realtime kestrel platform fuzz)
+    plexo modelfile world converters install realtime kestrel platform fuzz structure)
 
 add_compile_options(-Wall)
 # The float-to-integer check is not part of "undefined" in GCC.

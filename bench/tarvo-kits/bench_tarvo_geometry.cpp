@@ -12,6 +12,7 @@
 #include <meshoptimizer.h>
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include "YqnFacesUtil.h"
@@ -178,6 +179,8 @@ int main(int argc, char** argv) {
   SoInteraction::init();
   YqnUtil::init();
   benchmark::Initialize(&argc, argv);
+  printf("peer: meshopt_simplify reducing the same 100,000-triangle sphere to 10,000 triangles in this "
+         "process; both report the triangles left and their largest distance from the sphere (error)\n");
   benchmark::RunSpecifiedBenchmarks();
   return 0;
 }

@@ -1,14 +1,17 @@
 // Whole-process time of Tarvo from start to exit, its main window closed the
 // way a window manager closes it as soon as the window is mapped, beside
 // ivview opening and closing the same empty scene the same way.
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <filesystem>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
@@ -68,32 +71,54 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
   return closed && WIFEXITED(status);
 }
 
-void measure(benchmark::State& state, const std::vector<std::string>& command,
-             const std::string& title) {
-  for (auto _ : state)
-    if (!startAndClose(command, title)) {
-      state.SkipWithError(("failed: " + command[0]).c_str());
-      break;
-    }
+// Wall-clock milliseconds of one start and close, or -1 when it failed.
+double timeOne(const std::vector<std::string>& command, const std::string& title) {
+  auto start = std::chrono::steady_clock::now();
+  if (!startAndClose(command, title)) return -1;
+  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_Tarvo(benchmark::State& state) { measure(state, {tarvo, scene}, "Tarvo  2.0:"); }
-void BM_ivview(benchmark::State& state) { measure(state, {"ivview", scene}, "ivview"); }
-
-BENCHMARK(BM_Tarvo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_ivview)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
 
 }  // namespace
 
+// One warm-up run each, then the two programs take turns for the same number
+// of runs; the median of each side and their ratio are printed.
 int main(int argc, char** argv) {
+  int runs = argc > 1 ? atoi(argv[1]) : 10;
+  if (runs < 1) runs = 10;
   PrivateDisplay display;
   if (!display.ok()) {
     fprintf(stderr, "Xvfb could not be started\n");
     return 1;
   }
   prepare();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  std::string cleanup = "rm -rf '" + workDir + "'";
-  return system(cleanup.c_str()) == 0 ? 0 : 1;
+  const std::vector<std::string> ours = {tarvo, scene}, peer = {"ivview", scene};
+  const std::string ourTitle = "Tarvo  2.0:", peerTitle = "ivview";
+  int status = 0;
+  std::vector<double> ourTimes, peerTimes;
+  if (timeOne(ours, ourTitle) < 0 || timeOne(peer, peerTitle) < 0) {
+    status = 1;
+  } else {
+    for (int i = 0; i < runs && status == 0; i++) {
+      double a = timeOne(ours, ourTitle), b = timeOne(peer, peerTitle);
+      if (a < 0 || b < 0) status = 1;
+      ourTimes.push_back(a);
+      peerTimes.push_back(b);
+    }
+  }
+  if (status == 0) {
+    printf("Start, show the window and exit on an empty scene; the peer, ivview, opens the same\n"
+           "scene and is closed the same way (%d runs each after one warm-up, wall clock, median).\n",
+           runs);
+    double a = median(ourTimes), b = median(peerTimes);
+    printf("%-10s %10.1f ms\n%-10s %10.1f ms\nratio      %10.2fx\n", "Tarvo", a, "ivview", b, a / b);
+  }
+  std::error_code ignored;
+  std::filesystem::remove_all(workDir, ignored);
+  return status;
 }

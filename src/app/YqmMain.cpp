@@ -19,9 +19,6 @@
 #include <unistd.h>
 #include "YquUtil.h"
 
-YqmMain YQM_MAIN;
-int YqmMain::_isInit = 0;
-
 namespace {
 
 // The one file name of the command line, or null. Prints the usage and ends
@@ -61,6 +58,7 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
   projectMgr = new YqmProjectMgr();
   toolMgr = new YqmToolMgr(projectMgr->getSelection());
   mainWindow = new YqmMainWindow(projectMgr->getSelection(), shell);
+  windowHost = mainWindow;
   folders = new YqmFolders();
   clipboard = new YqxClipboard(shell);
 

@@ -27,7 +27,34 @@ namespace {
 
 const char* const kKindNames[] = {"Front", "Right", "Top",      "Back", "Left",
                                   "Bottom", "Examiner", "Walk", "Fly"};
-const char kFlagLetters[] = "VDHGSAR";
+// The switches of a viewer setting, after the viewer kind: "Examiner,VDHGsAr"
+// (capital on, small off; the order is the letters'). Without a comma the
+// defaults hold.
+struct ViewerFlags {
+  bool viewing = true, decoration = true, headlight = true, grid = true;
+  bool subdivisions = false, axes = true, ruler = false;
+
+  static ViewerFlags parse(const char* text) {
+    ViewerFlags flags;
+    if (const char* comma = strchr(text, ','))
+      for (int i = 0; i < kCount; i++) flags.*kFields[i] = strchr(comma + 1, kLetters[i]) != nullptr;
+    return flags;
+  }
+
+  std::string letters() const {
+    std::string text;
+    for (int i = 0; i < kCount; i++) text += this->*kFields[i] ? kLetters[i] : (char)tolower(kLetters[i]);
+    return text;
+  }
+
+ private:
+  static constexpr int kCount = 7;
+  static constexpr const char* kLetters = "VDHGSAR";
+  static constexpr bool ViewerFlags::*kFields[kCount] = {
+      &ViewerFlags::viewing, &ViewerFlags::decoration,   &ViewerFlags::headlight,
+      &ViewerFlags::grid,    &ViewerFlags::subdivisions, &ViewerFlags::axes,
+      &ViewerFlags::ruler};
+};
 const int kSlotCount = 6;
 
 // Slot names in the order they are registered and saved.
@@ -59,6 +86,7 @@ YqmMainWindow::YqmMainWindow(SoSelection* sel, Widget parent)
       mainForm(nullptr),
       mainViewer(nullptr),
       selection(sel) {
+  YqxViewer::buttonHelpCB = YqcIconGetHelp;
   Widget form = buildWidget(parent, "Tarvo");
   setBaseWidget(form);
   // The close goes through the exit command alone, never the component's own
@@ -133,6 +161,15 @@ void YqmMainWindow::removeViewer(YqxViewer* viewer) {
       delete viewer;
       return;
     }
+}
+
+Widget YqmMainWindow::materialEditorWindow() { return YqmToolMgr::materialEditorWindow(); }
+
+int YqmMainWindow::isViewing() { return mainViewer ? mainViewer->isViewing() : 0; }
+int YqmMainWindow::isPtEditMode() { return mainViewer ? mainViewer->isPtEditMode() : 0; }
+
+void YqmMainWindow::setViewing(int flag) {
+  if (mainViewer) mainViewer->setViewing(flag);
 }
 
 void YqmMainWindow::setRedraw(int flag) {
@@ -222,9 +259,7 @@ void YqmMainWindow::viewerResourceCB(const char* name, void* viewerData, void* v
   if (!text || !*text) return;
 
   int kind = viewerKindFromName(text);
-  int flags[7] = {1, 1, 1, 1, 0, 1, 0};
-  if (const char* comma = strchr(text, ','))
-    for (int i = 0; i < 7; i++) flags[i] = strchr(comma + 1, kFlagLetters[i]) != nullptr;
+  ViewerFlags flags = ViewerFlags::parse(text);
 
   bool applyHeadlight = true;
   if (!viewer) {
@@ -241,14 +276,14 @@ void YqmMainWindow::viewerResourceCB(const char* name, void* viewerData, void* v
       return;
     }
   }
-  if (applyHeadlight) viewer->setHeadlight(flags[2]);
-  viewer->setDecoration(flags[1]);
-  viewer->setViewing(flags[0]);
+  if (applyHeadlight) viewer->setHeadlight(flags.headlight);
+  viewer->setDecoration(flags.decoration);
+  viewer->setViewing(flags.viewing);
   if (YqxGrid* grid = viewer->getGrid()) {
-    grid->set(flags[3]);
-    grid->setPart(4, flags[4]);
-    grid->setPart(3, flags[5]);
-    grid->setPart(5, flags[6]);
+    grid->set(flags.grid);
+    grid->setPart(YqxGrid::SUBDIVISIONS, flags.subdivisions);
+    grid->setPart(YqxGrid::AXES, flags.axes);
+    grid->setPart(YqxGrid::RULER, flags.ruler);
   }
   if (SoXtViewer* v = viewer->getToolkitViewer()) {
     v->setDrawStyle(SoXtViewer::STILL,
@@ -288,14 +323,15 @@ void YqmMainWindow::viewerResourceUpdateCB(const char*, void* data, char**) {
     int kind = viewer->getKind();
     std::string text = std::string(kKindNames[(kind >= 0 && kind < 9) ? kind : 6]) + ",";
     YqxGrid* grid = viewer->getGrid();
-    int flags[7] = {viewer->isViewing(),
-                    viewer->isDecoration(),
-                    viewer->isHeadlight(),
-                    grid ? grid->isShown() : 0,
-                    grid ? grid->getPart(4) : 0,
-                    grid ? grid->getPart(3) : 0,
-                    grid ? grid->getPart(5) : 0};
-    for (int i = 0; i < 7; i++) text += flags[i] ? kFlagLetters[i] : (char)tolower(kFlagLetters[i]);
+    ViewerFlags flags;
+    flags.viewing = viewer->isViewing();
+    flags.decoration = viewer->isDecoration();
+    flags.headlight = viewer->isHeadlight();
+    flags.grid = grid && grid->isShown();
+    flags.subdivisions = grid && grid->getPart(YqxGrid::SUBDIVISIONS);
+    flags.axes = grid && grid->getPart(YqxGrid::AXES);
+    flags.ruler = grid && grid->getPart(YqxGrid::RULER);
+    text += flags.letters();
     s->setString(key(name, "string").c_str(), text.c_str(), 0);
     if (SoXtViewer* v = viewer->getToolkitViewer()) {
       s->setInt(key(name, "drawStyleStill").c_str(), v->getDrawStyle(SoXtViewer::STILL), 0);

@@ -7,11 +7,13 @@
 #include <functional>
 #include <vector>
 
+#include "YqmMain.h"
+
 class SoSelection;
 class SoCamera;
 class YqxViewer;
 
-class YqmMainWindow : public SoXtComponent {
+class YqmMainWindow : public SoXtComponent, public YqmWindowHost {
  public:
   YqmMainWindow(SoSelection* selection, Widget parent);
   virtual ~YqmMainWindow();
@@ -19,7 +21,10 @@ class YqmMainWindow : public SoXtComponent {
   void setProjectTitle(const char* projectName);
   YqxViewer* addViewer(const char* name, int kind);
   void removeViewer(YqxViewer* viewer);
-  void setRedraw(int flag);
+  void setRedraw(int flag) override;
+  int isViewing() override;
+  void setViewing(int flag) override;
+  int isPtEditMode() override;
   void render();
   void setBackgroundColor(const SbColor& color, int mainOnly);
   SbColor getBackgroundColor();
@@ -32,7 +37,8 @@ class YqmMainWindow : public SoXtComponent {
   const std::vector<YqxViewer*>& getViewers() { return viewers; }
   Widget getForm() { return mainForm; }
   // Writes one geometry line per visible extra viewer window.
-  void writeViewerGeometry(const std::function<void(const char*, Widget)>& line);
+  void writeViewerGeometry(const std::function<void(const char*, Widget)>& line) override;
+  Widget materialEditorWindow() override;
 
   static void viewerResourceCB(const char* name, void* viewer, void* value);
   static void viewerResourceUpdateCB(const char* name, void* mainWindow, char** value);

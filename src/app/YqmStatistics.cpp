@@ -11,6 +11,8 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqsFaces.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtUndo.h"
@@ -52,11 +54,12 @@ int YqmStatistics::deselectionCallback(SoPath*) {
 
 void YqmStatistics::update() { selectionCallback(nullptr); }
 
-// Waiting for the modelling operations: each kind's own operation changes
-// its complexity (primitives, potter, spline surfer, face builder); until
-// they exist no object changes.
-int YqmStatistics::change(YqnTarvoKit* object, float) {
-  if (!object) return 0;
+// Faces objects are reduced by the Face Builder. Waiting for the primitives,
+// potter and spline surfer operations: each changes its own kind here.
+int YqmStatistics::change(YqnTarvoKit* object, float complexity) {
+  if (!object || !YQM_MAIN.toolMgr) return 0;
+  if (YqnTarvoKit::getType(object) == YqnTarvoKit::FACES)
+    return ((YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES))->changeComplexity(object, complexity);
   return 0;
 }
 

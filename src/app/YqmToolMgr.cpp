@@ -11,6 +11,7 @@
 #include "YqmTool.h"
 #include "YqmMain.h"
 #include "YqmTransform.h"
+#include "YqsFaces.h"
 #include "YqsMirror.h"
 #include "YqsSlice.h"
 
@@ -29,6 +30,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case SHADING: tools[type] = new YqlShading(selection); break;
       case STATISTICS: tools[type] = new YqmStatistics(selection); break;
       case ANCHOR: tools[type] = new YqmAnchor(selection); break;
+      case FACES: tools[type] = new YqsFaces(selection); break;
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
       default:

@@ -359,11 +359,16 @@ void YqtBoxManip::selectCoordsInBox(SoMFVec3f& points, const SbViewVolume& volum
   SbMatrix affine, projection;
   volume.getMatrices(affine, projection);
   const SbMatrix toScreen = localToGlobal * affine * projection;
+  // The row-vector product written out: x, y and w of each point only.
+  float m[4][4];
+  toScreen.getValue(m);
   std::vector<int32_t> inside;
   for (int i = 0; i < count; i++) {
-    SbVec3f clip;
-    toScreen.multVecMatrix(p[i], clip);  // divides by w
-    float sx = (clip[0] + 1.0f) / 2.0f, sy = (clip[1] + 1.0f) / 2.0f;
+    const float* v = p[i].getValue();
+    float w = v[0] * m[0][3] + v[1] * m[1][3] + v[2] * m[2][3] + m[3][3];
+    float cx = (v[0] * m[0][0] + v[1] * m[1][0] + v[2] * m[2][0] + m[3][0]) / w;
+    float cy = (v[0] * m[0][1] + v[1] * m[1][1] + v[2] * m[2][1] + m[3][1]) / w;
+    float sx = (cx + 1.0f) / 2.0f, sy = (cy + 1.0f) / 2.0f;
     if (sx >= x0 && sx <= x1 && sy >= y0 && sy <= y1) inside.push_back(i);
   }
   int base = result.getNum();

@@ -5,6 +5,7 @@
 #include "YqtBoxManip.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtEventCallback.h"
+#include "YqtFacesManip.h"
 #include "YqtLineManip.h"
 #include "YqtPlaneManip.h"
 #include "YqtSplineManip.h"
@@ -13,8 +14,7 @@ void YqtUtil::init() {
   YqnUtil::init();
   YqnManipUtil::init();
   if (!YqtBoxManip::getClassTypeId().isBad()) return;  // registered once per process
-  // Waiting for the faces manipulator: its node class is registered first,
-  // once it exists.
+  YqtFacesManip::initClass();
   YqtSplineManip::initClass();
   YqtLineManip::initClass();
   YqtPlaneManip::initClass();

@@ -76,3 +76,7 @@ YQC_QUERY(YqcHelpTopicGetDialog); YQC_QUERY(YqcHelpOnContextGetDialog);
 
 // Processes toolkit events until none is pending, then flushes the display.
 void YqcFlushEvents(Widget widget, XtAppContext context);
+
+// Called with 0 while a dialog takes the main view for itself (the render
+// sub-window) and with 1 after; the main window stays as it is.
+void YqcSetGlobalSensitive(int on);

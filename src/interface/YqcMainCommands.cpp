@@ -3,6 +3,7 @@
 #include <Xm/ToggleB.h>
 
 #include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -41,6 +42,9 @@ void newViewer(int kind) {
 
 void YqcExit(Widget, XtPointer clientData, XtPointer) {
   if (!helpModeAllows("Exit")) return;
+  // A reduction runs inside the Face Builder's Start button, on the objects
+  // an exit would free: it is stopped, and the next close exits.
+  if (YqcFacesStopReduction()) return;
   YqmMain::exit(nullptr, clientData ? YQM_EXIT_WINDOW_CLOSE : YQM_EXIT_COMMAND, 0);
 }
 
@@ -71,3 +75,5 @@ void Yqc2DViewerBottom(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::BOTT
 void Yqc3dViewerExaminer(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::EXAMINER); }
 void Yqc3DViewerWalk(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::WALK); }
 void Yqc3DViewerFly(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::FLY); }
+
+void YqcSetGlobalSensitive(int) {}

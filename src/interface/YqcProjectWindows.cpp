@@ -1,5 +1,6 @@
 #include "YqcProjectWindows.h"
 
+#include "YqcCommands.h"
 #include "YqcDialogFrame.h"
 #include "YqcFileDialogs.h"
 #include "YqmXt.h"
@@ -7,7 +8,7 @@
 // The project dialog stays open; a closed project folder sends the import
 // and export boxes back to the next project's scene folder.
 void YqcCloseWindows(int sceneFileProject) {
-  YqmXt::closeWindows(1);
+  YqmXt::closeWindows({YqcTransformCancel, YqcProjectCancel});
   if (!sceneFileProject) {
     YqcFileSelectorClose();
     YqcSaveClose();

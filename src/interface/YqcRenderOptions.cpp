@@ -21,6 +21,7 @@
 #include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
 #include "YqiLayout.h"
+#include "YqiTitleBar.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
@@ -30,35 +31,14 @@
 #include "YqnPhotorealInfoKit.h"
 #include "YquImageUtil.h"
 
-Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
-    yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
-    yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
-    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
-    yqiRenderImageFolder, yqiRenderCutOff, yqiRenderFilterBox, yqiRenderFilterGaussian,
-    yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory, yqiRenderGridSize;
-
 namespace {
 
 const char* const kContext = "RenderOptions";
 Widget shell = nullptr;
-Widget heading = nullptr;
 
 YqlRenderOptions* tool() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;
   return manager ? (YqlRenderOptions*)manager->getTool(YqmToolMgr::RENDER_OPTIONS) : nullptr;
-}
-
-Widget scrolledList(Widget board, const char* name, int x, int y, int w, int h, XtCallbackProc cb) {
-  Arg args[4];
-  int n = 0;
-  XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
-  XtSetArg(args[n], XmNscrollBarDisplayPolicy, XmSTATIC); n++;
-  XtSetArg(args[n], XmNvisibleItemCount, 5); n++;
-  Widget list = XmCreateScrolledList(board, (char*)name, args, n);
-  XtVaSetValues(XtParent(list), XmNx, x, XmNy, y, XmNwidth, w, XmNheight, h, nullptr);
-  XtAddCallback(list, XmNbrowseSelectionCallback, cb, nullptr);
-  XtManageChild(list);
-  return list;
 }
 
 std::string listChoice(XtPointer callData) {
@@ -74,6 +54,12 @@ void setField(Widget field, const char* text) {
   if (field) XmTextFieldSetString(field, (char*)text);
 }
 
+void setNumber(Widget field, int value) {
+  char text[32];
+  snprintf(text, sizeof text, "%d", value);
+  setField(field, text);
+}
+
 std::string fieldText(Widget field) {
   char* text = field ? XmTextFieldGetString(field) : nullptr;
   std::string result = text ? text : "";
@@ -81,57 +67,119 @@ std::string fieldText(Widget field) {
   return result;
 }
 
-// Fills the dialog from the tool and the project's settings.
+int scaleValue(Widget scale) {
+  int value = 0;
+  XmScaleGetValue(scale, &value);
+  return value;
+}
+
+// The title, and the controls that only a ray tracer uses.
+void updateProgramUI() {
+  YqlRenderOptions* t = tool();
+  if (!shell || !t) return;
+  char text[3200];
+  if (t->remote)
+    snprintf(text, sizeof text, "Render %s [%s:%s]", t->programName, t->remoteHostname,
+             t->remoteLocation);
+  else
+    snprintf(text, sizeof text, "Render Options           %s", t->programName);
+  yqi::setTitle(yqiRenderOptionsDialog, text);
+  int rayTraced = strcmp(t->programName, "OpenGL") != 0;
+  for (Widget w : {yqiRenderTestRender, yqiFootlampTestRender, yqiRenderSubwindow, yqiRenderCutOff, yqiRenderShadows,
+                   yqiRenderFilter, yqiRenderFilterBox, yqiRenderFilterGaussian,
+                   yqiRenderMaxRayDepth, yqiRenderLabel, yqiRenderLabel1, yqiRenderLabel2,
+                   yqiRenderLabel3, yqiRenderLabel7, yqiRenderGridSizeLabel,
+                   yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory, yqiRenderGridSize,
+                   yqiRenderGridSizeText, yqiRenderPriority})
+    YqcSetSensitive(w, rayTraced);
+  if (rayTraced) {
+    YqcSetSensitive(yqiRenderSamples, 1);
+    YqcSetSensitive(yqiRenderLabel4, 1);
+  }
+}
+
+// The image folder, a "/" and the image file, in a font that fits.
+void updateLabelUI() {
+  YqlRenderOptions* t = tool();
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  if (!shell || !t || !kit) return;
+  std::string path = std::string(t->imageDir) + "/" + kit->imageFile.getValue().getString();
+  YqcLabelSetStringAndResize(yqiRenderImagePathLabel, yqiRenderOptionsDialog, path.c_str(), 70, 85);
+}
+
+void gridSizeSensitive(int on) {
+  for (Widget w : {yqiRenderGridSize, yqiRenderGridSizeText, yqiRenderGridSizeLabel})
+    YqcSetSensitive(w, on);
+}
+
+// The format's description beside the list, and the image file renamed to
+// the format's extension.
+void applyImageFormat(const char* format) {
+  YqlRenderOptions* t = tool();
+  if (!t || !format || !*format) return;
+  std::string file = t->setImageFormat(format);
+  char description[1024];
+  if (YquImageUtil::getImageFormatDescription(format, description))
+    YqcLabelSetString(yqiRenderImageFormatLabel, description);
+  setField(yqiRenderImageFile, file.c_str());
+  updateLabelUI();
+}
+
+// Fills the dialog from the project's render settings.
 void fill() {
   YqlRenderOptions* t = tool();
   YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
   if (!shell || !t) return;
-  char text[1100];
-  snprintf(text, sizeof text, "Render Options           %s", t->programName);
-  if (t->remote)
-    snprintf(text, sizeof text, "Render %s [%s:%s]", t->programName, t->remoteHostname,
-             t->remoteLocation);
-  YqcLabelSetString(heading, text);
-  std::vector<std::string> programs = YqlRenderOptions::listPrograms();
-  std::vector<const char*> names;
-  for (const std::string& p : programs) names.push_back(p.c_str());
-  YqcListItems(yqiRenderProgramList, names.data(), (int)names.size(), t->programName);
+  if (kit) {
+    XmScaleSetValue(yqiRenderSamples, std::max(1, std::min(5, (int)kit->samples.getValue())));
+    XmScaleSetValue(yqiRenderWidthSlider, t->widthPerMille());
+    XmScaleSetValue(yqiRenderHeightSlider, t->heightPerMille());
+    setNumber(yqiRenderWidthField, kit->width.getValue());
+    setNumber(yqiRenderHeightField, kit->height.getValue());
+    int subwindow = kit->renderSubwindow.getValue() != 0;
+    XmToggleButtonSetState(yqiRenderSubwindow, subwindow ? True : False, False);
+    YqcSetSensitive(yqiRenderSetSubwindow, subwindow);
+    setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
+    applyImageFormat(kit->imageFormat.getValue().getString());
+    YqcSliderSetValue(yqiRenderGridSize, kit->gridSize.getValue());
+    setNumber(yqiRenderGridSizeText, kit->gridSize.getValue());
+    YqcSetRadio(kit->optimize.getValue() ? 1 : 0, yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory);
+    XmToggleButtonSetState(yqiRenderShadows, kit->shadow.getValue() ? True : False, False);
+    YqcSliderSetValue(yqiRenderMaxRayDepth, kit->rayDepth.getValue());
+    YqcSliderSetValue(yqiRenderCutOff, (int)(kit->cutOff.getValue() * 1000.0f));
+    YqcSetRadio(kit->renderToFile.getValue() ? 1 : 0, yqiRenderToWindow, yqiRenderToFile);
+    XtVaSetValues(yqiRenderFilter, XmNmenuHistory,
+                  kit->boxFilter.getValue() ? yqiRenderFilterBox : yqiRenderFilterGaussian, nullptr);
+    updateLabelUI();
+  }
+  updateProgramUI();
   int count = 0;
   const YquImageConvertor* formats = YquImageUtil::listToConvertors(count);
   std::vector<const char*> formatNames;
   for (int i = 0; i < count; i++)
     if (formats[i].description && *formats[i].description) formatNames.push_back(formats[i].extension);
-  YqcListItems(yqiRenderImageFormat, formatNames.data(), (int)formatNames.size(),
-               kit ? kit->imageFormat.getValue().getString() : nullptr);
-  if (!kit) return;
-  snprintf(text, sizeof text, "%d", (int)kit->width.getValue());
-  setField(yqiRenderWidthText, text);
-  snprintf(text, sizeof text, "%d", (int)kit->height.getValue());
-  setField(yqiRenderHeightText, text);
-  setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
-  XmToggleButtonSetState(yqiRenderToFile, kit->renderToFile.getValue() ? True : False, False);
-  XmScaleSetValue(yqiRenderWidthSlider, t->widthPerMille());
-  XmScaleSetValue(yqiRenderHeightSlider, t->heightPerMille());
-  XmScaleSetValue(yqiRenderSamples, std::max(1, std::min(5, (int)kit->samples.getValue())));
-  XmScaleSetValue(yqiRenderMaxRayDepth, std::max(1, std::min(20, (int)kit->rayDepth.getValue())));
-  XmToggleButtonSetState(yqiRenderShadows, kit->shadow.getValue() ? True : False, False);
-  XmScaleSetValue(yqiRenderPriority, std::max(0, std::min(39, t->priority)));
-  XmScaleSetValue(yqiRenderCutOff, std::max(1, std::min(10, (int)(kit->cutOff.getValue() * 1000))));
-  XmToggleButtonSetState(yqiRenderFilterBox, kit->boxFilter.getValue() ? True : False, False);
-  XmToggleButtonSetState(yqiRenderFilterGaussian, kit->boxFilter.getValue() ? False : True, False);
-  XmToggleButtonSetState(yqiRenderOptimizeSpeed, kit->optimize.getValue() ? True : False, False);
-  XmToggleButtonSetState(yqiRenderOptimizeMemory, kit->optimize.getValue() ? False : True, False);
-  XmScaleSetValue(yqiRenderGridSize, std::max(1, std::min(40, (int)kit->gridSize.getValue())));
-  // "OpenGL" draws with the graphics hardware: no test render, no ray tracing.
-  int rayTraced = strcmp(t->programName, "OpenGL") != 0;
-  for (Widget w : {yqiRenderTestRender, yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderCutOff,
-                   yqiRenderFilterBox, yqiRenderFilterGaussian, yqiRenderOptimizeSpeed,
-                   yqiRenderOptimizeMemory, yqiRenderPriority})
-    YqcSetSensitive(w, rayTraced);
-  YqcSetSensitive(yqiRenderGridSize, rayTraced && kit->optimize.getValue() == 0);
-  snprintf(text, sizeof text, "%s/%s", t->imageDir, kit->imageFile.getValue().getString());
-  YqcLabelSetString(yqiRenderImagePathLabel, text);
-  XmToggleButtonSetState(yqiRenderToWindow, kit->renderToFile.getValue() ? False : True, False);
+  XmListDeleteAllItems(yqiRenderFormatList);
+  YqcListItems(yqiRenderFormatList, formatNames.data(), (int)formatNames.size(), nullptr);
+  if (kit) gridSizeSensitive(kit->optimize.getValue() == 0 && strcmp(t->programName, "OpenGL") != 0);
+}
+
+// What the tool changes later: the title and sensitivity, the image file
+// and its path.
+void refresh() {
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  if (!shell) return;
+  updateProgramUI();
+  if (kit) setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
+  updateLabelUI();
+}
+
+// The sub-window box dragged: its pixels into the four fields.
+void showSubwindow(const int pixels[4]) {
+  if (!yqiRenderSubwindowSize) return;
+  setNumber(yqiRenderSubwindowMinX, pixels[0]);
+  setNumber(yqiRenderSubwindowMaxX, pixels[1]);
+  setNumber(yqiRenderSubwindowMinY, pixels[2]);
+  setNumber(yqiRenderSubwindoMaxY, pixels[3]);
 }
 
 int registerContext(const char* context) {
@@ -159,92 +207,8 @@ void doRender(Widget w, int test) {
 
 }  // namespace
 
-static int hooked = (YqlRenderOptions::_settingsChangedCB = fill, 1);
-
-Widget CreateyqiRenderOptions(Widget parent) {
-  using namespace yqi;
-  Widget board = XtVaCreateWidget("yqiRenderOptions", xmBulletinBoardWidgetClass, parent, XmNwidth,
-                                  420, XmNheight, 570, XmNresizePolicy, XmRESIZE_GROW, nullptr);
-  setTitle(board, "Render Options");
-  heading = label(board, "Render Options           rayshade", 10, 4, 400, 24, XmALIGNMENT_BEGINNING);
-  label(board, "Render program", 10, 34, 150, 20, XmALIGNMENT_BEGINNING);
-  yqiRenderProgramList = scrolledList(board, "yqiRenderProgramList", 10, 56, 180, 90,
-                                      YqcRenderProgramSelection);
-  Widget kind = radioBox(board, 210, 56, 190, 60);
-  yqiRenderToWindow = toggle(kind, "Render to window", 170, 22, YqcRenderToWindow, "yqiRenderToWindow");
-  yqiRenderToFile = toggle(kind, "Render to file", 170, 22, YqcRenderToFile, "yqiRenderToFile");
-  label(board, "Width", 10, 160, 60, 24, XmALIGNMENT_END);
-  yqiRenderWidthText = textField(board, 80, 156, 70, 30, "yqiRenderWidthText");
-  XtAddCallback(yqiRenderWidthText, XmNactivateCallback, YqcRenderWidthText, nullptr);
-  label(board, "Height", 170, 160, 60, 24, XmALIGNMENT_END);
-  yqiRenderHeightText = textField(board, 240, 156, 70, 30, "yqiRenderHeightText");
-  XtAddCallback(yqiRenderHeightText, XmNactivateCallback, YqcRenderHeightText, nullptr);
-  label(board, "Image file", 10, 204, 80, 24, XmALIGNMENT_END);
-  yqiRenderImageFile = textField(board, 100, 200, 220, 30, "yqiRenderImageFile");
-  XtAddCallback(yqiRenderImageFile, XmNactivateCallback, YqcRenderSetImageFile, nullptr);
-  yqiRenderWidthSlider = scale(board, 230, 120, 129, 20, 0, 1000, 500, "yqiRenderWidthSlider");
-  XtAddCallback(yqiRenderWidthSlider, XmNvalueChangedCallback, YqcRenderWidth, nullptr);
-  yqiRenderHeightSlider = scale(board, 230, 190, 129, 20, 0, 1000, 500, "yqiRenderHeightSlider");
-  XtAddCallback(yqiRenderHeightSlider, XmNvalueChangedCallback, YqcRenderHeight, nullptr);
-  yqiRenderImagePathLabel = label(board, " ", 10, 232, 400, 20, XmALIGNMENT_BEGINNING, true);
-  label(board, "Samples", 210, 310, 80, 22, XmALIGNMENT_END);
-  yqiRenderSamples = scale(board, 295, 300, 110, 40, 1, 5, 3, "yqiRenderSamples");
-  XtVaSetValues(yqiRenderSamples, XmNshowValue, True, nullptr);
-  XtAddCallback(yqiRenderSamples, XmNvalueChangedCallback, YqcRenderSamples, nullptr);
-  label(board, "Max ray depth", 190, 356, 100, 22, XmALIGNMENT_END);
-  yqiRenderMaxRayDepth = scale(board, 295, 346, 110, 40, 1, 20, 3, "yqiRenderMaxRayDepth");
-  XtVaSetValues(yqiRenderMaxRayDepth, XmNshowValue, True, nullptr);
-  XtAddCallback(yqiRenderMaxRayDepth, XmNvalueChangedCallback, YqcRenderRayDepth, nullptr);
-  yqiRenderShadows = toggleAt(board, "yqiRenderShadows", "Render Shadows", 210, 400, 150, 20,
-                              YqcRenderShadows);
-  label(board, "Image format", 10, 254, 100, 20, XmALIGNMENT_BEGINNING);
-  yqiRenderImageFormat = scrolledList(board, "yqiRenderImageFormat", 10, 276, 180, 120,
-                                      YqcRenderImageFormat);
-  button(board, "Process Sheet...", 210, 256, 150, 32, YqcRenderRenderProcessSheet);
-  button(board, "Remote...", 210, 420, 90, 30, YqcRenderRemoteCurrent);
-  button(board, "Notify Options...", 305, 420, 110, 30, YqcRenderNotifyOptions);
-  YqcCreateRenderSetupDialogs(board);
-  label(board, "Cutoff", 10, 456, 60, 22, XmALIGNMENT_END);
-  yqiRenderCutOff = scale(board, 75, 446, 120, 40, 1, 10, 2, "yqiRenderCutOff");
-  XtVaSetValues(yqiRenderCutOff, XmNshowValue, True, nullptr);
-  XtAddCallback(yqiRenderCutOff, XmNvalueChangedCallback, YqcRenderCutOff, nullptr);
-  Widget filter = radioBox(board, 10, 490, 200, 30);
-  XtVaSetValues(filter, XmNorientation, XmHORIZONTAL, nullptr);
-  yqiRenderFilterBox = toggle(filter, "Box filter", 90, 22, YqcRenderFilterBox, "yqiRenderFilterBox");
-  yqiRenderFilterGaussian =
-      toggle(filter, "Gaussian", 90, 22, YqcRenderFilterGaussian, "yqiRenderFilterGaussian");
-  Widget optimise = radioBox(board, 210, 456, 200, 30);
-  XtVaSetValues(optimise, XmNorientation, XmHORIZONTAL, nullptr);
-  yqiRenderOptimizeSpeed =
-      toggle(optimise, "Speed", 75, 22, YqcRenderOptimizeSpeed, "yqiRenderOptimizeSpeed");
-  yqiRenderOptimizeMemory =
-      toggle(optimise, "Memory", 75, 22, YqcRenderOptimizeMemory, "yqiRenderOptimizeMemory");
-  label(board, "Grid size", 210, 496, 70, 22, XmALIGNMENT_END);
-  yqiRenderGridSize = scale(board, 285, 486, 120, 40, 1, 40, 5, "yqiRenderGridSize");
-  XtVaSetValues(yqiRenderGridSize, XmNshowValue, True, nullptr);
-  XtAddCallback(yqiRenderGridSize, XmNvalueChangedCallback, YqcRenderGridSize, nullptr);
-  button(board, "Info...", 210, 120, 80, 28, YqcRenderProgramInfo);
-  button(board, "Set Image Folder...", 240, 290, 150, 28, YqcRenderImageFolder);
-  label(board, "Priority", 10, 404, 60, 22, XmALIGNMENT_END);
-  yqiRenderPriority = scale(board, 75, 396, 120, 40, 0, 39, 20, "yqiRenderPriority");
-  XtVaSetValues(yqiRenderPriority, XmNshowValue, True, nullptr);
-  XtAddCallback(yqiRenderPriority, XmNvalueChangedCallback, YqcRenderPriority, nullptr);
-  // The image folder selector: folders only.
-  Widget folderShell = XtVaCreatePopupShell("yqiRenderImageFolderShell", xmDialogShellWidgetClass,
-                                            board, XmNwidth, 351, XmNheight, 399, nullptr);
-  yqiRenderImageFolder = XtVaCreateWidget("yqiRenderImageFolder", xmFileSelectionBoxWidgetClass,
-                                          folderShell, XmNfileTypeMask, XmFILE_DIRECTORY,
-                                          XmNautoUnmanage, False, nullptr);
-  yqi::setTitle(yqiRenderImageFolder, "Render Image Folder");
-  XtAddCallback(yqiRenderImageFolder, XmNokCallback, YqcSetRenderImageFolder, nullptr);
-  XtAddCallback(yqiRenderImageFolder, XmNcancelCallback, YqcCancelRenderImageFolder, nullptr);
-  XtUnmanageChild(XmFileSelectionBoxGetChild(yqiRenderImageFolder, XmDIALOG_HELP_BUTTON));
-  yqiRenderRender = button(board, "Render", 40, 530, 97, 32, YqcRenderDoRender, "yqiRenderRender");
-  yqiRenderTestRender =
-      button(board, "Test Render", 169, 530, 100, 32, YqcRenderTestRender, "yqiRenderTestRender");
-  button(board, "Close", 300, 530, 80, 32, YqcCancelRenderOptions);
-  return board;
-}
+static int hooked = (YqlRenderOptions::_settingsChangedCB = refresh,
+                     YqlRenderOptions::_subwindowDraggedCB = showSubwindow, 1);
 
 Widget YqcRenderOptionsGetDialog() { return shell; }
 
@@ -264,11 +228,21 @@ void YqcRenderOptions(Widget, XtPointer, XtPointer) {
 }
 
 void YqcCancelRenderOptions(Widget, XtPointer clientData, XtPointer) {
+  if (YqmHelp* help = YQM_MAIN.help) {
+    help->unregisterContext(kContext);
+    help->unregisterContext("Render");
+  }
   if (!shell) return;
-  takeImageFile();
+  // A sub-window still being chosen ends with the dialog.
+  if (yqiRenderSubwindowSize && XtIsManaged(yqiRenderSubwindowSize)) {
+    yqcRenderHideDialog(yqiRenderSubwindowSize);
+    XtSetSensitive(shell, True);
+    YqcSetGlobalSensitive(1);
+  }
   YqmXt::destroyShell(shell, clientData, 1);
+  takeImageFile();
+  if (YqlRenderOptions* t = tool()) t->deactivate(0);
   shell = nullptr;
-  if (YqmHelp* help = YQM_MAIN.help) help->unregisterContext(kContext);
 }
 
 void YqcRenderDoRender(Widget w, XtPointer, XtPointer) {
@@ -292,26 +266,77 @@ void YqcRenderToWindow(Widget w, XtPointer, XtPointer) {
   if (tool() && (!w || XmToggleButtonGetState(w))) tool()->setRenderToFile(0);
 }
 
-// A typed size: a whole number from 1 on, else the field shows the setting.
-static void sizeText(Widget field, bool width) {
+// ---- width and height ----------------------------------------------------------
+
+namespace {
+
+struct Dimension {
+  Widget* scale;
+  Widget* field;
+  bool width;
+};
+const Dimension kWidth = {&yqiRenderWidthSlider, &yqiRenderWidthField, true};
+const Dimension kHeight = {&yqiRenderHeightSlider, &yqiRenderHeightField, false};
+
+int viewSize(const Dimension& d) {
+  int w, h;
+  YqlRenderOptions::mainViewSize(w, h);
+  return d.width ? w : h;
+}
+
+// While dragging: the pixels the scale stands for, shown, not stored.
+void showScalePixels(const Dimension& d) {
+  setNumber(*d.field, (int)(scaleValue(*d.scale) * 0.001 * viewSize(d)));
+}
+
+void scaleChanged(const Dimension& d) {
   YqlRenderOptions* t = tool();
-  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
-  if (!t || !kit) return;
-  std::string text = fieldText(field);
-  char* end = nullptr;
-  long value = strtol(text.c_str(), &end, 10);
-  if (end != text.c_str() && value > 0 && value < 100000)
-    width ? t->setWidth((int)value) : t->setHeight((int)value);
-  fill();
+  if (!t) return;
+  float fraction = scaleValue(*d.scale) * 0.001f;
+  d.width ? t->setWidthFrac(fraction) : t->setHeightFrac(fraction);
+  showScalePixels(d);
+}
+
+// A typed size: below 1 (or no number) is half the view; the scale follows
+// without its callbacks; the field keeps what was typed.
+void fieldEntered(const Dimension& d) {
+  YqlRenderOptions* t = tool();
+  if (!t) return;
+  int size = viewSize(d);
+  int value = atoi(fieldText(*d.field).c_str());
+  if (value < 1) value = size / 2;
+  if (value < 1) return;
+  XmScaleSetValue(*d.scale, size > 0 ? (int)std::min<long>(1000, value * 1000L / size) : 1000);
+  d.width ? t->setWidth(value) : t->setHeight(value);
+}
+
+}  // namespace
+
+void YqcRenderWidthDrag(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) showScalePixels(kWidth);
+}
+
+void YqcRenderHeightDrag(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) showScalePixels(kHeight);
+}
+
+void YqcRenderWidth(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) scaleChanged(kWidth);
+}
+
+void YqcRenderHeight(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext)) scaleChanged(kHeight);
 }
 
 void YqcRenderWidthText(Widget, XtPointer, XtPointer) {
-  if (registerContext(kContext)) sizeText(yqiRenderWidthText, true);
+  if (registerContext(kContext)) fieldEntered(kWidth);
 }
 
 void YqcRenderHeightText(Widget, XtPointer, XtPointer) {
-  if (registerContext(kContext)) sizeText(yqiRenderHeightText, false);
+  if (registerContext(kContext)) fieldEntered(kHeight);
 }
+
+// ---- image file, format and folder ---------------------------------------------
 
 void YqcRenderSetImageFile(Widget, XtPointer, XtPointer) {
   if (registerContext(kContext)) takeImageFile();
@@ -320,34 +345,36 @@ void YqcRenderSetImageFile(Widget, XtPointer, XtPointer) {
 void YqcRenderImageFormat(Widget, XtPointer, XtPointer callData) {
   if (!registerContext(kContext) || !tool()) return;
   std::string format = listChoice(callData);
-  if (format.empty()) return;
-  std::string file = tool()->setImageFormat(format.c_str());
-  setField(yqiRenderImageFile, file.c_str());
+  if (!format.empty()) applyImageFormat(format.c_str());
 }
 
-void YqcRenderProgramSelection(Widget, XtPointer, XtPointer callData) {
+void YqcRenderImageFolder(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !yqiRenderImageFolderSelector) return;
+  Widget form = XtParent(yqiRenderImageFolderSelector);
+  XtManageChild(form);
+  XtUnmanageChild(XmFileSelectionBoxGetChild(yqiRenderImageFolderSelector, XmDIALOG_APPLY_BUTTON));
+  if (const char* home = getenv("HOME"))
+    if (*home) YqcFileSelectorSetDirectory(yqiRenderImageFolderSelector, home);
+}
+
+void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer callData) {
   if (!registerContext(kContext) || !tool()) return;
-  std::string name = listChoice(callData);
-  if (!name.empty()) tool()->setRenderProgram(name.c_str());
+  XmFileSelectionBoxCallbackStruct* data = (XmFileSelectionBoxCallbackStruct*)callData;
+  char* folder = nullptr;
+  if (data && data->value) XmStringGetLtoR(data->value, (char*)XmFONTLIST_DEFAULT_TAG, &folder);
+  if (folder && *folder) {
+    tool()->setImageDir(folder);
+    updateLabelUI();
+  }
+  XtFree(folder);
+  YqcCancelRenderImageFolder(nullptr, nullptr, nullptr);
 }
 
-static int scaleValue(Widget scale) {
-  int value = 0;
-  XmScaleGetValue(scale, &value);
-  return value;
+void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer) {
+  if (yqiRenderImageFolderSelector) yqcRenderHideDialog(XtParent(yqiRenderImageFolderSelector));
 }
 
-void YqcRenderWidth(Widget, XtPointer, XtPointer) {
-  if (!registerContext(kContext) || !tool()) return;
-  tool()->setWidthFrac(scaleValue(yqiRenderWidthSlider) / 1000.0f);
-  fill();
-}
-
-void YqcRenderHeight(Widget, XtPointer, XtPointer) {
-  if (!registerContext(kContext) || !tool()) return;
-  tool()->setHeightFrac(scaleValue(yqiRenderHeightSlider) / 1000.0f);
-  fill();
-}
+// ---- ray tracing ------------------------------------------------------------------
 
 void YqcRenderSamples(Widget, XtPointer, XtPointer) {
   if (registerContext(kContext) && tool()) tool()->setSamples(scaleValue(yqiRenderSamples));
@@ -366,64 +393,77 @@ void YqcRenderPriority(Widget, XtPointer, XtPointer) {
   if (registerContext(kContext) && tool()) tool()->setPriority(scaleValue(yqiRenderPriority));
 }
 
-void YqcRenderProgramInfo(Widget, XtPointer, XtPointer) {
-  if (!registerContext(kContext) || !tool()) return;
-  const char* name = tool()->programName;
-  if (!*name) {
-    YqmError::userError("Please select render program for which you seek info.\n");
-    return;
-  }
-  YqmError::userInfoText(tool()->programInfoPath(name).c_str(), nullptr);
-}
-
-void YqcRenderImageFolder(Widget, XtPointer, XtPointer) {
-  if (!registerContext(kContext) || !tool()) return;
-  YqcFileSelectorSetDirectory(yqiRenderImageFolder, tool()->imageDir);
-  XtManageChild(yqiRenderImageFolder);
-}
-
-void YqcSetRenderImageFolder(Widget, XtPointer, XtPointer callData) {
-  if (!registerContext(kContext) || !tool()) return;
-  XmFileSelectionBoxCallbackStruct* data = (XmFileSelectionBoxCallbackStruct*)callData;
-  char* folder = nullptr;
-  if (data && data->value) XmStringGetLtoR(data->value, (char*)XmFONTLIST_DEFAULT_TAG, &folder);
-  if (folder && *folder) {
-    tool()->setImageDir(folder);
-    fill();
-  }
-  XtFree(folder);
-  XtUnmanageChild(yqiRenderImageFolder);
-}
-
-void YqcCancelRenderImageFolder(Widget, XtPointer, XtPointer) {
-  if (yqiRenderImageFolder) XtUnmanageChild(yqiRenderImageFolder);
-}
-
 void YqcRenderCutOff(Widget, XtPointer, XtPointer) {
-  if (registerContext(kContext) && tool()) tool()->setCutOff(scaleValue(yqiRenderCutOff) / 1000.0f);
+  if (registerContext(kContext) && tool()) tool()->setCutOff(scaleValue(yqiRenderCutOff) * 0.001f);
 }
 
-void YqcRenderFilterBox(Widget w, XtPointer, XtPointer) {
-  if (registerContext(kContext) && tool() && (!w || XmToggleButtonGetState(w))) tool()->setFilterBox();
+void YqcRenderFilterBox(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setFilterBox();
 }
 
-void YqcRenderFilterGaussian(Widget w, XtPointer, XtPointer) {
-  if (registerContext(kContext) && tool() && (!w || XmToggleButtonGetState(w)))
-    tool()->setFilterGaussian();
+void YqcRenderFilterGaussian(Widget, XtPointer, XtPointer) {
+  if (registerContext(kContext) && tool()) tool()->setFilterGaussian();
 }
 
+// "Speed" hashes the scene into a grid of the size chosen; "Memory" does not.
 void YqcRenderOptimizeSpeed(Widget w, XtPointer, XtPointer) {
   if (!registerContext(kContext) || !tool() || (w && !XmToggleButtonGetState(w))) return;
-  tool()->setOptimize(1);
-  fill();
+  tool()->setOptimize(0);
+  gridSizeSensitive(1);
 }
 
 void YqcRenderOptimizeMemory(Widget w, XtPointer, XtPointer) {
   if (!registerContext(kContext) || !tool() || (w && !XmToggleButtonGetState(w))) return;
-  tool()->setOptimize(0);
-  fill();
+  tool()->setOptimize(1);
+  gridSizeSensitive(0);
 }
 
 void YqcRenderGridSize(Widget, XtPointer, XtPointer) {
-  if (registerContext(kContext) && tool()) tool()->setGridSize(scaleValue(yqiRenderGridSize));
+  if (!registerContext(kContext) || !tool()) return;
+  int value = scaleValue(yqiRenderGridSize);
+  tool()->setGridSize(value);
+  setNumber(yqiRenderGridSizeText, value);
+}
+
+void YqcRenderGridSizeText(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  int value = atoi(fieldText(yqiRenderGridSizeText).c_str());
+  if (value < 1) {
+    value = 1;
+    setField(yqiRenderGridSizeText, "1");
+  }
+  tool()->setGridSize(value);
+  YqcSliderSetValue(yqiRenderGridSize, value);
+}
+
+// ---- the render sub-window ------------------------------------------------------
+
+void YqcRenderSubwindow(Widget w, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  int on = XmToggleButtonGetState(w ? w : yqiRenderSubwindow) ? 1 : 0;
+  tool()->setRenderSubwindow(on);
+  YqcSetSensitive(yqiRenderSetSubwindow, on);
+  if (on) YqcRenderSetSubwindow(w, nullptr, nullptr);
+}
+
+void YqcRenderSetSubwindow(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool() || !yqiRenderSubwindowSize) return;
+  XtManageChild(yqiRenderSubwindowSize);
+  int pixels[4] = {0, 0, 0, 0};
+  tool()->setRenderSubwindowSize(1, pixels);
+  showSubwindow(pixels);
+  YqcSetGlobalSensitive(0);
+  if (shell) XtSetSensitive(shell, False);
+}
+
+void YqcRenderSubWindowSizeAccept(Widget, XtPointer, XtPointer) {
+  if (!registerContext(kContext) || !tool()) return;
+  int pixels[4] = {atoi(fieldText(yqiRenderSubwindowMinX).c_str()),
+                   atoi(fieldText(yqiRenderSubwindowMaxX).c_str()),
+                   atoi(fieldText(yqiRenderSubwindowMinY).c_str()),
+                   atoi(fieldText(yqiRenderSubwindoMaxY).c_str())};
+  tool()->setRenderSubwindowSize(0, pixels);
+  if (shell) XtSetSensitive(shell, True);
+  YqcSetGlobalSensitive(1);
+  yqcRenderHideDialog(yqiRenderSubwindowSize);
 }

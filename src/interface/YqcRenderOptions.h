@@ -3,12 +3,18 @@
 
 #include <X11/Intrinsic.h>
 
-extern Widget yqiRenderWidthText, yqiRenderHeightText, yqiRenderToFile, yqiRenderToWindow,
-    yqiRenderImageFile, yqiRenderImageFormat, yqiRenderProgramList, yqiRenderRender,
-    yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider, yqiRenderSamples,
-    yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel, yqiRenderPriority,
-    yqiRenderImageFolder, yqiRenderCutOff, yqiRenderFilterBox, yqiRenderFilterGaussian,
-    yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory, yqiRenderGridSize;
+extern Widget yqiRenderOptionsDialog, yqiRenderWidthField, yqiRenderHeightField, yqiRenderToFile,
+    yqiRenderToWindow, yqiRenderImageFile, yqiRenderFormatList, yqiRenderImageFormatLabel,
+    yqiRenderRender, yqiRenderTestRender, yqiRenderWidthSlider, yqiRenderHeightSlider,
+    yqiRenderSamples, yqiRenderMaxRayDepth, yqiRenderShadows, yqiRenderImagePathLabel,
+    yqiRenderPriority, yqiRenderImageFolderSelector, yqiRenderCutOff, yqiRenderFilter,
+    yqiRenderFilterBox, yqiRenderFilterGaussian, yqiRenderOptimizeSpeed, yqiRenderOptimizeMemory,
+    yqiRenderGridSize, yqiRenderGridSizeText, yqiRenderGridSizeLabel, yqiRenderSubwindow,
+    yqiRenderSetSubwindow, yqiRenderLabel, yqiRenderLabel1, yqiRenderLabel2, yqiRenderLabel3,
+    yqiRenderLabel4, yqiRenderLabel7;
+// The sub-window size dialog.
+extern Widget yqiRenderSubwindowSize, yqiRenderSubwindowMinX, yqiRenderSubwindowMaxX,
+    yqiRenderSubwindowMinY, yqiRenderSubwindoMaxY;
 extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRendering,
     yqiRenderShowImage, yqiRenderShowReport, yqiRenderShowBoth;
 
@@ -22,6 +28,12 @@ void YqcRenderToFile(Widget, XtPointer, XtPointer);
 void YqcRenderToWindow(Widget, XtPointer, XtPointer);
 void YqcRenderWidth(Widget, XtPointer, XtPointer);
 void YqcRenderHeight(Widget, XtPointer, XtPointer);
+void YqcRenderWidthDrag(Widget, XtPointer, XtPointer);
+void YqcRenderHeightDrag(Widget, XtPointer, XtPointer);
+void YqcRenderGridSizeText(Widget, XtPointer, XtPointer);
+void YqcRenderSubwindow(Widget, XtPointer, XtPointer);
+void YqcRenderSetSubwindow(Widget, XtPointer, XtPointer);
+void YqcRenderSubWindowSizeAccept(Widget, XtPointer, XtPointer);
 void YqcRenderSamples(Widget, XtPointer, XtPointer);
 void YqcRenderRayDepth(Widget, XtPointer, XtPointer);
 void YqcRenderShadows(Widget, XtPointer, XtPointer);
@@ -51,13 +63,26 @@ void YqcRenderShowReport(Widget, XtPointer, XtPointer);
 void YqcRenderShowBoth(Widget, XtPointer, XtPointer);
 void YqcRenderProcessSheetDismiss(Widget, XtPointer, XtPointer);
 
-// The remote setup and notify options dialogs.
+// The dependent dialogs: a board in a dialog shell of its own under parent,
+// shown by managing the board; hiding unmanages and unmaps it.
+Widget yqcRenderDialogBoard(Widget parent, const char* name, const char* title, int x, int y, int w,
+                            int h);
+void yqcRenderHideDialog(Widget board);
+
+// The program selection, remote setup and notify options dialogs.
+extern Widget yqiRenderProgramSelection, yqiRenderProgramList, yqiRenderProgramName,
+    yqiRenderProgramRemote;
 extern Widget yqiRenderRemoteSetup, yqiRenderRemoteNFS, yqcRenderRemoteCommand,
     yqcRenderRemoteScratchFolder, yqcRenderRemoteLocation, yqiRenderRemoteProgName,
     yqiRenderRemoteHostname;
 extern Widget yqiRenderNotifyOptions, yqiRenderNotifyEmailText, yqiRenderNotifyEmaillabel,
     yqiRenderNotifyGraphical, yqiRenderNotifyEmail, yqiRenderNotifyNone;
 void YqcCreateRenderSetupDialogs(Widget parent);
+void YqcRenderSelectProcess(Widget, XtPointer, XtPointer);
+void YqcRenderProcessName(Widget, XtPointer, XtPointer);
+void YqcRenderProgramOk(Widget, XtPointer, XtPointer);
+void YqcCancelRenderProcessOptions(Widget, XtPointer, XtPointer);
+void YqcRenderProgramRemote(Widget, XtPointer, XtPointer);
 void yqcRenderProgramRemote(const char* name);
 void YqcRenderRemoteCurrent(Widget, XtPointer, XtPointer);
 void YqcRenderRemoteOptionChanged(Widget, XtPointer, XtPointer);

@@ -1,22 +1,27 @@
-// The render options' remote setup and notify options dialogs: dialog
-// shells of the render options dialog, shown by managing their boards.
+// The render options' program selection, remote setup and notify options
+// dialogs: dialog shells of the render options dialog, shown by managing
+// their boards.
 #include <Xm/BulletinB.h>
 #include <Xm/DialogS.h>
+#include <Xm/List.h>
 #include <Xm/Separator.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #include <string>
+#include <vector>
 
 #include "YqcDialogHelpers.h"
 #include "YqcRenderOptions.h"
 #include "YqiLayout.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
+#include "YqmHelp.h"
 #include "YqmMain.h"
 #include "YqmToolMgr.h"
 #include "YqnPhotorealInfoKit.h"
 
+Widget yqiRenderProgramSelection, yqiRenderProgramList, yqiRenderProgramName, yqiRenderProgramRemote;
 Widget yqiRenderRemoteSetup, yqiRenderRemoteNFS, yqcRenderRemoteCommand, yqcRenderRemoteScratchFolder,
     yqcRenderRemoteLocation, yqiRenderRemoteProgName, yqiRenderRemoteHostname;
 Widget yqiRenderNotifyOptions, yqiRenderNotifyEmailText, yqiRenderNotifyEmaillabel,
@@ -33,7 +38,17 @@ YqlRenderOptions* tool() {
 
 bool working() { return !YqcHelpModeShown(kContext) && tool(); }
 
-Widget dialogBoard(Widget parent, const char* name, const char* title, int x, int y, int w, int h) {
+}  // namespace
+
+void yqcRenderHideDialog(Widget board) {
+  if (!board) return;
+  if (XtIsManaged(board)) XtUnmanageChild(board);
+  if (XtIsRealized(board)) XtUnmapWidget(board);
+  if (XtIsRealized(XtParent(board))) XtUnmapWidget(XtParent(board));
+}
+
+Widget yqcRenderDialogBoard(Widget parent, const char* name, const char* title, int x, int y, int w,
+                            int h) {
   Widget shell = XtVaCreatePopupShell((std::string(name) + "Shell").c_str(), xmDialogShellWidgetClass,
                                       parent, XmNx, x, XmNy, y, XmNwidth, w, XmNheight, h, nullptr);
   Widget board = XtVaCreateWidget(name, xmBulletinBoardWidgetClass, shell, XmNx, x, XmNy, y, XmNwidth,
@@ -42,6 +57,8 @@ Widget dialogBoard(Widget parent, const char* name, const char* title, int x, in
   yqi::setTitle(board, title);
   return board;
 }
+
+namespace {
 
 std::string text(Widget field) {
   char* t = XmTextFieldGetString(field);
@@ -52,9 +69,11 @@ std::string text(Widget field) {
 
 void setText(Widget field, const char* t) { XmTextFieldSetString(field, (char*)(t ? t : "")); }
 
-void hide(Widget board) {
-  if (board && XtIsManaged(board)) XtUnmanageChild(board);
+Widget dialogBoard(Widget parent, const char* name, const char* title, int x, int y, int w, int h) {
+  return yqcRenderDialogBoard(parent, name, title, x, y, w, h);
 }
+
+void hide(Widget board) { yqcRenderHideDialog(board); }
 
 void emailSensitive(int on) {
   YqcSetSensitive(yqiRenderNotifyEmailText, on);
@@ -66,7 +85,30 @@ void emailSensitive(int on) {
 // Built with the render options dialog.
 void YqcCreateRenderSetupDialogs(Widget parent) {
   using namespace yqi;
-  Widget b = yqiRenderRemoteSetup =
+  Widget b = yqiRenderProgramSelection = dialogBoard(parent, "yqiRenderProgramSelection",
+                                                     "Render Program Selection", 132, 194, 227, 346);
+  yqiRenderProgramRemote =
+      button(b, "Remote...", 123, 261, 80, 32, YqcRenderProgramRemote, "yqiRenderProgramRemote");
+  button(b, "Info...", 22, 261, 80, 32, YqcRenderProgramInfo);
+  button(b, "Cancel", 123, 304, 80, 32, YqcCancelRenderProcessOptions);
+  button(b, "Ok", 22, 304, 80, 32, YqcRenderProgramOk);
+  XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, b, XmNx, 10, XmNy, 236, XmNwidth, 207,
+                          XmNheight, 20, nullptr);
+  yqiRenderProgramName = textField(b, 23, 199, 177, 34, "yqiRenderProgramName");
+  XtAddCallback(yqiRenderProgramName, XmNactivateCallback, YqcRenderProcessName, nullptr);
+  label(b, "Selection", 13, 178, 86, 20);
+  label(b, "Render Programs", 47, 10, 127, 20);
+  Arg args[3];
+  int n = 0;
+  XtSetArg(args[n], XmNselectionPolicy, XmBROWSE_SELECT); n++;
+  XtSetArg(args[n], XmNlistSizePolicy, XmCONSTANT); n++;
+  yqiRenderProgramList = XmCreateScrolledList(b, (char*)"yqiRenderProgramList", args, n);
+  XtVaSetValues(XtParent(yqiRenderProgramList), XmNx, 23, XmNy, 33, XmNwidth, 177, XmNheight, 139,
+                nullptr);
+  XtAddCallback(yqiRenderProgramList, XmNbrowseSelectionCallback, YqcRenderSelectProcess, nullptr);
+  XtManageChild(yqiRenderProgramList);
+
+  b = yqiRenderRemoteSetup =
       dialogBoard(parent, "yqiRenderRemoteSetup", "Remote System Information", 59, 217, 373, 300);
   label(b, "Command", 20, 215, 98, 22, XmALIGNMENT_END);
   yqiRenderRemoteNFS = toggleAt(b, "yqiRenderRemoteNFS",
@@ -109,6 +151,63 @@ void YqcCreateRenderSetupDialogs(Widget parent) {
   emailSensitive(0);
 }
 
+// ---- program selection -------------------------------------------------------
+
+void YqcRenderProgramSelection(Widget, XtPointer, XtPointer) {
+  if (!working() || !yqiRenderProgramSelection) return;
+  XtManageChild(yqiRenderProgramSelection);
+  std::vector<std::string> programs = YqlRenderOptions::listPrograms();
+  std::vector<const char*> names;
+  for (const std::string& p : programs) names.push_back(p.c_str());
+  XmListDeleteAllItems(yqiRenderProgramList);
+  YqcListItems(yqiRenderProgramList, names.data(), (int)names.size(), nullptr);
+  // Selected with notification, so that the name reaches the Selection field.
+  XmString current = XmStringCreateLocalized(tool()->programName);
+  XmListSelectItem(yqiRenderProgramList, current, True);
+  XmStringFree(current);
+}
+
+void YqcRenderSelectProcess(Widget, XtPointer, XtPointer callData) {
+  if (!working()) return;
+  XmListCallbackStruct* data = (XmListCallbackStruct*)callData;
+  char* entry = nullptr;
+  if (!data || !XmStringGetLtoR(data->item, (char*)XmFONTLIST_DEFAULT_TAG, &entry)) return;
+  setText(yqiRenderProgramName, entry);
+  XtFree(entry);
+}
+
+void YqcRenderProgramOk(Widget, XtPointer, XtPointer) {
+  if (!working()) return;
+  tool()->setRenderProgram(text(yqiRenderProgramName).c_str());
+  hide(yqiRenderProgramSelection);
+}
+
+void YqcRenderProcessName(Widget w, XtPointer clientData, XtPointer callData) {
+  YqcRenderProgramOk(w, clientData, callData);
+}
+
+void YqcCancelRenderProcessOptions(Widget, XtPointer, XtPointer) {
+  if (YqcHelpModeShown(kContext)) return;
+  if (YqmHelp* help = YQM_MAIN.help) help->unregisterContext(kContext);
+  hide(yqiRenderProgramSelection);
+}
+
+void YqcRenderProgramInfo(Widget, XtPointer, XtPointer) {
+  if (!working()) return;
+  std::string name = text(yqiRenderProgramName);
+  if (name.empty()) {
+    YqmError::userError("Please select render program for which you seek info.\n");
+    return;
+  }
+  YqmError::userInfoText(tool()->programInfoPath(name.c_str()).c_str(), nullptr);
+}
+
+void YqcRenderProgramRemote(Widget, XtPointer, XtPointer) {
+  if (working()) yqcRenderProgramRemote(text(yqiRenderProgramName).c_str());
+}
+
+// ---- remote setup ----------------------------------------------------------------
+
 void yqcRenderProgramRemote(const char* name) {
   YqlRenderOptions* t = tool();
   if (!t || !yqiRenderRemoteSetup || !name) return;
@@ -145,15 +244,17 @@ void YqcRenderRemoteOk(Widget, XtPointer, XtPointer) {
   std::string host = text(yqiRenderRemoteHostname), location = text(yqcRenderRemoteLocation),
               command = text(yqcRenderRemoteCommand), scratch = text(yqcRenderRemoteScratchFolder);
   auto orNull = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
-  if (tool()->setRemoteRendering(XmToggleButtonGetState(yqiRenderRemoteNFS), orNull(host),
-                                 orNull(location), orNull(command), orNull(scratch)))
-    hide(yqiRenderRemoteSetup);
+  tool()->setRemoteRendering(XmToggleButtonGetState(yqiRenderRemoteNFS), orNull(host),
+                             orNull(location), orNull(command), orNull(scratch));
+  hide(yqiRenderRemoteSetup);
+  hide(yqiRenderProgramSelection);
 }
 
 void YqcRenderRemoteCancel(Widget, XtPointer, XtPointer) {
   if (!working()) return;
   tool()->setRemoteRendering(0, nullptr, nullptr, nullptr, nullptr);
   hide(yqiRenderRemoteSetup);
+  hide(yqiRenderProgramSelection);
 }
 
 void YqcRenderNotifyOptions(Widget, XtPointer, XtPointer) {

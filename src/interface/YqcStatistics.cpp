@@ -9,11 +9,14 @@
 
 #include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
+#include "YqcFaceBuilder.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
+#include "YqmProjectMgr.h"
 #include "YqmStatistics.h"
 #include "YqmToolMgr.h"
 #include "YqmXt.h"
+#include "YqnTarvoKit.h"
 #include "sgwidgets/SgThumbWheel.h"
 
 namespace {
@@ -109,10 +112,17 @@ void YqcStatisticsUpdate(Widget, XtPointer, XtPointer) {
   if (YqmStatistics* t = tool()) t->update();
 }
 
-// Waiting for the editing dialogs: "Edit..." opens the selected object's
-// own dialog (the Face Builder with polygon reduction) once they exist.
+// "Edit..." opens the selected Faces object in the Face Builder with its
+// reduction panel. Waiting for the edit-object dispatch: the other kinds'
+// own dialogs open here once they exist.
 void YqcStatisticsEdit(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  SoSeparatorKit* selected = manager ? manager->getSelectedObj(-1) : nullptr;
+  if (!selected || YqnTarvoKit::getType(selected) != YqnTarvoKit::FACES) return;
+  yqcFacesReduceInit = 1;
+  YqcFacesInit();
+  yqcFacesReduceInit = 0;
 }
 
 void YqcStatisticsCancel(Widget, XtPointer clientData, XtPointer) {

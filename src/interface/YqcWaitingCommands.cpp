@@ -4,6 +4,7 @@
 // each window query answers that its window is not open; the module that
 // builds the window replaces its line here.
 #include "YqcCommands.h"
+#include "YqcMoldDialog.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 
@@ -28,10 +29,13 @@ WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
 WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
 // Waiting for the modelling dialogs.
 WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
-WAITING_COMMAND(YqcChiselerSplineSurfer) WAITING_COMMAND(YqcChiselerFaces)
+WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
-WAITING_COMMAND(YqcMerge) WAITING_COMMAND(YqcChiselerMold)
+WAITING_COMMAND(YqcChiselerMold)
 WAITING_COMMAND(YqcInline)
+// Waiting for the mold operation: its window's tool list, "Hot" toggle and
+// close button (the window's layout exists).
+WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeColor)
 WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
@@ -40,7 +44,6 @@ WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
 WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
 WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
-WAITING_COMMAND(YqcTitleBackgroundImage)
 WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
@@ -52,7 +55,7 @@ WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
 WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
-WAITING_QUERY(YqcPotterGetDialog) WAITING_QUERY(YqcFacesGetDialog)
+WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
 WAITING_QUERY(YqcLinesGetDialog)
 WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
@@ -60,7 +63,6 @@ WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
 WAITING_QUERY(YqcCameraControlGetDialog)
-WAITING_QUERY(YqcBackgroundImageGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

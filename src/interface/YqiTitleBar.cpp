@@ -20,7 +20,7 @@
 #include "YqiFonts.h"
 #include "YqiPictures.h"
 
-Widget yqiLogoIcon, yqiFrame, yqiTitleBarIconFrame, yqiInfoWindow, yqiInfoText;
+Widget yqiTitleBarIconFrame;
 Widget yqiIconLabel, yqiTitleBarIconLabel;
 Widget yqiIconText2D, yqiIconText3D, yqiIconPotter, yqiIconSplineSurfer, yqiIconFaceBuilder,
     yqiIconSlice, yqiIconMirror, yqiIconLine, yqiIconMold, yqiIconImport, yqiIconExport,
@@ -43,7 +43,7 @@ Widget yqiTitleObjectList, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCameraCont
     yqiBackgroundImageMenu, yqiFootlampRenderOptions, yqiFootlampRenderProcessSheet,
     yqiFootlampTestRender, yqiFootlampRender, yqiTitleVRBrowser;
 Widget yqiTitleSelect, yqiTitleSnapToGrid, yqiSettingsGrid, yqiFootlampImageUtil,
-    yqiSettingsShowInfo, yqiSettingsShowIcons, yqiSettingsPreferences;
+    yqiSettingsShowIcons, yqiSettingsPreferences;
 Widget yqiTitleSelectManip, yqiTitleSelectTball, yqiTitleSelectHilite, yqiTitleSelectNone;
 Widget yqiTitleSupport;
 

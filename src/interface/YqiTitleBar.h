@@ -4,10 +4,12 @@
 
 #include <X11/Intrinsic.h>
 
+#include "YqiInfoLine.h"
+
 Widget CreateyqiTitleBar(Widget parent);
 
 // Widgets other code changes after the layout is built.
-extern Widget yqiLogoIcon, yqiFrame, yqiTitleBarIconFrame, yqiInfoWindow, yqiInfoText;
+extern Widget yqiTitleBarIconFrame;
 extern Widget yqiIconLabel, yqiTitleBarIconLabel;
 extern Widget yqiIconText2D, yqiIconText3D, yqiIconPotter, yqiIconSplineSurfer,
     yqiIconFaceBuilder, yqiIconSlice, yqiIconMirror, yqiIconLine, yqiIconMold, yqiIconImport,
@@ -30,6 +32,6 @@ extern Widget yqiTitleObjectList, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCam
     yqiBackgroundImageMenu, yqiFootlampRenderOptions, yqiFootlampRenderProcessSheet,
     yqiFootlampTestRender, yqiFootlampRender, yqiTitleVRBrowser;
 extern Widget yqiTitleSelect, yqiTitleSnapToGrid, yqiSettingsGrid, yqiFootlampImageUtil,
-    yqiSettingsShowInfo, yqiSettingsShowIcons, yqiSettingsPreferences;
+    yqiSettingsShowIcons, yqiSettingsPreferences;
 extern Widget yqiTitleSelectManip, yqiTitleSelectTball, yqiTitleSelectHilite, yqiTitleSelectNone;
 extern Widget yqiTitleSupport;

@@ -30,9 +30,9 @@ struct Point {
   float x, y, z;
 };
 
-inline Point cornerAt(const SoMFVec3f& coords, int32_t number) {
-  if (number < 0 || number >= coords.getNum()) return {0, 0, 0};
-  const float* p = coords[number].getValue();
+inline Point cornerAt(const SbVec3f* points, int count, int32_t number) {
+  if (number < 0 || number >= count) return {0, 0, 0};
+  const float* p = points[number].getValue();
   return {p[0], p[1], p[2]};
 }
 
@@ -121,18 +121,27 @@ void YqnFacesUtil::removeDegen(const SoMFVec3f& coords, SoMFInt32& index, int pu
 }
 
 float YqnFacesUtil::getFaceArea(const SoMFVec3f& coords, const int32_t* face) {
-  Point p0 = cornerAt(coords, face[0]), p1 = cornerAt(coords, face[1]),
-        p2 = cornerAt(coords, face[2]);
+  return getFaceArea(coords.getValues(0), coords.getNum(), face);
+}
+
+void YqnFacesUtil::getFaceNormal(const SoMFVec3f& coords, const int32_t* face, SbVec3f& normal,
+                                 SbVec3f* centre) {
+  getFaceNormal(coords.getValues(0), coords.getNum(), face, normal, centre);
+}
+
+float YqnFacesUtil::getFaceArea(const SbVec3f* points, int count, const int32_t* face) {
+  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
+        p2 = cornerAt(points, count, face[2]);
   float a = lengthOf(minus(p0, p1)), b = lengthOf(minus(p1, p2)), c = lengthOf(minus(p2, p0));
   float s = (a + b + c) * 0.5f;
   float product = s * (s - a) * (s - b) * (s - c);
   return product > 0 ? sqrtf(product) : 0.0f;
 }
 
-void YqnFacesUtil::getFaceNormal(const SoMFVec3f& coords, const int32_t* face, SbVec3f& normal,
-                                 SbVec3f* centre) {
-  Point p0 = cornerAt(coords, face[0]), p1 = cornerAt(coords, face[1]),
-        p2 = cornerAt(coords, face[2]);
+void YqnFacesUtil::getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
+                                 SbVec3f& normal, SbVec3f* centre) {
+  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
+        p2 = cornerAt(points, count, face[2]);
   if (centre)
     centre->setValue((p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
                      (p0.z + p1.z + p2.z) * 0.33333334f);

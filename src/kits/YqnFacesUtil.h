@@ -30,6 +30,11 @@ class YqnFacesUtil {
   static float getFaceArea(const SoMFVec3f& coords, const int32_t* face);
   static void getFaceNormal(const SoMFVec3f& coords, const int32_t* face, SbVec3f& normal,
                             SbVec3f* centre = nullptr);
+  // The same on a plain point list of count points, for loops that call
+  // them millions of times.
+  static float getFaceArea(const SbVec3f* points, int count, const int32_t* face);
+  static void getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
+                            SbVec3f& normal, SbVec3f* centre = nullptr);
   static int isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,
                                  const SoMFVec3f& coords);
   // Sets every float component strictly within 1e-6 of zero to 0.

@@ -17,19 +17,6 @@
 
 YqnFacesVertex::YqnFacesVertex() : kind(UNCLASSIFIED), split(-1), count(0) {}
 
-int YqnFacesVertex::setTri(int slot, int face) {
-  int before = count;
-  if (slot < INSIDE) inside[slot] = face;
-  else if (slot - INSIDE < (int)overflow.size()) overflow[slot - INSIDE] = face;
-  else overflow.push_back(face);
-  if (slot == count) count++;
-  return before;
-}
-
-int YqnFacesVertex::getTri(int slot) const {
-  return slot < INSIDE ? inside[slot] : overflow[slot - INSIDE];
-}
-
 void YqnFacesVertex::addTri(int face, int reuse) {
   if (reuse)
     for (int i = 0; i < count; i++)
@@ -50,14 +37,21 @@ int YqnFacesVertex::removeTri(int face) {
 }
 
 int YqnFacesVertex::purgeTri() {
-  int kept = 0;
-  for (int i = 0; i < count; i++)
-    if (getTri(i) != -1) setTri(kept++, getTri(i));
-  bool found = kept < count;
+  int first = 0;
+  while (first < count && getTri(first) != -1) first++;
+  if (first == count) return 0;
+  int kept = first;
+  for (int i = first + 1; i < count; i++) {
+    int face = getTri(i);
+    if (face == -1) continue;
+    if (kept < INSIDE) inside[kept] = face;
+    else overflow[kept - INSIDE] = face;
+    kept++;
+  }
   count = kept;
   if (count <= INSIDE) overflow.clear();
   else overflow.resize(count - INSIDE);
-  return found ? 1 : 0;
+  return 1;
 }
 
 // ---- the array --------------------------------------------------------------------
@@ -69,6 +63,31 @@ struct Triangle {
   int forward = -1, backward = -1;
   bool marked = false;
 };
+
+// Vector arithmetic for the inner loops, inline: the vector class's own
+// operators are calls into the toolkit library. Same operations, same order.
+inline float dot3(const SbVec3f& a, const SbVec3f& b) {
+  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+inline SbVec3f minus3(const SbVec3f& a, const SbVec3f& b) {
+  return SbVec3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
+}
+inline SbVec3f cross3(const SbVec3f& a, const SbVec3f& b) {
+  return SbVec3f(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
+}
+inline void addScaled(SbVec3f& sum, const SbVec3f& v, float f) {
+  sum.setValue(sum[0] + v[0] * f, sum[1] + v[1] * f, sum[2] + v[2] * f);
+}
+
+// The mean of a triangle's corners (a corner outside the list counts as the
+// origin), as the face helpers compute it.
+inline SbVec3f faceCentre(const SbVec3f* p, int n, const int32_t* face) {
+  SbVec3f c[3];
+  for (int k = 0; k < 3; k++) c[k] = face[k] >= 0 && face[k] < n ? p[face[k]] : SbVec3f(0, 0, 0);
+  return SbVec3f((c[0][0] + c[1][0] + c[2][0]) * 0.33333334f,
+                 (c[0][1] + c[1][1] + c[2][1]) * 0.33333334f,
+                 (c[0][2] + c[1][2] + c[2][2]) * 0.33333334f);
+}
 
 // The corners after and before vertex v in the face's cyclic order.
 void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
@@ -84,24 +103,25 @@ void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
 // gathers every new edge as a fan's apex would: after many removals such
 // corners would be shared by dozens of faces. False for any other polygon.
 bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
-                 SoMFInt32& output) {
+                 std::vector<int32_t>& output) {
   int n = (int)polygon.size() - 1;  // the list ends with -1
   if (n < 3) return false;
   const SbVec3f* p = coords.getValues(0);
   SbVec3f normal(0, 0, 0);
   for (int i = 0; i < n; i++) {
     const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]];
-    normal += SbVec3f((a[1] - b[1]) * (a[2] + b[2]), (a[2] - b[2]) * (a[0] + b[0]),
-                      (a[0] - b[0]) * (a[1] + b[1]));
+    normal.setValue(normal[0] + (a[1] - b[1]) * (a[2] + b[2]),
+                    normal[1] + (a[2] - b[2]) * (a[0] + b[0]),
+                    normal[2] + (a[0] - b[0]) * (a[1] + b[1]));
   }
   if (normal.length() < 1e-12f) return false;
   for (int i = 0; i < n; i++) {
     const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
-    if ((b - a).cross(c - b).dot(normal) <= 1e-12f) return false;
+    if (dot3(cross3(minus3(b, a), minus3(c, b)), normal) <= 1e-12f) return false;
   }
-  int start = output.getNum();
-  output.setNum(start + 4 * (n - 2));
-  int32_t* out = output.startEditing() + start;
+  size_t start = output.size();
+  output.resize(start + 4 * (n - 2));
+  int32_t* out = output.data() + start;
   for (int low = 0, high = n - 1, t = 0; high - low > 1; t++, out += 4) {
     if (t % 2 == 0) {
       out[0] = polygon[low];
@@ -116,7 +136,17 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
     }
     out[3] = -1;
   }
-  output.finishEditing();
+  return true;
+}
+
+// Fills a hole with triangles appended to output: directly when it is convex,
+// else with the tessellator. False when it cannot be filled.
+bool fillHole(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
+              std::vector<int32_t>& output, SoMFInt32& scratch) {
+  if (fanIfConvex(coords, polygon, output)) return true;
+  scratch.setNum(0);
+  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, scratch, 1)) return false;
+  output.insert(output.end(), scratch.getValues(0), scratch.getValues(0) + scratch.getNum());
   return true;
 }
 
@@ -167,9 +197,36 @@ std::vector<int> YqnFacesVertexArr::vertexOrder(SoMFInt32* selection, int select
   return order;
 }
 
-// The faces around a vertex are linked through sorted edge lists: the face
+void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
+  geometryIndex = index;
+  pointList = points->getValues(0);
+  pointCount = points->getNum();
+  faceShift = 2;
+  for (int i = 0, corners = 0; index && i < size; i++) {
+    if (index[i] >= 0) {
+      corners++;
+    } else {
+      if (corners > 0 && corners < 3) faceShift = 0;
+      corners = 0;
+    }
+  }
+  geometry.resize(index ? (size >> faceShift) + 1 : 0);
+  for (FaceGeometry& g : geometry) g.area = -1;
+}
+
+void YqnFacesVertexArr::measureFace(const int32_t* index, int face, FaceGeometry& g) {
+  if (index != geometryIndex) {
+    pointList = points->getValues(0);
+    pointCount = points->getNum();
+  }
+  YqnFacesUtil::getFaceNormal(pointList, pointCount, index + face, g.normal);
+  g.area = YqnFacesUtil::getFaceArea(pointList, pointCount, index + face);
+}
+
+// The faces around a vertex are linked across their shared edges: the face
 // across the edge to a face's previous corner is the one whose next corner
-// that is, found by binary search instead of by trying every pair.
+// that is, found by a scan of a small ring or by binary search in a sorted
+// edge list of a large one, never by trying every pair of a large ring.
 int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) {
   YqnFacesVertex& vertex = vertices[v];
   vertex.purgeTri();
@@ -182,27 +239,42 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   static std::vector<Triangle> tri;
   static std::vector<std::pair<int, int>> byNext;
   static std::vector<SbVec3f> normals;
-  static std::vector<int> ring;
-  static std::vector<char> marks;
   tri.assign(n, Triangle());
-  byNext.resize(n);
   for (int i = 0; i < n; i++) {
     tri[i].face = vertex.getTri(i);
     otherVerts(index, tri[i].face, v, tri[i].next, tri[i].prev);
-    byNext[i] = {tri[i].next, i};
   }
-  std::sort(byNext.begin(), byNext.end());
-  for (int i = 0; i < n; i++) {
-    auto at = std::lower_bound(byNext.begin(), byNext.end(), std::make_pair(tri[i].prev, -1));
-    if (at != byNext.end() && at->first == tri[i].prev && at->second != i) {
-      tri[i].backward = at->second;
-      tri[at->second].forward = i;
+  // Face i's backward neighbour is the first face whose next corner is i's
+  // previous one. Few faces meet at most vertices: a plain scan finds it
+  // faster than sorting.
+  auto link = [&](int i, int j) {
+    if (j >= 0 && j != i) {
+      tri[i].backward = j;
+      tri[j].forward = i;
+    }
+  };
+  if (n <= 16) {
+    for (int i = 0; i < n; i++) {
+      int j = 0;
+      while (j < n && tri[j].next != tri[i].prev) j++;
+      link(i, j < n ? j : -1);
+    }
+  } else {
+    byNext.resize(n);
+    for (int i = 0; i < n; i++) byNext[i] = {tri[i].next, i};
+    std::sort(byNext.begin(), byNext.end());
+    for (int i = 0; i < n; i++) {
+      auto at = std::lower_bound(byNext.begin(), byNext.end(), std::make_pair(tri[i].prev, -1));
+      link(i, at != byNext.end() && at->first == tri[i].prev ? at->second : -1);
     }
   }
-  const SoMFVec3f& coords = *points;
   // An edge is a crease when the arc cosine of its faces' normals' dot
   // product exceeds the angle: the dot product is below the angle's cosine.
-  const float creaseCos = std::cos(std::min(angle, (float)M_PI));
+  if (angle != cosineAngle) {
+    cosineAngle = angle;
+    cosine = std::cos(std::min(angle, (float)M_PI));
+  }
+  const float creaseCos = cosine;
   int kind = YqnFacesVertex::COMPLEX, start = 0;
   int cur = 0, visited = 1;
   while (tri[cur].backward != -1 && tri[cur].backward != 0 && visited < n)
@@ -210,10 +282,11 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   if (tri[cur].backward == 0 && visited == n) {
     int creases = 0;
     normals.resize(n);
-    for (int i = 0; i < n; i++) YqnFacesUtil::getFaceNormal(coords, index + tri[i].face, normals[i]);
+    FaceGeometry scratch;
+    for (int i = 0; i < n; i++) normals[i] = faceGeometry(index, tri[i].face, scratch).normal;
     for (int i = 0, at = 0; i < n; i++) {
       int next = tri[at].backward;
-      float dot = std::max(-1.0f, std::min(1.0f, normals[at].dot(normals[next])));
+      float dot = std::max(-1.0f, std::min(1.0f, dot3(normals[at], normals[next])));
       if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
         if (creases == 0) start = next;
         else tri[next].marked = true;
@@ -235,16 +308,10 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
-    ring.clear();
-    marks.clear();
     for (int i = 0, cur = start; i < n; i++) {
-      ring.push_back(tri[cur].face);
-      marks.push_back(tri[cur].marked);
+      vertex.setTri(i, tri[cur].face);
+      if (tri[cur].marked) vertex.split = i;
       cur = tri[cur].backward == -1 ? 0 : tri[cur].backward;
-    }
-    for (int i = 0; i < n; i++) {
-      vertex.setTri(i, ring[i]);
-      if (marks[i]) vertex.split = i;
     }
   }
   return 1;
@@ -258,7 +325,9 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
     creaseAngle = angle;
   }
   const int32_t* index = getIx().getValues(0);
+  forgetGeometry(index, getIx().getNum());
   for (int v : vertexOrder(selection, selected)) classifyVertex(v, index, creaseAngle);
+  forgetGeometry(nullptr, 0);
   faceCount = YqnFacesUtil::getNumFaces(getIx());
   SbBox3f box;
   YqnUtil::computeBBoxCoords(getCoords(), box);
@@ -281,19 +350,18 @@ int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreas
   if (!edgeTest) {
     float areaSum = 0;
     SbVec3f normals(0, 0, 0), centres(0, 0, 0);
+    FaceGeometry scratch;
     for (int i = 0; i < n; i++) {
-      const int32_t* face = index + vertex.getTri(i);
-      float area = YqnFacesUtil::getFaceArea(coords, face);
-      SbVec3f normal, centre;
-      YqnFacesUtil::getFaceNormal(coords, face, normal, &centre);
-      areaSum += area;
-      normals += normal * area;
-      centres += centre * area;
+      const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
+      areaSum += g.area;
+      addScaled(normals, g.normal, g.area);
+      addScaled(centres, faceCentre(coords.getValues(0), coords.getNum(), index + vertex.getTri(i)),
+                g.area);
     }
     float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
     SbVec3f centre = centres * inverse;
     normals.normalize();
-    return std::fabs(normals.dot(point - centre)) - tolerance <= 1e-6f ? 2 : 0;
+    return std::fabs(dot3(normals, minus3(point, centre))) - tolerance <= 1e-6f ? 2 : 0;
   }
   int next0, prev0;
   otherVerts(index, vertex.getTri(0), v, next0, prev0);
@@ -336,12 +404,14 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   SoMFInt32& index = indexList ? *indexList : getIx();
   const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
+  forgetGeometry(ix, index.getNum());
   // Marks the removed vertex's faces while its neighbours drop them.
-  std::vector<char> dropped(index.getNum(), 0);
+  std::vector<char> dropped(geometry.size(), 0);
   std::vector<int32_t> polygon, second;
   std::vector<int> ring, faces;
   std::vector<std::pair<int, int>> rim;
-  SoMFInt32 triangles;
+  std::vector<int32_t> triangles;
+  SoMFInt32 tessellated;
   for (int v : vertexOrder(selection, selected)) {
     YqnFacesVertex& vertex = vertices[v];
     int n = vertex.getNumTri();
@@ -363,7 +433,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       if (i == n - 1 && vertex.kind == YqnFacesVertex::BOUNDARY && prev != ring[0])
         ring.push_back(prev);
     }
-    std::sort(rim.begin(), rim.end());
+    if (n > 16) std::sort(rim.begin(), rim.end());
     polygon.clear();
     second.clear();
     if (splitHole) {
@@ -376,14 +446,10 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     }
     polygon.push_back(-1);
     second.push_back(-1);
-    triangles.setNum(0);
-    if (!fanIfConvex(coords, polygon, triangles) &&
-        YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, triangles, 1))
-      continue;
-    if (splitHole && !fanIfConvex(coords, second, triangles) &&
-        YqnFacesUtil::triangulate(coords, second.data(), nullptr, 0, triangles, 1))
-      continue;
-    int made = triangles.getNum() / 4;
+    triangles.clear();
+    if (!fillHole(coords, polygon, triangles, tessellated)) continue;
+    if (splitHole && !fillHole(coords, second, triangles, tessellated)) continue;
+    int made = (int)triangles.size() / 4;
     int removed = n - made;
     if (removed <= 0 || made > n) continue;
     // An edge of the new triangles that is not on the hole's rim must not
@@ -393,7 +459,9 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       for (int c = 0; c < 3 && !fold; c++) {
         int a = triangles[4 * t + c], b = triangles[4 * t + (c + 1) % 3];
         std::pair<int, int> edge(std::min(a, b), std::max(a, b));
-        if (!std::binary_search(rim.begin(), rim.end(), edge) && edgeExists(a, b, ix)) fold = true;
+        bool onRim = n <= 16 ? std::find(rim.begin(), rim.end(), edge) != rim.end()
+                             : std::binary_search(rim.begin(), rim.end(), edge);
+        if (!onRim && edgeExists(a, b, ix)) fold = true;
       }
     if (fold) continue;
     if (faceCount - removed < 1) {
@@ -403,16 +471,17 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     faceCount -= removed;
     faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
-    for (int face : faces) dropped[face] = 1;
+    for (int face : faces) dropped[faceSlot(face)] = 1;
     for (int neighbour : ring) {
       YqnFacesVertex& around = vertices[neighbour];
       for (int i = 0; i < around.getNumTri(); i++)
-        if (around.getTri(i) >= 0 && dropped[around.getTri(i)]) around.setTri(i, -1);
+        if (around.getTri(i) >= 0 && dropped[faceSlot(around.getTri(i))]) around.setTri(i, -1);
       around.purgeTri();
     }
-    for (int face : faces) dropped[face] = 0;
+    for (int face : faces) dropped[faceSlot(face)] = 0;
     for (int i = 0; i < n; i++) {
       int face = faces[i];
+      forgetFace(face);
       if (i < made) {
         for (int c = 0; c < 3; c++) {
           ix[face + c] = triangles[4 * i + c];
@@ -429,5 +498,6 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     if (progress && !progress(this, faceCount)) break;
   }
   index.finishEditing();
+  forgetGeometry(nullptr, 0);
   return faceCount;
 }

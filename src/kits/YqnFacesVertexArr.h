@@ -19,8 +19,16 @@ class YqnFacesVertex {
   enum Kind { UNCLASSIFIED = 0, SMOOTH = 1, COMPLEX = 2, BOUNDARY = 3, CREASE = 4, CORNER = 5 };
 
   YqnFacesVertex();
-  int setTri(int slot, int face);
-  int getTri(int slot) const;
+  // Called in the innermost loops of reduction: kept inline.
+  int setTri(int slot, int face) {
+    int before = count;
+    if (slot < INSIDE) inside[slot] = face;
+    else if (slot - INSIDE < (int)overflow.size()) overflow[slot - INSIDE] = face;
+    else overflow.push_back(face);
+    if (slot == count) count++;
+    return before;
+  }
+  int getTri(int slot) const { return slot < INSIDE ? inside[slot] : overflow[slot - INSIDE]; }
   void addTri(int face, int reuse);
   int removeTri(int face);
   int purgeTri();
@@ -66,10 +74,43 @@ class YqnFacesVertexArr {
   std::vector<int> vertexOrder(SoMFInt32* selection, int selected);
   bool edgeExists(int a, int b, const int32_t* index);
 
+  // Each face's normal and area, computed once while one index list is
+  // worked on (classify or reduce) and forgotten when reduction rewrites the
+  // face; other lists are measured afresh. An area below 0 marks a face not
+  // measured yet. Faces are kept compactly, since the fixed vertex order
+  // visits them all over the object: when every face of the list has three
+  // corners or more, face starts are at least four entries apart and start
+  // / 4 numbers them.
+  struct FaceGeometry {
+    SbVec3f normal;
+    float area;
+  };
+  std::vector<FaceGeometry> geometry;
+  int faceShift = 0;
+  int faceSlot(int face) const { return face >> faceShift; }
+  const int32_t* geometryIndex = nullptr;
+  const SbVec3f* pointList = nullptr;  // the coordinates while measuring
+  int pointCount = 0;
+  void forgetGeometry(const int32_t* index, int size);
+  const FaceGeometry& faceGeometry(const int32_t* index, int face, FaceGeometry& scratch) {
+    if (index == geometryIndex && face >= 0 && faceSlot(face) < (int)geometry.size()) {
+      FaceGeometry& g = geometry[faceSlot(face)];
+      if (g.area < 0) measureFace(index, face, g);
+      return g;
+    }
+    measureFace(index, face, scratch);
+    return scratch;
+  }
+  void measureFace(const int32_t* index, int face, FaceGeometry& g);
+  void forgetFace(int face) {
+    if (face >= 0 && faceSlot(face) < (int)geometry.size()) geometry[faceSlot(face)].area = -1;
+  }
+
   SoShapeKit* kit;
   SoMFVec3f* points;  // the kit's coordinates, looked up once
   std::vector<YqnFacesVertex> vertices;
   float size;
   int faceCount;
   float creaseAngle;
+  float cosineAngle = -2, cosine = 0;  // the last crease angle and its cosine
 };

@@ -9,8 +9,7 @@
 
 #include <string>
 
-#include <curl/curl.h>
-
+#include "YqCurl.h"
 #include "YquSystem.h"
 
 namespace {
@@ -38,8 +37,8 @@ std::string resolve(const char* url) {
   return std::string("file://") + YquSystem::getwd() + "/" + url;
 }
 
-std::string userAgent() {
-  std::string library = curl_version();
+std::string userAgent(const YqCurl& curl) {
+  std::string library = curl.version();
   size_t blank = library.find(' ');
   if (blank != std::string::npos) library.resize(blank);
   return "LineModeBrowser/3.1 " + library;
@@ -72,10 +71,11 @@ void reportStatus(long status, const std::string& url) {
   YqError(text);
 }
 
-void reportFailure(CURLcode code, const char* detail, const std::string& url) {
+void reportFailure(const YqCurl& curl, CURLcode code, const char* detail,
+                   const std::string& url) {
   char text[1024];
   snprintf(text, sizeof text, "Fatal Error: Can't access `%.400s'\nReason: %.400s\n", url.c_str(),
-           *detail ? detail : curl_easy_strerror(code));
+           *detail ? detail : curl.easy_strerror(code));
   YqError(text);
 }
 
@@ -121,43 +121,45 @@ int YqFetchWWW(const char* url, const char* file, char* errorText, long timeoutS
   if (!out) {
     warn("Can't open file for writing", file);
   } else {
-    curl_global_init(CURL_GLOBAL_DEFAULT);
-    CURL* curl = curl_easy_init();
+    const YqCurl* library = YqCurlLibrary();
+    if (library) library->global_init(CURL_GLOBAL_DEFAULT);
+    CURL* curl = library ? library->easy_init() : nullptr;
     if (curl) {
+      const YqCurl& lib = *library;
       char detail[CURL_ERROR_SIZE] = "";
-      std::string agent = userAgent();
-      curl_easy_setopt(curl, CURLOPT_URL, address.c_str());
-      curl_easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
-      curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, nullptr);
-      curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, store);
-      curl_easy_setopt(curl, CURLOPT_WRITEDATA, out);
-      curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
-      curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
-      curl_easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
-      curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
-      curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
-      curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
-      if (timeoutSeconds > 0) curl_easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
-      if (maxBytes > 0) curl_easy_setopt(curl, CURLOPT_MAXFILESIZE, maxBytes);
+      std::string agent = userAgent(lib);
+      lib.easy_setopt(curl, CURLOPT_URL, address.c_str());
+      lib.easy_setopt(curl, CURLOPT_USERAGENT, agent.c_str());
+      lib.easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, nullptr);
+      lib.easy_setopt(curl, CURLOPT_WRITEFUNCTION, store);
+      lib.easy_setopt(curl, CURLOPT_WRITEDATA, out);
+      lib.easy_setopt(curl, CURLOPT_ERRORBUFFER, detail);
+      lib.easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
+      lib.easy_setopt(curl, CURLOPT_MAXREDIRS, 10L);
+      lib.easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https,ftp,file");
+      lib.easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https,ftp");
+      lib.easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+      if (timeoutSeconds > 0) lib.easy_setopt(curl, CURLOPT_TIMEOUT, timeoutSeconds);
+      if (maxBytes > 0) lib.easy_setopt(curl, CURLOPT_MAXFILESIZE, maxBytes);
       storeLimit = maxBytes > 0 ? maxBytes : 0;
       stored = 0;
-      struct curl_slist* headers = curl_slist_append(nullptr, "Accept: */*");
-      curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-      CURLcode code = curl_easy_perform(curl);
+      struct curl_slist* headers = lib.slist_append(nullptr, "Accept: */*");
+      lib.easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+      CURLcode code = lib.easy_perform(curl);
       long status = 0;
-      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
+      lib.easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
       if (code != CURLE_OK)
-        reportFailure(code, detail, address);
+        reportFailure(lib, code, detail, address);
       else if (status >= 400)
         reportStatus(status, address);
       else
         done = true;
-      curl_slist_free_all(headers);
-      curl_easy_cleanup(curl);
+      lib.slist_free_all(headers);
+      lib.easy_cleanup(curl);
     } else {
       YqError("Fatal Error: can't start the web library\n");
     }
-    curl_global_cleanup();
+    if (library) library->global_cleanup();
     if (fclose(out) != 0) {
       warn("Can't open file for writing", file);
       done = false;

@@ -23,7 +23,6 @@
 #include <cstring>
 
 #include "YqmHelp.h"
-#include "YqcCommands.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
@@ -88,6 +87,8 @@ Pixmap buttonPicture(Widget w, const char* text) {
 }
 
 }  // namespace
+
+XtCallbackProc YqxViewer::buttonHelpCB = nullptr;
 
 const char* YqxViewer::kindName(int kind) {
   return (kind >= 0 && kind <= 9) ? kKindNames[kind] : "None";
@@ -155,7 +156,13 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
   }
 }
 
+XtCallbackProc YqxViewer::_backgroundDialogCB = nullptr;
+XtCallbackProc YqxViewer::_backgroundDialogCloseCB = nullptr;
+
 YqxViewer::~YqxViewer() {
+  // The background dialog may edit this view: it closes with any view that
+  // has an image node.
+  if (backgroundImage && _backgroundDialogCloseCB) _backgroundDialogCloseCB(nullptr, nullptr, nullptr);
   if (editCursor && form) XFreeCursor(XtDisplay(form), editCursor);
   hide();
   for (int slot = 0; slot < 4; slot++) {
@@ -549,11 +556,29 @@ void YqxViewer::setImageName(const char* file) { image()->setFilename(file); }
 const char* YqxViewer::getImageName() {
   return backgroundImage ? image()->filename.getValue().getString() : nullptr;
 }
-void YqxViewer::setImageMaintainAspect(int flag) { image()->setMaintainAspect(flag); }
+
+// The size type, aspect and interactive choices are remembered for the next
+// view that gets an image.
+static void rememberImageChoice(const char* key, int value, bool boolean) {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  if (!store) return;
+  if (boolean)
+    store->setBoolean(key, value);
+  else
+    store->setInt(key, value);
+}
+
+void YqxViewer::setImageMaintainAspect(int flag) {
+  image()->setMaintainAspect(flag);
+  rememberImageChoice("BackgroundImage.maintainAspect", flag ? 1 : 0, true);
+}
 int YqxViewer::getImageMaintainAspect() {
   return backgroundImage ? image()->maintainAspect.getValue() : 0;
 }
-void YqxViewer::setImageScaleType(int type) { image()->setScaleType(type); }
+void YqxViewer::setImageScaleType(int type) {
+  image()->setScaleType(type);
+  rememberImageChoice("BackgroundImage.scaleType", type, false);
+}
 int YqxViewer::getImageScaleType() { return backgroundImage ? image()->scaleType.getValue() : 0; }
 void YqxViewer::setImageScale(float x, float y) {
   SbVec2f zoom(x, y);
@@ -565,19 +590,41 @@ void YqxViewer::getImageScale(float& x, float& y) {
   x = zoom[0];
   y = zoom[1];
 }
-void YqxViewer::setImagePosition(float x, float y) { image()->setLocation(SbVec2f(x, y)); }
+// Positions run from 0 to 2 across the window; the node keeps the raster
+// position, -1 to 1.
+void YqxViewer::setImagePosition(float x, float y) { image()->setLocation(SbVec2f(x - 1, y - 1)); }
 void YqxViewer::getImagePosition(float& x, float& y) {
-  SbVec2f at(0, 0);
-  if (backgroundImage) image()->getLocation(at);
-  x = at[0];
-  y = at[1];
+  x = y = 0;
+  if (!backgroundImage) return;
+  SbVec2f at;
+  image()->getLocation(at);
+  x = at[0] + 1;
+  y = at[1] + 1;
 }
-// Waiting for the background image dialog: moving the image with the mouse
-// is switched here once it exists.
-void YqxViewer::setImageInteractive(int) {}
-int YqxViewer::getImageInteractive() { return 0; }
-void YqxViewer::activateBackgroundImage() { image(); }
-void YqxViewer::setImageCache(int on) { image()->setCache(on); }
+// Whether the view follows the background dialog's sliders while they are
+// dragged, or only when they are let go.
+void YqxViewer::setImageInteractive(int on) {
+  image();
+  imageInteractive = on ? 1 : 0;
+  rememberImageChoice("BackgroundImage.interactive", imageInteractive, true);
+}
+int YqxViewer::getImageInteractive() { return backgroundImage ? imageInteractive : 0; }
+// A view without an image takes the choices last made.
+void YqxViewer::activateBackgroundImage() {
+  YqnBackgroundImage* node = image();
+  if (node->filename.getValue().getLength() > 0) return;
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  if (!store) return;
+  imageInteractive = store->getBoolean("BackgroundImage.interactive") ? 1 : 0;
+  node->setMaintainAspect(store->getBoolean("BackgroundImage.maintainAspect"));
+  node->setScaleType(store->getInt("BackgroundImage.scaleType"));
+}
+void YqxViewer::setImageCache(int on) {
+  YqnBackgroundImage* node = image();
+  if (node->filename.getValue().getLength() > 0 && YQM_MAIN.info)
+    YQM_MAIN.info->info("Caching background image. Please wait...\n");
+  node->setCache(on);
+}
 
 // Waiting for the colour editor of the desktop widget layer: the background
 // colour is edited here once it exists.
@@ -675,8 +722,10 @@ void YqxViewer::buildAppButtons(SoXtViewer* viewer, int slot) {
     XtVaSetValues(b, XmNlabelType, XmPIXMAP, XmNlabelPixmap, picture, XmNwidth, 28, XmNheight,
                   28, nullptr);
     XtAddCallback(b, XmNactivateCallback, appButtonCB, (XtPointer)(long)i);
-    XtAddCallback(b, XmNarmCallback, YqcIconGetHelp, (XtPointer)1);
-    XtAddCallback(b, XmNdisarmCallback, YqcIconGetHelp, (XtPointer)0);
+    if (buttonHelpCB) {
+      XtAddCallback(b, XmNarmCallback, buttonHelpCB, (XtPointer)1);
+      XtAddCallback(b, XmNdisarmCallback, buttonHelpCB, (XtPointer)0);
+    }
     full->addAppPushButton(b);
     buttons[slot][i] = b;
   }
@@ -692,8 +741,9 @@ void YqxViewer::appButtonCB(Widget w, XtPointer clientData, XtPointer) {
   } else if (i == 9) {
     self->grid->set(!self->grid->isShown());
     self->updateAppButtons();
+  } else if (_backgroundDialogCB) {
+    _backgroundDialogCB(w, (XtPointer)self, nullptr);
   }
-  // Waiting for the background image dialog: button 10 opens it for this view.
 }
 
 void YqxViewer::updateAppButtons() {

@@ -68,6 +68,11 @@ class YqxViewer : public SoXtComponent {
   int getImageInteractive();
   void activateBackgroundImage();
 
+  // The background image dialog, which lives above the views: opens it for
+  // the view given as client data, and closes it. Set by the dialog.
+  static XtCallbackProc _backgroundDialogCB;
+  static XtCallbackProc _backgroundDialogCloseCB;
+
   void editColor(int on);
   int getCameraHeadlight(SoSwitch* viewerSwitch);
   int setCameraHeadlight(SoSwitch* viewerSwitch);
@@ -88,6 +93,9 @@ class YqxViewer : public SoXtComponent {
   void setBackgroundColor(const SbColor& color);
   SoSeparator* getRoot() { return root; }
   static const char* kindName(int kind);
+  // Called with 1 when a viewer button is armed and 0 when it is disarmed:
+  // the main window's icon help. None by default.
+  static XtCallbackProc buttonHelpCB;
 
  protected:
   Widget buildWidget(Widget parent, const char* name);
@@ -109,6 +117,7 @@ class YqxViewer : public SoXtComponent {
   std::vector<SoCamera*> cameras;
   YqxGrid* grid;
   SoNode* backgroundImage;  // drawn first, made on first use
+  int imageInteractive = 0;
   int logoShown;
   int menuFlags;
   int initialKind, currentKind;

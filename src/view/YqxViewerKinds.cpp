@@ -60,8 +60,13 @@ void headlightCB(Widget w, XtPointer data, XtPointer) {
   ((SoXtViewer*)data)->setHeadlight(XmToggleButtonGetState(w));
 }
 
-// The background, transparency and antialiasing dialogs of the view window.
-// Waiting for those dialogs: the entries open nothing yet.
+// The background dialog of the view window.
+void backgroundCB(Widget w, XtPointer owner, XtPointer) {
+  if (YqxViewer::_backgroundDialogCB) YqxViewer::_backgroundDialogCB(w, owner, nullptr);
+}
+
+// The transparency and antialiasing dialogs of the view window. Waiting for
+// those dialogs: the entries open nothing yet.
 void dialogCB(Widget, XtPointer, XtPointer) {}
 
 void popupHandler(Widget, XtPointer data, XEvent* event, Boolean*) {
@@ -139,7 +144,7 @@ void YqxViewerMenu::build(int threeD) {
   items.push_back(viewing);
   items.push_back(decoration);
   items.push_back(headlight);
-  items.push_back(push(menu, "Background...", dialogCB, owner));
+  items.push_back(push(menu, "Background...", backgroundCB, owner));
   items.push_back(push(menu, "Transparency...", dialogCB, owner));
   items.push_back(push(menu, "Antialiasing...", dialogCB, owner));
   XtManageChildren(items.data(), items.size());

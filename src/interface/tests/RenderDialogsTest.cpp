@@ -9,11 +9,16 @@
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoCube.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
@@ -28,14 +33,19 @@
 #include "YqcPaintOptions.h"
 #include "YqcRenderOptions.h"
 #include "YqiMessageBoxes.h"
+#include "YqiTitleBar.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmMainWindow.h"
+#include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
+#include "YqcDialogHelpers.h"
+#include "YqxViewer.h"
 #include "tv_process.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
@@ -105,6 +115,13 @@ std::vector<std::string> listItems(Widget list) {
   return result;
 }
 
+std::string fieldText(Widget field) {
+  char* text = XmTextFieldGetString(field);
+  std::string result = text ? text : "";
+  XtFree(text);
+  return result;
+}
+
 bool running(pid_t pid) {
   std::string stat = tvtest::readFile("/proc/" + std::to_string(pid) + "/stat");
   size_t close = stat.rfind(')');
@@ -163,6 +180,12 @@ class RenderDialogs : public ::testing::Test {
     XmListSelectItem(list, item, True);
     XmStringFree(item);
   }
+  // A render program chosen in the program selection dialog.
+  static void selectProgram(const char* name) {
+    push(YqcRenderProgramSelection);
+    choose(yqiRenderProgramList, name);
+    push(YqcRenderProgramOk);
+  }
   // A file selector's button pressed with the path as selection.
   static void withSelection(XtCallbackProc callback, const std::string& path) {
     XmFileSelectionBoxCallbackStruct call = {};
@@ -182,7 +205,7 @@ TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
   tool()->setImageDir(scratch->file("images").c_str());
   // Renders of other tests of this user are not ours to list.
   tool()->processList.marker = scratch->path();
-  choose(yqiRenderProgramList, "rayshade");
+  selectProgram("rayshade");
   EXPECT_STREQ(tool()->programName, "rayshade");
 
   push(YqcRenderTestRender);
@@ -223,6 +246,185 @@ TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
   push(YqcRenderProcessSheetUpdate);
   EXPECT_TRUE(listItems(yqiRenderProcessSheetList).empty());
   EXPECT_FALSE(XtIsSensitive(yqiRenderStopRendering));
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+}
+
+std::string dialogTitle(Widget board) {
+  XmString title = nullptr;
+  XtVaGetValues(board, XmNdialogTitle, &title, nullptr);
+  char* text = nullptr;
+  XmStringGetLtoR(title, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+  std::string result = text ? text : "";
+  XtFree(text);
+  XmStringFree(title);
+  return result;
+}
+
+// Presses, drags and releases the middle button in the main view.
+void dragMiddle(SoXtViewer* area, SbVec2s from, SbVec2s to) {
+  SoSceneManager* manager = area->getSceneManager();
+  SoMouseButtonEvent button;
+  button.setButton(SoMouseButtonEvent::BUTTON2);
+  button.setState(SoButtonEvent::DOWN);
+  button.setPosition(from);
+  manager->processEvent(&button);
+  SoLocation2Event motion;
+  motion.setPosition(to);
+  manager->processEvent(&motion);
+  button.setState(SoButtonEvent::UP);
+  button.setPosition(to);
+  manager->processEvent(&button);
+}
+
+TEST_F(RenderDialogs, ProgramSelectionWindowChoosesTheProgramAndTitlesTheDialog) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  push(YqcRenderProgramSelection);
+  ASSERT_TRUE(XtIsManaged(yqiRenderProgramSelection));
+  std::vector<std::string> programs = listItems(yqiRenderProgramList);
+  EXPECT_NE(std::find(programs.begin(), programs.end(), "OpenGL"), programs.end());
+  EXPECT_EQ(fieldText(yqiRenderProgramName), tool()->programName) << "the current program";
+  // Enter in the Selection field does what "Ok" does.
+  XmTextFieldSetString(yqiRenderProgramName, (char*)"OpenGL");
+  push(YqcRenderProcessName);
+  EXPECT_STREQ(tool()->programName, "OpenGL");
+  EXPECT_FALSE(XtIsManaged(yqiRenderProgramSelection));
+  EXPECT_EQ(dialogTitle(yqiRenderOptionsDialog), "Render Options           OpenGL");
+  for (Widget w : {yqiRenderSubwindow, yqiFootlampTestRender, yqiRenderCutOff, yqiRenderFilter, yqiRenderPriority,
+                   yqiRenderGridSizeText, yqiRenderLabel7})
+    EXPECT_FALSE(XtIsSensitive(w));
+  EXPECT_TRUE(XtIsSensitive(yqiRenderSamples));
+  // "Cancel" keeps the program; "Info..." without a name asks for one.
+  push(YqcRenderProgramSelection);
+  choose(yqiRenderProgramList, "rayshade");
+  EXPECT_EQ(fieldText(yqiRenderProgramName), "rayshade");
+  push(YqcCancelRenderProcessOptions);
+  EXPECT_STREQ(tool()->programName, "OpenGL");
+  XmTextFieldSetString(yqiRenderProgramName, (char*)"");
+  push(YqcRenderProgramInfo);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_NE(messages[0].find("Please select render program for which you seek info."),
+            std::string::npos);
+  selectProgram("rayshade");
+  EXPECT_EQ(dialogTitle(yqiRenderOptionsDialog), "Render Options           rayshade");
+  EXPECT_TRUE(XtIsSensitive(yqiRenderSubwindow));
+  EXPECT_TRUE(XtIsSensitive(yqiFootlampTestRender));
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, SizesFollowTheMainViewAndTheImagePathIsShown) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  int w = 0, h = 0;
+  YqlRenderOptions::mainViewSize(w, h);
+  ASSERT_GT(w, 0);
+  int before = kit->width.getValue();
+  // Dragging shows the pixels only; releasing stores them.
+  XmScaleSetValue(yqiRenderWidthSlider, 250);
+  push(YqcRenderWidthDrag);
+  EXPECT_EQ(fieldText(yqiRenderWidthField), std::to_string((int)(250 * 0.001 * w)));
+  EXPECT_EQ(kit->width.getValue(), before);
+  push(YqcRenderWidth);
+  EXPECT_EQ(kit->width.getValue(), (int)(0.25f * w));
+  // A typed width above the view is kept and the scale stops at 1000; a
+  // typed 0 is half the view, and the field keeps the 0.
+  XmTextFieldSetString(yqiRenderWidthField, (char*)std::to_string(w + 400).c_str());
+  push(YqcRenderWidthText);
+  EXPECT_EQ(kit->width.getValue(), w + 400);
+  int at = 0;
+  XmScaleGetValue(yqiRenderWidthSlider, &at);
+  EXPECT_EQ(at, 1000);
+  XmTextFieldSetString(yqiRenderHeightField, (char*)"0");
+  push(YqcRenderHeightText);
+  EXPECT_EQ(kit->height.getValue(), h / 2);
+  EXPECT_EQ(fieldText(yqiRenderHeightField), "0");
+  tool()->setWidth(389);
+  tool()->setHeight(267);
+
+  std::string folder = scratch->file("images");
+  tool()->setImageDir(folder.c_str());
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"path.rgb");
+  push(YqcRenderSetImageFile);
+  char* shown = YqcLabelGetString(yqiRenderImagePathLabel);
+  EXPECT_EQ(std::string(shown), folder + "/path.rgb");
+  XtFree(shown);
+  push(YqcCancelRenderOptions);
+}
+
+TEST_F(RenderDialogs, SubwindowIsDraggedInTheMainViewOrTyped) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  YqxViewer* viewer = YQM_MAIN.mainWindow->getViewer();
+  SoXtViewer* area = viewer->getToolkitViewer();
+  int w = 0, h = 0;
+  YqlRenderOptions::mainViewSize(w, h);
+  ASSERT_GT(w, 10);
+  viewer->setViewing(1);
+  // Setting the toggle opens the size dialog with the stored rectangle.
+  XmToggleButtonSetState(yqiRenderSubwindow, True, True);
+  tvtest::processEvents(app, 20);
+  EXPECT_EQ(kit->renderSubwindow.getValue(), 1);
+  ASSERT_TRUE(XtIsManaged(yqiRenderSubwindowSize));
+  EXPECT_FALSE(XtIsSensitive(YqcRenderOptionsGetDialog()));
+  EXPECT_TRUE(XtIsSensitive(yqiRenderSubwindowMinX)) << "the size dialog stays usable";
+  EXPECT_TRUE(tool()->isEditingSubwindow());
+  EXPECT_FALSE(viewer->isViewing());
+  EXPECT_EQ(fieldText(yqiRenderSubwindowMinX), std::to_string((int)(0.05f * w)));
+  EXPECT_EQ(fieldText(yqiRenderSubwindoMaxY), std::to_string((int)(0.95f * h)));
+
+  // A rectangle dragged from the upper right to the lower left.
+  dragMiddle(area, SbVec2s(w * 3 / 4, h * 3 / 4), SbVec2s(w / 4, h / 4));
+  EXPECT_NEAR(kit->minCoord.getValue()[0], 0.25f, 0.02f);
+  EXPECT_NEAR(kit->maxCoord.getValue()[1], 0.75f, 0.02f);
+  EXPECT_NEAR(atoi(fieldText(yqiRenderSubwindowMinX).c_str()), w / 4, 2);
+  EXPECT_NEAR(atoi(fieldText(yqiRenderSubwindowMaxX).c_str()), w * 3 / 4, 2);
+
+  // "Ok" takes the fields; values outside the view become its edges.
+  XmTextFieldSetString(yqiRenderSubwindowMinX, (char*)"-5");
+  XmTextFieldSetString(yqiRenderSubwindowMaxX, (char*)std::to_string(w + 50).c_str());
+  XmTextFieldSetString(yqiRenderSubwindowMinY, (char*)std::to_string(h / 2).c_str());
+  XmTextFieldSetString(yqiRenderSubwindoMaxY, (char*)"0");
+  push(YqcRenderSubWindowSizeAccept);
+  EXPECT_FLOAT_EQ(kit->minCoord.getValue()[0], 0);
+  EXPECT_FLOAT_EQ(kit->maxCoord.getValue()[0], 1);
+  EXPECT_FLOAT_EQ(kit->minCoord.getValue()[1], (float)(h / 2) / h);
+  EXPECT_FLOAT_EQ(kit->maxCoord.getValue()[1], 1);
+  EXPECT_FALSE(XtIsManaged(yqiRenderSubwindowSize));
+  EXPECT_TRUE(XtIsSensitive(YqcRenderOptionsGetDialog()));
+  EXPECT_FALSE(tool()->isEditingSubwindow());
+  EXPECT_TRUE(viewer->isViewing()) << "the view gets its mode back";
+
+  // Clearing the toggle greys "Set sub-window..."; closing the dialog while
+  // editing takes the box away.
+  XmToggleButtonSetState(yqiRenderSubwindow, False, True);
+  EXPECT_EQ(kit->renderSubwindow.getValue(), 0);
+  EXPECT_FALSE(XtIsSensitive(yqiRenderSetSubwindow));
+  push(YqcRenderSetSubwindow);
+  EXPECT_TRUE(tool()->isEditingSubwindow());
+  push(YqcCancelRenderOptions);
+  EXPECT_FALSE(tool()->isEditingSubwindow());
+  kit->minCoord.setValue(0.05f, 0.05f);
+  kit->maxCoord.setValue(0.95f, 0.95f);
+}
+
+// The render windows are window settings: open ones are written VISIBLE,
+// and VISIBLE opens them.
+TEST_F(RenderDialogs, RenderWindowsAreKeptInTheWindowSettings) {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  ASSERT_EQ(YqcRenderOptionsGetDialog(), nullptr);
+  store->setString("Footlamp.renderOptions", "VISIBLE", 1);
+  tvtest::processEvents(app, 20);
+  EXPECT_NE(YqcRenderOptionsGetDialog(), nullptr);
+  push(YqcRenderRenderProcessSheet);
+  std::string path = scratch->file("windows.rc");
+  FILE* f = fopen(path.c_str(), "w");
+  store->write(f);
+  fclose(f);
+  std::string text = tvtest::readFile(path);
+  for (const char* name : {"Footlamp.renderOptions", "Footlamp.processSheet"})
+    EXPECT_NE(text.find(std::string(name) + ":"), std::string::npos) << name;
+  EXPECT_STREQ(store->getString("Footlamp.processSheet"), "VISIBLE");
+  EXPECT_STREQ(store->getString("Footlamp.imageUtilities"), "INVISIBLE");
   push(YqcRenderProcessSheetDismiss);
   push(YqcCancelRenderOptions);
 }
@@ -280,29 +482,48 @@ TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
 
   // The image folder chosen in its selector; the priority from its scale.
   push(YqcRenderImageFolder);
-  EXPECT_TRUE(XtIsManaged(yqiRenderImageFolder));
+  EXPECT_TRUE(XtIsManaged(XtParent(yqiRenderImageFolderSelector)));
   XmFileSelectionBoxCallbackStruct call = {};
   std::string folder = scratch->file("images");
   call.value = XmStringCreateLocalized((char*)folder.c_str());
-  YqcSetRenderImageFolder(yqiRenderImageFolder, nullptr, (XtPointer)&call);
+  YqcSetRenderImageFolder(yqiRenderImageFolderSelector, nullptr, (XtPointer)&call);
   XmStringFree(call.value);
   EXPECT_STREQ(tool()->imageDir, folder.c_str());
-  EXPECT_FALSE(XtIsManaged(yqiRenderImageFolder));
+  EXPECT_FALSE(XtIsManaged(XtParent(yqiRenderImageFolderSelector)));
   XmScaleSetValue(yqiRenderPriority, 15);
   push(YqcRenderPriority);
   EXPECT_EQ(tool()->priority, 15);
   XmScaleSetValue(yqiRenderPriority, 20);
   push(YqcRenderPriority);
-  // Grid size counts only while optimising for memory.
-  click(yqiRenderOptimizeSpeed);
-  EXPECT_EQ(YqlRenderOptions::kit()->optimize.getValue(), 1);
-  EXPECT_FALSE(XtIsSensitive(yqiRenderGridSize));
+  // The grid size counts only while optimising for speed (the scene is
+  // hashed into a grid); reopening shows the choice again.
   click(yqiRenderOptimizeMemory);
-  EXPECT_TRUE(XtIsSensitive(yqiRenderGridSize));
-  click(yqiRenderFilterGaussian);
+  EXPECT_EQ(YqlRenderOptions::kit()->optimize.getValue(), 1);
+  for (Widget w : {yqiRenderGridSize, yqiRenderGridSizeText, yqiRenderGridSizeLabel})
+    EXPECT_FALSE(XtIsSensitive(w));
+  push(YqcCancelRenderOptions);
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiRenderOptimizeMemory));
+  EXPECT_FALSE(XtIsSensitive(yqiRenderGridSizeText));
+  click(yqiRenderOptimizeSpeed);
+  EXPECT_EQ(YqlRenderOptions::kit()->optimize.getValue(), 0);
+  for (Widget w : {yqiRenderGridSize, yqiRenderGridSizeText, yqiRenderGridSizeLabel})
+    EXPECT_TRUE(XtIsSensitive(w));
+  // A typed grid size below 1 is 1; above the scale it is kept as typed.
+  XmTextFieldSetString(yqiRenderGridSizeText, (char*)"-3");
+  push(YqcRenderGridSizeText);
+  EXPECT_EQ(YqlRenderOptions::kit()->gridSize.getValue(), 1);
+  EXPECT_EQ(fieldText(yqiRenderGridSizeText), "1");
+  XmTextFieldSetString(yqiRenderGridSizeText, (char*)"50");
+  push(YqcRenderGridSizeText);
+  EXPECT_EQ(YqlRenderOptions::kit()->gridSize.getValue(), 50);
+  int gridScale = 0;
+  XmScaleGetValue(yqiRenderGridSize, &gridScale);
+  EXPECT_EQ(gridScale, 20);
+  push(YqcRenderFilterGaussian);
   EXPECT_EQ(YqlRenderOptions::kit()->gaussianFilter.getValue(), 1);
   EXPECT_EQ(YqlRenderOptions::kit()->boxFilter.getValue(), 0);
-  click(yqiRenderFilterBox);
+  push(YqcRenderFilterBox);
   XmScaleSetValue(yqiRenderCutOff, 5);
   push(YqcRenderCutOff);
   EXPECT_FLOAT_EQ(YqlRenderOptions::kit()->cutOff.getValue(), 0.005f);
@@ -337,7 +558,7 @@ TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
   tool()->setShowStatusType(1);
   XmTextFieldSetString(yqiRenderImageFile, (char*)"slow.rgb");
   push(YqcRenderSetImageFile);
-  choose(yqiRenderImageFormat, "rgb");
+  choose(yqiRenderFormatList, "rgb");
   push(YqcRenderDoRender);
   EXPECT_TRUE(messages.empty()) << messages.front();
   ASSERT_EQ(tool()->processList.processes.size(), 1u);
@@ -367,7 +588,7 @@ TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
   tool()->setRenderToFile(1);
   XmTextFieldSetString(yqiRenderImageFile, (char*)"full.rgb");
   push(YqcRenderSetImageFile);
-  choose(yqiRenderImageFormat, "gif");
+  choose(yqiRenderFormatList, "gif");
   // A name with a blank is made valid first; the rest is a literal file name
   // that runs no command.
   XmTextFieldSetString(yqiRenderImageFile, (char*)"a;touch pwned.gif");
@@ -400,7 +621,7 @@ TEST_F(RenderDialogs, ChoosingAFormatRenamesTheImageFileAndDeepRaysAsk) {
   YqcRenderOptions(nullptr, nullptr, nullptr);
   XmTextFieldSetString(yqiRenderImageFile, (char*)"scene.rgb");
   push(YqcRenderSetImageFile);
-  choose(yqiRenderImageFormat, "jpeg");
+  choose(yqiRenderFormatList, "jpeg");
   EXPECT_STREQ(tool()->getImageFile(), "scene.jpeg");
   char* shown = XmTextFieldGetString(yqiRenderImageFile);
   EXPECT_STREQ(shown, "scene.jpeg");
@@ -427,7 +648,7 @@ TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   ASSERT_NE(kit, nullptr);
   YqcRenderOptions(nullptr, nullptr, nullptr);
   tool()->setImageDir(scratch->file("images").c_str());
-  choose(yqiRenderProgramList, "OpenGL");
+  selectProgram("OpenGL");
   ASSERT_STREQ(tool()->programName, "OpenGL");
   EXPECT_FALSE(XtIsSensitive(yqiRenderTestRender));
   EXPECT_FALSE(XtIsSensitive(yqiRenderMaxRayDepth));
@@ -436,14 +657,14 @@ TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   tool()->setRenderToFile(1);
   tool()->setWidth(64);
   tool()->setHeight(48);
-  choose(yqiRenderImageFormat, "gif");
+  choose(yqiRenderFormatList, "gif");
   push(YqcRenderDoRender);
   ASSERT_FALSE(messages.empty());
   EXPECT_EQ(messages.back(),
             " OpenGL rendering completed. Bringing up final rendered image: offscreen.gif");
   EXPECT_NE(decode("giftopnm", scratch->file("images/offscreen.gif")).find("64 48"),
             std::string::npos);
-  choose(yqiRenderProgramList, "rayshade");
+  selectProgram("rayshade");
   EXPECT_TRUE(XtIsSensitive(yqiRenderTestRender));
   push(YqcCancelRenderOptions);
 }

@@ -10,23 +10,16 @@
 #include <string>
 #include <vector>
 
-#include "YqcCommands.h"
+#include "YqcDialogHelpers.h"
 #include "YqmCursors.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmHelp.h"
-#include "YqmMainWindow.h"
-#include "YqmToolMgr.h"
-#include "YqxViewer.h"
-#include "YqtUtil.h"
 #include "YquExit.h"
 #include "YquImageUtil.h"
 #include "YquUtil.h"
 
 namespace {
-
-// The product's notice line, printed with the farewell.
-const char* const kNotice = "(c) Quennel Software. All rights reserved.";
 
 struct ToolWindow {
   int state;  // 0 closed, 1 open, 2 hidden by hideShow
@@ -65,23 +58,19 @@ ToolWindow* findByShell(Widget shell) {
   return nullptr;
 }
 
-YqxViewer* mainViewer() {
-  return YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
-}
-
 // Remembers whether the main viewer was viewing and switches viewing off.
 int stopViewing() {
-  YqxViewer* viewer = mainViewer();
-  if (!viewer) return 0;
-  int was = viewer->isViewing();
-  if (was) viewer->setViewing(0);
+  YqmWindowHost* host = YQM_MAIN.windowHost;
+  if (!host) return 0;
+  int was = host->isViewing();
+  if (was) host->setViewing(0);
   return was;
 }
 
 // A manipulator that came up meanwhile keeps the view out of viewing.
 void restoreViewing(int was) {
-  YqxViewer* viewer = mainViewer();
-  if (viewer && was && !viewer->isPtEditMode()) viewer->setViewing(1);
+  YqmWindowHost* host = YQM_MAIN.windowHost;
+  if (host && was && !host->isPtEditMode()) host->setViewing(1);
 }
 
 Display* display() { return YQM_MAIN.shell ? XtDisplay(YQM_MAIN.shell) : nullptr; }
@@ -93,21 +82,6 @@ void setOn(Widget w, Cursor cursor) {
 }
 
 }  // namespace
-
-Widget YqmXt::init() {
-  if (!getenv("VADADEVIZ"))
-    YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", nullptr,
-                        nullptr, nullptr);
-  YqmError::initClass();
-  YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");
-  YquImageUtil::initClass();
-  YquExit::initClass(nullptr, YqmMain::exit);
-  Widget shell = SoXt::init("Tarvo", "Tarvo2rc");
-  initTarvoClass();
-  return shell;
-}
-
-void YqmXt::initTarvoClass() { YqtUtil::init(); }
 
 void YqmXt::mainLoop(Widget) { SoXt::mainLoop(); }
 
@@ -191,7 +165,7 @@ int YqmXt::hideShow(int hide) {
   return changed;
 }
 
-void YqmXt::closeWindows(int keepProjectDialog) {
+void YqmXt::closeWindows(std::initializer_list<XtCallbackProc> keep) {
   for (ToolWindow& w : toolWindows)
     if (w.state != 0 && XtIsRealized(w.shell)) {
       XtMapWidget(w.shell);
@@ -200,8 +174,7 @@ void YqmXt::closeWindows(int keepProjectDialog) {
   // A cancel callback may open further windows; walk by index.
   for (size_t i = 0; i < toolWindows.size(); i++) {
     XtCallbackProc cancel = toolWindows[i].cancel;
-    if (cancel == YqcTransformCancel) continue;
-    if (keepProjectDialog && cancel == YqcProjectCancel) continue;
+    if (std::find(keep.begin(), keep.end(), cancel) != keep.end()) continue;
     if (cancel) cancel(nullptr, nullptr, nullptr);
   }
 }
@@ -214,7 +187,7 @@ void YqmXt::setCursor(int type, Widget widget) {
       savedViewing = stopViewing();
       if (d && !busyCursor) busyCursor = YqmCursors::make(d, YqmCursors::BUSY);
       defineCursor(busyCursor, widget, nullptr);
-      if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(0);
+      if (YQM_MAIN.windowHost) YQM_MAIN.windowHost->setRedraw(0);
       break;
     case HELP:
       savedViewing = stopViewing();
@@ -234,7 +207,7 @@ void YqmXt::setCursor(int type, Widget widget) {
       restoreViewing(savedViewing);
       savedViewing = 0;
       undefineCursor(widget);
-      if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(1);
+      if (YQM_MAIN.windowHost) YQM_MAIN.windowHost->setRedraw(1);
       break;
     }
   }
@@ -276,7 +249,7 @@ void YqmXt::defineCursor(Cursor cursor, Widget widget, Widget except) {
   if (widget) setOn(widget, cursor);
   for (Widget w : openWindows)
     if (w && w != except && w != widget) setOn(w, cursor);
-  Widget material = YqmToolMgr::materialEditorWindow();
+  Widget material = YQM_MAIN.windowHost ? YQM_MAIN.windowHost->materialEditorWindow() : nullptr;
   if (material) setOn(material, cursor);
   XFlush(XtDisplay(top));
 }
@@ -289,7 +262,7 @@ void YqmXt::undefineCursor(Widget widget) {
   if (widget) setOn(widget, 0);
   for (Widget w : openWindows)
     if (w) setOn(w, 0);
-  Widget material = YqmToolMgr::materialEditorWindow();
+  Widget material = YQM_MAIN.windowHost ? YQM_MAIN.windowHost->materialEditorWindow() : nullptr;
   if (material) setOn(material, 0);
   XFlush(XtDisplay(top));
 }
@@ -316,7 +289,7 @@ void YqmXt::writeAppDefaults(FILE* stream) {
     fprintf(stream, "*%s.geometry: %dx%d+%d+%d\n", name, width, height, x, y);
   };
   if (YQM_MAIN.shell) line("Tarvo2rc", YQM_MAIN.shell);
-  if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->writeViewerGeometry(line);
+  if (YQM_MAIN.windowHost) YQM_MAIN.windowHost->writeViewerGeometry(line);
   for (const ToolWindow& w : toolWindows) line(w.name.c_str(), w.shell);
 }
 

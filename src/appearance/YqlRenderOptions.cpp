@@ -5,6 +5,7 @@
 #include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <X11/Intrinsic.h>
 #include <dirent.h>
@@ -28,6 +29,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmSettings.h"
 #include "YqnPhotorealInfoKit.h"
+#include "YqtBoxManip.h"
 #include "YquImageUtil.h"
 #include "YquScratch.h"
 #include "YquString.h"
@@ -38,6 +40,7 @@
 
 void (*YqlRenderOptions::_processesChangedCB)() = nullptr;
 void (*YqlRenderOptions::_settingsChangedCB)() = nullptr;
+void (*YqlRenderOptions::_subwindowDraggedCB)(const int pixels[4]) = nullptr;
 
 namespace {
 
@@ -169,12 +172,21 @@ YqlRenderOptions::YqlRenderOptions(SoSelection* sel) : YqmTool(sel) {
   }
 }
 
-YqlRenderOptions::~YqlRenderOptions() {}
+YqlRenderOptions::~YqlRenderOptions() {
+  if (subwindowBox) subwindowBox->unref();
+}
+
+void YqlRenderOptions::mainViewSize(int& width, int& height) { viewerSize(width, height); }
 
 int YqlRenderOptions::activate() {
   YqmTool::activate();
   processList.current = -1;
   return 1;
+}
+
+int YqlRenderOptions::deactivate(int keepSelection) {
+  removeSubwindowBox();
+  return YqmTool::deactivate(keepSelection);
 }
 
 void YqlRenderOptions::activateNewProject() {
@@ -304,6 +316,95 @@ void YqlRenderOptions::setHeightFrac(float f) {
   if (h > 0) setHeight(int(f * h));
 }
 
+// ---- the render sub-window ----------------------------------------------------
+
+namespace {
+
+YqxViewer* mainViewer() { return YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr; }
+
+// A fraction of the view as pixels: a minimum at least 0, a maximum that is
+// the whole size when it falls outside 1 to size.
+int minimumPixel(float fraction, int size) { return std::max(0, (int)(fraction * size)); }
+int maximumPixel(float fraction, int size) {
+  int value = (int)(fraction * size);
+  return value < 1 || value > size ? size : value;
+}
+
+}  // namespace
+
+void YqlRenderOptions::setRenderSubwindow(int on) {
+  if (YqnPhotorealInfoKit* k = kit()) k->renderSubwindow.setValue(on ? 1 : 0);
+}
+
+void YqlRenderOptions::setRenderSubwindowSize(int on, int pixels[4]) {
+  if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->deselectAll();
+  YqnPhotorealInfoKit* k = kit();
+  if (!k) return;
+  int w, h;
+  viewerSize(w, h);
+  YqxViewer* viewer = mainViewer();
+  if (on) {
+    const SbVec2f low = k->minCoord.getValue(), high = k->maxCoord.getValue();
+    pixels[0] = minimumPixel(low[0], w);
+    pixels[1] = maximumPixel(high[0], w);
+    pixels[2] = minimumPixel(low[1], h);
+    pixels[3] = maximumPixel(high[1], h);
+    removeSubwindowBox();
+    subwindowBox = new YqtBoxManip(selection, nullptr, nullptr, 0, 0, 1, this, subWindowCB,
+                                   nullptr, 0, nullptr, nullptr, 0);
+    subwindowBox->ref();
+    if (selection) selection->insertChild(subwindowBox, 0);
+    if (viewer) {
+      viewingBeforeSubwindow = viewer->isViewing();
+      viewer->setViewing(0);
+    }
+    return;
+  }
+  if (w <= 0 || h <= 0) {
+    removeSubwindowBox();
+    return;
+  }
+  int minX = pixels[0] < 0 || pixels[0] >= w ? 0 : pixels[0];
+  int maxX = pixels[1] < 1 || pixels[1] > w ? w : pixels[1];
+  int minY = pixels[2] < 0 || pixels[2] >= h ? 0 : pixels[2];
+  int maxY = pixels[3] < 1 || pixels[3] > h ? h : pixels[3];
+  k->minCoord.setValue(SbVec2f((float)minX / w, (float)minY / h));
+  k->maxCoord.setValue(SbVec2f((float)maxX / w, (float)maxY / h));
+  removeSubwindowBox();
+}
+
+// Takes the box out of the scene and gives the view its mode back.
+void YqlRenderOptions::removeSubwindowBox() {
+  if (!subwindowBox) return;
+  if (selection) {
+    int at = selection->findChild(subwindowBox);
+    if (at >= 0) selection->removeChild(at);
+  }
+  subwindowBox->unref();
+  subwindowBox = nullptr;
+  if (YqxViewer* viewer = mainViewer()) viewer->setViewing(viewingBeforeSubwindow);
+}
+
+// A rectangle dragged in the view: its corners, ordered, become the
+// sub-window.
+void YqlRenderOptions::subWindowCB(void* data, SoMFInt32*&) {
+  YqlRenderOptions* self = (YqlRenderOptions*)data;
+  YqnPhotorealInfoKit* k = kit();
+  if (!self->subwindowBox || !k) return;
+  SbVec2f a, b;
+  self->subwindowBox->getBox(a, b);
+  SbVec2f low(std::min(a[0], b[0]), std::min(a[1], b[1]));
+  SbVec2f high(std::max(a[0], b[0]), std::max(a[1], b[1]));
+  for (SbVec2f* corner : {&low, &high})
+    for (int i = 0; i < 2; i++) (*corner)[i] = std::max(0.0f, std::min(1.0f, (*corner)[i]));
+  k->minCoord.setValue(low);
+  k->maxCoord.setValue(high);
+  int w, h;
+  viewerSize(w, h);
+  int pixels[4] = {(int)(low[0] * w), (int)(high[0] * w), (int)(low[1] * h), (int)(high[1] * h)};
+  if (_subwindowDraggedCB) _subwindowDraggedCB(pixels);
+}
+
 // Per mille of the viewer's size, clamped; a viewer without size (not yet
 // realised) gives 1000 rather than a division by zero.
 static int perMille(int pixels, int of) {
@@ -355,6 +456,7 @@ void YqlRenderOptions::setImageFile(const char* name) {
   if (!name) return;
   if (YqnPhotorealInfoKit* k = kit()) k->imageFile.setValue(name);
   if (store()) store()->setString("Render.imageFile", name);
+  changed();
 }
 
 void YqlRenderOptions::setImageDir(const char* folder) {
@@ -369,6 +471,7 @@ void YqlRenderOptions::setImageDir(const char* folder) {
       store()->setBoolean("Render.imageDirSet", 1);
     }
   }
+  changed();
 }
 
 std::string YqlRenderOptions::setImageFormat(const char* format) {

@@ -4,6 +4,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <functional>
+
 class YqmResourceMgr;
 class YqmMainWindow;
 class YqmProjectMgr;
@@ -15,6 +17,22 @@ class YqmInfo;
 class YqmIconMenu;
 class YqxClipboard;
 
+// What the main window does for the services below it: the busy and help
+// cursors stop its viewer and its redraws, and the saved window geometry
+// includes its viewers'.
+class YqmWindowHost {
+ public:
+  virtual ~YqmWindowHost() {}
+  virtual void setRedraw(int flag) = 0;
+  virtual int isViewing() = 0;
+  virtual void setViewing(int flag) = 0;
+  // An editing manipulator holds the viewer out of viewing.
+  virtual int isPtEditMode() = 0;
+  virtual void writeViewerGeometry(const std::function<void(const char*, Widget)>& line) = 0;
+  // The material editor's window, which takes the cursors too; or null.
+  virtual Widget materialEditorWindow() = 0;
+};
+
 // Exit types handed to the exit hook.
 enum YqmExitType { YQM_EXIT_COMMAND = 0, YQM_EXIT_WINDOW_CLOSE = 1, YQM_EXIT_FATAL = 2,
                    YQM_EXIT_KILLED = 3 };
@@ -24,6 +42,8 @@ class YqmMain {
   Widget shell = nullptr;
   YqmResourceMgr* resourceMgr = nullptr;
   YqmMainWindow* mainWindow = nullptr;
+  // The main window as the services below it see it.
+  YqmWindowHost* windowHost = nullptr;
   YqmProjectMgr* projectMgr = nullptr;
   YqmSettings* settings = nullptr;
   YqmToolMgr* toolMgr = nullptr;

@@ -75,6 +75,8 @@ class YqmResourceMgr {
   int readUI(const char* fileName);
   void write(FILE* stream);
 
+  // One window setting per tool window of the modeller; defined with the
+  // window table in the application (YqmWindowResources.cpp).
   void createWindowResources();
   const std::vector<WindowResource>& windows() const { return windowList; }
   int count() const { return (int)list.size(); }

@@ -4,6 +4,7 @@
 
 #include <X11/Intrinsic.h>
 #include <cstdio>
+#include <initializer_list>
 
 class YqmXt {
  public:
@@ -12,6 +13,7 @@ class YqmXt {
   typedef Widget (*LayoutFunction)(Widget parent);
   typedef void (*WaitCallback)(void* data);
 
+  // Start-up of the program (defined in the application, YqmStartup.cpp).
   static Widget init();
   static void initTarvoClass();
   static void mainLoop(Widget shell);
@@ -22,7 +24,9 @@ class YqmXt {
   static Widget getSubWidget(Widget shell);
   static void showObjectTitle(XtCallbackProc cancel, const char* text);
   static int hideShow(int hide);
-  static void closeWindows(int keepProjectDialog);
+  // Closes every registered tool window but those whose cancel callback is
+  // in `keep`.
+  static void closeWindows(std::initializer_list<XtCallbackProc> keep);
 
   static void setCursor(int type, Widget widget = nullptr);
   static void setPercent(float percent, Widget widget = nullptr);

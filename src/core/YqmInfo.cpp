@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "YqiTitleBar.h"
+#include "YqiInfoLine.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"

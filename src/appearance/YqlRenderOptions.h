@@ -12,7 +12,9 @@
 #include "YqlRenderProcess.h"
 #include "YqmTool.h"
 
+class SoMFInt32;
 class YqnPhotorealInfoKit;
+class YqtBoxManip;
 
 class YqlRenderOptions : public YqmTool {
  public:
@@ -30,9 +32,15 @@ class YqlRenderOptions : public YqmTool {
   // Told when a setting that the open dialog shows has changed.
   static void (*_settingsChangedCB)();
 
+  // Told with the rectangle (pixels: min x, max x, min y, max y) each time
+  // the sub-window box is dragged in the main view.
+  static void (*_subwindowDraggedCB)(const int pixels[4]);
+
   explicit YqlRenderOptions(SoSelection* selection);
   ~YqlRenderOptions() override;
   int activate() override;
+  // Also takes a sub-window box left in the view away.
+  int deactivate(int keepSelection) override;
   // A project was created or opened: its image folder (until the user sets
   // one) and the images of renders it left unfinished.
   void activateNewProject();
@@ -44,6 +52,8 @@ class YqlRenderOptions : public YqmTool {
   static std::string programFolder(const char* name);
   // The folder names under the program root, sorted.
   static std::vector<std::string> listPrograms();
+  // The main view's drawing area in pixels; 0 x 0 before it is shown.
+  static void mainViewSize(int& width, int& height);
   int canBeRemote(const char* name);
   std::string programInfoPath(const char* name);
 
@@ -72,6 +82,15 @@ class YqlRenderOptions : public YqmTool {
   int widthPerMille();
   int heightPerMille();
   void setRenderToFile(int on);
+  // The render sub-window: whether only it is rendered, and editing it. With
+  // on set, pixels receives the stored rectangle in pixels of the main view
+  // (min x, max x, min y, max y), a box to drag with the middle button goes
+  // into the view and the view leaves viewing mode; with on clear, pixels is
+  // read (values outside the view replaced by its edges), stored as
+  // fractions, and the box leaves.
+  void setRenderSubwindow(int on);
+  void setRenderSubwindowSize(int on, int pixels[4]);
+  int isEditingSubwindow() const { return subwindowBox != nullptr; }
   void setRayDepth(int depth);
   void setShadows(int on);
   void setSamples(int n);
@@ -119,4 +138,8 @@ class YqlRenderOptions : public YqmTool {
   void changed();
   static void pollChildren(void* data, unsigned long* id);
   int pollScheduled = 0;
+  YqtBoxManip* subwindowBox = nullptr;
+  int viewingBeforeSubwindow = 0;
+  void removeSubwindowBox();
+  static void subWindowCB(void* data, SoMFInt32*& selection);
 };

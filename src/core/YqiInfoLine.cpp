@@ -1,0 +1,3 @@
+#include "YqiInfoLine.h"
+
+Widget yqiLogoIcon, yqiFrame, yqiInfoWindow, yqiInfoText, yqiSettingsShowInfo;

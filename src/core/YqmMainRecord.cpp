@@ -1,0 +1,6 @@
+// The application record itself; its start-up and exit hook are the
+// application's (YqmMain.cpp in src/app).
+#include "YqmMain.h"
+
+YqmMain YQM_MAIN;
+int YqmMain::_isInit = 0;

@@ -1,0 +1,325 @@
+// The Face Builder on a project of its own: converting and merging into
+// Faces objects, detaching faces, material indices, and the reduction toward
+// a triangle count with its undo step.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoComplexity.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "MeshChecks.h"
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
+#include "YqnFacesUtil.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "YqsFaces.h"
+#include "YqtBoxManip.h"
+#include "YqtFacesManip.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
+#include "YqtUtil.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+class FaceBuilder : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+    YqtUtil::init();
+  }
+  void SetUp() override {
+    YqmProject::_projectDirName = dir.path();
+    ASSERT_EQ(chdir(dir.path().c_str()), 0);
+    YqtUndo::init(nullptr);
+    YQM_MAIN.resourceMgr = new YqmResourceMgr;
+    manager = new YqmProjectMgr;
+    YQM_MAIN.projectMgr = manager;
+    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
+    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
+  }
+  void TearDown() override {
+    if (faces->active) faces->deactivate(0);
+    YqtUndo::close();
+    delete YQM_MAIN.toolMgr;
+    YQM_MAIN.toolMgr = nullptr;
+    delete manager;
+    YQM_MAIN.projectMgr = nullptr;
+    delete YQM_MAIN.resourceMgr;
+    YQM_MAIN.resourceMgr = nullptr;
+    if (chdir("/") != 0) ADD_FAILURE();
+  }
+  YqnTarvoKit* addFaces(const char* name, const std::vector<SbVec3f>& points, const std::vector<int32_t>& index) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+    SoMFVec3f& p = pointsOf(kit);
+    p.setNum(0);
+    p.setValues(0, (int)points.size(), points.data());
+    SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+    shape->coordIndex.setNum(0);
+    if (!index.empty()) shape->coordIndex.setValues(0, (int)index.size(), index.data());
+    kit->setPart("shape", shape);
+    manager->addObj(kit, name, nullptr);
+    manager->selectObj(kit);
+    return kit;
+  }
+  YqnTarvoKit* cube(const char* name) {
+    SoMFVec3f points;
+    SoMFInt32 index;
+    points.setNum(0);
+    index.setNum(0);
+    addCube(points, index, 0.5f);
+    return addFaces(name, std::vector<SbVec3f>(points.getValues(0), points.getValues(0) + points.getNum()),
+                    std::vector<int32_t>(index.getValues(0), index.getValues(0) + index.getNum()));
+  }
+  // A wavy n x n grid of points, two triangles per square.
+  YqnTarvoKit* grid(const char* name, int n, int extra = 0) {
+    std::vector<SbVec3f> points;
+    std::vector<int32_t> index;
+    for (int r = 0; r < n; r++)
+      for (int c = 0; c < n; c++)
+        points.push_back(SbVec3f(c, r, 0.3f * std::sin(c * 0.7f) * std::cos(r * 0.5f)));
+    for (int r = 0; r + 1 < n; r++)
+      for (int c = 0; c + 1 < n; c++) {
+        int a = r * n + c;
+        for (int32_t v : {a, a + 1, a + n + 1, -1, a, a + n + 1, a + n, -1}) index.push_back(v);
+      }
+    for (int i = 0; i < extra; i++) {
+      points.push_back(SbVec3f(-1.0f - i, 0, 0));
+      for (int32_t v : {0, (int32_t)points.size() - 1, n, -1}) index.push_back(v);
+    }
+    return addFaces(name, points, index);
+  }
+  static SoMFVec3f& pointsOf(SoSeparatorKit* kit) {
+    return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  }
+  static SoMFInt32& indexOf(SoSeparatorKit* kit) {
+    return ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
+  }
+  static std::vector<int32_t> values(const SoMFInt32& f) {
+    return std::vector<int32_t>(f.getValues(0), f.getValues(0) + f.getNum());
+  }
+  // The triangles, each turned to begin at its smallest corner, sorted:
+  // the same surface whether packed into strips or not.
+  static std::vector<std::vector<int32_t>> surface(SoSeparatorKit* kit) {
+    std::vector<std::vector<int32_t>> out = triangles(indexOf(kit));
+    for (auto& t : out) std::rotate(t.begin(), std::min_element(t.begin(), t.end()), t.end());
+    std::sort(out.begin(), out.end());
+    return out;
+  }
+  static std::string undoLabel() {
+    YqtUndoData* step = YqtUndo::getData(1, -1);
+    return step && step->label ? step->label : "";
+  }
+  tvtest::ScratchDir dir;
+  YqmProjectMgr* manager = nullptr;
+  YqsFaces* faces = nullptr;
+};
+
+TEST_F(FaceBuilder, MergingConvertsAPrimitiveInPlaceAndKeepsAFacesObject) {
+  YqnTarvoKit* box = cube("box");
+  EXPECT_EQ(faces->merge(1, 1), box);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "a Faces object needs no step";
+
+  manager->deselectAll();
+  YqnTarvoKit* prim = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  prim->setPart("shape", new SoCube);
+  manager->addObj(prim, "prim", nullptr);
+  manager->selectObj(prim);
+  YqmError::addToDontRepeatList("Selected object is not of type \"Faces\".\nYou may lose Potter, Spline, 3D text, "
+                                "Group\nand other information. Ok?",
+                                0);
+  ASSERT_EQ(faces->merge(1, 1), prim);
+  EXPECT_EQ(YqnTarvoKit::getType(prim), YqnTarvoKit::FACES);
+  EXPECT_FLOAT_EQ(((SoComplexity*)prim->getPart("complexity", TRUE))->value.getValue(), 0.5f);
+  EXPECT_EQ(YqnFacesUtil::getNumFaces(indexOf(prim)), 12);
+  EXPECT_EQ(undoLabel(), "Face Builder");
+  YqtUndo::undo(1);
+  SoSeparatorKit* back = manager->getObj("prim");
+  ASSERT_NE(back, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(back), YqnTarvoKit::PRIMITIVE);
+}
+
+TEST_F(FaceBuilder, MergingSeveralObjectsMakesOneFacesObjectThatUndoSplitsAgain) {
+  YqnTarvoKit* a = cube("a");
+  YqnTarvoKit* b = cube("b");
+  pointsOf(b).set1Value(0, SbVec3f(-0.5f, -0.5f, -0.6f));
+  manager->deselectAll();
+  manager->selectObj(a);
+  manager->selectObj(b);
+  SoSeparatorKit* merged = faces->merge(0, 1);
+  ASSERT_NE(merged, nullptr);
+  EXPECT_EQ(YqnFacesUtil::getNumFaces(indexOf(merged)), 24);
+  EXPECT_EQ(manager->getObj("b"), nullptr);
+  EXPECT_EQ(undoLabel(), "Face Builder");
+  YqtUndo::undo(1);
+  ASSERT_NE(manager->getObj("a"), nullptr);
+  ASSERT_NE(manager->getObj("b"), nullptr);
+  EXPECT_EQ(YqnFacesUtil::getNumFaces(indexOf(manager->getObj("b"))), 12);
+}
+
+TEST_F(FaceBuilder, ActivationEditsTheSelectionWithAManipulatorOrMakesANewObject) {
+  YqnTarvoKit* box = cube("box");
+  ASSERT_EQ(faces->activate(), 1);
+  EXPECT_EQ(faces->object, box);
+  EXPECT_EQ(faces->getMode(), YqsFaces::POLYGONS);
+  ASSERT_NE(faces->getFacesManip(), nullptr);
+  EXPECT_EQ(faces->getFacesManip()->getMode(), YqtFacesManip::SELECT);
+  EXPECT_EQ(faces->getNumTriangles(nullptr), 12);
+  faces->setMode(YqsFaces::IDLE);
+  EXPECT_EQ(faces->getFacesManip(), nullptr);
+  faces->deleteSelFaces();  // nothing to forward to
+  faces->deactivate(0);
+
+  manager->deselectAll();
+  ASSERT_EQ(faces->activate(), 1);
+  SoSeparatorKit* made = faces->object;
+  ASSERT_NE(made, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getType(made), YqnTarvoKit::FACES);
+  EXPECT_EQ(std::string(faces->objectName), "Faces001");
+  faces->deactivate(0);
+  EXPECT_EQ(manager->getObj("Faces001"), nullptr) << "an empty new object is dropped";
+}
+
+TEST_F(FaceBuilder, DetachMovesTheSelectedFacesIntoANewObjectAndUndoPutsThemBack) {
+  YqnTarvoKit* box = cube("box");
+  ASSERT_EQ(faces->activate(), 1);
+  const auto before = surface(box);
+  YqmError::addToDontRepeatList("Please select one or more (but not all) faces to detach", 1);
+  faces->detachSelFaces();  // none selected
+  EXPECT_EQ(surface(box), before);
+  for (int f = 0; f < 12; f++) faces->getFacesManip()->selectFace(f, 1);
+  faces->detachSelFaces();  // all of them
+  EXPECT_EQ(surface(box), before);
+  EXPECT_EQ(manager->getObj("box_D"), nullptr);
+
+  faces->getFacesManip()->selectFace(3, 0);
+  ASSERT_EQ(faces->getFacesManip()->getSelFaceStarts().getNum(), 1);
+  faces->detachSelFaces();
+  SoSeparatorKit* copy = manager->getObj("box_D");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(surface(copy).size(), 1u);
+  EXPECT_EQ(pointsOf(copy).getNum(), 3) << "the copy keeps only its own points";
+  EXPECT_EQ(surface(box).size(), 11u) << "the source lost the face";
+  EXPECT_EQ(faces->object, copy) << "the operation goes on with the copy";
+  EXPECT_EQ(undoLabel(), "Detach Faces");
+  YqtUndo::undo(1);
+  EXPECT_EQ(manager->getObj("box_D"), nullptr);
+  EXPECT_EQ(surface(box), before);
+}
+
+TEST_F(FaceBuilder, AssigningAMaterialGivesASharedIndexANewNumberOnce) {
+  YqnTarvoKit* box = cube("box");
+  ASSERT_EQ(faces->activate(), 1);
+  faces->setMaterialBinding(box, SoMaterialBinding::PER_FACE_INDEXED);
+  SoMFInt32& materials = ((SoIndexedTriangleStripSet*)box->getPart("shape", TRUE))->materialIndex;
+  EXPECT_EQ(materials.getNum(), 12);
+  SoMaterial* material = new SoMaterial;
+  material->ref();
+  material->diffuseColor.setNum(3);
+  faces->getFacesManip()->selectFace(2, 0);
+  faces->getFacesManip()->selectFace(5, 1);
+  EXPECT_EQ(faces->getMaterialFace(material, 1), 3) << "others use index 0 too: the next new index";
+  EXPECT_EQ(materials[2], 3);
+  EXPECT_EQ(materials[5], 3);
+  EXPECT_EQ(materials[0], 0);
+  materials.set1Value(2, 1);
+  EXPECT_EQ(faces->getMaterialFace(material, 1), 3) << "the known index is returned as it is";
+  EXPECT_EQ(materials[2], 1);
+  faces->setMaterialBinding(box, SoMaterialBinding::OVERALL);
+  EXPECT_EQ(values(materials), (std::vector<int32_t>{-1}));
+  EXPECT_EQ(faces->getCurrentMaterialIndex(), -1);
+
+  // Per vertex: every index entry of a selected point takes the new index.
+  faces->setMaterialBinding(box, SoMaterialBinding::PER_VERTEX_INDEXED);
+  EXPECT_EQ(materials.getNum(), indexOf(box).getNum());
+  SoMFInt32 corner;
+  corner.set1Value(0, 7);
+  faces->getFacesManip()->getBoxManip()->selectCoords(&corner, 0);
+  EXPECT_EQ(faces->getMaterialVertex(material, 0), 0);
+  EXPECT_EQ(faces->getMaterialVertex(material, 1), 3);
+  for (int i = 0; i < indexOf(box).getNum(); i++)
+    if (indexOf(box)[i] >= 0) EXPECT_EQ(materials[i], indexOf(box)[i] == 7 ? 3 : 0) << i;
+  material->unref();
+}
+
+TEST_F(FaceBuilder, ReductionNearsTheTargetAndOneUndoRestoresTheObject) {
+  YqnTarvoKit* kit = grid("wave", 21);  // 800 triangles
+  ASSERT_EQ(faces->activate(), 1);
+  const std::vector<int32_t> index = values(indexOf(kit));
+  const int points = pointsOf(kit).getNum();
+  EXPECT_EQ(faces->reduceSetThreshold(50, 1), 400);
+  faces->reduceType = YqsFaces::REDUCE_ALL;
+  ASSERT_EQ(faces->reduceStart(), 1);
+  int reached = faces->getNumTriangles(nullptr);
+  EXPECT_LT(reached, 800);
+  EXPECT_NEAR(reached, 400, 400 * 0.25) << "near the target";
+  EXPECT_LT(pointsOf(kit).getNum(), points) << "unused points are purged";
+  for (int i = 0; i < indexOf(kit).getNum(); i++) ASSERT_LT(indexOf(kit)[i], pointsOf(kit).getNum());
+  EXPECT_EQ(undoLabel(), "Reduce Faces");
+  YqtUndo::undo(1);
+  EXPECT_EQ(values(indexOf(kit)), index);
+  EXPECT_EQ(pointsOf(kit).getNum(), points);
+}
+
+TEST_F(FaceBuilder, TargetsFollowPercentOrCountAndComplexityOneChangesNothing) {
+  YqnTarvoKit* kit = grid("odd", 21, 201);  // 1001 triangles
+  ASSERT_EQ(faces->activate(), 1);
+  EXPECT_EQ(faces->getNumTriangles(nullptr), 1001);
+  EXPECT_EQ(faces->reduceSetThreshold(50, 1), 501);
+  EXPECT_EQ(faces->reduceSetThreshold(77, 0), 77);
+  EXPECT_EQ(faces->changeComplexity(kit, 1.0f), 0);
+  EXPECT_EQ(faces->getNumTriangles(nullptr), 1001);
+  faces->deactivate(0);
+
+  // The complexity tool reduces a Faces object the Face Builder is not editing.
+  YqnTarvoKit* other = grid("other", 11);  // 200 triangles
+  ASSERT_EQ(faces->changeComplexity(other, 0.5f), 1);
+  EXPECT_EQ(faces->getReduceTarget(), 100);
+  EXPECT_LT(YqnUtil::getNumTriangles(other), 200);
+  EXPECT_EQ(faces->object, nullptr);
+  EXPECT_EQ(undoLabel(), "Reduce Faces");
+  YqtUndo::undo(1);
+  EXPECT_EQ(YqnUtil::getNumTriangles(other), 200);
+}
+
+TEST_F(FaceBuilder, DeletingTheSelectedRegionNeedsASelection) {
+  YqnTarvoKit* kit = grid("wave", 11);
+  ASSERT_EQ(faces->activate(), 1);
+  faces->reduceType = YqsFaces::REDUCE_DELETE;
+  EXPECT_EQ(faces->reduceStart(), 0) << "nothing selected";
+  EXPECT_EQ(faces->getNumTriangles(nullptr), 200);
+
+  // Preserving a selected corner: its faces keep their triangles.
+  SoMFInt32 corner;
+  for (int32_t v : {0, 1, 2, 11, 12, 13, 22, 23, 24}) corner.set1Value(corner.getNum(), v);
+  faces->getFacesManip()->getBoxManip()->selectCoords(&corner, 0);
+  faces->reduceType = YqsFaces::REDUCE_UNSELECTED;
+  faces->reduceSetThreshold(60, 0);
+  ASSERT_EQ(faces->reduceStart(), 1);
+  EXPECT_LT(faces->getNumTriangles(nullptr), 200);
+  // The corner's inner point 12 still has its six triangles.
+  int around = 0;
+  const SoMFInt32& index = indexOf(kit);
+  for (int i = 0; i < index.getNum(); i++)
+    if (index[i] >= 0 && pointsOf(kit)[index[i]].equals(SbVec3f(1, 1, pointsOf(kit)[index[i]][2]), 1e-6f)) around++;
+  EXPECT_EQ(around, 6);
+}
+
+}  // namespace
