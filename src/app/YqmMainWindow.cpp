@@ -166,6 +166,7 @@ void YqmMainWindow::removeViewer(YqxViewer* viewer) {
 Widget YqmMainWindow::materialEditorWindow() { return YqmToolMgr::materialEditorWindow(); }
 
 int YqmMainWindow::isViewing() { return mainViewer ? mainViewer->isViewing() : 0; }
+int YqmMainWindow::isPtEditMode() { return mainViewer ? mainViewer->isPtEditMode() : 0; }
 
 void YqmMainWindow::setViewing(int flag) {
   if (mainViewer) mainViewer->setViewing(flag);

@@ -24,6 +24,7 @@ class YqmMainWindow : public SoXtComponent, public YqmWindowHost {
   void setRedraw(int flag) override;
   int isViewing() override;
   void setViewing(int flag) override;
+  int isPtEditMode() override;
   void render();
   void setBackgroundColor(const SbColor& color, int mainOnly);
   SbColor getBackgroundColor();

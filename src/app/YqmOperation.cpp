@@ -7,9 +7,11 @@
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
+#include <Inventor/sensors/SoOneShotSensor.h>
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -20,6 +22,8 @@
 #include "YqmXYZText.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqmTransform.h"
+#include "YqtPlaneManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 
@@ -216,8 +220,30 @@ void YqmOperation::undoCB(void* data, YqtUndoData* undone) {
 
 YqmPlaneOperation::YqmPlaneOperation(SoSelection* sel)
     : YqmOperation(sel, 1), defaultPosition(RIGHT), xform(nullptr), size(0.0f), autoUpdate(1),
-      userData(nullptr), changedCB(nullptr), finishedCB(nullptr), plane(SbVec3f(1, 0, 0), 0) {
+      userData(nullptr), changedCB(nullptr), finishedCB(nullptr), plane(SbVec3f(1, 0, 0), 0),
+      planeManip(nullptr), pendingChange(new SoOneShotSensor(pendingChangeCB, this)),
+      changePending(0) {
   box.makeEmpty();
+}
+
+YqmPlaneOperation::~YqmPlaneOperation() {
+  if (active) {
+    deactivate(0);
+    active = 0;
+  }
+  delete pendingChange;
+}
+
+// The transform window lets go of the plane with the manipulator.
+int YqmPlaneOperation::deactivate(int keepSelection) {
+  if (!active) return 1;
+  pendingChange->unschedule();
+  changePending = 0;
+  if (planeManip && YQM_MAIN.toolMgr)
+    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+      if (transform->getTargetKind() == YqmTransform::PLANE) transform->resetNonObj();
+  planeManip = nullptr;
+  return YqmOperation::deactivate(keepSelection);
 }
 
 void YqmPlaneOperation::setPlaneCB(void* data, PlaneCB changed, PlaneCB finished) {
@@ -270,12 +296,54 @@ SbPlane YqmPlaneOperation::getFlipPlane() {
   return createPlaneManip(SbPlane(normal, plane.getDistanceFromOrigin() * -1.0f));
 }
 
-// Waiting for the plane manipulator: the plane is kept here; the manipulator
-// that shows it and hands it to the transform window is made here once it
-// exists, and each replacement clears the undo history.
+// Each new manipulator is named after the tool and the object, handed to the
+// transform window and clears the undo history.
 SbPlane YqmPlaneOperation::createPlaneManip(const SbPlane& p) {
+  pendingChange->unschedule();
+  changePending = 0;
   addRemoveManip(manip, 0);
-  plane = p;
+  SbPlane given = p;
+  planeManip = new YqtPlaneManip(selection, &given, xform, planeChangedCB, planeFinishedCB, this);
+  manip = planeManip;
+  addRemoveManip(manip, 1);
+  std::string name = std::string(baseName) + ":" + (object ? YqnUtil::getName(object) : "");
+  YqnUtil::setName(planeManip, name.c_str());
+  if (YQM_MAIN.toolMgr)
+    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)) {
+      transform->setPlaneManip(planeManip, YqmTransform::DEFAULT);
+      transform->setTypeSensitive(1, 1, 0, 0);
+    }
   YqtUndo::reset(1);
+  plane = planeManip->getPlane();
   return plane;
+}
+
+void YqmPlaneOperation::planeChangedCB(void* data, YqtPlaneManip* moved) {
+  YqmPlaneOperation* self = (YqmPlaneOperation*)data;
+  if (moved != self->planeManip) return;
+  self->plane = moved->getPlane();
+  if (YQM_MAIN.toolMgr)
+    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+      transform->updatePlaneManip();
+  if (self->autoUpdate && self->changedCB) {
+    self->changePending = 1;
+    self->pendingChange->schedule();
+  }
+}
+
+void YqmPlaneOperation::planeFinishedCB(void* data) {
+  YqmPlaneOperation* self = (YqmPlaneOperation*)data;
+  self->runPendingChange();
+  if (self->autoUpdate && self->finishedCB) self->finishedCB(self->userData, self->plane);
+}
+
+void YqmPlaneOperation::pendingChangeCB(void* data, SoSensor*) {
+  ((YqmPlaneOperation*)data)->runPendingChange();
+}
+
+void YqmPlaneOperation::runPendingChange() {
+  pendingChange->unschedule();
+  if (!changePending) return;
+  changePending = 0;
+  if (autoUpdate && changedCB) changedCB(userData, plane);
 }

@@ -14,9 +14,12 @@
 #include "YqmSelOperation.h"
 
 class SoMFVec3f;
+class SoOneShotSensor;
+class SoSensor;
 class SoSeparator;
 class SoTransform;
 class YqmXYZText;
+class YqtPlaneManip;
 class YqtUndoData;
 
 class YqmOperation : public YqmSelOperation {
@@ -67,6 +70,9 @@ class YqmPlaneOperation : public YqmOperation {
   typedef void (*PlaneCB)(void* userData, const SbPlane& plane);
 
   explicit YqmPlaneOperation(SoSelection* selection);
+  ~YqmPlaneOperation() override;
+  int deactivate(int keepSelection) override;
+  using YqmOperation::deactivate;
 
   void setPlaneCB(void* userData, PlaneCB changed, PlaneCB finished);
   void setPlaneParam(SoMFVec3f* points, SoTransform* xform, float size);
@@ -78,6 +84,10 @@ class YqmPlaneOperation : public YqmOperation {
   SbPlane createPlaneManip(const SbPlane& plane);
   const SbPlane& getPlane() const { return plane; }
   void setAutoUpdate(int on) { autoUpdate = on; }
+  YqtPlaneManip* getPlaneManip() { return planeManip; }
+  // The plane manipulator's reports: a drag moves the plane, a drag ends.
+  static void planeChangedCB(void* operation, YqtPlaneManip* manip);
+  static void planeFinishedCB(void* operation);
 
  protected:
   positionType defaultPosition;
@@ -89,4 +99,11 @@ class YqmPlaneOperation : public YqmOperation {
   PlaneCB changedCB;
   PlaneCB finishedCB;
   SbPlane plane;  // the plane of the current manipulator
+  YqtPlaneManip* planeManip;
+  // While the plane is dragged the changed callback runs at most once per
+  // redraw, through this sensor, and once more when the drag ends.
+  SoOneShotSensor* pendingChange;
+  int changePending;
+  static void pendingChangeCB(void* operation, SoSensor*);
+  void runPendingChange();
 };

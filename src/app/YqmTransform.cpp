@@ -35,6 +35,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtManipList.h"
+#include "YqtPlaneManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxGrid.h"
@@ -750,7 +751,7 @@ void YqmTransform::snapDrag(SoPath* path) {
 
 // ---- targets other than objects -----------------------------------------------------------
 
-void YqmTransform::setPlaneManip(SoNode* manip, Type type) {
+void YqmTransform::setPlaneManip(YqtPlaneManip* manip, Type type) {
   if (planeTarget) planeTarget->unref();
   planeTarget = manip;
   if (!manip) {
@@ -764,10 +765,12 @@ void YqmTransform::setPlaneManip(SoNode* manip, Type type) {
   setTitle();
 }
 
-// Waiting for the plane manipulator: its placement is copied into the
-// scratch transform here, and written back in updateNonObj.
+// The plane's placement goes into the scratch transform; updateNonObj writes
+// it back.
 void YqmTransform::updatePlaneManip() {
-  if (active) updateUI(0);
+  if (!active) return;
+  if (planeTarget) planeTarget->getPlaneXform(scratch);
+  updateUI(0);
 }
 
 void YqmTransform::setLight(SoLightKit* light, Type type) {
@@ -851,7 +854,7 @@ void YqmTransform::resetNonObj() {
 void YqmTransform::updateNonObj() {
   switch (target_) {
     case PLANE:
-      // Waiting for the plane manipulator: the scratch placement goes to it here.
+      if (planeTarget) planeTarget->setPlane(scratch, 1);
       break;
     case LIGHT:
       // Waiting for the lights tool: it places the light from the scratch

@@ -18,6 +18,7 @@ class SoTransform;
 class SoTransformManip;
 class YqmXYZText;
 class YqtManipList;
+class YqtPlaneManip;
 class YqtUndoData;
 class YqtUndoNode;
 
@@ -61,8 +62,8 @@ class YqmTransform : public YqmSelOperation {
   SbVec3f getGlobalBBoxSize();
 
   // Targets other than objects.
-  // The plane manipulator of mirror and slice (a node until that class exists).
-  void setPlaneManip(SoNode* planeManip, Type type);
+  // The plane manipulator of mirror and slice.
+  void setPlaneManip(YqtPlaneManip* planeManip, Type type);
   void updatePlaneManip();
   void setLight(SoLightKit* light, Type type);
   void updateLight(const SbVec3f& position, const SbVec3f& direction);
@@ -117,7 +118,7 @@ class YqmTransform : public YqmSelOperation {
   float angles[3];
   float sceneAngles[3];
   YqtManipList* manips;
-  SoNode* planeTarget;
+  YqtPlaneManip* planeTarget;
   SoLightKit* lightTarget;
   SoTransformManip* textureTarget;
   YqmXYZText* vertexTarget_;

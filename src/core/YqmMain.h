@@ -26,6 +26,8 @@ class YqmWindowHost {
   virtual void setRedraw(int flag) = 0;
   virtual int isViewing() = 0;
   virtual void setViewing(int flag) = 0;
+  // An editing manipulator holds the viewer out of viewing.
+  virtual int isPtEditMode() = 0;
   virtual void writeViewerGeometry(const std::function<void(const char*, Widget)>& line) = 0;
   // The material editor's window, which takes the cursors too; or null.
   virtual Widget materialEditorWindow() = 0;

@@ -67,8 +67,10 @@ int stopViewing() {
   return was;
 }
 
+// A manipulator that came up meanwhile keeps the view out of viewing.
 void restoreViewing(int was) {
-  if (YQM_MAIN.windowHost && was) YQM_MAIN.windowHost->setViewing(1);
+  YqmWindowHost* host = YQM_MAIN.windowHost;
+  if (host && was && !host->isPtEditMode()) host->setViewing(1);
 }
 
 Display* display() { return YQM_MAIN.shell ? XtDisplay(YQM_MAIN.shell) : nullptr; }

@@ -508,8 +508,8 @@ void YqtBoxManip::boxManipStartCB(void* data, SoDragger*) {
   if (!self->coords) return;
   YqtUndoCoords* step = new YqtUndoCoords(YqtUndoCoords::MOVE, &self->coords->point, -1,
                                           &self->selection, nullptr, boxManipUndoCB, self, 1);
-  self->currentStep = step;
   YqtUndo::set(step, 0);
+  self->currentStep = recorded(step);
   self->dragging = 1;
   self->dragStartMatrix = manipMatrix(self->boxManip);
 }
@@ -517,7 +517,6 @@ void YqtBoxManip::boxManipStartCB(void* data, SoDragger*) {
 void YqtBoxManip::boxMotion() {
   if (!coords) return;
   SbMatrix motion = dragStartMatrix.inverse() * manipMatrix(boxManip);
-  YqtUndoCoords* saved = (YqtUndoCoords*)currentStep;
   int n = selection.getNum();
   SbVec3f* p = coords->point.startEditing();
   SbVec3f mean(0, 0, 0);
@@ -527,7 +526,7 @@ void YqtBoxManip::boxMotion() {
     SbVec3f moved;
     motion.multVecMatrix(selPositions[k], moved);
     for (int a = 0; a < 3; a++)
-      if (!dof[a] && saved && k < saved->values->getNum()) moved[a] = (*saved->values)[k][a];
+      if (!dof[a]) moved[a] = selPositions[k][a];
     p[index] = moved;
     mean += moved;
   }
@@ -553,11 +552,30 @@ void YqtBoxManip::boxManipFinishCB(void* data, SoDragger*) {
   self->dragging = 0;
   self->boxMotion();
   YqxGrid::snap(self->coords->point, self->selection, 0);
+  self->dropStepIfUnmoved();
   SoMFInt32* list = &self->selection;
   if (self->boxValCB) self->boxValCB(self->userData, list);
   ((SoDrawStyle*)self->outline->getPart("drawStyle", TRUE))->style = SoDrawStyle::INVISIBLE;
   self->selectCoordsInBox();
   self->attachBoxManip();
+}
+
+// The step just handed to the undo manager, while the history holds it (it
+// destroys steps recorded while disabled or undoing).
+YqtUndoData* YqtBoxManip::recorded(YqtUndoData* step) {
+  return YqtUndo::getData(1, -1) == step ? step : nullptr;
+}
+
+// A press and release that moved nothing leaves no step behind.
+void YqtBoxManip::dropStepIfUnmoved() {
+  YqtUndoCoords* step = (YqtUndoCoords*)currentStep;
+  currentStep = nullptr;
+  if (!step || YqtUndo::getData(1, -1) != step) return;
+  for (int i = 0; i < step->indices->getNum() && i < step->values->getNum(); i++) {
+    int k = (*step->indices)[i];
+    if (k < 0 || k >= coords->point.getNum() || coords->point[k] != (*step->values)[i]) return;
+  }
+  YqtUndo::resetData(1, (int)YqtUndo::getList(1)->size() - 1);
 }
 
 void YqtBoxManip::boxManipUndoCB(void* data, YqtUndoData* step) {
@@ -616,8 +634,9 @@ void YqtBoxManip::vertManipStartCB(void* data, SoDragger*) {
   YqtUndoCoords* step = new YqtUndoCoords(YqtUndoCoords::MOVE, &self->coords->point,
                                           self->locatedVertex, nullptr, nullptr, vertManipUndoCB,
                                           self, 1);
-  self->currentStep = step;
+  self->vertStart = self->coords->point[self->locatedVertex];
   YqtUndo::set(step, 0);
+  self->currentStep = recorded(step);
   self->dragging = 1;
 }
 
@@ -625,9 +644,8 @@ void YqtBoxManip::vertManipValCB(void* data, SoDragger* dragger) {
   YqtBoxManip* self = (YqtBoxManip*)data;
   int k = self->locatedVertex;
   if (!self->dragging || !self->coords || k < 0 || k >= self->coords->point.getNum()) return;
-  YqtUndoCoords* saved = (YqtUndoCoords*)self->currentStep;
   SbVec3f v = self->coords->point[k];
-  SbVec3f old = saved && saved->values->getNum() ? (*saved->values)[0] : v;
+  SbVec3f old = self->vertStart;
   bool ortho = self->camera && self->camera->isOfType(SoOrthographicCamera::getClassTypeId());
   const SoEvent* event = dragger ? dragger->getEvent() : nullptr;
   if (ortho && event && event->wasCtrlDown()) {
@@ -649,6 +667,7 @@ void YqtBoxManip::vertManipFinishCB(void* data, SoDragger*) {
     SbVec3f snapped;
     YqxGrid::snap(self->coords->point[k], snapped, 0);
     self->coords->point.set1Value(k, snapped);
+    self->dropStepIfUnmoved();
   }
   self->dragging = 0;
   int index = k;

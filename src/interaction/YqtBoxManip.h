@@ -53,6 +53,9 @@ class YqtBoxManip : public SoSeparator {
   const SoMFInt32& getSelection() const { return selection; }
   int getLocatedVertex() const { return locatedVertex; }
   int isBoxManipAttached() const { return boxManipAttached; }
+  // A rectangle has been drawn and not reset; a dragger is being dragged.
+  int isBoxActive() const { return boxActive; }
+  int isDragging() const { return dragging; }
   SoTransformerManip* getTransformer() { return boxManip; }
   const int* getDOF() const { return dof; }
 
@@ -87,6 +90,7 @@ class YqtBoxManip : public SoSeparator {
   SbMatrix dragStartMatrix;
   SbMatrix localToGlobal, globalToLocal;
   YqtUndoData* currentStep;
+  SbVec3f vertStart;  // the dragged point where its drag began
 
   SoSeparator* rectangle;
   SoShapeKit* outline;
@@ -114,6 +118,8 @@ class YqtBoxManip : public SoSeparator {
   void locateVert(SoHandleEventAction* action);
   void boxMotion();
   void findCamera(SoHandleEventAction* action);
+  static YqtUndoData* recorded(YqtUndoData* step);
+  void dropStepIfUnmoved();
 
   static void boxManipStartCB(void* data, SoDragger*);
   static void boxManipValCB(void* data, SoDragger*);

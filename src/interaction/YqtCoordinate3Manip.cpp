@@ -31,17 +31,19 @@ YqtCoordinate3Manip::YqtCoordinate3Manip() {
   SoHandleBoxDragger* dragger = new SoHandleBoxDragger;
   setDragger(dragger);
   // Only the translating box stays: no extruders, no uniform-scale corners.
+  // The dragger's parts are named "extruderN" and "uniformN"; an extruder
+  // left at a face's centre would take every press on the point and scale.
   char name[64];
   for (int i = 1; i <= 6; i++) {
-    snprintf(name, sizeof name, "handleBoxExtruder%d", i);
+    snprintf(name, sizeof name, "extruder%d", i);
     dragger->setPart(name, new SoSeparator);
-    snprintf(name, sizeof name, "handleBoxExtruder%dActive", i);
+    snprintf(name, sizeof name, "extruder%dActive", i);
     dragger->setPart(name, new SoSeparator);
   }
   for (int i = 1; i <= 8; i++) {
-    snprintf(name, sizeof name, "handleBoxUniform%d", i);
+    snprintf(name, sizeof name, "uniform%d", i);
     dragger->setPart(name, new SoSeparator);
-    snprintf(name, sizeof name, "handleBoxUniform%dActive", i);
+    snprintf(name, sizeof name, "uniform%dActive", i);
     dragger->setPart(name, new SoSeparator);
   }
 }

@@ -6,14 +6,18 @@
 #include "YqtCoordinate3Manip.h"
 #include "YqtEventCallback.h"
 #include "YqtFacesManip.h"
+#include "YqtLineManip.h"
+#include "YqtPlaneManip.h"
+#include "YqtSplineManip.h"
 
 void YqtUtil::init() {
   YqnUtil::init();
   YqnManipUtil::init();
   if (!YqtBoxManip::getClassTypeId().isBad()) return;  // registered once per process
   YqtFacesManip::initClass();
-  // Waiting for the spline, line and plane manipulators: their node classes
-  // are registered here, before the box manipulator, once they exist.
+  YqtSplineManip::initClass();
+  YqtLineManip::initClass();
+  YqtPlaneManip::initClass();
   YqtBoxManip::initClass();
   YqtCoordinate3Manip::initClass();
   // Scene files may hold the double-click node; nothing hooks it into event

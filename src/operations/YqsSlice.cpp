@@ -15,6 +15,8 @@
 #include "YqsFacesConvert.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtUndo.h"
+#include "YqtUndoNode.h"
 
 #include <cstring>
 
@@ -41,6 +43,7 @@ YqsSlice::YqsSlice(SoSelection* sel)
     : YqmPlaneOperation(sel),
       snapshot(nullptr),
       continuous(1),
+      moveStep(nullptr),
       settings{{"Slice.autoUpdate", &autoUpdate, 1},
                {"Slice.defaultPosition", (int*)&defaultPosition, 0},
                {"Slice.continuous", &continuous, 1},
@@ -116,6 +119,7 @@ void YqsSlice::activateOp(SoNode* node) {
 }
 
 void YqsSlice::deactivateOp(int) {
+  moveStep = nullptr;
   if (snapshot) snapshot->unref();
   snapshot = nullptr;
 }
@@ -124,16 +128,51 @@ void YqsSlice::sliceChangedCB(void* slice, const SbPlane& plane) { ((YqsSlice*)s
 
 void YqsSlice::sliceFinishedCB(void* slice, const SbPlane&) {
   YqsSlice* self = (YqsSlice*)slice;
+  self->moveStep = nullptr;
   if (self->continuous && self->object) self->takeSnapshot(self->object);
+}
+
+// The object's points and faces as they were before the move; undoing them
+// also makes them the next cut's starting point.
+YqtUndoNode* YqsSlice::recordCut() {
+  if (moveStep && YqtUndo::getData(1, -1) == moveStep) return nullptr;
+  SoIndexedTriangleStripSet* shape = editShapeOf(object);
+  YqtUndoNode* step = new YqtUndoNode("Slice", coordsOf(object), nullptr, undoSliceCB, this, 1, 1, 0, 1);
+  step->addNode(shape, nullptr);
+  YqtUndo::set(step, 0);
+  moveStep = YqtUndo::getData(1, -1) == step ? step : nullptr;
+  return (YqtUndoNode*)moveStep;
+}
+
+// A cut that left the object as it was (the plane beside it) is no step.
+void YqsSlice::dropUnchangedCut(YqtUndoNode* step) {
+  if (!step || YqtUndo::getData(1, -1) != step || step->copies.getLength() < 2) return;
+  SoCoordinate3* before = (SoCoordinate3*)step->copies[0];
+  SoIndexedTriangleStripSet* shape = (SoIndexedTriangleStripSet*)step->copies[1];
+  if (!(before->point == coordsOf(object)->point) ||
+      !(shape->coordIndex == editShapeOf(object)->coordIndex))
+    return;
+  moveStep = nullptr;
+  YqtUndo::resetData(1, (int)YqtUndo::getList(1)->size() - 1);
+}
+
+void YqsSlice::undoSliceCB(void* slice, YqtUndoData*) {
+  YqsSlice* self = (YqsSlice*)slice;
+  self->moveStep = nullptr;
+  if (!self->object) return;
+  if (self->continuous) self->takeSnapshot(self->object);
+  YqnTarvoKit::geomChanged(self->object);
 }
 
 void YqsSlice::computeSlice(const SbPlane& cut) {
   SoIndexedTriangleStripSet* from = editShapeOf(snapshot);
   SoIndexedTriangleStripSet* to = editShapeOf(object);
   if (!from || !to) return;
+  YqtUndoNode* step = recordCut();
   setOutput(&coordsOf(object)->point, &to->coordIndex);
   if (!initBoolean(&coordsOf(snapshot)->point, &from->coordIndex, PLANE)) return;
   doBoolean(cut);
   finishBoolean();
+  dropUnchangedCut(step);
   YqnTarvoKit::geomChanged(object);
 }

@@ -9,6 +9,8 @@
 #include "YqtBooleanTool.h"
 
 class SoSeparatorKit;
+class YqtUndoData;
+class YqtUndoNode;
 
 class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
  public:
@@ -30,8 +32,14 @@ class YqsSlice : public YqmPlaneOperation, public YqtBooleanTool {
 
  protected:
   void takeSnapshot(SoNode* node);
+  YqtUndoNode* recordCut();
+  void dropUnchangedCut(YqtUndoNode* step);
+  static void undoSliceCB(void* slice, YqtUndoData* step);
 
   SoSeparatorKit* snapshot;
   int continuous;
+  // The undo step of the plane move in progress: one step holds every cut
+  // from the start of a move to its end.
+  YqtUndoData* moveStep;
   YqsSetting settings[4];
 };

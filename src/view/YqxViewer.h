@@ -47,6 +47,7 @@ class YqxViewer : public SoXtComponent {
   int is3D(int kind);
   void viewAll(SoNode* node, float slack);
   void setPtEditMode(int on);
+  int isPtEditMode() const { return ptEditMode; }
   void setVisibleHighlight(int visible, int redraw);
   void showLogo(int on);
   void render();

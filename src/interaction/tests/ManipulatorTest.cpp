@@ -159,6 +159,24 @@ TEST_F(Manipulators, DraggingTheBoxMovesTheSelectionAsOneUndoStep) {
   EXPECT_TRUE(selected().empty()) << "undo resets the box";
 }
 
+// With recording off the undo manager destroys the drag's step at once; the
+// locked axis still comes from where the drag began.
+TEST_F(Manipulators, ALockedAxisHoldsWhileUndoIsDisabled) {
+  rectangle(40, 40, 160, 60);
+  ASSERT_TRUE(manip->isBoxManipAttached());
+  YqxGrid::_sSnapToGrid = 0;
+  manip->setDOF(1, 0, 1, 0);
+  YqtUndo::setState(YqtUndo::DISABLED);
+  send(button(SoMouseButtonEvent::BUTTON1, SoButtonEvent::DOWN), 70, 50);
+  send(new SoLocation2Event, 80, 60);
+  send(new SoLocation2Event, 90, 70);
+  send(button(SoMouseButtonEvent::BUTTON1, SoButtonEvent::UP), 90, 70);
+  YqtUndo::setState(YqtUndo::RECORDING);
+  EXPECT_TRUE(coords->point[0].equals(SbVec3f(-0.6f, -1, 0), 1e-4f)) << coords->point[0][1];
+  EXPECT_TRUE(coords->point[1].equals(SbVec3f(1.4f, -1, 0), 1e-4f));
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr);
+}
+
 TEST_F(Manipulators, ListsFindEntriesAndRemoveThem) {
   YqtManipList list;
   SoSeparator* a = new SoSeparator;

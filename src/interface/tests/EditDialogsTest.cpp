@@ -334,6 +334,9 @@ TEST_F(EditDialogs, SliceWindowCutsOnDemandFlipsAndCaps) {
   XmToggleButtonSetState(yqiSliceContinuous, False, True);  // every cut starts from the cube
   EXPECT_EQ(op->getContinuous(), 0);
   op->createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));  // as a drag of the plane does
+  EXPECT_EQ(((YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))->getTargetKind(),
+            YqmTransform::PLANE)
+      << "the Transform window edits the plane";
   float low, high;
   extentX(kit, low, high);
   EXPECT_FLOAT_EQ(high, 0.5f) << "nothing cut before Slice";
@@ -341,6 +344,12 @@ TEST_F(EditDialogs, SliceWindowCutsOnDemandFlipsAndCaps) {
   extentX(kit, low, high);
   EXPECT_FLOAT_EQ(low, -0.5f);
   EXPECT_NEAR(high, 0.0f, 1e-6f);
+  // Edit > Undo puts the cube back; Update cuts it again.
+  EXPECT_EQ(undoLabel(), "Slice");
+  YqcUndo(yqiEditUndo, nullptr, nullptr);
+  extentX(kit, low, high);
+  EXPECT_FLOAT_EQ(high, 0.5f);
+  press(yqiSliceUpdate);
   int open = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex.getNum();
   click(yqiSliceEndcaps);  // recuts at once, now capped
   EXPECT_EQ(op->getEndCaps(), 1);

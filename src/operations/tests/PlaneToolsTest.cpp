@@ -7,8 +7,17 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoTransform.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include <vector>
 
 #include "MeshChecks.h"
 #include "YqmError.h"
@@ -22,7 +31,9 @@
 #include "YqnUtil.h"
 #include "YqsMirror.h"
 #include "YqsSlice.h"
+#include "YqtPlaneManip.h"
 #include "YqtUndo.h"
+#include "YqtUndoData.h"
 #include "YqtUtil.h"
 #include "tvtest/ScratchDir.h"
 
@@ -86,6 +97,7 @@ TEST_F(PlaneTools, SliceKeepsTheHalfAwayFromTheNormalAndFlipKeepsTheOther) {
   ASSERT_EQ(slice.activate(), 1);
   slice.update();  // the first default plane lies beyond the object
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "a cut that changed nothing is no step";
 
   slice.setContinuous(0);
   slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
@@ -103,6 +115,88 @@ TEST_F(PlaneTools, SliceKeepsTheHalfAwayFromTheNormalAndFlipKeepsTheOther) {
   EXPECT_GT(sum, 0) << "the other half";
   slice.deactivate(0);
   EXPECT_EQ(manager->getObj("box"), kit);
+}
+
+TEST_F(PlaneTools, SliceUndoRestoresTheCubeExactly) {
+  YqnTarvoKit* kit = cube("box");
+  std::vector<SbVec3f> points(pointsOf(kit).getValues(0), pointsOf(kit).getValues(0) + pointsOf(kit).getNum());
+  std::vector<int32_t> index(indexOf(kit).getValues(0), indexOf(kit).getValues(0) + indexOf(kit).getNum());
+  YqsSlice slice(manager->getSelection());
+  slice.setEndCaps(1);
+  ASSERT_EQ(slice.activate(), 1);
+  slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
+  slice.update();
+  ASSERT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-5);
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Slice");
+  YqtUndo::undo(1);
+  ASSERT_EQ(pointsOf(kit).getNum(), (int)points.size());
+  for (size_t i = 0; i < points.size(); i++) EXPECT_EQ(pointsOf(kit)[i], points[i]) << i;
+  ASSERT_EQ(indexOf(kit).getNum(), (int)index.size());
+  for (size_t i = 0; i < index.size(); i++) EXPECT_EQ(indexOf(kit)[i], index[i]) << i;
+  // Redo cuts again; the next cut starts from what undo left.
+  YqtUndo::undo(0);
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-5);
+  slice.deactivate(0);
+}
+
+// The plane dragged by its base in a view: with automatic update the cut
+// follows at most once per redraw and once more on release, and the whole
+// drag is one undo step.
+TEST_F(PlaneTools, DraggingThePlaneRecutsPerRedrawAndOnRelease) {
+  YqnTarvoKit* kit = cube("box");
+  std::vector<SbVec3f> points(pointsOf(kit).getValues(0), pointsOf(kit).getValues(0) + pointsOf(kit).getNum());
+  YqsSlice slice(manager->getSelection());
+  slice.setEndCaps(1);
+  slice.setAutoUpdate(1);
+  ASSERT_EQ(slice.activate(), 1);
+  YqtPlaneManip* manip = nullptr;
+  slice.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0.6f));
+  manip = slice.getPlaneManip();
+  ASSERT_NE(manip, nullptr);
+  ASSERT_EQ(manager->getSelection()->getChild(0), manip);
+
+  SoSeparator* view = new SoSeparator;
+  view->ref();
+  SoOrthographicCamera* camera = new SoOrthographicCamera;
+  camera->position.setValue(0, 0, 10);
+  camera->height = 4;  // x from -2 to 2 over 200 pixels
+  view->addChild(camera);
+  view->addChild(manager->getSelection());
+  SoHandleEventAction action(SbViewportRegion(200, 200));
+  auto send = [&](SoEvent* e, float x) {
+    e->setPosition(SbVec2s(short(50 * (x + 2) + 0.5f), 100));
+    e->setTime(SbTime::getTimeOfDay());
+    action.setEvent(e);
+    action.apply(view);
+    delete e;
+  };
+  auto press = [&](int state, float x) {
+    SoMouseButtonEvent* e = new SoMouseButtonEvent;
+    e->setButton(SoMouseButtonEvent::BUTTON1);
+    e->setState((SoButtonEvent::State)state);
+    send(e, x);
+  };
+  send(new SoLocation2Event, 0.6f);
+  press(SoButtonEvent::DOWN, 0.6f);
+  send(new SoLocation2Event, 0.3f);
+  EXPECT_NEAR(manip->getPlane().getDistanceFromOrigin(), 0.3f, 1e-3f);
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5) << "no cut inside the drag event";
+  SoDB::getSensorManager()->processDelayQueue(TRUE);  // before the redraw
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.8, 1e-3);
+  send(new SoLocation2Event, 0.0f);
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.8, 1e-3);
+  press(SoButtonEvent::UP, 0.0f);
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-3) << "the release cuts at the last plane";
+  EXPECT_TRUE(isClosedManifold(indexOf(kit)));
+
+  ASSERT_STREQ(YqtUndo::getData(1, -1)->label, "Slice");
+  YqtUndo::undo(1);
+  EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5);
+  ASSERT_EQ(pointsOf(kit).getNum(), (int)points.size());
+  for (size_t i = 0; i < points.size(); i++) EXPECT_EQ(pointsOf(kit)[i], points[i]) << i;
+  slice.deactivate(0);
+  view->unref();
 }
 
 TEST_F(PlaneTools, ContinuousSlicesCutTheLastResult) {

@@ -1,0 +1,151 @@
+// The slice plane dragged by real pointer drags (xdotool) in the modeller's
+// own view: Model > Slice with automatic update, the plane's base pulled onto
+// the cube's middle cuts it there, and Edit > Undo puts the cube back.
+#include <gtest/gtest.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Xm/ToggleB.h>
+#include <X11/Intrinsic.h>
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "PrivateDisplay.h"
+#include "TestInstallation.h"
+#include "YqcCommands.h"
+#include "YqcPlaneDialogs.h"
+#include "YqiTitleBar.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqnTarvoKit.h"
+#include "YqsSlice.h"
+#include "YqtPlaneManip.h"
+#include "YqtUndo.h"
+#include "YqtUndoData.h"
+#include "YqxGrid.h"
+#include "YqxViewer.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+int xdo(std::vector<std::string> args) {
+  tvtest::ProgramRun run;
+  run.program = "xdotool";
+  run.args = std::move(args);
+  return tvtest::run(run).status;
+}
+
+float highestX(SoSeparatorKit* kit) {
+  const SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  const SoMFInt32& index = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
+  float high = -1e9f;
+  for (int i = 0; i < index.getNum(); i++)
+    if (index[i] >= 0) high = std::max(high, points[index[i]][0]);
+  return high;
+}
+
+TEST(SlicePlaneDrag, DraggingThePlanesBaseInAViewCutsThereAndUndoRestores) {
+  static PrivateDisplay display;
+  ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+  tvtest::ScratchDir scratch;
+  mkdir(scratch.file("home").c_str(), 0755);
+  std::string root = makeTestInstallation(scratch.file("root"));
+  setenv("HOME", scratch.file("home").c_str(), 1);
+  setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
+  setenv("VADADEVIZ", root.c_str(), 1);
+  setenv("TMPDIR", scratch.path().c_str(), 1);
+  Widget shell = YqmXt::init();
+  char name[] = "Tarvo";
+  char* argv[] = {name, nullptr};
+  YQM_MAIN.init(1, argv, shell);
+  XtAppContext app = XtWidgetToApplicationContext(shell);
+  tvtest::processEvents(app, 300);
+
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+  SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  points.setNum(8);
+  for (int i = 0; i < 8; i++) points.set1Value(i, i & 1 ? 0.5f : -0.5f, i & 2 ? 0.5f : -0.5f, i & 4 ? 0.5f : -0.5f);
+  static const int32_t faces[48] = {0, 2, 1, -1, 1, 2, 3, -1, 4, 5, 6, -1, 5, 7, 6, -1, 0, 1, 4, -1, 1, 5, 4, -1,
+                                    2, 6, 3, -1, 3, 6, 7, -1, 0, 4, 2, -1, 2, 4, 6, -1, 1, 3, 5, -1, 3, 7, 5, -1};
+  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+  shape->coordIndex.setValues(0, 48, faces);
+  kit->setPart("shape", shape);
+  YQM_MAIN.projectMgr->addObj(kit, "cube", nullptr);
+  YQM_MAIN.projectMgr->selectObj(kit);
+
+  YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
+  ASSERT_NE(view, nullptr);
+  view->setViewer(YqxViewer::FRONT);
+  YqxGrid::setSnapToGrid(0);
+  YqcChiselerSlice(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 200);
+  EXPECT_FALSE(view->isViewing()) << "the plane can be picked in the view";
+  ASSERT_NE(YqcChiselSliceGetDialog(), nullptr);
+  XmToggleButtonSetState(yqiSliceAutomaticUpdate, True, True);
+  view->viewAll(0.3f, YqxViewer::CURRENT);
+  tvtest::processEvents(app, 500);
+  YqsSlice* slice = (YqsSlice*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SLICE);
+  YqtPlaneManip* plane = slice->getPlaneManip();
+  ASSERT_NE(plane, nullptr);
+  EXPECT_FLOAT_EQ(highestX(kit), 0.5f) << "the first plane lies beside the cube";
+
+  // Scene point to screen position through the view's camera.
+  Widget area = view->getDrawArea();
+  SoXtViewer* viewer = view->getToolkitViewer();
+  SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
+  SbViewVolume volume = view->getCamera()->getViewVolume(float(size[0]) / float(size[1]));
+  Display* dpy = XtDisplay(area);
+  // The windows opened so far stand over the view: the view's window comes
+  // to the front (the test display has no window manager).
+  Widget top = area;
+  while (top && !XtIsShell(top)) top = XtParent(top);
+  ASSERT_NE(top, nullptr);
+  XRaiseWindow(dpy, XtWindow(top));
+  XSync(dpy, False);
+  tvtest::processEvents(app, 300);
+  auto screen = [&](const SbVec3f& p) {
+    SbVec3f s;
+    volume.projectToScreen(p, s);
+    int sx = 0, sy = 0;
+    Window child;
+    XTranslateCoordinates(dpy, XtWindow(area), DefaultRootWindow(dpy), int(s[0] * size[0] + 0.5f),
+                          int((1 - s[1]) * size[1] + 0.5f), &sx, &sy, &child);
+    return std::vector<int>{sx, sy};
+  };
+  SbVec3f base = plane->getLine()->point[0];
+  std::vector<int> from = screen(base), to = screen(SbVec3f(0, base[1], base[2]));
+  ASSERT_GT(from[0], to[0]);
+  ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(from[0]), std::to_string(from[1])}), 0);
+  tvtest::processEvents(app, 200);
+  xdo({"mousedown", "1"});
+  tvtest::processEvents(app, 200);
+  for (int step = 1; step <= 4; step++) {
+    xdo({"mousemove", std::to_string(from[0] + (to[0] - from[0]) * step / 4), std::to_string(from[1])});
+    tvtest::processEvents(app, 100);
+  }
+  xdo({"mouseup", "1"});
+  tvtest::processEvents(app, 300);
+
+  EXPECT_NEAR(plane->getPlane().getDistanceFromOrigin(), 0.0f, 0.03f);
+  EXPECT_NEAR(highestX(kit), 0.0f, 0.03f) << "cut where the plane was let go";
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Slice");
+  YqcUndo(yqiEditUndo, nullptr, nullptr);
+  EXPECT_FLOAT_EQ(highestX(kit), 0.5f) << "Edit > Undo puts the cube back";
+  YqcChiselCancelSlice(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+}
+
+}  // namespace
