@@ -168,20 +168,26 @@ View *ViewForId(int id) {
   return nullptr;
 }
 
-// Gives each polygon of the current object the texture its pending id names.
-// The object's polygons are all new and have no texture yet, so a store
-// without textures leaves nothing to do.
-void SussTextures() {
+// A polygon read with a texture id, and the id.
+struct PendingTexture {
+  Polygon *polygon;
+  int id;
+};
+
+// Gives each polygon read with a texture id the texture of that id, or none.
+// Only the polygons of the object being read are pending, and the others
+// have no texture yet, so a store without textures leaves nothing to do.
+void SussTextures(TrackedTable<PendingTexture> &pending) {
   TrackedTable<Texture *> byId;  // the store's textures in ascending id
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
   if (byId.Empty()) return;
   std::sort(byId.begin(), byId.begin() + byId.Count(),
             [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
-  for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
-    int id = polygon->CheckMark;
-    Texture **end = byId.begin() + byId.Count();
+  Texture **end = byId.begin() + byId.Count();
+  for (unsigned i = 0; i < pending.Count(); i++) {
+    int id = pending[i].id;
     Texture **found = std::lower_bound(byId.begin(), end, id, [](const Texture *t, int value) { return t->Id < value; });
-    polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
+    pending[i].polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
   }
 }
 
@@ -303,6 +309,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   }
 
   void ObjectBegins(const char *name) override {
+    pendingTextures_.Clear();
     AddObject(name, 0, 0);
     object_ = *CurrentObject();
     objectName_ = name;
@@ -312,8 +319,10 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void ObjectGridIndex(int32_t index) override { object_->GridIndex = index; }
   void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
   void ObjectEnds() override {
+    VListBase.Release();  // no corner of a later object refers to these
     printf("Object: %s\n", objectName_.c_str());
-    SussTextures();
+    SussTextures(pendingTextures_);
+    pendingTextures_.Release();
     DeleteDuplicateVertices();
     SortObject();
     object_->SelectedLod = *FirstLod();
@@ -357,9 +366,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   }
 
   void *PolygonBegins(void *parent) override {
-    Polygon *polygon = AddPolygon(nullptr, static_cast<Polygon *>(parent));
-    polygon->CheckMark = -1;
-    return polygon;
+    return AddPolygon(nullptr, static_cast<Polygon *>(parent));
   }
   bool PolygonMaterial(void *polygon, int index, bool forTexture) override {
     if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) return false;
@@ -377,7 +384,9 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void PolygonNormal(void *polygon, const float *normal) override {
     memcpy(static_cast<Polygon *>(polygon)->Normal, normal, 3 * sizeof(float));
   }
-  void PolygonTexture(void *polygon, int32_t id) override { static_cast<Polygon *>(polygon)->CheckMark = id; }
+  void PolygonTexture(void *polygon, int32_t id) override {
+    if (!pendingTextures_.Push(PendingTexture{static_cast<Polygon *>(polygon), id})) in->Fail(BAD_POLYGON);
+  }
   void PolygonLightGroup(void *polygon, int32_t group) override { static_cast<Polygon *>(polygon)->LightGroup = group; }
   void PolygonFlags(void *polygon, int flags) override {
     static_cast<Polygon *>(polygon)->Flags = static_cast<unsigned char>(flags);
@@ -431,6 +440,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
 
   Object *object_ = nullptr;
   std::string objectName_;
+  TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
   std::unique_ptr<ListIndex<SubObject>> byId_, byName_;
   LodBead *lodBead_ = nullptr;
   std::unique_ptr<ListIndex<Object>> objects_;
