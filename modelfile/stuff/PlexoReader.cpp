@@ -2,6 +2,7 @@
 // the shared item reader decodes the file, this builder makes the library's
 // records from its items.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -81,7 +82,14 @@ class LibraryBuilder : public ModelBuilder {
     fileMaterial.clear();
   }
 
-  int VertexCountError() const override { return BAD_FILE; }
+  FormatRules Rules() const override {
+    FormatRules rules;
+    rules.vertexCountError = BAD_FILE;
+    rules.listPerObject = false;  // a list is in force until the next one
+    rules.clampXSetsBoth = true;
+    rules.maxMaterialNumber = INT32_MAX;  // kept in a map, not a table
+    return rules;
+  }
 
   // Materials of an earlier table may be used by polygons already read.
   void MaterialTableBegins() override {

@@ -1,11 +1,8 @@
 #include "store/ModelReader.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
-#include <memory>
-#include <string>
 
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
@@ -98,7 +95,12 @@ void AddUsedMaterials() {
 template <typename T>
 class ListIndex {
  public:
-  explicit ListIndex(T *first) : first_(first) {}
+  // Indexes the list from `first` afresh.
+  void Reset(T *first) {
+    first_ = first;
+    table_.Release();
+    built_ = failed_ = false;
+  }
 
   // The first record for which `Before` is false against the key and `Same`
   // is true, in the order `Less` sorts by.
@@ -139,7 +141,7 @@ class ListIndex {
     });
   }
 
-  T *first_;
+  T *first_ = nullptr;
   TrackedTable<Entry> table_;
   bool built_ = false, failed_ = false;
 };
@@ -312,7 +314,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
     pendingTextures_.Clear();
     AddObject(name, 0, 0);
     object_ = *CurrentObject();
-    objectName_ = name;
+    CopyBounded(objectName_, name, sizeof(objectName_));
   }
   void ObjectId(int32_t id) override { object_->Id = id; }
   void ObjectAttributes(int32_t attributes) override { object_->Attributes = attributes; }
@@ -320,7 +322,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
   void ObjectEnds() override {
     VListBase.Release();  // no corner of a later object refers to these
-    printf("Object: %s\n", objectName_.c_str());
+    printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
     pendingTextures_.Release();
     DeleteDuplicateVertices();
@@ -350,19 +352,19 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void LodBegins(const char *name) override {
     AddLod(name);
     SubObject *first = (*CurrentObject())->FirstSubObject;
-    byId_.reset(new ListIndex<SubObject>(first));
-    byName_.reset(new ListIndex<SubObject>(first));
+    byId_.Reset(first);
+    byName_.Reset(first);
     lodBead_ = nullptr;
   }
   void LodSwitchOut(float distance) override { (*SelectedLod())->SwitchOut = distance; }
-  bool LodMemberById(int32_t id) override { return AddLodMember(FindById(*byId_, id)); }
-  bool LodMemberByName(const char *name) override { return AddLodMember(FindByName(*byName_, name)); }
+  bool LodMemberById(int32_t id) override { return AddLodMember(FindById(byId_, id)); }
+  bool LodMemberByName(const char *name) override { return AddLodMember(FindByName(byName_, name)); }
   void LodMemberVisible(int32_t visible) override {
     if (lodBead_) lodBead_->Visible = visible;
   }
   void LodEnds() override {
-    byId_.reset();
-    byName_.reset();
+    byId_.Reset(nullptr);
+    byName_.Reset(nullptr);
   }
 
   void *PolygonBegins(void *parent) override {
@@ -406,8 +408,8 @@ class StoreBuilder : public modelformat::ModelBuilder {
   }
 
   // The object list does not change while the tree is read.
-  void TreeBegins() override { objects_.reset(new ListIndex<Object>(*FirstObject())); }
-  void TreeEnds() override { objects_.reset(); }
+  void TreeBegins() override { objects_.Reset(*FirstObject()); }
+  void TreeEnds() override { objects_.Reset(nullptr); }
   void *SceneRoot() override { return *Scene(); }
   void *BranchBegins(void *base, int direction, const char *name) override {
     Branch *branch = AddBranch(static_cast<Branch *>(base), direction);
@@ -415,7 +417,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
     return branch;
   }
   bool BranchObject(void *branch, int32_t id) override {
-    Object *found = FindById(*objects_, id);
+    Object *found = FindById(objects_, id);
     if (found) static_cast<Branch *>(branch)->Obj = found;
     return found != nullptr;
   }
@@ -439,11 +441,11 @@ class StoreBuilder : public modelformat::ModelBuilder {
   }
 
   Object *object_ = nullptr;
-  std::string objectName_;
+  char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
-  std::unique_ptr<ListIndex<SubObject>> byId_, byName_;
+  ListIndex<SubObject> byId_, byName_;
   LodBead *lodBead_ = nullptr;
-  std::unique_ptr<ListIndex<Object>> objects_;
+  ListIndex<Object> objects_;
 };
 
 void PlexoRead(ModelDecoder &in) {

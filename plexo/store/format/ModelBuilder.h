@@ -64,13 +64,20 @@ class VertexList {
   const ModelDecoder *in_ = nullptr;
 };
 
+// Where the modeller and the model-file library read the format apart.
+struct FormatRules {
+  int vertexCountError = BadVertex;  // of a vertex count the rest of the file cannot hold
+  bool listPerObject = true;         // a vertex list serves only the object it is in
+  bool clampXSetsBoth = false;       // FClampTexX sets the y clamp too
+  int32_t maxMaterialNumber = 65535;  // a larger material number is damage
+};
+
 class ModelBuilder {
  public:
   virtual ~ModelBuilder() = default;
   ModelDecoder *in = nullptr;  // set while the reader runs
 
-  // The error of a vertex count that the rest of the file cannot hold.
-  virtual int VertexCountError() const { return BadVertex; }
+  virtual FormatRules Rules() const { return FormatRules(); }
   // An item of a later version was passed over.
   virtual void SkippedUnknown() {}
 

@@ -44,10 +44,10 @@ bool ModelBytes::Load(const char *path) {
 void ModelBytes::Forget(size_t offset) {
   if (!mapping_) return;
   size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  // From the start each time: pages read again since (a vertex list still
+  // in use) go too.
   size_t end = offset / page * page;
-  if (end <= forgotten_) return;
-  madvise(static_cast<char *>(mapping_) + forgotten_, end - forgotten_, MADV_DONTNEED);
-  forgotten_ = end;
+  if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
 }
 
 }  // namespace modelformat

@@ -28,7 +28,6 @@ class ModelBytes {
   const unsigned char *data_ = nullptr;
   size_t size_ = 0;
   void *mapping_ = nullptr;
-  size_t forgotten_ = 0;
   std::vector<unsigned char> copy_;
 };
 

@@ -14,8 +14,10 @@ VersionLine ReadVersionLine(const unsigned char *data, size_t size) {
   const void *newline = memchr(data, '\n', limit);
   line.length = newline ? static_cast<size_t>(static_cast<const unsigned char *>(newline) - data) + 1 : limit;
   std::string text(reinterpret_cast<const char *>(data), line.length);
+  const char prefix[] = "Compatibility: ";
   float version;
-  if (sscanf(text.c_str(), "Compatibility: %f", &version) != 1) return line;
+  if (text.compare(0, sizeof(prefix) - 1, prefix) != 0 || sscanf(text.c_str() + sizeof(prefix) - 1, "%f", &version) != 1)
+    return line;
   line.recognised = true;
   float scaled = version * 100.0f;  // single precision, as the format fixes it
   line.hundredfold = (std::isfinite(scaled) && std::fabs(scaled) < 1e9f) ? static_cast<int>(scaled) : -1;

@@ -139,7 +139,7 @@ class ModelDecoder {
   ptrdiff_t forgetMark_ = ForgetStep;
   bool failed_ = false;
   int error_ = 0;
-  static const ptrdiff_t ForgetStep = 8 << 20;
+  static const ptrdiff_t ForgetStep = 2 << 20;
 };
 
 // A big-endian 32-bit word at `b`.

@@ -13,12 +13,10 @@ namespace {
 // Deeper nesting of child polygons or scene branches is taken as damage: it
 // would otherwise exhaust the stack.
 const int MaxNesting = 1000;
-// Polygons name their materials in 16 bits.
-const int MaxMaterialNumber = 65535;
 
 class ItemReader {
  public:
-  ItemReader(ModelDecoder &in, ModelBuilder &builder) : in_(in), b_(builder) { b_.in = &in; }
+  ItemReader(ModelDecoder &in, ModelBuilder &builder) : in_(in), b_(builder), rules_(builder.Rules()) { b_.in = &in; }
 
   bool ReadAll() {
     int tag;
@@ -74,7 +72,7 @@ class ItemReader {
         if (!in_.Byte(&number)) return;
         item.number = number;
       }
-      if (item.number < 0 || item.number > MaxMaterialNumber) {
+      if (item.number < 0 || item.number > rules_.maxMaterialNumber) {
         in_.Fail(BadMaterialIndex);
         return;
       }
@@ -127,7 +125,9 @@ class ItemReader {
         case FOldClamp:
           if (in_.Size(&size) && in_.Ints(&item.clampX, 1)) item.clampY = item.clampX;
           break;
-        case FClampTexX: in_.Ints(&item.clampX, 1); break;
+        case FClampTexX:
+          if (in_.Ints(&item.clampX, 1) && rules_.clampXSetsBoth) item.clampY = item.clampX;
+          break;
         case FClampTexY: in_.Ints(&item.clampY, 1); break;
         default: SkipUnknown(BadTexture); break;
       }
@@ -170,19 +170,23 @@ class ItemReader {
     int32_t count;
     if (!in_.Ints(&count, 1)) return;
     if (count < 0 || static_cast<size_t>(count) > in_.Left() / 12) {
-      in_.Fail(b_.VertexCountError());
+      in_.Fail(rules_.vertexCountError);
       return;
     }
     const unsigned char *bytes = in_.Span(12 * static_cast<size_t>(count));
     if (!bytes) return;
     list_ = VertexList(bytes, count, &in_);
+    listRead_ = true;
     b_.VertexListRead(list_);
   }
 
   void ReadObject() {
     if (!in_.String(name_, LongNameSize)) return;
     b_.ObjectBegins(name_);
-    list_ = VertexList();  // indices never reach the vertices of another object
+    if (rules_.listPerObject) {  // indices never reach the vertices of another object
+      list_ = VertexList();
+      listRead_ = false;
+    }
     int tag;
     int32_t value;
     while (in_.Byte(&tag) && tag != BlockEnd) {
@@ -317,7 +321,7 @@ class ItemReader {
           corner = *last = b_.CornerAt(polygon, *last, v);
           break;
         case FVIndex:
-          if (corner || list_.Count() == 0) in_.Fail(BadVertex);
+          if (corner || !listRead_) in_.Fail(BadVertex);
           if (!in_.Ints(&index, 1)) break;
           if (index < 0 || index >= list_.Count())
             in_.Fail(BadVertexIndex);
@@ -379,7 +383,9 @@ class ItemReader {
 
   ModelDecoder &in_;
   ModelBuilder &b_;
+  const FormatRules rules_;
   VertexList list_;
+  bool listRead_ = false;
   char name_[LongNameSize];  // names used at once, not kept across calls
 };
 

@@ -116,6 +116,7 @@ TEST(ModelFormat, TheFirstLineNamesTheVersion) {
       {"Compatibility: 1.00\nrest", true, true, 100, 20},
       {"Compatibility: 1e30\n", true, true, -1, 20},
       {"Hello\n", true, false, -1, 6},
+      {"Compatibility:3.05\n", true, false, -1, 19},
       {"", false, false, -1, 0},
       {std::string(250, 'a'), true, false, -1, 199},  // a line buffer of 200 bytes
   };
