@@ -67,6 +67,9 @@ uint32_t PackColour(const MMaterial* m, ModelDecoder* in) {
          byte(m->Diffuse[2]);
 }
 
+// Set once any bead normal has been read in this program; never cleared.
+bool FoundVertexNormal = false;
+
 class LibraryBuilder : public ModelBuilder {
  public:
   // Materials of the file by the number stored in it.
@@ -197,7 +200,7 @@ class LibraryBuilder : public ModelBuilder {
   void PolygonFlags(void* polygon, int flags) override { static_cast<MPolygonPtr>(polygon)->Flags = flags; }
   void PolygonEnds(void* polygon) override {
     MPolygonPtr p = static_cast<MPolygonPtr>(polygon);
-    if ((p->Lighting == Lit && !hadNormal_.back()) || (p->Lighting == Smooth && !foundVertexNormal_))
+    if ((p->Lighting == Lit && !hadNormal_.back()) || (p->Lighting == Smooth && !FoundVertexNormal))
       PlexoFileHadNormals = 0;
     hadNormal_.pop_back();
   }
@@ -216,7 +219,7 @@ class LibraryBuilder : public ModelBuilder {
   }
   void CornerNormal(void* corner, const float* normal) override {
     memcpy(static_cast<MPolygonBeadPtr>(corner)->Normal, normal, 3 * sizeof(real));
-    foundVertexNormal_ = true;
+    FoundVertexNormal = true;
   }
 
   void* SceneRoot() override { return *Scene(); }
@@ -240,7 +243,6 @@ class LibraryBuilder : public ModelBuilder {
   MSubObjectPtr sub_ = nullptr;
   MLodPtr lod_ = nullptr;
   std::vector<bool> hadNormal_;  // of each polygon being read, innermost last
-  bool foundVertexNormal_ = false;
 };
 
 static_assert(sizeof(real) == sizeof(float), "the model holds the file's floats");
