@@ -49,8 +49,6 @@ extern const char* const PlexoWriteVersion;
 bool ReadPlexo(const char* fname);
 bool WritePlexo(const char* fname);
 void SussTextures();
-void WriteTextures(FILE* f);
-void PlexoRead(FILE* f);
 
 // The reader's variant of Plexo_AddTexture: null when the image does not open.
 MTexturePtr AddTextureF(const char* filename);

@@ -1,5 +1,8 @@
-// Reads a binary model file (versions 2.00 to 3.05) into a new current model.
+// Reads a binary model file (versions 2.00 to 3.05) into a new current model:
+// the shared item reader decodes the file, this builder makes the library's
+// records from its items.
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -7,9 +10,11 @@
 #include <string>
 #include <vector>
 
+#include "FileTokens.h"
+#include "ModelBuilder.h"
+#include "ModelBytes.h"
 #include "PlexoInternal.h"
 #include "PlexoStream.h"
-#include "FileTokens.h"
 #include "TextureSearch.h"
 
 const char* const PlexoErrorList[NUMBER_OF_READ_ERRORS] = {
@@ -44,60 +49,16 @@ char FilePath[PlexoPathSize];
 
 namespace {
 
-// Nesting deeper than this (child polygons, scene branches) is not a model
-// but a damaged file; it would otherwise exhaust the stack.
-constexpr int MaxNesting = 1000;
+using namespace modelformat;
 
-// Materials of the file by the number stored in it. A map rather than a table
-// sized by that number, so a huge number cannot exhaust memory.
-std::map<int32_t, MMaterialPtr> FileMaterial;
-std::vector<real> VListBase;  // three floats per vertex
-int32_t VListSize = 0;        // vertices of the latest list
-bool VListRead = false;
-bool FoundVertexNormal = false;
-
-bool ReadTag(FILE* f, int* tag) { return GetByte(f, tag); }
-
-void SkipOrFail(FILE* f, int error) {
-  if (!SkipFuture(f)) SetError(error);
-}
-
-void ReadMaterial(FILE* f, MMaterialPtr m) {
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FMAmbient: GetFloats(f, m->Ambient, 3); break;
-      case FMDiffuse: GetFloats(f, m->Diffuse, 3); break;
-      case FMSpecular: GetFloats(f, m->Specular, 3); break;
-      case FMEmissive: GetFloats(f, m->Emissive, 3); break;
-      case FMShine: GetFloats(f, &m->Shine, 1); break;
-      case FMAlpha: GetFloats(f, &m->Alpha, 1); break;
-      case FMName: {
-        char name[128];
-        if (GetString(f, name, sizeof name)) RenameMaterial(m, name);
-        break;
-      }
-      default: SkipOrFail(f, BAD_MATERIAL);
-    }
-  }
-}
-
-void AddUsedMaterials() {
-  for (auto& [number, m] : FileMaterial) {
-    if (m->Used || Compatibility >= 300)
-      AddMaterialF(m);
-    else
-      FreeMaterial(m);
-  }
-  FileMaterial.clear();
-}
+static_assert(int(BAD_VIEW) == int(BadView) && int(BAD_FILE) == int(BadFile), "one numbering of read errors");
 
 // The packed colour of a material; values outside 0 to 1 are clamped. A value
 // that is not a finite number makes the file bad.
-uint32_t PackColour(const MMaterial* m) {
-  auto byte = [](real v) {
+uint32_t PackColour(const MMaterial* m, ModelDecoder* in) {
+  auto byte = [in](real v) {
     if (!std::isfinite(v)) {
-      SetError(BAD_FILE);
+      in->Fail(BAD_FILE);
       return 0u;
     }
     return uint32_t(std::clamp(v, real(0), real(1)) * 255);
@@ -106,379 +67,185 @@ uint32_t PackColour(const MMaterial* m) {
          byte(m->Diffuse[2]);
 }
 
-void ReadMaterials(FILE* f) {
+// Set once any bead normal has been read in this program; never cleared.
+bool FoundVertexNormal = false;
+
+class LibraryBuilder : public ModelBuilder {
+ public:
+  // Materials of the file by the number stored in it.
+  std::map<int32_t, MMaterialPtr> fileMaterial;
+
+  void AddUsedMaterials() {
+    for (auto& [number, m] : fileMaterial) {
+      if (m->Used || Compatibility >= 300)
+        AddMaterialF(m);
+      else
+        FreeMaterial(m);
+    }
+    fileMaterial.clear();
+  }
+
+  FormatRules Rules() const override {
+    FormatRules rules;
+    rules.vertexCountError = BAD_FILE;
+    rules.listPerObject = false;  // a list is in force until the next one
+    rules.clampXSetsBoth = true;
+    rules.maxMaterialNumber = INT32_MAX;  // kept in a map, not a table
+    return rules;
+  }
+
   // Materials of an earlier table may be used by polygons already read.
-  if (!FileMaterial.empty()) AddUsedMaterials();
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    if (tag != FMat) {
-      SkipOrFail(f, BAD_MATERIAL);
-      continue;
-    }
-    int32_t number = 0;
-    if (Compatibility >= 302) {
-      if (!GetInts(f, &number, 1)) return;
-    } else {
-      int byte;
-      if (!GetByte(f, &byte)) return;
-      number = byte;
-    }
+  void MaterialTableBegins() override {
+    if (!fileMaterial.empty()) AddUsedMaterials();
+  }
+
+  void MaterialRead(const MaterialItem& item) override {
     MMaterialPtr m = NewMaterial(nullptr);
-    ReadMaterial(f, m);
-    if (number < 0) {
-      SetError(BAD_MATERIAL_INDEX);
-      FreeMaterial(m);
-      return;
-    }
+    if (item.fields & MaterialItem::Ambient) memcpy(m->Ambient, item.ambient, sizeof m->Ambient);
+    if (item.fields & MaterialItem::Diffuse) memcpy(m->Diffuse, item.diffuse, sizeof m->Diffuse);
+    if (item.fields & MaterialItem::Specular) memcpy(m->Specular, item.specular, sizeof m->Specular);
+    if (item.fields & MaterialItem::Emissive) memcpy(m->Emissive, item.emissive, sizeof m->Emissive);
+    if (item.fields & MaterialItem::Shine) m->Shine = item.shine;
+    if (item.fields & MaterialItem::Alpha) m->Alpha = item.alpha;
+    if (item.fields & MaterialItem::Name) RenameMaterial(m, item.name);
     m->Used = 0;
-    m->Pack = PackColour(m);
-    MMaterialPtr& slot = FileMaterial[number];
+    m->Pack = PackColour(m, in);
+    MMaterialPtr& slot = fileMaterial[item.number];
     if (slot) FreeMaterial(slot);  // a second entry of one number replaces the first
     slot = m;
   }
-}
 
-void ReadTextureDir(FILE* f) { GetString(f, OriginalTextureDir, PlexoPathSize); }
+  void TextureDirRead(const char* folder) override {
+    snprintf(OriginalTextureDir, sizeof OriginalTextureDir, "%s", folder);
+  }
 
-void ReadTextureRef(FILE* f, bool attributes) {
-  int32_t number;
-  static char name[PlexoPathSize];
-  if (!GetInts(f, &number, 1) || !GetString(f, name, sizeof name)) return;
-  MTexturePtr t = nullptr;
-  std::string found;
-  if (FindImageFile(name, found)) {
-    if (number < 0) {
-      SetError(BAD_TEXTURE);
-    } else if ((t = AddTextureF(found.c_str()))) {
-      t->Id = number;
+  void TextureRead(const TextureItem& item) override {
+    std::string found;
+    if (!FindImageFile(item.name, found)) return;
+    if (item.id < 0) {
+      in->Fail(BAD_TEXTURE);
+      return;
     }
+    MTexturePtr t = AddTextureF(found.c_str());
+    if (!t) return;
+    t->Id = item.id;
+    t->MinFilter = item.minFilter;
+    t->MagFilter = item.magFilter;
+    t->ClampX = item.clampX;
+    t->ClampY = item.clampY;
+    t->Fast = item.fast;
   }
-  real minFilter = 0, magFilter = 0;
-  int32_t clampX = 0, clampY = 0, fast = 0;
-  int tag;
-  while (attributes && ReadTag(f, &tag) && tag != BlockEnd) {
-    int32_t size;
-    switch (tag) {
-      case FMinFilter:
-        if (Compatibility < 300 && !GetSize(f, &size)) break;
-        GetFloats(f, &minFilter, 1);
-        break;
-      case FMagFilter:
-        if (Compatibility < 300 && !GetSize(f, &size)) break;
-        GetFloats(f, &magFilter, 1);
-        break;
-      case FFastTex:
-        if (Compatibility < 300 && !GetSize(f, &size)) break;
-        GetInts(f, &fast, 1);
-        break;
-      case FOldClamp:
-        if (GetSize(f, &size) && GetInts(f, &clampX, 1)) clampY = clampX;
-        break;
-      case FClampTexX:
-        if (GetInts(f, &clampX, 1)) clampY = clampX;
-        break;
-      case FClampTexY: GetInts(f, &clampY, 1); break;
-      default: SkipOrFail(f, BAD_TEXTURE);
+
+  void DataRead(int kind, const unsigned char* payload, uint32_t size) override {
+    if (kind != DOriginalFilePath) return;
+    const void* newline = memchr(payload, '\n', size);
+    size_t n = newline ? size_t(static_cast<const unsigned char*>(newline) - payload) : size;
+    n = std::min(n, size_t(PlexoPathSize - 1));
+    memcpy(Plexo_FilePath, payload, n);
+    Plexo_FilePath[n] = 0;
+  }
+
+  void ObjectBegins(const char* name) override { object_ = Plexo_AddObject(name); }
+  void ObjectId(int32_t id) override { object_->Id = id; }
+  void ObjectAttributes(int32_t attributes) override { object_->Attributes = attributes; }
+  void ObjectEnds() override { SussTextures(); }
+
+  void SubObjectBegins(const char* name) override { sub_ = Plexo_AddSubObject(name); }
+  void SubObjectId(int32_t id) override { sub_->Id = id; }
+
+  void LodBegins(const char* name) override { lod_ = Plexo_AddLod(name); }
+  void LodSwitchOut(float distance) override { lod_->SwitchOut = distance; }
+  bool LodMemberById(int32_t id) override {
+    MSubObjectPtr s = SelectedObject->FirstSubObject;
+    while (s && s->Id != id) s = s->Next;
+    if (s) Plexo_AddLodBead(s);
+    return s != nullptr;
+  }
+  bool LodMemberByName(const char* name) override {
+    MSubObjectPtr s = SelectedObject->FirstSubObject;
+    while (s && strcmp(s->Name, name) != 0) s = s->Next;
+    if (s) Plexo_AddLodBead(s);
+    return s != nullptr;
+  }
+
+  void* PolygonBegins(void* parent) override {
+    MPolygonPtr p = Plexo_AddPolygon(nullptr, static_cast<MPolygonPtr>(parent));
+    p->Flag = -1;
+    hadNormal_.push_back(false);
+    return p;
+  }
+  bool PolygonMaterial(void* polygon, int number, bool forTexture) override {
+    auto found = fileMaterial.find(number);
+    if (found == fileMaterial.end()) return false;
+    MMaterialPtr m = found->second;
+    m->Used = 1;
+    MPolygonPtr p = static_cast<MPolygonPtr>(polygon);
+    if (forTexture) {
+      p->TextureMaterial = m;
+    } else {
+      p->NormalMaterial = m;
+      p->Colour = m->Pack;
     }
+    return true;
   }
-  if (t) {
-    t->MinFilter = minFilter;
-    t->MagFilter = magFilter;
-    t->ClampX = clampX;
-    t->ClampY = clampY;
-    t->Fast = fast;
+  void PolygonLighting(void* polygon, int lighting) override { static_cast<MPolygonPtr>(polygon)->Lighting = lighting; }
+  void PolygonNormal(void* polygon, const float* normal) override {
+    memcpy(static_cast<MPolygonPtr>(polygon)->Normal, normal, 3 * sizeof(real));
+    hadNormal_.back() = true;
   }
-}
+  void PolygonTexture(void* polygon, int32_t id) override { static_cast<MPolygonPtr>(polygon)->Flag = id; }
+  void PolygonLightGroup(void* polygon, int32_t group) override {
+    static_cast<MPolygonPtr>(polygon)->LightGroup = group;
+  }
+  void PolygonFlags(void* polygon, int flags) override { static_cast<MPolygonPtr>(polygon)->Flags = flags; }
+  void PolygonEnds(void* polygon) override {
+    MPolygonPtr p = static_cast<MPolygonPtr>(polygon);
+    if ((p->Lighting == Lit && !hadNormal_.back()) || (p->Lighting == Smooth && !FoundVertexNormal))
+      PlexoFileHadNormals = 0;
+    hadNormal_.pop_back();
+  }
 
-void ReadVertices(FILE* f) {
-  int32_t count;
-  if (!GetInts(f, &count, 1)) return;
-  if (count < 0 || count > BytesLeft(f) / 12) {  // the file cannot hold that many
-    SetError(BAD_FILE);
-    return;
+  void* CornerAt(void* polygon, void* last, const float* xyz) override {
+    MPolygonBeadPtr* slot = last ? &static_cast<MPolygonBeadPtr>(last)->Next : &static_cast<MPolygonPtr>(polygon)->FirstBead;
+    return Plexo_AddPolygonBead(slot, xyz, nullptr);
   }
-  if (VListBase.size() < size_t(count) * 3) VListBase.resize(size_t(count) * 3);
-  for (int32_t i = 0; i < count; ++i) {
-    if (!GetFloats(f, &VListBase[size_t(i) * 3], 3)) return;
-    TwistFloat(&VListBase[size_t(i) * 3]);
+  void* CornerOfList(void* polygon, void* last, int index, const VertexList& list) override {
+    real xyz[3];
+    list.At(index, xyz);
+    return CornerAt(polygon, last, xyz);
   }
-  VListSize = count;
-  VListRead = true;
-}
+  void CornerTexture(void* corner, const float* uv) override {
+    memcpy(static_cast<MPolygonBeadPtr>(corner)->TextureCoord, uv, 2 * sizeof(real));
+  }
+  void CornerNormal(void* corner, const float* normal) override {
+    memcpy(static_cast<MPolygonBeadPtr>(corner)->Normal, normal, 3 * sizeof(real));
+    FoundVertexNormal = true;
+  }
 
-// One corner of `p`; `last` is the address of the bead list's end.
-void ReadVertex(FILE* f, MPolygonPtr p, MPolygonBeadPtr** last) {
-  MPolygonBeadPtr bead = nullptr;
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FVCoord: {
-        real v[3];
-        if (bead) {
-          SetError(BAD_VERTEX);
-          break;
-        }
-        if (!GetFloats(f, v, 3)) break;
-        TwistReal(v);
-        bead = Plexo_AddPolygonBead(*last, v, nullptr);
-        *last = &bead->Next;
-        break;
-      }
-      case FVIndex: {
-        int32_t index;
-        if (bead || !VListRead) SetError(BAD_VERTEX);
-        if (!GetInts(f, &index, 1)) break;
-        if (index < 0 || index >= VListSize) {
-          SetError(BAD_VERTEX_INDEX);
-          break;
-        }
-        bead = Plexo_AddPolygonBead(*last, &VListBase[size_t(index) * 3], nullptr);
-        *last = &bead->Next;
-        break;
-      }
-      case FVTexture: {
-        real uv[2];
-        if (!bead) SetError(BAD_VERTEX);
-        if (GetFloats(f, uv, 2)) memcpy(bead->TextureCoord, uv, sizeof uv);
-        break;
-      }
-      case FVNormal: {
-        real n[3];
-        if (!bead) SetError(BAD_VERTEX);
-        if (GetFloats(f, n, 3)) {
-          TwistFloat(n);
-          memcpy(bead->Normal, n, sizeof n);
-          FoundVertexNormal = true;
-        }
-        break;
-      }
-      case FVColour: {
-        int32_t colour;
-        GetInts(f, &colour, 1);
-        break;
-      }
-      default: SkipOrFail(f, BAD_VERTEX);
-    }
+  void* SceneRoot() override { return *Scene(); }
+  void* BranchBegins(void* base, int direction, const char* name) override {
+    MBranchPtr b = Plexo_AddBranch(static_cast<MBranchPtr>(base), direction);
+    b->Name = CopyName(name);
+    return b;
   }
-}
+  bool BranchObject(void* branch, int32_t id) override {
+    PlexoObjectPtr o = CurrentPlexoFile->FirstObject;
+    while (o && o->Id != id) o = o->Next;
+    if (o) static_cast<MBranchPtr>(branch)->Obj = o;
+    return o != nullptr;
+  }
+  void BranchMatrix(void* branch, const float* m) override {
+    memcpy(static_cast<MBranchPtr>(branch)->Trans, m, sizeof(MMatrix));
+  }
 
-// A material number of a polygon: a short from 3.00 on, a byte before.
-MMaterialPtr ReadPolygonMaterial(FILE* f) {
-  int number;
-  if (Compatibility >= 300 ? !GetShort(f, &number) : !GetByte(f, &number)) return nullptr;
-  auto found = FileMaterial.find(number);
-  if (found == FileMaterial.end()) {
-    SetError(BAD_MATERIAL_IN_POLY);
-    return nullptr;
-  }
-  found->second->Used = 1;
-  return found->second;
-}
+ private:
+  PlexoObjectPtr object_ = nullptr;
+  MSubObjectPtr sub_ = nullptr;
+  MLodPtr lod_ = nullptr;
+  std::vector<bool> hadNormal_;  // of each polygon being read, innermost last
+};
 
-void ReadPolygon(FILE* f, MPolygonPtr parent, int depth) {
-  if (depth > MaxNesting) {
-    SetError(BAD_POLYGON);
-    return;
-  }
-  MPolygonPtr p = Plexo_AddPolygon(nullptr, parent);
-  p->Flag = -1;
-  MPolygonBeadPtr* last = &p->FirstBead;
-  bool hadNormal = false;
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FVertex: ReadVertex(f, p, &last); break;
-      case FPolygon: ReadPolygon(f, p, depth + 1); break;
-      case FPMaterial:
-        if (MMaterialPtr m = ReadPolygonMaterial(f)) {
-          p->NormalMaterial = m;
-          p->Colour = m->Pack;
-        }
-        break;
-      case FPLighting: {
-        int lighting;
-        if (!GetByte(f, &lighting)) break;
-        p->Lighting = lighting;
-        if (lighting > 2) SetError(BAD_LIGHTING);
-        break;
-      }
-      case FPNormal:
-        if (GetFloats(f, p->Normal, 3)) {
-          TwistFloat(p->Normal);
-          hadNormal = true;
-        }
-        break;
-      case FPTexture: GetInts(f, &p->Flag, 1); break;
-      case FPTextureMat:
-        if (MMaterialPtr m = ReadPolygonMaterial(f)) p->TextureMaterial = m;
-        break;
-      case FPLightGroup: GetInts(f, &p->LightGroup, 1); break;
-      case FPFlags: {
-        int flags;
-        if (GetByte(f, &flags)) p->Flags = flags;
-        break;
-      }
-      default: SkipOrFail(f, BAD_POLYGON);
-    }
-  }
-  if ((p->Lighting == Lit && !hadNormal) || (p->Lighting == Smooth && !FoundVertexNormal))
-    PlexoFileHadNormals = 0;
-}
-
-void ReadSubObject(FILE* f) {
-  char name[128];
-  if (!GetString(f, name, sizeof name)) return;
-  MSubObjectPtr s = Plexo_AddSubObject(name);
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FVList: ReadVertices(f); break;
-      case FPolygon: ReadPolygon(f, nullptr, 0); break;
-      case FSubObjectId: GetInts(f, &s->Id, 1); break;
-      default: SkipOrFail(f, BAD_SUB_OBJECT);
-    }
-  }
-}
-
-void ReadLod(FILE* f) {
-  char name[128];
-  if (!GetString(f, name, sizeof name)) return;
-  MLodPtr l = Plexo_AddLod(name);
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FSwitchOut:
-        if (GetFloats(f, &l->SwitchOut, 1)) l->SwitchOut = std::fabs(l->SwitchOut);
-        break;
-      case FSubObjectId: {
-        int32_t id;
-        if (!GetInts(f, &id, 1)) break;
-        MSubObjectPtr s = SelectedObject->FirstSubObject;
-        while (s && s->Id != id) s = s->Next;
-        if (s)
-          Plexo_AddLodBead(s);
-        else
-          SetError(SUB_OBJECT_NOT_FOUND);
-        break;
-      }
-      case FSubObject: {
-        char subName[128];
-        if (!GetString(f, subName, sizeof subName)) break;
-        MSubObjectPtr s = SelectedObject->FirstSubObject;
-        while (s && strcmp(s->Name, subName) != 0) s = s->Next;
-        if (s)
-          Plexo_AddLodBead(s);
-        else
-          SetError(SUB_OBJECT_NOT_FOUND);
-        break;
-      }
-      case FBeadVisible: {
-        int32_t visible;
-        GetInts(f, &visible, 1);
-        break;
-      }
-      default: SkipOrFail(f, BAD_LOD);
-    }
-  }
-}
-
-void ReadView(FILE* f) {
-  int32_t number;
-  if (!GetInts(f, &number, 1)) return;
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FViewThreeDee:
-      case FViewAxis: SkipData(f, 1); break;
-      case FViewViewMatrix:
-      case FViewProjectMatrix:
-      case FViewGridMatrix: SkipData(f, 64); break;
-      case FViewMagnification: SkipData(f, 4); break;
-      case FViewCOG: SkipData(f, 12); break;
-      default: SkipOrFail(f, BAD_VIEW);
-    }
-  }
-}
-
-void ReadObject(FILE* f) {
-  static char name[PlexoPathSize];
-  if (!GetString(f, name, sizeof name)) return;
-  PlexoObjectPtr o = Plexo_AddObject(name);
-  int tag;
-  while (ReadTag(f, &tag) && tag != BlockEnd) {
-    int32_t dropped;
-    switch (tag) {
-      case FVList: ReadVertices(f); break;
-      case FSubObject: ReadSubObject(f); break;
-      case FLod: ReadLod(f); break;
-      case FObjectId: GetInts(f, &o->Id, 1); break;
-      case FObjectAttributes: GetInts(f, &o->Attributes, 1); break;
-      case FGridIndex:
-      case FGridSteps: GetInts(f, &dropped, 1); break;
-      case FView: ReadView(f); break;
-      default: SkipOrFail(f, BAD_FILE);
-    }
-  }
-  if (tag == BlockEnd && !PlexoError) SussTextures();
-}
-
-MBranchPtr NamedBranch(MBranchPtr base, int direction, const char* name) {
-  MBranchPtr b = Plexo_AddBranch(base, direction);
-  b->Name = CopyName(name);
-  return b;
-}
-
-void ReadTree(FILE* f, MBranchPtr parent, int depth) {
-  static char name[PlexoPathSize];
-  if (depth > MaxNesting) {
-    SetError(BAD_TREE);
-    return;
-  }
-  if (!GetString(f, name, sizeof name)) return;
-  MBranchPtr current = NamedBranch(parent, 0, name);
-  int tag;
-  while (ReadTag(f, &tag) && tag != FScenePop) {
-    switch (tag) {
-      case FScenePush: ReadTree(f, current, depth + 1); break;
-      case FSceneBranch:
-        if (!GetString(f, name, sizeof name)) {
-          SetError(BAD_TREE);
-          break;
-        }
-        current = NamedBranch(current, 1, name);
-        break;
-      case FSceneObject: {
-        int32_t id;
-        if (!GetInts(f, &id, 1)) break;
-        PlexoObjectPtr o = CurrentPlexoFile->FirstObject;
-        while (o && o->Id != id) o = o->Next;
-        if (o)
-          current->Obj = o;
-        else
-          SetError(BAD_OBJECT);
-        break;
-      }
-      case FSceneMatrix: GetMatrix(f, current->Trans); break;
-      case FSceneVisible:
-      case FSceneFolded: {
-        int32_t dropped;
-        GetInts(f, &dropped, 1);
-        break;
-      }
-      default: SkipOrFail(f, BAD_TREE);
-    }
-  }
-}
-
-void ReadDataItem(FILE* f) {
-  int kind;
-  int32_t size;
-  if (!GetByte(f, &kind) || !GetSize(f, &size)) return;
-  if (kind == DOriginalFilePath)
-    GetString(f, Plexo_FilePath, PlexoPathSize);
-  else
-    SkipData(f, size);
-}
+static_assert(sizeof(real) == sizeof(float), "the model holds the file's floats");
 
 // The folder part of a path ("" without a '/').
 void SplitFolder(const char* path, char* folder) {
@@ -488,11 +255,31 @@ void SplitFolder(const char* path, char* folder) {
   folder[n] = 0;
 }
 
-void FinishReading(FILE* f) {
-  fclose(f);
+// Reads the file's items after its first line. An empty file and a file of
+// another kind leave the new model empty.
+void ReadBody(ModelBytes& bytes, LibraryBuilder& builder) {
+  VersionLine line = ReadVersionLine(bytes.Data(), bytes.Size());
+  if (!line.present) return;
+  if (!line.recognised) {
+    SetError(UNKNOWN_FILE);
+    return;
+  }
+  if (!IsBinaryVersion(line.hundredfold)) {
+    SetError(BAD_REVISION);
+    return;
+  }
+  Compatibility = line.hundredfold;
+  ModelDecoder in(bytes.Data(), bytes.Size(), Compatibility, &bytes);
+  in.Skip(line.length);
+  int kind;
+  if (in.Byte(&kind) && kind == BinaryFile && ReadModelItems(in, builder)) builder.AddUsedMaterials();
+  if (in.Failed()) SetError(in.Error());
+}
+
+void FinishReading(LibraryBuilder& builder) {
   // A read that stopped early still hands its materials to the model, so
   // polygons never point at materials that nothing owns.
-  if (!FileMaterial.empty()) AddUsedMaterials();
+  if (!builder.fileMaterial.empty()) builder.AddUsedMaterials();
   int id = 0;
   for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next) m->Id = id++;
   id = 0;
@@ -501,31 +288,11 @@ void FinishReading(FILE* f) {
 
 }  // namespace
 
-void PlexoRead(FILE* f) {
-  VListSize = 0;
-  VListRead = false;
-  int tag;
-  while (ReadTag(f, &tag)) {
-    switch (tag) {
-      case BlockEnd: AddUsedMaterials(); return;
-      case FMaterials: ReadMaterials(f); break;
-      case FObject: ReadObject(f); break;
-      case FScenePush: ReadTree(f, *Scene(), 0); break;
-      case FData: ReadDataItem(f); break;
-      case FTexture: ReadTextureRef(f, false); break;
-      case FTextureDir: ReadTextureDir(f); break;
-      case FView: ReadView(f); break;
-      case FTextureRef: ReadTextureRef(f, true); break;
-      default: SkipOrFail(f, BAD_THING);
-    }
-  }
-}
-
 bool ReadPlexo(const char* fname) {
   SplitFolder(fname, FilePath);
   DataFileName = fname;
-  FILE* f = fopen(fname, "rb");
-  if (!f) {
+  ModelBytes bytes;
+  if (!bytes.Load(fname)) {
     SetError(FILE_NOT_FOUND);
     return false;
   }
@@ -533,23 +300,8 @@ bool ReadPlexo(const char* fname) {
   PlexoErrorType = 0;
   PlexoFileHadNormals = 1;
   NewPlexoFile();
-  char line[200];
-  if (fgets(line, sizeof line, f)) {
-    float version;
-    if (strncmp(line, "Compatibility: ", 15) != 0 || sscanf(line + 15, "%f", &version) != 1) {
-      SetError(UNKNOWN_FILE);
-    } else {
-      float hundredfold = version * 100.0f;  // single precision, as the format fixes it
-      if (!(hundredfold >= 200.0f && hundredfold < 306.0f)) {
-        SetError(BAD_REVISION);
-      } else {
-        Compatibility = int(hundredfold);
-        int kind;
-        if (GetByte(f, &kind) && kind == BinaryFile) PlexoRead(f);
-        std::vector<real>().swap(VListBase);
-      }
-    }
-  }
-  FinishReading(f);
+  LibraryBuilder builder;
+  ReadBody(bytes, builder);
+  FinishReading(builder);
   return !PlexoError;
 }

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <string>
 
+#include "ModelEncoder.h"
 #include "PlexoInternal.h"
 #include "PlexoStream.h"
-#include "FileTokens.h"
 
 #ifndef PLEXO_WRITE_VERSION
 #define PLEXO_WRITE_VERSION "3.05"
@@ -18,34 +18,26 @@ int ObjectIsolated = 1;
 
 namespace {
 
-void PutInt(FILE* f, int32_t value) { PutInts(f, &value, 1); }
+using modelformat::ModelEncoder;
 
-void PutTag(FILE* f, int tag) { PutByte(f, tag); }
+const char* OrEmpty(const char* text) { return text ? text : ""; }
 
-void WriteMaterials(FILE* f) {
-  PutTag(f, FMaterials);
+void WriteMaterials(ModelEncoder& out) {
+  out.Byte(FMaterials);
   int32_t number = 0;
   for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next) {
     m->Id = number++;
-    PutTag(f, FMat);
-    PutInt(f, m->Id);
-    PutTag(f, FMName);
-    PutString(f, m->Name ? m->Name : "");
-    PutTag(f, FMAmbient);
-    PutFloats(f, m->Ambient, 3);
-    PutTag(f, FMDiffuse);
-    PutFloats(f, m->Diffuse, 3);
-    PutTag(f, FMSpecular);
-    PutFloats(f, m->Specular, 3);
-    PutTag(f, FMEmissive);
-    PutFloats(f, m->Emissive, 3);
-    PutTag(f, FMShine);
-    PutFloats(f, &m->Shine, 1);
-    PutTag(f, FMAlpha);
-    PutFloats(f, &m->Alpha, 1);
-    PutTag(f, BlockEnd);
+    modelformat::MaterialItem item;
+    item.number = m->Id;
+    memcpy(item.ambient, m->Ambient, sizeof item.ambient);
+    memcpy(item.diffuse, m->Diffuse, sizeof item.diffuse);
+    memcpy(item.specular, m->Specular, sizeof item.specular);
+    memcpy(item.emissive, m->Emissive, sizeof item.emissive);
+    item.shine = m->Shine;
+    item.alpha = m->Alpha;
+    out.Material(item, OrEmpty(m->Name));
   }
-  PutTag(f, BlockEnd);
+  out.End();
 }
 
 // A texture path below the model's folder or the texture folder is stored
@@ -58,91 +50,71 @@ std::string ShortTextureName(const char* file) {
   return file;
 }
 
+void WriteTextures(ModelEncoder& out) {
+  int32_t number = 0;
+  for (MTexturePtr t = CurrentPlexoFile->FirstTexture; t; t = t->Next) {
+    t->Id = number++;
+    modelformat::TextureItem item;
+    item.id = t->Id;
+    item.minFilter = t->MinFilter;
+    item.magFilter = t->MagFilter;
+    item.fast = t->Fast;
+    item.clampX = t->ClampX;
+    item.clampY = t->ClampY;
+    out.TextureRef(item, ShortTextureName(OrEmpty(t->File)).c_str());
+  }
+}
+
 // A polygon's material number; a polygon without one gets the first material.
 int MaterialNumber(MMaterialPtr m) { return m ? m->Id : 0; }
 const int MaxMaterials = 65536;
 
-void WritePolygon(FILE* f, MPolygonPtr p) {
-  PutTag(f, FPolygon);
-  PutTag(f, FPMaterial);
-  PutShort(f, MaterialNumber(p->NormalMaterial));
-  PutTag(f, FPLighting);
-  PutByte(f, p->Lighting);
+void WritePolygon(ModelEncoder& out, MPolygonPtr p) {
+  modelformat::PolygonHeader header;
+  header.material = MaterialNumber(p->NormalMaterial);
+  header.lighting = p->Lighting;
   if (p->Texture) {
-    PutTag(f, FPTexture);
-    PutInt(f, p->Texture->Id);
-    PutTag(f, FPTextureMat);
-    PutShort(f, MaterialNumber(p->TextureMaterial ? p->TextureMaterial : p->NormalMaterial));
+    header.textured = true;
+    header.texture = p->Texture->Id;
+    header.textureMaterial = MaterialNumber(p->TextureMaterial ? p->TextureMaterial : p->NormalMaterial);
   }
-  if (p->LightGroup) {
-    PutTag(f, FPLightGroup);
-    PutInt(f, p->LightGroup);
-  }
-  if (p->Flags) {
-    PutTag(f, FPFlags);
-    PutByte(f, p->Flags);
-  }
-  for (MPolygonBeadPtr b = p->FirstBead; b; b = b->Next) {
-    PutTag(f, FVertex);
-    PutTag(f, FVCoord);
-    PutFloats(f, b->Coordinate, 3);
-    if (p->Texture) {
-      PutTag(f, FVTexture);
-      PutFloats(f, b->TextureCoord, 2);
-    }
-    PutTag(f, BlockEnd);
-  }
-  for (MPolygonPtr c = p->Child; c; c = c->Next) WritePolygon(f, c);
-  PutTag(f, BlockEnd);
+  header.lightGroup = p->LightGroup;
+  header.flags = p->Flags;
+  out.PolygonBegins(header);
+  for (MPolygonBeadPtr b = p->FirstBead; b; b = b->Next)
+    out.CornerAt(b->Coordinate, nullptr, p->Texture ? b->TextureCoord : nullptr);
+  for (MPolygonPtr c = p->Child; c; c = c->Next) WritePolygon(out, c);
+  out.End();
 }
 
-void WriteObject(FILE* f, PlexoObjectPtr o) {
-  PutTag(f, FObject);
-  PutString(f, o->Name ? o->Name : "");
-  PutTag(f, FObjectId);
-  PutInt(f, o->Id);
-  PutTag(f, FObjectAttributes);
-  PutInt(f, o->Attributes);
+void WriteObject(ModelEncoder& out, PlexoObjectPtr o) {
+  out.ObjectBegins(OrEmpty(o->Name), o->Id, o->Attributes);
   int32_t number = 0;
   for (MSubObjectPtr s = o->FirstSubObject; s; s = s->Next) {
     s->Id = number++;
-    PutTag(f, FSubObject);
-    PutString(f, s->Name ? s->Name : "");
-    PutTag(f, FSubObjectId);
-    PutInt(f, s->Id);
-    for (MPolygonPtr p = s->FirstPolygon; p; p = p->Next) WritePolygon(f, p);
-    PutTag(f, BlockEnd);
+    out.SubObjectBegins(OrEmpty(s->Name), s->Id);
+    for (MPolygonPtr p = s->FirstPolygon; p; p = p->Next) WritePolygon(out, p);
+    out.End();
   }
   for (MLodPtr l = o->FirstLod; l; l = l->Next) {
-    PutTag(f, FLod);
-    PutString(f, l->Name ? l->Name : "");
-    PutTag(f, FSwitchOut);
-    PutFloats(f, &l->SwitchOut, 1);
-    for (MLodBeadPtr b = l->FirstBead; b; b = b->Next) {
-      if (!b->SubObject) continue;
-      PutTag(f, FSubObjectId);
-      PutInt(f, b->SubObject->Id);
-    }
-    PutTag(f, BlockEnd);
+    out.LodBegins(OrEmpty(l->Name), l->SwitchOut);
+    for (MLodBeadPtr b = l->FirstBead; b; b = b->Next)
+      if (b->SubObject) out.LodMember(b->SubObject->Id);
+    out.End();
   }
-  PutTag(f, BlockEnd);
+  out.End();
 }
 
-void WriteBranches(FILE* f, MBranchPtr b) {
+void WriteBranches(ModelEncoder& out, MBranchPtr b) {
   for (; b; b = b->Down) {
-    PutString(f, b->Name ? b->Name : "Unnamed");
+    out.BranchName(b->Name ? b->Name : "Unnamed");
     if (b->Across) {
-      PutTag(f, FScenePush);
-      WriteBranches(f, b->Across);
-      PutTag(f, FScenePop);
+      out.Push();
+      WriteBranches(out, b->Across);
+      out.Pop();
     }
-    if (b->Obj) {
-      PutTag(f, FSceneObject);
-      PutInt(f, b->Obj->Id);
-      PutTag(f, FSceneMatrix);
-      PutMatrix(f, b->Trans);
-    }
-    if (b->Down) PutTag(f, FSceneBranch);
+    if (b->Obj) out.BranchObject(b->Obj->Id, &b->Trans[0][0]);
+    if (b->Down) out.NextBranch();
   }
 }
 
@@ -155,27 +127,6 @@ void SplitFolder(const char* path, char* folder) {
 }
 
 }  // namespace
-
-void WriteTextures(FILE* f) {
-  int32_t number = 0;
-  for (MTexturePtr t = CurrentPlexoFile->FirstTexture; t; t = t->Next) {
-    t->Id = number++;
-    PutTag(f, FTextureRef);
-    PutInt(f, t->Id);
-    PutString(f, ShortTextureName(t->File ? t->File : "").c_str());
-    PutTag(f, FMinFilter);
-    PutFloats(f, &t->MinFilter, 1);
-    PutTag(f, FMagFilter);
-    PutFloats(f, &t->MagFilter, 1);
-    PutTag(f, FFastTex);
-    PutInt(f, t->Fast);
-    PutTag(f, FClampTexX);
-    PutInt(f, t->ClampX);
-    PutTag(f, FClampTexY);
-    PutInt(f, t->ClampY);
-    PutTag(f, BlockEnd);
-  }
-}
 
 bool WritePlexo(const char* fname) {
   PlexoObjectPtr selected = SelectedObject;
@@ -199,33 +150,28 @@ bool WritePlexo(const char* fname) {
             strerror(errno));
     return false;
   }
-  static char buffer[1 << 16];
-  setvbuf(f, buffer, _IOFBF, sizeof buffer);
   PlexoError = 0;
   PlexoErrorType = 0;
-  fprintf(f, "Compatibility: %s\n", PlexoWriteVersion);
-  PutByte(f, BinaryFile);
-  WriteMaterials(f);
-  WriteTextures(f);
+  ModelEncoder out(f);
+  out.Header(PlexoWriteVersion);
+  WriteMaterials(out);
+  WriteTextures(out);
   int32_t number = 0;
   for (PlexoObjectPtr o = CurrentPlexoFile->FirstObject; o; o = o->Next) {
     SelectedObject = o;
     o->Id = number++;
-    WriteObject(f, o);
+    WriteObject(out, o);
   }
   MBranchPtr root = CurrentPlexoFile->Scene;
   if (root && root->Across) {
-    PutTag(f, FScenePush);
-    WriteBranches(f, root->Across);
-    PutTag(f, FScenePop);
+    out.Push();
+    WriteBranches(out, root->Across);
+    out.Pop();
   }
   SelectedObject = selected;
-  PutTag(f, FData);
-  PutByte(f, DObjectIsolated);
-  PutSize(f, 4);
-  PutInt(f, ObjectIsolated);
-  PutTag(f, BlockEnd);
-  if (fflush(f) != 0 || ferror(f)) SetError(-1);
+  out.DataInt(DObjectIsolated, ObjectIsolated);
+  out.End();
+  if (!out.Flush() || fflush(f) != 0 || ferror(f)) SetError(-1);
   if (fclose(f) != 0) SetError(-1);
   return !PlexoError;
 }

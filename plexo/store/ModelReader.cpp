@@ -1,8 +1,5 @@
 #include "store/ModelReader.h"
 
-#include <sys/stat.h>
-
-#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
@@ -17,6 +14,7 @@
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/ModelFileIO.h"
+#include "store/format/ModelBuilder.h"
 #include "store/OldTextReader.h"
 #include "store/RecordLife.h"
 #include "store/SceneTree.h"
@@ -57,95 +55,25 @@ const char *const Ferr[23] = {
 
 namespace {
 
-// Material indices are written as shorts, so no sound file goes beyond this.
-const int MaxMaterialIndex = 65535;
-// Deeper nesting of sub-polygons or scene branches is taken as damage.
-const int MaxNesting = 1000;
-// The largest count taken from a stream whose size is unknown (a pipe).
-const int MaxUnsizedCount = 1 << 24;
+using modelformat::MaterialItem;
+using modelformat::ModelDecoder;
+using modelformat::TextureItem;
+using modelformat::VertexList;
+using modelformat::ViewItem;
+
+static_assert(int(BAD_VIEW) == int(modelformat::BadView) && int(BAD_VERTEX) == int(modelformat::BadVertex),
+              "one numbering of read errors");
 
 TrackedTable<Material *> FileMaterial;    // the file's materials by index
 TrackedTable<Vertex *> VListBase;         // the object's vertices by index
-int VListCount = 0;                       // entries of the latest vertex list of this object
 Object *SavedCurrentObject = nullptr;
 int CurrentObjectId = -1;
-long ReadFileSize = -1;                   // bytes in the file, -1 when unknown
-
-void FlagInformationLoss() { InformationLost = 1; }
-
-// Skips an unknown item; on failure records the list's own error.
-void SkipUnknown(ModelInput *in, int listError) {
-  if (SkipFuture(in))
-    FlagInformationLoss();
-  else
-    SetError(listError);
-}
-
-// A count of records each at least `bytes` long that the rest of the file
-// can hold.
-bool CountFits(ModelInput *in, int count, long bytes) {
-  if (count < 0) return false;
-  if (ReadFileSize < 0) return count <= MaxUnsizedCount;
-  long position = in->Tell();
-  return position >= 0 && static_cast<long long>(count) * bytes <= ReadFileSize - position;
-}
-
-void ReadMaterial(ModelInput *in, Material *material) {
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FMName: {
-        char name[128];
-        if (GetString(in, name, sizeof(name))) RenameMaterial(material, name);
-        break;
-      }
-      case FMAmbient: GetFloats(in, material->Ambient, 3); break;
-      case FMDiffuse: GetFloats(in, material->Diffuse, 3); break;
-      case FMSpecular: GetFloats(in, material->Specular, 3); break;
-      case FMEmissive: GetFloats(in, material->Emissive, 3); break;
-      case FMShine: GetFloats(in, &material->Shine, 1); break;
-      case FMAlpha: GetFloats(in, &material->Alpha, 1); break;
-      default: SkipUnknown(in, BAD_MATERIAL); break;
-    }
-  }
-}
 
 // A material the table lets go of may already be used by a polygon: the
 // store keeps it.
 void KeepDisplaced(Material *&slot) {
   if (slot) AddMaterial(slot);
   slot = nullptr;
-}
-
-void ReadMaterials(ModelInput *in) {
-  for (Material *&slot : FileMaterial) KeepDisplaced(slot);
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    if (tag != FMat) {
-      SkipUnknown(in, BAD_MATERIAL);
-      continue;
-    }
-    int index = 0;
-    if (Compatibility < 302) {
-      if (!GetByte(in, &index)) break;
-    } else if (!GetInts(in, &index, 1)) {
-      break;
-    }
-    if (index < 0 || index > MaxMaterialIndex) {
-      SetError(BAD_MATERIAL_INDEX);
-      break;
-    }
-    Material *material = NewMaterial();
-    ReadMaterial(in, material);
-    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() && !FileMaterial.Grow(index + 100)) {
-      FreeMaterial(material);
-      SetError(BAD_MATERIAL_INDEX);
-      break;
-    }
-    KeepDisplaced(FileMaterial[index]);
-    FileMaterial[index] = material;
-    material->Used = 0;
-  }
 }
 
 void AddUsedMaterials() {
@@ -159,240 +87,6 @@ void AddUsedMaterials() {
   }
 }
 
-void ReadTextureDir(ModelInput *in) {
-  char directory[PathBufferSize];
-  GetString(in, directory, sizeof(directory));
-}
-
-void ReadTextureAttribute(ModelInput *in, float *value) {
-  if (Compatibility < 300) {
-    unsigned size;
-    if (!GetSize(in, &size)) return;
-  }
-  GetFloats(in, value, 1);
-}
-
-void ReadTextureRef(ModelInput *in, int withAttributes) {
-  int id;
-  char name[PathBufferSize];
-  if (!GetInts(in, &id, 1) || !GetString(in, name, sizeof(name))) return;
-  Texture *texture = nullptr;
-  char path[PathBufferSize];
-  if (!FindImageFile(name, path, sizeof(path))) {
-    TexturesMissing = 1;
-  } else if (id < 0) {
-    SetError(BAD_TEXTURE);
-  } else {
-    texture = AddTexture(path);
-    if (!texture)
-      TexturesMissing = 1;
-    else
-      texture->Id = id;
-  }
-  float minFilter = 0.0f, magFilter = 0.0f;
-  int fast = 0, clampX = 0, clampY = 0;
-  int tag;
-  while (withAttributes && GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FMinFilter: ReadTextureAttribute(in, &minFilter); break;
-      case FMagFilter: ReadTextureAttribute(in, &magFilter); break;
-      case FFastTex: {
-        if (Compatibility < 300) {
-          unsigned size;
-          if (!GetSize(in, &size)) break;
-        }
-        GetInts(in, &fast, 1);
-        break;
-      }
-      case FOldClamp: {
-        unsigned size;
-        if (GetSize(in, &size) && GetInts(in, &clampX, 1)) clampY = clampX;
-        break;
-      }
-      case FClampTexX: GetInts(in, &clampX, 1); break;
-      case FClampTexY: GetInts(in, &clampY, 1); break;
-      default: SkipUnknown(in, BAD_TEXTURE); break;
-    }
-  }
-  if (texture) {
-    texture->MinFilter = minFilter;
-    texture->MagFilter = magFilter;
-    texture->ClampX = clampX;
-    texture->ClampY = clampY;
-    texture->Fast = fast;
-  }
-}
-
-void ReadVertices(ModelInput *in) {
-  int count;
-  if (!GetInts(in, &count, 1)) return;
-  if (!CountFits(in, count, 12)) {
-    SetError(BAD_VERTEX);
-    return;
-  }
-  if (!VListBase.Grow(static_cast<unsigned>(count))) {
-    SetError(BAD_VERTEX);
-    return;
-  }
-  VListCount = 0;
-  for (int i = 0; i < count; i++) {
-    float xyz[3];
-    if (!GetFloats(in, xyz, 3)) return;
-    TwistFloat(xyz);
-    VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
-    VListCount = i + 1;
-  }
-}
-
-// `last` is the polygon's last corner so far (null before the first): the
-// ring grows at its end without walking it.
-void AppendCorner(Polygon *polygon, PolygonBead **last, Vertex *vertex, PolygonBead **bead) {
-  *bead = AddPolygonBead(*last ? &(*last)->Next : &polygon->FirstBead, vertex);
-  (*bead)->Owner = polygon;
-  *last = *bead;
-}
-
-void ReadVertex(ModelInput *in, Polygon *polygon, PolygonBead **last) {
-  PolygonBead *bead = nullptr;
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FVCoord: {
-        if (bead) {
-          SetError(BAD_VERTEX);
-          break;
-        }
-        double xyz[3];
-        if (!GetReals(in, xyz, 3)) break;
-        TwistReal(xyz);
-        AppendCorner(polygon, last, AddVertex(xyz[0], xyz[1], xyz[2]), &bead);
-        break;
-      }
-      case FVIndex: {
-        if (bead || VListCount == 0) SetError(BAD_VERTEX);
-        int index;
-        if (!GetInts(in, &index, 1)) break;
-        if (index < 0 || index >= VListCount)
-          SetError(BAD_VERTEX_INDEX);
-        else
-          AppendCorner(polygon, last, VListBase[index], &bead);
-        break;
-      }
-      case FVTexture: {
-        float uv[2];
-        if (!GetFloats(in, uv, 2)) break;
-        if (!bead) {
-          SetError(BAD_VERTEX);
-          break;
-        }
-        bead->TextureCoord[0] = uv[0];
-        bead->TextureCoord[1] = uv[1];
-        break;
-      }
-      case FVNormal: {
-        float normal[3];
-        if (!GetFloats(in, normal, 3)) break;
-        if (!bead) {
-          SetError(BAD_VERTEX);
-          break;
-        }
-        TwistFloat(normal);
-        memcpy(bead->Normal, normal, sizeof(normal));
-        break;
-      }
-      case FVColour: {
-        int ignored;
-        GetInts(in, &ignored, 1);
-        break;
-      }
-      default: SkipUnknown(in, BAD_VERTEX); break;
-    }
-  }
-}
-
-Material *FileMaterialAt(ModelInput *in) {
-  int index = 0;
-  if (Compatibility < 300) {
-    if (!GetByte(in, &index)) return nullptr;
-  } else if (!GetShort(in, &index)) {
-    return nullptr;
-  }
-  if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) {
-    SetError(BAD_MATERIAL_IN_POLY);
-    return nullptr;
-  }
-  FileMaterial[index]->Used = 1;
-  return FileMaterial[index];
-}
-
-void ReadPolygon(ModelInput *in, Polygon *parent, int depth) {
-  if (depth > MaxNesting) {
-    SetError(BAD_POLYGON);
-    return;
-  }
-  Polygon *polygon = AddPolygon(nullptr, parent);
-  polygon->CheckMark = -1;
-  PolygonBead *lastBead = nullptr;
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FPolygon: ReadPolygon(in, polygon, depth + 1); break;
-      case FPMaterial: {
-        Material *material = FileMaterialAt(in);
-        if (material) polygon->NormalMaterial = material;
-        break;
-      }
-      case FPTextureMat: {
-        Material *material = FileMaterialAt(in);
-        if (material) polygon->TextureMaterial = material;
-        break;
-      }
-      case FPLighting: {
-        int lighting;
-        if (!GetByte(in, &lighting)) break;
-        polygon->Lighting = static_cast<unsigned char>(lighting);
-        if (lighting >= 3) SetError(BAD_LIGHTING);
-        break;
-      }
-      case FPNormal:
-        if (GetFloats(in, polygon->Normal, 3)) TwistFloat(polygon->Normal);
-        break;
-      case FPTexture: GetInts(in, &polygon->CheckMark, 1); break;
-      case FPLightGroup: GetInts(in, &polygon->LightGroup, 1); break;
-      case FPFlags: {
-        int flags;
-        if (GetByte(in, &flags)) polygon->Flags = static_cast<unsigned char>(flags);
-        break;
-      }
-      case FVertex: ReadVertex(in, polygon, &lastBead); break;
-      default: SkipUnknown(in, BAD_POLYGON); break;
-    }
-  }
-}
-
-void ReadSubObject(ModelInput *in) {
-  char name[128];
-  if (!GetString(in, name, sizeof(name))) return;
-  AddSubObject(name);
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FSubObjectId: GetInts(in, &(*SelectedSubObject())->Id, 1); break;
-      case FPolygon: ReadPolygon(in, nullptr, 0); break;
-      case FVList: ReadVertices(in); break;
-      default: SkipUnknown(in, BAD_SUB_OBJECT); break;
-    }
-  }
-}
-
-void AddLodMember(SubObject *sub, LodBead **bead) {
-  if (!sub) {
-    SetError(SUB_OBJECT_NOT_FOUND);
-    return;
-  }
-  *bead = AddLodBead(sub, *bead);
-}
-
 // Records of a list by the key of `Less`, in a table sorted once and
 // searched in log time instead of the list walked for each look-up. Among
 // equal keys the first in the list is found. Records the key does not cover
@@ -401,7 +95,12 @@ void AddLodMember(SubObject *sub, LodBead **bead) {
 template <typename T>
 class ListIndex {
  public:
-  explicit ListIndex(T *first) : first_(first) {}
+  // Indexes the list from `first` afresh.
+  void Reset(T *first) {
+    first_ = first;
+    table_.Release();
+    built_ = failed_ = false;
+  }
 
   // The first record for which `Before` is false against the key and `Same`
   // is true, in the order `Less` sorts by.
@@ -442,7 +141,7 @@ class ListIndex {
     });
   }
 
-  T *first_;
+  T *first_ = nullptr;
   TrackedTable<Entry> table_;
   bool built_ = false, failed_ = false;
 };
@@ -460,41 +159,6 @@ SubObject *FindByName(ListIndex<SubObject> &index, const char *name) {
                     [name](SubObject *sub) { return strcmp(sub->Name, name) == 0; });
 }
 
-void ReadLod(ModelInput *in) {
-  char name[128];
-  if (!GetString(in, name, sizeof(name))) return;
-  AddLod(name);
-  // The sub-object list does not change while the level is read.
-  ListIndex<SubObject> byId((*CurrentObject())->FirstSubObject), byName((*CurrentObject())->FirstSubObject);
-  LodBead *bead = nullptr;
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FSwitchOut: {
-        float distance;
-        if (GetFloats(in, &distance, 1)) (*SelectedLod())->SwitchOut = std::fabs(distance);
-        break;
-      }
-      case FSubObjectId: {
-        int id;
-        if (GetInts(in, &id, 1)) AddLodMember(FindById(byId, id), &bead);
-        break;
-      }
-      case FSubObject: {
-        char subName[128];
-        if (GetString(in, subName, sizeof(subName))) AddLodMember(FindByName(byName, subName), &bead);
-        break;
-      }
-      case FBeadVisible: {
-        int visible;
-        if (GetInts(in, &visible, 1) && bead) bead->Visible = visible;
-        break;
-      }
-      default: SkipUnknown(in, BAD_LOD); break;
-    }
-  }
-}
-
 View *ViewForId(int id) {
   if (id >= 0 && id <= 5) return DefaultObject2D(id);
   if (id == ObjectDefault3DViewId) return DefaultObject3D();
@@ -506,210 +170,293 @@ View *ViewForId(int id) {
   return nullptr;
 }
 
-void ReadView(ModelInput *in) {
+// A polygon read with a texture id, and the id.
+struct PendingTexture {
+  Polygon *polygon;
   int id;
-  if (!GetInts(in, &id, 1)) return;
-  View view;
-  memset(&view, 0, sizeof(view));
-  int tag, value;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FViewThreeDee:
-        if (GetByte(in, &value)) view.threeDee = value;
-        break;
-      case FViewAxis:
-        // The byte 255 is the axis -1 of a view aligned to picked vertices.
-        if (GetByte(in, &value)) view.axis = (value == 255) ? -1 : value;
-        break;
-      case FViewViewMatrix: GetMatrix(in, view.viewMatrix); break;
-      case FViewProjectMatrix: GetMatrix(in, view.projectMatrix); break;
-      case FViewGridMatrix: GetMatrix(in, view.gridMatrix); break;
-      case FViewMagnification: GetReals(in, &view.magnification, 1); break;
-      case FViewCOG:
-        if (GetReals(in, view.cog, 3)) view.hasCOG = 1;
-        break;
-      default: SkipUnknown(in, BAD_VIEW); break;
-    }
-  }
-  if (PlexoError) return;
-  // The axis picks a view label and a default view: a 2D view must name one.
-  if (view.axis < -1 || view.axis > 5) {
-    if (!view.threeDee) {
-      SetError(BAD_VIEW);
-      return;
-    }
-    view.axis = -1;
-  }
-  view.defined = 1;
-  view.newProjection = 1;
-  View *target = ViewForId(id);
-  if (target) CopyView(target, &view);
-}
+};
 
-// Gives each polygon of the current object the texture its pending id names.
-// The object's polygons are all new and have no texture yet, so a store
-// without textures leaves nothing to do.
-void SussTextures() {
+// Gives each polygon read with a texture id the texture of that id, or none.
+// Only the polygons of the object being read are pending, and the others
+// have no texture yet, so a store without textures leaves nothing to do.
+void SussTextures(TrackedTable<PendingTexture> &pending) {
   TrackedTable<Texture *> byId;  // the store's textures in ascending id
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) byId.Push(texture);
   if (byId.Empty()) return;
   std::sort(byId.begin(), byId.begin() + byId.Count(),
             [](const Texture *a, const Texture *b) { return a->Id < b->Id; });
-  for (Polygon *polygon = (*CurrentObject())->FirstPolygon; polygon; polygon = polygon->Next) {
-    int id = polygon->CheckMark;
-    Texture **end = byId.begin() + byId.Count();
+  Texture **end = byId.begin() + byId.Count();
+  for (unsigned i = 0; i < pending.Count(); i++) {
+    int id = pending[i].id;
     Texture **found = std::lower_bound(byId.begin(), end, id, [](const Texture *t, int value) { return t->Id < value; });
-    polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
+    pending[i].polygon->Texture = (id >= 0 && found != end && (*found)->Id == id) ? *found : nullptr;
   }
 }
 
-void ReadObject(ModelInput *in) {
-  char name[PathBufferSize];
-  if (!GetString(in, name, sizeof(name))) return;
-  AddObject(name, 0, 0);
-  Object *object = *CurrentObject();
-  VListCount = 0;  // indices never reach the vertices of another object
-  int tag;
-  while (GetByte(in, &tag) && tag != BlockEnd) {
-    switch (tag) {
-      case FObjectId: GetInts(in, &object->Id, 1); break;
-      case FObjectAttributes: GetInts(in, &object->Attributes, 1); break;
-      case FGridIndex: GetInts(in, &object->GridIndex, 1); break;
-      case FGridSteps: GetInts(in, &object->GridSteps, 1); break;
-      case FVList: ReadVertices(in); break;
-      case FSubObject: ReadSubObject(in); break;
-      case FLod: ReadLod(in); break;
-      case FView: ReadView(in); break;
-      default: SkipUnknown(in, BAD_FILE); break;
-    }
-  }
-  if (PlexoError) return;
-  printf("Object: %s\n", name);
-  SussTextures();
-  DeleteDuplicateVertices();
-  SortObject();
-  object->SelectedLod = *FirstLod();
-  object->ConnectionsOK = 0;
-  MaterialsNeedDefining = 1;
-  CurrentLighting = Lit;
+void CopyMatrix(double *to, const float *from) {
+  for (int i = 0; i < 16; i++) to[i] = from[i];
 }
 
-void ReadTree(ModelInput *in, Branch *parent, int depth, ListIndex<Object> &objects) {
-  char name[PathBufferSize];
-  if (depth > MaxNesting) {
-    SetError(BAD_TREE);
-    return;
-  }
-  if (!GetString(in, name, sizeof(name))) return;
-  Branch *current = AddBranch(parent, 0);
-  current->Name = CopyOfString(name);
-  int tag;
-  while (GetByte(in, &tag)) {
-    switch (tag) {
-      case FScenePop: return;
-      case FScenePush: ReadTree(in, current, depth + 1, objects); break;
-      case FSceneBranch:
-        if (!GetString(in, name, sizeof(name))) {
-          SetError(BAD_TREE);
-          break;
-        }
-        current = AddBranch(current, 1);
-        current->Name = CopyOfString(name);
-        break;
-      case FSceneObject: {
-        int id;
-        if (!GetInts(in, &id, 1)) break;
-        Object *found = FindById(objects, id);
-        if (found)
-          current->Obj = found;
-        else
-          SetError(BAD_OBJECT);
-        break;
-      }
-      case FSceneMatrix: GetMatrix(in, current->Trans); break;
-      case FSceneVisible: GetInts(in, &current->Visible, 1); break;
-      case FSceneFolded: GetInts(in, &current->Folded, 1); break;
-      default: SkipUnknown(in, BAD_TREE); break;
-    }
-  }
-}
+// Makes the store's records from the items of a model file.
+class StoreBuilder : public modelformat::ModelBuilder {
+ public:
+  void SkippedUnknown() override { InformationLost = 1; }
 
-void ReadDataItem(ModelInput *in) {
-  int id;
-  unsigned size;
-  if (!GetByte(in, &id) || !GetSize(in, &size)) return;
-  int *intTarget = nullptr;
-  switch (id) {
-    case DCurrentObject: intTarget = &CurrentObjectId; break;
-    case DSceneGridIndex: intTarget = &SceneGridIndex; break;
-    case DSceneGridSteps: intTarget = &SceneGridSteps; break;
-    case DObjectIsolated: intTarget = &ObjectIsolated; break;
-    case DFileCreateId: intTarget = &FileCreateId; break;
-    case DFilePublicDomain: intTarget = &FilePublicDomain; break;
-    case DHideSubObjects: intTarget = &HideSubObjects; break;
-    case DHideScene: intTarget = &HideScene; break;
-    default: break;
+  void MaterialTableBegins() override {
+    for (Material *&slot : FileMaterial) KeepDisplaced(slot);
   }
-  bool viewports = id == DNoViewports;
-  bool text = id >= DFileTitle && id <= DFileComment4;
-  if (Mergeing || (!intTarget && !viewports && !text)) {
-    SkipData(in, size);
-    return;
-  }
-  if (text) {
-    // The text is the start of the item's payload up to its newline; the
-    // rest of an over-long payload is passed over.
-    char payload[FileInfoSize + 1] = {};
-    unsigned head = size < FileInfoSize ? size : FileInfoSize;
-    if (head > 0 && in->Take(reinterpret_cast<unsigned char *>(payload), head) != head) {
-      SetError(REACHED_END);
+
+  void MaterialRead(const MaterialItem &item) override {
+    Material *material = NewMaterial();
+    if (item.fields & MaterialItem::Name) RenameMaterial(material, item.name);
+    if (item.fields & MaterialItem::Ambient) memcpy(material->Ambient, item.ambient, sizeof(item.ambient));
+    if (item.fields & MaterialItem::Diffuse) memcpy(material->Diffuse, item.diffuse, sizeof(item.diffuse));
+    if (item.fields & MaterialItem::Specular) memcpy(material->Specular, item.specular, sizeof(item.specular));
+    if (item.fields & MaterialItem::Emissive) memcpy(material->Emissive, item.emissive, sizeof(item.emissive));
+    if (item.fields & MaterialItem::Shine) material->Shine = item.shine;
+    if (item.fields & MaterialItem::Alpha) material->Alpha = item.alpha;
+    unsigned index = static_cast<unsigned>(item.number);
+    if (index >= FileMaterial.Capacity() && !FileMaterial.Grow(index + 100)) {
+      FreeMaterial(material);
+      in->Fail(BAD_MATERIAL_INDEX);
       return;
     }
-    if (!SkipData(in, size - head)) return;
-    char *end = static_cast<char *>(memchr(payload, '\n', head));
-    if (end) *end = '\0';
-    CopyBounded(FileInfoText(id - DFileTitle), payload, FileInfoSize);
-    return;
+    KeepDisplaced(FileMaterial[index]);
+    FileMaterial[index] = material;
+    material->Used = 0;
   }
-  if (size < 4) {
-    SkipData(in, size);
-    return;
-  }
-  int value;
-  if (!GetInts(in, &value, 1) || !SkipData(in, size - 4)) return;
-  if (viewports) {
-    if ((value == 1 || value == 3) && value != NoViewports) ChangeNoViewports();
-    return;
-  }
-  *intTarget = value;
-}
 
-void PlexoRead(ModelInput *in) {
+  void TextureRead(const TextureItem &item) override {
+    Texture *texture = nullptr;
+    char path[PathBufferSize];
+    if (!FindImageFile(item.name, path, sizeof(path))) {
+      TexturesMissing = 1;
+    } else if (item.id < 0) {
+      in->Fail(BAD_TEXTURE);
+    } else {
+      texture = AddTexture(path);
+      if (!texture)
+        TexturesMissing = 1;
+      else
+        texture->Id = item.id;
+    }
+    if (texture) {
+      texture->MinFilter = item.minFilter;
+      texture->MagFilter = item.magFilter;
+      texture->ClampX = item.clampX;
+      texture->ClampY = item.clampY;
+      texture->Fast = item.fast;
+    }
+  }
+
+  void ViewRead(const ViewItem &item) override {
+    View view;
+    memset(&view, 0, sizeof(view));
+    view.threeDee = item.threeDee;
+    // The byte 255 is the axis -1 of a view aligned to picked vertices.
+    view.axis = item.axis == 255 ? -1 : item.axis;
+    CopyMatrix(view.viewMatrix, item.viewMatrix);
+    CopyMatrix(view.projectMatrix, item.projectMatrix);
+    CopyMatrix(view.gridMatrix, item.gridMatrix);
+    view.magnification = item.magnification;
+    view.hasCOG = item.hasCOG;
+    for (int i = 0; i < 3; i++) view.cog[i] = item.cog[i];
+    // The axis picks a view label and a default view: a 2D view must name one.
+    if (view.axis < -1 || view.axis > 5) {
+      if (!view.threeDee) {
+        in->Fail(BAD_VIEW);
+        return;
+      }
+      view.axis = -1;
+    }
+    view.defined = 1;
+    view.newProjection = 1;
+    View *target = ViewForId(item.id);
+    if (target) CopyView(target, &view);
+  }
+
+  void DataRead(int id, const unsigned char *payload, uint32_t size) override {
+    int *intTarget = nullptr;
+    switch (id) {
+      case DCurrentObject: intTarget = &CurrentObjectId; break;
+      case DSceneGridIndex: intTarget = &SceneGridIndex; break;
+      case DSceneGridSteps: intTarget = &SceneGridSteps; break;
+      case DObjectIsolated: intTarget = &ObjectIsolated; break;
+      case DFileCreateId: intTarget = &FileCreateId; break;
+      case DFilePublicDomain: intTarget = &FilePublicDomain; break;
+      case DHideSubObjects: intTarget = &HideSubObjects; break;
+      case DHideScene: intTarget = &HideScene; break;
+      default: break;
+    }
+    bool viewports = id == DNoViewports;
+    bool text = id >= DFileTitle && id <= DFileComment4;
+    if (Mergeing || (!intTarget && !viewports && !text)) return;
+    if (text) {
+      // The text is the start of the item's payload up to its newline.
+      char head[FileInfoSize + 1] = {};
+      unsigned length = size < FileInfoSize ? size : FileInfoSize;
+      memcpy(head, payload, length);
+      char *end = static_cast<char *>(memchr(head, '\n', length));
+      if (end) *end = '\0';
+      CopyBounded(FileInfoText(id - DFileTitle), head, FileInfoSize);
+      return;
+    }
+    if (size < 4) return;
+    int value = modelformat::WordAt(payload);
+    if (viewports) {
+      if ((value == 1 || value == 3) && value != NoViewports) ChangeNoViewports();
+      return;
+    }
+    *intTarget = value;
+  }
+
+  void ObjectBegins(const char *name) override {
+    pendingTextures_.Clear();
+    AddObject(name, 0, 0);
+    object_ = *CurrentObject();
+    CopyBounded(objectName_, name, sizeof(objectName_));
+  }
+  void ObjectId(int32_t id) override { object_->Id = id; }
+  void ObjectAttributes(int32_t attributes) override { object_->Attributes = attributes; }
+  void ObjectGridIndex(int32_t index) override { object_->GridIndex = index; }
+  void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
+  void ObjectEnds() override {
+    VListBase.Release();  // no corner of a later object refers to these
+    printf("Object: %s\n", objectName_);
+    SussTextures(pendingTextures_);
+    pendingTextures_.Release();
+    DeleteDuplicateVertices();
+    SortObject();
+    object_->SelectedLod = *FirstLod();
+    object_->ConnectionsOK = 0;
+    MaterialsNeedDefining = 1;
+    CurrentLighting = Lit;
+  }
+
+  void VertexListRead(const VertexList &list) override {
+    if (!VListBase.Grow(static_cast<unsigned>(list.Count()))) {
+      in->Fail(BAD_VERTEX);
+      return;
+    }
+    for (int i = 0; i < list.Count(); i++) {
+      float xyz[3];
+      list.At(i, xyz);
+      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+    }
+  }
+
+  void SubObjectBegins(const char *name) override { AddSubObject(name); }
+  void SubObjectId(int32_t id) override { (*SelectedSubObject())->Id = id; }
+
+  // The sub-object list does not change while a level is read.
+  void LodBegins(const char *name) override {
+    AddLod(name);
+    SubObject *first = (*CurrentObject())->FirstSubObject;
+    byId_.Reset(first);
+    byName_.Reset(first);
+    lodBead_ = nullptr;
+  }
+  void LodSwitchOut(float distance) override { (*SelectedLod())->SwitchOut = distance; }
+  bool LodMemberById(int32_t id) override { return AddLodMember(FindById(byId_, id)); }
+  bool LodMemberByName(const char *name) override { return AddLodMember(FindByName(byName_, name)); }
+  void LodMemberVisible(int32_t visible) override {
+    if (lodBead_) lodBead_->Visible = visible;
+  }
+  void LodEnds() override {
+    byId_.Reset(nullptr);
+    byName_.Reset(nullptr);
+  }
+
+  void *PolygonBegins(void *parent) override {
+    return AddPolygon(nullptr, static_cast<Polygon *>(parent));
+  }
+  bool PolygonMaterial(void *polygon, int index, bool forTexture) override {
+    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) return false;
+    Material *material = FileMaterial[index];
+    material->Used = 1;
+    if (forTexture)
+      static_cast<Polygon *>(polygon)->TextureMaterial = material;
+    else
+      static_cast<Polygon *>(polygon)->NormalMaterial = material;
+    return true;
+  }
+  void PolygonLighting(void *polygon, int lighting) override {
+    static_cast<Polygon *>(polygon)->Lighting = static_cast<unsigned char>(lighting);
+  }
+  void PolygonNormal(void *polygon, const float *normal) override {
+    memcpy(static_cast<Polygon *>(polygon)->Normal, normal, 3 * sizeof(float));
+  }
+  void PolygonTexture(void *polygon, int32_t id) override {
+    if (!pendingTextures_.Push(PendingTexture{static_cast<Polygon *>(polygon), id})) in->Fail(BAD_POLYGON);
+  }
+  void PolygonLightGroup(void *polygon, int32_t group) override { static_cast<Polygon *>(polygon)->LightGroup = group; }
+  void PolygonFlags(void *polygon, int flags) override {
+    static_cast<Polygon *>(polygon)->Flags = static_cast<unsigned char>(flags);
+  }
+
+  void *CornerAt(void *polygon, void *last, const float *xyz) override {
+    return AppendCorner(static_cast<Polygon *>(polygon), last, AddVertex(xyz[0], xyz[1], xyz[2]));
+  }
+  void *CornerOfList(void *polygon, void *last, int index, const VertexList &) override {
+    return AppendCorner(static_cast<Polygon *>(polygon), last, VListBase[index]);
+  }
+  void CornerTexture(void *corner, const float *uv) override {
+    memcpy(static_cast<PolygonBead *>(corner)->TextureCoord, uv, 2 * sizeof(float));
+  }
+  void CornerNormal(void *corner, const float *normal) override {
+    memcpy(static_cast<PolygonBead *>(corner)->Normal, normal, 3 * sizeof(float));
+  }
+
+  // The object list does not change while the tree is read.
+  void TreeBegins() override { objects_.Reset(*FirstObject()); }
+  void TreeEnds() override { objects_.Reset(nullptr); }
+  void *SceneRoot() override { return *Scene(); }
+  void *BranchBegins(void *base, int direction, const char *name) override {
+    Branch *branch = AddBranch(static_cast<Branch *>(base), direction);
+    branch->Name = CopyOfString(name);
+    return branch;
+  }
+  bool BranchObject(void *branch, int32_t id) override {
+    Object *found = FindById(objects_, id);
+    if (found) static_cast<Branch *>(branch)->Obj = found;
+    return found != nullptr;
+  }
+  void BranchMatrix(void *branch, const float *m) override { CopyMatrix(static_cast<Branch *>(branch)->Trans, m); }
+  void BranchVisible(void *branch, int32_t visible) override { static_cast<Branch *>(branch)->Visible = visible; }
+  void BranchFolded(void *branch, int32_t folded) override { static_cast<Branch *>(branch)->Folded = folded; }
+
+ private:
+  // `last` is the polygon's last corner so far (null before the first): the
+  // ring grows at its end without walking it.
+  static PolygonBead *AppendCorner(Polygon *polygon, void *last, Vertex *vertex) {
+    PolygonBead *previous = static_cast<PolygonBead *>(last);
+    PolygonBead *bead = AddPolygonBead(previous ? &previous->Next : &polygon->FirstBead, vertex);
+    bead->Owner = polygon;
+    return bead;
+  }
+  bool AddLodMember(SubObject *sub) {
+    if (!sub) return false;
+    lodBead_ = AddLodBead(sub, lodBead_);
+    return true;
+  }
+
+  Object *object_ = nullptr;
+  char objectName_[PathBufferSize];
+  TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
+  ListIndex<SubObject> byId_, byName_;
+  LodBead *lodBead_ = nullptr;
+  ListIndex<Object> objects_;
+};
+
+void PlexoRead(ModelDecoder &in) {
   ResetStorage();
   CurrentObjectId = -1;
-  VListCount = 0;
-  int tag;
-  while (GetByte(in, &tag)) {
-    switch (tag) {
-      case FMaterials: ReadMaterials(in); continue;
-      case FTextureDir: ReadTextureDir(in); continue;
-      case FTexture: ReadTextureRef(in, 0); continue;
-      case FTextureRef: ReadTextureRef(in, 1); continue;
-      case FObject: ReadObject(in); continue;
-      case FScenePush: {
-        // The object list does not change while the tree is read.
-        ListIndex<Object> objects(*FirstObject());
-        ReadTree(in, *Scene(), 0, objects);
-        continue;
-      }
-      case FData: ReadDataItem(in); continue;
-      case FView: ReadView(in); continue;
-      case BlockEnd: break;
-      default: SkipUnknown(in, BAD_THING); continue;
-    }
-    break;
+  StoreBuilder builder;
+  ReadModelItems(in, builder);
+  if (in.Failed()) {
+    SetError(in.Error());
+    return;
   }
-  if (PlexoError) return;
   AddUsedMaterials();
   if (Mergeing) {
     SortObjectList();
@@ -729,22 +476,47 @@ void PlexoRead(ModelInput *in) {
   SortObjectList();
 }
 
-FILE *GetReadyForRead(const char *path) {
-  SavedCurrentObject = CurrentFile->CurrentObject;
+// The old text form: its reader takes the file after the first line.
+void ReadOldText(const char *path) {
   FILE *f = fopen(path, "rb");
-  if (!f) {
-    SetError(FILE_NOT_FOUND);
-    return nullptr;
-  }
-  PlexoError = 0;
-  PlexoErrorType = 0;
-  struct stat status;
-  ReadFileSize = (fstat(fileno(f), &status) == 0 && S_ISREG(status.st_mode)) ? status.st_size : -1;
-  return f;
+  char line[200];
+  if (!f || !fgets(line, sizeof(line), f))
+    SetError(UNKNOWN_FILE);
+  else
+    ReadPlexo100(f);
+  if (f) fclose(f);
 }
 
-void FinishReading(FILE *f) {
-  if (f) fclose(f);
+// Reads the file whose bytes are `bytes`; the model in memory is kept when
+// nothing was read.
+void ReadModelFile(const char *path, modelformat::ModelBytes &bytes) {
+  modelformat::VersionLine line = modelformat::ReadVersionLine(bytes.Data(), bytes.Size());
+  // An empty file is no model: reading it must not count as success.
+  if (!line.recognised) {
+    SetError(UNKNOWN_FILE);
+    return;
+  }
+  Compatibility = line.hundredfold;
+  if (Compatibility == modelformat::TextVersion) {
+    ReadOldText(path);
+    return;
+  }
+  if (!modelformat::IsBinaryVersion(Compatibility)) {
+    SetError(BAD_REVISION);
+    return;
+  }
+  ModelDecoder in(bytes.Data(), bytes.Size(), Compatibility, &bytes);
+  in.Skip(line.length);
+  int type;
+  if (!in.Byte(&type))
+    SetError(in.Error());
+  else if (type == BinaryFile)
+    PlexoRead(in);
+  else
+    SetError(UNKNOWN_FILE);  // nothing was read: keep the model in memory
+}
+
+void FinishReading() {
   // Half-read materials that never reached the store.
   for (Material *&material : FileMaterial) {
     FreeMaterial(material);
@@ -781,38 +553,17 @@ void ShowTextureInfo(int ok) {
 int ReadPlexo(const char *path) {
   InformationLost = 0;
   TexturesMissing = 0;
-  FILE *f = GetReadyForRead(path);
-  if (f) {
-    char line[200];
-    if (!fgets(line, sizeof(line), f)) {
-      // An empty file is no model: reading it must not count as success.
-      SetError(UNKNOWN_FILE);
-    } else {
-      float version;
-      if (sscanf(line, "Compatibility: %f", &version) != 1) {
-        SetError(UNKNOWN_FILE);
-      } else {
-        float scaled = version * 100.0f;
-        Compatibility = (std::isfinite(scaled) && std::fabs(scaled) < 1e9f) ? static_cast<int>(scaled) : -1;
-        if (Compatibility == 100) {
-          ReadPlexo100(f);
-        } else if (Compatibility < 200 || Compatibility > 305) {
-          SetError(BAD_REVISION);
-        } else {
-          ModelInput in(f);
-          int type;
-          if (GetByte(&in, &type)) {
-            if (type == BinaryFile)
-              PlexoRead(&in);
-            else
-              SetError(UNKNOWN_FILE);  // nothing was read: keep the model in memory
-          }
-        }
-      }
-    }
+  SavedCurrentObject = CurrentFile->CurrentObject;
+  modelformat::ModelBytes bytes;
+  if (!bytes.Load(path)) {
+    SetError(FILE_NOT_FOUND);
+  } else {
+    PlexoError = 0;
+    PlexoErrorType = 0;
+    ReadModelFile(path, bytes);
     VListBase.Release();
   }
-  FinishReading(f);
+  FinishReading();
   if (!PlexoError && InformationLost)
     fprintf(stderr,
             "Plexo warning: Information lost!\a\n"

@@ -13,6 +13,7 @@
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/ModelFileIO.h"
+#include "store/format/ModelEncoder.h"
 #include "tools/CleanUp.h"
 #include "views/DisplaySettings.h"
 
@@ -28,53 +29,35 @@ bool NeedsStandInMaterial() {
   return false;
 }
 
-void WriteMaterialEntry(FILE *f, Material *material) {
-  PutByte(f, FMat);
-  PutInts(f, &material->Id, 1);
-  PutByte(f, FMName);
-  PutString(f, material->Name ? material->Name : "");
-  PutByte(f, FMAmbient);
-  PutFloats(f, material->Ambient, 3);
-  PutByte(f, FMDiffuse);
-  PutFloats(f, material->Diffuse, 3);
-  PutByte(f, FMSpecular);
-  PutFloats(f, material->Specular, 3);
-  PutByte(f, FMEmissive);
-  PutFloats(f, material->Emissive, 3);
-  PutByte(f, FMShine);
-  PutFloats(f, &material->Shine, 1);
-  PutByte(f, FMAlpha);
-  PutFloats(f, &material->Alpha, 1);
-  PutByte(f, BlockEnd);
+using modelformat::ModelEncoder;
+
+const char *OrEmpty(const char *text) { return text ? text : ""; }
+
+void WriteMaterialEntry(ModelEncoder &out, Material *material) {
+  modelformat::MaterialItem item;
+  item.number = material->Id;
+  memcpy(item.ambient, material->Ambient, sizeof(item.ambient));
+  memcpy(item.diffuse, material->Diffuse, sizeof(item.diffuse));
+  memcpy(item.specular, material->Specular, sizeof(item.specular));
+  memcpy(item.emissive, material->Emissive, sizeof(item.emissive));
+  item.shine = material->Shine;
+  item.alpha = material->Alpha;
+  out.Material(item, OrEmpty(material->Name));
 }
 
-void WriteMaterials(FILE *f) {
-  PutByte(f, FMaterials);
+void WriteMaterials(ModelEncoder &out) {
+  out.Byte(FMaterials);
   if (NeedsStandInMaterial()) {
     Material *standIn = NewMaterial();
-    WriteMaterialEntry(f, standIn);
+    WriteMaterialEntry(out, standIn);
     FreeMaterial(standIn);
   }
   int id = 0;
   for (Material *material = *FirstMaterial(); material; material = material->Next) {
     material->Id = id++;
-    WriteMaterialEntry(f, material);
+    WriteMaterialEntry(out, material);
   }
-  PutByte(f, BlockEnd);
-}
-
-void WriteDataString(FILE *f, int id, const char *text) {
-  PutByte(f, FData);
-  PutByte(f, id);
-  PutSize(f, static_cast<unsigned>(strlen(text) + 1));
-  PutString(f, text);
-}
-
-void WriteDataInt(FILE *f, int id, int value) {
-  PutByte(f, FData);
-  PutByte(f, id);
-  PutSize(f, 4);
-  PutInts(f, &value, 1);
+  out.End();
 }
 
 bool StartsWithFolder(const char *path, const char *folder) {
@@ -82,199 +65,149 @@ bool StartsWithFolder(const char *path, const char *folder) {
   return length > 0 && strncmp(path, folder, length) == 0;
 }
 
-void WriteTextures(FILE *f) {
-  PutByte(f, FTextureDir);
-  PutString(f, TextureDir);
-  WriteDataString(f, DOriginalFilePath, FilePath);
+void WriteTextures(ModelEncoder &out) {
+  out.TextureDir(TextureDir);
+  out.DataString(DOriginalFilePath, FilePath);
   int id = 0;
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) {
     texture->Id = id++;
-    PutByte(f, FTextureRef);
-    PutInts(f, &texture->Id, 1);
     char stored[PathBufferSize + 2];
-    StoredTextureName(texture->File ? texture->File : "", stored, sizeof(stored));
+    StoredTextureName(OrEmpty(texture->File), stored, sizeof(stored));
     fprintf(debug, "Wrote texture as:%s\n", stored);
-    PutString(f, stored);
-    PutByte(f, FMinFilter);
-    PutFloats(f, &texture->MinFilter, 1);
-    PutByte(f, FMagFilter);
-    PutFloats(f, &texture->MagFilter, 1);
-    PutByte(f, FFastTex);
-    PutInts(f, &texture->Fast, 1);
-    PutByte(f, FClampTexX);
-    PutInts(f, &texture->ClampX, 1);
-    PutByte(f, FClampTexY);
-    PutInts(f, &texture->ClampY, 1);
-    PutByte(f, BlockEnd);
+    modelformat::TextureItem item;
+    item.id = texture->Id;
+    item.minFilter = texture->MinFilter;
+    item.magFilter = texture->MagFilter;
+    item.fast = texture->Fast;
+    item.clampX = texture->ClampX;
+    item.clampY = texture->ClampY;
+    out.TextureRef(item, stored);
   }
 }
 
-void WriteView(FILE *f, int id, View *view) {
+void ToFloats(float *to, const double *from, int count) {
+  for (int i = 0; i < count; i++) to[i] = static_cast<float>(from[i]);
+}
+
+void WriteView(ModelEncoder &out, int id, View *view) {
   if (!view->defined) return;
-  PutByte(f, FView);
-  PutInts(f, &id, 1);
-  PutByte(f, FViewThreeDee);
-  PutByte(f, view->threeDee);
-  PutByte(f, FViewAxis);
-  PutByte(f, view->axis);
-  PutByte(f, FViewViewMatrix);
-  PutMatrix(f, view->viewMatrix);
-  PutByte(f, FViewProjectMatrix);
-  PutMatrix(f, view->projectMatrix);
-  PutByte(f, FViewGridMatrix);
-  PutMatrix(f, view->gridMatrix);
-  PutByte(f, FViewMagnification);
-  PutReals(f, &view->magnification, 1);
-  if (view->hasCOG) {
-    PutByte(f, FViewCOG);
-    PutReals(f, view->cog, 3);
-  }
-  PutByte(f, BlockEnd);
+  modelformat::ViewItem item;
+  item.id = id;
+  item.threeDee = view->threeDee;
+  item.axis = view->axis;
+  ToFloats(item.viewMatrix, view->viewMatrix, 16);
+  ToFloats(item.projectMatrix, view->projectMatrix, 16);
+  ToFloats(item.gridMatrix, view->gridMatrix, 16);
+  item.magnification = static_cast<float>(view->magnification);
+  item.hasCOG = view->hasCOG != 0;
+  ToFloats(item.cog, view->cog, 3);
+  out.View(item);
 }
 
-void WriteVertices(FILE *f) {
+void WriteVertices(ModelEncoder &out) {
   int count = 0;
   for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next) vertex->Work = count++;
-  PutByte(f, FVList);
-  PutInts(f, &count, 1);
-  for (Vertex *vertex = *FirstVertex(); vertex && !PlexoError; vertex = vertex->Next)
-    PutReals(f, vertex->Coordinate, 3);
+  out.VertexListBegins(count);
+  for (Vertex *vertex = *FirstVertex(); vertex && !out.Failed(); vertex = vertex->Next) {
+    float xyz[3];
+    ToFloats(xyz, vertex->Coordinate, 3);
+    out.Vertex(xyz);
+  }
 }
 
 int MaterialId(Material *material) { return material ? material->Id : 0; }
 
-void WritePolygon(FILE *f, Polygon *polygon) {
+void WritePolygon(ModelEncoder &out, Polygon *polygon) {
   if (polygon->Parent)
     polygon->Flags |= 2;
   else
     polygon->Flags &= ~2;
-  PutByte(f, FPolygon);
-  PutByte(f, FPMaterial);
-  PutShort(f, MaterialId(polygon->NormalMaterial));
-  PutByte(f, FPLighting);
-  PutByte(f, polygon->Lighting);
-  if (polygon->Lighting == Lit) {
-    PutByte(f, FPNormal);
-    PutFloats(f, polygon->Normal, 3);
-  }
+  modelformat::PolygonHeader header;
+  header.material = MaterialId(polygon->NormalMaterial);
+  header.lighting = polygon->Lighting;
+  if (polygon->Lighting == Lit) header.normal = polygon->Normal;
   if (polygon->Texture) {
-    PutByte(f, FPTexture);
-    PutInts(f, &polygon->Texture->Id, 1);
-    PutByte(f, FPTextureMat);
-    PutShort(f, MaterialId(polygon->TextureMaterial));
+    header.textured = true;
+    header.texture = polygon->Texture->Id;
+    header.textureMaterial = MaterialId(polygon->TextureMaterial);
   }
-  if (polygon->LightGroup != 0) {
-    PutByte(f, FPLightGroup);
-    PutInts(f, &polygon->LightGroup, 1);
-  }
-  if (polygon->Flags != 0) {
-    PutByte(f, FPFlags);
-    PutByte(f, polygon->Flags);
-  }
-  for (PolygonBead *bead = polygon->FirstBead; bead && !PlexoError; bead = bead->Next) {
-    PutByte(f, FVertex);
-    PutByte(f, FVIndex);
-    PutInts(f, &bead->Vertex->Work, 1);
-    if (polygon->Lighting == Smooth) {
-      PutByte(f, FVNormal);
-      PutFloats(f, bead->Normal, 3);
-    }
-    if (polygon->Texture) {
-      PutByte(f, FVTexture);
-      PutFloats(f, bead->TextureCoord, 2);
-    }
-    PutByte(f, BlockEnd);
-  }
-  for (Polygon *child = polygon->FirstChild; child && !PlexoError; child = child->NextInOwner)
-    WritePolygon(f, child);
-  PutByte(f, BlockEnd);
+  header.lightGroup = polygon->LightGroup;
+  header.flags = polygon->Flags;
+  out.PolygonBegins(header);
+  for (PolygonBead *bead = polygon->FirstBead; bead && !out.Failed(); bead = bead->Next)
+    out.CornerOfList(bead->Vertex->Work, polygon->Lighting == Smooth ? bead->Normal : nullptr,
+                     polygon->Texture ? bead->TextureCoord : nullptr);
+  for (Polygon *child = polygon->FirstChild; child && !out.Failed(); child = child->NextInOwner)
+    WritePolygon(out, child);
+  out.End();
 }
 
-void WriteSubObject(FILE *f, SubObject *sub) {
-  PutByte(f, FSubObject);
-  PutString(f, sub->Name ? sub->Name : "");
-  PutByte(f, FSubObjectId);
-  PutInts(f, &sub->Id, 1);
-  for (Polygon *polygon = sub->FirstPolygon; polygon && !PlexoError; polygon = polygon->NextInOwner)
-    WritePolygon(f, polygon);
-  PutByte(f, BlockEnd);
+void WriteSubObject(ModelEncoder &out, SubObject *sub) {
+  out.SubObjectBegins(OrEmpty(sub->Name), sub->Id);
+  for (Polygon *polygon = sub->FirstPolygon; polygon && !out.Failed(); polygon = polygon->NextInOwner)
+    WritePolygon(out, polygon);
+  out.End();
 }
 
-void WriteLod(FILE *f, Lod *lod) {
-  PutByte(f, FLod);
-  PutString(f, lod->Name ? lod->Name : "");
-  PutByte(f, FSwitchOut);
-  float switchOut = static_cast<float>(lod->SwitchOut);
-  PutFloats(f, &switchOut, 1);
+void WriteLod(ModelEncoder &out, Lod *lod) {
+  out.LodBegins(OrEmpty(lod->Name), static_cast<float>(lod->SwitchOut));
   for (LodBead *bead = lod->FirstBead; bead; bead = bead->Next) {
-    PutByte(f, FSubObjectId);
-    int id = bead->SubObject ? bead->SubObject->Id : 0;
-    PutInts(f, &id, 1);
-    PutByte(f, FBeadVisible);
-    PutInts(f, &bead->Visible, 1);
+    out.LodMember(bead->SubObject ? bead->SubObject->Id : 0);
+    out.LodMemberVisible(bead->Visible);
   }
-  PutByte(f, BlockEnd);
+  out.End();
 }
 
-void WriteObject(FILE *f) {
+void WriteObject(ModelEncoder &out) {
   CleanUpObject();
   Object *object = *CurrentObject();
-  PutByte(f, FObject);
-  PutString(f, object->Name ? object->Name : "");
-  PutByte(f, FObjectId);
-  PutInts(f, &object->Id, 1);
-  PutByte(f, FObjectAttributes);
-  PutInts(f, &object->Attributes, 1);
-  WriteView(f, ObjectDefault3DViewId, &object->Default3D);
-  for (int i = 0; i < 6; i++) WriteView(f, i, &object->Default2D[i]);
-  for (int i = 0; i < 3; i++) WriteView(f, ObjectViewportViewId + i, &object->Views[i]);
-  PutByte(f, FGridIndex);
-  PutInts(f, &object->GridIndex, 1);
-  PutByte(f, FGridSteps);
-  PutInts(f, &object->GridSteps, 1);
-  WriteVertices(f);
+  out.ObjectBegins(OrEmpty(object->Name), object->Id, object->Attributes);
+  WriteView(out, ObjectDefault3DViewId, &object->Default3D);
+  for (int i = 0; i < 6; i++) WriteView(out, i, &object->Default2D[i]);
+  for (int i = 0; i < 3; i++) WriteView(out, ObjectViewportViewId + i, &object->Views[i]);
+  out.Byte(FGridIndex);
+  out.Int(object->GridIndex);
+  out.Byte(FGridSteps);
+  out.Int(object->GridSteps);
+  WriteVertices(out);
   int id = 0;
-  for (SubObject *sub = *FirstSubObject(); sub && !PlexoError; sub = sub->Next) {
+  for (SubObject *sub = *FirstSubObject(); sub && !out.Failed(); sub = sub->Next) {
     sub->Id = id++;
-    WriteSubObject(f, sub);
+    WriteSubObject(out, sub);
   }
-  for (Lod *lod = *FirstLod(); lod; lod = lod->Next) WriteLod(f, lod);
-  PutByte(f, BlockEnd);
+  for (Lod *lod = *FirstLod(); lod; lod = lod->Next) WriteLod(out, lod);
+  out.End();
 }
 
-void WriteTree(FILE *f, Branch *branch) {
-  for (; branch && !PlexoError; branch = branch->Down) {
-    PutString(f, branch->Name ? branch->Name : "Unnamed");
-    PutByte(f, FSceneVisible);
-    PutInts(f, &branch->Visible, 1);
-    PutByte(f, FSceneFolded);
-    PutInts(f, &branch->Folded, 1);
+void WriteTree(ModelEncoder &out, Branch *branch) {
+  for (; branch && !out.Failed(); branch = branch->Down) {
+    out.BranchName(branch->Name ? branch->Name : "Unnamed");
+    out.BranchState(branch->Visible, branch->Folded);
     if (branch->Across) {
-      PutByte(f, FScenePush);
-      WriteTree(f, branch->Across);
-      PutByte(f, FScenePop);
+      out.Push();
+      WriteTree(out, branch->Across);
+      out.Pop();
     }
     if (branch->Obj) {
-      PutByte(f, FSceneObject);
-      PutInts(f, &branch->Obj->Id, 1);
-      PutByte(f, FSceneMatrix);
-      PutMatrix(f, branch->Trans);
+      float m[16];
+      ToFloats(m, branch->Trans, 16);
+      out.BranchObject(branch->Obj->Id, m);
     }
-    if (branch->Down) PutByte(f, FSceneBranch);
+    if (branch->Down) out.NextBranch();
   }
 }
 
-void WriteDataItems(FILE *f) {
-  WriteDataInt(f, DCurrentObject, (*CurrentObject())->Id);
-  WriteDataInt(f, DSceneGridIndex, SceneGridIndex);
-  WriteDataInt(f, DSceneGridSteps, SceneGridSteps);
-  WriteDataInt(f, DNoViewports, NoViewports);
-  WriteDataInt(f, DHideSubObjects, HideSubObjects);
-  WriteDataInt(f, DHideScene, HideScene);
-  WriteDataInt(f, DFileCreateId, FileCreateId);
-  WriteDataInt(f, DFilePublicDomain, FilePublicDomain);
-  for (int i = 0; i < 8; i++) WriteDataString(f, DFileTitle + i, FileInfoText(i));
-  WriteDataInt(f, DObjectIsolated, ObjectIsolated);
+void WriteDataItems(ModelEncoder &out) {
+  out.DataInt(DCurrentObject, (*CurrentObject())->Id);
+  out.DataInt(DSceneGridIndex, SceneGridIndex);
+  out.DataInt(DSceneGridSteps, SceneGridSteps);
+  out.DataInt(DNoViewports, NoViewports);
+  out.DataInt(DHideSubObjects, HideSubObjects);
+  out.DataInt(DHideScene, HideScene);
+  out.DataInt(DFileCreateId, FileCreateId);
+  out.DataInt(DFilePublicDomain, FilePublicDomain);
+  for (int i = 0; i < 8; i++) out.DataString(DFileTitle + i, FileInfoText(i));
+  out.DataInt(DObjectIsolated, ObjectIsolated);
 }
 
 }  // namespace
@@ -305,32 +238,31 @@ int WritePlexo(const char *path) {
     TellUserS(text);
     return 0;
   }
-  static char buffer[1 << 16];
-  setvbuf(f, buffer, _IOFBF, sizeof(buffer));
   PlexoError = 0;
   PlexoErrorType = 0;
-  if (fputs("Compatibility: 3.05\n", f) == EOF) SetError(-1);
-  PutByte(f, BinaryFile);
-  WriteMaterials(f);
-  WriteTextures(f);
+  ModelEncoder out(f);
+  out.Header("3.05");
+  WriteMaterials(out);
+  WriteTextures(out);
   int id = 0;
-  for (Object *object = *FirstObject(); object && !PlexoError; object = object->Next) {
+  for (Object *object = *FirstObject(); object && !out.Failed(); object = object->Next) {
     CurrentFile->CurrentObject = object;
     object->Id = id++;
-    WriteObject(f);
+    WriteObject(out);
   }
   Branch *root = *Scene();
   if (root->Across) {
-    PutByte(f, FScenePush);
-    WriteTree(f, root->Across);
-    PutByte(f, FScenePop);
+    out.Push();
+    WriteTree(out, root->Across);
+    out.Pop();
   }
   CurrentFile->CurrentObject = remembered;
-  WriteView(f, SceneDefault3DViewId, &DefaultScene3D);
-  for (int i = 0; i < 6; i++) WriteView(f, SceneDefault2DViewId + i, &DefaultScene2D[i]);
-  for (int i = 0; i < 3; i++) WriteView(f, SceneViewportViewId + i, &SceneView[i]);
-  WriteDataItems(f);
-  PutByte(f, BlockEnd);
+  WriteView(out, SceneDefault3DViewId, &DefaultScene3D);
+  for (int i = 0; i < 6; i++) WriteView(out, SceneDefault2DViewId + i, &DefaultScene2D[i]);
+  for (int i = 0; i < 3; i++) WriteView(out, SceneViewportViewId + i, &SceneView[i]);
+  WriteDataItems(out);
+  out.End();
+  if (!out.Flush()) SetError(-1);
   if (fclose(f) != 0 && !PlexoError) SetError(-1);
   return PlexoError ? 0 : 1;
 }

@@ -21,6 +21,12 @@ namespace {
 // The vertices and materials of the file by their position in their section.
 TrackedTable<Vertex *> OldVertices;
 TrackedTable<Material *> OldMaterials;
+// Each polygon read with the position of its material in the section.
+struct PolygonMaterial {
+  Polygon *polygon;
+  int index;
+};
+TrackedTable<PolygonMaterial> OldPolygonMaterials;
 
 // Every count must fit what is left of the file: one short line per entry.
 bool PlausibleCount(FILE *f, int count) {
@@ -91,7 +97,10 @@ void ReadAsciiPolygons(FILE *f) {
     }
     (void)fscanf(f, "\n");
     Polygon *polygon = AddPolygon(beads, nullptr);
-    polygon->CheckMark = material;
+    if (polygon && !OldPolygonMaterials.Push(PolygonMaterial{polygon, material})) {
+      SetError(BAD_FILE);
+      return;
+    }
   }
 }
 
@@ -119,9 +128,9 @@ void ReadAsciiMaterials(FILE *f) {
       break;
   }
   *CurrentMaterial() = *FirstMaterial();
-  for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next) {
-    int index = polygon->CheckMark;
-    polygon->NormalMaterial =
+  for (unsigned i = 0; i < OldPolygonMaterials.Count(); i++) {
+    int index = OldPolygonMaterials[i].index;
+    OldPolygonMaterials[i].polygon->NormalMaterial =
         (index >= 0 && static_cast<unsigned>(index) < OldMaterials.Capacity()) ? OldMaterials[index] : nullptr;
   }
 }
@@ -134,6 +143,7 @@ void ReadPlexo100(FILE *f) {
   Object *object = *CurrentObject();
   OldVertices.Release();
   OldMaterials.Release();
+  OldPolygonMaterials.Release();
   while (!PlexoError && ReadLineFromFile(f)) {
     if (strncmp(FileData, "Ver", 3) == 0)
       ReadAsciiVertices(f);
@@ -144,6 +154,7 @@ void ReadPlexo100(FILE *f) {
   }
   OldVertices.Release();
   OldMaterials.Release();
+  OldPolygonMaterials.Release();
   if (PlexoError) return;
   DeleteDuplicateVertices();
   SortObject();

@@ -52,7 +52,6 @@ struct Polygon {
   struct Texture *Texture;
   int Selected;
   int Flag;
-  int CheckMark;  // scratch int of the readers: a pending texture id or material index
   Material *NormalMaterial;
   Material *TextureMaterial;
   unsigned char Lighting;  // 0 unlit, 1 lit, 2 smooth

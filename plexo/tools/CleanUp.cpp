@@ -113,7 +113,8 @@ namespace {
 // kept there: one for the unused vertices and one for the used ones, so an
 // unused vertex is never merged into a used one. The table itself holds only
 // small slots (an entry number and more bits of the hash), so that it stays
-// in the cache; the positions and keepers are entries appended in order.
+// in the cache; the keepers are entries appended in order, and a position is
+// compared at its keeper.
 class KeeperTable {
  public:
   explicit KeeperTable(unsigned count) {
@@ -152,7 +153,6 @@ class KeeperTable {
       Slot &slot = slots_[i];
       if (slot.entry == 0) {
         Entry &entry = entries_[entryCount_++];
-        entry.point = point;
         entry.used = used ? vertex : nullptr;
         entry.unused = used ? nullptr : vertex;
         slot.entry = entryCount_;
@@ -161,7 +161,7 @@ class KeeperTable {
       }
       if (slot.check != check) continue;
       Entry &entry = entries_[slot.entry - 1];
-      if (!SamePoint(entry.point, point)) continue;
+      if (!SamePoint(SingleOf(entry.used ? entry.used : entry.unused), point)) continue;
       Vertex *&keeper = used ? entry.used : entry.unused;
       if (!keeper) keeper = vertex;
       return keeper;
@@ -173,8 +173,8 @@ class KeeperTable {
     uint32_t entry;  // entry number + 1; 0 for an empty slot
     uint32_t check;  // the high half of the hash
   };
+  // The position is the keepers' own: an entry holds no copy of it.
   struct Entry {
-    SinglePoint point;
     Vertex *used;
     Vertex *unused;
   };

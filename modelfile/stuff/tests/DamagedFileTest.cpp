@@ -133,6 +133,31 @@ TEST_F(DamagedFile, AHugeTextureNumberGivesNoTexture) {
   EXPECT_EQ(CurrentPlexoFile->FirstObject->FirstSubObject->FirstPolygon->Texture, nullptr);
 }
 
+// The library reads a few items its own way, not the modeller's: a vertex
+// list stays in force for later objects, the x clamp sets both clamps, and
+// a material number beyond what polygons can name is kept.
+TEST_F(DamagedFile, TheLibrarysOwnReadingRules) {
+  writeImageFile(dir.file("img.rgb"));
+  Bytes b = Header();
+  b.byte(FMaterials).byte(FMat).intBE(70000).byte(FMName).string("far").byte(0).byte(0);
+  b.byte(FTextureRef).intBE(0).string("./img.rgb").byte(FClampTexX).intBE(1).byte(0);
+  b.byte(FObject).string("a").byte(FVList).intBE(3);
+  for (int i = 0; i < 3; ++i) b.floats({float(i + 1), 0, 0});
+  b.byte(0);
+  b.byte(FObject).string("b").byte(FSubObject).string("s").byte(FPolygon);
+  b.text(Corner(0) + Corner(1) + Corner(2)).byte(0).byte(0).byte(0).byte(0);
+  ASSERT_TRUE(Read(b.data())) << PlexoErrorList[PlexoErrorType];
+  MPolygonPtr p = CurrentPlexoFile->FirstObject->Next->FirstSubObject->FirstPolygon;
+  ASSERT_NE(p, nullptr);
+  EXPECT_EQ(p->FirstBead->Next->Next->Coordinate[0], 3);
+  ASSERT_NE(CurrentPlexoFile->FirstTexture, nullptr);
+  EXPECT_EQ(CurrentPlexoFile->FirstTexture->ClampX, 1);
+  EXPECT_EQ(CurrentPlexoFile->FirstTexture->ClampY, 1);
+  bool far = false;
+  for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next) far = far || std::string(m->Name) == "far";
+  EXPECT_TRUE(far);
+}
+
 // A well-formed file with every kind of item, as the writer makes it.
 std::string ValidFile(const tvtest::ScratchDir& dir) {
   NewPlexoFile();

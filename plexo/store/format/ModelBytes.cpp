@@ -1,0 +1,53 @@
+#include "ModelBytes.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace modelformat {
+
+ModelBytes::~ModelBytes() {
+  if (mapping_) munmap(mapping_, size_);
+}
+
+bool ModelBytes::Load(const char *path) {
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
+    void *mapping = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+    if (mapping != MAP_FAILED) {
+      madvise(mapping, static_cast<size_t>(status.st_size), MADV_SEQUENTIAL);
+      mapping_ = mapping;
+      data_ = static_cast<const unsigned char *>(mapping);
+      size_ = static_cast<size_t>(status.st_size);
+      close(fd);
+      return true;
+    }
+  }
+  unsigned char block[1 << 16];
+  for (;;) {
+    ssize_t got = read(fd, block, sizeof(block));
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) break;
+    copy_.insert(copy_.end(), block, block + got);
+  }
+  close(fd);
+  data_ = copy_.data();
+  size_ = copy_.size();
+  return true;
+}
+
+void ModelBytes::Forget(size_t offset) {
+  if (!mapping_) return;
+  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  // From the start each time: pages read again since (a vertex list still
+  // in use) go too.
+  size_t end = offset / page * page;
+  if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
+}
+
+}  // namespace modelformat

@@ -1,0 +1,34 @@
+// A whole model file in memory: mapped when it is a regular file, else read
+// to its end (a pipe). Pages already decoded can be given back so that a
+// large file does not stay resident beside the model built from it.
+#pragma once
+
+#include <cstddef>
+#include <vector>
+
+namespace modelformat {
+
+class ModelBytes {
+ public:
+  ModelBytes() = default;
+  ~ModelBytes();
+  ModelBytes(const ModelBytes &) = delete;
+  ModelBytes &operator=(const ModelBytes &) = delete;
+
+  // False when the file cannot be opened. A file that cannot be read reads
+  // as empty.
+  bool Load(const char *path);
+  const unsigned char *Data() const { return data_; }
+  size_t Size() const { return size_; }
+  // Lets the system drop the mapped pages before `offset`; they read the
+  // same again if touched.
+  void Forget(size_t offset);
+
+ private:
+  const unsigned char *data_ = nullptr;
+  size_t size_ = 0;
+  void *mapping_ = nullptr;
+  std::vector<unsigned char> copy_;
+};
+
+}  // namespace modelformat
