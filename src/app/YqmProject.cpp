@@ -12,11 +12,13 @@
 
 #include "YqcCommands.h"
 #include "YqcProjectWindows.h"
+#include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquScratch.h"
@@ -328,7 +330,8 @@ int YqmProject::name(const char* newName) {
   hasName = hadName;
   close();
   setPathName(path, isSceneFile);
-  // Waiting for the render options tool: it takes the new project here.
+  if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
+    ((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))->activateNewProject();
   hasName = 1;
   save();
   info("Saved Project: ", pathName.c_str(), "\n");
@@ -337,11 +340,16 @@ int YqmProject::name(const char* newName) {
 
 // ---- removing and copying -----------------------------------------------------
 
-int YqmProject::canRemoveProject(const char* path, int) {
+int YqmProject::canRemoveProject(const char* path, int ask) {
   if (!path || !endsWith(path, ".tarvo")) return 1;
-  // Waiting for the render options tool: a render still running in the
-  // project's tmp folder blocks its removal here.
-  return 1;
+  YqmToolMgr* tools = YQM_MAIN.toolMgr;
+  std::string scratch = std::string(path) + "/tmp";
+  if (!tools || !((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))
+                     ->renderRunning(scratch.c_str()))
+    return 1;
+  return ask && YqmError::userYesNo("Some rendering processes are still running for this project.",
+                                    "Removing the project without saving may disrupt the "
+                                    "rendering. Still remove?");
 }
 
 int YqmProject::remove(const char* path, int showErrors) {

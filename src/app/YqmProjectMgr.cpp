@@ -140,10 +140,7 @@ void YqmProjectMgr::buildSceneRoot() {
   sceneRoot = new SoSeparator;
   sceneRoot->setName(kSceneRootName);
   SoSwitch* controller = namedSwitch("Tarvo_Controller", SO_SWITCH_ALL);
-  YqnControllerKit* controllerKit = new YqnControllerKit;
-  controller->addChild(controllerKit);
-  if (YQM_MAIN.toolMgr)
-    ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))->setCtrlKit(controllerKit);
+  controller->addChild(new YqnControllerKit);
   sceneRoot->addChild(controller);
   viewerSwitch = namedSwitch("Tarvo_Viewer", SO_SWITCH_NONE);
   viewerSwitch->addChild(namedInfo("Title"));
@@ -171,6 +168,11 @@ int YqmProjectMgr::takeSceneRoot(SoNode* scene) {
   if (root->getNumChildren() < 6) return 0;
   for (int i = 0; i < root->getNumChildren(); i++)
     if (!root->getChild(i)->isOfType(SoSwitch::getClassTypeId())) return 0;
+  // A scene without its animation controller gets a new one.
+  SoSwitch* controller = (SoSwitch*)root->getChild(0);
+  if (controller->getNumChildren() == 0 ||
+      !controller->getChild(0)->isOfType(YqnControllerKit::getClassTypeId()))
+    controller->insertChild(new YqnControllerKit, 0);
   SoSwitch* photoreal = (SoSwitch*)root->getChild(4);
   SoNode* kit = photoreal->getNumChildren() > 0
                     ? photoreal->getChild(photoreal->getNumChildren() - 1) : nullptr;
@@ -253,8 +255,10 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (failed) project->sceneUnreadable = 1;
   if (!readScene) buildSceneRoot();
   selection->addChild(sceneRoot);
-  // Waiting for the controller and environment tools: they take the
-  // project's controller kit and environment here.
+  if (YQM_MAIN.toolMgr)
+    ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))
+        ->setCtrlKit((YqnControllerKit*)((SoSwitch*)sceneRoot->getChild(0))->getChild(0));
+  // Waiting for the environment tool: it takes the project's environment here.
   for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
     addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1);
   // Objects are packed and cached before change tracking starts, so that

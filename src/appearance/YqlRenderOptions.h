@@ -44,6 +44,9 @@ class YqlRenderOptions : public YqmTool {
   // A project was created or opened: its image folder (until the user sets
   // one) and the images of renders it left unfinished.
   void activateNewProject();
+  // Whether a render still works in the folder: renders are not followed
+  // by folder, so this answers 0.
+  int renderRunning(const char*) { return 0; }
 
   // The open project's render settings, or none.
   static YqnPhotorealInfoKit* kit();

@@ -441,12 +441,6 @@ void YqnNormTexKit::computeTexSpherical(YqnTarvoKit* object) {
   texRotated(object, ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point, 1);
 }
 
-// Waiting for the spline surfaces: the parametric mapping reads the
-// tessellation grid of a spline-surface object (its pieces' face ranges and
-// row lengths); until those objects exist no object takes this mapping and
-// the texture coordinates are left as they are.
-void YqnNormTexKit::computeTexParametric(YqnTarvoKit*) {}
-
 void YqnNormTexKit::computeTexMirror(YqnTarvoKit* object) {
   int mirrorU = isMirrorU.getValue(), mirrorV = isMirrorV.getValue();
   if (!mirrorU && !mirrorV) return;

@@ -425,6 +425,17 @@ TEST_F(Tools, TheControllerToolDrivesTheScenesControllerKit) {
   EXPECT_EQ(kit->getPlayState(), 0);
   EXPECT_EQ(controller->active, 0);
   EXPECT_FLOAT_EQ(YqkController::getRamp(YqkController::getViewX(0.6f)), 0.6f);
+
+  // A project read back from its file hands its own controller kit over.
+  kit->setTime(1, 20.0f);
+  ASSERT_EQ(manager->saveSceneFile(nullptr, 0, 0, 0), 1);
+  manager->restoreLastSave();
+  inScene = YqnUtil::getChildByType(manager->getSceneRoot(), SoSwitch::getClassTypeId(), 0);
+  ASSERT_NE(inScene, nullptr);
+  ASSERT_NE(controller->ctrlKit, nullptr);
+  EXPECT_NE(controller->ctrlKit, kit);
+  EXPECT_EQ(((SoSwitch*)inScene)->getChild(0), controller->ctrlKit);
+  EXPECT_FLOAT_EQ(controller->ctrlKit->duration.getValue(), 20.0f);
 }
 
 // A time line is found by the object's name while the view is not built.

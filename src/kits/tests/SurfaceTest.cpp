@@ -3,11 +3,15 @@
 #include <gtest/gtest.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
 
 #include <cmath>
 #include <set>
 
 #include "KitInit.h"
+#include "YqnNormTexKit.h"
+#include "YqnRenderKit.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineSurfCatRomKit.h"
 #include "YqnSplineSurfSetKit.h"
@@ -190,6 +194,49 @@ TEST_F(Surface, PatchesMakeTheirSplinesAndSurviveFiles) {
   EXPECT_EQ(spline->getTypeId(), YqnSplineKit::getClassTypeId());
   spline->unref();
   plain->unref();
+}
+
+// Each grid vertex gets its own texture coordinate: u from 0 to 1 along a
+// row, v from 1 down to 0 along a column, by accumulated edge length; the
+// seam of a closed tube gets u = 1 although it shares the coordinates.
+TEST_F(Surface, ParametricTexturesSpreadEachPieceOverTheImage) {
+  YqnSplineSurfSetKit* set = tube(5, 3, 2);
+  ((YqnRenderKit*)set->getPart("render", TRUE))->getTexture(0)->filename = "wood.rgb";
+  set->tessellate(nullptr);
+  EXPECT_EQ(((YqnNormTexKit*)set->getPart("normTex", TRUE))->texCoordType.getValue(),
+            YqnNormTexKit::PARAMETRIC);
+  SoIndexedTriangleStripSet* shape = (SoIndexedTriangleStripSet*)set->getPart("shape", TRUE);
+  SoMFVec2f& t = ((SoTextureCoordinate2*)set->getPart("textureCoordinate2", FALSE))->point;
+  SoMFInt32& ti = shape->textureCoordIndex;
+  const int cols = set->pieceTessRow[0], sides = set->pieceFacesIx[0];
+  const int rows = sides / (8 * (cols - 1)) + 1;
+  ASSERT_EQ(t.getNum(), cols * rows);
+  ASSERT_EQ(ti.getNum(), faces(set).getNum());
+  for (int r = 0; r < rows; r++) {
+    EXPECT_EQ(t[r * cols][0], 0.0f);
+    EXPECT_EQ(t[r * cols + cols - 1][0], 1.0f);
+    // Equal arcs of the circle: equal steps of u.
+    for (int c = 1; c < cols; c++)
+      EXPECT_NEAR(t[r * cols + c][0] - t[r * cols + c - 1][0], 1.0f / (cols - 1), 1e-3) << r;
+    // The tube's columns run straight up from y = 0 to y = 2.
+    for (int c = 0; c < cols; c++)
+      EXPECT_NEAR(t[r * cols + c][1], 1.0f - tess(set)[r * cols + c][1] / 2, 1e-3) << r << " " << c;
+  }
+  // The texture index runs like the coordinate index, one vertex per grid
+  // place; the seam differs: the last column is its own texture vertex.
+  for (int i = 0; i < sides; i++) EXPECT_EQ(ti[i] < 0, faces(set)[i] < 0) << i;
+  EXPECT_EQ(ti[2], 1);
+  EXPECT_EQ(ti[8 * (cols - 2) + 2], cols - 1);
+  EXPECT_EQ(faces(set)[8 * (cols - 2) + 2], faces(set)[0]);
+  // The caps after the sides take texture coordinate 0.
+  ASSERT_GT(ti.getNum(), sides);
+  for (int i = sides; i < ti.getNum(); i++) EXPECT_EQ(ti[i], faces(set)[i] < 0 ? -1 : 0) << i;
+  // A pole (a first row collapsed to a point) is spread like its neighbour.
+  for (int u = 0; u < 5; u++) set->getCtrl().set1Value(u, SbVec3f(0, 0, 0));
+  set->tessellate(nullptr);
+  EXPECT_NEAR(t[1][0], t[cols + 1][0], 1e-3);
+  EXPECT_GT(t[1][0], 0.0f);
+  set->unref();
 }
 
 }  // namespace
