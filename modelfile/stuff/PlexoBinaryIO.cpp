@@ -52,12 +52,26 @@ bool GetWords(FILE* f, uint32_t* words, int count) {
   return true;
 }
 
-bool PutWord(FILE* f, uint32_t w) {
+// Up to 16 words at a time go out in one unlocked write: the writer owns its
+// stream, and one locked call per word was most of the cost of writing.
+bool PutWords(FILE* f, const uint32_t* words, int count) {
   if (PlexoError) return false;
-  unsigned char b[4] = {uint8_t(w >> 24), uint8_t(w >> 16), uint8_t(w >> 8), uint8_t(w)};
-  if (fwrite(b, 1, 4, f) != 4) {
-    SetError(-1);
-    return false;
+  while (count > 0) {
+    unsigned char b[64];
+    int n = count < 16 ? count : 16;
+    for (int i = 0; i < n; ++i) {
+      uint32_t w = words[i];
+      b[4 * i] = uint8_t(w >> 24);
+      b[4 * i + 1] = uint8_t(w >> 16);
+      b[4 * i + 2] = uint8_t(w >> 8);
+      b[4 * i + 3] = uint8_t(w);
+    }
+    if (fwrite_unlocked(b, 4, size_t(n), f) != size_t(n)) {
+      SetError(-1);
+      return false;
+    }
+    words += n;
+    count -= n;
   }
   return true;
 }
@@ -140,7 +154,7 @@ bool GetMatrix(FILE* f, MMatrix m) {
 
 bool PutByte(FILE* f, int value) {
   if (PlexoError) return false;
-  if (putc(value & 0xFF, f) == EOF) {
+  if (putc_unlocked(value & 0xFF, f) == EOF) {
     SetError(-1);
     return false;
   }
@@ -150,16 +164,19 @@ bool PutByte(FILE* f, int value) {
 bool PutShort(FILE* f, int value) { return PutByte(f, value >> 8) && PutByte(f, value); }
 
 bool PutInts(FILE* f, const int32_t* values, int count) {
-  for (int i = 0; i < count; ++i)
-    if (!PutWord(f, uint32_t(values[i]))) return false;
-  return true;
+  static_assert(sizeof(int32_t) == sizeof(uint32_t));
+  return PutWords(f, reinterpret_cast<const uint32_t*>(values), count);
 }
 
 bool PutFloats(FILE* f, const real* values, int count) {
-  for (int i = 0; i < count; ++i) {
-    uint32_t w;
-    memcpy(&w, &values[i], 4);
-    if (!PutWord(f, w)) return false;
+  static_assert(sizeof(real) == sizeof(uint32_t));
+  uint32_t words[16];
+  while (count > 0) {
+    int n = count < 16 ? count : 16;
+    memcpy(words, values, size_t(n) * 4);
+    if (!PutWords(f, words, n)) return false;
+    values += n;
+    count -= n;
   }
   return true;
 }
