@@ -9,6 +9,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdlib>
+#include <cstdarg>
 #include <cstring>
 
 namespace tvtext {
@@ -130,6 +131,66 @@ long scanLong(const char* s, const char** end) {
   *end = p;
   if (overflow) return negative ? LONG_MIN : LONG_MAX;
   return negative ? (long)(0 - magnitude) : (long)magnitude;
+}
+
+int scanFormat(const char* s, const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  int stored = 0;
+  const char* f = format;
+  while (*f) {
+    if (IsSpace(*f)) {
+      while (IsSpace(*f)) ++f;
+      while (IsSpace(*s)) ++s;
+      continue;
+    }
+    if (*f != '%') {
+      if (*s != *f) {
+        if (!*s && stored == 0) stored = -1;
+        break;
+      }
+      ++s, ++f;
+      continue;
+    }
+    ++f;
+    size_t width = 0;
+    while (*f >= '0' && *f <= '9') width = width * 10 + size_t(*f++ - '0');
+    bool isLong = *f == 'l';
+    if (isLong) ++f;
+    char conversion = *f++;
+    while (IsSpace(*s)) ++s;
+    if (!*s) {
+      if (stored == 0) stored = -1;
+      break;
+    }
+    const char* end = s;
+    if (conversion == 'd') {
+      long v = scanLong(s, &end);
+      if (end == s) break;
+      *va_arg(values, int*) = int(v);
+    } else if (conversion == 'f' && isLong) {
+      double v = scanDouble(s, &end);
+      if (end == s) break;
+      *va_arg(values, double*) = v;
+    } else if (conversion == 'f') {
+      float v = scanFloat(s, &end);
+      if (end == s) break;
+      *va_arg(values, float*) = v;
+    } else if (conversion == 's' && width > 0) {
+      char* out = va_arg(values, char*);
+      size_t n = 0;
+      while (n < width && s[n] && !IsSpace(s[n])) ++n;
+      memcpy(out, s, n);
+      out[n] = 0;
+      end = s + n;
+    } else {
+      break;  // not a form this scanner knows
+    }
+    s = end;
+    ++stored;
+  }
+  va_end(values);
+  return stored;
 }
 
 }  // namespace tvtext

@@ -44,4 +44,11 @@ double scanDouble(const char* s, const char** end);
 // As strtol(s, &end, 10), values clamped to LONG_MIN..LONG_MAX.
 long scanLong(const char* s, const char** end);
 
+// As sscanf(s, format, ...) for the formats that line readers use: blanks
+// (any amount of white space, none included), other characters matched
+// exactly, and the conversions %d (int*), %f (float*), %lf (double*) and %Ns
+// (char* of N + 1 bytes, N required). Returns the number of values stored,
+// or -1 when the text ended before the first conversion.
+int scanFormat(const char* s, const char* format, ...);
+
 }  // namespace tvtext

@@ -79,6 +79,56 @@ TEST(TextScan, LongsAsStrtol) {
   }
 }
 
+TEST(TextScan, FormatsAsSscanf) {
+  struct Case {
+    const char* text;
+    const char* format;
+  };
+  const Case cases[] = {
+      {"Vertex 5: X: 1.5 Y: -2 Z: 3e2", "Vertex %d: X: %f Y: %f Z: %f"},
+      {"Vertex 5:X:1.5  Y:\t-2 Z: 3", "Vertex %d: X: %f Y: %f Z: %f"},
+      {"  Vertex 5: X: 1.5 Y: -2", "Vertex %d: X: %f Y: %f Z: %f"},
+      {"Vertex 5: X: 1.5 Y: -2", "Vertex %d: X: %f Y: %f Z: %f"},
+      {"Vertex -: X: 1.5", "Vertex %d: X: %f Y: %f Z: %f"},
+      {"Face 3: A: 0 B: 1 C: 2 AB: 1", "Face %d: A: %d B: %d C: %d"},
+      {"Face 3: A: 99999999999 B: 1 C: 2", "Face %d: A: %d B: %d C: %d"},
+      {"Smoothing:  7", "Smoothing: %d"},
+      {"Smoothing: ", "Smoothing: %d"},
+      {"", "Smoothing: %d"},
+      {"Smooth", "Smoothing: %d"},
+      {"Named object: \"Box01\" rest", "Named object: %999s"},
+      {"Named object:", "Named object: %999s"},
+      {"Tri-mesh, Vertices: 8     Faces: 12", "Tri-mesh, Vertices: %d Faces: %d"},
+      {"1 2.5", "%d %lf"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.text) + " | " + c.format);
+    int libcInts[4] = {-7, -7, -7, -7}, ourInts[4] = {-7, -7, -7, -7};
+    float libcFloats[3] = {-7, -7, -7}, ourFloats[3] = {-7, -7, -7};
+    double libcDouble = -7, ourDouble = -7;
+    char libcWord[1000] = "-", ourWord[1000] = "-";
+    int libcCount, ourCount;
+    if (strstr(c.format, "%999s")) {
+      libcCount = sscanf(c.text, c.format, libcWord);
+      ourCount = tvtext::scanFormat(c.text, c.format, ourWord);
+    } else if (strstr(c.format, "%lf")) {
+      libcCount = sscanf(c.text, c.format, &libcInts[0], &libcDouble);
+      ourCount = tvtext::scanFormat(c.text, c.format, &ourInts[0], &ourDouble);
+    } else if (strstr(c.format, "%f")) {
+      libcCount = sscanf(c.text, c.format, &libcInts[0], &libcFloats[0], &libcFloats[1], &libcFloats[2]);
+      ourCount = tvtext::scanFormat(c.text, c.format, &ourInts[0], &ourFloats[0], &ourFloats[1], &ourFloats[2]);
+    } else {
+      libcCount = sscanf(c.text, c.format, &libcInts[0], &libcInts[1], &libcInts[2], &libcInts[3]);
+      ourCount = tvtext::scanFormat(c.text, c.format, &ourInts[0], &ourInts[1], &ourInts[2], &ourInts[3]);
+    }
+    EXPECT_EQ(libcCount, ourCount);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(libcInts[i], ourInts[i]);
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(SameBits(libcFloats[i], ourFloats[i]));
+    EXPECT_TRUE(SameBits(libcDouble, ourDouble));
+    EXPECT_STREQ(libcWord, ourWord);
+  }
+}
+
 TEST(TextScan, FileTextEndsInNul) {
   tvtest::ScratchDir dir;
   std::string content(200000, 'a');
