@@ -15,7 +15,9 @@
 namespace tvtext {
 
 bool FileText::read(const char* path) {
+  release();
   int fd = open(path, O_RDONLY | O_CLOEXEC);
+  opened_ = fd >= 0;
   if (fd < 0) return false;
   bool ok = readDescriptor(fd);
   int saved = errno;

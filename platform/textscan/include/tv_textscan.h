@@ -19,6 +19,8 @@ class FileText {
 
   // Reads `path`; false with errno set when it cannot be opened or read.
   bool read(const char* path);
+  // After a failed read: whether the file was opened (and the reading failed).
+  bool opened() const { return opened_; }
 
   const char* begin() const { return data_; }
   const char* end() const { return data_ + size_; }
@@ -33,6 +35,7 @@ class FileText {
   char* data_ = empty_;
   size_t size_ = 0;
   size_t capacity_ = 0;  // of a mapping; 0 while data_ is empty_
+  bool opened_ = false;
 };
 
 // As strtof(s, &end) in the C locale: leading white space, a sign, decimal,

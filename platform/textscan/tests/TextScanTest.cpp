@@ -148,6 +148,10 @@ TEST(TextScan, FileTextEndsInNul) {
   errno = 0;
   EXPECT_FALSE(text.read(dir.file("missing").c_str()));
   EXPECT_EQ(ENOENT, errno);
+  EXPECT_FALSE(text.opened());
+  EXPECT_FALSE(text.read(dir.path().c_str()));
+  EXPECT_TRUE(text.opened());
+  EXPECT_EQ(0u, text.size());
 }
 
 }  // namespace

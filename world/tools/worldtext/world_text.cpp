@@ -1,6 +1,7 @@
 #include "world_text.h"
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -48,7 +49,57 @@ std::string wt_quoted(const char* text) {
   return result + "\"";
 }
 
+namespace {
+
+// "%f" of the common values without the general routine: the value is
+// m * 2^e exactly, so value * 10^6 is an exact 128-bit fraction, rounded
+// half to even as printf rounds. False for values it leaves to the library.
+bool format_fixed_exact(char* buffer, double value, size_t* length) {
+  uint64_t bits;
+  memcpy(&bits, &value, sizeof bits);
+  int biased = int(bits >> 52 & 0x7ff);
+  if (biased == 0x7ff) return false;  // inf, nan
+  uint64_t m = bits & ((uint64_t(1) << 52) - 1);
+  int e = -1074;
+  if (biased != 0) {
+    m |= uint64_t(1) << 52;
+    e = biased - 1075;
+  }
+  if (e > 0) return false;  // 2^53 and above
+  unsigned __int128 scaled = static_cast<unsigned __int128>(m) * 1000000u;  // below 2^73
+  int shift = -e;
+  uint64_t q;
+  if (shift >= 100) {
+    q = 0;  // below 2^-27 * 10^6 / 2^53: less than half a unit
+  } else {
+    unsigned __int128 whole = scaled >> shift;
+    unsigned __int128 rest = scaled - (whole << shift);
+    unsigned __int128 half = shift > 0 ? static_cast<unsigned __int128>(1) << (shift - 1) : 0;
+    if (shift > 0 && (rest > half || (rest == half && (whole & 1)))) ++whole;
+    if (whole >> 64) return false;
+    q = uint64_t(whole);
+  }
+  char* p = buffer;
+  if (bits >> 63) *p++ = '-';
+  uint64_t integer = q / 1000000, fraction = q % 1000000;
+  std::to_chars_result r = std::to_chars(p, p + 24, integer);
+  p = r.ptr;
+  *p++ = '.';
+  for (int i = 5; i >= 0; --i) {
+    p[i] = char('0' + fraction % 10);
+    fraction /= 10;
+  }
+  p += 6;
+  *p = '\0';
+  *length = size_t(p - buffer);
+  return true;
+}
+
+}  // namespace
+
 size_t wt_format_fixed(char* buffer, double value) {
+  size_t length;
+  if (format_fixed_exact(buffer, value, &length)) return length;
   std::to_chars_result r = std::to_chars(buffer, buffer + 329, value, std::chars_format::fixed, 6);
   if (r.ec != std::errc()) return static_cast<size_t>(snprintf(buffer, 330, "%f", value));
   *r.ptr = '\0';
