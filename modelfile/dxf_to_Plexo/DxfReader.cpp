@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "ConverterShell.h"
-#include "DxfMatrix.h"
+#include "ModelMatrix.h"
 #include "PlexoFileIO.h"
 #include "tv_textscan.h"
 
@@ -381,7 +381,7 @@ void InsertBlock(const Insertion& at, const MMatrix parent, std::unordered_set<B
       break;
     }
     std::vector<real> points(p->points.size());
-    for (size_t i = 0; i < points.size(); i += 3) Transformed(&p->points[i], m, &points[i]);
+    for (size_t i = 0; i < points.size(); i += 3) TransformPoint(&p->points[i], m, &points[i]);
     AddPolygon(points, p->colour);
   }
   for (auto i = block->insertions.rbegin(); i != block->insertions.rend() && !errorText; ++i)

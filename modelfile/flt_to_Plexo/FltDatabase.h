@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "ModelMatrix.h"
 #include "PlexoLibrary.h"
 
 enum NodeKind { GroupNode = 1, LodNode = 2, ObjectNode = 3, ExternalNode = 4 };
@@ -105,10 +106,6 @@ Database* ReadFlt(const char* source, const char* trace);
 std::string SussExrefName(const std::string& reference);
 
 // Row-vector matrices.
-void CopyMatrix(MMatrix destination, const MMatrix source);
-void MultMatrix(const MMatrix a, const MMatrix b, MMatrix result);
-void IdentityMatrix(MMatrix m);
-void TransformCoordinate(const real* point, const MMatrix m, real* result);
 
 // The conversion of a database tree into the library's model.
 bool ConvertToPlexo(Database* db);

@@ -497,7 +497,7 @@ void TransformFaces(Face* f, const MMatrix m) {
   for (; f; f = f->next) {
     for (FltVertex& v : f->vertices) {
       real p[3];
-      TransformCoordinate(v.coordinate, m, p);
+      TransformPoint(v.coordinate, m, p);
       memcpy(v.coordinate, p, sizeof p);
     }
     TransformFaces(f->firstSubface, m);
@@ -540,27 +540,6 @@ bool ReadDatabase(FILE* f, Database* db, bool instance, int depth) {
 }  // namespace
 
 TreeNode::TreeNode() { IdentityMatrix(matrix); }
-
-void CopyMatrix(MMatrix destination, const MMatrix source) { memcpy(destination, source, sizeof(MMatrix)); }
-
-void MultMatrix(const MMatrix a, const MMatrix b, MMatrix result) {
-  MMatrix t;
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) {
-      t[r][c] = 0;
-      for (int k = 0; k < 4; ++k) t[r][c] += a[r][k] * b[k][c];
-    }
-  CopyMatrix(result, t);
-}
-
-void IdentityMatrix(MMatrix m) {
-  for (int r = 0; r < 4; ++r)
-    for (int c = 0; c < 4; ++c) m[r][c] = r == c ? 1.0f : 0.0f;
-}
-
-void TransformCoordinate(const real* p, const MMatrix m, real* result) {
-  for (int j = 0; j < 3; ++j) result[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
-}
 
 std::string SussExrefName(const std::string& reference) {
   size_t slash = reference.rfind('/');

@@ -1,5 +1,6 @@
 // 4x4 float matrices for row vectors (a point p becomes p times M, the
-// translation in the bottom row), as block insertions use them.
+// translation in the bottom row), as the importers' instances and block
+// insertions use them.
 #pragma once
 
 #include "PlexoLibrary.h"
@@ -11,4 +12,4 @@ void IdentityMatrix(MMatrix m);
 void TranslationMatrix(MMatrix m, real x, real y, real z);
 void RotMatrix(MMatrix m, real degrees);  // about z
 void ScaleMatrix(MMatrix m, real x, real y, real z);
-void Transformed(const real* point, const MMatrix m, real* result);
+void TransformPoint(const real* point, const MMatrix m, real* result);

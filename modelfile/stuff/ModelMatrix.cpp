@@ -1,4 +1,4 @@
-#include "DxfMatrix.h"
+#include "ModelMatrix.h"
 
 #include <cmath>
 #include <cstring>
@@ -44,6 +44,6 @@ void ScaleMatrix(MMatrix m, real x, real y, real z) {
   m[2][2] = z;
 }
 
-void Transformed(const real* p, const MMatrix m, real* result) {
+void TransformPoint(const real* p, const MMatrix m, real* result) {
   for (int j = 0; j < 3; ++j) result[j] = p[0] * m[0][j] + p[1] * m[1][j] + p[2] * m[2][j] + m[3][j];
 }
