@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "TargaHeader.h"
 #include "YquImageConverters.h"
 #include "YquScratch.h"
 #include "YquSystem.h"
@@ -66,31 +67,15 @@ int isTarga(const char* file) {
     YquImageUtil::_errorType = 0;
     return 0;
   }
-  unsigned char h[18];
-  bool ok = fread(h, 1, 18, in) == 18;
-  if (ok) {
-    unsigned idLength = h[0], mapType = h[1], imageType = h[2];
-    unsigned mapLength = h[5] | h[6] << 8, entrySize = h[7];
-    (void)mapType;
-    long mapBytes = 0;
-    if (mapLength > 0) {
-      if (entrySize == 15 || entrySize == 16)
-        mapBytes = 2L * mapLength;
-      else if (entrySize == 24)
-        mapBytes = 3L * mapLength;
-      else if (entrySize == 32)
-        mapBytes = 4L * mapLength;
-      else
-        ok = false;
-    }
-    // The identification field and the colour map must be there.
-    if (ok && fseek(in, long(idLength) + mapBytes, SEEK_CUR) == 0) {
-      long here = ftell(in);
-      fseek(in, 0, SEEK_END);
-      ok = ftell(in) >= here;
-    }
-    ok = ok && (imageType == 2 || imageType == 3 || imageType == 10 || imageType == 11);
+  TargaHeader h;
+  bool ok = readTargaHeader(in, &h) && h.mapBytes >= 0;
+  // The identification field and the colour map must be there.
+  if (ok && fseek(in, long(h.idLength) + h.mapBytes, SEEK_CUR) == 0) {
+    long here = ftell(in);
+    fseek(in, 0, SEEK_END);
+    ok = ftell(in) >= here;
   }
+  ok = ok && h.supportedType();
   fclose(in);
   return ok;
 }

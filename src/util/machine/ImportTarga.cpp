@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ImageRows.h"
+#include "TargaHeader.h"
 #include "YquImageConverters.h"
 
 namespace {
@@ -55,24 +56,13 @@ int fromtarga(const char* input, const char* output, YquImageRec*) {
     fprintf(stderr, "fromtarga: can't open input file %s\n", input ? input : "(null)");
     return 0;
   }
-  unsigned char h[18];
-  if (fread(h, 1, 18, in) != 18) return fail(in, "fromtarga: read error on input\n");
-  int idLength = h[0], imageType = h[2];
-  int mapLength = h[5] | h[6] << 8, entrySize = h[7];
-  int width = h[12] | h[13] << 8, height = h[14] | h[15] << 8;
-  int depth = h[16], descriptor = h[17];
-  long mapBytes = 0;
-  if (mapLength > 0) {
-    if (entrySize == 15 || entrySize == 16)
-      mapBytes = 2L * mapLength;
-    else if (entrySize == 24)
-      mapBytes = 3L * mapLength;
-    else if (entrySize == 32)
-      mapBytes = 4L * mapLength;
-    else
-      return fail(in, "fromtarga: bad map entry size %d\n", entrySize);
-  }
-  if (imageType != 2 && imageType != 3 && imageType != 10 && imageType != 11)
+  TargaHeader h;
+  if (!readTargaHeader(in, &h)) return fail(in, "fromtarga: read error on input\n");
+  int idLength = h.idLength, imageType = h.imageType, entrySize = h.entrySize;
+  int width = h.width, height = h.height, depth = h.depth, descriptor = h.descriptor;
+  long mapBytes = h.mapBytes;
+  if (mapBytes < 0) return fail(in, "fromtarga: bad map entry size %d\n", entrySize);
+  if (!h.supportedType())
     return fail(in,
                 "fromtarga: type is %d, fromtarga only works on type 2, 3, 10 and 11 images "
                 "only\n",
@@ -88,7 +78,7 @@ int fromtarga(const char* input, const char* output, YquImageRec*) {
   if (!target.create(output, width, height)) return fail(in, "fromtarga: can't create %d-pixel wide output image\n", width);
 
   int bytes = (depth + 7) / 8;
-  PixelSource source(in, imageType == 10 || imageType == 11, bytes);
+  PixelSource source(in, h.packed(), bytes);
   bool mirrored = descriptor & 0x10, topFirst = descriptor & 0x20;
   RgbRow row{unsigned(width)};
   bool ok = true;
