@@ -208,56 +208,32 @@ void* startEntry(DxfDrawing* drawing, TableKind kind) {
   }
 }
 
-// Standard input must be seekable: a pipe is first copied into an anonymous
-// temporary file.
-FILE* seekableStandardInput(bool* owned) {
-  *owned = false;
-  if (std::fseek(stdin, 0, SEEK_CUR) == 0) return stdin;
-  FILE* copy = std::tmpfile();
-  if (!copy) return nullptr;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
-    if (std::fwrite(buffer, 1, n, copy) != n) {
-      std::fclose(copy);
-      return nullptr;
-    }
-  if (std::ferror(stdin) || std::fflush(copy) != 0) {
-    std::fclose(copy);
-    return nullptr;
-  }
-  std::rewind(copy);
-  *owned = true;
-  return copy;
-}
-
 }  // namespace
 
 DxfDrawing* open_drawing_file(const char* path) {
   DxfDrawing* drawing = new DxfDrawing{};
   drawing->kind = DXF_KIND_DXF;
+  bool read;
   if (path) {
     drawing->path = strdup(path);
-    drawing->stream = std::fopen(path, "rb");
-    drawing->ownsStream = true;
+    read = drawing->text.read(path);
   } else {
-    drawing->stream = seekableStandardInput(&drawing->ownsStream);
+    read = drawing->text.read(STDIN_FILENO);  // a file from its start, a pipe from here
   }
-  if (!drawing->stream) {
+  if (!read) {
     close_drawing_file(drawing);
     return nullptr;
   }
   static const char sentinel[] = "AutoCAD Binary DXF";
-  char start[24];
-  size_t n = std::fread(start, 1, sizeof start, drawing->stream);
+  const char* start = drawing->text.begin();
+  size_t n = drawing->text.size();
+  drawing->position = 0;
   if (n >= 18 && std::memcmp(start, sentinel, 18) == 0) {
     drawing->binary = true;
     // The first group is always code 0: one zero byte, or two in the files of
     // later releases.
     drawing->wideCodes = n >= 24 && start[22] == 0 && start[23] == 0;
-    std::fseek(drawing->stream, 22, SEEK_SET);
-  } else {
-    std::rewind(drawing->stream);
+    drawing->position = 22;
   }
   if (dxfstart(drawing) != 0) {
     close_drawing_file(drawing);
@@ -269,7 +245,6 @@ DxfDrawing* open_drawing_file(const char* path) {
 void close_drawing_file(DxfDrawing* drawing) {
   if (!drawing) return;
   free_dwg_indices(drawing);
-  if (drawing->stream && drawing->ownsStream) std::fclose(drawing->stream);
   free_symbol_table(drawing->blocks, std::free);
   free_symbol_table(drawing->layers, freeLayerEntry);
   free_symbol_table(drawing->lineTypes, freeLineTypeEntry);
@@ -300,7 +275,7 @@ int dxfstart(DxfDrawing* drawing) {
     } else if (!std::strcmp(sval, "BLOCKS")) {
       if (!dxiblk(drawing)) return 10;
     } else if (!std::strcmp(sval, "ENTITIES")) {
-      drawing->entitiesPosition = std::ftell(drawing->stream);
+      drawing->entitiesPosition = long(drawing->position);
       return 0;
     }
     // Sections of later releases (CLASSES, OBJECTS, ...) are skipped.
@@ -355,7 +330,7 @@ int dxiblk(DxfDrawing* drawing) {
   bool insideBlock = false;
   long blockStart = 0;
   for (;;) {
-    long position = std::ftell(drawing->stream);
+    long position = long(drawing->position);
     if (!ingroup(drawing)) return 0;
     if (isGroup(0, "ENDSEC")) return 1;
     if (isGroup(0, "BLOCK")) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "DxfSymbolTable.h"
+#include "tv_textscan.h"
 
 struct DxfEntityCursor;
 
@@ -88,8 +89,8 @@ struct DxfBlockPosition {
 struct DxfDrawing {
   char* path;            // null when the drawing is read from standard input
   int kind;              // DXF_KIND_DXF
-  FILE* stream;
-  bool ownsStream;
+  tvtext::FileText text;  // the whole file
+  size_t position;        // where the next group starts
   bool binary;
   bool wideCodes;        // binary files of later releases write every code in two bytes
   DxfSymbolTable* blocks;
@@ -108,9 +109,9 @@ struct DxfDrawing {
 };
 
 int ingroup(DxfDrawing* drawing);
-int xb_rshort(FILE* stream, short* destination);
-int xb_rlong(FILE* stream, long* destination);
-int xb_rreal(FILE* stream, double* destination);
+int xb_rshort(DxfDrawing* drawing, short* destination);
+int xb_rlong(DxfDrawing* drawing, long* destination);
+int xb_rreal(DxfDrawing* drawing, double* destination);
 int usrbrk();
 
 // Opens the file at `path`, or standard input when `path` is null.

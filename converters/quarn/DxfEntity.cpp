@@ -263,7 +263,7 @@ bool storeGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind) 
 // Marks the drawing as ending early: a group could not be read.
 DxfEntity* readFailure(DxfDrawing* drawing) {
   drawing->readFailed = true;
-  drawing->failurePosition = std::ftell(drawing->stream);
+  drawing->failurePosition = long(drawing->position);
   return nullptr;
 }
 
@@ -311,7 +311,8 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   DxfDrawing* drawing = cursor->drawing;
   if (drawing->readFailed) return nullptr;
   if (drawing->positioner != cursor) {
-    if (std::fseek(drawing->stream, cursor->position, SEEK_SET) != 0) return readFailure(drawing);
+    if (cursor->position < 0) return readFailure(drawing);
+    drawing->position = size_t(cursor->position);
     drawing->positioner = cursor;
   }
   if (!cursor->hasLookAhead) {
@@ -345,7 +346,7 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
     }
     if (abandoned) continue;
     if (cursor->isBlock && kind->type == ENT_ENDBLK) return nullptr;
-    cursor->position = std::ftell(drawing->stream);
+    cursor->position = long(drawing->position);
     cursor->lookAheadCode = gcode;
     std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", sval);
     return entity;

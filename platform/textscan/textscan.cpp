@@ -48,6 +48,14 @@ bool FileText::reserve(size_t bytes) {
   return true;
 }
 
+bool FileText::read(int fd) {
+  release();
+  opened_ = true;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_SET) != 0) return false;
+  return readDescriptor(fd);
+}
+
 bool FileText::readDescriptor(int fd) {
   release();
   struct stat st;

@@ -19,6 +19,9 @@ class FileText {
 
   // Reads `path`; false with errno set when it cannot be opened or read.
   bool read(const char* path);
+  // Reads an open descriptor: a regular file from its start, anything else
+  // (a pipe) from where it stands.
+  bool read(int fd);
   // After a failed read: whether the file was opened (and the reading failed).
   bool opened() const { return opened_; }
 

@@ -233,7 +233,8 @@ void parse_facet(const char* line) {
 
 int ParseLines(const char* path) {
   found_material = 0;
-  tvtext::FileText text;
+  // Static, so that no cleanup stands between a reader's exit and the caller.
+  static tvtext::FileText text;
   if (!text.read(path)) {
     fprintf(stderr, text.opened() ? "Objtokaz: could not read '%s'\n" : "Objtokaz: could not open '%s' for input\n",
             path);
@@ -275,5 +276,6 @@ int ParseLines(const char* path) {
     }
     buffer = next;
   }
+  text.release();
   return 1;
 }
