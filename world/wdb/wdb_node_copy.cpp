@@ -42,3 +42,12 @@ void wdb_replace_nodes(WDB_Database& db, Gap_List<WDB_Node*>& to_remove, Gap_Lis
   to_remove.wipe_out();
   to_insert.wipe_out();
 }
+
+bool wdb_run_replacing_pass(WDB_Database& db, const WDB_Replacing_Pass& pass) {
+  pass.reset();
+  bool stopped = db.apply_to_shapes(nullptr, pass.visit);
+  if (stopped) std_assert(STD_WARNING, pass.failure, pass.file, pass.line);
+  wdb_replace_nodes(db, pass.to_remove, pass.to_insert, pass.removing, pass.inserting);
+  pass.reset();
+  return !stopped;
+}

@@ -13,7 +13,6 @@
 namespace {
 
 // The state of one pass.
-WDB_Database* current_db = nullptr;
 Hash_Table<WDB_Geometry*, WDB_Geometry*> smoothed_trilists;
 Gap_List<WDB_Node*> nodes_to_remove;
 Gap_List<WDB_Node*> nodes_to_insert;
@@ -58,13 +57,7 @@ void reset() {
 }  // namespace
 
 bool wdb_smooth_out(WDB_Database& db) {
-  current_db = &db;
-  reset();
-  bool stopped = db.apply_to_shapes(nullptr, smooth_out_node);
-  if (stopped) std_assert(STD_WARNING, "Smoothing error", "wdb_smooth_out", __LINE__);
-  wdb_replace_nodes(db, nodes_to_remove, nodes_to_insert, "SMOOTH_OUTTER: Removing old smoothed nodes...",
-                    "SMOOTH_OUTTER: Inserting new smoothed nodes...");
-  reset();
-  current_db = nullptr;
-  return !stopped;
+  return wdb_run_replacing_pass(
+      db, {smooth_out_node, reset, nodes_to_remove, nodes_to_insert, "SMOOTH_OUTTER: Removing old smoothed nodes...",
+           "SMOOTH_OUTTER: Inserting new smoothed nodes...", "Smoothing error", "wdb_smooth_out", __LINE__});
 }

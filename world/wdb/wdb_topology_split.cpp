@@ -18,7 +18,6 @@
 namespace {
 
 // The state of one pass.
-WDB_Database* current_db = nullptr;
 Hash_Table<WDB_Tri_List*, Gap_List<WDB_Tri_List*>*> splitted_trilists;
 Gap_List<WDB_Node*> nodes_to_remove;
 Gap_List<WDB_Node*> nodes_to_insert;
@@ -174,13 +173,7 @@ void reset() {
 Gap_List<WDB_Tri_List*>* splitted_parts(const WDB_Tri_List* list) { return parts_of(list, piece_orders(list)); }
 
 bool wdb_topology_split(WDB_Database& db) {
-  current_db = &db;
-  reset();
-  bool stopped = db.apply_to_shapes(nullptr, split_node);
-  if (stopped) std_assert(STD_WARNING, "Split error", "wdb_topology_split", __LINE__);
-  wdb_replace_nodes(db, nodes_to_remove, nodes_to_insert, "TOPOLOGY_SPLITTER: Removing old splitted nodes...",
-                    "TOPOLOGY_SPLITTER: Inserting new splitted nodes...");
-  reset();
-  current_db = nullptr;
-  return !stopped;
+  return wdb_run_replacing_pass(
+      db, {split_node, reset, nodes_to_remove, nodes_to_insert, "TOPOLOGY_SPLITTER: Removing old splitted nodes...",
+           "TOPOLOGY_SPLITTER: Inserting new splitted nodes...", "Split error", "wdb_topology_split", __LINE__});
 }
