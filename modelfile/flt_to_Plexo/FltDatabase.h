@@ -105,8 +105,6 @@ extern const char* const Ferr[5];
 Database* ReadFlt(const char* source, const char* trace);
 std::string SussExrefName(const std::string& reference);
 
-// Row-vector matrices.
-
 // The conversion of a database tree into the library's model.
 bool ConvertToPlexo(Database* db);
 // Materials for every face, merged down to at most 32 (FltMaterials.cpp).
