@@ -131,18 +131,12 @@ void WriteEntities() {
 
 void DoConversion(const char* source, const char* target, const char*,
                   ConversionErrorCallback errorCallback) {
-  char text[1200];
   if (!ReadPlexo(source)) {
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
+    ReportUnopenedInput(errorCallback);
     return;
   }
-  out = fopen(target, "w");
-  if (!out) {
-    snprintf(text, sizeof text, "Failed to write file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  out = OpenTarget(target, "w", errorCallback);
+  if (!out) return;
   WriteEntities();
   FinishTarget(out, target, errorCallback);
 }

@@ -307,13 +307,8 @@ void DoConversion(const char* source, const char* target, const char*,
     errorCallback("File has more then 64 materials!\n");
     return;
   }
-  out = fopen(target, "wb");
-  if (!out) {
-    char text[1200];
-    snprintf(text, sizeof text, "Failed to write file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  out = OpenTarget(target, "wb", errorCallback);
+  if (!out) return;
   WriteFltHeader();
   WriteFltMaterials();
   WriteTextureRefs();

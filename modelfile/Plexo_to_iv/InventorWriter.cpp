@@ -287,13 +287,8 @@ void DoConversion(const char* source, const char* target, const char*,
     errorCallback("Error in Plexo file!");
     return;
   }
-  out = fopen(target, "w");
-  if (!out) {
-    char text[1200];
-    snprintf(text, sizeof text, "Failed to write file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
-    return;
-  }
+  out = OpenTarget(target, "w", errorCallback);
+  if (!out) return;
   WriteInventor();
   FinishTarget(out, target, errorCallback);
 }

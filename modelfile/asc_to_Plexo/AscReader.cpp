@@ -140,15 +140,11 @@ void Read3DS(LineReader& in, const char* name) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod 1");
+  StartImport(objectName, "Lod 1", false);
   errorText = nullptr;
   tvtext::FileText file;
   if (!file.read(source)) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
+    ReportUnopenedInput(errorCallback);
     return;
   }
   LineReader in(file);

@@ -71,15 +71,10 @@ int ReadBin(FILE* f) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  Plexo_AddLodBead(Plexo_AddSubObject(objectName));
+  StartImport(objectName, "Lod", true);
   FILE* f = fopen(source, "rb");
   if (!f) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
+    ReportUnopenedInput(errorCallback);
     return;
   }
   int ok = ReadBin(f);

@@ -488,15 +488,11 @@ void ReadDxf() {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
+  StartImport(objectName, "Lod", false);
   GenerateDXFMaterials();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
   pushedBack = endOfFile = false;
   if (!text.read(source)) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
+    ReportUnopenedInput(errorCallback);
     return;
   }
   at = text.begin();

@@ -28,5 +28,13 @@ extern bool ConversionFailed;
 bool WriteModel(const char* target, ConversionErrorCallback errorCallback);
 // Closes the foreign file an export wrote into `target`, the same way.
 bool FinishTarget(FILE* out, const char* target, ConversionErrorCallback errorCallback);
+// The first steps of an import: a new model with one object of that name
+// and one level of detail named `lodName`; with a sub object of the same
+// name in that level when `withSubObject` is set.
+void StartImport(const char* objectName, const char* lodName, bool withSubObject);
+// Reports, with the reason in errno, that the input could not be opened.
+void ReportUnopenedInput(ConversionErrorCallback errorCallback);
+// An export's target opened with `mode`; null after reporting why not.
+FILE* OpenTarget(const char* target, const char* mode, ConversionErrorCallback errorCallback);
 // Target path and object name derived from a source path.
 void ChopFileName(const char* source, std::string& target, std::string* name);

@@ -29,10 +29,7 @@ bool Normalise(const char* source, const std::string& output) {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
-  Plexo_AddLodBead(Plexo_AddSubObject(objectName));
+  StartImport(objectName, "Lod", true);
 
   std::string temporary = ScratchFile("ivtmpXXXXXX");
   int fd = mkstemp(temporary.data());

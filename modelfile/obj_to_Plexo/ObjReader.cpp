@@ -246,9 +246,7 @@ void ReadObj() {
 
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
-  NewPlexoFile();
-  Plexo_AddObject(objectName);
-  Plexo_AddLod("Lod");
+  StartImport(objectName, "Lod", false);
   NoVertices = 0;
   faceLines = 0;
   currentMaterial = nullptr;
@@ -258,9 +256,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   materials.clear();
 
   if (!text.read(source)) {
-    char text[1200];
-    snprintf(text, sizeof text, "Couldn't open input file!\nreason:%s\n", strerror(errno));
-    errorCallback(text);
+    ReportUnopenedInput(errorCallback);
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;
     return;
