@@ -85,10 +85,14 @@ bool format_fixed_exact(char* buffer, double value, size_t* length) {
   std::to_chars_result r = std::to_chars(p, p + 24, integer);
   p = r.ptr;
   *p++ = '.';
-  for (int i = 5; i >= 0; --i) {
-    p[i] = char('0' + fraction % 10);
-    fraction /= 10;
-  }
+  static const char pairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  uint32_t f = uint32_t(fraction);
+  memcpy(p, pairs + 2 * (f / 10000), 2);
+  memcpy(p + 2, pairs + 2 * (f / 100 % 100), 2);
+  memcpy(p + 4, pairs + 2 * (f % 100), 2);
   p += 6;
   *p = '\0';
   *length = size_t(p - buffer);
