@@ -1,6 +1,7 @@
 #include "world_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -51,12 +52,8 @@ std::string wt_quoted(const char* text) {
 
 namespace {
 
-// "%f" of the common values without the general routine: the value is
-// m * 2^e exactly, so value * 10^6 is an exact 128-bit fraction, rounded
-// half to even as printf rounds. False for values it leaves to the library.
-bool format_fixed_exact(char* buffer, double value, size_t* length) {
-  uint64_t bits;
-  memcpy(&bits, &value, sizeof bits);
+// value * 10^6 rounded half to even, through 128-bit integers.
+bool scaled_exactly(uint64_t bits, uint64_t* q) {
   int biased = int(bits >> 52 & 0x7ff);
   if (biased == 0x7ff) return false;  // inf, nan
   uint64_t m = bits & ((uint64_t(1) << 52) - 1);
@@ -68,17 +65,47 @@ bool format_fixed_exact(char* buffer, double value, size_t* length) {
   if (e > 0) return false;  // 2^53 and above
   unsigned __int128 scaled = static_cast<unsigned __int128>(m) * 1000000u;  // below 2^73
   int shift = -e;
-  uint64_t q;
   if (shift >= 100) {
-    q = 0;  // below 2^-27 * 10^6 / 2^53: less than half a unit
-  } else {
-    unsigned __int128 whole = scaled >> shift;
-    unsigned __int128 rest = scaled - (whole << shift);
-    unsigned __int128 half = shift > 0 ? static_cast<unsigned __int128>(1) << (shift - 1) : 0;
-    if (shift > 0 && (rest > half || (rest == half && (whole & 1)))) ++whole;
-    if (whole >> 64) return false;
-    q = uint64_t(whole);
+    *q = 0;  // below 2^-27 * 10^6 / 2^53: less than half a unit
+    return true;
   }
+  unsigned __int128 whole = scaled >> shift;
+  unsigned __int128 rest = scaled - (whole << shift);
+  unsigned __int128 half = shift > 0 ? static_cast<unsigned __int128>(1) << (shift - 1) : 0;
+  if (shift > 0 && (rest > half || (rest == half && (whole & 1)))) ++whole;
+  if (whole >> 64) return false;
+  *q = uint64_t(whole);
+  return true;
+}
+
+// The same for magnitudes below 4e9 in doubles: s = a * 10^6 rounded, and
+// fma gives the exact error of that product, so the distance of the exact
+// product from the half way point has the right sign.
+uint64_t scaled_by_fma(double a) {
+  if (a < 1e-7) return 0;
+  double s = a * 1e6;
+  double error = std::fma(a, 1e6, -s);
+  double n = std::floor(s);
+  double f = s - n;  // exact; |error| <= 1/4 below 2^52
+  uint64_t whole = uint64_t(n);
+  if (f < 0.25) return whole;
+  if (f > 0.75) return whole + 1;
+  double d = (f - 0.5) + error;  // f - 0.5 exact here; the sum keeps its sign
+  return whole + (d > 0 || (d == 0 && (whole & 1)) ? 1 : 0);
+}
+
+// "%f" of the common values without the general routine, rounded half to
+// even on the exact binary value as printf rounds. False for values it
+// leaves to the library.
+bool format_fixed_exact(char* buffer, double value, size_t* length) {
+  uint64_t bits;
+  memcpy(&bits, &value, sizeof bits);
+  double a = std::fabs(value);
+  uint64_t q;
+  if (a < 4e9)
+    q = scaled_by_fma(a);
+  else if (!scaled_exactly(bits, &q))
+    return false;
   char* p = buffer;
   if (bits >> 63) *p++ = '-';
   uint64_t integer = q / 1000000, fraction = q % 1000000;
