@@ -21,19 +21,19 @@ struct DxfRow {
   size_t offset;
 };
 
-void storeRow(void* record, const DxfRow& row) {
+void storeRow(const DxfGroup& group, void* record, const DxfRow& row) {
   char* field = (char*)record + row.offset;
   switch (row.kind) {
     case STORE_INT:
-      *(int*)field = ival;
+      *(int*)field = group.integer;
       break;
     case STORE_REAL:
-      *(double*)field = rval;
+      *(double*)field = group.real;
       break;
     case STORE_TEXT: {
       char** text = (char**)field;
       std::free(*text);
-      *text = strdup(sval);
+      *text = strdup(group.text);
       break;
     }
     default:
@@ -130,7 +130,9 @@ const DxfRow viewportRows[] = {
     {-1, STORE_IGNORE, 0}};
 #undef P
 
-bool isGroup(int code, const char* text) { return gcode == code && std::strcmp(sval, text) == 0; }
+bool isGroup(const DxfGroup& group, int code, const char* text) {
+  return group.code == code && std::strcmp(group.text, text) == 0;
+}
 
 void freeLayerEntry(void* data) {
   DxfLayerEntry* e = (DxfLayerEntry*)data;
@@ -150,13 +152,13 @@ void freeTextStyleEntry(void* data) { free_style_info((DxfTextStyleEntry*)data);
 
 // A named entry of a LAYER, LTYPE or STYLE table; a repeated name reuses it.
 template <typename Entry>
-Entry* namedEntry(DxfSymbolTable* table, void (*freeEntry)(void*)) {
-  DxfSymbol* symbol = need_symbol(table, sval);
+Entry* namedEntry(const DxfGroup& group, DxfSymbolTable* table, void (*freeEntry)(void*)) {
+  DxfSymbol* symbol = need_symbol(table, group.text);
   if (!symbol) return nullptr;
   if (symbol->data) freeEntry(symbol->data);
   Entry* entry = (Entry*)std::calloc(1, sizeof(Entry));
   if (!entry) return nullptr;
-  entry->name = strdup(sval);
+  entry->name = strdup(group.text);
   symbol->data = entry;
   return entry;
 }
@@ -188,15 +190,15 @@ const DxfRow* rowsOf(TableKind kind) {
 // memory runs out.
 void* startEntry(DxfDrawing* drawing, TableKind kind) {
   switch (kind) {
-    case TABLE_LAYER: return namedEntry<DxfLayerEntry>(drawing->layers, freeLayerEntry);
-    case TABLE_LTYPE: return namedEntry<DxfLineTypeEntry>(drawing->lineTypes, freeLineTypeEntry);
-    case TABLE_STYLE: return namedEntry<DxfTextStyleEntry>(drawing->textStyles, freeTextStyleEntry);
+    case TABLE_LAYER: return namedEntry<DxfLayerEntry>(drawing->group, drawing->layers, freeLayerEntry);
+    case TABLE_LTYPE: return namedEntry<DxfLineTypeEntry>(drawing->group, drawing->lineTypes, freeLineTypeEntry);
+    case TABLE_STYLE: return namedEntry<DxfTextStyleEntry>(drawing->group, drawing->textStyles, freeTextStyleEntry);
     case TABLE_VIEW:
       drawing->views.push_back(DxfViewEntry{});
       return &drawing->views.back();
     case TABLE_VPORT: {
       DxfViewportEntry entry{};
-      entry.name = strdup(sval);
+      entry.name = strdup(drawing->group.text);
       if (!entry.name) return nullptr;
       strupr(entry.name);
       entry.active = std::strcmp(entry.name, "*ACTIVE") == 0;
@@ -258,23 +260,24 @@ void close_drawing_file(DxfDrawing* drawing) {
 }
 
 int dxfstart(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   drawing->layers = new_symbol_table(519);
   drawing->lineTypes = new_symbol_table(29);
   drawing->textStyles = new_symbol_table(29);
   drawing->blocks = new_symbol_table(113);
   if (!drawing->layers || !drawing->lineTypes || !drawing->textStyles || !drawing->blocks) return -1;
   while (ingroup(drawing)) {
-    if (isGroup(0, "EOF")) return 6;
-    if (!isGroup(0, "SECTION")) continue;
+    if (isGroup(drawing->group, 0, "EOF")) return 6;
+    if (!isGroup(drawing->group, 0, "SECTION")) continue;
     if (!ingroup(drawing)) return -1;
-    if (gcode != 2) continue;  // not a section name: skipped like any other group
-    if (!std::strcmp(sval, "HEADER")) {
+    if (group.code != 2) continue;  // not a section name: skipped like any other group
+    if (!std::strcmp(group.text, "HEADER")) {
       if (!dxihdr(drawing)) return 8;
-    } else if (!std::strcmp(sval, "TABLES")) {
+    } else if (!std::strcmp(group.text, "TABLES")) {
       if (!dxitab(drawing)) return 9;
-    } else if (!std::strcmp(sval, "BLOCKS")) {
+    } else if (!std::strcmp(group.text, "BLOCKS")) {
       if (!dxiblk(drawing)) return 10;
-    } else if (!std::strcmp(sval, "ENTITIES")) {
+    } else if (!std::strcmp(group.text, "ENTITIES")) {
       drawing->entitiesPosition = long(drawing->position);
       return 0;
     }
@@ -284,61 +287,64 @@ int dxfstart(DxfDrawing* drawing) {
 }
 
 int dxihdr(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   if (!ingroup(drawing)) return 0;
   for (;;) {
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (gcode != 9 || sval[0] != '$') return 0;
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (group.code != 9 || group.text[0] != '$') return 0;
     const DxfRow* rows = nullptr;
     for (const auto& variable : headerVariables)
-      if (!std::strcmp(sval, variable.name)) rows = variable.rows;
+      if (!std::strcmp(group.text, variable.name)) rows = variable.rows;
     for (;;) {
       if (!ingroup(drawing)) return 0;
-      if (gcode == 0 || gcode == 9) break;
+      if (group.code == 0 || group.code == 9) break;
       if (!rows) continue;
-      if (const DxfRow* row = findRow(rows, gcode)) storeRow(&drawing->header, *row);
+      if (const DxfRow* row = findRow(rows, group.code)) storeRow(drawing->group, &drawing->header, *row);
     }
   }
 }
 
 int dxitab(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   for (;;) {
     if (!ingroup(drawing)) return 0;
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (!isGroup(0, "TABLE")) return 0;
-    if (!ingroup(drawing) || gcode != 2) return 0;
-    TableKind kind = tableKindOf(sval);
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (!isGroup(drawing->group, 0, "TABLE")) return 0;
+    if (!ingroup(drawing) || group.code != 2) return 0;
+    TableKind kind = tableKindOf(group.text);
     const DxfRow* rows = rowsOf(kind);
     if (!ingroup(drawing)) return 0;  // the table's entry count
     void* entry = nullptr;
     for (;;) {
       if (!ingroup(drawing)) return 0;
-      if (isGroup(0, "ENDTAB")) break;
+      if (isGroup(drawing->group, 0, "ENDTAB")) break;
       if (!rows) continue;
-      const DxfRow* row = findRow(rows, gcode);
+      const DxfRow* row = findRow(rows, group.code);
       if (!row) continue;
       if (row->kind == STORE_NEW) {
         entry = startEntry(drawing, kind);
         if (!entry) return 0;
       } else if (entry) {
-        storeRow(entry, *row);
+        storeRow(drawing->group, entry, *row);
       }
     }
   }
 }
 
 int dxiblk(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   bool insideBlock = false;
   long blockStart = 0;
   for (;;) {
     long position = long(drawing->position);
     if (!ingroup(drawing)) return 0;
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (isGroup(0, "BLOCK")) {
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (isGroup(drawing->group, 0, "BLOCK")) {
       blockStart = position;
-    } else if (isGroup(0, "ENDBLK")) {
+    } else if (isGroup(drawing->group, 0, "ENDBLK")) {
       insideBlock = false;
-    } else if (gcode == 2 && !insideBlock) {
-      DxfSymbol* symbol = need_symbol(drawing->blocks, sval);
+    } else if (group.code == 2 && !insideBlock) {
+      DxfSymbol* symbol = need_symbol(drawing->blocks, group.text);
       if (!symbol) return 0;
       if (!symbol->data) symbol->data = std::calloc(1, sizeof(DxfBlockPosition));
       if (!symbol->data) return 0;

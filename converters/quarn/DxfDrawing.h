@@ -13,12 +13,14 @@
 
 struct DxfEntityCursor;
 
-// The group read last: its code and the value variable of its kind.
-extern int gcode;
-extern char sval[2048];
-extern double rval;
-extern int ival;
-extern long lval;
+// A group: its code and the value of its kind.
+struct DxfGroup {
+  int code = 0;
+  char text[2048] = {};
+  double real = 0;
+  int integer = 0;
+  long longInteger = 0;
+};
 
 enum { DXF_KIND_DXF = 0 };
 
@@ -91,6 +93,7 @@ struct DxfDrawing {
   int kind;              // DXF_KIND_DXF
   tvtext::FileText text;  // the whole file
   size_t position;        // where the next group starts
+  DxfGroup group;         // the group read last
   bool binary;
   bool wideCodes;        // binary files of later releases write every code in two bytes
   DxfSymbolTable* blocks;

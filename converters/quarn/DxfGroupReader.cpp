@@ -9,12 +9,6 @@
 
 #include "DxfDrawing.h"
 
-int gcode;
-char sval[2048];
-double rval;
-int ival;
-long lval;
-
 namespace {
 
 enum class ValueKind { Text, Chunk, Real, Int16, Int32, Int64, Bool, Comment, Bad };
@@ -78,7 +72,7 @@ bool readLine(DxfDrawing* drawing, char* line) {
 }
 
 // Copies a text value, turning caret pairs into control characters.
-bool decodeText(const char* line, bool upper) {
+bool decodeText(DxfGroup& group, const char* line, bool upper) {
   size_t n = 0;
   for (const char* p = line; *p && *p != '\n'; p++) {
     char c = *p;
@@ -88,9 +82,9 @@ bool decodeText(const char* line, bool upper) {
       c = next == ' ' ? '^' : (char)(next - 64);
       p++;
     }
-    sval[n++] = upper ? (char)std::toupper((unsigned char)c) : c;
+    group.text[n++] = upper ? (char)std::toupper((unsigned char)c) : c;
   }
-  sval[n] = 0;
+  group.text[n] = 0;
   return true;
 }
 
@@ -113,14 +107,15 @@ bool parseDouble(const char* line, double* value) {
 }
 
 bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
+  DxfGroup& group = drawing->group;
   char line[2048];
   if (!readLine(drawing, line)) return false;
   switch (kind) {
     case ValueKind::Text:
     case ValueKind::Chunk:
-      return decodeText(line, gcode == 0);
+      return decodeText(drawing->group, line, group.code == 0);
     case ValueKind::Real:
-      return parseDouble(line, &rval);
+      return parseDouble(line, &group.real);
     case ValueKind::Int16:
     case ValueKind::Int32:
     case ValueKind::Int64:
@@ -129,10 +124,10 @@ bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
       if (!parseLong(line, &v)) return false;
       if (kind == ValueKind::Int16 || kind == ValueKind::Bool) {
         if (v < INT_MIN || v > INT_MAX) return false;
-        ival = (int)v;
+        group.integer = (int)v;
       } else {
-        lval = (long)v;
-        ival = (int)v;
+        group.longInteger = (long)v;
+        group.integer = (int)v;
       }
       return true;
     }
@@ -142,12 +137,13 @@ bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
 }
 
 bool readBinaryValue(DxfDrawing* drawing, ValueKind kind) {
+  DxfGroup& group = drawing->group;
   switch (kind) {
     case ValueKind::Text: {
-      for (size_t n = 0; n < sizeof sval; n++) {
+      for (size_t n = 0; n < sizeof group.text; n++) {
         int c = getByte(drawing);
         if (c == EOF) return false;
-        sval[n] = (char)c;
+        group.text[n] = (char)c;
         if (c == 0) return true;
       }
       return false;  // no NUL within 2047 characters
@@ -155,36 +151,36 @@ bool readBinaryValue(DxfDrawing* drawing, ValueKind kind) {
     case ValueKind::Chunk: {
       int length = getByte(drawing);
       if (length == EOF || length >= 128) return false;
-      sval[0] = (char)length;
-      if (!readBytes(drawing, sval + 1, length)) return false;
-      sval[length + 1] = 0;
+      group.text[0] = (char)length;
+      if (!readBytes(drawing, group.text + 1, length)) return false;
+      group.text[length + 1] = 0;
       return true;
     }
     case ValueKind::Real:
-      return xb_rreal(drawing, &rval) == 1 && std::isfinite(rval);
+      return xb_rreal(drawing, &group.real) == 1 && std::isfinite(group.real);
     case ValueKind::Int16: {
       short v;
       if (xb_rshort(drawing, &v) != 1) return false;
-      ival = v;
+      group.integer = v;
       return true;
     }
     case ValueKind::Int32:
-      if (xb_rlong(drawing, &lval) != 1) return false;
-      ival = (int)lval;
+      if (xb_rlong(drawing, &group.longInteger) != 1) return false;
+      group.integer = (int)group.longInteger;
       return true;
     case ValueKind::Int64: {
       unsigned char b[8];
       if (!readBytes(drawing, b, 8)) return false;
       long long v = 0;
       for (int i = 7; i >= 0; i--) v = (v << 8) | b[i];
-      lval = (long)v;
-      ival = (int)v;
+      group.longInteger = (long)v;
+      group.integer = (int)v;
       return true;
     }
     case ValueKind::Bool: {
       int c = getByte(drawing);
       if (c == EOF) return false;
-      ival = c;
+      group.integer = c;
       return true;
     }
     default:
@@ -193,11 +189,12 @@ bool readBinaryValue(DxfDrawing* drawing, ValueKind kind) {
 }
 
 bool readCode(DxfDrawing* drawing) {
+  DxfGroup& group = drawing->group;
   if (drawing->binary) {
     if (drawing->wideCodes) {
       short code;
       if (xb_rshort(drawing, &code) != 1) return false;
-      gcode = code;
+      group.code = code;
       return true;
     }
     int c = getByte(drawing);
@@ -207,22 +204,23 @@ bool readCode(DxfDrawing* drawing) {
       if (xb_rshort(drawing, &code) != 1) return false;
       c = code;
     }
-    gcode = c;
+    group.code = c;
     return true;
   }
   char line[2048];
   long long code;
   if (!readLine(drawing, line) || !parseLong(line, &code) || code < INT_MIN || code > INT_MAX) return false;
-  gcode = (int)code;
+  group.code = (int)code;
   return true;
 }
 
 }  // namespace
 
 int ingroup(DxfDrawing* drawing) {
+  DxfGroup& group = drawing->group;
   for (;;) {
     if (!readCode(drawing)) return 0;
-    ValueKind kind = kindOf(gcode);
+    ValueKind kind = kindOf(group.code);
     if (kind == ValueKind::Bad) return 0;
     if (drawing->binary) {
       if (kind == ValueKind::Comment) return 0;
