@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
 
@@ -104,24 +105,32 @@ void SetUpLayer() {
   tevbind(TV_ENV0, 1);
 }
 
+// Triangles each side drew in its last frame.
+long layerTriangles = 0, peerTriangles = 0;
+
+void DrawLayerFrame(const std::vector<Triangle> &scene) {
+  winset(layerWindow);
+  czclear(0x402010, getgdesc(GD_ZMAX));
+  layerTriangles = 0;
+  for (const Triangle &t : scene) {
+    bgnpolygon();
+    n3f(t.n);
+    for (int k = 0; k < 3; ++k) {
+      t2f(t.t[k]);
+      v3f(t.v[k]);
+    }
+    endpolygon();
+    ++layerTriangles;
+  }
+  swapbuffers();
+  glFinish();
+}
+
 void BM_Layer(benchmark::State &state) {
   if (!layerWindow) SetUpLayer();
   const std::vector<Triangle> &scene = Scene();
-  for (auto _ : state) {
-    winset(layerWindow);
-    czclear(0x402010, getgdesc(GD_ZMAX));
-    for (const Triangle &t : scene) {
-      bgnpolygon();
-      n3f(t.n);
-      for (int k = 0; k < 3; ++k) {
-        t2f(t.t[k]);
-        v3f(t.v[k]);
-      }
-      endpolygon();
-    }
-    swapbuffers();
-    glFinish();
-  }
+  DrawLayerFrame(scene);  // warm-up
+  for (auto _ : state) DrawLayerFrame(scene);
   state.SetItemsProcessed(state.iterations() * Triangles);
 }
 
@@ -185,38 +194,47 @@ void SetUpPeer() {
   glEnable(GL_TEXTURE_2D);
 }
 
+void DrawPeerFrame(const std::vector<Triangle> &scene) {
+  glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+  glClearColor(0.0625f, 0.125f, 0.25f, 0);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  peerTriangles = 0;
+  for (const Triangle &t : scene) {
+    glBegin(GL_POLYGON);
+    glNormal3fv(t.n);
+    for (int k = 0; k < 3; ++k) {
+      glTexCoord2fv(t.t[k]);
+      glVertex3fv(t.v[k]);
+    }
+    glEnd();
+    ++peerTriangles;
+  }
+  glXSwapBuffers(peerDisplay, peerWindow);
+  glFinish();
+}
+
 void BM_PlainOpenGL(benchmark::State &state) {
   if (!peerDisplay) SetUpPeer();
   const std::vector<Triangle> &scene = Scene();
-  for (auto _ : state) {
-    glXMakeCurrent(peerDisplay, peerWindow, peerContext);
-    glClearColor(0.0625f, 0.125f, 0.25f, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    for (const Triangle &t : scene) {
-      glBegin(GL_POLYGON);
-      glNormal3fv(t.n);
-      for (int k = 0; k < 3; ++k) {
-        glTexCoord2fv(t.t[k]);
-        glVertex3fv(t.v[k]);
-      }
-      glEnd();
-    }
-    glXSwapBuffers(peerDisplay, peerWindow);
-    glFinish();
-  }
+  DrawPeerFrame(scene);  // warm-up
+  for (auto _ : state) DrawPeerFrame(scene);
   state.SetItemsProcessed(state.iterations() * Triangles);
 }
 
 }  // namespace
 
-BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same number of frames on each side, after one untimed frame.
+BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 
 int main(int argc, char **argv) {
   tvbench::ensureDisplay();
+  tvbench::describePeer("plain OpenGL immediate mode (glBegin, glNormal3fv, glTexCoord2fv, glVertex3fv, glEnd) "
+                        "drawing the same lit, textured triangles into a GLX window of the same size");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tvbench::checkCounts("triangles per frame", layerTriangles, peerTriangles);
   tvbench::stopDisplay();
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
 #include "shell/WindowManager.h"
@@ -84,40 +85,53 @@ int CountPolygons() {
   return n;
 }
 
+// Polygons each side drew in its last frame.
+long ourPolygons = 0, peerPolygons = 0;
+
 void BM_PlexoRedraw(benchmark::State &state) {
   SetUp();
+  SetWindow(window);
+  DrawWorkWindow(view);  // warm-up
+  swapbuffers();
+  glFinish();
   for (auto _ : state) {
     SetWindow(window);
     DrawWorkWindow(view);
     swapbuffers();
     glFinish();
   }
+  ourPolygons = CountPolygons();
   state.SetItemsProcessed(state.iterations() * CountPolygons());
 }
 
 // The same triangles, normals and material in plain OpenGL, after the same
 // view set-up.
+void DrawPlainFrame(const std::vector<Polygon *> &polygons) {
+  SetWindow(window);
+  SetUpView(view, 0);
+  SetLighting();
+  cls(DefaultWindowBackground);
+  glEnable(GL_DEPTH_TEST);
+  BindMaterial((*FirstPolygon())->NormalMaterial);
+  peerPolygons = 0;
+  for (Polygon *p : polygons) {
+    glBegin(GL_POLYGON);
+    glNormal3fv(p->Normal);
+    for (PolygonBead *b = p->FirstBead; b; b = b->Next) glVertex3dv(b->Vertex->Coordinate);
+    glEnd();
+    ++peerPolygons;
+  }
+  glDisable(GL_DEPTH_TEST);
+  swapbuffers();
+  glFinish();
+}
+
 void BM_PlainOpenGL(benchmark::State &state) {
   SetUp();
   std::vector<Polygon *> polygons;
   for (Polygon *p = *FirstPolygon(); p; p = p->Next) polygons.push_back(p);
-  for (auto _ : state) {
-    SetWindow(window);
-    SetUpView(view, 0);
-    SetLighting();
-    cls(DefaultWindowBackground);
-    glEnable(GL_DEPTH_TEST);
-    BindMaterial((*FirstPolygon())->NormalMaterial);
-    for (Polygon *p : polygons) {
-      glBegin(GL_POLYGON);
-      glNormal3fv(p->Normal);
-      for (PolygonBead *b = p->FirstBead; b; b = b->Next) glVertex3dv(b->Vertex->Coordinate);
-      glEnd();
-    }
-    glDisable(GL_DEPTH_TEST);
-    swapbuffers();
-    glFinish();
-  }
+  DrawPlainFrame(polygons);  // warm-up
+  for (auto _ : state) DrawPlainFrame(polygons);
   state.SetItemsProcessed(state.iterations() * int64_t(polygons.size()));
 }
 
@@ -139,15 +153,19 @@ void BM_PlexoClickPick(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_PlexoRedraw)->Unit(benchmark::kMillisecond)->MinTime(2.0);
-BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+// The same number of frames on each side, after one untimed frame.
+BENCHMARK(BM_PlexoRedraw)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_PlexoClickPick)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 int main(int argc, char **argv) {
   tvbench::ensureDisplay();
+  tvbench::describePeer("plain OpenGL immediate mode drawing the same triangles with the same normals, material "
+                        "and view into the same window; the click pick has no peer");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
+  tvbench::checkCounts("polygons per frame", ourPolygons, peerPolygons);
   benchmark::Shutdown();
   tvbench::stopDisplay();
-  return 0;
+  return tvbench::comparisonStatus();
 }

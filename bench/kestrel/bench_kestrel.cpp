@@ -19,6 +19,7 @@
 
 #include "rlhost/host.h"
 #include "rlhost/loader.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 
 namespace {
@@ -179,6 +180,9 @@ Driver& driver(bool fixed) {
   return *current;
 }
 
+// The vertices each side put out last, unlit and lit.
+long ourTransformed = -1, ourLit = -1, peerTransformed = -1, peerLit = -1;
+
 void report(benchmark::State& state, int count) {
   state.counters["vertices"] = count;
   state.SetItemsProcessed(int64_t(state.iterations()) * count);
@@ -189,6 +193,7 @@ void BM_Transform(benchmark::State& state) {
   d.matrices(state.range(1) != 0);
   int count = d.transform();  // warm-up
   for (auto _ : state) count = d.transform();
+  ourTransformed = count;
   report(state, count);
 }
 
@@ -196,6 +201,7 @@ void BM_RgbLighting(benchmark::State& state) {
   Driver& d = driver(state.range(0) != 0);
   int count = d.light();
   for (auto _ : state) count = d.light();
+  ourLit = count;
   report(state, count);
 }
 
@@ -307,6 +313,7 @@ void BM_MesaTransform(benchmark::State& state) {
   int count = mesa().run(state.range(0) != 0);
   for (auto _ : state) count = mesa().run(state.range(0) != 0);
   if (count != Vertices) state.SkipWithError("Mesa fed back another number of vertices");
+  (state.range(0) != 0 ? peerLit : peerTransformed) = count;
   report(state, count);
 }
 
@@ -322,12 +329,15 @@ BENCHMARK(BM_TriangleSetUp)->ArgNames({"fixed"})->Arg(0)->Arg(1)->Iterations(Run
 
 int main(int argc, char** argv) {
   tvbench::ensureDisplay();
-  std::printf("Peer: Mesa transforms (and lights, 8 lights) the same 100,000 vertices through OpenGL feedback mode.\n");
+  tvbench::describePeer("Mesa transforms (and lights, 8 lights) the same 100,000 vertices through OpenGL feedback "
+                        "mode; the triangle set-up has no peer");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tvbench::checkCounts("vertices transformed", ourTransformed, peerTransformed);
+  tvbench::checkCounts("vertices lit", ourLit, peerLit);
   peer.reset();
   current.reset();
   tvbench::stopDisplay();
-  return 0;
+  return tvbench::comparisonStatus();
 }

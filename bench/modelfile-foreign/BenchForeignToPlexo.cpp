@@ -58,7 +58,9 @@ std::string Scene() {
     for (int j = 0; j <= rows; ++j)
       for (int i = 0; i <= kSide; ++i) fprintf(f, "%d %d %g,\n", i, j, (i + j) % 7 * 0.1);
     fprintf(f, "] }\n  MaterialBinding { value PER_FACE }\n  Material { diffuseColor [\n");
-    for (int n = 0; n < kFaces; ++n) fprintf(f, "%g %g %g,\n", (n % 97) / 97.0, (n % 89) / 89.0, (n % 83) / 83.0);
+    // A colour per face, of 1,001 different ones: a model file holds at most
+    // 65,536 materials, and the converter makes one per colour.
+    for (int n = 0; n < kFaces; ++n) fprintf(f, "%g %g %g,\n", (n % 13) / 13.0, (n % 11) / 11.0, (n % 7) / 7.0);
     fprintf(f, "] }\n  IndexedFaceSet { coordIndex [\n");
     for (int n = 0; n < kFaces / 2; ++n) {
       int i = n % kSide, j = n / kSide, a = j * (kSide + 1) + i, b = a + 1, c = a + kSide + 2, d = a + kSide + 1;
@@ -77,7 +79,10 @@ std::string Converter(const char* name) {
 
 std::string Output(const char* base) { return Folder() + "/" + base; }
 
-void BM_dxf_to_Plexo(benchmark::State& state) { tvbench::runEach(state, {Converter("dxf_to_Plexo"), Drawing()}); }
+void BM_dxf_to_Plexo(benchmark::State& state) {
+  tvbench::runEach(state, {Converter("dxf_to_Plexo"), Drawing()});
+  tvbench::reportInputRate(state, Drawing());
+}
 
 void BM_assimp_export_assbin_dxf(benchmark::State& state) {
   tvbench::runEach(state, {"assimp", "export", Drawing(), Output("faces_dxf.assbin")});
@@ -85,11 +90,18 @@ void BM_assimp_export_assbin_dxf(benchmark::State& state) {
 
 void BM_assimp_info_import_only_dxf(benchmark::State& state) {
   tvbench::runEach(state, {"assimp", "info", Drawing(), "-r", "-s"});
+  tvbench::reportInputRate(state, Drawing());
+}
+
+// Memory speed: counting the lines of the same drawing.
+void BM_wc_lines_dxf(benchmark::State& state) {
+  tvbench::runEach(state, {"wc", "-l", Drawing()});
+  tvbench::reportInputRate(state, Drawing());
 }
 
 void BM_iv_to_Plexo(benchmark::State& state) { tvbench::runEach(state, {Converter("iv_to_Plexo"), Scene()}); }
 
-// assimp reads no Inventor: the peer of iv_to_Plexo is Coin's ivcat reading
+// assimp reads no Inventor: the peer of iv_to_Plexo is Inventor's ivcat reading
 // the same scene and writing Inventor's binary form.
 void BM_ivcat_binary(benchmark::State& state) {
   tvbench::runEach(state, {"ivcat", "-b", "-o", Output("faces_ivcat.iv"), Scene()});
@@ -98,6 +110,7 @@ void BM_ivcat_binary(benchmark::State& state) {
 BENCHMARK(BM_dxf_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_export_assbin_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_info_import_only_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_wc_lines_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_iv_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ivcat_binary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -108,7 +121,8 @@ int main(int argc, char** argv) {
   Scene();
   tvbench::describePeer(
       "DXF: assimp export IN OUT.assbin (read, write assimp's binary form) and assimp info IN -r -s (the import "
-      "alone); Inventor: ivcat -b (Coin reads the scene and writes Inventor's binary form)");
+      "alone), wc -l IN (memory speed); Inventor: ivcat -b (Inventor reads the scene and writes its binary "
+      "form)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   // Both converters write their model beside the input as faces.plexo: each

@@ -24,6 +24,7 @@ std::string PeerOutput() { return Folder() + "/torus.assbin"; }
 
 void BM_obj_to_Plexo(benchmark::State& state) {
   tvbench::runEach(state, {tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), Input()});
+  tvbench::reportInputRate(state, Input());
 }
 
 void BM_assimp_export_assbin(benchmark::State& state) {
@@ -32,18 +33,26 @@ void BM_assimp_export_assbin(benchmark::State& state) {
 
 void BM_assimp_info_import_only(benchmark::State& state) {
   tvbench::runEach(state, {"assimp", "info", Input(), "-r", "-s"});
+  tvbench::reportInputRate(state, Input());
+}
+
+// Memory speed: counting the lines of the same file.
+void BM_wc_lines(benchmark::State& state) {
+  tvbench::runEach(state, {"wc", "-l", Input()});
+  tvbench::reportInputRate(state, Input());
 }
 
 BENCHMARK(BM_obj_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_wc_lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   tvbench::writeTorusObj(Input(), kSide, kSide, false);
   tvbench::describePeer("assimp export IN OUT.assbin (read the OBJ, write assimp's binary form); "
-                        "assimp info IN -r -s (the import alone)");
+                        "assimp info IN -r -s (the import alone); wc -l IN (memory speed)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output()}, "polygons "),

@@ -1,5 +1,7 @@
 #include "tvbench/Command.h"
 
+#include <sys/stat.h>
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -45,6 +47,11 @@ void runEach(benchmark::State& state, const std::vector<std::string>& words,
       state.SkipWithError(("could not run " + words[0]).c_str());
       break;
     }
+}
+
+void reportInputRate(benchmark::State& state, const std::string& inputPath) {
+  struct stat st;
+  if (stat(inputPath.c_str(), &st) == 0) state.SetBytesProcessed(int64_t(state.iterations()) * st.st_size);
 }
 
 }  // namespace tvbench

@@ -41,6 +41,7 @@
 #include "YqtUtil.h"
 #include "YqxGrid.h"
 #include "tvbench/Command.h"
+#include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
 
 namespace {
@@ -141,6 +142,7 @@ int creaseWorker(const char* in, const char* out) {
 }
 
 std::string folder, objFile, ivFile, self;
+long ourTriangles = -1, peerTriangles = -1;
 
 long countFromFile(const std::string& path) {
   FILE* f = fopen(path.c_str(), "r");
@@ -154,7 +156,8 @@ void BM_CreaseAngleNormals(benchmark::State& state) {
   std::string counted = folder + "/ours.count";
   tvbench::run({self, "--crease", ivFile, folder + "/ours.iv"}, counted);  // warm-up
   tvbench::runEach(state, {self, "--crease", ivFile, folder + "/ours.iv"}, counted);
-  state.counters["triangles"] = (double)countFromFile(counted);
+  ourTriangles = countFromFile(counted);
+  state.counters["triangles"] = (double)ourTriangles;
 }
 
 void BM_AssimpSmoothNormals(benchmark::State& state) {
@@ -171,6 +174,7 @@ void BM_AssimpSmoothNormals(benchmark::State& state) {
       if (sscanf(line, " Faces: %ld", &faces) == 1) break;
     if (f) fclose(f);
   }
+  peerTriangles = faces;
   state.counters["triangles"] = (double)faces;
 }
 
@@ -251,7 +255,10 @@ int main(int argc, char** argv) {
       ->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("GridRebuild/202x50", BM_GridRebuild)
       ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
+  tvbench::describePeer("assimp export IN OUT.assbin -gsn: reads the same triangles from OBJ, generates smooth "
+                        "normals and writes its binary form; the selection and the grid have no peer");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  tvbench::checkCounts("triangles", ourTriangles, peerTriangles);
+  return tvbench::comparisonStatus();
 }

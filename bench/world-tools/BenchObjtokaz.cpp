@@ -25,6 +25,7 @@ std::string PeerOutput() { return Folder() + "/torus.assbin"; }
 
 void BM_objtokaz(benchmark::State& state) {
   tvbench::runEach(state, {tvbench::stagePath("bin/objtokaz"), Input(), Output()});
+  tvbench::reportInputRate(state, Input());
 }
 
 void BM_assimp_export_assbin(benchmark::State& state) {
@@ -33,18 +34,26 @@ void BM_assimp_export_assbin(benchmark::State& state) {
 
 void BM_assimp_info_import_only(benchmark::State& state) {
   tvbench::runEach(state, {"assimp", "info", Input(), "-r", "-s"});
+  tvbench::reportInputRate(state, Input());
+}
+
+// Memory speed: counting the lines of the same file.
+void BM_wc_lines(benchmark::State& state) {
+  tvbench::runEach(state, {"wc", "-l", Input()});
+  tvbench::reportInputRate(state, Input());
 }
 
 BENCHMARK(BM_objtokaz)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_wc_lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   tvbench::writeTorusObj(Input(), kRings, kSegments, true);
   tvbench::describePeer("assimp export IN OUT.assbin (read the OBJ, write assimp's binary form); "
-                        "assimp info IN -r -s (the import alone)");
+                        "assimp info IN -r -s (the import alone); wc -l IN (memory speed)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   tvbench::checkCounts("triangles", tvbench::countLines(Output(), "triangle "), tvbench::assimpFaces(PeerOutput()));

@@ -11,10 +11,13 @@
 #include "IVBack.h"
 #include "QuarnAbort.h"
 
-IVBack* iv;
-DmMat ecsMatrix;
-DmMat composeMat;
+DrawingState* drawingState = nullptr;
 float colorTable[256][3];
+
+DrawingState::DrawingState() {
+  dm_identity(ecsMatrix);
+  dm_identity(composeMat);
+}
 
 namespace {
 
@@ -23,31 +26,9 @@ const int maxInsertDepth = 256;
 // The largest polygon mesh, in vertices, that is converted.
 const long maxMeshVertices = 4L * 1024 * 1024;
 
-enum PolylineKind { PL_NONE = 0, PL_POLYLINE = 8, PL_MESH = 16, PL_POLYFACE = 64 };
-
-struct PolylineState {
-  PolylineKind kind = PL_NONE;
-  bool inSequence = false;
-  int flags = 0;
-  double thickness = 0;
-  double startWidth = 0, endWidth = 0;
-  double previousBulge = 0;
-  bool haveFirst = false;
-  DmVec first = {0, 0, 0}, previous = {0, 0, 0}, current = {0, 0, 0};
-  int m = 0, n = 0;
-  std::vector<std::array<double, 3>> rows;  // m rows of n points
-  int row = 0, column = 0;
-  bool collecting = false;
-  PolyfaceLists polyface;
-};
-
 struct ListNode {
   DxfEntityCursor* cursor;
 };
-
-DmLayerDef* currentLayer;
-PolylineState pl;
-int openInserts;
 
 const float* hsvOf(int n, float hsv[3]) {
   static const float levels[5] = {0.84f, 0.67f, 0.5f, 0.33f, 0.16f};
@@ -91,8 +72,8 @@ void hsvToRgb(const float hsv[3], float rgb[3]) {
 DmLayerDef* layerOf(DrawingModel* model, const DxfEntity* entity) {
   // An entity without a layer name keeps the current layer; before any
   // layer was named that is layer "0".
-  if (!entity->layer) return currentLayer ? currentLayer : (currentLayer = dmt_find_layerdefs(model, "0", nullptr));
-  if (currentLayer && std::strcmp(entity->layer, currentLayer->name) == 0) return currentLayer;
+  if (!entity->layer) return drawingState->currentLayer ? drawingState->currentLayer : (drawingState->currentLayer = dmt_find_layerdefs(model, "0", nullptr));
+  if (drawingState->currentLayer && std::strcmp(entity->layer, drawingState->currentLayer->name) == 0) return drawingState->currentLayer;
   DmLayerDef* layer = dmt_find_layerdefs(model, entity->layer, nullptr);
   if (!layer) {
     layer = dmt_add_layerdefs(model, entity->layer);
@@ -100,7 +81,7 @@ DmLayerDef* layerOf(DrawingModel* model, const DxfEntity* entity) {
     layer->flags = 70;
     layer->colour = 7;
   }
-  return currentLayer = layer;
+  return drawingState->currentLayer = layer;
 }
 
 // The colour number an entity is drawn in; 0 and below change nothing.
@@ -117,7 +98,7 @@ void openInsert(DrawingModel* model, std::vector<ListNode>& stack, const DxfEnti
   for (const ListNode& node : stack)
     if (node.cursor->block == block) erabt("block %s inserts itself\n", block->name);
   if ((int)stack.size() > maxInsertDepth) erabt("inserts nested deeper than %d levels\n", maxInsertDepth);
-  openInserts++;
+  drawingState->openInserts++;
   StartBlock(layer, block->name);
   SetSgiColor(layer, colour);
   if (e->type == ENT_INSERT) {
@@ -145,44 +126,44 @@ void openInsert(DrawingModel* model, std::vector<ListNode>& stack, const DxfEnti
 }
 
 void drawSegment(DmLayerDef* layer, const double from[3], const double to[3]) {
-  if (pl.previousBulge != 0) {
+  if (drawingState->pl.previousBulge != 0) {
     double centre[3], start, end, radius;
-    Calc_Arc(pl.previousBulge, from, to, centre, &start, &end, &radius);
-    Draw_Arc(layer, centre, radius, start, end, pl.thickness, pl.startWidth);
+    Calc_Arc(drawingState->pl.previousBulge, from, to, centre, &start, &end, &radius);
+    Draw_Arc(layer, centre, radius, start, end, drawingState->pl.thickness, drawingState->pl.startWidth);
   } else {
-    Draw_Line(layer, from, to, pl.thickness, pl.startWidth, pl.endWidth);
+    Draw_Line(layer, from, to, drawingState->pl.thickness, drawingState->pl.startWidth, drawingState->pl.endWidth);
   }
 }
 
 void startSequence(const DxfEntity* e, DmLayerDef* layer, int colour) {
   const DxfPolylineData& p = e->data.polyline;
   int f = p.flags;
-  pl.kind = (f & 16) ? PL_MESH : (f & 64) ? PL_POLYFACE : PL_POLYLINE;
-  pl.flags = f;
-  pl.thickness = e->thickness;
-  pl.startWidth = p.startWidth;
-  pl.endWidth = p.endWidth;
+  drawingState->pl.kind = (f & 16) ? PL_MESH : (f & 64) ? PL_POLYFACE : PL_POLYLINE;
+  drawingState->pl.flags = f;
+  drawingState->pl.thickness = e->thickness;
+  drawingState->pl.startWidth = p.startWidth;
+  drawingState->pl.endWidth = p.endWidth;
   newWidth = 0;
-  pl.previousBulge = 0;
-  pl.haveFirst = false;
-  pl.inSequence = true;
-  pl.rows.clear();
-  pl.polyface = PolyfaceLists{};
+  drawingState->pl.previousBulge = 0;
+  drawingState->pl.haveFirst = false;
+  drawingState->pl.inSequence = true;
+  drawingState->pl.rows.clear();
+  drawingState->pl.polyface = PolyfaceLists{};
   SetSgiColor(layer, colour);
-  if (pl.kind == PL_MESH) {
+  if (drawingState->pl.kind == PL_MESH) {
     setecs(e, layer, 1);
-    pl.m = (f & 4) ? p.smoothM : p.meshM;
-    pl.n = (f & 4) ? p.smoothN : p.meshN;
-    if (pl.m < 2 || pl.n < 2) {
-      pl.kind = PL_NONE;
+    drawingState->pl.m = (f & 4) ? p.smoothM : p.meshM;
+    drawingState->pl.n = (f & 4) ? p.smoothN : p.meshN;
+    if (drawingState->pl.m < 2 || drawingState->pl.n < 2) {
+      drawingState->pl.kind = PL_NONE;
       return;
     }
-    if ((long)pl.m * pl.n > maxMeshVertices)
-      erabt("polygon mesh of %d x %d vertices is too large (at most %ld)\n", pl.m, pl.n, maxMeshVertices);
-    pl.rows.assign((size_t)pl.m * pl.n, {0, 0, 0});
-    pl.row = pl.column = 0;
-    pl.collecting = true;
-  } else if (pl.kind == PL_POLYFACE) {
+    if ((long)drawingState->pl.m * drawingState->pl.n > maxMeshVertices)
+      erabt("polygon mesh of %d x %d vertices is too large (at most %ld)\n", drawingState->pl.m, drawingState->pl.n, maxMeshVertices);
+    drawingState->pl.rows.assign((size_t)drawingState->pl.m * drawingState->pl.n, {0, 0, 0});
+    drawingState->pl.row = drawingState->pl.column = 0;
+    drawingState->pl.collecting = true;
+  } else if (drawingState->pl.kind == PL_POLYFACE) {
     setecs(e, layer, 1);
   } else {
     setecs(e, layer, 0);
@@ -191,43 +172,43 @@ void startSequence(const DxfEntity* e, DmLayerDef* layer, int colour) {
 
 void addVertex(const DxfEntity* e, DmLayerDef* layer) {
   const DxfVertexData& v = e->data.vertex;
-  if (!pl.inSequence || (v.flags & 16)) return;
-  switch (pl.kind) {
+  if (!drawingState->pl.inSequence || (v.flags & 16)) return;
+  switch (drawingState->pl.kind) {
     case PL_POLYLINE:
       if (v.flags & ~32) return;
-      dm_copy_vec(pl.current, v.location);
-      if (pl.haveFirst) {
-        drawSegment(layer, pl.previous, pl.current);
+      dm_copy_vec(drawingState->pl.current, v.location);
+      if (drawingState->pl.haveFirst) {
+        drawSegment(layer, drawingState->pl.previous, drawingState->pl.current);
       } else {
-        dm_copy_vec(pl.first, pl.current);
-        pl.haveFirst = true;
+        dm_copy_vec(drawingState->pl.first, drawingState->pl.current);
+        drawingState->pl.haveFirst = true;
       }
-      pl.previousBulge = v.bulge;
-      dm_copy_vec(pl.previous, pl.current);
+      drawingState->pl.previousBulge = v.bulge;
+      dm_copy_vec(drawingState->pl.previous, drawingState->pl.current);
       if (newWidth) {
         newWidth = 0;
-        pl.startWidth = v.startWidth;
-        pl.endWidth = v.endWidth;
+        drawingState->pl.startWidth = v.startWidth;
+        drawingState->pl.endWidth = v.endWidth;
       }
       break;
     case PL_MESH:
-      if (!pl.collecting || !(v.flags & 64)) return;
-      pl.rows[(size_t)pl.row * pl.n + pl.column] = {v.location[0], v.location[1], v.location[2]};
-      if (++pl.column == pl.n) {
-        pl.column = 0;
-        if (++pl.row == pl.m) pl.collecting = false;
+      if (!drawingState->pl.collecting || !(v.flags & 64)) return;
+      drawingState->pl.rows[(size_t)drawingState->pl.row * drawingState->pl.n + drawingState->pl.column] = {v.location[0], v.location[1], v.location[2]};
+      if (++drawingState->pl.column == drawingState->pl.n) {
+        drawingState->pl.column = 0;
+        if (++drawingState->pl.row == drawingState->pl.m) drawingState->pl.collecting = false;
       }
       break;
     case PL_POLYFACE:
       if (!(v.flags & 128)) return;
       try {
         if (v.flags & 64)
-          pl.polyface.vertices.push_back({v.location[0], v.location[1], v.location[2]});
+          drawingState->pl.polyface.vertices.push_back({v.location[0], v.location[1], v.location[2]});
         else
-          pl.polyface.faces.push_back({v.faces[0], v.faces[1], v.faces[2], v.faces[3]});
+          drawingState->pl.polyface.faces.push_back({v.faces[0], v.faces[1], v.faces[2], v.faces[3]});
       } catch (const std::bad_alloc&) {
-        pl.polyface = PolyfaceLists{};
-        pl.kind = PL_NONE;
+        drawingState->pl.polyface = PolyfaceLists{};
+        drawingState->pl.kind = PL_NONE;
       }
       break;
     default:
@@ -236,8 +217,8 @@ void addVertex(const DxfEntity* e, DmLayerDef* layer) {
 }
 
 void meshQuad(DmLayerDef* layer, int i0, int j0, int i1, int j1, int i2, int j2, int i3, int j3) {
-  const int n = pl.n;
-  const auto& r = pl.rows;
+  const int n = drawingState->pl.n;
+  const auto& r = drawingState->pl.rows;
   const double q[4][3] = {{r[i0 * n + j0][0], r[i0 * n + j0][1], r[i0 * n + j0][2]},
                           {r[i1 * n + j1][0], r[i1 * n + j1][1], r[i1 * n + j1][2]},
                           {r[i2 * n + j2][0], r[i2 * n + j2][1], r[i2 * n + j2][2]},
@@ -246,35 +227,35 @@ void meshQuad(DmLayerDef* layer, int i0, int j0, int i1, int j1, int i2, int j2,
 }
 
 void endSequence(DmLayerDef* layer) {
-  if (!pl.inSequence) return;
-  pl.inSequence = false;
-  const int m = pl.m, n = pl.n;
-  switch (pl.kind) {
+  if (!drawingState->pl.inSequence) return;
+  drawingState->pl.inSequence = false;
+  const int m = drawingState->pl.m, n = drawingState->pl.n;
+  switch (drawingState->pl.kind) {
     case PL_POLYLINE:
-      if ((pl.flags & 1) && pl.haveFirst) drawSegment(layer, pl.previous, pl.first);
+      if ((drawingState->pl.flags & 1) && drawingState->pl.haveFirst) drawSegment(layer, drawingState->pl.previous, drawingState->pl.first);
       break;
     case PL_MESH:
       for (int i = 0; i + 1 < m; i++)
         for (int j = 0; j + 1 < n; j++) meshQuad(layer, i, j, i + 1, j, i + 1, j + 1, i, j + 1);
-      if (pl.flags & 1)
+      if (drawingState->pl.flags & 1)
         for (int j = 0; j + 1 < n; j++) meshQuad(layer, m - 1, j, 0, j, 0, j + 1, m - 1, j + 1);
-      if (pl.flags & 32)
+      if (drawingState->pl.flags & 32)
         for (int i = 0; i + 1 < m; i++) meshQuad(layer, i, n - 1, i + 1, n - 1, i + 1, 0, i, 0);
-      if ((pl.flags & 1) && (pl.flags & 32)) meshQuad(layer, m - 1, n - 1, 0, n - 1, 0, 0, m - 1, 0);
-      pl.rows.clear();
-      pl.rows.shrink_to_fit();
+      if ((drawingState->pl.flags & 1) && (drawingState->pl.flags & 32)) meshQuad(layer, m - 1, n - 1, 0, n - 1, 0, 0, m - 1, 0);
+      drawingState->pl.rows.clear();
+      drawingState->pl.rows.shrink_to_fit();
       break;
     case PL_POLYFACE:
-      for (size_t k = 0; k < pl.polyface.faces.size(); k++) {
+      for (size_t k = 0; k < drawingState->pl.polyface.faces.size(); k++) {
         int face[4];
-        face_get(&pl.polyface, (int)k, face);
+        face_get(&drawingState->pl.polyface, (int)k, face);
         double points[4][3];
         int count = 0;
         for (int index : face)
-          if (index != 0) vert_get(&pl.polyface, index == INT_MIN ? -1 : std::abs(index) - 1, points[count++]);
+          if (index != 0) vert_get(&drawingState->pl.polyface, index == INT_MIN ? -1 : std::abs(index) - 1, points[count++]);
         if (count >= 3) agr_polygon3(layer, count, points);
       }
-      pl.polyface = PolyfaceLists{};
+      drawingState->pl.polyface = PolyfaceLists{};
       break;
     default:
       break;
@@ -284,7 +265,7 @@ void endSequence(DmLayerDef* layer) {
 }  // namespace
 
 DrawingModel* dspdwg_init(const char* path) {
-  currentLayer = nullptr;
+  drawingState->currentLayer = nullptr;
   DrawingModel* model = dmt_new_model();
   if (!model) erabt("DMMAIN:  dmt_new_model failed!\n");
   model->drawing = open_drawing_file(path);
@@ -302,8 +283,8 @@ int dspdwg_read(DrawingModel* model) {
   DxfEntityCursor* top = drawing_entity_index(model->drawing);
   if (!top) erabt("ALLOC: Out of RAM ");
   stack.push_back({top});
-  openInserts = 0;
-  pl = PolylineState{};
+  drawingState->openInserts = 0;
+  drawingState->pl = PolylineState{};
   for (;;) {
     DxfEntity* e = get_entity(stack.back().cursor);
     if (!e) {
@@ -312,8 +293,8 @@ int dspdwg_read(DrawingModel* model) {
               model->drawing->failurePosition);
       free_entity_index(stack.back().cursor);
       stack.pop_back();
-      if (openInserts > 0) {
-        openInserts--;
+      if (drawingState->openInserts > 0) {
+        drawingState->openInserts--;
         EndBlock();
       }
       if (stack.empty()) return 1;
@@ -404,36 +385,36 @@ void SetupColors() {
 
 DmLayerDef* SetSgiColor(DmLayerDef* layer, int colour) {
   if (colour > 255) erabt("colour number %d is out of range (1 to 255) on layer %s\n", colour, layer->name);
-  if (colour > 0) iv->setColor(layer->name, colorTable[colour][0], colorTable[colour][1], colorTable[colour][2]);
+  if (colour > 0) drawingState->iv->setColor(layer->name, colorTable[colour][0], colorTable[colour][1], colorTable[colour][2]);
   return layer;
 }
 
 void setecs(const DxfEntity* entity, DmLayerDef*, int identity) {
   if (identity)
-    dm_identity(ecsMatrix);
+    dm_identity(drawingState->ecsMatrix);
   else
-    dm_ecs2wcs(ecsMatrix, entity->extrusion);
+    dm_ecs2wcs(drawingState->ecsMatrix, entity->extrusion);
 }
 
-void SetEcsMatrix(const DmMat matrix) { dm_copy_mat(ecsMatrix, matrix); }
+void SetEcsMatrix(const DmMat matrix) { dm_copy_mat(drawingState->ecsMatrix, matrix); }
 
 void multMatrix(DmMat a, const DmMat b) { dm_compose(b, a, a); }
 
-void SetTransformation(const DmMat matrix) { multMatrix(composeMat, matrix); }
+void SetTransformation(const DmMat matrix) { multMatrix(drawingState->composeMat, matrix); }
 
 void ReverseMultMatrix(DmMat a, const DmMat b) { dm_compose(a, b, a); }
 
 void MultEcsMatrix(const DmMat matrix) {
-  iv->addTransform(matrix);
-  iv->addTransform(composeMat);
-  dm_identity(composeMat);
+  drawingState->iv->addTransform(matrix);
+  drawingState->iv->addTransform(drawingState->composeMat);
+  dm_identity(drawingState->composeMat);
 }
 
-void MultBlockOrigin(const DmMat matrix) { iv->addTransform(matrix); }
+void MultBlockOrigin(const DmMat matrix) { drawingState->iv->addTransform(matrix); }
 
-void StartBlock(DmLayerDef* layer, const char* blockName) { iv->startBlock(layer->name, blockName); }
+void StartBlock(DmLayerDef* layer, const char* blockName) { drawingState->iv->startBlock(layer->name, blockName); }
 
-void EndBlock() { iv->endBlock(); }
+void EndBlock() { drawingState->iv->endBlock(); }
 
 void vert_get(const PolyfaceLists* lists, int index, double point[3]) {
   if (index >= 0 && (size_t)index < lists->vertices.size()) {

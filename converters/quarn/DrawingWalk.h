@@ -11,16 +11,46 @@
 
 class IVBack;
 
-extern IVBack* iv;              // the current scene builder
-extern DmMat ecsMatrix;         // the current entity coordinate system
-extern DmMat composeMat;        // the insert transform being built
-extern float colorTable[256][3];
+extern float colorTable[256][3];  // the colour of each colour number
 
 // The vertices and faces of a polyface mesh.
 struct PolyfaceLists {
   std::vector<std::array<double, 3>> vertices;
   std::vector<std::array<int, 4>> faces;
 };
+
+enum PolylineKind { PL_NONE = 0, PL_POLYLINE = 8, PL_MESH = 16, PL_POLYFACE = 64 };
+
+// The polyline, mesh or polyface whose vertices are being read.
+struct PolylineState {
+  PolylineKind kind = PL_NONE;
+  bool inSequence = false;
+  int flags = 0;
+  double thickness = 0;
+  double startWidth = 0, endWidth = 0;
+  double previousBulge = 0;
+  bool haveFirst = false;
+  DmVec first = {0, 0, 0}, previous = {0, 0, 0}, current = {0, 0, 0};
+  int m = 0, n = 0;
+  std::vector<std::array<double, 3>> rows;  // m rows of n points
+  int row = 0, column = 0;
+  bool collecting = false;
+  PolyfaceLists polyface;
+};
+
+// The state of one drawing's conversion, in one object.
+struct DrawingState {
+  IVBack* iv = nullptr;            // the scene builder
+  DmMat ecsMatrix;                 // the current entity coordinate system
+  DmMat composeMat;                // the insert transform being built
+  DmLayerDef* currentLayer = nullptr;
+  PolylineState pl;
+  int openInserts = 0;             // inserts being expanded, nested
+  DrawingState();
+};
+
+// The conversion under way (set by DxfToSceneGraph for its duration).
+extern DrawingState* drawingState;
 
 DrawingModel* dspdwg_init(const char* path);
 int dspdwg_read(DrawingModel* model);

@@ -21,19 +21,19 @@ struct DxfRow {
   size_t offset;
 };
 
-void storeRow(void* record, const DxfRow& row) {
+void storeRow(const DxfGroup& group, void* record, const DxfRow& row) {
   char* field = (char*)record + row.offset;
   switch (row.kind) {
     case STORE_INT:
-      *(int*)field = ival;
+      *(int*)field = group.integer;
       break;
     case STORE_REAL:
-      *(double*)field = rval;
+      *(double*)field = group.real;
       break;
     case STORE_TEXT: {
       char** text = (char**)field;
       std::free(*text);
-      *text = strdup(sval);
+      *text = strdup(group.text);
       break;
     }
     default:
@@ -130,7 +130,9 @@ const DxfRow viewportRows[] = {
     {-1, STORE_IGNORE, 0}};
 #undef P
 
-bool isGroup(int code, const char* text) { return gcode == code && std::strcmp(sval, text) == 0; }
+bool isGroup(const DxfGroup& group, int code, const char* text) {
+  return group.code == code && std::strcmp(group.text, text) == 0;
+}
 
 void freeLayerEntry(void* data) {
   DxfLayerEntry* e = (DxfLayerEntry*)data;
@@ -150,13 +152,13 @@ void freeTextStyleEntry(void* data) { free_style_info((DxfTextStyleEntry*)data);
 
 // A named entry of a LAYER, LTYPE or STYLE table; a repeated name reuses it.
 template <typename Entry>
-Entry* namedEntry(DxfSymbolTable* table, void (*freeEntry)(void*)) {
-  DxfSymbol* symbol = need_symbol(table, sval);
+Entry* namedEntry(const DxfGroup& group, DxfSymbolTable* table, void (*freeEntry)(void*)) {
+  DxfSymbol* symbol = need_symbol(table, group.text);
   if (!symbol) return nullptr;
   if (symbol->data) freeEntry(symbol->data);
   Entry* entry = (Entry*)std::calloc(1, sizeof(Entry));
   if (!entry) return nullptr;
-  entry->name = strdup(sval);
+  entry->name = strdup(group.text);
   symbol->data = entry;
   return entry;
 }
@@ -188,15 +190,15 @@ const DxfRow* rowsOf(TableKind kind) {
 // memory runs out.
 void* startEntry(DxfDrawing* drawing, TableKind kind) {
   switch (kind) {
-    case TABLE_LAYER: return namedEntry<DxfLayerEntry>(drawing->layers, freeLayerEntry);
-    case TABLE_LTYPE: return namedEntry<DxfLineTypeEntry>(drawing->lineTypes, freeLineTypeEntry);
-    case TABLE_STYLE: return namedEntry<DxfTextStyleEntry>(drawing->textStyles, freeTextStyleEntry);
+    case TABLE_LAYER: return namedEntry<DxfLayerEntry>(drawing->group, drawing->layers, freeLayerEntry);
+    case TABLE_LTYPE: return namedEntry<DxfLineTypeEntry>(drawing->group, drawing->lineTypes, freeLineTypeEntry);
+    case TABLE_STYLE: return namedEntry<DxfTextStyleEntry>(drawing->group, drawing->textStyles, freeTextStyleEntry);
     case TABLE_VIEW:
       drawing->views.push_back(DxfViewEntry{});
       return &drawing->views.back();
     case TABLE_VPORT: {
       DxfViewportEntry entry{};
-      entry.name = strdup(sval);
+      entry.name = strdup(drawing->group.text);
       if (!entry.name) return nullptr;
       strupr(entry.name);
       entry.active = std::strcmp(entry.name, "*ACTIVE") == 0;
@@ -208,56 +210,32 @@ void* startEntry(DxfDrawing* drawing, TableKind kind) {
   }
 }
 
-// Standard input must be seekable: a pipe is first copied into an anonymous
-// temporary file.
-FILE* seekableStandardInput(bool* owned) {
-  *owned = false;
-  if (std::fseek(stdin, 0, SEEK_CUR) == 0) return stdin;
-  FILE* copy = std::tmpfile();
-  if (!copy) return nullptr;
-  char buffer[65536];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, stdin)) > 0)
-    if (std::fwrite(buffer, 1, n, copy) != n) {
-      std::fclose(copy);
-      return nullptr;
-    }
-  if (std::ferror(stdin) || std::fflush(copy) != 0) {
-    std::fclose(copy);
-    return nullptr;
-  }
-  std::rewind(copy);
-  *owned = true;
-  return copy;
-}
-
 }  // namespace
 
 DxfDrawing* open_drawing_file(const char* path) {
   DxfDrawing* drawing = new DxfDrawing{};
   drawing->kind = DXF_KIND_DXF;
+  bool read;
   if (path) {
     drawing->path = strdup(path);
-    drawing->stream = std::fopen(path, "rb");
-    drawing->ownsStream = true;
+    read = drawing->text.read(path);
   } else {
-    drawing->stream = seekableStandardInput(&drawing->ownsStream);
+    read = drawing->text.read(STDIN_FILENO);  // a file from its start, a pipe from here
   }
-  if (!drawing->stream) {
+  if (!read) {
     close_drawing_file(drawing);
     return nullptr;
   }
   static const char sentinel[] = "AutoCAD Binary DXF";
-  char start[24];
-  size_t n = std::fread(start, 1, sizeof start, drawing->stream);
+  const char* start = drawing->text.begin();
+  size_t n = drawing->text.size();
+  drawing->position = 0;
   if (n >= 18 && std::memcmp(start, sentinel, 18) == 0) {
     drawing->binary = true;
     // The first group is always code 0: one zero byte, or two in the files of
     // later releases.
     drawing->wideCodes = n >= 24 && start[22] == 0 && start[23] == 0;
-    std::fseek(drawing->stream, 22, SEEK_SET);
-  } else {
-    std::rewind(drawing->stream);
+    drawing->position = 22;
   }
   if (dxfstart(drawing) != 0) {
     close_drawing_file(drawing);
@@ -269,7 +247,6 @@ DxfDrawing* open_drawing_file(const char* path) {
 void close_drawing_file(DxfDrawing* drawing) {
   if (!drawing) return;
   free_dwg_indices(drawing);
-  if (drawing->stream && drawing->ownsStream) std::fclose(drawing->stream);
   free_symbol_table(drawing->blocks, std::free);
   free_symbol_table(drawing->layers, freeLayerEntry);
   free_symbol_table(drawing->lineTypes, freeLineTypeEntry);
@@ -283,24 +260,25 @@ void close_drawing_file(DxfDrawing* drawing) {
 }
 
 int dxfstart(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   drawing->layers = new_symbol_table(519);
   drawing->lineTypes = new_symbol_table(29);
   drawing->textStyles = new_symbol_table(29);
   drawing->blocks = new_symbol_table(113);
   if (!drawing->layers || !drawing->lineTypes || !drawing->textStyles || !drawing->blocks) return -1;
   while (ingroup(drawing)) {
-    if (isGroup(0, "EOF")) return 6;
-    if (!isGroup(0, "SECTION")) continue;
+    if (isGroup(drawing->group, 0, "EOF")) return 6;
+    if (!isGroup(drawing->group, 0, "SECTION")) continue;
     if (!ingroup(drawing)) return -1;
-    if (gcode != 2) continue;  // not a section name: skipped like any other group
-    if (!std::strcmp(sval, "HEADER")) {
+    if (group.code != 2) continue;  // not a section name: skipped like any other group
+    if (!std::strcmp(group.text, "HEADER")) {
       if (!dxihdr(drawing)) return 8;
-    } else if (!std::strcmp(sval, "TABLES")) {
+    } else if (!std::strcmp(group.text, "TABLES")) {
       if (!dxitab(drawing)) return 9;
-    } else if (!std::strcmp(sval, "BLOCKS")) {
+    } else if (!std::strcmp(group.text, "BLOCKS")) {
       if (!dxiblk(drawing)) return 10;
-    } else if (!std::strcmp(sval, "ENTITIES")) {
-      drawing->entitiesPosition = std::ftell(drawing->stream);
+    } else if (!std::strcmp(group.text, "ENTITIES")) {
+      drawing->entitiesPosition = long(drawing->position);
       return 0;
     }
     // Sections of later releases (CLASSES, OBJECTS, ...) are skipped.
@@ -309,61 +287,64 @@ int dxfstart(DxfDrawing* drawing) {
 }
 
 int dxihdr(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   if (!ingroup(drawing)) return 0;
   for (;;) {
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (gcode != 9 || sval[0] != '$') return 0;
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (group.code != 9 || group.text[0] != '$') return 0;
     const DxfRow* rows = nullptr;
     for (const auto& variable : headerVariables)
-      if (!std::strcmp(sval, variable.name)) rows = variable.rows;
+      if (!std::strcmp(group.text, variable.name)) rows = variable.rows;
     for (;;) {
       if (!ingroup(drawing)) return 0;
-      if (gcode == 0 || gcode == 9) break;
+      if (group.code == 0 || group.code == 9) break;
       if (!rows) continue;
-      if (const DxfRow* row = findRow(rows, gcode)) storeRow(&drawing->header, *row);
+      if (const DxfRow* row = findRow(rows, group.code)) storeRow(drawing->group, &drawing->header, *row);
     }
   }
 }
 
 int dxitab(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   for (;;) {
     if (!ingroup(drawing)) return 0;
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (!isGroup(0, "TABLE")) return 0;
-    if (!ingroup(drawing) || gcode != 2) return 0;
-    TableKind kind = tableKindOf(sval);
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (!isGroup(drawing->group, 0, "TABLE")) return 0;
+    if (!ingroup(drawing) || group.code != 2) return 0;
+    TableKind kind = tableKindOf(group.text);
     const DxfRow* rows = rowsOf(kind);
     if (!ingroup(drawing)) return 0;  // the table's entry count
     void* entry = nullptr;
     for (;;) {
       if (!ingroup(drawing)) return 0;
-      if (isGroup(0, "ENDTAB")) break;
+      if (isGroup(drawing->group, 0, "ENDTAB")) break;
       if (!rows) continue;
-      const DxfRow* row = findRow(rows, gcode);
+      const DxfRow* row = findRow(rows, group.code);
       if (!row) continue;
       if (row->kind == STORE_NEW) {
         entry = startEntry(drawing, kind);
         if (!entry) return 0;
       } else if (entry) {
-        storeRow(entry, *row);
+        storeRow(drawing->group, entry, *row);
       }
     }
   }
 }
 
 int dxiblk(DxfDrawing* drawing) {
+  const DxfGroup& group = drawing->group;
   bool insideBlock = false;
   long blockStart = 0;
   for (;;) {
-    long position = std::ftell(drawing->stream);
+    long position = long(drawing->position);
     if (!ingroup(drawing)) return 0;
-    if (isGroup(0, "ENDSEC")) return 1;
-    if (isGroup(0, "BLOCK")) {
+    if (isGroup(drawing->group, 0, "ENDSEC")) return 1;
+    if (isGroup(drawing->group, 0, "BLOCK")) {
       blockStart = position;
-    } else if (isGroup(0, "ENDBLK")) {
+    } else if (isGroup(drawing->group, 0, "ENDBLK")) {
       insideBlock = false;
-    } else if (gcode == 2 && !insideBlock) {
-      DxfSymbol* symbol = need_symbol(drawing->blocks, sval);
+    } else if (group.code == 2 && !insideBlock) {
+      DxfSymbol* symbol = need_symbol(drawing->blocks, group.text);
       if (!symbol) return 0;
       if (!symbol->data) symbol->data = std::calloc(1, sizeof(DxfBlockPosition));
       if (!symbol->data) return 0;

@@ -9,15 +9,18 @@
 #include <vector>
 
 #include "DxfSymbolTable.h"
+#include "tv_textscan.h"
 
 struct DxfEntityCursor;
 
-// The group read last: its code and the value variable of its kind.
-extern int gcode;
-extern char sval[2048];
-extern double rval;
-extern int ival;
-extern long lval;
+// A group: its code and the value of its kind.
+struct DxfGroup {
+  int code = 0;
+  char text[2048] = {};
+  double real = 0;
+  int integer = 0;
+  long longInteger = 0;
+};
 
 enum { DXF_KIND_DXF = 0 };
 
@@ -88,8 +91,9 @@ struct DxfBlockPosition {
 struct DxfDrawing {
   char* path;            // null when the drawing is read from standard input
   int kind;              // DXF_KIND_DXF
-  FILE* stream;
-  bool ownsStream;
+  tvtext::FileText text;  // the whole file
+  size_t position;        // where the next group starts
+  DxfGroup group;         // the group read last
   bool binary;
   bool wideCodes;        // binary files of later releases write every code in two bytes
   DxfSymbolTable* blocks;
@@ -108,9 +112,9 @@ struct DxfDrawing {
 };
 
 int ingroup(DxfDrawing* drawing);
-int xb_rshort(FILE* stream, short* destination);
-int xb_rlong(FILE* stream, long* destination);
-int xb_rreal(FILE* stream, double* destination);
+int xb_rshort(DxfDrawing* drawing, short* destination);
+int xb_rlong(DxfDrawing* drawing, long* destination);
+int xb_rreal(DxfDrawing* drawing, double* destination);
 int usrbrk();
 
 // Opens the file at `path`, or standard input when `path` is null.

@@ -220,37 +220,38 @@ void resetEntity(DxfEntity* entity) {
   entity->extrusion[2] = 1;
 }
 
-void replaceText(char** field) {
+void replaceText(const DxfGroup& group, char** field) {
   std::free(*field);
-  *field = strdup(sval);
+  *field = strdup(group.text);
 }
 
 // Stores the current group in the entity; false when a block is unknown.
 bool storeGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind) {
-  if (gcode > 999) return true;
+  const DxfGroup& group = drawing->group;
+  if (group.code > 999) return true;
   const EntityRow* row = kind.rows;
-  while (row->code != -1 && row->code != gcode) row++;
+  while (row->code != -1 && row->code != group.code) row++;
   if (row->code == -1) return true;
   char* field = (char*)entity + row->offset;
   switch (row->kind) {
-    case ES_INT: *(int*)field = ival; break;
-    case ES_REAL: *(double*)field = rval; break;
+    case ES_INT: *(int*)field = group.integer; break;
+    case ES_REAL: *(double*)field = group.real; break;
     case ES_WIDTH:
-      *(double*)field = rval;
+      *(double*)field = group.real;
       newWidth = 1;
       break;
-    case ES_TEXT: replaceText((char**)field); break;
-    case ES_EXTRUSION: entity->extrusion[row->offset] = rval; break;
-    case ES_COLOUR: entity->colour = ival; break;
-    case ES_LAYER: replaceText(&entity->layer); break;
-    case ES_LINETYPE: replaceText(&entity->lineType); break;
+    case ES_TEXT: replaceText(group, (char**)field); break;
+    case ES_EXTRUSION: entity->extrusion[row->offset] = group.real; break;
+    case ES_COLOUR: entity->colour = group.integer; break;
+    case ES_LAYER: replaceText(group, &entity->layer); break;
+    case ES_LINETYPE: replaceText(group, &entity->lineType); break;
     case ES_ELEVATION:
-      for (const size_t* z = kind.elevation; *z; z++) *(double*)((char*)entity + *z) = rval;
+      for (const size_t* z = kind.elevation; *z; z++) *(double*)((char*)entity + *z) = group.real;
       break;
-    case ES_THICKNESS: entity->thickness = rval; break;
-    case ES_PAPER: entity->paperSpace = ival; break;
+    case ES_THICKNESS: entity->thickness = group.real; break;
+    case ES_PAPER: entity->paperSpace = group.integer; break;
     case ES_BLOCK: {
-      DxfSymbol* block = find_symbol(drawing->blocks, sval);
+      DxfSymbol* block = find_symbol(drawing->blocks, group.text);
       if (!block) return false;
       *(DxfSymbol**)field = block;
       break;
@@ -263,7 +264,7 @@ bool storeGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind) 
 // Marks the drawing as ending early: a group could not be read.
 DxfEntity* readFailure(DxfDrawing* drawing) {
   drawing->readFailed = true;
-  drawing->failurePosition = std::ftell(drawing->stream);
+  drawing->failurePosition = long(drawing->position);
   return nullptr;
 }
 
@@ -309,27 +310,29 @@ DxfEntity* get_entity(DxfEntityCursor* cursor) {
 
 DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   DxfDrawing* drawing = cursor->drawing;
+  DxfGroup& group = drawing->group;
   if (drawing->readFailed) return nullptr;
   if (drawing->positioner != cursor) {
-    if (std::fseek(drawing->stream, cursor->position, SEEK_SET) != 0) return readFailure(drawing);
+    if (cursor->position < 0) return readFailure(drawing);
+    drawing->position = size_t(cursor->position);
     drawing->positioner = cursor;
   }
   if (!cursor->hasLookAhead) {
     if (!ingroup(drawing)) return readFailure(drawing);
-    cursor->lookAheadCode = gcode;
-    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", sval);
+    cursor->lookAheadCode = group.code;
+    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", group.text);
     cursor->hasLookAhead = true;
   }
-  gcode = cursor->lookAheadCode;
-  std::snprintf(sval, sizeof sval, "%s", cursor->lookAheadText);
+  group.code = cursor->lookAheadCode;
+  std::snprintf(group.text, sizeof group.text, "%s", cursor->lookAheadText);
   DxfEntity* entity = cursor->entity;
-  while (std::strcmp(sval, "ENDSEC") != 0) {
-    const EntityKind* kind = gcode == 0 ? kindNamed(sval) : nullptr;
+  while (std::strcmp(group.text, "ENDSEC") != 0) {
+    const EntityKind* kind = group.code == 0 ? kindNamed(group.text) : nullptr;
     if (!kind) {
-      if (gcode == 0 && drawing->skippedTypes.size() < 64) drawing->skippedTypes.insert(sval);
+      if (group.code == 0 && drawing->skippedTypes.size() < 64) drawing->skippedTypes.insert(group.text);
       do {
         if (!ingroup(drawing)) return readFailure(drawing);
-      } while (gcode != 0);
+      } while (group.code != 0);
       continue;
     }
     resetEntity(entity);
@@ -340,14 +343,14 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
     bool abandoned = false;
     for (;;) {
       if (!ingroup(drawing)) return readFailure(drawing);
-      if (gcode == 0) break;
+      if (group.code == 0) break;
       if (!abandoned && !storeGroup(drawing, entity, *kind)) abandoned = true;
     }
     if (abandoned) continue;
     if (cursor->isBlock && kind->type == ENT_ENDBLK) return nullptr;
-    cursor->position = std::ftell(drawing->stream);
-    cursor->lookAheadCode = gcode;
-    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", sval);
+    cursor->position = long(drawing->position);
+    cursor->lookAheadCode = group.code;
+    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", group.text);
     return entity;
   }
   cursor->atEnd = true;

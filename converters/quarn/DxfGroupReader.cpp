@@ -1,18 +1,13 @@
 // Reads one group (a code and its value) from an ASCII or binary DXF file.
+#include <algorithm>
 #include <cctype>
-#include <cerrno>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 
 #include "DxfDrawing.h"
-
-int gcode;
-char sval[2048];
-double rval;
-int ival;
-long lval;
 
 namespace {
 
@@ -41,18 +36,43 @@ ValueKind kindOf(int code) {
   return ValueKind::Bad;
 }
 
-// One text line of at most 2047 characters without carriage returns.
-bool readLine(FILE* stream, char* line) {
-  if (!std::fgets(line, 2048, stream)) return false;
+// The next byte of the drawing, or EOF.
+int getByte(DxfDrawing* drawing) {
+  if (drawing->position >= drawing->text.size()) return EOF;
+  return (unsigned char)drawing->text.begin()[drawing->position++];
+}
+
+// `count` bytes; false (with the rest of the file consumed) when fewer are left.
+bool readBytes(DxfDrawing* drawing, void* destination, size_t count) {
+  size_t left = drawing->text.size() - std::min(drawing->position, drawing->text.size());
+  if (left < count) {
+    drawing->position = drawing->text.size();
+    return false;
+  }
+  std::memcpy(destination, drawing->text.begin() + drawing->position, count);
+  drawing->position += count;
+  return true;
+}
+
+// One text line of at most 2047 characters (a longer line comes in pieces),
+// without carriage returns and ending at a NUL byte.
+bool readLine(DxfDrawing* drawing, char* line) {
+  size_t size = drawing->text.size();
+  if (drawing->position >= size) return false;
+  const char* p = drawing->text.begin() + drawing->position;
+  size_t most = std::min<size_t>(2047, size - drawing->position);
+  const void* newline = std::memchr(p, '\n', most);
+  size_t n = newline ? size_t((const char*)newline - p) + 1 : most;
+  drawing->position += n;
   char* out = line;
-  for (char* in = line; *in; in++)
-    if (*in != '\r') *out++ = *in;
+  for (size_t i = 0; i < n && p[i]; i++)
+    if (p[i] != '\r') *out++ = p[i];
   *out = 0;
   return true;
 }
 
 // Copies a text value, turning caret pairs into control characters.
-bool decodeText(const char* line, bool upper) {
+bool decodeText(DxfGroup& group, const char* line, bool upper) {
   size_t n = 0;
   for (const char* p = line; *p && *p != '\n'; p++) {
     char c = *p;
@@ -62,36 +82,40 @@ bool decodeText(const char* line, bool upper) {
       c = next == ' ' ? '^' : (char)(next - 64);
       p++;
     }
-    sval[n++] = upper ? (char)std::toupper((unsigned char)c) : c;
+    group.text[n++] = upper ? (char)std::toupper((unsigned char)c) : c;
   }
-  sval[n] = 0;
+  group.text[n] = 0;
   return true;
 }
 
-// Whole-line number conversions, as "%ld" and "%le" would read them.
+// Whole-line number conversions, as "%ld" and "%le" would read them: white
+// space, a sign and digits; a value out of range is no number.
 bool parseLong(const char* line, long long* value) {
-  char* end;
-  errno = 0;
-  *value = std::strtoll(line, &end, 10);
-  return end != line && errno != ERANGE;
+  const char* p = line;
+  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
+  if (*p == '+' && p[1] >= '0' && p[1] <= '9') p++;
+  std::from_chars_result r = std::from_chars(p, p + std::strlen(p), *value);
+  if (r.ec == std::errc::invalid_argument) *value = 0;
+  return r.ec == std::errc();
 }
 
 // A drawing has no use for infinities or NaNs: they are malformed numbers.
 bool parseDouble(const char* line, double* value) {
-  char* end;
-  *value = std::strtod(line, &end);
+  const char* end;
+  *value = tvtext::scanDouble(line, &end);
   return end != line && std::isfinite(*value);
 }
 
-bool readAsciiValue(FILE* stream, ValueKind kind) {
+bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
+  DxfGroup& group = drawing->group;
   char line[2048];
-  if (!readLine(stream, line)) return false;
+  if (!readLine(drawing, line)) return false;
   switch (kind) {
     case ValueKind::Text:
     case ValueKind::Chunk:
-      return decodeText(line, gcode == 0);
+      return decodeText(drawing->group, line, group.code == 0);
     case ValueKind::Real:
-      return parseDouble(line, &rval);
+      return parseDouble(line, &group.real);
     case ValueKind::Int16:
     case ValueKind::Int32:
     case ValueKind::Int64:
@@ -100,10 +124,10 @@ bool readAsciiValue(FILE* stream, ValueKind kind) {
       if (!parseLong(line, &v)) return false;
       if (kind == ValueKind::Int16 || kind == ValueKind::Bool) {
         if (v < INT_MIN || v > INT_MAX) return false;
-        ival = (int)v;
+        group.integer = (int)v;
       } else {
-        lval = (long)v;
-        ival = (int)v;
+        group.longInteger = (long)v;
+        group.integer = (int)v;
       }
       return true;
     }
@@ -112,54 +136,51 @@ bool readAsciiValue(FILE* stream, ValueKind kind) {
   }
 }
 
-bool readBytes(FILE* stream, void* destination, size_t count) {
-  return std::fread(destination, 1, count, stream) == count;
-}
-
-bool readBinaryValue(FILE* stream, ValueKind kind) {
+bool readBinaryValue(DxfDrawing* drawing, ValueKind kind) {
+  DxfGroup& group = drawing->group;
   switch (kind) {
     case ValueKind::Text: {
-      for (size_t n = 0; n < sizeof sval; n++) {
-        int c = std::getc(stream);
+      for (size_t n = 0; n < sizeof group.text; n++) {
+        int c = getByte(drawing);
         if (c == EOF) return false;
-        sval[n] = (char)c;
+        group.text[n] = (char)c;
         if (c == 0) return true;
       }
       return false;  // no NUL within 2047 characters
     }
     case ValueKind::Chunk: {
-      int length = std::getc(stream);
+      int length = getByte(drawing);
       if (length == EOF || length >= 128) return false;
-      sval[0] = (char)length;
-      if (!readBytes(stream, sval + 1, length)) return false;
-      sval[length + 1] = 0;
+      group.text[0] = (char)length;
+      if (!readBytes(drawing, group.text + 1, length)) return false;
+      group.text[length + 1] = 0;
       return true;
     }
     case ValueKind::Real:
-      return xb_rreal(stream, &rval) == 1 && std::isfinite(rval);
+      return xb_rreal(drawing, &group.real) == 1 && std::isfinite(group.real);
     case ValueKind::Int16: {
       short v;
-      if (xb_rshort(stream, &v) != 1) return false;
-      ival = v;
+      if (xb_rshort(drawing, &v) != 1) return false;
+      group.integer = v;
       return true;
     }
     case ValueKind::Int32:
-      if (xb_rlong(stream, &lval) != 1) return false;
-      ival = (int)lval;
+      if (xb_rlong(drawing, &group.longInteger) != 1) return false;
+      group.integer = (int)group.longInteger;
       return true;
     case ValueKind::Int64: {
       unsigned char b[8];
-      if (!readBytes(stream, b, 8)) return false;
+      if (!readBytes(drawing, b, 8)) return false;
       long long v = 0;
       for (int i = 7; i >= 0; i--) v = (v << 8) | b[i];
-      lval = (long)v;
-      ival = (int)v;
+      group.longInteger = (long)v;
+      group.integer = (int)v;
       return true;
     }
     case ValueKind::Bool: {
-      int c = std::getc(stream);
+      int c = getByte(drawing);
       if (c == EOF) return false;
-      ival = c;
+      group.integer = c;
       return true;
     }
     default:
@@ -168,68 +189,69 @@ bool readBinaryValue(FILE* stream, ValueKind kind) {
 }
 
 bool readCode(DxfDrawing* drawing) {
-  FILE* stream = drawing->stream;
+  DxfGroup& group = drawing->group;
   if (drawing->binary) {
     if (drawing->wideCodes) {
       short code;
-      if (xb_rshort(stream, &code) != 1) return false;
-      gcode = code;
+      if (xb_rshort(drawing, &code) != 1) return false;
+      group.code = code;
       return true;
     }
-    int c = std::getc(stream);
+    int c = getByte(drawing);
     if (c == EOF) return false;
     if (c == 255) {
       short code;
-      if (xb_rshort(stream, &code) != 1) return false;
+      if (xb_rshort(drawing, &code) != 1) return false;
       c = code;
     }
-    gcode = c;
+    group.code = c;
     return true;
   }
   char line[2048];
   long long code;
-  if (!readLine(stream, line) || !parseLong(line, &code) || code < INT_MIN || code > INT_MAX) return false;
-  gcode = (int)code;
+  if (!readLine(drawing, line) || !parseLong(line, &code) || code < INT_MIN || code > INT_MAX) return false;
+  group.code = (int)code;
   return true;
 }
 
 }  // namespace
 
 int ingroup(DxfDrawing* drawing) {
+  DxfGroup& group = drawing->group;
   for (;;) {
     if (!readCode(drawing)) return 0;
-    ValueKind kind = kindOf(gcode);
+    ValueKind kind = kindOf(group.code);
     if (kind == ValueKind::Bad) return 0;
     if (drawing->binary) {
       if (kind == ValueKind::Comment) return 0;
-      return readBinaryValue(drawing->stream, kind) ? 1 : 0;
+      return readBinaryValue(drawing, kind) ? 1 : 0;
     }
     if (kind == ValueKind::Comment) {
       char line[2048];
-      if (!readLine(drawing->stream, line)) return 0;
+      if (!readLine(drawing, line)) return 0;
       continue;
     }
-    return readAsciiValue(drawing->stream, kind) ? 1 : 0;
+    return readAsciiValue(drawing, kind) ? 1 : 0;
   }
 }
 
-int xb_rshort(FILE* stream, short* destination) {
+int xb_rshort(DxfDrawing* drawing, short* destination) {
   unsigned char b[2];
-  if (std::fread(b, 1, 2, stream) != 2) return 0;
+  if (!readBytes(drawing, b, 2)) return 0;
   *destination = (short)(b[0] | (b[1] << 8));
   return 1;
 }
 
-int xb_rlong(FILE* stream, long* destination) {
+int xb_rlong(DxfDrawing* drawing, long* destination) {
   unsigned char b[4];
-  if (std::fread(b, 1, 4, stream) != 4) return 0;
+  if (!readBytes(drawing, b, 4)) return 0;
   *destination = (int32_t)((uint32_t)b[0] | ((uint32_t)b[1] << 8) | ((uint32_t)b[2] << 16) | ((uint32_t)b[3] << 24));
   return 1;
 }
 
-int xb_rreal(FILE* stream, double* destination) {
+int xb_rreal(DxfDrawing* drawing, double* destination) {
   unsigned char b[8];
-  if (std::fread(b, 1, 8, stream) != 8) return 0;
+  if (!readBytes(drawing, b, 8)) return 0;
   uint64_t bits = 0;
   for (int i = 7; i >= 0; i--) bits = (bits << 8) | b[i];
   std::memcpy(destination, &bits, 8);

@@ -9,24 +9,26 @@
 #include "IVBack.h"
 
 SoSeparator* DxfToSceneGraph(const char* path, bool quiet) {
-  dm_identity(ecsMatrix);
-  dm_identity(composeMat);
+  DrawingState state;
+  drawingState = &state;
   SetupColors();
   DrawingModel* model = dspdwg_init(path);
   if (!model) {
     std::fprintf(stderr, "DxfToSceneGraph: unable to read model file '%s'\n", path ? path : "-");
+    drawingState = nullptr;
     return nullptr;
   }
   std::unique_ptr<IVBack> builder(new IVBack);
-  iv = builder.get();
+  state.iv = builder.get();
   dspdwg_read(model);
   builder->orient();
   SoSeparator* root = builder->getRoot();
-  iv = nullptr;
+  state.iv = nullptr;
   builder.reset();
   if (!quiet)
     for (const std::string& type : model->drawing->skippedTypes)
       std::fprintf(stderr, "quarn: warning: %s entities are not converted\n", type.c_str());
   dmt_release_model(model);
+  drawingState = nullptr;
   return root;
 }

@@ -41,9 +41,9 @@ void sides(const double p[3], const double q[3], const double P[3], double w, Po
 
 void agr_line3(DmLayerDef* layer, const double p[3], const double q[3]) {
   double a[3], b[3];
-  dm_vtx_matmul(a, ecsMatrix, p);
-  dm_vtx_matmul(b, ecsMatrix, q);
-  iv->addLine(layer->name, (float)a[0], (float)a[1], (float)a[2], (float)b[0], (float)b[1], (float)b[2]);
+  dm_vtx_matmul(a, drawingState->ecsMatrix, p);
+  dm_vtx_matmul(b, drawingState->ecsMatrix, q);
+  drawingState->iv->addLine(layer->name, (float)a[0], (float)a[1], (float)a[2], (float)b[0], (float)b[1], (float)b[2]);
 }
 
 void agr_polygon3(DmLayerDef* layer, int count, const double (*points)[3]) {
@@ -51,7 +51,7 @@ void agr_polygon3(DmLayerDef* layer, int count, const double (*points)[3]) {
   float x[AGR_MAX_POLYGON], y[AGR_MAX_POLYGON], z[AGR_MAX_POLYGON];
   for (int i = 0; i < count; i++) {
     double r[3];
-    dm_vtx_matmul(r, ecsMatrix, points[i]);
+    dm_vtx_matmul(r, drawingState->ecsMatrix, points[i]);
     x[i] = (float)r[0], y[i] = (float)r[1], z[i] = (float)r[2];
   }
   storePolygon(layer, count, x, y, z, nullptr);
@@ -60,7 +60,7 @@ void agr_polygon3(DmLayerDef* layer, int count, const double (*points)[3]) {
 void agr_polynorm(DmLayerDef* layer, int count, const double (*points)[3]) { agr_polygon3(layer, count, points); }
 
 void storePolygon(DmLayerDef* layer, int count, const float* x, const float* y, const float* z, const float*) {
-  iv->addPolygon(layer->name, count, x, y, z);
+  drawingState->iv->addPolygon(layer->name, count, x, y, z);
 }
 
 void Draw_Face(DmLayerDef* layer, const double p1[3], const double p2[3], const double p3[3], const double p4[3]) {
@@ -219,5 +219,5 @@ void Draw_IVText(DmLayerDef* layer, const DxfEntity* entity) {
   if (text.generationFlags & 4) size[1] = -size[1], oblique = -oblique;
   DmMat matrix;
   dm_ecs2wcs(matrix, entity->extrusion);
-  iv->addText(layer->name, text.text, text.style, text.insertion, text.rotation * M_PI / 180, size, oblique, matrix);
+  drawingState->iv->addText(layer->name, text.text, text.style, text.insertion, text.rotation * M_PI / 180, size, oblique, matrix);
 }

@@ -1,16 +1,16 @@
 // 3D Studio ASCII export into a model file: each named tri-mesh becomes a sub
 // object of one object, its faces triangles with their smoothing group as
 // light group.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <vector>
 
-#include <sys/stat.h>
-
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
+#include "tv_textscan.h"
 
 const char* const FileExtension = "asc";
 const char* const Description = "3D Studio ascii";
@@ -24,30 +24,35 @@ struct Face {
 
 const char* errorText = nullptr;  // the first error of the conversion
 
-// Lines of at most 999 characters, with one line of push-back.
+// Lines of at most 999 characters (a longer line comes in pieces), from the
+// file read whole, with one line of push-back.
 class LineReader {
  public:
-  explicit LineReader(FILE* f) : f_(f) {}
+  explicit LineReader(const tvtext::FileText& text) : at_(text.begin()), end_(text.end()) {}
   bool next(char* line) {
     if (pushed_) {
       pushed_ = false;
       memcpy(line, saved_, sizeof saved_);
       return true;
     }
-    return fgets(line, 1000, f_) != nullptr;
+    if (at_ >= end_) return false;
+    size_t most = std::min<size_t>(sizeof saved_ - 1, size_t(end_ - at_));
+    const void* newline = memchr(at_, '\n', most);
+    size_t n = newline ? size_t(static_cast<const char*>(newline) - at_) + 1 : most;
+    memcpy(line, at_, n);
+    line[n] = 0;
+    at_ += n;
+    return true;
   }
   void pushBack(const char* line) {
     memcpy(saved_, line, sizeof saved_);
     pushed_ = true;
   }
-  long bytesLeft() const {
-    struct stat st;
-    long here = ftell(f_);
-    return fstat(fileno(f_), &st) == 0 && here >= 0 && st.st_size > here ? st.st_size - here : 0;
-  }
+  long bytesLeft() const { return long(end_ - at_); }
 
  private:
-  FILE* f_;
+  const char* at_;
+  const char* end_;
   char saved_[1000];
   bool pushed_ = false;
 };
@@ -68,7 +73,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
     }
     int n, a, b, c;
     float x, y, z;
-    if (sscanf(line, "Vertex %d: X: %f Y: %f Z: %f", &n, &x, &y, &z) == 4) {
+    if (tvtext::scanFormat(line, "Vertex %d: X: %f Y: %f Z: %f", &n, &x, &y, &z) == 4) {
       if (n < 0 || n >= V) {
         Fail("Bad vertex definition");
         return false;
@@ -77,7 +82,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
       vertices[size_t(n) * 3 + 1] = y;
       vertices[size_t(n) * 3 + 2] = z;
       ++vertexLines;
-    } else if (sscanf(line, "Face %d: A: %d B: %d C: %d", &n, &a, &b, &c) == 4) {
+    } else if (tvtext::scanFormat(line, "Face %d: A: %d B: %d C: %d", &n, &a, &b, &c) == 4) {
       // A corner that names no vertex would read outside the table.
       if (n < 0 || n >= F || a < 0 || a >= V || b < 0 || b >= V || c < 0 || c >= V) {
         Fail("Bad face definition");
@@ -86,7 +91,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
       faces[size_t(n)] = {a, b, c, 0};
       ++faceLines;
       lastFace = n;
-    } else if (sscanf(line, "Smoothing: %d", &n) == 1) {
+    } else if (tvtext::scanFormat(line, "Smoothing: %d", &n) == 1) {
       if (lastFace < 0) {
         Fail("Error in file");
         return false;
@@ -102,7 +107,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
       in.pushBack(line);
       break;
     }
-    if (lastFace >= 0 && sscanf(line, "Smoothing: %d", &n) == 1) faces[size_t(lastFace)].smoothing = n;
+    if (lastFace >= 0 && tvtext::scanFormat(line, "Smoothing: %d", &n) == 1) faces[size_t(lastFace)].smoothing = n;
   }
   return true;
 }
@@ -110,7 +115,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
 void Read3DS(LineReader& in, const char* name) {
   char line[1000];
   int V, F;
-  if (!in.next(line) || sscanf(line, "Tri-mesh, Vertices: %d Faces: %d", &V, &F) != 2) return;
+  if (!in.next(line) || tvtext::scanFormat(line, "Tri-mesh, Vertices: %d Faces: %d", &V, &F) != 2) return;
   Plexo_AddLodBead(Plexo_AddSubObject(name));
   if (errorText || (V == 0 && F == 0)) return;
   // Every vertex and face takes a line, so larger counts cannot be in the file.
@@ -137,17 +142,19 @@ void DoConversion(const char* source, const char* target, const char* objectName
                   ConversionErrorCallback errorCallback) {
   StartImportModel(objectName, "Lod 1");
   errorText = nullptr;
-  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
-  if (!f) return;
-  LineReader in(f);
+  tvtext::FileText file;
+  if (!file.read(source)) {
+    ReportOpenFailure("Couldn't open input file!", errorCallback);
+    return;
+  }
+  LineReader in(file);
   bool found = false;
   char line[1000], name[1000];
   while (in.next(line)) {
-    if (sscanf(line, "Named object: %999s", name) != 1) continue;
+    if (tvtext::scanFormat(line, "Named object: %999s", name) != 1) continue;
     found = true;
     Read3DS(in, name);
   }
-  fclose(f);
   if (!found) {
     errorCallback("Nothing found in file....\n");
   } else if (errorText) {

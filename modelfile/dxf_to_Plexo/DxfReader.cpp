@@ -16,6 +16,7 @@
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
 #include "PlexoMatrix.h"
+#include "tv_textscan.h"
 
 const char* const FileExtension = "dxf";
 const char* const Description = "DXF";
@@ -28,7 +29,9 @@ namespace {
 constexpr int MaxInsertDepth = 64;
 constexpr long MaxInsertedPolygons = 20000000;
 
-FILE* in = nullptr;
+// The drawing, read whole, and where the next line starts.
+tvtext::FileText text;
+const char* at = nullptr;
 
 // The group last read, and a push-back flag that returns it once more.
 int groupCode = 0;
@@ -104,6 +107,31 @@ void ResetStore() {
   for (int i = 70; i < 80; ++i) ints[i] = -1;
 }
 
+// The next piece of a line as a stream reads it into a buffer of `size`
+// bytes: through the newline, or size - 1 bytes of a longer line. False at
+// the end of the file.
+constexpr size_t LineBuffer = 2048;
+
+bool NextPiece(const char** start, const char** end) {
+  const char* fileEnd = text.end();
+  if (at >= fileEnd) return false;
+  size_t most = std::min<size_t>(LineBuffer - 1, size_t(fileEnd - at));
+  const void* newline = memchr(at, '\n', most);
+  *start = at;
+  at = newline ? static_cast<const char*>(newline) + 1 : at + most;
+  *end = at;
+  return true;
+}
+
+// An int as " %d" scans it: the long that strtol gives, cut to an int.
+bool ScanInt(const char* s, int32_t* value) {
+  const char* end;
+  long v = tvtext::scanLong(s, &end);
+  if (end == s) return false;
+  *value = int32_t(v);
+  return true;
+}
+
 // One group; false at the end of the file (or a line that is no group).
 bool ReadGroup() {
   if (pushedBack) {
@@ -111,30 +139,41 @@ bool ReadGroup() {
     return true;
   }
   if (endOfFile) return false;
-  char line[2048];
-  if (!fgets(line, sizeof line, in) || sscanf(line, " %d", &groupCode) != 1 ||
-      !fgets(groupValue, sizeof groupValue, in)) {
+  const char *start, *end;
+  char line[LineBuffer];
+  bool ok = NextPiece(&start, &end);
+  if (ok) {
+    memcpy(line, start, size_t(end - start));
+    line[end - start] = 0;
+    ok = ScanInt(line, &groupCode) && NextPiece(&start, &end);
+  }
+  if (!ok) {
     endOfFile = true;
     return false;
   }
-  for (char* c = groupValue; *c; ++c)
-    if (static_cast<unsigned char>(*c) < ' ') {
-      *c = 0;
-      break;
-    }
+  // The value ends at its first control character (the newline at the latest).
+  size_t n = 0;
+  while (start + n < end && static_cast<unsigned char>(start[n]) >= ' ') ++n;
+  memcpy(groupValue, start, n);
+  groupValue[n] = 0;
   return true;
 }
 
 void PushBack() { pushedBack = true; }
 
 bool ReadReal(real* value) {
-  if (sscanf(groupValue, " %f", value) == 1) return true;
+  const char* end;
+  real v = tvtext::scanFloat(groupValue, &end);
+  if (end != groupValue) {
+    *value = v;
+    return true;
+  }
   errorText = "Bad file";
   return false;
 }
 
 bool ReadInt(int32_t* value) {
-  if (sscanf(groupValue, " %d", value) == 1) return true;
+  if (ScanInt(groupValue, value)) return true;
   errorText = "Bad file";
   return false;
 }
@@ -451,10 +490,14 @@ void DoConversion(const char* source, const char* target, const char* objectName
                   ConversionErrorCallback errorCallback) {
   StartImportModel(objectName);
   GenerateDXFMaterials();
-  in = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
-  if (!in) return;
+  pushedBack = endOfFile = false;
+  if (!text.read(source)) {
+    ReportOpenFailure("Couldn't open input file!", errorCallback);
+    return;
+  }
+  at = text.begin();
   ReadDxf();
-  fclose(in);
+  text.release();
   if (polygonsAdded == 0) errorText = "Empty file";
   if (errorText)
     errorCallback(errorText);

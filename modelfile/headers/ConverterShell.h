@@ -31,6 +31,8 @@ void StartImportModel(const char* objectName, const char* lodName = "Lod", bool 
 // reports `failure` with the reason ("...\nreason:...\n") and returns null.
 FILE* OpenForeignFile(const char* path, const char* mode, const char* failure,
                       ConversionErrorCallback errorCallback);
+// Reports `failure` with the reason in errno, as OpenForeignFile does.
+void ReportOpenFailure(const char* failure, ConversionErrorCallback errorCallback);
 // Writes the current model into `target`. On failure a regular file is
 // removed (never left truncated) and the reason reported; false then.
 bool WriteModel(const char* target, ConversionErrorCallback errorCallback);

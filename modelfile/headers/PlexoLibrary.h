@@ -144,6 +144,12 @@ void Plexo_ScanTree(MBranchPtr b, void (*Callback)(MBranchPtr));
 void Plexo_ConvertToNewCoordinates();
 void Plexo_ConvertToOldCoordinates();
 void Plexo_FreeFile(PlexoFilePtr File);  // in plexofree
+// Polygons and beads come from pools (in plexofree): a bead list that never
+// became a polygon goes back with Plexo_FreeBeads, never with free().
+MPolygonBeadPtr Plexo_NewBead();
+MPolygonPtr Plexo_NewPolygon();
+void Plexo_FreeBeads(MPolygonBeadPtr list);
+void Plexo_FreePolygonRecord(MPolygonPtr p);
 
 // Calls Callback(child, vars) for every polygon below p, depth first, parent
 // before its children; p itself is not visited.

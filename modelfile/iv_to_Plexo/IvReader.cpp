@@ -384,11 +384,8 @@ struct PolygonMaker {
 
   // The beads of a face that was not finished.
   void discard() {
-    while (beads) {
-      MPolygonBeadPtr next = beads->Next;
-      free(beads);
-      beads = next;
-    }
+    Plexo_FreeBeads(beads);
+    beads = nullptr;
     last = &beads;
   }
 
@@ -417,11 +414,7 @@ struct PolygonMaker {
     last = &beads;
     MPolygonPtr p = list && list->Next && list->Next->Next ? Plexo_AddPolygon(list, nullptr) : nullptr;
     if (!p) {
-      while (list) {
-        MPolygonBeadPtr next = list->Next;
-        free(list);
-        list = next;
-      }
+      Plexo_FreeBeads(list);
       return;
     }
     p->NormalMaterial = p->TextureMaterial = found->second;

@@ -12,6 +12,7 @@
 
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
+#include "tv_textscan.h"
 
 const char* const FileExtension = "obj";
 const char* const Description = "Wavefront  .obj";
@@ -41,33 +42,69 @@ void SetFileError(int code) { ErrorNo = code; }
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}
 
-// One line into `line`, tabs as spaces, a backslash before the newline
-// joining the next line. False at the end of the file or on an error.
-bool ReadNextLine(FILE* f) {
+// The file, read whole; `at` is where the next line starts.
+tvtext::FileText text;
+char* at = nullptr;
+
+// A line that needs more than cutting out: tabs become spaces, a backslash
+// before the newline joins the next line; a character above 127 or a line
+// longer than MaxLine is an error. Copied into `line`.
+char* CopyNextLine() {
+  char* end = text.data() + text.size();
   for (;;) {
     size_t n = 0;
-    int c;
-    while ((c = getc_unlocked(f)) != EOF) {
+    bool atEnd = true;
+    while (at < end) {
+      char c = *at++;
       if (c == '\n') {
         if (n > 0 && line[n - 1] == '\\') {
           --n;
           continue;
         }
+        atEnd = false;
         break;
       }
       if (c & 0x80) {
         SetFileError(2);
-        return false;
+        return nullptr;
       }
       if (n == MaxLine) {
         SetFileError(1);
-        return false;
+        return nullptr;
       }
-      line[n++] = c == '\t' ? ' ' : char(c);
+      line[n++] = c == '\t' ? ' ' : c;
     }
     line[n] = 0;
-    if (n > 0) return true;
-    if (c == EOF) return false;
+    if (n > 0) return line;
+    if (atEnd) return nullptr;
+  }
+}
+
+// The next line that is not empty, NUL-terminated, or null at the end of the
+// file or on an error. A plain line is ended in place in the file's buffer.
+char* ReadNextLine(size_t* length) {
+  char* end = text.data() + text.size();
+  for (;;) {
+    char* start = at;
+    char* p = start;
+    while (p < end && *p != '\n' && *p != '\t' && *p != '\0' && !(*p & 0x80)) ++p;
+    size_t n = size_t(p - start);
+    bool plain = (p == end || *p == '\n') && n <= MaxLine && !(n > 0 && p[-1] == '\\');
+    if (!plain) {
+      char* copied = CopyNextLine();
+      if (copied) *length = strlen(copied);
+      return copied;
+    }
+    if (p == end) {
+      at = end;
+      if (n == 0) return nullptr;
+    } else {
+      *p = 0;
+      at = p + 1;
+      if (n == 0) continue;
+    }
+    *length = n;
+    return start;
   }
 }
 
@@ -97,20 +134,12 @@ void DealWithV(const char* s) {
   real xyz[3];
   ++s;
   for (real& value : xyz) {
-    char* end;
-    value = strtof(s, &end);
+    const char* end;
+    value = tvtext::scanFloat(s, &end);
     if (end == s) return;
     s = end;
   }
   AddVertex(xyz[0], xyz[1], xyz[2]);
-}
-
-void FreeBeads(MPolygonBeadPtr b) {
-  while (b) {
-    MPolygonBeadPtr next = b->Next;
-    free(b);
-    b = next;
-  }
 }
 
 // "f" or "fo" with vertex numbers; texture and normal numbers after a slash
@@ -145,7 +174,7 @@ void DealWithF(const char* s, size_t length) {
   // A polygon needs a sub object, which only a group line makes.
   if (!ErrorNo && items >= 3 && groups.empty()) SetFileError(4);
   if (ErrorNo || items < 3) {
-    FreeBeads(beads);
+    Plexo_FreeBeads(beads);
     return;
   }
   MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
@@ -196,16 +225,18 @@ void DealWithU(const char* s) {
   currentMaterial = m;
 }
 
-void ReadObj(FILE* f) {
+void ReadObj() {
   int lines = 0;
-  while (!ErrorNo && ReadNextLine(f)) {
+  at = text.data();
+  size_t length;
+  const char* current;
+  while (!ErrorNo && (current = ReadNextLine(&length))) {
     ++lines;
-    size_t length = strlen(line);
-    switch (line[0]) {
-      case 'v': DealWithV(line); break;
-      case 'f': DealWithF(line, length); break;
-      case 'g': DealWithG(line); break;
-      case 'u': DealWithU(line); break;
+    switch (current[0]) {
+      case 'v': DealWithV(current); break;
+      case 'f': DealWithF(current, length); break;
+      case 'g': DealWithG(current); break;
+      case 'u': DealWithU(current); break;
       default: break;
     }
   }
@@ -226,14 +257,14 @@ void DoConversion(const char* source, const char* target, const char* objectName
   groups.clear();
   materials.clear();
 
-  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
-  if (!f) {
+  if (!text.read(source)) {
+    ReportOpenFailure("Couldn't open input file!", errorCallback);
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;
     return;
   }
-  ReadObj(f);
-  fclose(f);
+  ReadObj();
+  text.release();
   if (faceLines == 0) {
     errorCallback("File empty");
   } else if (ErrorNo) {

@@ -14,12 +14,15 @@ void StartImportModel(const char* objectName, const char* lodName, bool oneSubOb
   if (oneSubObject) Plexo_AddLodBead(Plexo_AddSubObject(objectName));
 }
 
-FILE* OpenForeignFile(const char* path, const char* mode, const char* failure,
-                      ConversionErrorCallback errorCallback) {
-  FILE* f = fopen(path, mode);
-  if (f) return f;
+void ReportOpenFailure(const char* failure, ConversionErrorCallback errorCallback) {
   char text[1200];
   snprintf(text, sizeof text, "%s\nreason:%s\n", failure, strerror(errno));
   errorCallback(text);
-  return nullptr;
+}
+
+FILE* OpenForeignFile(const char* path, const char* mode, const char* failure,
+                      ConversionErrorCallback errorCallback) {
+  FILE* f = fopen(path, mode);
+  if (!f) ReportOpenFailure(failure, errorCallback);
+  return f;
 }

@@ -176,7 +176,7 @@ MLodBeadPtr Plexo_AddLodBead(MSubObjectPtr s) {
 }
 
 MPolygonBeadPtr Plexo_AddPolygonBead(MPolygonBeadPtr* base, const real* v, const real* t) {
-  MPolygonBeadPtr b = NewRecord<MPolygonBead>();
+  MPolygonBeadPtr b = Plexo_NewBead();
   memcpy(b->Coordinate, v, sizeof b->Coordinate);
   if (t) memcpy(b->TextureCoord, t, sizeof b->TextureCoord);
   // A caller with a long list passes the address of its last bead's Next.
@@ -190,7 +190,7 @@ MPolygonPtr Plexo_AddPolygon(MPolygonBeadPtr base, MPolygonPtr parent) {
   if (!PolygonsAllowed) PlexoUserErrorExit(AddSubObjectFirst, nullptr);
   if (base && (!base->Next || !base->Next->Next)) return nullptr;
   if (!CurrentPlexoFile->FirstMaterial) Plexo_AddMaterial("default");
-  MPolygonPtr p = NewRecord<MPolygon>();
+  MPolygonPtr p = Plexo_NewPolygon();
   p->FirstBead = base;
   p->NormalMaterial = CurrentPlexoFile->FirstMaterial;
   p->Lighting = Smooth;

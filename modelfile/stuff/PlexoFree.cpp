@@ -8,13 +8,9 @@ namespace {
 void FreePolygons(MPolygonPtr p) {
   while (p) {
     MPolygonPtr next = p->Next;
-    for (MPolygonBeadPtr b = p->FirstBead; b;) {
-      MPolygonBeadPtr nextBead = b->Next;
-      free(b);
-      b = nextBead;
-    }
+    Plexo_FreeBeads(p->FirstBead);
     FreePolygons(p->Child);
-    free(p);
+    Plexo_FreePolygonRecord(p);
     p = next;
   }
 }

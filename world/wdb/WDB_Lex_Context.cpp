@@ -3,6 +3,7 @@
 #include <strings.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstdlib>
@@ -22,6 +23,7 @@ int conversion_count = 0;
 
 const size_t MAX_LINE = WDB_Lex_Context::LINE_SIZE - 1;
 const int COPY_BLOCK = 1024;
+const size_t READ_BLOCK = 1 << 20;
 
 void info(const char* text) { std_assert(STD_INFO, text, "WDB_Lex_Context", __LINE__); }
 
@@ -64,21 +66,51 @@ WDB_Lex_Context::~WDB_Lex_Context() {
   if (url != nullptr) close();
 }
 
+bool WDB_Lex_Context::refill() {
+  if (block_file != file) {
+    block_file = file;
+    block_at = block_end = 0;
+  }
+  if (block_at < block_end) return true;
+  if (block.empty()) block.resize(READ_BLOCK);
+  block_at = 0;
+  block_end = file != nullptr ? fread(block.data(), 1, block.size(), file) : 0;
+  return block_end > 0;
+}
+
+int WDB_Lex_Context::next_byte() {
+  if ((block_file != file || block_at == block_end) && !refill()) return EOF;
+  return static_cast<unsigned char>(block[block_at++]);
+}
+
 bool WDB_Lex_Context::read_physical(char* buffer, bool& too_long, bool& continued) {
   too_long = continued = false;
-  if (fgets(buffer, LINE_SIZE, file) == nullptr) return false;
+  // As a stream's line read would: through the newline, at most LINE_SIZE - 1 bytes.
+  size_t got = 0;
+  while (got < LINE_SIZE - 1 && ((block_file == file && block_at < block_end) || refill())) {
+    size_t take = std::min(block_end - block_at, LINE_SIZE - 1 - got);
+    const char* from = block.data() + block_at;
+    const void* newline = memchr(from, '\n', take);
+    size_t k = newline != nullptr ? static_cast<size_t>(static_cast<const char*>(newline) - from) + 1 : take;
+    memcpy(buffer + got, from, k);
+    got += k;
+    block_at += k;
+    if (newline != nullptr) break;
+  }
+  if (got == 0) return false;
+  buffer[got] = '\0';
   size_t n = strlen(buffer);
   if (n > 0 && buffer[n - 1] == '\n') {
     buffer[n - 1] = '\0';
     return true;
   }
-  int c = getc(file);
+  int c = next_byte();
   if (c == EOF || c == '\n') return true;
   too_long = true;
   int last = c;
   while (c != EOF && c != '\n') {
     last = c;
-    c = getc(file);
+    c = next_byte();
   }
   continued = last == '\\';
   return true;

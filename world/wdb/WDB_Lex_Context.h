@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdio>
+#include <vector>
 
 #include "Bbox.h"
 #include "Color.h"
@@ -102,6 +103,10 @@ class WDB_Lex_Context {
   // end. A line too long for the buffer is cut there and the rest skipped;
   // `too_long` says so and `continued` whether it ended in a backslash.
   bool read_physical(char* buffer, bool& too_long, bool& continued);
+  // The next byte of `file` through `block`, or EOF.
+  int next_byte();
+  // Refills `block` from `file`; false at its end.
+  bool refill();
   // Appends text to the current line; false when it would not fit.
   bool append_to_current(const char* text);
   void report_too_long(const char* text);
@@ -120,6 +125,10 @@ class WDB_Lex_Context {
   char temporary_path[LINE_SIZE];
   FILE* file;
   WDB_Converter converter;
+  // The file is read in large blocks, not a call per line.
+  std::vector<char> block;
+  size_t block_at = 0, block_end = 0;
+  FILE* block_file = nullptr;  // the file `block` holds a piece of
 
   char last_header[NAME_SIZE];
   char last_string[NAME_SIZE];

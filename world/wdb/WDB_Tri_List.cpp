@@ -125,20 +125,32 @@ std::ostream& operator<<(std::ostream& os, const WDB_Triangle& t) {
 
 // ---- triangle lists
 
+WDB_Triangle* WDB_Tri_List::new_block() {
+  return static_cast<WDB_Triangle*>(std_gc_alloc(sizeof(WDB_Triangle) * PER_BLOCK, GCAtomic));
+}
+
 WDB_Tri_List::WDB_Tri_List(int count)
-    : triangles(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
-  if (triangle_count > 0)
-    triangles = static_cast<WDB_Triangle*>(
-        std_gc_alloc(sizeof(WDB_Triangle) * static_cast<size_t>(triangle_count), GCAtomic));
+    : blocks(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
+  if (triangle_count == 0) return;
+  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(block_count()), GC));
+  for (int b = 0; b < block_count(); ++b) blocks[b] = new_block();
+}
+
+WDB_Tri_List::WDB_Tri_List(int count, WDB_Triangle* const* filled_blocks)
+    : blocks(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
+  if (triangle_count == 0) return;
+  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(block_count()), GC));
+  for (int b = 0; b < block_count(); ++b) blocks[b] = filled_blocks[b];
 }
 
 WDB_Tri_List::~WDB_Tri_List() {
-  std_gc_free(triangles);
-  triangles = nullptr;
+  for (int b = 0; blocks && b < block_count(); ++b) std_gc_free(blocks[b]);
+  std_gc_free(blocks);
+  blocks = nullptr;
 }
 
 void WDB_Tri_List::put(const WDB_Triangle& t, int i) {
-  triangles[i] = t;
+  blocks[i / PER_BLOCK][i % PER_BLOCK] = t;
   touch();
 }
 
@@ -146,7 +158,7 @@ float WDB_Tri_List::detailed_line_intersection(const Point& p0, const Point& p1,
                                                float tolerance) const {
   float best = WDB_NO_HIT;
   for (int i = 0; i < triangle_count; ++i) {
-    float t = triangles[i].line_intersection(p0, p1, tolerance);
+    float t = (*this)[i].line_intersection(p0, p1, tolerance);
     if (t < best) best = t;
   }
   return best;
@@ -155,9 +167,10 @@ float WDB_Tri_List::detailed_line_intersection(const Point& p0, const Point& p1,
 void WDB_Tri_List::update_bbox() {
   bbox.clear();
   for (int i = 0; i < triangle_count; ++i) {
-    bbox.merge(triangles[i].p0);
-    bbox.merge(triangles[i].p1);
-    bbox.merge(triangles[i].p2);
+    const WDB_Triangle& t = (*this)[i];
+    bbox.merge(t.p0);
+    bbox.merge(t.p1);
+    bbox.merge(t.p2);
   }
   if (triangle_count == 0) bbox.zero();
   bbox_stamp = get_stamp();

@@ -62,13 +62,21 @@ class WDB_Tri_List : public WDB_Geometry {
  public:
   STD_OBJ_IDENTITY(WDB_Tri_List, "WDB_Tri_List", WDB_Geometry)
 
+  // The triangles live in blocks of PER_BLOCK, so that a reader can fill a
+  // list of unknown length without holding it twice.
+  static constexpr int PER_BLOCK = 8192;
+  // A block of PER_BLOCK triangles, as the list allocates them.
+  static WDB_Triangle* new_block();
+
   // Room for count triangles, their contents unset.
   explicit WDB_Tri_List(int count);
+  // Takes over the count triangles of blocks made by new_block(), in order.
+  WDB_Tri_List(int count, WDB_Triangle* const* filled_blocks);
   ~WDB_Tri_List() override;
 
   // No range checks: 0 <= i < count().
   void put(const WDB_Triangle& t, int i);
-  const WDB_Triangle& operator[](int i) const { return triangles[i]; }
+  const WDB_Triangle& operator[](int i) const { return blocks[i / PER_BLOCK][i % PER_BLOCK]; }
   int count() const { return triangle_count; }
 
   bool get_with_colors() const override { return with_colors; }
@@ -83,7 +91,9 @@ class WDB_Tri_List : public WDB_Geometry {
   WDB_Tri_List(const WDB_Tri_List&);
   WDB_Tri_List& operator=(const WDB_Tri_List&);
 
-  WDB_Triangle* triangles;
+  int block_count() const { return (triangle_count + PER_BLOCK - 1) / PER_BLOCK; }
+
+  WDB_Triangle** blocks;
   int triangle_count;
   bool with_colors;
 };

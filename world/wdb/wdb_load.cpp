@@ -6,6 +6,8 @@
 #include <cmath>
 #include <gc.h>
 
+#include <vector>
+
 #include "Gap_List.h"
 #include "PX_Map.h"
 #include "Std_Assert.h"
@@ -25,8 +27,36 @@
 
 namespace {
 
-// The statements of one list block, gathered before the list is made.
-Gap_List<WDB_Triangle>* gathered_triangles = nullptr;
+// The triangles of one list block, gathered in the list's own blocks, which
+// the list then takes over: a growing array held twice a long list's room.
+class Gathered_Triangles {
+ public:
+  ~Gathered_Triangles() { clear(); }
+  void add(const WDB_Triangle& t) {
+    if (total % WDB_Tri_List::PER_BLOCK == 0) blocks.push_back(WDB_Tri_List::new_block());
+    blocks.back()[total % WDB_Tri_List::PER_BLOCK] = t;
+    ++total;
+  }
+  int count() const { return total; }
+  // The list of the triangles gathered, which leaves this empty.
+  WDB_Tri_List* make_list() {
+    WDB_Tri_List* list = new WDB_Tri_List(total, blocks.data());
+    blocks.clear();
+    total = 0;
+    return list;
+  }
+  void clear() {
+    for (WDB_Triangle* block : blocks) std_gc_free(block);
+    blocks.clear();
+    total = 0;
+  }
+
+ private:
+  std::vector<WDB_Triangle*> blocks;
+  int total = 0;
+};
+
+// The statements of one line list block, gathered before the list is made.
 Gap_List<WDB_Line>* gathered_lines = nullptr;
 
 void info(const char* text) { std_assert(STD_INFO, text, "wdb_load", __LINE__); }
@@ -204,29 +234,26 @@ bool accept_triangle(WDB_Triangle& t) {
 void try_get_trilist(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
   if (!lex.try_get_header("trianglelist")) return;
   const char* name = str_new(lex.get_last_header());
-  if (gathered_triangles == nullptr) gathered_triangles = new (GC) Gap_List<WDB_Triangle>();
-  gathered_triangles->wipe_out();
+  Gathered_Triangles gathered;
   bool coloured = false;
   while (lex.try_get_triangle("triangle", sym.get_unit_factor())) {
     WDB_Triangle t = lex.get_last_triangle();
     if (!accept_triangle(t)) continue;
-    gathered_triangles->insert_last(t);
+    gathered.add(t);
     coloured = coloured || lex.get_last_triangle_is_colored();
   }
   expect_closing_line(lex, "Unknown trilist field");
-  int count = gathered_triangles->count();
+  int count = gathered.count();
   if (count == 0) {
     lex.show_error("empty triangle list or all triangles skipped");
     return;
   }
-  WDB_Tri_List* list = new WDB_Tri_List(count);
+  WDB_Tri_List* list = gathered.make_list();
   list->begin_editing();
   list->set_name(name);
   list->touch();
-  for (int i = 0; i < count; ++i) list->put((*gathered_triangles)[i], i);
   list->set_with_colors(coloured);
   list->end_editing();
-  gathered_triangles->wipe_out();
   sym.put_geometry(list);
 }
 

@@ -98,6 +98,11 @@ int WDB_Point_Index::find_first(const Point& p) const {
   return found;
 }
 
+void WDB_Point_Index::reserve(size_t count) {
+  entries.reserve(count);
+  last_of_entry_cell.reserve(count);
+}
+
 void WDB_Point_Index::clear() {
   first_of_cell.wipe_out();
   last_of_entry_cell.clear();

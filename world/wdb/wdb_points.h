@@ -20,6 +20,8 @@ class WDB_Point_Index {
 
   // Files the position with a value of the caller's.
   void add(const Point& p, int value);
+  // Room for `count` positions, so that a large index is not copied as it grows.
+  void reserve(size_t count);
   // The value of the first position filed that equals p, or -1.
   int find_first(const Point& p) const;
   // Calls visit(value) for every filed position that equals p.

@@ -38,6 +38,7 @@ class Piece_Grower {
  public:
   explicit Piece_Grower(const WDB_Tri_List& l)
       : list(l), n(l.count()), joined(n, false), members(3 * n, -1), member_count(n, 0), counted_in(n, -1) {
+    positions.reserve(3 * static_cast<size_t>(n));
     for (int c = 0; c < 3 * n; ++c) positions.add(corner(list, c), c);
   }
 
@@ -109,11 +110,45 @@ WDB_Tri_List* piece_list(const WDB_Tri_List* source, const std::vector<int>& ord
   return part;
 }
 
+// The triangles of each connected piece of the list, in joining order.
+std::vector<std::vector<int>> piece_orders(const WDB_Tri_List* list) {
+  const char* name = list->get_name();
+  info(str_format("TOPOLOGY_SPLITTER: Handling geometry %s with %d triangles", name, list->count()));
+  std::vector<std::vector<int>> orders;
+  Piece_Grower grower(*list);
+  for (int seed = 0; seed < list->count(); ++seed) {
+    if (grower.is_joined(seed)) continue;
+    int piece = static_cast<int>(orders.size()) + 1;
+    orders.push_back(grower.grow(seed, piece, name));
+    info(str_format("TOPOLOGY_SPLITTER: Connected component #%d of geometry %s has %d triangles\n", piece, name,
+                    static_cast<int>(orders.back().size())));
+  }
+  info(str_format("TOPOLOGY_SPLITTER: Geometry %s splitted into %d components", name,
+                  static_cast<int>(orders.size())));
+  return orders;
+}
+
+// The pieces as lists. They are copied only once the grower and its index of
+// every corner are gone: both at once held twice the memory they need in turn.
+Gap_List<WDB_Tri_List*>* parts_of(const WDB_Tri_List* list, std::vector<std::vector<int>> orders) {
+  Gap_List<WDB_Tri_List*>* result = new (GC) Gap_List<WDB_Tri_List*>();
+  for (std::vector<int>& order : orders) {
+    result->insert_last(piece_list(list, order));
+    std::vector<int>().swap(order);
+  }
+  return result;
+}
+
 bool split_node(SUniv*, const WDB_Node* node, const Bbox&) {
   if (node->lod_count() != 1) return false;
   WDB_Tri_List* list = WDB_Tri_List::castdown(node->lod_item(0));
   if (list == nullptr) return false;
-  if (!splitted_trilists.has(list)) splitted_trilists.put(splitted_parts(list), list);
+  if (!splitted_trilists.has(list)) {
+    // A list of one piece stays as it is: its copy would not be used.
+    std::vector<std::vector<int>> orders = piece_orders(list);
+    if (orders.size() < 2) orders.clear();
+    splitted_trilists.put(parts_of(list, std::move(orders)), list);
+  }
   Gap_List<WDB_Tri_List*>* parts = splitted_trilists[list];
   int n = parts->count();
   if (n < 2) return false;
@@ -131,22 +166,7 @@ void forget() { splitted_trilists.wipe_out(); }
 
 }  // namespace
 
-Gap_List<WDB_Tri_List*>* splitted_parts(const WDB_Tri_List* list) {
-  const char* name = list->get_name();
-  info(str_format("TOPOLOGY_SPLITTER: Handling geometry %s with %d triangles", name, list->count()));
-  Gap_List<WDB_Tri_List*>* result = new (GC) Gap_List<WDB_Tri_List*>();
-  Piece_Grower grower(*list);
-  for (int seed = 0; seed < list->count(); ++seed) {
-    if (grower.is_joined(seed)) continue;
-    int piece = result->count() + 1;
-    std::vector<int> order = grower.grow(seed, piece, name);
-    result->insert_last(piece_list(list, order));
-    info(str_format("TOPOLOGY_SPLITTER: Connected component #%d of geometry %s has %d triangles\n", piece, name,
-                    static_cast<int>(order.size())));
-  }
-  info(str_format("TOPOLOGY_SPLITTER: Geometry %s splitted into %d components", name, result->count()));
-  return result;
-}
+Gap_List<WDB_Tri_List*>* splitted_parts(const WDB_Tri_List* list) { return parts_of(list, piece_orders(list)); }
 
 bool wdb_topology_split(WDB_Database& db) {
   return wdb_run_replacing_pass(db, {"wdb_topology_split", "Split error",

@@ -21,7 +21,7 @@ struct Opened {
   ~Opened() { close_drawing_file(drawing); }
   // The result of reading the sections again from the start.
   int restart() {
-    std::rewind(drawing->stream);
+    drawing->position = 0;
     return dxfstart(drawing);
   }
 };

@@ -62,8 +62,7 @@ TEST(Builder, PolygonBeadLists) {
   MPolygonBeadPtr two = Beads(2);
   EXPECT_EQ(Plexo_AddPolygon(two, nullptr), nullptr);
   EXPECT_EQ(CurrentPlexoFile->FirstMaterial, nullptr);  // nothing changed
-  free(two->Next);
-  free(two);
+  Plexo_FreeBeads(two);
   MPolygonPtr empty = Plexo_AddPolygon(nullptr, nullptr);
   ASSERT_NE(empty, nullptr);
   EXPECT_EQ(empty->FirstBead, nullptr);
@@ -76,8 +75,7 @@ TEST(Builder, PolygonBeadLists) {
   EXPECT_EQ(b2->TextureCoord[0], 0);
   EXPECT_EQ(list->Next, b2);
   Plexo_FreeFile(CurrentPlexoFile);
-  free(b);
-  free(b2);
+  Plexo_FreeBeads(list);
 }
 
 TEST(Builder, SetObjectSwitchesTheCurrentSubObject) {

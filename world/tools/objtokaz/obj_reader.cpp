@@ -10,9 +10,13 @@
 #include <string>
 
 #include "face_split.h"
+#include "tv_textscan.h"
 #include "objtokaz.h"
 
 namespace {
+
+// isspace in the C locale, without a call per character.
+inline bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void* grow(void* items, int* capacity, size_t item_size) {
   int wanted = *capacity < 16 ? 16 : *capacity * 2;
@@ -39,7 +43,7 @@ bool read_double(const char** text, double* value) {
 // Up to three numbers after the keyword; missing ones are 0.
 vec3 read_vec3(const char* line) {
   const char* p = line;
-  while (*p && !isspace(static_cast<unsigned char>(*p))) ++p;
+  while (*p && !is_space(*p)) ++p;
   double v[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < 3; ++i)
     if (!read_double(&p, &v[i])) break;
@@ -165,13 +169,13 @@ void parse_new_node(const char* line) {
     return;
   }
   const char* p = line;
-  while (*p && !isspace(static_cast<unsigned char>(*p))) ++p;
+  while (*p && !is_space(*p)) ++p;
   bool first = true;
   while (true) {
-    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p && is_space(*p)) ++p;
     if (*p == '\0') break;
     const char* end = p;
-    while (*end && !isspace(static_cast<unsigned char>(*end))) ++end;
+    while (*end && !is_space(*end)) ++end;
     char* word = strndup(p, static_cast<size_t>(end - p));
     if (first) node_current_pos = node_current_dim;
     new_node(word, current_material_name(), current.texture);
@@ -207,10 +211,10 @@ void parse_facet(const char* line) {
   const char* p = line + 1;
   static std::string word;
   while (true) {
-    while (*p && isspace(static_cast<unsigned char>(*p))) ++p;
+    while (*p && is_space(*p)) ++p;
     if (*p == '\0') break;
     const char* end = p;
-    while (*end && !isspace(static_cast<unsigned char>(*end))) ++end;
+    while (*end && !is_space(*end)) ++end;
     word.assign(p, static_cast<size_t>(end - p));
     corners.emplace_back();
     read_corner(word.c_str(), &corners.back(), &has_normals, &has_textures);
@@ -229,14 +233,18 @@ void parse_facet(const char* line) {
 
 int ParseLines(const char* path) {
   found_material = 0;
-  FILE* in = fopen(path, "r");
-  if (in == nullptr) {
-    fprintf(stderr, "Objtokaz: could not open '%s' for input\n", path);
+  // Static, so that no cleanup stands between a reader's exit and the caller.
+  static tvtext::FileText text;
+  if (!text.read(path)) {
+    fprintf(stderr, text.opened() ? "Objtokaz: could not read '%s'\n" : "Objtokaz: could not open '%s' for input\n",
+            path);
     return 0;
   }
-  char* buffer = nullptr;
-  size_t size = 0;
-  while (getline(&buffer, &size, in) != -1) {
+  char* end = text.data() + text.size();
+  for (char* buffer = text.data(); buffer < end;) {
+    char* newline = static_cast<char*>(memchr(buffer, '\n', size_t(end - buffer)));
+    char* next = newline ? newline + 1 : end;
+    if (newline) *newline = '\0';
     strip_newline(buffer);
     char* line = blank_skip(buffer);
     switch (line[0]) {
@@ -266,13 +274,8 @@ int ParseLines(const char* path) {
         fprintf(stderr, "Error: cannot handle: '%s'\n", line);
         break;
     }
+    buffer = next;
   }
-  free(buffer);
-  bool failed = ferror(in) != 0;
-  fclose(in);
-  if (failed) {
-    fprintf(stderr, "Objtokaz: could not read '%s'\n", path);
-    return 0;
-  }
+  text.release();
   return 1;
 }

@@ -22,4 +22,8 @@ bool run(const std::vector<std::string>& words, const std::string& outputPath = 
 void runEach(benchmark::State& state, const std::vector<std::string>& words,
              const std::string& outputPath = "/dev/null");
 
+// Reports the input's bytes per second of the runs so far (the file at
+// `inputPath`), so that a reader's figure compares with memory speed.
+void reportInputRate(benchmark::State& state, const std::string& inputPath);
+
 }  // namespace tvbench

@@ -1,0 +1,206 @@
+#include "tv_textscan.h"
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <charconv>
+#include <climits>
+#include <cstdlib>
+#include <cstdarg>
+#include <cstring>
+
+namespace tvtext {
+
+bool FileText::read(const char* path) {
+  release();
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  opened_ = fd >= 0;
+  if (fd < 0) return false;
+  bool ok = readDescriptor(fd);
+  int saved = errno;
+  close(fd);
+  errno = saved;
+  return ok;
+}
+
+char FileText::empty_[1] = {0};
+
+void FileText::release() {
+  if (capacity_) munmap(data_, capacity_);
+  data_ = empty_;
+  empty_[0] = 0;
+  size_ = capacity_ = 0;
+}
+
+// The text lives in an anonymous mapping, which can grow without a copy.
+bool FileText::reserve(size_t bytes) {
+  const size_t page = size_t(64) << 10;
+  bytes = (bytes + page - 1) / page * page;
+  if (bytes <= capacity_) return true;
+  void* p = capacity_ ? mremap(data_, capacity_, bytes, MREMAP_MAYMOVE)
+                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (p == MAP_FAILED) return false;
+  data_ = static_cast<char*>(p);
+  capacity_ = bytes;
+  return true;
+}
+
+bool FileText::read(int fd) {
+  release();
+  opened_ = true;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_SET) != 0) return false;
+  return readDescriptor(fd);
+}
+
+bool FileText::readDescriptor(int fd) {
+  release();
+  struct stat st;
+  size_t guess = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 ? size_t(st.st_size) : 0;
+  if (!reserve(guess + 1)) return false;
+  for (;;) {
+    if (size_ + 1 >= capacity_ && !reserve(capacity_ * 2)) return false;
+    ssize_t got = ::read(fd, data_ + size_, capacity_ - 1 - size_);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      int saved = errno;
+      release();
+      errno = saved;
+      return false;
+    }
+    if (got == 0) break;
+    size_ += size_t(got);
+  }
+  data_[size_] = '\0';
+  return true;
+}
+
+namespace {
+
+bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
+// The common case, "[-+]digits[.digits][e[-+]digits]", through from_chars,
+// which rounds exactly as strtod does; anything else (hexadecimal, inf, nan,
+// out of range) goes to the C library itself.
+template <typename T, typename Fallback>
+T Scan(const char* s, const char** end, Fallback fallback) {
+  const char* p = s;
+  while (IsSpace(*p)) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
+  if (!hex && ((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) {
+    T value;
+    // The digits end at the first character that cannot be part of a number.
+    const char* last = p;
+    while ((*last >= '0' && *last <= '9') || *last == '.' || *last == 'e' || *last == 'E' ||
+           *last == '-' || *last == '+')
+      ++last;
+    std::from_chars_result r = std::from_chars(p, last, value, std::chars_format::general);
+    if (r.ec == std::errc()) {
+      *end = r.ptr;
+      return negative ? -value : value;
+    }
+  }
+  char* e;
+  T value = fallback(s, &e);
+  *end = e;
+  return value;
+}
+
+}  // namespace
+
+float scanFloat(const char* s, const char** end) {
+  return Scan<float>(s, end, [](const char* t, char** e) { return strtof(t, e); });
+}
+
+double scanDouble(const char* s, const char** end) {
+  return Scan<double>(s, end, [](const char* t, char** e) { return strtod(t, e); });
+}
+
+long scanLong(const char* s, const char** end) {
+  const char* p = s;
+  while (IsSpace(*p)) ++p;
+  bool negative = *p == '-';
+  if (*p == '-' || *p == '+') ++p;
+  if (*p < '0' || *p > '9') {
+    *end = s;
+    return 0;
+  }
+  unsigned long magnitude = 0;
+  bool overflow = false;
+  const unsigned long limit = negative ? (unsigned long)LONG_MAX + 1 : (unsigned long)LONG_MAX;
+  for (; *p >= '0' && *p <= '9'; ++p) {
+    unsigned digit = unsigned(*p - '0');
+    if (magnitude > (limit - digit) / 10) overflow = true;
+    else magnitude = magnitude * 10 + digit;
+  }
+  *end = p;
+  if (overflow) return negative ? LONG_MIN : LONG_MAX;
+  return negative ? (long)(0 - magnitude) : (long)magnitude;
+}
+
+int scanFormat(const char* s, const char* format, ...) {
+  va_list values;
+  va_start(values, format);
+  int stored = 0;
+  const char* f = format;
+  while (*f) {
+    if (IsSpace(*f)) {
+      while (IsSpace(*f)) ++f;
+      while (IsSpace(*s)) ++s;
+      continue;
+    }
+    if (*f != '%') {
+      if (*s != *f) {
+        if (!*s && stored == 0) stored = -1;
+        break;
+      }
+      ++s, ++f;
+      continue;
+    }
+    ++f;
+    size_t width = 0;
+    while (*f >= '0' && *f <= '9') width = width * 10 + size_t(*f++ - '0');
+    bool isLong = *f == 'l';
+    if (isLong) ++f;
+    char conversion = *f++;
+    while (IsSpace(*s)) ++s;
+    if (!*s) {
+      if (stored == 0) stored = -1;
+      break;
+    }
+    const char* end = s;
+    if (conversion == 'd') {
+      long v = scanLong(s, &end);
+      if (end == s) break;
+      *va_arg(values, int*) = int(v);
+    } else if (conversion == 'f' && isLong) {
+      double v = scanDouble(s, &end);
+      if (end == s) break;
+      *va_arg(values, double*) = v;
+    } else if (conversion == 'f') {
+      float v = scanFloat(s, &end);
+      if (end == s) break;
+      *va_arg(values, float*) = v;
+    } else if (conversion == 's' && width > 0) {
+      char* out = va_arg(values, char*);
+      size_t n = 0;
+      while (n < width && s[n] && !IsSpace(s[n])) ++n;
+      memcpy(out, s, n);
+      out[n] = 0;
+      end = s + n;
+    } else {
+      break;  // not a form this scanner knows
+    }
+    s = end;
+    ++stored;
+  }
+  va_end(values);
+  return stored;
+}
+
+}  // namespace tvtext
