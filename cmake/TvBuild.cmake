@@ -39,9 +39,10 @@ find_package(OpenGL REQUIRED COMPONENTS OpenGL GLX)
 
 # Motif: libXm must stay ahead of libXt on the link line, else the shells are
 # plain Xt shells and die on the first window-manager property change.
+# libXpm and libXmu are recorded only in programs that call them.
 add_library(tv_motif INTERFACE)
 target_link_options(tv_motif INTERFACE -Wl,--no-as-needed)
-target_link_libraries(tv_motif INTERFACE Xm Xpm Xmu Xt X11 Xext)
+target_link_libraries(tv_motif INTERFACE Xm -Wl,--as-needed Xpm Xmu -Wl,--no-as-needed Xt X11 Xext)
 
 # Open Inventor's scene database, for programs without windows. libInventor
 # carries its own SGI image routines (iopen, putrow, ...): a program keeps the

@@ -932,6 +932,8 @@ int YqlRenderOptions::stopProcess() {
 
 void YqlRenderOptions::checkUnfinishedRendering(const char* temporary) {
   if (!temporary || !kit()) return;
+  // Only a work folder left behind needs the table of running renders.
+  if (YqlRenderWork::workFolders(temporary).empty()) return;
   listProcesses();
   std::vector<std::string> known;
   for (const YqlRenderProcess& p : processList.processes) known.push_back(p.workFolder);

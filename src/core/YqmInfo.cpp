@@ -56,7 +56,9 @@ void YqmInfo::info(const char* t1, const char* t2, const char* t3, const char* t
     fflush(file);
   }
   if (bell && YQM_MAIN.shell) XBell(XtDisplay(YQM_MAIN.shell), 50);
-  YqmXt::flushEvents();
+  // Shown at once, but not while the program starts: the pending exposures
+  // would draw the viewer before its scene is read, and once more after.
+  if (YqmMain::_isInit) YqmXt::flushEvents();
 }
 
 void YqmInfo::infoWindow(const char* text) {

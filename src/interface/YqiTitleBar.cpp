@@ -363,38 +363,42 @@ XmString text(const char* s) { return XmStringCreateLocalized((char*)s); }
 Widget buildMenu(Widget parent, const Menu& menu);
 
 Widget buildItem(Widget menuPane, const Item& item) {
-  Widget w = nullptr;
   XmString label = item.label ? text(item.label) : nullptr;
   XmString shown = item.shown ? text(item.shown) : nullptr;
   KeySym mnemonic = item.mnemonic ? XStringToKeysym(item.mnemonic) : NoSymbol;
+  // Every resource goes in at creation: a later XtSetValues on a menu item
+  // asks the server where the focus is, one round trip per call.
+  Arg args[8];
+  Cardinal n = 0;
+  WidgetClass kind = xmSeparatorWidgetClass;
+  if (item.kind != SEPARATOR) {
+    XtSetArg(args[n], XmNlabelString, label), n++;
+    if (mnemonic != NoSymbol) XtSetArg(args[n], XmNmnemonic, mnemonic), n++;
+    if (item.accelerator) XtSetArg(args[n], XmNaccelerator, item.accelerator), n++;
+    if (shown) XtSetArg(args[n], XmNacceleratorText, shown), n++;
+  }
   switch (item.kind) {
     case SEPARATOR:
-      w = XtVaCreateManagedWidget(item.name, xmSeparatorWidgetClass, menuPane, nullptr);
       break;
     case PUSH:
-      w = XtVaCreateManagedWidget(item.name, xmPushButtonWidgetClass, menuPane, XmNlabelString,
-                                  label, nullptr);
-      if (item.command) XtAddCallback(w, XmNactivateCallback, item.command, nullptr);
+      kind = xmPushButtonWidgetClass;
       break;
     case TOGGLE:
     case RADIO:
-      w = XtVaCreateManagedWidget(item.name, xmToggleButtonWidgetClass, menuPane, XmNlabelString,
-                                  label, XmNset, item.set ? True : False, nullptr);
-      if (item.kind == RADIO) XtVaSetValues(w, XmNindicatorType, XmONE_OF_MANY, nullptr);
-      if (item.indicatorSize) XtVaSetValues(w, XmNindicatorSize, item.indicatorSize, nullptr);
-      if (item.command) XtAddCallback(w, XmNvalueChangedCallback, item.command, nullptr);
+      kind = xmToggleButtonWidgetClass;
+      XtSetArg(args[n], XmNset, item.set ? True : False), n++;
+      if (item.kind == RADIO) XtSetArg(args[n], XmNindicatorType, XmONE_OF_MANY), n++;
+      if (item.indicatorSize) XtSetArg(args[n], XmNindicatorSize, item.indicatorSize), n++;
       break;
-    case CASCADE: {
-      w = XtVaCreateManagedWidget(item.name, xmCascadeButtonWidgetClass, menuPane, XmNlabelString,
-                                  label, nullptr);
-      Widget sub = buildMenu(menuPane, *item.submenu);
-      XtVaSetValues(w, XmNsubMenuId, sub, nullptr);
+    case CASCADE:
+      kind = xmCascadeButtonWidgetClass;
+      XtSetArg(args[n], XmNsubMenuId, buildMenu(menuPane, *item.submenu)), n++;
       break;
-    }
   }
-  if (mnemonic != NoSymbol && item.kind != SEPARATOR) XtVaSetValues(w, XmNmnemonic, mnemonic, nullptr);
-  if (item.accelerator) XtVaSetValues(w, XmNaccelerator, item.accelerator, nullptr);
-  if (shown) XtVaSetValues(w, XmNacceleratorText, shown, nullptr);
+  Widget w = XtCreateManagedWidget(item.name, kind, menuPane, args, n);
+  if (item.command && item.kind == PUSH) XtAddCallback(w, XmNactivateCallback, item.command, nullptr);
+  if (item.command && (item.kind == TOGGLE || item.kind == RADIO))
+    XtAddCallback(w, XmNvalueChangedCallback, item.command, nullptr);
   if (item.insensitive) XtSetSensitive(w, False);
   if (item.variable) *item.variable = w;
   if (label) XmStringFree(label);

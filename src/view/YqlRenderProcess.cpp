@@ -231,21 +231,27 @@ std::vector<std::string> YqlRenderWork::command(const Request& r) {
   return words;
 }
 
+std::vector<std::string> YqlRenderWork::workFolders(const char* temporary) {
+  std::vector<std::string> found;
+  int entries = YquSystem::numFiles(temporary);
+  for (int i = 1; i <= entries; i++) {
+    std::string folder = std::string(temporary) + "/rayshade" + std::to_string(i);
+    struct stat st;
+    if (lstat(folder.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) found.push_back(folder);
+  }
+  return found;
+}
+
 std::vector<std::string> YqlRenderWork::saveUnfinished(const char* temporary,
                                                        const char* imageFolder,
                                                        const char* imageFile,
                                                        const std::vector<std::string>& known,
                                                        int* counter) {
   std::vector<std::string> saved;
-  int entries = YquSystem::numFiles(temporary);
   const char* root = getenv("VADADEVIZ");
   std::string fromutah = std::string(root && *root ? root : ".") +
                          "/subsystems/render/rayshade/fromutah";
-  for (int i = 1; i <= entries; i++) {
-    std::string name = "rayshade" + std::to_string(i);
-    std::string folder = std::string(temporary) + "/" + name;
-    struct stat st;
-    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+  for (const std::string& folder : workFolders(temporary)) {
     if (std::find(known.begin(), known.end(), folder) != known.end()) continue;
     std::string image = folder + "/tarvoRender";
     if (access(image.c_str(), F_OK) == 0) {

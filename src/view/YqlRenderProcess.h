@@ -95,6 +95,8 @@ class YqlRenderWork {
   // work folder is converted (when it holds "tarvoRender") into the image
   // folder as imageFile + ".sav." + k with the first free k from *counter
   // on, then deleted. Returns the saved names.
+  // The render work folders ("rayshadeN") in the folder `temporary`.
+  static std::vector<std::string> workFolders(const char* temporary);
   static std::vector<std::string> saveUnfinished(const char* temporary, const char* imageFolder,
                                                  const char* imageFile,
                                                  const std::vector<std::string>& known,
