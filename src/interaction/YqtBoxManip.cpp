@@ -135,12 +135,16 @@ void YqtBoxManip::build() {
   }
 }
 
-void YqtBoxManip::findMatrices() {
-  localToGlobal.makeIdentity();
+SbMatrix YqtBoxManip::transformMatrix(SoTransform* xform) {
+  SbMatrix m = SbMatrix::identity();
   if (xform)
-    localToGlobal.setTransform(xform->translation.getValue(), xform->rotation.getValue(),
-                               xform->scaleFactor.getValue(), xform->scaleOrientation.getValue(),
-                               xform->center.getValue());
+    m.setTransform(xform->translation.getValue(), xform->rotation.getValue(), xform->scaleFactor.getValue(),
+                   xform->scaleOrientation.getValue(), xform->center.getValue());
+  return m;
+}
+
+void YqtBoxManip::findMatrices() {
+  localToGlobal = transformMatrix(xform);
   globalToLocal = localToGlobal.inverse();
 }
 

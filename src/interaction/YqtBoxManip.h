@@ -36,6 +36,9 @@ class YqtBoxManip : public SoSeparator {
               VertCB vertValCB = nullptr, int doBoxManip = 1, int continuousCallbacks = 1,
               YqtXYZText* xyzText = nullptr);
   static void initClass();
+  // The matrix of the transform node alone (identity without one): the
+  // space in which the manipulators draw and take their points.
+  static SbMatrix transformMatrix(SoTransform* xform);
 
   void setDoBoxManip(int on);
   void setDOF(int x, int y, int z, int applyToDragger);

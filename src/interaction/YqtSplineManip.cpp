@@ -50,11 +50,8 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
   boxManip->ref();
   addChild(boxManip);
   // Drawn in the object's space, as the box manipulator draws its markers.
-  localToGlobal.makeIdentity();
+  localToGlobal = YqtBoxManip::transformMatrix(xform);
   if (xform) {
-    localToGlobal.setTransform(xform->translation.getValue(), xform->rotation.getValue(),
-                               xform->scaleFactor.getValue(), xform->scaleOrientation.getValue(),
-                               xform->center.getValue());
     SoMatrixTransform* m = new SoMatrixTransform;
     m->matrix = localToGlobal;
     addChild(m);
