@@ -3,13 +3,8 @@
 // middle-button rectangle selects the faces wholly inside it, and Backspace
 // deletes them.
 #include <gtest/gtest.h>
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/Xt/viewers/SoXtViewer.h>
-#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
-#include <X11/Intrinsic.h>
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
@@ -18,6 +13,7 @@
 
 #include "PrivateDisplay.h"
 #include "TestInstallation.h"
+#include "ViewPointer.h"
 #include "YqcCommands.h"
 #include "YqcFaceBuilder.h"
 #include "YqmMain.h"
@@ -30,18 +26,10 @@
 #include "YqtFacesManip.h"
 #include "YqxGrid.h"
 #include "YqxViewer.h"
-#include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
 namespace {
-
-int xdo(std::vector<std::string> args) {
-  tvtest::ProgramRun run;
-  run.program = "xdotool";
-  run.args = std::move(args);
-  return tvtest::run(run).status;
-}
 
 std::vector<int> selectedFaces(YqtFacesManip* manip) {
   std::vector<int> out;
@@ -107,29 +95,11 @@ TEST(FacesManipDrag, CtrlClicksBuildAFaceARectangleSelectsAndBackspaceDeletes) {
   tvtest::processEvents(app, 500);
   ASSERT_EQ(faceCount(), 10);
 
-  Widget area = view->getDrawArea();
-  SoXtViewer* viewer = view->getToolkitViewer();
-  SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
-  SbViewVolume volume = view->getCamera()->getViewVolume(float(size[0]) / float(size[1]));
-  Display* dpy = XtDisplay(area);
-  Widget top = area;
-  while (top && !XtIsShell(top)) top = XtParent(top);
-  ASSERT_NE(top, nullptr);
-  XRaiseWindow(dpy, XtWindow(top));
-  XSync(dpy, False);
+  ViewPointer pointer(view);
+  ASSERT_TRUE(pointer.ok());
   tvtest::processEvents(app, 300);
-  auto screen = [&](float x, float y) {
-    SbVec3f s;
-    volume.projectToScreen(SbVec3f(x, y, 0), s);
-    int sx = 0, sy = 0;
-    Window child;
-    XTranslateCoordinates(dpy, XtWindow(area), DefaultRootWindow(dpy), int(s[0] * size[0] + 0.5f),
-                          int((1 - s[1]) * size[1] + 0.5f), &sx, &sy, &child);
-    return std::vector<std::string>{std::to_string(sx), std::to_string(sy)};
-  };
   auto moveTo = [&](float x, float y) {
-    std::vector<std::string> at = screen(x, y);
-    ASSERT_EQ(xdo({"mousemove", "--sync", at[0], at[1]}), 0);
+    ASSERT_EQ(pointer.moveTo(SbVec3f(x, y, 0)), 0);
     tvtest::processEvents(app, 100);
   };
   auto act = [&](std::vector<std::string> args) {
@@ -164,8 +134,7 @@ TEST(FacesManipDrag, CtrlClicksBuildAFaceARectangleSelectsAndBackspaceDeletes) {
   EXPECT_EQ(selectedFaces(manip), (std::vector<int>{0, 1}));
 
   // Backspace deletes them.
-  XSetInputFocus(dpy, XtWindow(area), RevertToParent, CurrentTime);
-  XSync(dpy, False);
+  pointer.focus();
   moveTo(-0.5f, 1.5f);
   act({"key", "BackSpace"});
   EXPECT_EQ(faceCount(), 10);
