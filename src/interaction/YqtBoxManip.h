@@ -36,9 +36,11 @@ class YqtBoxManip : public SoSeparator {
               VertCB vertValCB = nullptr, int doBoxManip = 1, int continuousCallbacks = 1,
               YqtXYZText* xyzText = nullptr);
   static void initClass();
-  // The matrix of the transform node alone (identity without one): the
-  // space in which the manipulators draw and take their points.
-  static SbMatrix transformMatrix(SoTransform* xform);
+  // The space in which the manipulators draw and take an object's points:
+  // every transform from the root down to and with the object's own, as the
+  // object is drawn (the own alone when it is not found under the root;
+  // identity without one).
+  static SbMatrix transformMatrix(SoGroup* root, SoTransform* xform);
 
   void setDoBoxManip(int on);
   void setDOF(int x, int y, int z, int applyToDragger);

@@ -84,8 +84,7 @@ YqtFacesManip::YqtFacesManip(SoGroup* r, SoShapeKit* k, int most, int showEdges,
                              1, nullptr, vertValueChangedCB, 1, 1, text);
   addChild(boxManip);
   if (xform) {
-    SbMatrix toScene;
-    YqnUtil::getAccumMatrix(root, xform, toScene);
+    SbMatrix toScene = YqtBoxManip::transformMatrix(root, xform);
     SoMatrixTransform* matrix = new SoMatrixTransform;
     matrix->matrix = toScene;
     addChild(matrix);

@@ -42,7 +42,7 @@ YqtPlaneManip::YqtPlaneManip(SoSelection* sel, SbPlane* given, SoTransform* xfor
   addChild(lineManip);
 
   // Drawn in the space of the object's transform, as the line is.
-  accumMatrix = YqtBoxManip::transformMatrix(xform);
+  accumMatrix = YqtBoxManip::transformMatrix(selection, xform);
   if (xform) {
     matrixXform = new SoMatrixTransform;
     matrixXform->matrix = accumMatrix;

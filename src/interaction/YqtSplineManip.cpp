@@ -50,7 +50,7 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
   boxManip->ref();
   addChild(boxManip);
   // Drawn in the object's space, as the box manipulator draws its markers.
-  localToGlobal = YqtBoxManip::transformMatrix(xform);
+  localToGlobal = YqtBoxManip::transformMatrix(root, xform);
   if (xform) {
     SoMatrixTransform* m = new SoMatrixTransform;
     m->matrix = localToGlobal;

@@ -209,6 +209,33 @@ TEST_F(FacesManip, NewPointsOfAMovedObjectAreKeptInItsOwnSpace) {
   EXPECT_TRUE(pointsOf()[9].equals(SbVec3f(1.1f, -1.8f, 0), 1e-4f)) << "the view position less the translation";
 }
 
+// An object inside a moved group: the point markers, the rectangle and the
+// new points follow the whole way down to the object, as the object is drawn.
+TEST_F(FacesManip, AnObjectInAMovedGroupIsEditedWhereItIsDrawn) {
+  kit->ref();
+  root->removeChild(manip);
+  root->removeChild(kit);
+  SoSeparator* group = new SoSeparator;
+  SoTransform* moved = new SoTransform;
+  moved->translation.setValue(0.5f, 0, 0);
+  group->addChild(moved);
+  group->addChild(kit);
+  kit->unrefNoDelete();
+  root->addChild(group);
+  ((SoTransform*)kit->getPart("transform", TRUE))->translation.setValue(0, 0.5f, 0);
+  manip = new YqtFacesManip(root, kit, -1, 1, 1, this, changedCB, selectedCB);
+  root->addChild(manip);
+  // The lower-left square now lies at x -0.5 .. 0.5, y -0.5 .. 0.5.
+  rectangle(px(-0.7f), px(-0.7f), px(0.7f), px(0.7f));
+  EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
+  click(px(1.6f), px(-1.8f), false, true);
+  click(px(1.9f), px(-1.8f), false, true);
+  click(px(1.9f), px(-1.2f), false, true);
+  send(new SoLocation2Event, px(1.5f), px(1.9f));
+  ASSERT_EQ(pointsOf().getNum(), 12);
+  EXPECT_TRUE(pointsOf()[9].equals(SbVec3f(1.1f, -2.3f, 0), 1e-4f)) << "the view position less both moves";
+}
+
 TEST_F(FacesManip, ClickingTheLastPointAgainFinishesAndShortFacesAreDropped) {
   click(px(1.2f), px(-1.8f), false, true);
   click(px(1.8f), px(-1.8f), false, true);
