@@ -152,6 +152,12 @@ SbMatrix YqtBoxManip::transformMatrix(SoGroup* root, SoTransform* xform) {
   return m;
 }
 
+void YqtBoxManip::projectMouse(SoHandleEventAction* action, SbVec3f& result) const {
+  SbVec3f world;
+  YqnUtil::projectMouse(action, world);
+  globalToLocal.multVecMatrix(world, result);
+}
+
 void YqtBoxManip::findMatrices() {
   localToGlobal = transformMatrix(root, xform);
   globalToLocal = localToGlobal.inverse();

@@ -13,6 +13,7 @@ class SoCamera;
 class SoCoordinate3;
 class SoDragger;
 class SoGroup;
+class SoHandleEventAction;
 class SoPath;
 class SoPickStyle;
 class SoShapeKit;
@@ -41,6 +42,8 @@ class YqtBoxManip : public SoSeparator {
   // object is drawn (the own alone when it is not found under the root;
   // identity without one).
   static SbMatrix transformMatrix(SoGroup* root, SoTransform* xform);
+  // The event's cursor projected into the scene, in the points' own space.
+  void projectMouse(SoHandleEventAction* action, SbVec3f& result) const;
 
   void setDoBoxManip(int on);
   void setDOF(int x, int y, int z, int applyToDragger);

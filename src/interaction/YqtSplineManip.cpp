@@ -56,7 +56,6 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
     m->matrix = localToGlobal;
     addChild(m);
   }
-  globalToLocal = localToGlobal.inverse();
   SoLightModel* model = new SoLightModel;
   model->model = SoLightModel::BASE_COLOR;
   addChild(model);
@@ -187,9 +186,7 @@ void YqtSplineManip::handleEvent(SoHandleEventAction* action) {
 }
 
 void YqtSplineManip::projectMouse(SoHandleEventAction* action, SbVec3f& result) {
-  SbVec3f world;
-  YqnUtil::projectMouse(action, world);
-  globalToLocal.multVecMatrix(world, result);
+  boxManip->projectMouse(action, result);
 }
 
 void YqtSplineManip::locateVert(SoHandleEventAction* action) {
