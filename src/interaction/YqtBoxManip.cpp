@@ -2,6 +2,7 @@
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/details/SoPointDetail.h>
@@ -135,12 +136,30 @@ void YqtBoxManip::build() {
   }
 }
 
+SbMatrix YqtBoxManip::transformMatrix(SoGroup* root, SoTransform* xform) {
+  SbMatrix m = SbMatrix::identity();
+  if (!xform) return m;
+  if (SoPath* path = YqnUtil::getPathFromRoot(root, xform)) {
+    path->ref();
+    SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
+    action->apply(path);
+    m = action->getMatrix();
+    path->unref();
+    return m;
+  }
+  m.setTransform(xform->translation.getValue(), xform->rotation.getValue(), xform->scaleFactor.getValue(),
+                 xform->scaleOrientation.getValue(), xform->center.getValue());
+  return m;
+}
+
+void YqtBoxManip::projectMouse(SoHandleEventAction* action, SbVec3f& result) const {
+  SbVec3f world;
+  YqnUtil::projectMouse(action, world);
+  globalToLocal.multVecMatrix(world, result);
+}
+
 void YqtBoxManip::findMatrices() {
-  localToGlobal.makeIdentity();
-  if (xform)
-    localToGlobal.setTransform(xform->translation.getValue(), xform->rotation.getValue(),
-                               xform->scaleFactor.getValue(), xform->scaleOrientation.getValue(),
-                               xform->center.getValue());
+  localToGlobal = transformMatrix(root, xform);
   globalToLocal = localToGlobal.inverse();
 }
 

@@ -13,6 +13,7 @@ class SoCamera;
 class SoCoordinate3;
 class SoDragger;
 class SoGroup;
+class SoHandleEventAction;
 class SoPath;
 class SoPickStyle;
 class SoShapeKit;
@@ -36,6 +37,13 @@ class YqtBoxManip : public SoSeparator {
               VertCB vertValCB = nullptr, int doBoxManip = 1, int continuousCallbacks = 1,
               YqtXYZText* xyzText = nullptr);
   static void initClass();
+  // The space in which the manipulators draw and take an object's points:
+  // every transform from the root down to and with the object's own, as the
+  // object is drawn (the own alone when it is not found under the root;
+  // identity without one).
+  static SbMatrix transformMatrix(SoGroup* root, SoTransform* xform);
+  // The event's cursor projected into the scene, in the points' own space.
+  void projectMouse(SoHandleEventAction* action, SbVec3f& result) const;
 
   void setDoBoxManip(int on);
   void setDOF(int x, int y, int z, int applyToDragger);

@@ -57,7 +57,7 @@ YqtFacesManip::YqtFacesManip(SoGroup* r, SoShapeKit* k, int most, int showEdges,
                              void* data, ChangedCB changed, ChangedCB selected, YqtXYZText* text)
     : root(r), kit(k), coords(nullptr), shape(nullptr), maxVerts(most), userData(data),
       changedCB(changed), selectionCB(selected), mode(startSelect ? SELECT : BUILD), changeType(0),
-      doBoxManip(1), hasMatrix(0), boxManip(nullptr), rubber(nullptr), highlightKit(nullptr),
+      doBoxManip(1), boxManip(nullptr), rubber(nullptr), highlightKit(nullptr),
       highlight(nullptr), edges(nullptr), modeSensor(nullptr) {
   SO_NODE_CONSTRUCTOR(YqtFacesManip);
   liveManips().push_back(this);
@@ -84,13 +84,10 @@ YqtFacesManip::YqtFacesManip(SoGroup* r, SoShapeKit* k, int most, int showEdges,
                              1, nullptr, vertValueChangedCB, 1, 1, text);
   addChild(boxManip);
   if (xform) {
-    SbMatrix toScene;
-    YqnUtil::getAccumMatrix(root, xform, toScene);
+    SbMatrix toScene = YqtBoxManip::transformMatrix(root, xform);
     SoMatrixTransform* matrix = new SoMatrixTransform;
     matrix->matrix = toScene;
     addChild(matrix);
-    toObject = toScene.inverse();
-    hasMatrix = 1;
   }
   SoLightModel* model = new SoLightModel;
   model->model = SoLightModel::BASE_COLOR;
@@ -407,12 +404,7 @@ void YqtFacesManip::addFace(const SoMFVec3f* points, const SoMFInt32* indices) {
 // ---- building a face ------------------------------------------------------------------------
 
 void YqtFacesManip::projectMouse(SoHandleEventAction* action, SbVec3f& result) {
-  SbVec3f world;
-  YqnUtil::projectMouse(action, world);
-  if (hasMatrix)
-    toObject.multVecMatrix(world, result);
-  else
-    result = world;
+  boxManip->projectMouse(action, result);
 }
 
 void YqtFacesManip::locateVert(SoHandleEventAction* action) {

@@ -81,8 +81,6 @@ class YqtFacesManip : public SoSeparator {
   Mode mode;
   int changeType;
   int doBoxManip;
-  SbMatrix toObject;  // from the scene into the object's space
-  int hasMatrix;
 
   SoMFInt32 selFaces;
   SoMFInt32 newIndices;

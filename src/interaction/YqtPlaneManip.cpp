@@ -10,6 +10,7 @@
 #include <Inventor/nodes/SoTransform.h>
 
 #include "YqnSplineSetKit.h"
+#include "YqtBoxManip.h"
 #include "YqtSplineManip.h"
 
 SO_NODE_SOURCE(YqtPlaneManip);
@@ -41,11 +42,8 @@ YqtPlaneManip::YqtPlaneManip(SoSelection* sel, SbPlane* given, SoTransform* xfor
   addChild(lineManip);
 
   // Drawn in the space of the object's transform, as the line is.
-  accumMatrix.makeIdentity();
+  accumMatrix = YqtBoxManip::transformMatrix(selection, xform);
   if (xform) {
-    accumMatrix.setTransform(xform->translation.getValue(), xform->rotation.getValue(),
-                             xform->scaleFactor.getValue(), xform->scaleOrientation.getValue(),
-                             xform->center.getValue());
     matrixXform = new SoMatrixTransform;
     matrixXform->matrix = accumMatrix;
     addChild(matrixXform);

@@ -50,16 +50,12 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
   boxManip->ref();
   addChild(boxManip);
   // Drawn in the object's space, as the box manipulator draws its markers.
-  localToGlobal.makeIdentity();
+  localToGlobal = YqtBoxManip::transformMatrix(root, xform);
   if (xform) {
-    localToGlobal.setTransform(xform->translation.getValue(), xform->rotation.getValue(),
-                               xform->scaleFactor.getValue(), xform->scaleOrientation.getValue(),
-                               xform->center.getValue());
     SoMatrixTransform* m = new SoMatrixTransform;
     m->matrix = localToGlobal;
     addChild(m);
   }
-  globalToLocal = localToGlobal.inverse();
   SoLightModel* model = new SoLightModel;
   model->model = SoLightModel::BASE_COLOR;
   addChild(model);
@@ -190,9 +186,7 @@ void YqtSplineManip::handleEvent(SoHandleEventAction* action) {
 }
 
 void YqtSplineManip::projectMouse(SoHandleEventAction* action, SbVec3f& result) {
-  SbVec3f world;
-  YqnUtil::projectMouse(action, world);
-  globalToLocal.multVecMatrix(world, result);
+  boxManip->projectMouse(action, result);
 }
 
 void YqtSplineManip::locateVert(SoHandleEventAction* action) {

@@ -108,7 +108,7 @@ class YqtSplineManip : public SoSeparator {
   int insertIndex, lineTessIndex;
   SbVec3f cursorPoint;
   SoMFInt32 selection;
-  SbMatrix localToGlobal, globalToLocal;
+  SbMatrix localToGlobal;
 
   YqtBoxManip* boxManip;
   SoShapeKit* lineKit;

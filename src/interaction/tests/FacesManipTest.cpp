@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoSensorManager.h>
 
+#include <utility>
 #include <vector>
 
 #include "YqnTarvoKit.h"
@@ -192,22 +193,41 @@ TEST_F(FacesManip, CtrlClicksBuildAFaceThatOneUndoRemoves) {
   EXPECT_EQ(faceCount(), 10) << "Ctrl+Shift+Z redoes";
 }
 
-TEST_F(FacesManip, NewPointsOfAMovedObjectAreKeptInItsOwnSpace) {
+// A moved object, by its own transform or also by a group around it: the
+// rectangle selects where the object is drawn, and new points are kept in
+// the object's own space.
+struct MovedObject : FacesManip, ::testing::WithParamInterface<std::pair<SbVec3f, SbVec3f>> {};
+
+TEST_P(MovedObject, IsEditedWhereItIsDrawn) {
+  const SbVec3f groupMove = GetParam().first, ownMove = GetParam().second;
+  kit->ref();
   root->removeChild(manip);
-  SoTransform* xform = (SoTransform*)kit->getPart("transform", TRUE);
-  xform->translation.setValue(0.5f, 0, 0);
+  root->removeChild(kit);
+  SoSeparator* group = new SoSeparator;
+  SoTransform* moved = new SoTransform;
+  moved->translation = groupMove;
+  group->addChild(moved);
+  group->addChild(kit);
+  kit->unrefNoDelete();
+  root->addChild(group);
+  ((SoTransform*)kit->getPart("transform", TRUE))->translation = ownMove;
   manip = new YqtFacesManip(root, kit, -1, 1, 1, this, changedCB, selectedCB);
   root->addChild(manip);
-  // The lower-left square now lies at x -0.5 .. 0.5 in the view.
-  rectangle(px(-0.7f), px(-1.2f), px(0.7f), px(0.2f));
+  // The lower-left square, -1 .. 0 on both axes, moved by both.
+  const SbVec3f move = groupMove + ownMove;
+  rectangle(px(-1.2f + move[0]), px(-1.2f + move[1]), px(0.2f + move[0]), px(0.2f + move[1]));
   EXPECT_EQ(selected(), (std::vector<int>{0, 1}));
   click(px(1.6f), px(-1.8f), false, true);
   click(px(1.9f), px(-1.8f), false, true);
   click(px(1.9f), px(-1.2f), false, true);
   send(new SoLocation2Event, px(1.5f), px(1.9f));
   ASSERT_EQ(pointsOf().getNum(), 12);
-  EXPECT_TRUE(pointsOf()[9].equals(SbVec3f(1.1f, -1.8f, 0), 1e-4f)) << "the view position less the translation";
+  EXPECT_TRUE(pointsOf()[9].equals(SbVec3f(1.6f, -1.8f, 0) - move, 1e-4f)) << "the view position less the moves";
 }
+
+INSTANTIATE_TEST_SUITE_P(OwnOrGroupMove, MovedObject,
+                         ::testing::Values(std::make_pair(SbVec3f(0, 0, 0), SbVec3f(0.5f, 0, 0)),
+                                           std::make_pair(SbVec3f(0.5f, 0, 0), SbVec3f(0, 0.5f, 0))));
 
 TEST_F(FacesManip, ClickingTheLastPointAgainFinishesAndShortFacesAreDropped) {
   click(px(1.2f), px(-1.8f), false, true);

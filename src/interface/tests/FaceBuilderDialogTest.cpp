@@ -230,6 +230,43 @@ TEST_F(FaceBuilderDialog, StartReducesAndStopDuringARunPutsTheObjectBack) {
   EXPECT_EQ(indexOf(kit), before);
 }
 
+// A stop while the threshold search runs (closing the window sends one) ends
+// the search short of its target with a whole object.
+TEST_F(FaceBuilderDialog, AStopDuringAHalvingRunKeepsAWholeObjectThatUndoRestores) {
+  YqnTarvoKit* kit = addGrid("odd", 21, 201);  // 1001 triangles
+  YqcChiselerFaces(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  press(yqiFacesReduce);
+  click(yqiFacesReduceAll);
+  XmScaleSetValue(yqiFacesReduceThres, 50);
+  XmScaleCallbackStruct call = {XmCR_VALUE_CHANGED, nullptr, 50};
+  XtCallCallbacks(yqiFacesReduceThres, XmNvalueChangedCallback, &call);
+  ASSERT_EQ(op()->getReduceTarget(), 501);
+  const std::vector<int32_t> before = indexOf(kit);
+
+  static int stops;
+  stops = 0;
+  XtAppAddTimeOut(app, 0, [](XtPointer, XtIntervalId*) { stops += op()->reduceStop(); }, nullptr);
+  ASSERT_EQ(op()->reduceStart(), 1);
+  EXPECT_EQ(stops, 1) << "the stop arrived while the run went on";
+  EXPECT_FALSE(op()->isReducing());
+
+  const std::vector<int32_t> after = indexOf(kit);
+  const int points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point.getNum();
+  ASSERT_EQ(after.size() % 4, 0u);
+  for (size_t i = 0; i < after.size(); i += 4) {
+    EXPECT_EQ(after[i + 3], -1) << "one triangle per run, at " << i;
+    for (size_t k = i; k < i + 3; k++) ASSERT_TRUE(after[k] >= 0 && after[k] < points) << k;
+    EXPECT_TRUE(after[i] != after[i + 1] && after[i + 1] != after[i + 2] && after[i] != after[i + 2]) << i;
+  }
+  const int reached = (int)after.size() / 4;
+  EXPECT_LE(reached, 1001);
+  EXPECT_GT(reached, 501 * 105 / 100) << "the search stopped instead of going on to the target";
+  EXPECT_EQ(undoLabel(), "Reduce Faces") << "a stopped run keeps its result and its step";
+  YqtUndo::undo(1);
+  EXPECT_EQ(indexOf(kit), before);
+}
+
 TEST_F(FaceBuilderDialog, ClosingTheMainWindowDuringARunStopsItAndKeepsItsResult) {
   YqnTarvoKit* kit = addGrid("wave", 31);
   YqcChiselerFaces(nullptr, nullptr, nullptr);

@@ -2,14 +2,9 @@
 // own view: Model > Slice with automatic update, the plane's base pulled onto
 // the cube's middle cuts it there, and Edit > Undo puts the cube back.
 #include <gtest/gtest.h>
-#include <Inventor/SbViewportRegion.h>
-#include <Inventor/Xt/viewers/SoXtViewer.h>
-#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Xm/ToggleB.h>
-#include <X11/Intrinsic.h>
-#include <X11/Xlib.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -19,6 +14,7 @@
 
 #include "PrivateDisplay.h"
 #include "TestInstallation.h"
+#include "ViewPointer.h"
 #include "YqcCommands.h"
 #include "YqcPlaneDialogs.h"
 #include "YqiTitleBar.h"
@@ -34,18 +30,10 @@
 #include "YqtUndoData.h"
 #include "YqxGrid.h"
 #include "YqxViewer.h"
-#include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
 namespace {
-
-int xdo(std::vector<std::string> args) {
-  tvtest::ProgramRun run;
-  run.program = "xdotool";
-  run.args = std::move(args);
-  return tvtest::run(run).status;
-}
 
 float highestX(SoSeparatorKit* kit) {
   const SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
@@ -101,33 +89,13 @@ TEST(SlicePlaneDrag, DraggingThePlanesBaseInAViewCutsThereAndUndoRestores) {
   ASSERT_NE(plane, nullptr);
   EXPECT_FLOAT_EQ(highestX(kit), 0.5f) << "the first plane lies beside the cube";
 
-  // Scene point to screen position through the view's camera.
-  Widget area = view->getDrawArea();
-  SoXtViewer* viewer = view->getToolkitViewer();
-  SbVec2s size = viewer->getViewportRegion().getViewportSizePixels();
-  SbViewVolume volume = view->getCamera()->getViewVolume(float(size[0]) / float(size[1]));
-  Display* dpy = XtDisplay(area);
-  // The windows opened so far stand over the view: the view's window comes
-  // to the front (the test display has no window manager).
-  Widget top = area;
-  while (top && !XtIsShell(top)) top = XtParent(top);
-  ASSERT_NE(top, nullptr);
-  XRaiseWindow(dpy, XtWindow(top));
-  XSync(dpy, False);
+  ViewPointer pointer(view);
+  ASSERT_TRUE(pointer.ok());
   tvtest::processEvents(app, 300);
-  auto screen = [&](const SbVec3f& p) {
-    SbVec3f s;
-    volume.projectToScreen(p, s);
-    int sx = 0, sy = 0;
-    Window child;
-    XTranslateCoordinates(dpy, XtWindow(area), DefaultRootWindow(dpy), int(s[0] * size[0] + 0.5f),
-                          int((1 - s[1]) * size[1] + 0.5f), &sx, &sy, &child);
-    return std::vector<int>{sx, sy};
-  };
   SbVec3f base = plane->getLine()->point[0];
-  std::vector<int> from = screen(base), to = screen(SbVec3f(0, base[1], base[2]));
+  std::vector<int> from = pointer.at(base), to = pointer.at(SbVec3f(0, base[1], base[2]));
   ASSERT_GT(from[0], to[0]);
-  ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(from[0]), std::to_string(from[1])}), 0);
+  ASSERT_EQ(pointer.moveTo(base), 0);
   tvtest::processEvents(app, 200);
   xdo({"mousedown", "1"});
   tvtest::processEvents(app, 200);
