@@ -1,5 +1,9 @@
 #include "sgwidgets/SgColorEditor.h"
 
+#include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoSFColor.h>
+#include <Inventor/misc/SoBase.h>
+#include <Inventor/sensors/SoFieldSensor.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -49,14 +53,18 @@ int toSteps(float f) { return std::clamp(int(std::lround(f * kSteps)), 0, kSteps
 SgColorEditor::SgColorEditor(Widget parent, const char* name, SbBool buildInsideParent)
     : SoXtComponent(parent, name, buildInsideParent), color(1, 1, 1), hsv{0, 0, 1},
       wysiwyg(FALSE), sliders(RGB_V), frequency(CONTINUOUS), form(nullptr), patch(nullptr),
-      column(nullptr), accept(nullptr), scales{} {
+      column(nullptr), accept(nullptr), scales{}, single(nullptr), multiple(nullptr), index(0),
+      owner(nullptr), sensor(new SoFieldSensor(fieldChangedCB, this)) {
   setClassName("SgColorEditor");
   setBaseWidget(buildWidget(getParentWidget(), name ? name : getDefaultWidgetName()));
   showSliders();
   showColor();
 }
 
-SgColorEditor::~SgColorEditor() = default;
+SgColorEditor::~SgColorEditor() {
+  detach();
+  delete sensor;
+}
 
 const char* SgColorEditor::getDefaultWidgetName() const { return "SgColorEditor"; }
 const char* SgColorEditor::getDefaultTitle() const { return "Color Editor"; }
@@ -97,6 +105,45 @@ void SgColorEditor::setColor(const SbColor& c) {
   color = c;
   color.getHSVValue(hsv);
   showColor();
+}
+
+void SgColorEditor::attach(SoSFColor* field, SoBase* node) {
+  detach();
+  if (!field) return;
+  single = field;
+  follow(node, field);
+  setColor(field->getValue());
+}
+
+void SgColorEditor::attach(SoMFColor* field, int at, SoBase* node) {
+  detach();
+  if (!field || at < 0) return;
+  multiple = field;
+  index = at;
+  follow(node, field);
+  if (at < field->getNum()) setColor((*field)[at]);
+}
+
+void SgColorEditor::follow(SoBase* node, SoField* field) {
+  owner = node;
+  if (owner) owner->ref();
+  sensor->attach(field);
+}
+
+void SgColorEditor::detach() {
+  sensor->detach();
+  single = nullptr;
+  multiple = nullptr;
+  if (owner) owner->unref();
+  owner = nullptr;
+}
+
+void SgColorEditor::fieldChangedCB(void* self, SoSensor*) {
+  SgColorEditor* editor = (SgColorEditor*)self;
+  if (editor->single)
+    editor->setColor(editor->single->getValue());
+  else if (editor->multiple && editor->index < editor->multiple->getNum())
+    editor->setColor((*editor->multiple)[editor->index]);
 }
 
 void SgColorEditor::addColorChangedCallback(Callback* cb, void* userData) {
@@ -176,6 +223,15 @@ void SgColorEditor::showColor() {
 }
 
 void SgColorEditor::report() {
+  // The field first, quietly: its sensor would only show the same colour.
+  sensor->detach();
+  if (single) {
+    single->setValue(color);
+    sensor->attach(single);
+  } else if (multiple) {
+    multiple->set1Value(index, color);
+    sensor->attach(multiple);
+  }
   std::vector<Entry> copy = callbacks;  // a callback may remove itself
   SbColor reported = color;
   for (const Entry& e : copy) e.cb(e.data, &reported);

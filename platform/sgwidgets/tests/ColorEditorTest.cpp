@@ -2,7 +2,11 @@
 // slider sets, RGB and HSV kept in step, callbacks while dragging or on
 // Accept, and the editor in its own window or inside a parent.
 #include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
 #include <Inventor/Xt/SoXt.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Xm/Frame.h>
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
@@ -130,6 +134,40 @@ TEST_F(ColorEditor, AfterAcceptReportsOnlyWhenAccepted) {
   XtCallCallbacks(editor->getAcceptButton(), XmNactivateCallback, nullptr);
   ASSERT_EQ(log.colors.size(), 1u);
   EXPECT_NEAR(log.colors[0][1], 0.25f, 1e-6);
+}
+
+TEST_F(ColorEditor, AnAttachedFieldIsEditedAndFollowed) {
+  SoMaterial* material = new SoMaterial;
+  material->diffuseColor.set1Value(1, SbColor(0, 0, 1));
+  editor->attach(&material->diffuseColor, 1, material);
+  EXPECT_TRUE(editor->isAttached());
+  EXPECT_EQ(editor->getColor(), SbColor(0, 0, 1));
+  EXPECT_EQ(material->getRefCount(), 1) << "held while attached";
+
+  move(SgColorEditor::RED, 1000);
+  EXPECT_EQ(material->diffuseColor[1], SbColor(1, 0, 1));
+  EXPECT_EQ(log.colors.back(), SbColor(1, 0, 1));
+  // A change made elsewhere shows in the editor, without a report.
+  size_t reports = log.colors.size();
+  material->diffuseColor.set1Value(1, SbColor(0, 1, 0));
+  SoDB::getSensorManager()->processDelayQueue(TRUE);
+  EXPECT_EQ(editor->getColor(), SbColor(0, 1, 0));
+  EXPECT_EQ(log.colors.size(), reports);
+
+  // Attaching elsewhere lets the first node go; detached, nothing is written.
+  SoDirectionalLight* light = new SoDirectionalLight;
+  light->ref();
+  material->ref();
+  editor->attach(&light->color, light);
+  EXPECT_EQ(material->getRefCount(), 1);
+  material->unref();
+  move(SgColorEditor::GREEN, 0);
+  EXPECT_EQ(light->color.getValue(), SbColor(1, 0, 1));
+  editor->detach();
+  EXPECT_FALSE(editor->isAttached());
+  move(SgColorEditor::BLUE, 0);
+  EXPECT_EQ(light->color.getValue(), SbColor(1, 0, 1));
+  light->unref();
 }
 
 TEST_F(ColorEditor, WysiwygTroughsShowTheColour) {

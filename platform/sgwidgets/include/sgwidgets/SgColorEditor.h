@@ -8,6 +8,13 @@
 #include <Inventor/SbColor.h>
 #include <Inventor/Xt/SoXtComponent.h>
 
+class SoBase;
+class SoField;
+class SoFieldSensor;
+class SoMFColor;
+class SoSensor;
+class SoSFColor;
+
 #include <vector>
 
 class SgColorEditor : public SoXtComponent {
@@ -28,6 +35,14 @@ class SgColorEditor : public SoXtComponent {
   // Shows the colour; reports nothing.
   void setColor(const SbColor& color);
   const SbColor& getColor() const { return color; }
+
+  // Attached, the editor shows the field's colour, follows its changes and
+  // writes the user's changes into it (before the callbacks run). The node
+  // that holds the field is kept referenced while attached.
+  void attach(SoSFColor* field, SoBase* node);
+  void attach(SoMFColor* field, int index, SoBase* node);
+  void detach();
+  SbBool isAttached() const { return single || multiple; }
 
   void addColorChangedCallback(Callback* cb, void* userData = nullptr);
   void removeColorChangedCallback(Callback* cb, void* userData = nullptr);
@@ -66,6 +81,11 @@ class SgColorEditor : public SoXtComponent {
   Widget scales[SLIDER_COUNT];
   std::vector<Entry> callbacks;
   std::vector<Pixel> held;  // colours allocated for the patch and troughs
+  SoSFColor* single;
+  SoMFColor* multiple;
+  int index;
+  SoBase* owner;
+  SoFieldSensor* sensor;
 
   Widget buildWidget(Widget parent, const char* name);
   void showSliders();
@@ -75,4 +95,6 @@ class SgColorEditor : public SoXtComponent {
   Pixel pixelOf(const SbColor& c);
   static void sliderCB(Widget, XtPointer self, XtPointer call);
   static void acceptCB(Widget, XtPointer self, XtPointer);
+  static void fieldChangedCB(void* self, SoSensor*);
+  void follow(SoBase* node, SoField* field);
 };
