@@ -4,9 +4,12 @@
 #include <Inventor/fields/SoSFColor.h>
 #include <Inventor/misc/SoBase.h>
 #include <Inventor/sensors/SoFieldSensor.h>
+
+#include "sgwidgets/SgColorWheel.h"
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
+#include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
@@ -15,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -53,8 +57,9 @@ int toSteps(float f) { return std::clamp(int(std::lround(f * kSteps)), 0, kSteps
 SgColorEditor::SgColorEditor(Widget parent, const char* name, SbBool buildInsideParent)
     : SoXtComponent(parent, name, buildInsideParent), color(1, 1, 1), hsv{0, 0, 1},
       wysiwyg(FALSE), sliders(RGB_V), frequency(CONTINUOUS), form(nullptr), patch(nullptr),
-      column(nullptr), accept(nullptr), scales{}, single(nullptr), multiple(nullptr), index(0),
-      owner(nullptr), sensor(new SoFieldSensor(fieldChangedCB, this)) {
+      column(nullptr), accept(nullptr), wheel(nullptr), scales{}, values{}, single(nullptr),
+      multiple(nullptr), index(0), owner(nullptr),
+      sensor(new SoFieldSensor(fieldChangedCB, this)) {
   setClassName("SgColorEditor");
   setBaseWidget(buildWidget(getParentWidget(), name ? name : getDefaultWidgetName()));
   showSliders();
@@ -64,35 +69,54 @@ SgColorEditor::SgColorEditor(Widget parent, const char* name, SbBool buildInside
 SgColorEditor::~SgColorEditor() {
   detach();
   delete sensor;
+  delete wheel;
 }
 
 const char* SgColorEditor::getDefaultWidgetName() const { return "SgColorEditor"; }
 const char* SgColorEditor::getDefaultTitle() const { return "Color Editor"; }
 const char* SgColorEditor::getDefaultIconTitle() const { return "Color Editor"; }
 
-// The patch above, the sliders below it, and the Accept button last.
+// The wheel and the patch side by side above, the sliders below them, and
+// the Accept button last.
 Widget SgColorEditor::buildWidget(Widget parent, const char* name) {
   form = XtVaCreateWidget(name, xmFormWidgetClass, parent, XmNwidth, 280, XmNheight, 250,
                           nullptr);
+  Widget wheelFrame = XtVaCreateManagedWidget(
+      "colorWheelFrame", xmFrameWidgetClass, form, XmNshadowType, XmSHADOW_IN,
+      XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 5, XmNleftAttachment, XmATTACH_FORM,
+      XmNleftOffset, 5, XmNrightAttachment, XmATTACH_POSITION, XmNrightPosition, 50,
+      XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, 40, nullptr);
+  wheel = new SgColorWheel(wheelFrame, "colorWheel");
+  wheel->setCallback(wheelCB, this);
   Widget frame = XtVaCreateManagedWidget(
       "colorPatchFrame", xmFrameWidgetClass, form, XmNshadowType, XmSHADOW_IN,
-      XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 5, XmNleftAttachment, XmATTACH_FORM,
-      XmNleftOffset, 5, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 5,
-      XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, 25, nullptr);
+      XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 5, XmNleftAttachment, XmATTACH_WIDGET,
+      XmNleftWidget, wheelFrame, XmNleftOffset, 5, XmNrightAttachment, XmATTACH_FORM,
+      XmNrightOffset, 5, XmNbottomAttachment, XmATTACH_POSITION, XmNbottomPosition, 40, nullptr);
   patch = XtVaCreateManagedWidget("colorPatch", xmDrawingAreaWidgetClass, frame, XmNwidth, 60,
                                   XmNheight, 30, nullptr);
   column = XtVaCreateManagedWidget(
       "sliders", xmRowColumnWidgetClass, form, XmNorientation, XmVERTICAL, XmNpacking,
-      XmPACK_TIGHT, XmNspacing, 0, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, frame,
-      XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM,
-      XmNbottomAttachment, XmATTACH_FORM, nullptr);
+      XmPACK_COLUMN, XmNnumColumns, 1, XmNspacing, 0, XmNtopAttachment, XmATTACH_WIDGET,
+      XmNtopWidget, wheelFrame, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,
+      XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
+  // A row per slider: its letter, the slider, and the value in figures.
   for (int i = 0; i < SLIDER_COUNT; i++) {
-    XmString title = XmStringCreateLocalized((char*)kTitles[i]);
-    scales[i] = XtVaCreateWidget(kNames[i], xmScaleWidgetClass, column, XmNorientation,
-                                 XmHORIZONTAL, XmNminimum, 0, XmNmaximum, kSteps,
-                                 XmNdecimalPoints, 3, XmNshowValue, True, XmNtitleString, title,
-                                 nullptr);
-    XmStringFree(title);
+    Widget row = XtVaCreateWidget(kNames[i], xmFormWidgetClass, column, nullptr);
+    Widget title = XtVaCreateManagedWidget(
+        kTitles[i], xmLabelWidgetClass, row, XmNwidth, 20, XmNrecomputeSize, False,
+        XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
+        XmNleftAttachment, XmATTACH_FORM, nullptr);
+    values[i] = XtVaCreateManagedWidget(
+        "value", xmLabelWidgetClass, row, XmNwidth, 45, XmNrecomputeSize, False,
+        XmNalignment, XmALIGNMENT_END, XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment,
+        XmATTACH_FORM, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, 4, nullptr);
+    scales[i] = XtVaCreateManagedWidget(
+        kNames[i], xmScaleWidgetClass, row, XmNorientation, XmHORIZONTAL, XmNminimum, 0,
+        XmNmaximum, kSteps, XmNshowValue, False, XmNscaleHeight, 16, XmNtopAttachment,
+        XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, XmNleftAttachment, XmATTACH_WIDGET,
+        XmNleftWidget, title, XmNrightAttachment, XmATTACH_WIDGET, XmNrightWidget, values[i],
+        nullptr);
     XtAddCallback(scales[i], XmNdragCallback, sliderCB, this);
     XtAddCallback(scales[i], XmNvalueChangedCallback, sliderCB, this);
   }
@@ -177,9 +201,9 @@ void SgColorEditor::setUpdateFrequency(UpdateFrequency f) {
 void SgColorEditor::showSliders() {
   for (int i = 0; i < SLIDER_COUNT; i++) {
     if (shows(sliders, i))
-      XtManageChild(scales[i]);
+      XtManageChild(XtParent(scales[i]));
     else
-      XtUnmanageChild(scales[i]);
+      XtUnmanageChild(XtParent(scales[i]));
   }
   if (frequency == AFTER_ACCEPT)
     XtManageChild(accept);
@@ -212,9 +236,17 @@ void SgColorEditor::showColor() {
     held.clear();
   }
   const float rgb[3] = {color[0], color[1], color[2]};
-  for (int i = 0; i < SLIDER_COUNT; i++)
-    XmScaleSetValue(scales[i], toSteps(i < HUE ? rgb[i] : hsv[i - HUE]));
+  for (int i = 0; i < SLIDER_COUNT; i++) {
+    int steps = toSteps(i < HUE ? rgb[i] : hsv[i - HUE]);
+    XmScaleSetValue(scales[i], steps);
+    char figures[16];
+    snprintf(figures, sizeof figures, "%d.%03d", steps / kSteps, steps % kSteps);
+    XmString text = XmStringCreateLocalized(figures);
+    XtVaSetValues(values[i], XmNlabelString, text, nullptr);
+    XmStringFree(text);
+  }
   XtVaSetValues(patch, XmNbackground, pixelOf(color), nullptr);
+  wheel->setColor(hsv, wysiwyg);
   const SbColor pure[SLIDER_COUNT] = {SbColor(1, 0, 0),       SbColor(0, 1, 0),
                                       SbColor(0, 0, 1),       SbColor(1, 1, 0),
                                       SbColor(0.5f, 0.5f, 1), SbColor(0.8f, 0.8f, 0.8f)};
@@ -260,6 +292,15 @@ void SgColorEditor::sliderCB(Widget w, XtPointer self, XtPointer call) {
   XmScaleCallbackStruct* scale = (XmScaleCallbackStruct*)call;
   for (int i = 0; i < SLIDER_COUNT; i++)
     if (editor->scales[i] == w) editor->sliderMoved(i, scale->value);
+}
+
+void SgColorEditor::wheelCB(void* self, float hue, float saturation) {
+  SgColorEditor* editor = (SgColorEditor*)self;
+  editor->hsv[0] = hue;
+  editor->hsv[1] = saturation;
+  editor->color.setHSVValue(std::min(hue, 0.9999f), saturation, editor->hsv[2]);
+  editor->showColor();
+  if (editor->frequency == CONTINUOUS) editor->report();
 }
 
 void SgColorEditor::acceptCB(Widget, XtPointer self, XtPointer) { ((SgColorEditor*)self)->report(); }

@@ -12,10 +12,12 @@
 #include <Xm/ScrollBar.h>
 #include <Xm/Xm.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
 #include "sgwidgets/SgColorEditor.h"
+#include "sgwidgets/SgColorWheel.h"
 #include "tvtest/XEvents.h"
 
 namespace {
@@ -83,7 +85,7 @@ TEST_F(ColorEditor, EachSliderSetShowsItsSliders) {
     editor->setCurrentSliders(c.set);
     settle();
     for (int i = 0; i < SgColorEditor::SLIDER_COUNT; i++)
-      EXPECT_EQ(XtIsManaged(editor->getSlider(SgColorEditor::Slider(i))) ? 1 : 0,
+      EXPECT_EQ(XtIsManaged(XtParent(editor->getSlider(SgColorEditor::Slider(i)))) ? 1 : 0,
                 c.shown[i] != '-')
           << "set " << c.set << ", slider " << i;
   }
@@ -187,6 +189,54 @@ TEST_F(ColorEditor, WysiwygTroughsShowTheColour) {
   editor->setWYSIWYG(TRUE);
   EXPECT_EQ(trough(SgColorEditor::RED), patch);
   EXPECT_EQ(trough(SgColorEditor::VALUE), patch);
+}
+
+TEST_F(ColorEditor, TheWheelPicksHueAndSaturation) {
+  editor->setColor(SbColor(0.5f, 0.5f, 0.5f));
+  settle();
+  Widget area = editor->getWheel()->getWidget();
+  Dimension w = 0, h = 0;
+  XtVaGetValues(area, XmNwidth, &w, XmNheight, &h, nullptr);
+  int cx = w / 2, cy = h / 2, r = std::min(w, h) / 2 - 3;
+  ASSERT_GT(r, 10);
+  auto press = [&](int x, int y) {
+    XEvent e = {};
+    e.xbutton.type = ButtonPress;
+    e.xbutton.display = XtDisplay(area);
+    e.xbutton.window = XtWindow(area);
+    e.xbutton.button = Button1;
+    e.xbutton.x = x;
+    e.xbutton.y = y;
+    XtDispatchEvent(&e);
+  };
+  auto pixel = [&](int x, int y) {
+    XSync(XtDisplay(area), False);
+    XImage* image = XGetImage(XtDisplay(area), XtWindow(area), x, y, 1, 1, AllPlanes, ZPixmap);
+    unsigned long p = image ? XGetPixel(image, 0, 0) & 0xffffff : 0xdeadbeef;
+    if (image) XDestroyImage(image);
+    return p;
+  };
+
+  // The rim at the right is red; outside the disc counts as the rim.
+  press(cx + r + 2, cy);
+  ASSERT_EQ(log.colors.size(), 1u);
+  EXPECT_NEAR(log.colors[0][0], 0.5f, 1e-3) << "the value stays";
+  EXPECT_NEAR(log.colors[0][1], 0.0f, 1e-3);
+  EXPECT_NEAR(log.colors[0][2], 0.0f, 1e-3);
+  // Halfway up: a quarter turn of hue at half saturation.
+  press(cx, cy - r / 2);
+  EXPECT_NEAR(sliderValue(editor->getSlider(SgColorEditor::HUE)), 250, 2);
+  EXPECT_NEAR(sliderValue(editor->getSlider(SgColorEditor::SATURATION)), 500, 20);
+  EXPECT_NEAR(sliderValue(editor->getSlider(SgColorEditor::VALUE)), 500, 1);
+
+  // Drawn at full value, or (WYSIWYG) at the colour's value: near the rim
+  // at the right, nearly pure red.
+  unsigned long full = pixel(cx + r - 3, cy);
+  EXPECT_EQ(full >> 16, 0xffu) << std::hex << full;
+  EXPECT_LT(full & 0xff, 0x30u) << std::hex << full;
+  editor->setWYSIWYG(TRUE);
+  unsigned long half = pixel(cx + r - 3, cy);
+  EXPECT_EQ(half >> 16, 0x80u) << std::hex << half;
 }
 
 TEST_F(ColorEditor, OwnWindowOrInsideAParent) {

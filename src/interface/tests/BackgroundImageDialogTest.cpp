@@ -318,7 +318,7 @@ TEST_F(BackgroundImageDialog, BackgroundColorOpensTheColourEditorWithTheSettings
   EXPECT_TRUE(editor->isVisible());
   EXPECT_EQ(editor->getCurrentSliders(), SgColorEditor::HSV);
   EXPECT_FALSE(editor->isWYSIWYG());
-  EXPECT_FALSE(XtIsManaged(editor->getSlider(SgColorEditor::RED)));
+  EXPECT_FALSE(XtIsManaged(XtParent(editor->getSlider(SgColorEditor::RED))));
   Pixmap icon = None;
   XtVaGetValues(editor->getShellWidget(), XmNiconPixmap, &icon, nullptr);
   EXPECT_NE(icon, None) << "the application icon";

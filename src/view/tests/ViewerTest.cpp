@@ -212,7 +212,7 @@ TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
 
   // Moving the red slider to the end turns the background magenta.
   Widget red = editor->getSlider(SgColorEditor::RED);
-  ASSERT_TRUE(XtIsManaged(red));
+  ASSERT_TRUE(XtIsManaged(XtParent(red)));
   XmScaleSetValue(red, 1000);
   XmScaleCallbackStruct call = {};
   call.reason = XmCR_VALUE_CHANGED;

@@ -1,5 +1,5 @@
-// A colour editor component on Motif: a patch showing the colour and a set of
-// sliders (red, green, blue, hue, saturation, value) that edit it. It is built
+// A colour editor component on Motif: a colour wheel, a patch showing the
+// colour and a set of sliders (red, green, blue, hue, saturation, value). It is built
 // inside a parent or in a window of its own, and reports every change of the
 // colour to its callbacks, either while a slider moves or when the user
 // presses Accept.
@@ -14,6 +14,7 @@ class SoFieldSensor;
 class SoMFColor;
 class SoSensor;
 class SoSFColor;
+class SgColorWheel;
 
 #include <vector>
 
@@ -56,9 +57,10 @@ class SgColorEditor : public SoXtComponent {
   void setUpdateFrequency(UpdateFrequency frequency);
   UpdateFrequency getUpdateFrequency() const { return frequency; }
 
-  // The widgets, for the program's tests: a slider (an XmScale), the patch
-  // and the Accept button.
+  // The parts, for the program's tests: a slider (an XmScale, shown with its
+  // parent row), the wheel, the patch and the Accept button.
   Widget getSlider(Slider which) const { return scales[which]; }
+  SgColorWheel* getWheel() const { return wheel; }
   Widget getPatch() const { return patch; }
   Widget getAcceptButton() const { return accept; }
 
@@ -78,7 +80,9 @@ class SgColorEditor : public SoXtComponent {
   Sliders sliders;
   UpdateFrequency frequency;
   Widget form, patch, column, accept;
+  SgColorWheel* wheel;
   Widget scales[SLIDER_COUNT];
+  Widget values[SLIDER_COUNT];  // each slider's value in figures
   std::vector<Entry> callbacks;
   std::vector<Pixel> held;  // colours allocated for the patch and troughs
   SoSFColor* single;
@@ -95,6 +99,7 @@ class SgColorEditor : public SoXtComponent {
   Pixel pixelOf(const SbColor& c);
   static void sliderCB(Widget, XtPointer self, XtPointer call);
   static void acceptCB(Widget, XtPointer self, XtPointer);
+  static void wheelCB(void* self, float hue, float saturation);
   static void fieldChangedCB(void* self, SoSensor*);
   void follow(SoBase* node, SoField* field);
 };
