@@ -4,8 +4,6 @@
 #include <Inventor/fields/SoSFColor.h>
 #include <Inventor/misc/SoBase.h>
 #include <Inventor/sensors/SoFieldSensor.h>
-
-#include "sgwidgets/SgColorWheel.h"
 #include <Xm/DrawingA.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
@@ -19,6 +17,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+
+#include "sgwidgets/SgColorWheel.h"
 
 namespace {
 
@@ -102,7 +102,7 @@ Widget SgColorEditor::buildWidget(Widget parent, const char* name) {
       XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM, nullptr);
   // A row per slider: its letter, the slider, and the value in figures.
   for (int i = 0; i < SLIDER_COUNT; i++) {
-    Widget row = XtVaCreateWidget(kNames[i], xmFormWidgetClass, column, nullptr);
+    Widget row = XtVaCreateWidget("sliderRow", xmFormWidgetClass, column, nullptr);
     Widget title = XtVaCreateManagedWidget(
         kTitles[i], xmLabelWidgetClass, row, XmNwidth, 20, XmNrecomputeSize, False,
         XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment, XmATTACH_FORM,
