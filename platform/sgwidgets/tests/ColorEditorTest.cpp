@@ -11,6 +11,7 @@
 #include <Xm/Scale.h>
 #include <Xm/ScrollBar.h>
 #include <Xm/Xm.h>
+#include <X11/extensions/Xcomposite.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -209,6 +210,11 @@ TEST_F(ColorEditor, TheWheelPicksHueAndSaturation) {
     e.xbutton.y = y;
     XtDispatchEvent(&e);
   };
+  // The editor's window keeps a picture of its own: windows of tests that run
+  // at the same time hide nothing of it.
+  XCompositeRedirectWindow(XtDisplay(area), XtWindow(editor->getShellWidget()),
+                           CompositeRedirectAutomatic);
+  settle();
   auto pixel = [&](int x, int y) {
     XSync(XtDisplay(area), False);
     XImage* image = XGetImage(XtDisplay(area), XtWindow(area), x, y, 1, 1, AllPlanes, ZPixmap);
