@@ -29,6 +29,8 @@
 #include "YqnBackgroundImage.h"
 #include "YqnUtil.h"
 #include "YqxGrid.h"
+#include "YqmXt.h"
+#include "YqxColorEditor.h"
 #include "YqxUtil.h"
 #include "YqxViewerKinds.h"
 
@@ -105,6 +107,7 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
       overlayHeight(-1),
       grid(new YqxGrid(this)),
       backgroundImage(nullptr),
+      colorEditor(nullptr),
       logoShown(0),
       menuFlags(flags),
       initialKind(kind),
@@ -164,6 +167,7 @@ YqxViewer::~YqxViewer() {
   // has an image node.
   if (backgroundImage && _backgroundDialogCloseCB) _backgroundDialogCloseCB(nullptr, nullptr, nullptr);
   if (editCursor && form) XFreeCursor(XtDisplay(form), editCursor);
+  delete colorEditor;
   hide();
   for (int slot = 0; slot < 4; slot++) {
     SoXtViewer* v = viewers[slot];
@@ -626,9 +630,31 @@ void YqxViewer::setImageCache(int on) {
   node->setCache(on);
 }
 
-// Waiting for the colour editor of the desktop widget layer: the background
-// colour is edited here once it exists.
-void YqxViewer::editColor(int) {}
+// The background-colour editor: one window per view, made on first use.
+void YqxViewer::editColor(int on) {
+  if (!on) {
+    if (colorEditor && colorEditor->isVisible()) colorEditor->hide();
+    return;
+  }
+  if (colorEditor && colorEditor->isVisible()) {
+    Widget shell = colorEditor->getShellWidget();
+    if (shell && XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
+    return;
+  }
+  if (!colorEditor) {
+    colorEditor = new YqxColorEditor(SoXt::getTopLevelWidget(), "backgroundColorEditor", FALSE);
+    colorEditor->addColorChangedCallback(backgroundColorCB, this);
+  }
+  colorEditor->setSize(SbVec2s(360, 260));
+  colorEditor->applyResourceVal();
+  if (colorEditor->getShellWidget()) YqmXt::setIconPixmap(colorEditor->getShellWidget());
+  colorEditor->show();
+  colorEditor->setColor(getBackgroundColor());
+}
+
+void YqxViewer::backgroundColorCB(void* view, const SbColor* color) {
+  ((YqxViewer*)view)->setBackgroundColor(*color);
+}
 
 void YqxViewer::openViewerHelpCard(int onTopic) {
   YqmHelp* help = YQM_MAIN.help;

@@ -17,6 +17,7 @@ class SoSwitch;
 class SoXtViewer;
 class YqxGrid;
 class YqnBackgroundImage;
+class YqxColorEditor;
 
 class YqxViewer : public SoXtComponent {
  public:
@@ -73,7 +74,9 @@ class YqxViewer : public SoXtComponent {
   static XtCallbackProc _backgroundDialogCB;
   static XtCallbackProc _backgroundDialogCloseCB;
 
+  // The background-colour editor: 1 opens (or raises) it, 0 hides it.
   void editColor(int on);
+  YqxColorEditor* getColorEditor() { return colorEditor; }
   int getCameraHeadlight(SoSwitch* viewerSwitch);
   int setCameraHeadlight(SoSwitch* viewerSwitch);
   void updateAppButtons();
@@ -107,6 +110,7 @@ class YqxViewer : public SoXtComponent {
   void buildAppButtons(SoXtViewer* viewer, int slot);
   static void appButtonCB(Widget, XtPointer, XtPointer);
   static void imageWindowSizeCB(void* data, short size[2]);
+  static void backgroundColorCB(void* view, const SbColor* color);
   YqnBackgroundImage* image();
 
   Widget form;
@@ -117,6 +121,7 @@ class YqxViewer : public SoXtComponent {
   std::vector<SoCamera*> cameras;
   YqxGrid* grid;
   SoNode* backgroundImage;  // drawn first, made on first use
+  YqxColorEditor* colorEditor;  // made on first use
   int imageInteractive = 0;
   int logoShown;
   int menuFlags;

@@ -5,6 +5,7 @@
 #include <X11/Shell.h>
 #include <Xm/FileSB.h>
 #include <Xm/List.h>
+#include <Xm/PushB.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -27,6 +28,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "YqnBackgroundImage.h"
+#include "YqxColorEditor.h"
 #include "YquImageRec.h"
 #include "YquImageUtil.h"
 #include "YqxViewer.h"
@@ -275,6 +277,71 @@ TEST_F(BackgroundImageDialog, BrowsingNamesTheFormatOrCountsTheFiles) {
   EXPECT_TRUE(node(mainView())->hasImage());
   load(other);
   EXPECT_FALSE(node(mainView())->hasImage());
+}
+
+// The push button under `w` that shows `label`.
+Widget findButton(Widget w, const char* label) {
+  if (XmIsPushButton(w)) {
+    XmString shown = nullptr, wanted = XmStringCreateLocalized((char*)label);
+    XtVaGetValues(w, XmNlabelString, &shown, nullptr);
+    bool same = shown && XmStringCompare(shown, wanted);
+    XmStringFree(shown);
+    XmStringFree(wanted);
+    return same ? w : nullptr;
+  }
+  if (!XtIsComposite(w)) return nullptr;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(w, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++)
+    if (Widget found = findButton(children[i], label)) return found;
+  return nullptr;
+}
+
+TEST_F(BackgroundImageDialog, BackgroundColorOpensTheColourEditorWithTheSettings) {
+  YqmResourceMgr* store = YQM_MAIN.resourceMgr;
+  int hsv = 3, off = 0, afterAccept = 1;
+  store->create("Color.sliderType", nullptr, YqmResourceMgr::INT, &hsv, nullptr);
+  store->create("Color.wysiwyg", nullptr, YqmResourceMgr::BOOLEAN, &off, nullptr);
+  store->create("Color.updateFrequency", nullptr, YqmResourceMgr::INT, &afterAccept, nullptr);
+  YqxViewer* view = mainView();
+  view->setBackgroundColor(SbColor(0, 0, 0));
+  pressBackgroundButton(view);
+  ASSERT_NE(YqcBackgroundImageGetDialog(), nullptr);
+  Widget button = findButton(YqcBackgroundImageGetDialog(), "Background color...");
+  ASSERT_NE(button, nullptr);
+  XtCallCallbacks(button, XmNactivateCallback, nullptr);
+  settle();
+
+  YqxColorEditor* editor = view->getColorEditor();
+  ASSERT_NE(editor, nullptr);
+  EXPECT_TRUE(editor->isVisible());
+  EXPECT_EQ(editor->getCurrentSliders(), SgColorEditor::HSV);
+  EXPECT_FALSE(editor->isWYSIWYG());
+  EXPECT_FALSE(XtIsManaged(XtParent(editor->getSlider(SgColorEditor::RED))));
+  Pixmap icon = None;
+  XtVaGetValues(editor->getShellWidget(), XmNiconPixmap, &icon, nullptr);
+  EXPECT_NE(icon, None) << "the application icon";
+
+  // After accept: the view changes when the user accepts, not before.
+  Widget value = editor->getSlider(SgColorEditor::VALUE);
+  XmScaleSetValue(value, 600);
+  XmScaleCallbackStruct call = {};
+  call.reason = XmCR_VALUE_CHANGED;
+  call.value = 600;
+  XtCallCallbacks(value, XmNvalueChangedCallback, &call);
+  EXPECT_EQ(view->getBackgroundColor(), SbColor(0, 0, 0));
+  XtCallCallbacks(editor->getAcceptButton(), XmNactivateCallback, nullptr);
+  EXPECT_NEAR(view->getBackgroundColor()[0], 0.6f, 1e-3);
+
+  // What the user picked goes back into the settings.
+  editor->setCurrentSliders(SgColorEditor::RGB_HSV);
+  editor->setResourceVal();
+  EXPECT_EQ(store->getInt("Color.sliderType"), 5);
+
+  // Closing the dialog takes the editor away.
+  close();
+  EXPECT_FALSE(editor->isVisible());
 }
 
 }  // namespace

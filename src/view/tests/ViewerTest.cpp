@@ -10,9 +10,13 @@
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/Xt/SoXtRenderArea.h>
 #include <Xm/Form.h>
+#include <Xm/Scale.h>
+#include <X11/Xutil.h>
 
 #include "PrivateDisplay.h"
+#include "YqxColorEditor.h"
 #include "YqxViewer.h"
 #include "YqxViewerKinds.h"
 #include "tvtest/XEvents.h"
@@ -171,6 +175,82 @@ TEST_F(Viewer, TheMenuFlagsDecideThePopupMenu) {
   EXPECT_NE(XtNameToWidget(gridMenu, "axes"), nullptr);
   EXPECT_NE(XtNameToWidget(gridMenu, "ground"), nullptr) << "every viewer class answers is3D";
   XtUnmanageChild(menu);
+}
+
+// The top-level windows in stacking order, lowest first (no window manager
+// on the test display: shells are children of the root).
+std::vector<Window> stacking(Display* d) {
+  Window rootWindow, parent, *children = nullptr;
+  unsigned int count = 0;
+  XQueryTree(d, DefaultRootWindow(d), &rootWindow, &parent, &children, &count);
+  std::vector<Window> order(children, children + count);
+  if (children) XFree(children);
+  return order;
+}
+
+TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
+  make(7);
+  view->setViewer(YqxViewer::EXAMINER);
+  view->setBackgroundColor(SbColor(0, 0, 0.5f));
+  view->editColor(1);
+  tvtest::processEvents(app, 100);
+  YqxColorEditor* editor = view->getColorEditor();
+  ASSERT_NE(editor, nullptr);
+  Widget shell = editor->getShellWidget();
+  ASSERT_NE(shell, nullptr) << "in a window of its own";
+  EXPECT_TRUE(editor->isVisible());
+  char *title = nullptr, *iconName = nullptr;
+  Dimension w = 0, h = 0;
+  XtVaGetValues(shell, XmNtitle, &title, XmNiconName, &iconName, XmNwidth, &w, XmNheight, &h,
+                nullptr);
+  EXPECT_STREQ(title, "Color Editor");
+  EXPECT_STREQ(iconName, "Color");
+  EXPECT_EQ(w, 360);
+  EXPECT_EQ(h, 260);
+  EXPECT_TRUE(editor->isWYSIWYG());
+  EXPECT_EQ(editor->getColor(), SbColor(0, 0, 0.5f)) << "loaded with the current colour";
+
+  // Moving the red slider to the end turns the background magenta.
+  Widget red = editor->getSlider(SgColorEditor::RED);
+  ASSERT_TRUE(XtIsManaged(XtParent(red)));
+  XmScaleSetValue(red, 1000);
+  XmScaleCallbackStruct call = {};
+  call.reason = XmCR_VALUE_CHANGED;
+  call.value = 1000;
+  XtCallCallbacks(red, XmNvalueChangedCallback, &call);
+  SoXtViewer* viewer = view->getToolkitViewer();
+  EXPECT_EQ(viewer->getSceneManager()->getBackgroundColor(), SbColor(1, 0, 0.5f));
+
+  // A second opening raises the same window above one shown since.
+  Widget other = XtVaAppCreateShell("other", "Other", topLevelShellWidgetClass, XtDisplay(top),
+                                    XmNwidth, 50, XmNheight, 50, nullptr);
+  XtRealizeWidget(other);
+  XtMapWidget(other);
+  tvtest::processEvents(app, 50);
+  ASSERT_EQ(stacking(XtDisplay(top)).back(), XtWindow(other));
+  view->editColor(1);
+  XSync(XtDisplay(top), False);
+  EXPECT_EQ(view->getColorEditor(), editor);
+  EXPECT_EQ(stacking(XtDisplay(top)).back(), XtWindow(shell));
+  XtDestroyWidget(other);
+
+  view->editColor(0);
+  tvtest::processEvents(app, 50);
+  EXPECT_FALSE(editor->isVisible());
+  // The editor no longer covers the view: its pixels show the colour.
+  view->render();
+  XSync(XtDisplay(top), False);
+  Widget area = view->getDrawArea();
+  XImage* image = XGetImage(XtDisplay(area), XtWindow(area), 2, 2, 1, 1, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  EXPECT_EQ(pixel & 0xffffff, 0xff0080u) << std::hex << pixel;
+  view->editColor(0);  // hiding a hidden editor does nothing
+  view->editColor(1);
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(view->getColorEditor(), editor);
+  EXPECT_TRUE(editor->isVisible());
 }
 
 }  // namespace
