@@ -28,8 +28,9 @@ bool matches(const Vector& stored, const Vector& n) {
 Vector facet_normal(const WDB_Triangle& t) { return unit(cross(t.p1 - t.p0, t.p2 - t.p0)); }
 
 int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triangle) {
+  if (facets.empty() || facets.back().triangle != triangle) facets.push_back(Facet{triangle, facet_normal(*triangle)});
   int link = static_cast<int>(links.size());
-  links.push_back(Link{triangle, facet_normal(*triangle), -1});
+  links.push_back(Link{static_cast<int>(facets.size()) - 1, -1});
   int at = positions.find_first(*position);
   if (at < 0) {
     at = static_cast<int>(first_link.size());
@@ -49,6 +50,7 @@ int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triang
 void WDB_Smoother::smooth_into(const WDB_Tri_List* list, WDB_Tri_List* target) {
   int n = list->count();
   links.reserve(3 * static_cast<size_t>(n));
+  facets.reserve(static_cast<size_t>(n));
   std::vector<int> corner_positions(3 * static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const WDB_Triangle* t = &(*list)[k];
@@ -60,7 +62,7 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* list, WDB_Tri_List* target) {
   target->set_with_colors(list->get_with_colors());
   for (int k = 0; k < n; ++k) {
     const WDB_Triangle* t = &(*list)[k];
-    Vector facet = links[3 * k].facet;
+    Vector facet = facets[static_cast<size_t>(links[3 * k].facet)].normal;
     WDB_Triangle s = *t;
     s.n0 = smooth_normal_at(corner_positions[3 * k], t->p0, t, facet);
     s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t->p1, t, facet);
@@ -72,6 +74,7 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* list, WDB_Tri_List* target) {
   std::vector<int>().swap(first_link);
   std::vector<int>().swap(last_link);
   std::vector<Link>().swap(links);
+  std::vector<Facet>().swap(facets);
 }
 
 WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
@@ -108,7 +111,8 @@ Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, const WDB_Triangle
   }
   Vector acc = n;
   for (int k = at < 0 ? -1 : first_link[at]; k >= 0; k = links[k].next) {
-    if (links[k].triangle != t && min_dot < dot(n, links[k].facet)) acc += links[k].facet;
+    const Facet& other = facets[static_cast<size_t>(links[k].facet)];
+    if (other.triangle != t && min_dot < dot(n, other.normal)) acc += other.normal;
     acc = unit(acc);
   }
   return acc;

@@ -35,11 +35,14 @@ class WDB_Smoother : public Std_Obj {
   Vector smooth_normal(const Point& position, const WDB_Triangle* triangle) const;
 
  private:
-  // The triangles at each position, in the order they were recorded, with
-  // their facet normals.
-  struct Link {
+  // The triangles at each position, in the order they were recorded: links
+  // to the recorded triangles, each held once with its facet normal.
+  struct Facet {
     const WDB_Triangle* triangle;
-    Vector facet;
+    Vector normal;
+  };
+  struct Link {
+    int facet;
     int next;
   };
   // Puts the smoothed triangles of the source into the target, which may
@@ -53,6 +56,7 @@ class WDB_Smoother : public Std_Obj {
   std::vector<int> first_link;
   std::vector<int> last_link;
   std::vector<Link> links;
+  std::vector<Facet> facets;
 };
 
 // The unit normal of the corner order, or zero for a degenerate triangle.
