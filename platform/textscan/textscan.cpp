@@ -12,6 +12,8 @@
 #include <cstdarg>
 #include <cstring>
 
+#include "tv_bulkmem.h"
+
 namespace tvtext {
 
 bool FileText::read(const char* path) {
@@ -35,14 +37,15 @@ void FileText::release() {
   size_ = capacity_ = 0;
 }
 
-// The text lives in an anonymous mapping, which can grow without a copy.
+// The text lives in an anonymous mapping, which can grow without a copy, in
+// huge pages where it is large.
 bool FileText::reserve(size_t bytes) {
   const size_t page = size_t(64) << 10;
   bytes = (bytes + page - 1) / page * page;
   if (bytes <= capacity_) return true;
-  void* p = capacity_ ? mremap(data_, capacity_, bytes, MREMAP_MAYMOVE)
-                      : mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-  if (p == MAP_FAILED) return false;
+  void* p = capacity_ ? mremap(data_, capacity_, bytes, MREMAP_MAYMOVE) : tvmem::mapZeroed(bytes);
+  if (!p || p == MAP_FAILED) return false;
+  if (capacity_) tvmem::preferHugePages(p, bytes);
   data_ = static_cast<char*>(p);
   capacity_ = bytes;
   return true;
@@ -56,10 +59,29 @@ bool FileText::read(int fd) {
   return readDescriptor(fd);
 }
 
+// A regular file is mapped from the disk cache in one call, with a zero page
+// behind it for the terminating nul: no copy, and no fresh memory to clear.
+// Pages a reader edits in place become private copies.
+bool FileText::mapRegularFile(int fd, size_t bytes) {
+  const size_t page = size_t(sysconf(_SC_PAGESIZE));
+  size_t span = (bytes + 1 + page - 1) / page * page;
+  void* region = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (region == MAP_FAILED) return false;
+  if (mmap(region, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
+    munmap(region, span);
+    return false;
+  }
+  data_ = static_cast<char*>(region);
+  size_ = bytes;
+  capacity_ = span;
+  return true;
+}
+
 bool FileText::readDescriptor(int fd) {
   release();
   struct stat st;
   size_t guess = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 ? size_t(st.st_size) : 0;
+  if (guess && lseek(fd, 0, SEEK_CUR) == 0 && mapRegularFile(fd, guess)) return true;
   if (!reserve(guess + 1)) return false;
   for (;;) {
     if (size_ + 1 >= capacity_ && !reserve(capacity_ * 2)) return false;

@@ -1,13 +1,13 @@
 #include "store/RecordLife.h"
 
-#include <sys/mman.h>
-
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include "shell/Allocator.h"
 #include "shell/Messages.h"
 #include "store/SceneServices.h"
+#include "tv_bulkmem.h"
 
 Vertex *SpareVertices = nullptr;
 PolygonBead *SparePolygonBeads = nullptr;
@@ -53,49 +53,52 @@ void ReleaseSpares(T *&spare) {
 
 // Vertices, beads and polygons are carved from blocks of many records: one
 // allocation, and memory touched in order, for thousands of records instead
-// of one allocation each. A freed record goes to its spare list as before;
-// the blocks go back to the allocator when no record of the kind is in use.
+// of one allocation each. Blocks are zeroed mappings in huge pages where
+// large, so a fresh record is taken as it is. A freed record goes to its
+// spare list as before; the blocks are unmapped when no record of the kind is
+// in use.
 struct RecordBlocks {
   void *first = nullptr;  // the blocks, linked through their first word
+  char *next = nullptr;   // the unused rest of the newest block
+  char *end = nullptr;
   size_t live = 0;        // records handed out and not freed
-  unsigned nextCount = 0;  // records in the next block
+  size_t nextBytes = 0;   // size of the next block
 };
 
-const unsigned FirstBlockRecords = 64;
-const size_t MaxBlockBytes = 8u << 20;
-const size_t HugePage = 2u << 20;
+struct BlockHeader {
+  void *next;
+  size_t bytes;
+};
 
-// Large blocks ask for huge pages: a model of millions of records otherwise
-// spends much of its reading time in page faults.
-void PreferHugePages(char *block, size_t size) {
-  uintptr_t start = (reinterpret_cast<uintptr_t>(block) + HugePage - 1) & ~(HugePage - 1);
-  uintptr_t end = (reinterpret_cast<uintptr_t>(block) + size) & ~(HugePage - 1);
-  if (end > start) madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
-}
+const size_t FirstBlockBytes = 64u << 10;
+const size_t MaxBlockBytes = 32u << 20;
 
 RecordBlocks VertexBlocks, BeadBlocks, PolygonBlocks;
 
 template <typename T>
 T *TakePooledRecord(T *&spare, RecordBlocks &blocks) {
-  if (!spare) {
-    unsigned count = blocks.nextCount ? blocks.nextCount : FirstBlockRecords;
-    const size_t header = (sizeof(void *) + alignof(T) - 1) / alignof(T) * alignof(T);
-    size_t size = header + count * sizeof(T);
-    char *block = static_cast<char *>(Allocate(static_cast<unsigned>(size)));
-    if (block) {
-      if (size >= 2 * HugePage) PreferHugePages(block, size);
-      *reinterpret_cast<void **>(block) = blocks.first;
-      blocks.first = block;
-      T *records = reinterpret_cast<T *>(block + header);
-      for (unsigned i = count; i-- > 0;) {
-        records[i].Next = spare;
-        spare = &records[i];
-      }
-      blocks.nextCount = 2 * count * sizeof(T) <= MaxBlockBytes ? 2 * count : count;
-    }
+  if (spare) {
+    blocks.live++;
+    return TakeRecord(spare);
   }
+  const size_t header = (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
+  if (static_cast<size_t>(blocks.end - blocks.next) < sizeof(T)) {
+    size_t bytes = blocks.nextBytes ? blocks.nextBytes : FirstBlockBytes;
+    char *block = static_cast<char *>(tvmem::mapZeroed(bytes));
+    if (!block) {
+      fprintf(stderr, "Memory: allocation failed!\n");
+      return nullptr;
+    }
+    *reinterpret_cast<BlockHeader *>(block) = {blocks.first, bytes};
+    blocks.first = block;
+    blocks.next = block + header;
+    blocks.end = block + bytes;
+    blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
+  }
+  T *record = reinterpret_cast<T *>(blocks.next);
+  blocks.next += sizeof(T);
   blocks.live++;
-  return TakeRecord(spare);
+  return record;
 }
 
 template <typename T>
@@ -104,18 +107,18 @@ void GiveBackPooledRecord(T *&spare, RecordBlocks &blocks, T *record) {
   blocks.live--;
 }
 
-// Forgets the spare records; their blocks are freed once none of the kind
+// Forgets the spare records; their blocks are unmapped once none of the kind
 // is in use.
 template <typename T>
 void ReleasePooledSpares(T *&spare, RecordBlocks &blocks) {
   spare = nullptr;
   if (blocks.live) return;
   while (blocks.first) {
-    void *next = *static_cast<void **>(blocks.first);
-    Free(blocks.first);
-    blocks.first = next;
+    BlockHeader header = *static_cast<BlockHeader *>(blocks.first);
+    tvmem::unmapZeroed(blocks.first, header.bytes);
+    blocks.first = header.next;
   }
-  blocks.nextCount = 0;
+  blocks = RecordBlocks();
 }
 
 void SetIdentity(double m[16]) {

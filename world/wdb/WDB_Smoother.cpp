@@ -28,8 +28,9 @@ bool matches(const Vector& stored, const Vector& n) {
 Vector facet_normal(const WDB_Triangle& t) { return unit(cross(t.p1 - t.p0, t.p2 - t.p0)); }
 
 int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triangle) {
+  if (facets.empty() || facets.back().triangle != triangle) facets.push_back(Facet{triangle, facet_normal(*triangle)});
   int link = static_cast<int>(links.size());
-  links.push_back(Link{triangle, facet_normal(*triangle), -1});
+  links.push_back(Link{static_cast<int>(facets.size()) - 1, -1});
   int at = positions.find_first(*position);
   if (at < 0) {
     at = static_cast<int>(first_link.size());
@@ -43,8 +44,13 @@ int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triang
   return at;
 }
 
-WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
+// A triangle's new normals depend on its own stored normals and on the facet
+// normals recorded for every corner, never on another triangle's normals:
+// the target may be the source.
+void WDB_Smoother::smooth_into(const WDB_Tri_List* list, WDB_Tri_List* target) {
   int n = list->count();
+  links.reserve(3 * static_cast<size_t>(n));
+  facets.reserve(static_cast<size_t>(n));
   std::vector<int> corner_positions(3 * static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     const WDB_Triangle* t = &(*list)[k];
@@ -52,24 +58,34 @@ WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
     corner_positions[3 * k + 1] = add_triangle(&t->p1, t);
     corner_positions[3 * k + 2] = add_triangle(&t->p2, t);
   }
-  WDB_Tri_List* smoothed = new WDB_Tri_List(n);
-  smoothed->begin_editing();
-  smoothed->set_with_colors(list->get_with_colors());
+  target->begin_editing();
+  target->set_with_colors(list->get_with_colors());
   for (int k = 0; k < n; ++k) {
     const WDB_Triangle* t = &(*list)[k];
-    Vector facet = links[3 * k].facet;
+    Vector facet = facets[static_cast<size_t>(links[3 * k].facet)].normal;
     WDB_Triangle s = *t;
     s.n0 = smooth_normal_at(corner_positions[3 * k], t->p0, t, facet);
     s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t->p1, t, facet);
     s.n2 = smooth_normal_at(corner_positions[3 * k + 2], t->p2, t, facet);
-    smoothed->put(s, k);
+    target->put(s, k);
   }
-  smoothed->end_editing();
+  target->end_editing();
   positions.clear();
-  first_link.clear();
-  last_link.clear();
-  links.clear();
+  std::vector<int>().swap(first_link);
+  std::vector<int>().swap(last_link);
+  std::vector<Link>().swap(links);
+  std::vector<Facet>().swap(facets);
+}
+
+WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
+  WDB_Tri_List* smoothed = new WDB_Tri_List(list->count());
+  smooth_into(list, smoothed);
   return smoothed;
+}
+
+WDB_Tri_List* WDB_Smoother::smooth_taking_over(WDB_Tri_List* list) {
+  smooth_into(list, list);
+  return list->hand_over();
 }
 
 WDB_Triangle WDB_Smoother::smooth_triangle(const WDB_Triangle* t) const {
@@ -95,7 +111,8 @@ Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, const WDB_Triangle
   }
   Vector acc = n;
   for (int k = at < 0 ? -1 : first_link[at]; k >= 0; k = links[k].next) {
-    if (links[k].triangle != t && min_dot < dot(n, links[k].facet)) acc += links[k].facet;
+    const Facet& other = facets[static_cast<size_t>(links[k].facet)];
+    if (other.triangle != t && min_dot < dot(n, other.normal)) acc += other.normal;
     acc = unit(acc);
   }
   return acc;

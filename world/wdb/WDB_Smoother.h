@@ -23,6 +23,10 @@ class WDB_Smoother : public Std_Obj {
   // A new list, named like every new world object, with the triangles of
   // the source and smoothed normals; the source is not changed.
   WDB_Tri_List* smooth_version(const WDB_Tri_List* list);
+  // The same new list made from the source's own triangles, smoothed where
+  // they lie: the source is left empty. For a caller that drops the source
+  // anyway, this holds the triangles once instead of twice.
+  WDB_Tri_List* smooth_taking_over(WDB_Tri_List* list);
   // Records that the triangle has a corner at the position; returns the
   // position's number.
   int add_triangle(const Point* position, const WDB_Triangle* triangle);
@@ -31,13 +35,19 @@ class WDB_Smoother : public Std_Obj {
   Vector smooth_normal(const Point& position, const WDB_Triangle* triangle) const;
 
  private:
-  // The triangles at each position, in the order they were recorded, with
-  // their facet normals.
-  struct Link {
+  // The triangles at each position, in the order they were recorded: links
+  // to the recorded triangles, each held once with its facet normal.
+  struct Facet {
     const WDB_Triangle* triangle;
-    Vector facet;
+    Vector normal;
+  };
+  struct Link {
+    int facet;
     int next;
   };
+  // Puts the smoothed triangles of the source into the target, which may
+  // be the source itself.
+  void smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target);
   // The normal at a corner whose position has the number `at`.
   Vector smooth_normal_at(int at, const Point& position, const WDB_Triangle* triangle,
                           const Vector& facet) const;
@@ -46,6 +56,7 @@ class WDB_Smoother : public Std_Obj {
   std::vector<int> first_link;
   std::vector<int> last_link;
   std::vector<Link> links;
+  std::vector<Facet> facets;
 };
 
 // The unit normal of the corner order, or zero for a degenerate triangle.

@@ -149,6 +149,18 @@ WDB_Tri_List::~WDB_Tri_List() {
   blocks = nullptr;
 }
 
+WDB_Tri_List* WDB_Tri_List::hand_over() {
+  WDB_Tri_List* taker = new WDB_Tri_List(triangle_count, blocks);
+  if (blocks) std_gc_free(blocks);
+  blocks = nullptr;
+  triangle_count = 0;
+  touch();
+  taker->begin_editing();
+  taker->set_with_colors(with_colors);
+  taker->end_editing();
+  return taker;
+}
+
 void WDB_Tri_List::put(const WDB_Triangle& t, int i) {
   blocks[i / PER_BLOCK][i % PER_BLOCK] = t;
   touch();

@@ -73,6 +73,8 @@ class WDB_Tri_List : public WDB_Geometry {
   // Takes over the count triangles of blocks made by new_block(), in order.
   WDB_Tri_List(int count, WDB_Triangle* const* filled_blocks);
   ~WDB_Tri_List() override;
+  // A new list that takes over this one's triangles; this one is left empty.
+  WDB_Tri_List* hand_over();
 
   // No range checks: 0 <= i < count().
   void put(const WDB_Triangle& t, int i);

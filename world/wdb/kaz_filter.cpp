@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     wdb_boxlod(*db);
   } else {
     info("Smoothing...", __LINE__);
-    passed = wdb_smooth_out(*db);
+    passed = wdb_smooth_out(*db, true);
   }
 
   info(str_format("Saving %s...", out), __LINE__);

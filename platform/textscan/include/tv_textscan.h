@@ -33,6 +33,7 @@ class FileText {
 
  private:
   bool readDescriptor(int fd);
+  bool mapRegularFile(int fd, size_t bytes);
   bool reserve(size_t bytes);
   static char empty_[1];
   char* data_ = empty_;

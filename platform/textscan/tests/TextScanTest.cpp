@@ -154,4 +154,22 @@ TEST(TextScan, FileTextEndsInNul) {
   EXPECT_EQ(0u, text.size());
 }
 
+// Regular files are mapped: the nul must follow a file that fills its last
+// page exactly, and edits in place must stay out of the file.
+TEST(TextScan, MappedFilesEndInNulAndEditsStayPrivate) {
+  tvtest::ScratchDir dir;
+  for (size_t size : {size_t(1), size_t(4095), size_t(4096), size_t(8192), size_t(65537)}) {
+    std::string content(size, 'x');
+    std::string path = dir.write("m.txt", content);
+    tvtext::FileText text;
+    ASSERT_TRUE(text.read(path.c_str())) << size;
+    ASSERT_EQ(text.size(), size);
+    EXPECT_EQ('\0', *text.end()) << size;
+    text.data()[0] = 'y';
+    text.release();
+    ASSERT_TRUE(text.read(path.c_str()));
+    EXPECT_EQ('x', *text.begin()) << size;
+  }
+}
+
 }  // namespace

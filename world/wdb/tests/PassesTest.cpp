@@ -126,6 +126,29 @@ TEST(Smoother, BlendsOneNeighbourAtATimeAgainstItsOwnFacet) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ((*again)[k].n0, (*smoothed)[k].n0) << "smoothing twice, triangle " << k;
 }
 
+// Smoothing where the triangles lie must give what a copy gets: every
+// corner reads the recorded facets, never a neighbour's new normals.
+TEST(Smoother, TakingOverSmoothsAsACopyAndEmptiesTheSource) {
+  std::vector<WDB_Triangle> fan;
+  const int n = 7;
+  for (int i = 0; i < n; ++i) {
+    double a = 2 * M_PI * i / n, b = 2 * M_PI * (i + 1) / n;
+    fan.emplace_back(Point(0, 0, 0.3f), Point(float(std::cos(a)), float(std::sin(a)), 0),
+                     Point(float(std::cos(b)), float(std::sin(b)), 0));
+  }
+  fan.emplace_back(Point(0, 0, 0.3f), Point(1, 0, 0), Point(0, 0, -1), Vector(0, 1, 0), Vector(0, 1, 0),
+                   Vector(0, 1, 0));
+  WDB_Smoother smoother;
+  WDB_Tri_List* copy = smoother.smooth_version(list_of(fan));
+  WDB_Tri_List* source = list_of(fan);
+  WDB_Tri_List* taken = smoother.smooth_taking_over(source);
+  ASSERT_EQ(taken->count(), copy->count());
+  for (int k = 0; k < copy->count(); ++k) EXPECT_EQ((*taken)[k], (*copy)[k]) << "triangle " << k;
+  EXPECT_STREQ(taken->get_name(), "WDB_Obj");
+  EXPECT_EQ(taken->get_with_colors(), copy->get_with_colors());
+  EXPECT_EQ(source->count(), 0);
+}
+
 TEST(Smoother, CreaseThresholdIsJustBelowOneHalf) {
   uint32_t bits;
   memcpy(&bits, &min_dot, sizeof bits);
