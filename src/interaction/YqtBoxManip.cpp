@@ -30,6 +30,7 @@
 #include <cmath>
 
 #include "YqnManipUtil.h"
+#include "YqnFullPath.h"
 #include "YqnUtil.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtUndo.h"
@@ -485,7 +486,7 @@ void YqtBoxManip::attachBoxManip() {
 
 void YqtBoxManip::detachBoxManip() {
   if (!boxManipAttached) return;
-  if (boxPath && ((SoFullPath*)boxPath)->getTail() == boxManip)
+  if (boxPath && yqnFullTail(boxPath) == boxManip)
     boxManip->replaceManip(boxPath, new SoTransform);
   rectangle->replaceChild(0, new SoTransform);
   boxManipAttached = 0;
