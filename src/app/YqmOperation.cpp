@@ -20,6 +20,7 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmXYZText.h"
+#include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqmTransform.h"
@@ -125,7 +126,7 @@ int YqmOperation::deactivate(int keepSelection) {
 
 int YqmOperation::selectionCallback(SoPath* path) {
   if (!active || !object || !path) return 0;
-  SoNode* tail = ((SoFullPath*)path)->getTail();
+  SoNode* tail = yqnFullTail(path);
   if (tail == object) return 0;
   return canEditObject(tail, 0) ? 1 : 0;
 }

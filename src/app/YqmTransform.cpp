@@ -32,6 +32,7 @@
 #include "YqmToolMgr.h"
 #include "YqmXYZText.h"
 #include "YqmXt.h"
+#include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtManipList.h"
@@ -58,7 +59,7 @@ bool isInternal(SoNode* node) {
 
 SoTransform* tailXform(SoPath* path) {
   if (!path) return nullptr;
-  SoNode* tail = ((SoFullPath*)path)->getTail();
+  SoNode* tail = yqnFullTail(path);
   return tail->isOfType(SoTransform::getClassTypeId()) ? (SoTransform*)tail : nullptr;
 }
 
@@ -123,7 +124,7 @@ int YqmTransform::activate() {
   YqmSelOperation::activate();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
-  if (xformPath && !sensor->getAttachedNode()) sensor->attach(((SoFullPath*)xformPath)->getTail());
+  if (xformPath && !sensor->getAttachedNode()) sensor->attach(yqnFullTail(xformPath));
   updateUI(0);
   return 1;
 }
@@ -176,7 +177,7 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   copy->ref();
   // A level of a level of detail is edited through the level-of-detail object.
   YqnTarvoKit* tail = YqnTarvoKit::getTarvoKitFromTail(copy, 0);
-  if (tail && tail == ((SoFullPath*)copy)->getTail() && tail->isLOD.getValue()) {
+  if (tail && tail == yqnFullTail(copy) && tail->isLOD.getValue()) {
     int index = -1;
     if (YqnTarvoKit::getTarvoKitFromTail(copy, 1, &index) && index >= 0) copy->truncate(index + 1);
   }
@@ -188,7 +189,7 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
     copy->unref();
     return entry->manip;
   }
-  SoNode* kitNode = ((SoFullPath*)copy)->getTail();
+  SoNode* kitNode = yqnFullTail(copy);
   if (!kitNode->isOfType(YqnTarvoKit::getClassTypeId())) {
     copy->unref();
     return nullptr;
@@ -230,7 +231,7 @@ void YqmTransform::detachManip(int index) {
   if (index < 0 || index >= manips->getLength()) return;
   YqtManipList::Entry* entry = manips->get(index);
   if (entry->xformPath == xformPath) setXformPath(nullptr);
-  if (entry->manip && ((SoFullPath*)entry->xformPath)->getTail() == entry->manip) {
+  if (entry->manip && yqnFullTail(entry->xformPath) == entry->manip) {
     SoDragger* dragger = entry->manip->getDragger();
     if (dragger) {
       dragger->removeStartCallback(manipStartCB, entry->xformPath);
@@ -296,7 +297,7 @@ void YqmTransform::setXformPath(SoPath* path) {
     }
   }
   if (active && path && !sensor->getAttachedNode()) {
-    sensor->attach(((SoFullPath*)path)->getTail());
+    sensor->attach(yqnFullTail(path));
     updateUI(0);
   }
 }
@@ -532,7 +533,7 @@ void YqmTransform::undoStart(SoPath* path) {
   if (!path) path = xformPath;
   YqtUndoNode* step = nullptr;
   if (target_ == OBJECT) {
-    SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+    SoNode* tail = path ? yqnFullTail(path) : nullptr;
     if (!tail) return;
     if (isInternal(tail)) {
       step = new YqtUndoNode(kLabels[OBJECT], tail, nullptr, nullptr, nullptr, 1, 1, 1, 1);
@@ -540,7 +541,7 @@ void YqmTransform::undoStart(SoPath* path) {
       step = new YqtUndoNode(kLabels[OBJECT], nullptr, nullptr, manipUndoCB, this, 1, 1, 1, 1);
       for (int i = 0; i < manips->getLength(); i++) {
         YqtManipList::Entry* e = manips->get(i);
-        step->addNode(((SoFullPath*)e->xformPath)->getTail(), ((SoFullPath*)e->path)->getTail());
+        step->addNode(yqnFullTail(e->xformPath), yqnFullTail(e->path));
       }
       if (step->nodes.getLength() == 0) step->addNode(tail, YqnTarvoKit::getTarvoKitFromTail(path, 0));
     }
@@ -647,9 +648,9 @@ bool castRay(YqnTarvoKit* kit, const SbVec3f& start, const SbVec3f& direction, b
     const SoPickedPointList& hits = action.getPickedPointList();
     int found = -1;
     for (int i = 0; i < hits.getLength(); i++) {
-      SoFullPath* p = (SoFullPath*)hits[i]->getPath();
+      const SoPath* p = hits[i]->getPath();
       bool onManip = false;
-      for (int k = 0; k < p->getLength(); k++)
+      for (int k = 0; k < yqnFullLength(p); k++)
         if (p->getNode(k)->isOfType(SoTransformManip::getClassTypeId())) onManip = true;
       if (onManip) continue;
       found = i;
@@ -699,7 +700,7 @@ void YqmTransform::snapDrag(SoPath* path) {
   int index = manips->find(path, 0);
   int dragged = -1;
   for (int i = 0; i < manips->getLength(); i++)
-    if (manips->get(i)->xformPath == path || ((SoFullPath*)manips->get(i)->xformPath)->getTail() == T)
+    if (manips->get(i)->xformPath == path || yqnFullTail(manips->get(i)->xformPath) == T)
       dragged = i;
   (void)index;
   if (dragged < 0) return;

@@ -21,6 +21,7 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqnFullPath.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 
@@ -65,7 +66,7 @@ int YqlDisplayStyle::deactivate() {
 }
 
 int YqlDisplayStyle::selectionCallback(SoPath* path) {
-  SoNode* tail = path ? ((SoFullPath*)path)->getTail() : nullptr;
+  SoNode* tail = path ? yqnFullTail(path) : nullptr;
   if (tail && tail->isOfType(YqnTarvoKit::getClassTypeId())) {
     attach((YqnTarvoKit*)tail);
     return 1;

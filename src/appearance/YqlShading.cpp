@@ -13,6 +13,7 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqnFullPath.h"
 #include "YqnNormTexKit.h"
 #include "YqnTarvoKit.h"
 #include "YquString.h"
@@ -52,7 +53,7 @@ SoSeparatorKit* YqlShading::canEditObject(SoNode* node, int) {
 
 int YqlShading::selectionCallback(SoPath* path) {
   if (!active || !path) return 0;
-  SoNode* tail = ((SoFullPath*)path)->getTail();
+  SoNode* tail = yqnFullTail(path);
   if (!tail->isOfType(YqnTarvoKit::getClassTypeId())) return 0;
   YqnTarvoKit* kit = (YqnTarvoKit*)tail;
   object = kit;

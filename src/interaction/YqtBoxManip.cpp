@@ -31,6 +31,7 @@
 #include <cmath>
 
 #include "YqnManipUtil.h"
+#include "YqnFullPath.h"
 #include "YqnUtil.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtUndo.h"
@@ -509,7 +510,7 @@ void YqtBoxManip::attachBoxManip() {
 
 void YqtBoxManip::detachBoxManip() {
   if (!boxManipAttached) return;
-  if (boxPath && ((SoFullPath*)boxPath)->getTail() == boxManip)
+  if (boxPath && yqnFullTail(boxPath) == boxManip)
     boxManip->replaceManip(boxPath, new SoTransform);
   rectangle->replaceChild(0, new SoTransform);
   boxManipAttached = 0;

@@ -68,12 +68,11 @@ Widget CreateyqiProjectSelectionBoxForm(Widget parent) {
   Widget separator = XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNx, 0,
                                              XmNy, 445, XmNwidth, 459, XmNheight, 20, nullptr);
   yqiProjectPublishOk = button(form, "yqiProjectPublishOk", "OK", 285, 472, 42, 33, YqcProjectPublishOk);
-  XmString caption = XmStringConcat(label("Publish"), XmStringSeparatorCreate());
-  XmString both = XmStringConcat(caption, label("Location"));
+  XmString caption = XmStringConcatAndFree(label("Publish"), XmStringSeparatorCreate());
+  XmString both = XmStringConcatAndFree(caption, label("Location"));
   Widget publishLabel = XtVaCreateManagedWidget("caption", xmLabelWidgetClass, form, XmNlabelString,
                                                 both, XmNx, 12, XmNy, 465, XmNwidth, 62, XmNheight,
                                                 49, nullptr);
-  XmStringFree(caption);
   XmStringFree(both);
   yqiProjectPublish = XtVaCreateManagedWidget("yqiProjectPublish", xmTextFieldWidgetClass, form,
                                               XmNx, 77, XmNy, 471, XmNwidth, 202, XmNheight, 36,

@@ -2,6 +2,7 @@
 
 #include "YqnBackgroundImage.h"
 #include "YqnControllerKit.h"
+#include "YqnFieldConverters.h"
 #include "YqnEngineSetKit.h"
 #include "YqnLineSetKit.h"
 #include "YqnNormTexKit.h"
@@ -37,6 +38,8 @@ void YqnKitClasses::initClasses() {
   YqnSplineSurfCatRomKit::initClass();
   YqnSplineSurfSetKit::initClass();
   YqnPotterKit::initClass();
+  YqnShortToFloats::initClass();
+  YqnFloatsToFloat::initClass();
   YqnControllerKit::initClass();
   YqnEngineSetKit::initClass();
 }

@@ -11,6 +11,7 @@
 
 #include "YqnSplineBezKit.h"
 #include "YqnSplineCatRomKit.h"
+#include "YqnFullPath.h"
 #include "YqnUtil.h"
 
 SO_KIT_SOURCE(YqnSplineSetKit);
@@ -100,7 +101,7 @@ void YqnSplineSetKit::registerSplineScene(SoNode* root) {
     SoBaseKit::setSearchingChildren(searching);
     SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); i++) {
-      YqnSplineSetKit* set = (YqnSplineSetKit*)paths[i]->getTail();
+      YqnSplineSetKit* set = (YqnSplineSetKit*)yqnFullTail(paths[i]);
       for (int s = 0; s < set->getNumSplines(); s++) set->registerSpline(set->getSpline(s));
     }
   }

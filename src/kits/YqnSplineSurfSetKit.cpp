@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "YqnFacesUtil.h"
+#include "YqnFullPath.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnSplineSurfBezKit.h"
@@ -105,7 +106,7 @@ void YqnSplineSurfSetKit::registerSplineScene(SoNode* root) {
     search.apply(root);
     SoBaseKit::setSearchingChildren(searching);
     for (int i = 0; i < search.getPaths().getLength(); i++) {
-      YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)search.getPaths()[i]->getTail();
+      YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)yqnFullTail(search.getPaths()[i]);
       SoNodeKitListPart* list = (SoNodeKitListPart*)set->getPart("splineSurfList", FALSE);
       for (int p = 0; list && p < list->getNumChildren(); p++)
         set->registerSplineSurf((YqnSplineSurfKit*)list->getChild(p));

@@ -124,7 +124,11 @@ int YqnVRMLUtil::setInlineChildren(SoWWWInline* inlineNode, SoNode* node) {
     placeholder->addChild(new SoCube);
     node = placeholder;
   }
+  // setChildData applies an action to the new children before it keeps
+  // them, and that action would delete a node nobody references yet.
+  node->ref();
   inlineNode->setChildData(node);
+  node->unref();
   return 1;
 }
 

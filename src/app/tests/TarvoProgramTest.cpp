@@ -160,7 +160,7 @@ TEST_F(TarvoProgram, ClosingTheMainWindowSavesTheSettingsAndSaysFarewell) {
   ASSERT_GT(pid, 0);
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60)) << tvtest::readFile(dir.file("err"));
-  EXPECT_EQ(finish(pid), 0);
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
   std::string err = tvtest::readFile(dir.file("err"));
   EXPECT_NE(err.find("\nThank you for using Tarvo.  "), std::string::npos) << err;
   std::string saved = tvtest::readFile(userFile());
@@ -175,7 +175,7 @@ TEST_F(TarvoProgram, WithoutSavingEverySessionTheUserFileIsLeftAlone) {
   pid_t pid = start({});
   ASSERT_TRUE(waitForStartUp());
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
-  EXPECT_EQ(finish(pid), 0);
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
   EXPECT_EQ(tvtest::readFile(userFile()), before);
   EXPECT_NE(tvtest::readFile(dir.file("out")).find(" Read in user settings from file: "),
             std::string::npos);
@@ -187,7 +187,7 @@ TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollow
   pid_t pid = start({plain});
   ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    UNTITLED.scene.iv", 60));
-  EXPECT_EQ(finish(pid), 0);
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
 TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
@@ -197,7 +197,7 @@ TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   pid_t pid = start({scene});
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
       << tvtest::readFile(dir.file("err"));
-  EXPECT_EQ(finish(pid), 0);
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
 }  // namespace

@@ -83,13 +83,18 @@ bool waitFor(const std::function<bool()>& condition, int milliseconds) {
   return condition();
 }
 
-// A top-level window of the display whose name begins with prefix.
+int ignoreXErrors(Display*, XErrorEvent*) { return 0; }
+
+// A top-level window of the display whose name begins with prefix. Other
+// tests share the display: a window may go between the query and the fetch.
 bool windowNamed(const char* prefix) {
   Display* display = XtDisplay(YQM_MAIN.shell);
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   bool found = false;
   if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) return false;
+  XSync(display, False);
+  XErrorHandler previous = XSetErrorHandler(ignoreXErrors);
   for (unsigned i = 0; i < count && !found; i++) {
     char* name = nullptr;
     if (XFetchName(display, children[i], &name) && name) {
@@ -97,6 +102,8 @@ bool windowNamed(const char* prefix) {
       XFree(name);
     }
   }
+  XSync(display, False);
+  XSetErrorHandler(previous);
   if (children) XFree(children);
   return found;
 }

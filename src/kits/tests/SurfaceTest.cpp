@@ -24,9 +24,7 @@ class Surface : public ::testing::Test {
 
   // One piece of one Catmull-Rom patch over a wavy nu x nv grid.
   static YqnSplineSurfSetKit* surface(int nu, int nv, int stepsU, int stepsV) {
-    YqnSplineSurfSetKit* set = (YqnSplineSurfSetKit*)YqnTarvoKit::newTarvoKit(0);
-    set->unref();
-    set = new YqnSplineSurfSetKit;
+    YqnSplineSurfSetKit* set = new YqnSplineSurfSetKit;
     set->ref();
     set->type = YqnTarvoKit::SPLINE;
     SoMFVec3f& ctrl = set->getCtrl();
