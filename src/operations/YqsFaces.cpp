@@ -24,6 +24,7 @@
 #include "YqmXYZText.h"
 #include "YqnFacesUtil.h"
 #include "YqnFacesVertexArr.h"
+#include "YqnFullPath.h"
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -128,7 +129,7 @@ void YqsFaces::deactivateOp(int keepSelection) {
 
 int YqsFaces::selectionCallback(SoPath* path) {
   if (!YqmOperation::selectionCallback(path)) return 0;
-  SoNode* tail = ((SoFullPath*)path)->getTail();
+  SoNode* tail = yqnFullTail(path);
   if (YqnTarvoKit::getType(tail) != YqnTarvoKit::FACES) return 0;
   ptsPolyMode remembered = mode;
   YqcFacesNew(nullptr, nullptr, nullptr);
