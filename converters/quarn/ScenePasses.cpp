@@ -16,6 +16,8 @@
 
 namespace {
 
+const int kSmallGroup = 8;
+
 // The last node of the type among the group's children before `end`,
 // looking into groups that are not separators. Separators themselves are
 // never in effect outside, unless the type is a kind of separator.
@@ -32,7 +34,9 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
     }
     return nullptr;
   };
-  if (type.isDerivedFrom(SoSeparator::getClassTypeId())) {
+  // Small groups (a face set's own separator) are cheaper to scan than to
+  // index; an index per small group would cost an allocation each.
+  if (end <= kSmallGroup || type.isDerivedFrom(SoSeparator::getClassTypeId())) {
     for (int i = end - 1; i >= 0; i--)
       if (SoNode* found = check(i)) return found;
     return nullptr;

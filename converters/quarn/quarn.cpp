@@ -134,12 +134,10 @@ int main(int argc, char** argv) {
   const char* inputName = input ? input : "stdin";
   if (verbose) std::fprintf(stderr, "reading DXF file '%s'\n", inputName);
 
-  SoSeparator* root = new SoSeparator;
+  // The scene lives until the process ends: taking a large scene apart node
+  // by node costs more than building it.
+  static SoSeparator* root = new SoSeparator;
   root->ref();
-  struct Release {
-    SoSeparator* node;
-    ~Release() { node->unref(); }
-  } release{root};
   commentOutput(argc, argv, root);
   SoSeparator* drawing = DxfToSceneGraph(input, quiet);
   if (!drawing) {
