@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "QuietChanges.h"
+
 namespace {
 
 bool isGroupOf(SoNode* node, SoType shapeType) {
@@ -157,9 +159,11 @@ IVBack::GroupBuffer& IVBack::bufferOf(SoCoordinate3* coords) {
 }
 
 void IVBack::flush(SoCoordinate3* coords, GroupBuffer& buffer) {
+  QuietChanges quietCoords(coords);
   coords->point.setNum(0);
   if (!buffer.points.empty()) coords->point.setValues(0, (int)buffer.points.size(), buffer.points.data());
   if (buffer.shape) {
+    QuietChanges quietShape(buffer.shape);
     SoMFInt32& index = ((SoIndexedShape*)buffer.shape)->coordIndex;
     index.setNum(0);
     if (!buffer.index.empty()) index.setValues(0, (int)buffer.index.size(), buffer.index.data());

@@ -18,17 +18,31 @@ namespace {
 
 const int kSmallGroup = 8;
 
+// node->isOfType(type), remembered per pair of types: Inventor's own test
+// walks the type's parents on every call, and the passes ask it of every
+// node several times.
+bool isA(SoNode* node, SoType type) {
+  static std::vector<std::vector<signed char>> known;  // [type][node's type]: 0 unknown, 1 yes, -1 no
+  SoType nodeType = node->getTypeId();
+  size_t t = (size_t)type.getKey(), n = (size_t)nodeType.getKey();
+  if (known.size() <= t) known.resize(t + 1);
+  std::vector<signed char>& row = known[t];
+  if (row.size() <= n) row.resize(n + 1, 0);
+  if (row[n] == 0) row[n] = nodeType.isDerivedFrom(type) ? 1 : -1;
+  return row[n] > 0;
+}
+
 // The last node of the type among the group's children before `end`,
 // looking into groups that are not separators. Separators themselves are
 // never in effect outside, unless the type is a kind of separator.
 SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, ChildIndex& children) {
   auto check = [&](int i) -> SoNode* {
     SoNode* child = group->getChild(i);
-    if (child->isOfType(type)) {
+    if (isA(child, type)) {
       if (parent) *parent = group;
       return child;
     }
-    if (child->isOfType(SoGroup::getClassTypeId()) && !child->isOfType(SoSeparator::getClassTypeId())) {
+    if (isA(child, SoGroup::getClassTypeId()) && !isA(child, SoSeparator::getClassTypeId())) {
       SoGroup* inner = (SoGroup*)child;
       return lastInChildren(inner, inner->getNumChildren(), type, parent, children);
     }
@@ -48,8 +62,8 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
 }
 
 void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<ScenePath>& found) {
-  if (node->isOfType(type)) found.push_back(current);
-  if (!node->isOfType(SoGroup::getClassTypeId())) return;
+  if (isA(node, type)) found.push_back(current);
+  if (!isA(node, SoGroup::getClassTypeId())) return;
   SoGroup* group = (SoGroup*)node;
   for (int i = 0; i < group->getNumChildren(); i++) {
     current.nodes.push_back(group->getChild(i));
@@ -77,8 +91,8 @@ void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
 }  // namespace
 
 bool ChildIndex::holds(SoNode* node, SoType type) {
-  if (node->isOfType(type)) return true;
-  return node->isOfType(SoGroup::getClassTypeId()) && !node->isOfType(SoSeparator::getClassTypeId()) &&
+  if (isA(node, type)) return true;
+  return isA(node, SoGroup::getClassTypeId()) && !isA(node, SoSeparator::getClassTypeId()) &&
          !holders((SoGroup*)node, type).empty();
 }
 
@@ -110,18 +124,18 @@ SoNode* searchLastType(const ScenePath& path, SoType type, SoGroup** parent, Chi
   const int length = (int)path.nodes.size();
   for (int level = 0; level < length; level++) {
     SoNode* node = path.nodes[level];
-    if (level > 0 && node->isOfType(type)) {
+    if (level > 0 && isA(node, type)) {
       found = node;
       holder = (SoGroup*)path.nodes[level - 1];
     }
-    if (level + 1 >= length || !node->isOfType(SoGroup::getClassTypeId())) continue;
+    if (level + 1 >= length || !isA(node, SoGroup::getClassTypeId())) continue;
     SoGroup* inner = nullptr;
     if (SoNode* n = lastInChildren((SoGroup*)node, path.indices[level + 1], type, &inner, index)) {
       found = n;
       holder = inner;
     }
   }
-  if (!found && length > 0 && path.nodes[0]->isOfType(type)) found = path.nodes[0];
+  if (!found && length > 0 && isA(path.nodes[0], type)) found = path.nodes[0];
   if (parent) *parent = holder;
   return found;
 }
@@ -160,7 +174,7 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
   SoNormal* normal = new SoNormal;
   SoNormalBinding* binding = new SoNormalBinding;
   SoGroup* parent = (SoGroup*)path.fromTail(1);
-  assert(parent->isOfType(SoGroup::getClassTypeId()));
+  assert(isA(parent, SoGroup::getClassTypeId()));
   int index = path.indices.back();
   assert(index != -1 && parent->getChild(index) == faceSet && "index != -1");
   parent->insertChild(binding, index);
@@ -181,7 +195,7 @@ void DetachBodies::apply(SoNode* root) {
 }
 
 void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
-  if (!path.tail()->isOfType(SoIndexedFaceSet::getClassTypeId())) return;
+  if (!isA(path.tail(), SoIndexedFaceSet::getClassTypeId())) return;
   SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
   std::string baseName = "noName";
   for (int i = (int)path.nodes.size() - 1; i >= 0; i--) {
@@ -202,7 +216,7 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
   int bodies = faces->findBodies();
   if (bodies > 1) {
     SoGroup* g = (SoGroup*)path.fromTail(1);
-    assert(g && g->isOfType(SoGroup::getClassTypeId()));
+    assert(g && isA(g, SoGroup::getClassTypeId()));
     SoSeparator* split = new SoSeparator;
     split->setName(faceSet->getName());
     faceSet->ref();

@@ -18,6 +18,7 @@
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
 #include "ScenePasses.h"
+#include "SceneText.h"
 
 namespace {
 
@@ -158,9 +159,6 @@ int main(int argc, char** argv) {
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
 
-  SoWriteAction writer;
-  SoOutput* out = writer.getOutput();
-  out->setBinary(binary);
   FILE* file = stdout;
   if (output) {
     file = std::fopen(output, "wb");
@@ -169,9 +167,17 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  out->setFilePointer(file);
-  writer.apply(root);
-  bool failed = std::fflush(file) != 0 || std::ferror(file);
+  bool failed = false;
+  if (!binary && canWriteSceneText(root)) {
+    failed = !writeSceneText(root, file);
+  } else {
+    SoWriteAction writer;
+    SoOutput* out = writer.getOutput();
+    out->setBinary(binary);
+    out->setFilePointer(file);
+    writer.apply(root);
+  }
+  if (std::fflush(file) != 0 || std::ferror(file)) failed = true;
   if (output && std::fclose(file) != 0) failed = true;
   if (failed) {
     std::fprintf(stderr, "quarn: writing '%s' failed\n", output ? output : "stdout");
