@@ -124,6 +124,13 @@ void IVBack::setColor(const char* layerName, float r, float g, float b) {
     scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
   }
   if (state.lastMaterial && ((SoMaterial*)state.lastMaterial)->diffuseColor[0] == SbColor(r, g, b)) return;
+  // The groups before the new colour are done with until a colour is taken
+  // back: write them into their nodes now, while they are fresh in memory.
+  for (SoSeparator* done : {state.lines, state.faces}) {
+    if (!done) continue;
+    auto it = buffers_.find((SoCoordinate3*)done->getChild(0));
+    if (it != buffers_.end()) flush(it->first, it->second);
+  }
   SoMaterial* material = new SoMaterial;
   material->diffuseColor.setValue(r, g, b);
   material->ambientColor.setValue(r / 4, g / 4, b / 4);

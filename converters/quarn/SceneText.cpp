@@ -16,9 +16,11 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodes/SoGroup.h>
 
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 
 namespace {
 
@@ -122,13 +124,29 @@ class TextOut {
         list_(list->getNum(), 8, continuation, [&](int i) { integer(values[i]); });
         break;
       }
-      default: {
-        SbString value;
-        field->get(value);
-        text_ += value.getString();
-      }
+      default: text_ += asText(field);
     }
     text_ += '\n';
+  }
+
+  // Inventor's text of a field's value; words (enumerations and bit masks)
+  // are asked for once per field and value.
+  const std::string& asText(SoField* field) {
+    SoType type = field->getTypeId();
+    uint64_t key = 0;
+    bool word = type == SoSFEnum::getClassTypeId() || type == SoSFBitMask::getClassTypeId();
+    if (word) {
+      SoFieldContainer* node = field->getContainer();
+      int offset = int((const char*)field - (const char*)node);
+      key = (uint64_t)node->getTypeId().getKey() << 48 | (uint64_t)(uint16_t)offset << 32 |
+            (uint32_t)((SoSFEnum*)field)->getValue();
+      auto it = words_.find(key);
+      if (it != words_.end()) return it->second;
+    }
+    SbString value;
+    field->get(value);
+    if (!word) return scratch_ = value.getString();
+    return words_[key] = value.getString();
   }
 
   template <typename Each>
@@ -185,9 +203,10 @@ class TextOut {
       integer((long)v);
       return;
     }
+    // The same digits as "%g" (six significant), without printf's cost.
     char buffer[32];
-    int n = std::snprintf(buffer, sizeof buffer, "%g", v);
-    text_.append(buffer, n);
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
+    text_.append(buffer, end - buffer);
   }
 
   void drain() {
@@ -197,6 +216,8 @@ class TextOut {
 
   FILE* file_;
   std::string text_;
+  std::string scratch_;
+  std::unordered_map<uint64_t, std::string> words_;
   bool failed_ = false;
 };
 

@@ -73,7 +73,7 @@ class VectorIndex {
   void grow() {
     std::vector<Slot> old;
     old.swap(slots_);
-    slots_.resize(old.empty() ? 64 : old.size() * 2);
+    slots_.resize(old.empty() ? 16 : old.size() * 2);
     mask_ = slots_.size() - 1;
     used_ = 0;
     for (const Slot& s : old)
