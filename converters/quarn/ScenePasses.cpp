@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "QuietChanges.h"
+
 namespace {
 
 const int kSmallGroup = 8;
@@ -177,6 +179,7 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
   assert(isA(parent, SoGroup::getClassTypeId()));
   int index = path.indices.back();
   assert(index != -1 && parent->getChild(index) == faceSet && "index != -1");
+  QuietChanges quiet(parent);
   parent->insertChild(binding, index);
   parent->insertChild(normal, index);
   parent->insertChild(hints, index);
