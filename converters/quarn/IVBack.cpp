@@ -48,6 +48,39 @@ void scanSeparator(SoSeparator* sep, SoNode** material, SoSeparator** lines, SoS
   }
 }
 
+// Extends the box by the points that the indexed shapes below the separator
+// use, as Inventor's bounding box does, where the scene holds nothing else
+// that has a size (texts) or moves points (transforms), and every point is
+// finite; false otherwise. Much quicker than Inventor's action on scenes of
+// many small groups.
+bool boundsOfPoints(SoSeparator* sep, SoCoordinate3* coords, SbBox3f& box) {
+  for (int i = 0; i < sep->getNumChildren(); i++) {
+    SoNode* child = sep->getChild(i);
+    SoType type = child->getTypeId();
+    if (type == SoSeparator::getClassTypeId()) {
+      if (!boundsOfPoints((SoSeparator*)child, coords, box)) return false;
+    } else if (type == SoCoordinate3::getClassTypeId()) {
+      coords = (SoCoordinate3*)child;
+    } else if (type == SoIndexedFaceSet::getClassTypeId() || type == SoIndexedLineSet::getClassTypeId()) {
+      SoIndexedShape* shape = (SoIndexedShape*)child;
+      if (!coords || !shape->vertexProperty.isDefault()) return false;
+      const SbVec3f* points = coords->point.getValues(0);
+      const int count = coords->point.getNum();
+      const int32_t* index = shape->coordIndex.getValues(0);
+      for (int k = 0; k < shape->coordIndex.getNum(); k++) {
+        if (index[k] < 0) continue;
+        if (index[k] >= count) return false;
+        const SbVec3f& p = points[index[k]];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+        box.extendBy(p);
+      }
+    } else if (type != SoLabel::getClassTypeId() && type != SoMaterial::getClassTypeId()) {
+      return false;
+    }
+  }
+  return true;
+}
+
 SbMatrix toInventor(const DmMat m) {
   // Inventor applies matrices to row vectors: it stores the transpose.
   SbMatrix r;
@@ -395,11 +428,15 @@ void IVBack::bake(SoSeparator* block) {
 
 void IVBack::orient() {
   getRoot();
-  SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
-  box.apply(root_);
-  if (box.getBoundingBox().isEmpty()) return;
+  SbBox3f bounds;
+  if (!boundsOfPoints(root_, nullptr, bounds)) {
+    SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
+    box.apply(root_);
+    bounds = box.getBoundingBox();
+  }
+  if (bounds.isEmpty()) return;
   float dx, dy, dz;
-  box.getBoundingBox().getSize(dx, dy, dz);
+  bounds.getSize(dx, dy, dz);
   if (0.05 * (dx + dy) < dz) {
     SoRotationXYZ* r = new SoRotationXYZ;
     r->axis = SoRotationXYZ::X;
