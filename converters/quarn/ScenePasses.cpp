@@ -80,10 +80,14 @@ void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<Sce
 // from the last to the first, so that the children a pass adds or removes
 // never move the places of those still to come.
 template <typename Pass>
-void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
+void applyPass(const char* name, bool verbose, SoNode* root, SceneSearch& search, Pass each) {
   if (verbose) std::fprintf(stderr, "%s: searching for IndexedFaceSets.\n", name);
-  std::vector<ScenePath> paths = findPaths(root, SoIndexedFaceSet::getClassTypeId());
+  if (!search.searched) {
+    search.faceSets = findPaths(root, SoIndexedFaceSet::getClassTypeId());
+    search.searched = true;
+  }
   if (verbose) std::fprintf(stderr, "%s: searching finished.\n", name);
+  const std::vector<ScenePath>& paths = search.faceSets;
   for (size_t i = 0; i < paths.size(); i++) {
     if (verbose && i % 50 == 0) std::fprintf(stderr, "%s: faceSet %d of %d\n", name, (int)i + 1, (int)paths.size());
     each(paths[paths.size() - 1 - i]);
@@ -152,12 +156,15 @@ SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent) {
 }
 
 void FindNormals::apply(SoNode* root, bool vertexNormals) {
-  applyPass("FindNormals", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
+  applyPass("FindNormals", verbose_, root, *search_,
+            [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
+  search_->forget();  // normals were added
 }
 
 void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
-  if (searchLastType(path, SoNormal::getClassTypeId(), nullptr, &children_)) return;
-  SoCoordinate3* coords = (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &children_);
+  if (searchLastType(path, SoNormal::getClassTypeId(), nullptr, &search_->children)) return;
+  SoCoordinate3* coords =
+      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &search_->children);
   assert(coords != NULL && "coords != NULL");
   if (!coords) return;
   SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
@@ -194,7 +201,9 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
 }
 
 void DetachBodies::apply(SoNode* root) {
-  applyPass("DetachBodies", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path); });
+  split_ = false;
+  applyPass("DetachBodies", verbose_, root, *search_, [&](const ScenePath& path) { doIndexedFaceSet(path); });
+  if (split_) search_->forget();
 }
 
 void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
@@ -210,7 +219,7 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
   }
   SoGroup* coordsHolder = nullptr;
   SoCoordinate3* coords =
-      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder, &children_);
+      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder, &search_->children);
   if (!coords) {
     std::fprintf(stderr, "DetachBodies: couldn't find coords for '%s'!\n", baseName.c_str());
     return;
@@ -218,6 +227,7 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
   int bodies = faces->findBodies();
   if (bodies > 1) {
+    split_ = true;
     SoGroup* g = (SoGroup*)path.fromTail(1);
     assert(g && isA(g, SoGroup::getClassTypeId()));
     SoSeparator* split = new SoSeparator;
@@ -259,7 +269,7 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
     faceSet->unref();
     if (coordsHolder) {
       coordsHolder->removeChild(coords);
-      children_.forget(coordsHolder);
+      search_->children.forget(coordsHolder);
     }
   }
   delete faces;

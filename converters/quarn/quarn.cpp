@@ -148,14 +148,19 @@ int main(int argc, char** argv) {
   if (verbose) std::fprintf(stderr, "file read succeeded.\n");
   root->addChild(drawing);
 
+  SceneSearch search;  // what the first pass finds, the second reuses
   if (detachBodies) {
     if (verbose) std::fprintf(stderr, "detaching bodies.\n");
-    DetachBodies(verbose).apply(drawing);
+    DetachBodies detach(verbose);
+    detach.share(&search);
+    detach.apply(drawing);
     if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
   }
   if (findNormals) {
     if (verbose) std::fprintf(stderr, "finding normals.\n");
-    FindNormals((float)(creaseAngle * M_PI / 180), verbose).apply(drawing, vertexNormals);
+    FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
+    normals.share(&search);
+    normals.apply(drawing, vertexNormals);
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
 
