@@ -46,7 +46,8 @@ int listSize(SoField* field, FieldKind kind) {
   return 1;
 }
 
-bool writable(SoNode* node, bool isRoot) {
+// The node itself, not its children.
+bool nodeWritable(SoNode* node, bool isRoot) {
   if (!isRoot && node->getRefCount() != 1) return false;  // shared: would need DEF/USE
   SoChildList* children = node->getChildren();
   bool group = node->isOfType(SoGroup::getClassTypeId());
@@ -59,7 +60,12 @@ bool writable(SoNode* node, bool isRoot) {
     FieldKind kind = kindOf(field);
     if (kind == FieldKind::Unknown || listSize(field, kind) == 0) return false;
   }
-  if (group) {
+  return true;
+}
+
+bool writable(SoNode* node, bool isRoot) {
+  if (!nodeWritable(node, isRoot)) return false;
+  if (node->isOfType(SoGroup::getClassTypeId())) {
     SoGroup* g = (SoGroup*)node;
     for (int i = 0; i < g->getNumChildren(); i++)
       if (!writable(g->getChild(i), false)) return false;
@@ -71,12 +77,17 @@ class TextOut {
  public:
   explicit TextOut(FILE* file) : file_(file) { text_.reserve(kBlock + 4096); }
 
-  bool finish() {
+  SceneTextResult finish() {
     drain();
-    return !failed_;
+    if (unwritable_) return SceneTextResult::Unwritable;
+    return failed_ ? SceneTextResult::WriteFailed : SceneTextResult::Written;
   }
 
   void node(SoNode* node, int level) {
+    if (unwritable_ || !nodeWritable(node, level == 0)) {
+      unwritable_ = true;
+      return;
+    }
     indent(4 * level);
     const char* name = node->getName().getString();
     if (name && *name) {
@@ -93,7 +104,7 @@ class TextOut {
     }
     if (node->isOfType(SoGroup::getClassTypeId())) {
       SoGroup* group = (SoGroup*)node;
-      for (int i = 0; i < group->getNumChildren(); i++) this->node(group->getChild(i), level + 1);
+      for (int i = 0; i < group->getNumChildren() && !unwritable_; i++) this->node(group->getChild(i), level + 1);
     }
     indent(4 * level);
     text_ += "}\n";
@@ -219,16 +230,17 @@ class TextOut {
   std::string scratch_;
   std::unordered_map<uint64_t, std::string> words_;
   bool failed_ = false;
+  bool unwritable_ = false;
 };
 
 }  // namespace
 
 bool canWriteSceneText(SoNode* root) { return writable(root, true); }
 
-bool writeSceneText(SoNode* root, FILE* file) {
+SceneTextResult writeSceneText(SoNode* root, FILE* file) {
   TextOut out(file);
   std::string header = "#Inventor V2.1 ascii\n\n";
-  if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) return false;
+  if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) return SceneTextResult::WriteFailed;
   out.node(root, 0);
   return out.finish();
 }

@@ -9,5 +9,8 @@
 class SoNode;
 
 bool canWriteSceneText(SoNode* root);
-// Returns false when writing the file failed.
-bool writeSceneText(SoNode* root, FILE* file);
+
+enum class SceneTextResult { Written, WriteFailed, Unwritable };
+// Writes the scene's text into the file. Unwritable: it stopped at the first
+// node it cannot write alike, and the file holds part of the text.
+SceneTextResult writeSceneText(SoNode* root, FILE* file);

@@ -5,6 +5,7 @@
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -172,10 +173,22 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  bool failed = false;
-  if (!binary && canWriteSceneText(root)) {
-    failed = !writeSceneText(root, file);
-  } else {
+  bool failed = false, written = false;
+  if (!binary) {
+    // A regular file is cut back if the scene turns out to hold what the
+    // text writer cannot write alike; anything else is checked first.
+    struct stat st;
+    long start = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? std::ftell(file) : -1;
+    if (start >= 0 || canWriteSceneText(root)) {
+      SceneTextResult result = writeSceneText(root, file);
+      written = result != SceneTextResult::Unwritable;
+      failed = result == SceneTextResult::WriteFailed;
+      if (!written)
+        failed = start < 0 || std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
+                 ftruncate(fileno(file), start) != 0;
+    }
+  }
+  if (!written && !failed) {
     SoWriteAction writer;
     SoOutput* out = writer.getOutput();
     out->setBinary(binary);

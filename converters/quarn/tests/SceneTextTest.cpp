@@ -48,7 +48,7 @@ std::string byInventor(SoNode* root) {
 
 std::string bySceneText(SoNode* root) {
   FILE* file = std::tmpfile();
-  EXPECT_TRUE(writeSceneText(root, file));
+  EXPECT_EQ(writeSceneText(root, file), SceneTextResult::Written);
   return contents(file);
 }
 
@@ -142,6 +142,9 @@ TEST_F(SceneText, TurnsDownWhatItCannotWriteAlike) {
     scene->ref();
     for (SoNode* child : c.children) scene->addChild(child);
     EXPECT_FALSE(canWriteSceneText(scene)) << c.what;
+    FILE* file = std::tmpfile();
+    EXPECT_EQ(writeSceneText(scene, file), SceneTextResult::Unwritable) << c.what;
+    std::fclose(file);
     scene->unref();
   }
 }
