@@ -63,6 +63,17 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
   return nullptr;
 }
 
+// Whether the face set's index holds no more than one face (one run of
+// indices between the -1 ends).
+bool atMostOneFace(SoIndexedFaceSet* faceSet) {
+  const int32_t* index = faceSet->coordIndex.getValues(0);
+  const int n = faceSet->coordIndex.getNum();
+  int faces = 0;
+  for (int i = 0; i < n; i++)
+    if (index[i] != -1 && (i == 0 || index[i - 1] == -1) && ++faces > 1) return false;
+  return true;
+}
+
 void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<ScenePath>& found) {
   if (isA(node, type)) found.push_back(current);
   if (!isA(node, SoGroup::getClassTypeId())) return;
@@ -224,6 +235,9 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
     std::fprintf(stderr, "DetachBodies: couldn't find coords for '%s'!\n", baseName.c_str());
     return;
   }
+  // One face is one body: nothing to split (the verbose run still reports
+  // degenerate faces).
+  if (!verbose_ && atMostOneFace(faceSet)) return;
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
   int bodies = faces->findBodies();
   if (bodies > 1) {
