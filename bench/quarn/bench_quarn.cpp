@@ -2,14 +2,20 @@
 // the DXF and writing its binary form and beside assimp's import alone, all
 // whole processes with the same number of runs:
 // one drawing of 200,000 3D faces (a terrain of 400 x 500 quadrilaterals) and
-// 100,000 lines on two layers; and drawings of 50,000 and 100,000 3D faces
-// whose colour changes from face to face (every change starts a new face set
-// in quarn's scene), to show that the time grows linearly with the faces.
+// 100,000 lines on two layers; and drawings of 50,000, 100,000 and 200,000 3D
+// faces whose colour changes from face to face (every change starts a new
+// face set in quarn's scene), to show that the time grows linearly with the
+// faces, also beside assimp reading the DXF and writing OBJ (a text format,
+// as quarn writes). The coloured runs print each side's peak resident memory.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -18,6 +24,8 @@
 #include <string>
 #include <vector>
 
+
+extern char** environ;
 
 namespace {
 
@@ -75,14 +83,45 @@ void writeColouredDrawing(const std::string& path, int faces) {
   std::fclose(f);
 }
 
+// The peak resident memory of one more run of the program, in KiB (-1 when
+// it cannot be run).
+long peakKiB(const std::vector<std::string>& words) {
+  std::vector<char*> argv;
+  for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
+  argv.push_back(nullptr);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t pid;
+  int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (failed) return -1;
+  int status = 0;
+  struct rusage usage;
+  if (wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0) return -1;
+  return usage.ru_maxrss;
+}
+
+// Times the program like runEach, then reports its peak memory in MiB.
+void runMeasuringMemory(benchmark::State& state, const std::vector<std::string>& words) {
+  tvbench::runEach(state, words);
+  state.counters["peak_MiB"] = peakKiB(words) / 1024.0;
+}
+
 void BM_quarn_coloured(benchmark::State& state) {
   int faces = int(state.range(0));
-  tvbench::runEach(state, {tvbench::stagePath("bin/quarn"), "-q", colouredPath(faces), scratch + "/coloured.iv"});
+  runMeasuringMemory(state, {tvbench::stagePath("bin/quarn"), "-q", colouredPath(faces), scratch + "/coloured.iv"});
+}
+
+void BM_assimp_export_obj_coloured(benchmark::State& state) {
+  int faces = int(state.range(0));
+  runMeasuringMemory(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.obj"});
 }
 
 void BM_assimp_export_assbin_coloured(benchmark::State& state) {
   int faces = int(state.range(0));
-  tvbench::runEach(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.assbin"});
+  runMeasuringMemory(state, {"assimp", "export", colouredPath(faces), scratch + "/coloured.assbin"});
 }
 
 void BM_assimp_info_import_only_coloured(benchmark::State& state) {
@@ -104,19 +143,24 @@ void BM_assimp_info_import_only(benchmark::State& state) {
 BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_assbin_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_info_import_only_coloured)->Arg(50000)->Arg(100000)->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_assimp_export_obj_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_export_assbin_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
+    ->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only_coloured)->Arg(50000)->Arg(100000)->Arg(200000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
 // The triangles and line segments of both outputs; the coloured runs last
-// wrote the drawing of 100,000 faces.
+// wrote the drawing of 200,000 faces.
 void checkOutputs() {
   auto ours = [](const char* name) { return tvbench::reportedValue({TV_IV_PRIMITIVES, scratch + name}, "primitives "); };
   tvbench::checkCounts("triangles and lines", ours("/drawing.iv"), tvbench::assimpFaces(scratch + "/drawing.assbin", true));
   tvbench::checkCounts("coloured triangles", ours("/coloured.iv"),
                        tvbench::assimpFaces(scratch + "/coloured.assbin", true));
+  tvbench::checkCounts("coloured triangles (OBJ)", ours("/coloured.iv"),
+                       tvbench::assimpFaces(scratch + "/coloured.obj", true));
 }
 
 }  // namespace
@@ -129,15 +173,17 @@ int main(int argc, char** argv) {
   }
   scratch = folder;
   writeDrawing(drawingPath());
-  for (int faces : {50000, 100000}) writeColouredDrawing(colouredPath(faces), faces);
+  for (int faces : {50000, 100000, 200000}) writeColouredDrawing(colouredPath(faces), faces);
   tvbench::describePeer("assimp export IN OUT.assbin (read the DXF, write assimp's binary form); "
+                        "assimp export IN OUT.obj (read the DXF, write OBJ text); "
                         "assimp info IN -r -s (the import alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   checkOutputs();
   for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.assbin", "/coloured50000.dxf",
-                           "/coloured100000.dxf", "/coloured.iv", "/coloured.assbin"})
+                           "/coloured100000.dxf", "/coloured200000.dxf", "/coloured.iv", "/coloured.assbin",
+                           "/coloured.obj", "/coloured.mtl"})
     std::remove((scratch + name).c_str());
   rmdir(folder);
   return tvbench::comparisonStatus();

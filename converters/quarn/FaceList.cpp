@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "QuietChanges.h"
 #include "VectorIndex.h"
 
 namespace {
@@ -192,7 +193,10 @@ FaceList::FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* face
 FaceList::~FaceList() {
   if (faceSet_) {
     delete edges_;
-    faceSet_->coordIndex.finishEditing();
+    {
+      QuietChanges quiet(faceSet_);
+      faceSet_->coordIndex.finishEditing();
+    }
     faceSet_->unref();
     for (int i = 0; i < getLength(); i++) delete face(i);
   }
@@ -336,6 +340,7 @@ void FaceList::findFacetNormals(SoNormal* normals) {
     face(k)->findNormal(coords_, coordCount_);
     vectors.push_back(face(k)->normal);
   }
+  QuietChanges quiet(normals);
   normals->vector.setNum(0);
   if (!vectors.empty()) normals->vector.setValues(0, (int)vectors.size(), vectors.data());
 }
@@ -448,6 +453,7 @@ void FaceList::findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, f
     }
     normalIndex.push_back(-1);
   }
+  QuietChanges quietNormals(normals), quietFaces(faceSet);
   normals->vector.setNum(0);
   if (!table.vectors.empty()) normals->vector.setValues(0, (int)table.vectors.size(), table.vectors.data());
   faceSet->normalIndex.setNum(0);

@@ -22,6 +22,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "QuietChanges.h"
+
 namespace {
 
 bool isGroupOf(SoNode* node, SoType shapeType) {
@@ -44,6 +46,39 @@ void scanSeparator(SoSeparator* sep, SoNode** material, SoSeparator** lines, SoS
     if (!*lines && isGroupOf(child, SoIndexedLineSet::getClassTypeId())) *lines = (SoSeparator*)child;
     if (!*faces && isGroupOf(child, SoIndexedFaceSet::getClassTypeId())) *faces = (SoSeparator*)child;
   }
+}
+
+// Extends the box by the points that the indexed shapes below the separator
+// use, as Inventor's bounding box does, where the scene holds nothing else
+// that has a size (texts) or moves points (transforms), and every point is
+// finite; false otherwise. Much quicker than Inventor's action on scenes of
+// many small groups.
+bool boundsOfPoints(SoSeparator* sep, SoCoordinate3* coords, SbBox3f& box) {
+  for (int i = 0; i < sep->getNumChildren(); i++) {
+    SoNode* child = sep->getChild(i);
+    SoType type = child->getTypeId();
+    if (type == SoSeparator::getClassTypeId()) {
+      if (!boundsOfPoints((SoSeparator*)child, coords, box)) return false;
+    } else if (type == SoCoordinate3::getClassTypeId()) {
+      coords = (SoCoordinate3*)child;
+    } else if (type == SoIndexedFaceSet::getClassTypeId() || type == SoIndexedLineSet::getClassTypeId()) {
+      SoIndexedShape* shape = (SoIndexedShape*)child;
+      if (!coords || !shape->vertexProperty.isDefault()) return false;
+      const SbVec3f* points = coords->point.getValues(0);
+      const int count = coords->point.getNum();
+      const int32_t* index = shape->coordIndex.getValues(0);
+      for (int k = 0; k < shape->coordIndex.getNum(); k++) {
+        if (index[k] < 0) continue;
+        if (index[k] >= count) return false;
+        const SbVec3f& p = points[index[k]];
+        if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
+        box.extendBy(p);
+      }
+    } else if (type != SoLabel::getClassTypeId() && type != SoMaterial::getClassTypeId()) {
+      return false;
+    }
+  }
+  return true;
 }
 
 SbMatrix toInventor(const DmMat m) {
@@ -122,6 +157,13 @@ void IVBack::setColor(const char* layerName, float r, float g, float b) {
     scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
   }
   if (state.lastMaterial && ((SoMaterial*)state.lastMaterial)->diffuseColor[0] == SbColor(r, g, b)) return;
+  // The groups before the new colour are done with until a colour is taken
+  // back: write them into their nodes now, while they are fresh in memory.
+  for (SoSeparator* done : {state.lines, state.faces}) {
+    if (!done) continue;
+    auto it = buffers_.find((SoCoordinate3*)done->getChild(0));
+    if (it != buffers_.end()) flush(it->first, it->second);
+  }
   SoMaterial* material = new SoMaterial;
   material->diffuseColor.setValue(r, g, b);
   material->ambientColor.setValue(r / 4, g / 4, b / 4);
@@ -157,9 +199,11 @@ IVBack::GroupBuffer& IVBack::bufferOf(SoCoordinate3* coords) {
 }
 
 void IVBack::flush(SoCoordinate3* coords, GroupBuffer& buffer) {
+  QuietChanges quietCoords(coords);
   coords->point.setNum(0);
   if (!buffer.points.empty()) coords->point.setValues(0, (int)buffer.points.size(), buffer.points.data());
   if (buffer.shape) {
+    QuietChanges quietShape(buffer.shape);
     SoMFInt32& index = ((SoIndexedShape*)buffer.shape)->coordIndex;
     index.setNum(0);
     if (!buffer.index.empty()) index.setValues(0, (int)buffer.index.size(), buffer.index.data());
@@ -384,11 +428,15 @@ void IVBack::bake(SoSeparator* block) {
 
 void IVBack::orient() {
   getRoot();
-  SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
-  box.apply(root_);
-  if (box.getBoundingBox().isEmpty()) return;
+  SbBox3f bounds;
+  if (!boundsOfPoints(root_, nullptr, bounds)) {
+    SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
+    box.apply(root_);
+    bounds = box.getBoundingBox();
+  }
+  if (bounds.isEmpty()) return;
   float dx, dy, dz;
-  box.getBoundingBox().getSize(dx, dy, dz);
+  bounds.getSize(dx, dy, dz);
   if (0.05 * (dx + dy) < dz) {
     SoRotationXYZ* r = new SoRotationXYZ;
     r->axis = SoRotationXYZ::X;

@@ -14,7 +14,25 @@
 #include <string>
 #include <vector>
 
+#include "QuietChanges.h"
+
 namespace {
+
+const int kSmallGroup = 8;
+
+// node->isOfType(type), remembered per pair of types: Inventor's own test
+// walks the type's parents on every call, and the passes ask it of every
+// node several times.
+bool isA(SoNode* node, SoType type) {
+  static std::vector<std::vector<signed char>> known;  // [type][node's type]: 0 unknown, 1 yes, -1 no
+  SoType nodeType = node->getTypeId();
+  size_t t = (size_t)type.getKey(), n = (size_t)nodeType.getKey();
+  if (known.size() <= t) known.resize(t + 1);
+  std::vector<signed char>& row = known[t];
+  if (row.size() <= n) row.resize(n + 1, 0);
+  if (row[n] == 0) row[n] = nodeType.isDerivedFrom(type) ? 1 : -1;
+  return row[n] > 0;
+}
 
 // The last node of the type among the group's children before `end`,
 // looking into groups that are not separators. Separators themselves are
@@ -22,17 +40,19 @@ namespace {
 SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, ChildIndex& children) {
   auto check = [&](int i) -> SoNode* {
     SoNode* child = group->getChild(i);
-    if (child->isOfType(type)) {
+    if (isA(child, type)) {
       if (parent) *parent = group;
       return child;
     }
-    if (child->isOfType(SoGroup::getClassTypeId()) && !child->isOfType(SoSeparator::getClassTypeId())) {
+    if (isA(child, SoGroup::getClassTypeId()) && !isA(child, SoSeparator::getClassTypeId())) {
       SoGroup* inner = (SoGroup*)child;
       return lastInChildren(inner, inner->getNumChildren(), type, parent, children);
     }
     return nullptr;
   };
-  if (type.isDerivedFrom(SoSeparator::getClassTypeId())) {
+  // Small groups (a face set's own separator) are cheaper to scan than to
+  // index; an index per small group would cost an allocation each.
+  if (end <= kSmallGroup || type.isDerivedFrom(SoSeparator::getClassTypeId())) {
     for (int i = end - 1; i >= 0; i--)
       if (SoNode* found = check(i)) return found;
     return nullptr;
@@ -43,9 +63,20 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
   return nullptr;
 }
 
+// Whether the face set's index holds no more than one face (one run of
+// indices between the -1 ends).
+bool atMostOneFace(SoIndexedFaceSet* faceSet) {
+  const int32_t* index = faceSet->coordIndex.getValues(0);
+  const int n = faceSet->coordIndex.getNum();
+  int faces = 0;
+  for (int i = 0; i < n; i++)
+    if (index[i] != -1 && (i == 0 || index[i - 1] == -1) && ++faces > 1) return false;
+  return true;
+}
+
 void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<ScenePath>& found) {
-  if (node->isOfType(type)) found.push_back(current);
-  if (!node->isOfType(SoGroup::getClassTypeId())) return;
+  if (isA(node, type)) found.push_back(current);
+  if (!isA(node, SoGroup::getClassTypeId())) return;
   SoGroup* group = (SoGroup*)node;
   for (int i = 0; i < group->getNumChildren(); i++) {
     current.nodes.push_back(group->getChild(i));
@@ -60,10 +91,14 @@ void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<Sce
 // from the last to the first, so that the children a pass adds or removes
 // never move the places of those still to come.
 template <typename Pass>
-void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
+void applyPass(const char* name, bool verbose, SoNode* root, SceneSearch& search, Pass each) {
   if (verbose) std::fprintf(stderr, "%s: searching for IndexedFaceSets.\n", name);
-  std::vector<ScenePath> paths = findPaths(root, SoIndexedFaceSet::getClassTypeId());
+  if (!search.searched) {
+    search.faceSets = findPaths(root, SoIndexedFaceSet::getClassTypeId());
+    search.searched = true;
+  }
   if (verbose) std::fprintf(stderr, "%s: searching finished.\n", name);
+  const std::vector<ScenePath>& paths = search.faceSets;
   for (size_t i = 0; i < paths.size(); i++) {
     if (verbose && i % 50 == 0) std::fprintf(stderr, "%s: faceSet %d of %d\n", name, (int)i + 1, (int)paths.size());
     each(paths[paths.size() - 1 - i]);
@@ -73,8 +108,8 @@ void applyPass(const char* name, bool verbose, SoNode* root, Pass each) {
 }  // namespace
 
 bool ChildIndex::holds(SoNode* node, SoType type) {
-  if (node->isOfType(type)) return true;
-  return node->isOfType(SoGroup::getClassTypeId()) && !node->isOfType(SoSeparator::getClassTypeId()) &&
+  if (isA(node, type)) return true;
+  return isA(node, SoGroup::getClassTypeId()) && !isA(node, SoSeparator::getClassTypeId()) &&
          !holders((SoGroup*)node, type).empty();
 }
 
@@ -106,18 +141,18 @@ SoNode* searchLastType(const ScenePath& path, SoType type, SoGroup** parent, Chi
   const int length = (int)path.nodes.size();
   for (int level = 0; level < length; level++) {
     SoNode* node = path.nodes[level];
-    if (level > 0 && node->isOfType(type)) {
+    if (level > 0 && isA(node, type)) {
       found = node;
       holder = (SoGroup*)path.nodes[level - 1];
     }
-    if (level + 1 >= length || !node->isOfType(SoGroup::getClassTypeId())) continue;
+    if (level + 1 >= length || !isA(node, SoGroup::getClassTypeId())) continue;
     SoGroup* inner = nullptr;
     if (SoNode* n = lastInChildren((SoGroup*)node, path.indices[level + 1], type, &inner, index)) {
       found = n;
       holder = inner;
     }
   }
-  if (!found && length > 0 && path.nodes[0]->isOfType(type)) found = path.nodes[0];
+  if (!found && length > 0 && isA(path.nodes[0], type)) found = path.nodes[0];
   if (parent) *parent = holder;
   return found;
 }
@@ -132,12 +167,15 @@ SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent) {
 }
 
 void FindNormals::apply(SoNode* root, bool vertexNormals) {
-  applyPass("FindNormals", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
+  applyPass("FindNormals", verbose_, root, *search_,
+            [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
+  search_->forget();  // normals were added
 }
 
 void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
-  if (searchLastType(path, SoNormal::getClassTypeId(), nullptr, &children_)) return;
-  SoCoordinate3* coords = (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &children_);
+  if (searchLastType(path, SoNormal::getClassTypeId(), nullptr, &search_->children)) return;
+  SoCoordinate3* coords =
+      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &search_->children);
   assert(coords != NULL && "coords != NULL");
   if (!coords) return;
   SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
@@ -156,9 +194,10 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
   SoNormal* normal = new SoNormal;
   SoNormalBinding* binding = new SoNormalBinding;
   SoGroup* parent = (SoGroup*)path.fromTail(1);
-  assert(parent->isOfType(SoGroup::getClassTypeId()));
+  assert(isA(parent, SoGroup::getClassTypeId()));
   int index = path.indices.back();
   assert(index != -1 && parent->getChild(index) == faceSet && "index != -1");
+  QuietChanges quiet(parent);
   parent->insertChild(binding, index);
   parent->insertChild(normal, index);
   parent->insertChild(hints, index);
@@ -173,11 +212,13 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
 }
 
 void DetachBodies::apply(SoNode* root) {
-  applyPass("DetachBodies", verbose_, root, [&](const ScenePath& path) { doIndexedFaceSet(path); });
+  split_ = false;
+  applyPass("DetachBodies", verbose_, root, *search_, [&](const ScenePath& path) { doIndexedFaceSet(path); });
+  if (split_) search_->forget();
 }
 
 void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
-  if (!path.tail()->isOfType(SoIndexedFaceSet::getClassTypeId())) return;
+  if (!isA(path.tail(), SoIndexedFaceSet::getClassTypeId())) return;
   SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
   std::string baseName = "noName";
   for (int i = (int)path.nodes.size() - 1; i >= 0; i--) {
@@ -189,16 +230,20 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
   }
   SoGroup* coordsHolder = nullptr;
   SoCoordinate3* coords =
-      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder, &children_);
+      (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), &coordsHolder, &search_->children);
   if (!coords) {
     std::fprintf(stderr, "DetachBodies: couldn't find coords for '%s'!\n", baseName.c_str());
     return;
   }
+  // One face is one body: nothing to split (the verbose run still reports
+  // degenerate faces).
+  if (!verbose_ && atMostOneFace(faceSet)) return;
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
   int bodies = faces->findBodies();
   if (bodies > 1) {
+    split_ = true;
     SoGroup* g = (SoGroup*)path.fromTail(1);
-    assert(g && g->isOfType(SoGroup::getClassTypeId()));
+    assert(g && isA(g, SoGroup::getClassTypeId()));
     SoSeparator* split = new SoSeparator;
     split->setName(faceSet->getName());
     faceSet->ref();
@@ -238,7 +283,7 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
     faceSet->unref();
     if (coordsHolder) {
       coordsHolder->removeChild(coords);
-      children_.forget(coordsHolder);
+      search_->children.forget(coordsHolder);
     }
   }
   delete faces;

@@ -50,6 +50,21 @@ std::vector<ScenePath> findPaths(SoNode* root, SoType type);
 SoNode* searchLastType(const ScenePath& path, SoType type, SoGroup** parent = nullptr, ChildIndex* children = nullptr);
 SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent = nullptr);
 
+// The face sets found in a scene and the index of its groups' children: a
+// pass that leaves the scene as it was hands them to the next pass, which
+// then need not walk the whole scene again.
+struct SceneSearch {
+  bool searched = false;
+  std::vector<ScenePath> faceSets;
+  ChildIndex children;
+  // The scene changed: what was found no longer holds.
+  void forget() {
+    searched = false;
+    faceSets.clear();
+    children = ChildIndex();
+  }
+};
+
 class FindNormals {
  public:
   FindNormals(float creaseAngle = 0.5235988f, bool verbose = false)
@@ -57,12 +72,15 @@ class FindNormals {
   void AssumeOrientation(Face::Orientation orientation) { assumed_ = orientation; }
   void apply(SoNode* root, bool vertexNormals);
   void doIndexedFaceSet(const ScenePath& path, bool vertexNormals);
+  // Starts from what an earlier pass over the same scene found.
+  void share(SceneSearch* search) { search_ = search; }
 
  private:
   int assumed_ = 0;
   float creaseAngle_;
   bool verbose_;
-  ChildIndex children_;
+  SceneSearch own_;
+  SceneSearch* search_ = &own_;
 };
 
 class DetachBodies {
@@ -70,8 +88,12 @@ class DetachBodies {
   explicit DetachBodies(bool verbose = false) : verbose_(verbose) {}
   void apply(SoNode* root);
   void doIndexedFaceSet(const ScenePath& path);
+  // Leaves what it found for a later pass; forgotten if it splits a face set.
+  void share(SceneSearch* search) { search_ = search; }
 
  private:
   bool verbose_;
-  ChildIndex children_;
+  bool split_ = false;
+  SceneSearch own_;
+  SceneSearch* search_ = &own_;
 };

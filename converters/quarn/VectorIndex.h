@@ -12,8 +12,13 @@ class VectorIndex {
  public:
   // The last index recorded for the vector, or -1.
   int find(const SbVec3f& v) const {
-    if (!comparable(v) || slots_.empty()) return -1;
+    if (!comparable(v)) return -1;
     Key key(v);
+    if (slots_.empty()) {
+      for (int i = 0; i < few_; i++)
+        if (first_[i].key == key) return first_[i].index;
+      return -1;
+    }
     for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.index < 0) return -1;
@@ -23,8 +28,19 @@ class VectorIndex {
   // Records the vector at the index; a later index of an equal vector wins.
   void add(const SbVec3f& v, int index) {
     if (!comparable(v)) return;
-    if (2 * (used_ + 1) > slots_.size()) grow();
     Key key(v);
+    if (slots_.empty()) {
+      for (int i = 0; i < few_; i++)
+        if (first_[i].key == key) {
+          first_[i].index = index;
+          return;
+        }
+      if (few_ < kFew) {
+        first_[few_++] = Slot{key, index};
+        return;
+      }
+    }
+    if (2 * (used_ + 1) > slots_.size()) grow();
     for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
       if (s.index < 0) {
@@ -42,6 +58,7 @@ class VectorIndex {
   void clear() {
     slots_.clear();
     used_ = 0;
+    few_ = 0;
   }
 
  private:
@@ -78,6 +95,8 @@ class VectorIndex {
     used_ = 0;
     for (const Slot& s : old)
       if (s.index >= 0) reinsert(s);
+    if (old.empty())
+      for (int i = 0; i < few_; i++) reinsert(first_[i]);
   }
   void reinsert(const Slot& slot) {
     for (size_t i = slot.key.hash() & mask_;; i = (i + 1) & mask_)
@@ -88,6 +107,11 @@ class VectorIndex {
       }
   }
 
+  // The first few vectors are scanned, which is quicker than a table for the
+  // many small face sets of a drawing; past them all move into the table.
+  static const int kFew = 8;
+  Slot first_[kFew];
+  int few_ = 0;
   std::vector<Slot> slots_;
   size_t mask_ = 0;
   size_t used_ = 0;

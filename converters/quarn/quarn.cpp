@@ -5,6 +5,7 @@
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -18,6 +19,7 @@
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
 #include "ScenePasses.h"
+#include "SceneText.h"
 
 namespace {
 
@@ -134,12 +136,10 @@ int main(int argc, char** argv) {
   const char* inputName = input ? input : "stdin";
   if (verbose) std::fprintf(stderr, "reading DXF file '%s'\n", inputName);
 
-  SoSeparator* root = new SoSeparator;
+  // The scene lives until the process ends: taking a large scene apart node
+  // by node costs more than building it.
+  static SoSeparator* root = new SoSeparator;
   root->ref();
-  struct Release {
-    SoSeparator* node;
-    ~Release() { node->unref(); }
-  } release{root};
   commentOutput(argc, argv, root);
   SoSeparator* drawing = DxfToSceneGraph(input, quiet);
   if (!drawing) {
@@ -149,20 +149,22 @@ int main(int argc, char** argv) {
   if (verbose) std::fprintf(stderr, "file read succeeded.\n");
   root->addChild(drawing);
 
+  SceneSearch search;  // what the first pass finds, the second reuses
   if (detachBodies) {
     if (verbose) std::fprintf(stderr, "detaching bodies.\n");
-    DetachBodies(verbose).apply(drawing);
+    DetachBodies detach(verbose);
+    detach.share(&search);
+    detach.apply(drawing);
     if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
   }
   if (findNormals) {
     if (verbose) std::fprintf(stderr, "finding normals.\n");
-    FindNormals((float)(creaseAngle * M_PI / 180), verbose).apply(drawing, vertexNormals);
+    FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
+    normals.share(&search);
+    normals.apply(drawing, vertexNormals);
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
 
-  SoWriteAction writer;
-  SoOutput* out = writer.getOutput();
-  out->setBinary(binary);
   FILE* file = stdout;
   if (output) {
     file = std::fopen(output, "wb");
@@ -171,9 +173,29 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  out->setFilePointer(file);
-  writer.apply(root);
-  bool failed = std::fflush(file) != 0 || std::ferror(file);
+  bool failed = false, written = false;
+  if (!binary) {
+    // A regular file is cut back if the scene turns out to hold what the
+    // text writer cannot write alike; anything else is checked first.
+    struct stat st;
+    long start = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? std::ftell(file) : -1;
+    if (start >= 0 || canWriteSceneText(root)) {
+      SceneTextResult result = writeSceneText(root, file);
+      written = result != SceneTextResult::Unwritable;
+      failed = result == SceneTextResult::WriteFailed;
+      if (!written)
+        failed = start < 0 || std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
+                 ftruncate(fileno(file), start) != 0;
+    }
+  }
+  if (!written && !failed) {
+    SoWriteAction writer;
+    SoOutput* out = writer.getOutput();
+    out->setBinary(binary);
+    out->setFilePointer(file);
+    writer.apply(root);
+  }
+  if (std::fflush(file) != 0 || std::ferror(file)) failed = true;
   if (output && std::fclose(file) != 0) failed = true;
   if (failed) {
     std::fprintf(stderr, "quarn: writing '%s' failed\n", output ? output : "stdout");

@@ -185,11 +185,20 @@ TEST(ScenePasses, SplitBodiesGetNamedSeparatorsAndEveryFaceSetItsNormals) {
   points.insert(points.end(), more.begin(), more.end());
   Mesh two(points, index);
   two.root->setName("BOXES");
-  DetachBodies().apply(two.root);
+  // The passes share their search as quarn runs them: the split must make
+  // the normals pass look for the new face sets.
+  SceneSearch search;
+  DetachBodies detach;
+  detach.share(&search);
+  detach.apply(two.root);
   EXPECT_NE(SoNode::getByName("BOXES_0"), nullptr);
   EXPECT_NE(SoNode::getByName("BOXES_1"), nullptr);
   ASSERT_EQ(two.root->getNumChildren(), 1);  // the shared coordinates left with the face set
-  FindNormals().apply(two.root, true);
+  FindNormals normals;
+  normals.share(&search);
+  normals.apply(two.root, true);
+  SoSeparator* first = (SoSeparator*)SoNode::getByName("BOXES_0");
+  ASSERT_EQ(first->getNumChildren(), 5);
   SoSeparator* body = (SoSeparator*)SoNode::getByName("BOXES_1");
   ASSERT_EQ(body->getNumChildren(), 5);
   EXPECT_TRUE(body->getChild(1)->isOfType(SoShapeHints::getClassTypeId()));

@@ -212,4 +212,16 @@ TEST(QuarnDrawing, TextsBecomeText3Nodes) {
   EXPECT_THAT(c.scene, ::testing::HasSubstr("\"Hello\""));
 }
 
+// A slanted text's shear matrix is written by Inventor's writer: the file
+// holds one whole scene, not the start of another before it.
+TEST(QuarnDrawing, SlantedTextsKeepTheirShearInOneWholeFile) {
+  Groups text = {{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2"}, {51, "15"}, {1, "Slant"}};
+  Conversion c = convert(drawing(join({line(0, 0, 0, 5, 5, 0), text})));
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(c.stats.texts, 1);
+  EXPECT_EQ(c.scene.rfind("#Inventor V2.1 ascii", std::string::npos), 0u);
+  EXPECT_THAT(c.scene, ::testing::HasSubstr("MatrixTransform {"));
+  EXPECT_THAT(c.scene, ::testing::HasSubstr("\"Slant\""));
+}
+
 }  // namespace
