@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTestSetup.h"
 #include "YqnManipUtil.h"
 #include "YqtBoxManip.h"
 #include "YqtCoordinate3Manip.h"
@@ -43,21 +44,11 @@ const SbViewportRegion kViewport(200, 200);
 class Manipulators : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
+    initSceneClasses();
   }
   void SetUp() override {
     YqtUndo::init(nullptr);
-    root = new SoSeparator;
-    root->ref();
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 10);
-    camera->height = 4;  // x and y from -2 to 2 across 200 pixels
-    camera->nearDistance = 1;
-    camera->farDistance = 20;
-    root->addChild(camera);
+    root = newOrthographicRoot();
     branch = new SoSeparator;
     root->addChild(branch);
     coords = new SoCoordinate3;
