@@ -2,6 +2,8 @@
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/events/SoEvent.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -25,4 +27,14 @@ SoSeparator* newOrthographicRoot() {
   camera->farDistance = 20;
   root->addChild(camera);
   return root;
+}
+
+void sendEvent(SoHandleEventAction& action, SoNode* root, SoEvent* event, SbVec2s at, bool shift, bool ctrl) {
+  event->setPosition(at);
+  event->setShiftDown(shift);
+  event->setCtrlDown(ctrl);
+  event->setTime(SbTime::getTimeOfDay());
+  action.setEvent(event);
+  action.apply(root);
+  delete event;
 }

@@ -81,13 +81,7 @@ class FacesManip : public ::testing::Test {
   }
 
   void send(SoEvent* event, int x, int y, bool shift = false, bool ctrl = false) {
-    event->setPosition(SbVec2s(x, y));
-    event->setShiftDown(shift);
-    event->setCtrlDown(ctrl);
-    event->setTime(SbTime::getTimeOfDay());
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(x, y), shift, ctrl);
   }
   void click(int x, int y, bool shift = false, bool ctrl = false) {
     send(new SoLocation2Event, x, y, shift, ctrl);

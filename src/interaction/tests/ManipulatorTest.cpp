@@ -66,14 +66,9 @@ class Manipulators : public ::testing::Test {
   static void valCB(void* d, SoMFInt32*&) { ((Manipulators*)d)->moves++; }
 
   // Pixel positions: y up from the bottom, as the scene library counts them.
+  // Keeps the event's own Ctrl state (the undo key sets it).
   void send(SoEvent* event, int x, int y, bool shift = false) {
-    event->setPosition(SbVec2s(x, y));
-    event->setShiftDown(shift);
-    event->setTime(SbTime::getTimeOfDay());
-    // One action for all events, as a render area has: it keeps the grabber.
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(x, y), shift, event->wasCtrlDown());
   }
   SoMouseButtonEvent* button(int which, SoButtonEvent::State state) {
     SoMouseButtonEvent* e = new SoMouseButtonEvent;

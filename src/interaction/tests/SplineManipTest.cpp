@@ -60,13 +60,7 @@ class Events : public ::testing::Test {
   }
 
   void send(SoEvent* event, float x, float y, bool shift = false, bool ctrl = false) {
-    event->setPosition(SbVec2s(px(x), px(y)));
-    event->setShiftDown(shift);
-    event->setCtrlDown(ctrl);
-    event->setTime(SbTime::getTimeOfDay());
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(px(x), px(y)), shift, ctrl);
   }
   void move(float x, float y, bool shift = false, bool ctrl = false) {
     send(new SoLocation2Event, x, y, shift, ctrl);
