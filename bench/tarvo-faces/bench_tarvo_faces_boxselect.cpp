@@ -7,12 +7,9 @@
 // whose three corners are marked. Wall-clock, median of 7 runs after one
 // warm-up run on each side; both selected-face counts are checked equal.
 #include <Inventor/SbViewportRegion.h>
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInteraction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -23,20 +20,14 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "YqnTarvoKit.h"
 #include "YqtFacesManip.h"
-#include "YqtUndo.h"
-#include "YqtUtil.h"
 
 namespace {
 
 const int kSide = 708;  // 501,264 points
 const SbViewportRegion kViewport(1000, 1000);
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void send(SoHandleEventAction& action, SoNode* root, SoEvent* event, int x, int y) {
   event->setPosition(SbVec2s(x, y));
@@ -56,11 +47,7 @@ SoMouseButtonEvent* button2(SoButtonEvent::State state) {
 }  // namespace
 
 int main() {
-  SoDB::init();
-  SoNodeKit::init();
-  SoInteraction::init();
-  YqtUtil::init();
-  YqtUndo::init(nullptr);
+  initFacesBench();
 
   SoSeparator* root = new SoSeparator;
   root->ref();

@@ -7,9 +7,6 @@
 // the unit sphere, taken at the triangles' centres (mean and largest).
 // The peer: meshopt_simplify, edge-collapse simplification with quadric
 // error, target 30,000 indices, no error limit (target_error 1).
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInteraction.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <meshoptimizer.h>
@@ -20,11 +17,11 @@
 #include <functional>
 #include <vector>
 
+#include "BenchSetup.h"
 #include "SphereMesh.h"
 #include "YqnTarvoKit.h"
 #include "YqsFaces.h"
 #include "YqtUndo.h"
-#include "YqtUtil.h"
 
 namespace {
 
@@ -46,11 +43,6 @@ Sag sagOf(const SbVec3f* p, const std::vector<uint32_t>& tris) {
   return s;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
-
 double timeIt(const std::function<void()>& work) {
   auto start = std::chrono::steady_clock::now();
   work();
@@ -60,11 +52,7 @@ double timeIt(const std::function<void()>& work) {
 }  // namespace
 
 int main() {
-  SoDB::init();
-  SoNodeKit::init();
-  SoInteraction::init();
-  YqtUtil::init();
-  YqtUndo::init(nullptr);
+  initFacesBench();
   std::vector<SbVec3f> points;
   std::vector<int32_t> index;
   makeSphereMesh(250, 201, points, index);

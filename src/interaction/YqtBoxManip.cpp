@@ -164,6 +164,19 @@ void YqtBoxManip::findMatrices() {
   globalToLocal = localToGlobal.inverse();
 }
 
+SbMatrix YqtBoxManip::addMarkerSpace(SoGroup* group, SoGroup* root, SoTransform* xform) {
+  SbMatrix toScene = transformMatrix(root, xform);
+  if (xform) {
+    SoMatrixTransform* matrix = new SoMatrixTransform;
+    matrix->matrix = toScene;
+    group->addChild(matrix);
+  }
+  SoLightModel* model = new SoLightModel;
+  model->model = SoLightModel::BASE_COLOR;
+  group->addChild(model);
+  return toScene;
+}
+
 void YqtBoxManip::setDoBoxManip(int on) {
   if (on) {
     doBoxManip = 1;

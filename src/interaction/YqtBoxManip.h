@@ -42,6 +42,10 @@ class YqtBoxManip : public SoSeparator {
   // object is drawn (the own alone when it is not found under the root;
   // identity without one).
   static SbMatrix transformMatrix(SoGroup* root, SoTransform* xform);
+  // Adds to `group` that matrix (when the object has a transform) and an
+  // unlit light model, so that the markers added after them are drawn as the
+  // box manipulator draws its own; returns the matrix.
+  static SbMatrix addMarkerSpace(SoGroup* group, SoGroup* root, SoTransform* xform);
   // The event's cursor projected into the scene, in the points' own space.
   void projectMouse(SoHandleEventAction* action, SbVec3f& result) const;
 

@@ -9,10 +9,8 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
-#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
-#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoOneShotSensor.h>
 
@@ -83,15 +81,7 @@ YqtFacesManip::YqtFacesManip(SoGroup* r, SoShapeKit* k, int most, int showEdges,
   boxManip = new YqtBoxManip(root, coords, xform, 1, 0, 1, this, boxSelectionCB, boxValueChangedCB,
                              1, nullptr, vertValueChangedCB, 1, 1, text);
   addChild(boxManip);
-  if (xform) {
-    SbMatrix toScene = YqtBoxManip::transformMatrix(root, xform);
-    SoMatrixTransform* matrix = new SoMatrixTransform;
-    matrix->matrix = toScene;
-    addChild(matrix);
-  }
-  SoLightModel* model = new SoLightModel;
-  model->model = SoLightModel::BASE_COLOR;
-  addChild(model);
+  YqtBoxManip::addMarkerSpace(this, root, xform);
 
   rubber = new SoShapeKit;
   rubber->setPart("shape", new SoLineSet);

@@ -8,9 +8,7 @@
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoDrawStyle.h>
-#include <Inventor/nodes/SoLightModel.h>
 #include <Inventor/nodes/SoLineSet.h>
-#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include "YqnSplineCatRomKit.h"
@@ -50,15 +48,7 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
   boxManip->ref();
   addChild(boxManip);
   // Drawn in the object's space, as the box manipulator draws its markers.
-  localToGlobal = YqtBoxManip::transformMatrix(root, xform);
-  if (xform) {
-    SoMatrixTransform* m = new SoMatrixTransform;
-    m->matrix = localToGlobal;
-    addChild(m);
-  }
-  SoLightModel* model = new SoLightModel;
-  model->model = SoLightModel::BASE_COLOR;
-  addChild(model);
+  localToGlobal = YqtBoxManip::addMarkerSpace(this, root, xform);
   lineKit = new SoShapeKit;
   SoLineSet* line = new SoLineSet;
   line->numVertices.setValue(-1);

@@ -34,7 +34,7 @@
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -62,18 +62,8 @@ class MainWindow : public ::testing::Test {
     static PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
-    mkdir(scratch->file("home").c_str(), 0755);
-    std::string root = makeTestInstallation(scratch->file("root"));
-    setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", root.c_str(), 1);
-    setenv("TMPDIR", scratch->path().c_str(), 1);  // a confirm reply file of its own
-    Widget shell = YqmXt::init();
-    char name[] = "Tarvo";
-    char* argv[] = {name, nullptr};
-    YQM_MAIN.init(1, argv, shell);
-    app = XtWidgetToApplicationContext(shell);
-    tvtest::processEvents(app, 500);
+    useTestInstallation(*scratch);
+    app = startTarvo(500);
   }
 };
 

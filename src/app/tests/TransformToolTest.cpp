@@ -24,6 +24,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProjectFixture.h"
 #include "YqkController.h"
 #include "YqmAnchor.h"
 #include "YqnControllerKit.h"
@@ -79,35 +80,16 @@ TEST(EulerAngles, RoundTripsAndNearestForms) {
   EXPECT_FLOAT_EQ(a, 12.35f);
 }
 
-class Tools : public ::testing::Test {
+class Tools : public ProjectFixture {
  protected:
-  static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
-  }
   void SetUp() override {
-    YqmProject::_projectDirName = dir.path();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    YqtUndo::init(nullptr);
-    YQM_MAIN.resourceMgr = new YqmResourceMgr;
-    manager = new YqmProjectMgr;
-    YQM_MAIN.projectMgr = manager;
-    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
-    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    ProjectFixture::SetUp();
+    if (HasFatalFailure()) return;
     tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
   }
   void TearDown() override {
-    YqtUndo::close();
-    delete YQM_MAIN.toolMgr;
-    YQM_MAIN.toolMgr = nullptr;
-    delete manager;
-    YQM_MAIN.projectMgr = nullptr;
-    delete YQM_MAIN.resourceMgr;
-    YQM_MAIN.resourceMgr = nullptr;
+    ProjectFixture::TearDown();
     YqxGrid::_sNumSubDivs = 10;
-    if (chdir("/") != 0) ADD_FAILURE();
   }
   // A box of the given size (a cube shape) at the origin.
   YqnTarvoKit* box(const char* name, float size = 1.0f) {
@@ -123,8 +105,6 @@ class Tools : public ::testing::Test {
     YqtUndoData* step = YqtUndo::getData(1, -1);
     return step && step->label ? step->label : "";
   }
-  tvtest::ScratchDir dir;
-  YqmProjectMgr* manager = nullptr;
   YqmTransform* tool = nullptr;
 };
 

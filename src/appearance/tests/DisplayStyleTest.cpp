@@ -25,6 +25,7 @@
 #include <sstream>
 #include <string>
 
+#include "ProjectFixture.h"
 #include "YqlDisplayStyle.h"
 #include "YqlShading.h"
 #include "YqmMain.h"
@@ -40,38 +41,22 @@
 
 namespace {
 
-class Appearance : public ::testing::Test {
+class Appearance : public ProjectFixture {
  protected:
-  static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
-  }
+  Appearance() : ProjectFixture(false) {}
   void SetUp() override {
-    YqmProject::_projectDirName = dir.path();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    YQM_MAIN.resourceMgr = new YqmResourceMgr;
-    manager = new YqmProjectMgr;
-    YQM_MAIN.projectMgr = manager;
-    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
-    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    ProjectFixture::SetUp();
+    if (HasFatalFailure()) return;
     style = (YqlDisplayStyle*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::DISPLAY_STYLE);
     shading = (YqlShading*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SHADING);
   }
   void TearDown() override {
-    delete YQM_MAIN.toolMgr;
-    YQM_MAIN.toolMgr = nullptr;
-    delete manager;
-    YQM_MAIN.projectMgr = nullptr;
-    delete YQM_MAIN.resourceMgr;
-    YQM_MAIN.resourceMgr = nullptr;
+    ProjectFixture::TearDown();
     YqlDisplayStyle::_defaultStyle = 0;
     YqlDisplayStyle::_defaultLineWidth = 1;
     YqlShading::_defaultShading = 0;
     YqlShading::_defaultSides = 2;
     YqlShading::_defaultAngle = 30.0f;
-    if (chdir("/") != 0) ADD_FAILURE();
   }
   YqnTarvoKit* add(const char* name, int type = YqnTarvoKit::FACES, SoSeparatorKit* parent = nullptr) {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(type);
@@ -92,8 +77,6 @@ class Appearance : public ::testing::Test {
   static int drawStyleOf(YqnTarvoKit* k) {
     return ((SoDrawStyle*)k->getPart("appearance.drawStyle", TRUE))->style.getValue();
   }
-  tvtest::ScratchDir dir;
-  YqmProjectMgr* manager = nullptr;
   YqlDisplayStyle* style = nullptr;
   YqlShading* shading = nullptr;
 };

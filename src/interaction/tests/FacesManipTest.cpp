@@ -21,6 +21,7 @@
 #include <utility>
 #include <vector>
 
+#include "SceneTestSetup.h"
 #include "YqnTarvoKit.h"
 #include "YqtBoxManip.h"
 #include "YqtFacesManip.h"
@@ -37,21 +38,11 @@ int px(float v) { return int((v + 2.0f) * 50.0f + 0.5f); }
 class FacesManip : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
+    initSceneClasses();
   }
   void SetUp() override {
     YqtUndo::init(nullptr);
-    root = new SoSeparator;
-    root->ref();
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 10);
-    camera->height = 4;
-    camera->nearDistance = 1;
-    camera->farDistance = 20;
-    root->addChild(camera);
+    root = newOrthographicRoot();
     // A flat 3 x 3 grid of points from -1 to 1, two triangles per square:
     // square (c, r) has the faces 2 * (r * 2 + c) and the one after it.
     kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
@@ -90,13 +81,7 @@ class FacesManip : public ::testing::Test {
   }
 
   void send(SoEvent* event, int x, int y, bool shift = false, bool ctrl = false) {
-    event->setPosition(SbVec2s(x, y));
-    event->setShiftDown(shift);
-    event->setCtrlDown(ctrl);
-    event->setTime(SbTime::getTimeOfDay());
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(x, y), shift, ctrl);
   }
   void click(int x, int y, bool shift = false, bool ctrl = false) {
     send(new SoLocation2Event, x, y, shift, ctrl);

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTestSetup.h"
 #include "YqnManipUtil.h"
 #include "YqtBoxManip.h"
 #include "YqtCoordinate3Manip.h"
@@ -43,21 +44,11 @@ const SbViewportRegion kViewport(200, 200);
 class Manipulators : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
+    initSceneClasses();
   }
   void SetUp() override {
     YqtUndo::init(nullptr);
-    root = new SoSeparator;
-    root->ref();
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 10);
-    camera->height = 4;  // x and y from -2 to 2 across 200 pixels
-    camera->nearDistance = 1;
-    camera->farDistance = 20;
-    root->addChild(camera);
+    root = newOrthographicRoot();
     branch = new SoSeparator;
     root->addChild(branch);
     coords = new SoCoordinate3;
@@ -75,14 +66,9 @@ class Manipulators : public ::testing::Test {
   static void valCB(void* d, SoMFInt32*&) { ((Manipulators*)d)->moves++; }
 
   // Pixel positions: y up from the bottom, as the scene library counts them.
+  // Keeps the event's own Ctrl state (the undo key sets it).
   void send(SoEvent* event, int x, int y, bool shift = false) {
-    event->setPosition(SbVec2s(x, y));
-    event->setShiftDown(shift);
-    event->setTime(SbTime::getTimeOfDay());
-    // One action for all events, as a render area has: it keeps the grabber.
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(x, y), shift, event->wasCtrlDown());
   }
   SoMouseButtonEvent* button(int which, SoButtonEvent::State state) {
     SoMouseButtonEvent* e = new SoMouseButtonEvent;

@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "SceneTestSetup.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
@@ -43,22 +44,12 @@ short px(float v) { return short(50 * (v + 2) + 0.5f); }
 class Events : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
+    initSceneClasses();
   }
   void SetUp() override {
     YqtUndo::init(nullptr);
     YqxGrid::_sSnapToGrid = 0;
-    root = new SoSeparator;
-    root->ref();
-    SoOrthographicCamera* camera = new SoOrthographicCamera;
-    camera->position.setValue(0, 0, 10);
-    camera->height = 4;
-    camera->nearDistance = 1;
-    camera->farDistance = 20;
-    root->addChild(camera);
+    root = newOrthographicRoot();
     branch = new SoSeparator;
     root->addChild(branch);
   }
@@ -69,13 +60,7 @@ class Events : public ::testing::Test {
   }
 
   void send(SoEvent* event, float x, float y, bool shift = false, bool ctrl = false) {
-    event->setPosition(SbVec2s(px(x), px(y)));
-    event->setShiftDown(shift);
-    event->setCtrlDown(ctrl);
-    event->setTime(SbTime::getTimeOfDay());
-    action.setEvent(event);
-    action.apply(root);
-    delete event;
+    sendEvent(action, root, event, SbVec2s(px(x), px(y)), shift, ctrl);
   }
   void move(float x, float y, bool shift = false, bool ctrl = false) {
     send(new SoLocation2Event, x, y, shift, ctrl);

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "YqcBackgroundImage.h"
 #include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
@@ -83,19 +83,9 @@ class BackgroundImageDialog : public ::testing::Test {
     static PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
-    mkdir(scratch->file("home").c_str(), 0755);
     mkdir(scratch->file("pictures").c_str(), 0755);
-    std::string root = makeTestInstallation(scratch->file("root"));
-    setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", root.c_str(), 1);
-    setenv("TMPDIR", scratch->path().c_str(), 1);
-    Widget shell = YqmXt::init();
-    char name[] = "Tarvo";
-    char* argv[] = {name, nullptr};
-    YQM_MAIN.init(1, argv, shell);
-    app = XtWidgetToApplicationContext(shell);
-    tvtest::processEvents(app, 300);
+    useTestInstallation(*scratch);
+    app = startTarvo();
     XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
   }
   void SetUp() override { messages.clear(); }

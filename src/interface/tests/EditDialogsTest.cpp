@@ -21,7 +21,7 @@
 #include <string>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcDisplayStyle.h"
 #include "YqcGrid.h"
@@ -58,18 +58,8 @@ class EditDialogs : public ::testing::Test {
     static PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
-    mkdir(scratch->file("home").c_str(), 0755);
-    std::string root = makeTestInstallation(scratch->file("root"));
-    setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", root.c_str(), 1);
-    setenv("TMPDIR", scratch->path().c_str(), 1);
-    Widget shell = YqmXt::init();
-    char name[] = "Tarvo";
-    char* argv[] = {name, nullptr};
-    YQM_MAIN.init(1, argv, shell);
-    app = XtWidgetToApplicationContext(shell);
-    tvtest::processEvents(app, 300);
+    useTestInstallation(*scratch);
+    app = startTarvo();
   }
   void SetUp() override { YQM_MAIN.projectMgr->deselectAll(); }
   static YqnTarvoKit* add(const char* name, int type) {

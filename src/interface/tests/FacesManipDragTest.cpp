@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "ViewPointer.h"
 #include "YqcCommands.h"
 #include "YqcFaceBuilder.h"
@@ -42,18 +42,8 @@ TEST(FacesManipDrag, CtrlClicksBuildAFaceARectangleSelectsAndBackspaceDeletes) {
   static PrivateDisplay display;
   ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
   tvtest::ScratchDir scratch;
-  mkdir(scratch.file("home").c_str(), 0755);
-  std::string root = makeTestInstallation(scratch.file("root"));
-  setenv("HOME", scratch.file("home").c_str(), 1);
-  setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-  setenv("VADADEVIZ", root.c_str(), 1);
-  setenv("TMPDIR", scratch.path().c_str(), 1);
-  Widget shell = YqmXt::init();
-  char name[] = "Tarvo";
-  char* argv[] = {name, nullptr};
-  YQM_MAIN.init(1, argv, shell);
-  XtAppContext app = XtWidgetToApplicationContext(shell);
-  tvtest::processEvents(app, 300);
+  useTestInstallation(scratch);
+  XtAppContext app = startTarvo();
 
   // A flat 3 x 3 grid from -1 to 1 (square (c, r) holds faces 2 (2r + c) and
   // the next), and two small corner triangles that stretch the view to +-2.

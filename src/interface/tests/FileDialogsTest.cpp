@@ -22,7 +22,7 @@
 #include <string>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcFileDialogs.h"
 #include "YqcProjectWindows.h"
@@ -102,9 +102,8 @@ class FileDialogs : public ::testing::Test {
     static PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
-    mkdir(scratch->file("home").c_str(), 0755);
     mkdir(scratch->file("projects").c_str(), 0755);
-    root = makeTestInstallation(scratch->file("root"));
+    root = useTestInstallation(*scratch);
     // The staged translators and converters, and command files of the test.
     mkdir((root + "/subsystems").c_str(), 0755);
     for (const char* folder : {"translatorsIn", "translators"})
@@ -117,10 +116,6 @@ class FileDialogs : public ::testing::Test {
     std::ofstream(root + "/subsystems/commands/record.cmd")
         << "printf '%s\\n' >" << scratch->file("command.log") << "\nsecond line\n";
     std::ofstream(root + "/subsystems/commands/empty.cmd") << "\n";
-    setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", root.c_str(), 1);
-    setenv("TMPDIR", scratch->path().c_str(), 1);
     if (chdir(scratch->file("projects").c_str()) != 0) FAIL();
     Widget shell = YqmXt::init();
     app = XtWidgetToApplicationContext(shell);

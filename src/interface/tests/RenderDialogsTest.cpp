@@ -27,7 +27,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcImageUtilities.h"
 #include "YqcPaintOptions.h"
@@ -141,9 +141,8 @@ class RenderDialogs : public ::testing::Test {
     static PrivateDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
-    mkdir(scratch->file("home").c_str(), 0755);
     mkdir(scratch->file("images").c_str(), 0755);
-    std::string root = makeTestInstallation(scratch->file("root"));
+    std::string root = useTestInstallation(*scratch);
     mkdir((root + "/subsystems").c_str(), 0755);
     symlink(tvtest::stagePath("subsystems/render").c_str(), (root + "/subsystems/render").c_str());
     symlink(tvtest::stagePath("sbin").c_str(), (root + "/sbin").c_str());
@@ -152,17 +151,8 @@ class RenderDialogs : public ::testing::Test {
     std::ofstream(root + "/bin/ipaste") << "#!/bin/sh\necho \"$1\" >> " << scratch->file("shown")
                                         << "\ncp \"$1\" " << scratch->file("shown.rgb") << "\n";
     chmod((root + "/bin/ipaste").c_str(), 0755);
-    setenv("HOME", scratch->file("home").c_str(), 1);
-    setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-    setenv("VADADEVIZ", root.c_str(), 1);
-    setenv("TMPDIR", scratch->path().c_str(), 1);
     setenv("LOGNAME", "tvrender", 1);
-    Widget shell = YqmXt::init();
-    char name[] = "Tarvo";
-    char* argv[] = {name, nullptr};
-    YQM_MAIN.init(1, argv, shell);
-    app = XtWidgetToApplicationContext(shell);
-    tvtest::processEvents(app, 300);
+    app = startTarvo();
     XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
   }
   void SetUp() override {

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
-#include "TestInstallation.h"
+#include "TarvoStart.h"
 #include "ViewPointer.h"
 #include "YqcCommands.h"
 #include "YqcPlaneDialogs.h"
@@ -48,18 +48,8 @@ TEST(SlicePlaneDrag, DraggingThePlanesBaseInAViewCutsThereAndUndoRestores) {
   static PrivateDisplay display;
   ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
   tvtest::ScratchDir scratch;
-  mkdir(scratch.file("home").c_str(), 0755);
-  std::string root = makeTestInstallation(scratch.file("root"));
-  setenv("HOME", scratch.file("home").c_str(), 1);
-  setenv("PATH", (root + "/bin:/usr/bin:/bin").c_str(), 1);
-  setenv("VADADEVIZ", root.c_str(), 1);
-  setenv("TMPDIR", scratch.path().c_str(), 1);
-  Widget shell = YqmXt::init();
-  char name[] = "Tarvo";
-  char* argv[] = {name, nullptr};
-  YQM_MAIN.init(1, argv, shell);
-  XtAppContext app = XtWidgetToApplicationContext(shell);
-  tvtest::processEvents(app, 300);
+  useTestInstallation(scratch);
+  XtAppContext app = startTarvo();
 
   YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
   SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "ProjectFixture.h"
 #include "MeshChecks.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -36,35 +37,16 @@
 
 namespace {
 
-class FaceBuilder : public ::testing::Test {
+class FaceBuilder : public ProjectFixture {
  protected:
-  static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
-  }
   void SetUp() override {
-    YqmProject::_projectDirName = dir.path();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    YqtUndo::init(nullptr);
-    YQM_MAIN.resourceMgr = new YqmResourceMgr;
-    manager = new YqmProjectMgr;
-    YQM_MAIN.projectMgr = manager;
-    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
-    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    ProjectFixture::SetUp();
+    if (HasFatalFailure()) return;
     faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
   }
   void TearDown() override {
     if (faces->active) faces->deactivate(0);
-    YqtUndo::close();
-    delete YQM_MAIN.toolMgr;
-    YQM_MAIN.toolMgr = nullptr;
-    delete manager;
-    YQM_MAIN.projectMgr = nullptr;
-    delete YQM_MAIN.resourceMgr;
-    YQM_MAIN.resourceMgr = nullptr;
-    if (chdir("/") != 0) ADD_FAILURE();
+    ProjectFixture::TearDown();
   }
   YqnTarvoKit* addFaces(const char* name, const std::vector<SbVec3f>& points, const std::vector<int32_t>& index) {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
@@ -127,8 +109,6 @@ class FaceBuilder : public ::testing::Test {
     YqtUndoData* step = YqtUndo::getData(1, -1);
     return step && step->label ? step->label : "";
   }
-  tvtest::ScratchDir dir;
-  YqmProjectMgr* manager = nullptr;
   YqsFaces* faces = nullptr;
 };
 

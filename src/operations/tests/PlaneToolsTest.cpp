@@ -19,6 +19,7 @@
 
 #include <vector>
 
+#include "ProjectFixture.h"
 #include "MeshChecks.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -39,34 +40,8 @@
 
 namespace {
 
-class PlaneTools : public ::testing::Test {
+class PlaneTools : public ProjectFixture {
  protected:
-  static void SetUpTestSuite() {
-    SoDB::init();
-    SoNodeKit::init();
-    SoInteraction::init();
-    YqtUtil::init();
-  }
-  void SetUp() override {
-    YqmProject::_projectDirName = dir.path();
-    ASSERT_EQ(chdir(dir.path().c_str()), 0);
-    YqtUndo::init(nullptr);
-    YQM_MAIN.resourceMgr = new YqmResourceMgr;
-    manager = new YqmProjectMgr;
-    YQM_MAIN.projectMgr = manager;
-    YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
-    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
-  }
-  void TearDown() override {
-    YqtUndo::close();
-    delete YQM_MAIN.toolMgr;
-    YQM_MAIN.toolMgr = nullptr;
-    delete manager;
-    YQM_MAIN.projectMgr = nullptr;
-    delete YQM_MAIN.resourceMgr;
-    YQM_MAIN.resourceMgr = nullptr;
-    if (chdir("/") != 0) ADD_FAILURE();
-  }
   // A unit cube about the origin as a selected Faces object.
   YqnTarvoKit* cube(const char* name) {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
@@ -86,8 +61,6 @@ class PlaneTools : public ::testing::Test {
   static SoMFInt32& indexOf(SoSeparatorKit* kit) {
     return ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
   }
-  tvtest::ScratchDir dir;
-  YqmProjectMgr* manager = nullptr;
 };
 
 TEST_F(PlaneTools, SliceKeepsTheHalfAwayFromTheNormalAndFlipKeepsTheOther) {
