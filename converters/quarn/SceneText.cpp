@@ -122,11 +122,17 @@ class TextOut {
     const int continuation = 4 * level + 18;
     switch (kindOf(field)) {
       case FieldKind::Float: number(((SoSFFloat*)field)->getValue()); break;
-      case FieldKind::Vec3: vector(((SoSFVec3f*)field)->getValue()); break;
+      case FieldKind::Vec3:
+        vector(field->isOfType(SoSFColor::getClassTypeId()) ? ((SoSFColor*)field)->getValue()
+                                                              : ((SoSFVec3f*)field)->getValue());
+        break;
       case FieldKind::Vec3List: {
-        const SoMFVec3f* list = (const SoMFVec3f*)field;
-        const SbVec3f* values = list->getValues(0);
-        list_(list->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
+        // A colour list is a list of its own, not a vector list, in this
+        // library; its values are vectors all the same.
+        const SbVec3f* values = field->isOfType(SoMFColor::getClassTypeId())
+                                    ? ((const SoMFColor*)field)->getValues(0)
+                                    : ((const SoMFVec3f*)field)->getValues(0);
+        list_(((const SoMField*)field)->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
         break;
       }
       case FieldKind::IntList: {
