@@ -17,7 +17,6 @@ const bool ConvertEveryArgument = false;
 namespace {
 
 const real FileScale = 1;
-long polygonCount = 0;
 
 struct CollectionEntry {
   Face* faces;
@@ -53,7 +52,6 @@ bool HasUsableFace(const std::vector<CollectionEntry*>& entries) {
 void AddFaces(Face* faces, MPolygonPtr parent, PlexoObjectPtr object) {
   for (Face* f = faces; f; f = f->next) {
     if (f->vertices.size() <= 2) continue;
-    ++polygonCount;
     MPolygonBeadPtr beads = nullptr;
     MPolygonBeadPtr* last = &beads;
     for (const FltVertex& v : f->vertices)
@@ -292,7 +290,6 @@ bool ConvertToPlexo(FltDocument& doc) {
     printf("flt file empty, nothing written\n");
     return false;
   }
-  polygonCount = 0;
   printf("Converting...\n");
   NewPlexoFile();
   std::vector<Database*> databases{db};
@@ -307,7 +304,8 @@ bool ConvertToPlexo(FltDocument& doc) {
   }
   BuildLevel(*Scene(), db->root->firstChild, db->root);
   ObjectIsolated = 0;
-  return polygonCount > 0;
+  // An object is made only where a face with three corners or more was found.
+  return CurrentPlexoFile->FirstObject != nullptr;
 }
 
 void DoConversion(const char* source, const char* target, const char*,

@@ -11,8 +11,14 @@ namespace {
 
 constexpr size_t MaxMaterials = 32;
 
-std::vector<MaterialEntry*> MatList;  // in list order: the newest first
-std::vector<TextureEntry*> TexList;   // likewise
+// The entries one conversion gathers, in list order: the newest first.
+struct Tables {
+  std::vector<MaterialEntry*> MatList;
+  std::vector<TextureEntry*> TexList;
+  // Faces with exactly the same values find the same entry, until a new
+  // entry (which might then come first) is made.
+  std::map<MaterialValues, MaterialEntry*> found;
+};
 
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}
@@ -55,11 +61,9 @@ MaterialValues FaceValues(const Database* db, const Face* f) {
   return v;
 }
 
-// Faces with exactly the same values find the same entry, until a new
-// entry (which might then come first) is made.
-std::map<MaterialValues, MaterialEntry*> found;
-
-MaterialEntry* EntryFor(FltDocument& doc, const MaterialValues& v) {
+MaterialEntry* EntryFor(FltDocument& doc, Tables& t, const MaterialValues& v) {
+  auto& MatList = t.MatList;
+  auto& found = t.found;
   auto known = found.find(v);
   if (known != found.end()) return known->second;
   for (auto e = MatList.rbegin(); e != MatList.rend(); ++e)
@@ -71,18 +75,18 @@ MaterialEntry* EntryFor(FltDocument& doc, const MaterialValues& v) {
   return found[v] = entry;
 }
 
-void AssignMaterials(FltDocument& doc, Database* db, Face* f) {
+void AssignMaterials(FltDocument& doc, Tables& t, Database* db, Face* f) {
   for (; f; f = f->next) {
-    f->material = EntryFor(doc, FaceValues(db, f));
+    f->material = EntryFor(doc, t, FaceValues(db, f));
     ++f->material->uses;
-    AssignMaterials(doc, db, f->firstSubface);
+    AssignMaterials(doc, t, db, f->firstSubface);
   }
 }
 
 // Merges the closest pair (the earlier entry p, the later q; the first pair
 // in list order on ties) until at most 32 entries are left. Each entry keeps
 // its nearest later partner, so a merge costs a pass, not a search of all pairs.
-void Merge() {
+void Merge(const std::vector<MaterialEntry*>& MatList) {
   std::vector<MaterialEntry*> live(MatList.rbegin(), MatList.rend());  // list order
   if (live.size() <= MaxMaterials) return;
   size_t n = live.size();
@@ -134,7 +138,7 @@ MMaterialPtr LibraryMaterial(MaterialEntry* e) {
   return e->material;
 }
 
-void AssignTextures(FltDocument& doc, Database* db) {
+void AssignTextures(FltDocument& doc, std::vector<TextureEntry*>& TexList, Database* db) {
   db->textureEntries.assign(db->textures.size(), nullptr);
   for (size_t i = 0; i < db->textures.size(); ++i) {
     if (db->textures[i].empty()) continue;
@@ -162,15 +166,15 @@ void FaceTextures(Database* db, Face* f) {
 }  // namespace
 
 void MakeMaterials(FltDocument& doc, const std::vector<Database*>& databases) {
-  MatList.clear();  // the entries of an earlier conversion
-  TexList.clear();
-  found.clear();
+  Tables t;
+  auto& MatList = t.MatList;
+  auto& TexList = t.TexList;
   for (Database* db : databases) {
-    ScanTree(db->root, [&doc, db](TreeNode* node) { AssignMaterials(doc, db, node->faces); });
-    AssignTextures(doc, db);
+    ScanTree(db->root, [&doc, &t, db](TreeNode* node) { AssignMaterials(doc, t, db, node->faces); });
+    AssignTextures(doc, TexList, db);
     ScanTree(db->root, [db](TreeNode* node) { FaceTextures(db, node->faces); });
   }
-  Merge();
+  Merge(MatList);
   for (auto e = MatList.rbegin(); e != MatList.rend(); ++e) {
     if ((*e)->mergedInto) continue;
     MMaterialPtr m = Plexo_AddMaterial("Unnamed");

@@ -92,6 +92,18 @@ int start(const char* const argv[], const Spawn& how, pid_t* pid) {
   return error;
 }
 
+int startDetached(const char* const argv[], const Spawn& how) {
+  pid_t middle = fork();
+  if (middle < 0) return errno;
+  if (middle == 0) {
+    pid_t pid;
+    int error = start(argv, how, &pid);
+    _exit(error > 0 && error < 256 ? error : (error ? EIO : 0));
+  }
+  Outcome o = wait(middle);
+  return o.exited ? o.exitStatus : EIO;
+}
+
 bool poll(pid_t pid, Outcome* outcome) {
   int status = 0;
   pid_t got;

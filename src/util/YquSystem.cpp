@@ -46,28 +46,15 @@ void warnSwapSpace() {
 // The signal mask the program had before run() blocked SIGCHLD.
 sigset_t programMask;
 
-// Starts the program; 0 or the error number of the failed start.
-int spawn(pid_t* pid, const char* const argv[], int inputFd, int outputFd) {
+// The child's standard input and output (-1 keeps ours).
+tvproc::Spawn redirected(int inputFd, int outputFd) {
   tvproc::Spawn how;
   how.stdinFd = inputFd;
   how.stdoutFd = outputFd;
-  return tvproc::start(argv, how, pid);
+  return how;
 }
 
 int waitFor(pid_t pid) { return tvproc::wait(pid).shellStatus(); }
-
-// Starts the program detached from us (no zombie is left behind); 0 or the
-// error number of the failed start.
-int spawnDetached(const char* const argv[], int inputFd, int outputFd) {
-  pid_t child = fork();
-  if (child < 0) return errno;
-  if (child == 0) {
-    pid_t grandchild;
-    _exit(spawn(&grandchild, argv, inputFd, outputFd) == 0 ? 0 : 1);
-  }
-  int status = waitFor(child);
-  return status == 0 ? 0 : ENOENT;
-}
 
 // Runs a program with fixed words, its output captured in a private scratch
 // file; returns the output, or false when it could not run.
@@ -149,10 +136,11 @@ int YquSystem::run(const char* const argv[], int force, int inputFd, int outputF
   sigprocmask(SIG_BLOCK, &childSignal, &programMask);
   int error;
   pid_t pid = -1;
+  // A background program is started detached: no zombie is left behind.
   if (background)
-    error = spawnDetached(argv, inputFd, outputFd);
+    error = tvproc::startDetached(argv, redirected(inputFd, outputFd));
   else
-    error = spawn(&pid, argv, inputFd, outputFd);
+    error = tvproc::start(argv, redirected(inputFd, outputFd), &pid);
   int status = error == 0 ? (background ? 0 : waitFor(pid)) : 127;
   sigprocmask(SIG_SETMASK, &programMask, nullptr);
   if (error == EAGAIN || error == ENOMEM) {

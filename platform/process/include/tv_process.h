@@ -40,6 +40,11 @@ struct Outcome {
 // dispositions.
 int start(const char* const argv[], const Spawn& how, pid_t* pid);
 
+// Starts argv detached from us: a short-lived middle process starts it and
+// ends at once, so the program is nobody's child of ours, leaves no zombie
+// and is never waited for. Returns 0 or the errno of the failed start.
+int startDetached(const char* const argv[], const Spawn& how);
+
 // Waits for the child. A time-out below 0 waits for ever; otherwise after
 // timeoutMs milliseconds the child gets SIGTERM, then SIGKILL a second later,
 // and the outcome says timedOut.

@@ -1,7 +1,9 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <stdio.h>
 #include <stdlib.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -141,6 +143,29 @@ TEST(Process, PollingSeesTheEnd) {
   tvproc::Outcome o;
   while (!tvproc::poll(pid, &o)) usleep(1000);
   EXPECT_TRUE(o.succeeded());
+}
+
+TEST(Process, ADetachedProgramRunsAndIsNoChildOfOurs) {
+  std::string mark = testing::TempDir() + "tv_detached_mark";
+  unlink(mark.c_str());
+  std::string script = "echo $PPID > '" + mark + ".part' && mv '" + mark + ".part' '" + mark + "'";
+  const char* argv[] = {"sh", "-c", script.c_str(), nullptr};
+  ASSERT_EQ(tvproc::startDetached(argv, tvproc::Spawn()), 0);
+  // Nothing is left for us to wait for: the middle process has been reaped.
+  int status;
+  EXPECT_EQ(waitpid(-1, &status, WNOHANG), -1);
+  EXPECT_EQ(errno, ECHILD);
+  for (int i = 0; i < 5000 && access(mark.c_str(), F_OK) != 0; ++i) usleep(1000);
+  FILE* f = fopen(mark.c_str(), "r");
+  ASSERT_NE(f, nullptr);
+  long parent = 0;
+  EXPECT_EQ(fscanf(f, "%ld", &parent), 1);
+  fclose(f);
+  unlink(mark.c_str());
+  EXPECT_NE(parent, long(getpid()));
+
+  const char* missing[] = {"tv-no-such-program", nullptr};
+  EXPECT_EQ(tvproc::startDetached(missing, tvproc::Spawn()), ENOENT);
 }
 
 }  // namespace
