@@ -124,6 +124,37 @@ TEST(Objtokaz, ConcaveFacesAreTessellatedInsideTheirOutline) {
   EXPECT_NEAR(sum, sum_of_sizes, 1e-9);  // no triangle overlaps another
 }
 
+// A face whose edges cross is cut where they cross: the corner made there
+// carries a blend of the crossing edges' normals and texture coordinates,
+// the same text in both triangles that share it, and corners of later faces
+// still refer to their own entries.
+TEST(Objtokaz, CornersMadeWhereEdgesCrossCarryBlendedValues) {
+  tvtest::ScratchDir dir;
+  Converted c = convert(dir,
+                        "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 1 0\n"
+                        "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\nvn 0 0 -1\n"
+                        "vt 0 0\nvt 1 1\nvt 1 0\nvt 0 1\n"
+                        "f 1/1/1 2/2/2 3/3/3 4/4/4\nf 4/4/4 2/2/2 3/3/3\n");
+  EXPECT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(occurrences(c.world, "\ttriangle p "), 3);
+  const std::string made = "0.666667 0.666667 0.000000";
+  const std::string made_normal = "0.408248 0.408248 -0.816497";
+  const std::string made_texture = "0.333333 0.500000 0.000000";
+  EXPECT_NE(c.world.find("\ttriangle p 2.000000 0.000000 0.000000 " + made +
+                         " 2.000000 2.000000 0.000000 \\\n"
+                         "\t         n 1.000000 0.000000 0.000000 " + made_normal + " 0.000000 1.000000 0.000000\\\n"
+                         "\t         t 1.000000 0.000000 0.000000 " + made_texture + " 1.000000 1.000000 0.000000\n"
+                         "\ttriangle p " + made + " 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 \\\n"
+                         "\t         n " + made_normal + " 0.000000 0.000000 1.000000 0.000000 0.000000 -1.000000\\\n"
+                         "\t         t " + made_texture + " 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000\n"
+                         "\ttriangle p 0.000000 1.000000 0.000000 2.000000 2.000000 0.000000 2.000000 0.000000 0.000000 "
+                         "\\\n\t         n 0.000000 0.000000 -1.000000 0.000000 1.000000 0.000000 1.000000 0.000000 "
+                         "0.000000\\\n\t         t 0.000000 1.000000 0.000000 1.000000 1.000000 0.000000 1.000000 "
+                         "0.000000 0.000000\n}"),
+            std::string::npos)
+      << c.world;
+}
+
 TEST(Objtokaz, MaterialSelectionsOpenAndReopenNodes) {
   tvtest::ScratchDir dir;
   dir.write("lib.mtl",
