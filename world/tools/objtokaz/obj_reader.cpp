@@ -61,10 +61,11 @@ bool read_plain_decimal(const char* p, const char** stop, double* value) {
   return true;
 }
 
-// A number in the way "%lf" reads it; false when there is none.
+// A number in the way "%lf" reads it, before `end`; false when there is
+// none.
 bool read_double(const char** text, const char* end, double* value) {
   const char* p = *text;
-  while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
   if (*p == '+') ++p;
   if (read_plain_decimal(p, text, value)) return true;
   std::from_chars_result r = std::from_chars(p, end, *value);
@@ -74,10 +75,10 @@ bool read_double(const char** text, const char* end, double* value) {
 }
 
 // Up to three numbers after the keyword; missing ones are 0. The line ends
-// (in a nul) at `end`.
+// at `end`, where no number can go on.
 vec3 read_vec3(const char* line, const char* end) {
   const char* p = line;
-  while (*p && !is_space(*p)) ++p;
+  while (p < end && !is_space(*p)) ++p;
   double v[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < 3; ++i)
     if (!read_double(&p, end, &v[i])) break;
@@ -260,7 +261,8 @@ void select_material(const char* line) {
   free(name);
 }
 
-void parse_facet(const char* line) {
+// The face statement from `line` to `end`, where no word can go on.
+void parse_facet(const char* line, const char* end) {
   if (use_default_node) parse_new_node(line);
   node_record* node = &nodelist[node_current_pos];
 
@@ -271,13 +273,13 @@ void parse_facet(const char* line) {
   int has_normals = 0, has_textures = 0;
   const char* p = line + 1;
   while (true) {
-    while (*p && is_space(*p)) ++p;
-    if (*p == '\0') break;
-    const char* end = p;
-    while (*end && !is_space(*end)) ++end;
+    while (p < end && is_space(*p)) ++p;
+    if (p == end) break;
+    const char* word_end = p;
+    while (word_end < end && !is_space(*word_end)) ++word_end;
     if (own == corners.size()) corners.emplace_back();
-    read_corner(p, end, &corners[own++], &has_normals, &has_textures);
-    p = end;
+    read_corner(p, word_end, &corners[own++], &has_normals, &has_textures);
+    p = word_end;
   }
   if (own < 3) return;
   if (own == 3) {
@@ -312,43 +314,64 @@ int ParseLines(const char* path) {
             path);
     return 0;
   }
-  char* end = text.data() + text.size();
-  for (char* buffer = text.data(); buffer < end;) {
-    char* newline = static_cast<char*>(memchr(buffer, '\n', size_t(end - buffer)));
-    char* next = newline ? newline + 1 : end;
-    if (newline) *newline = '\0';
-    // The line holds no newline now: only a carriage return before it goes.
-    size_t length = strlen(buffer);
-    if (length > 0 && buffer[length - 1] == '\r') buffer[--length] = '\0';
-    char* line = blank_skip(buffer);
-    switch (line[0]) {
+  // The text is only read: the statements read most take their lines where
+  // they lie, the others a nul-terminated copy.
+  const char* end = text.end();
+  std::string copy;
+  for (const char* buffer = text.begin(); buffer < end;) {
+    const char* newline = static_cast<const char*>(memchr(buffer, '\n', size_t(end - buffer)));
+    const char* next = newline ? newline + 1 : end;
+    // A line ends at its newline or at a nul before it; a carriage return
+    // at its end goes.
+    const char* line_end = buffer + strnlen(buffer, size_t((newline ? newline : end) - buffer));
+    if (line_end > buffer && line_end[-1] == '\r') --line_end;
+    const char* line = buffer;
+    while (line < line_end && (*line == ' ' || *line == '\t')) ++line;
+    char kind = line < line_end ? line[0] : '\0';
+    char second = line + 1 < line_end ? line[1] : '\0';
+    buffer = next;
+    switch (kind) {
       case '\0':
       case '#':
       case '$':
       case 'g':
       case 's':
-        break;
+        continue;
       case 'v':
-        if (line[1] == ' ' || line[1] == '\t') add_vertex(line, buffer + length);
-        else if (line[1] == 'n') add_vertex_normal(line, buffer + length);
-        else if (line[1] == 't') add_vertex_texture(line, buffer + length);
-        else fprintf(stderr, "Unsupported vertex type: '%s'\n", line);
+        if (second == ' ' || second == '\t') {
+          add_vertex(line, line_end);
+          continue;
+        }
+        if (second == 'n') {
+          add_vertex_normal(line, line_end);
+          continue;
+        }
+        if (second == 't') {
+          add_vertex_texture(line, line_end);
+          continue;
+        }
         break;
       case 'f':
-        parse_facet(line);
+        parse_facet(line, line_end);
+        continue;
+    }
+    copy.assign(line, line_end);
+    char* own = &copy[0];
+    switch (kind) {
+      case 'v':
+        fprintf(stderr, "Unsupported vertex type: '%s'\n", own);
         break;
       case 'm':
-        parse_mtlib(line);
+        parse_mtlib(own);
         found_material = 1;
         break;
       case 'u':
-        select_material(line);
+        select_material(own);
         break;
       default:
-        fprintf(stderr, "Error: cannot handle: '%s'\n", line);
+        fprintf(stderr, "Error: cannot handle: '%s'\n", own);
         break;
     }
-    buffer = next;
   }
   text.release();
   return 1;
