@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cstdlib>
@@ -17,7 +18,7 @@ std::string stagePath(const std::string& relative) {
   return std::string(stage && *stage ? stage : TV_STAGE_DIR) + "/" + relative;
 }
 
-bool run(const std::vector<std::string>& words, const std::string& outputPath) {
+bool run(const std::vector<std::string>& words, const std::string& outputPath, Usage* usage) {
   std::vector<char*> argv;
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
@@ -30,7 +31,13 @@ bool run(const std::vector<std::string>& words, const std::string& outputPath) {
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return false;
   int status = 0;
-  if (waitpid(pid, &status, 0) != pid) return false;
+  struct rusage used;
+  if (wait4(pid, &status, 0, &used) != pid) return false;
+  if (usage) {
+    usage->cpuSeconds = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+                        double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+    usage->peakMiB = double(used.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+  }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
@@ -42,16 +49,29 @@ void runEach(benchmark::State& state, const std::vector<std::string>& words,
     state.SkipWithError(("could not run " + words[0]).c_str());
     return;
   }
-  for (auto _ : state)
-    if (!run(words, outputPath)) {
+  double cpu = 0, peak = 0;
+  for (auto _ : state) {
+    Usage usage;
+    if (!run(words, outputPath, &usage)) {
       state.SkipWithError(("could not run " + words[0]).c_str());
       break;
     }
+    cpu += usage.cpuSeconds;
+    if (usage.peakMiB > peak) peak = usage.peakMiB;
+  }
+  if (state.iterations() > 0) {
+    state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
+    state.counters["peak_MiB"] = peak;
+  }
 }
 
 void reportInputRate(benchmark::State& state, const std::string& inputPath) {
   struct stat st;
-  if (stat(inputPath.c_str(), &st) == 0) state.SetBytesProcessed(int64_t(state.iterations()) * st.st_size);
+  if (stat(inputPath.c_str(), &st) != 0) return;
+  state.SetBytesProcessed(int64_t(state.iterations()) * st.st_size);
+  auto cpu = state.counters.find("cpu_ms");
+  if (cpu != state.counters.end() && cpu->second.value > 0)
+    state.counters["MB_per_cpu_s"] = double(st.st_size) / 1e6 / (cpu->second.value / 1000);
 }
 
 }  // namespace tvbench

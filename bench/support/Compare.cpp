@@ -18,7 +18,8 @@ bool mismatched = false;
 void describePeer(const std::string& peer) {
   std::printf("peer: %s\n", peer.c_str());
   std::printf("Time is wall-clock (real time), after one untimed warm-up run on each side; the CPU column is "
-              "this benchmark program's own and counts nothing of a started program.\n");
+              "this benchmark program's own and counts nothing of a started program; cpu_ms is a started program's "
+              "processor time (user and system) per run, peak_MiB its peak resident memory.\n");
   std::fflush(stdout);
 }
 

@@ -27,54 +27,56 @@ bool matches(const Vector& stored, const Vector& n) {
 
 Vector facet_normal(const WDB_Triangle& t) { return unit(cross(t.p1 - t.p0, t.p2 - t.p0)); }
 
-int WDB_Smoother::add_triangle(const Point* position, const WDB_Triangle* triangle) {
-  if (facets.empty() || facets.back().triangle != triangle) facets.push_back(Facet{triangle, facet_normal(*triangle)});
-  int link = static_cast<int>(links.size());
-  links.push_back(Link{static_cast<int>(facets.size()) - 1, -1});
-  int at = positions.find_first(*position);
+const Point& WDB_Smoother::corner(int c) const {
+  const WDB_Triangle& t = (*list)[c / 3];
+  return c % 3 == 0 ? t.p0 : (c % 3 == 1 ? t.p1 : t.p2);
+}
+
+int WDB_Smoother::add_corner(int c) {
+  const Point& position = corner(c);
+  int at = positions.find_first(position, [this](int p) -> const Point& { return corner(first_corner[p]); });
   if (at < 0) {
-    at = static_cast<int>(first_link.size());
-    positions.add(*position, at);
-    first_link.push_back(link);
-    last_link.push_back(link);
+    at = positions.add(position);
+    first_corner.push_back(c);
+    last_corner.push_back(c);
     return at;
   }
-  links[last_link[at]].next = link;
-  last_link[at] = link;
+  next_corner[last_corner[at]] = c;
+  last_corner[at] = c;
   return at;
 }
 
 // A triangle's new normals depend on its own stored normals and on the facet
 // normals recorded for every corner, never on another triangle's normals:
 // the target may be the source.
-void WDB_Smoother::smooth_into(const WDB_Tri_List* list, WDB_Tri_List* target) {
-  int n = list->count();
-  links.reserve(3 * static_cast<size_t>(n));
+void WDB_Smoother::smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target) {
+  list = source;
+  int n = source->count();
   facets.reserve(static_cast<size_t>(n));
+  next_corner.assign(3 * static_cast<size_t>(n), -1);
   std::vector<int> corner_positions(3 * static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
-    const WDB_Triangle* t = &(*list)[k];
-    corner_positions[3 * k] = add_triangle(&t->p0, t);
-    corner_positions[3 * k + 1] = add_triangle(&t->p1, t);
-    corner_positions[3 * k + 2] = add_triangle(&t->p2, t);
+    facets.push_back(facet_normal((*source)[k]));
+    for (int c = 3 * k; c < 3 * k + 3; ++c) corner_positions[c] = add_corner(c);
   }
   target->begin_editing();
-  target->set_with_colors(list->get_with_colors());
+  target->set_with_colors(source->get_with_colors());
   for (int k = 0; k < n; ++k) {
-    const WDB_Triangle* t = &(*list)[k];
-    Vector facet = facets[static_cast<size_t>(links[3 * k].facet)].normal;
-    WDB_Triangle s = *t;
-    s.n0 = smooth_normal_at(corner_positions[3 * k], t->p0, t, facet);
-    s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t->p1, t, facet);
-    s.n2 = smooth_normal_at(corner_positions[3 * k + 2], t->p2, t, facet);
+    const WDB_Triangle& t = (*source)[k];
+    Vector facet = facets[static_cast<size_t>(k)];
+    WDB_Triangle s = t;
+    s.n0 = smooth_normal_at(corner_positions[3 * k], t.p0, k, t, facet);
+    s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t.p1, k, t, facet);
+    s.n2 = smooth_normal_at(corner_positions[3 * k + 2], t.p2, k, t, facet);
     target->put(s, k);
   }
   target->end_editing();
+  list = nullptr;
   positions.clear();
-  std::vector<int>().swap(first_link);
-  std::vector<int>().swap(last_link);
-  std::vector<Link>().swap(links);
-  std::vector<Facet>().swap(facets);
+  std::vector<int>().swap(first_corner);
+  std::vector<int>().swap(last_corner);
+  std::vector<int>().swap(next_corner);
+  std::vector<Vector>().swap(facets);
 }
 
 WDB_Tri_List* WDB_Smoother::smooth_version(const WDB_Tri_List* list) {
@@ -88,31 +90,19 @@ WDB_Tri_List* WDB_Smoother::smooth_taking_over(WDB_Tri_List* list) {
   return list->hand_over();
 }
 
-WDB_Triangle WDB_Smoother::smooth_triangle(const WDB_Triangle* t) const {
-  WDB_Triangle s = *t;
-  s.n0 = smooth_normal(t->p0, t);
-  s.n1 = smooth_normal(t->p1, t);
-  s.n2 = smooth_normal(t->p2, t);
-  return s;
-}
-
-Vector WDB_Smoother::smooth_normal(const Point& v, const WDB_Triangle* t) const {
-  return smooth_normal_at(positions.find_first(v), v, t, facet_normal(*t));
-}
-
-Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, const WDB_Triangle* t, const Vector& n) const {
-  if (!(matches(t->n0, n) && matches(t->n1, n) && matches(t->n2, n))) {
+Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, int k, const WDB_Triangle& t, const Vector& n) const {
+  if (!(matches(t.n0, n) && matches(t.n1, n) && matches(t.n2, n))) {
     const Point* where = &v;
-    if (pnt_equal(where, &t->p0)) return t->n0;
-    if (pnt_equal(where, &t->p1)) return t->n1;
-    if (pnt_equal(where, &t->p2)) return t->n2;
+    if (pnt_equal(where, &t.p0)) return t.n0;
+    if (pnt_equal(where, &t.p1)) return t.n1;
+    if (pnt_equal(where, &t.p2)) return t.n2;
     std_assert(STD_WARNING, "Bad Vertex to smooth", "WDB_Smoother", __LINE__);
     return n;
   }
   Vector acc = n;
-  for (int k = at < 0 ? -1 : first_link[at]; k >= 0; k = links[k].next) {
-    const Facet& other = facets[static_cast<size_t>(links[k].facet)];
-    if (other.triangle != t && min_dot < dot(n, other.normal)) acc += other.normal;
+  for (int c = first_corner[static_cast<size_t>(at)]; c >= 0; c = next_corner[static_cast<size_t>(c)]) {
+    const Vector& other = facets[static_cast<size_t>(c / 3)];
+    if (c / 3 != k && min_dot < dot(n, other)) acc += other;
     acc = unit(acc);
   }
   return acc;

@@ -27,36 +27,28 @@ class WDB_Smoother : public Std_Obj {
   // they lie: the source is left empty. For a caller that drops the source
   // anyway, this holds the triangles once instead of twice.
   WDB_Tri_List* smooth_taking_over(WDB_Tri_List* list);
-  // Records that the triangle has a corner at the position; returns the
-  // position's number.
-  int add_triangle(const Point* position, const WDB_Triangle* triangle);
-  WDB_Triangle smooth_triangle(const WDB_Triangle* triangle) const;
-  // The new normal of the triangle at one of its corner positions.
-  Vector smooth_normal(const Point& position, const WDB_Triangle* triangle) const;
 
  private:
-  // The triangles at each position, in the order they were recorded: links
-  // to the recorded triangles, each held once with its facet normal.
-  struct Facet {
-    const WDB_Triangle* triangle;
-    Vector normal;
-  };
-  struct Link {
-    int facet;
-    int next;
-  };
   // Puts the smoothed triangles of the source into the target, which may
   // be the source itself.
   void smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target);
-  // The normal at a corner whose position has the number `at`.
-  Vector smooth_normal_at(int at, const Point& position, const WDB_Triangle* triangle,
-                          const Vector& facet) const;
+  // Files corner c (3 * triangle + k) under its position; returns the
+  // position's number.
+  int add_corner(int c);
+  // The normal at a corner of triangle k whose position has the number
+  // `at`; n is the triangle's facet normal.
+  Vector smooth_normal_at(int at, const Point& position, int k, const WDB_Triangle& triangle, const Vector& n) const;
+  const Point& corner(int c) const;
 
-  WDB_Point_Index positions;  // position -> its number
-  std::vector<int> first_link;
-  std::vector<int> last_link;
-  std::vector<Link> links;
-  std::vector<Facet> facets;
+  // The state of one smoothing. Corners are numbered 3 * triangle + k; the
+  // corners at each position are chained in the order recorded, and each
+  // position is read back from its first corner.
+  const WDB_Tri_List* list = nullptr;
+  WDB_Point_Index positions;
+  std::vector<int> first_corner;  // per position
+  std::vector<int> last_corner;   // per position
+  std::vector<int> next_corner;   // per corner: the next at its position, or -1
+  std::vector<Vector> facets;     // per triangle: its facet normal
 };
 
 // The unit normal of the corner order, or zero for a degenerate triangle.

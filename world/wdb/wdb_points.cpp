@@ -10,6 +10,7 @@ const double CELLS_PER_UNIT = 1048576.0;          // 2^20
 // border: twice the tolerance in cell units, for rounding of differences.
 const double BORDER = 2 * TOLERANCE * CELLS_PER_UNIT;
 const double LARGEST_CELL = 4.0e18;
+const size_t FIRST_BUCKETS = 16;
 
 // The cell of one coordinate and whether the cells below and above may
 // hold equal values.
@@ -33,8 +34,6 @@ bool pnt_equal(const Point* const& a, const Point* const& b) {
   return true;
 }
 
-WDB_Point_Index::WDB_Point_Index() : first_of_cell(key_hash) {}
-
 unsigned long long WDB_Point_Index::cell_key(long long x, long long y, long long z) {
   unsigned long long h = static_cast<unsigned long long>(x) * 0x9E3779B97F4A7C15ull;
   h ^= static_cast<unsigned long long>(y) * 0xC2B2AE3D27D4EB4Full + (h << 6) + (h >> 2);
@@ -42,11 +41,16 @@ unsigned long long WDB_Point_Index::cell_key(long long x, long long y, long long
   return h;
 }
 
-unsigned int WDB_Point_Index::key_hash(const unsigned long long& key) {
+unsigned int WDB_Point_Index::key_hash(unsigned long long key) {
   unsigned long long h = key ^ (key >> 29);
   h *= 0xBF58476D1CE4E5B9ull;
   h ^= h >> 32;
   return static_cast<unsigned int>(h);
+}
+
+unsigned long long WDB_Point_Index::own_cell(const Point& p) {
+  bool below, above;
+  return cell_key(cell_of(p[0], below, above), cell_of(p[1], below, above), cell_of(p[2], below, above));
 }
 
 int WDB_Point_Index::cells_near(const Point& p, unsigned long long* keys) const {
@@ -72,39 +76,34 @@ int WDB_Point_Index::cells_near(const Point& p, unsigned long long* keys) const 
   return n;
 }
 
-void WDB_Point_Index::add(const Point& p, int value) {
-  bool below, above;
-  unsigned long long key =
-      cell_key(cell_of(p[0], below, above), cell_of(p[1], below, above), cell_of(p[2], below, above));
-  int e = static_cast<int>(entries.size());
-  entries.push_back(Entry{p, value, -1});
-  last_of_entry_cell.push_back(e);
-  if (!first_of_cell.has(key)) {
-    first_of_cell.put(e, key);
-    return;
-  }
-  // Appended at the end of the chain, so chains keep the order of filing.
-  int first = first_of_cell[key];
-  int last = last_of_entry_cell[first];
-  entries[last].next = e;
-  last_of_entry_cell[first] = e;
+int WDB_Point_Index::add(const Point& p) {
+  int number = static_cast<int>(entries.size());
+  if (entries.size() >= newest.size()) rehash(entries.size() + 1);
+  unsigned int h = key_hash(own_cell(p));
+  int& bucket = newest[h & mask()];
+  entries.push_back(Entry{h, bucket});
+  bucket = number;
+  return number;
 }
 
-int WDB_Point_Index::find_first(const Point& p) const {
-  int found = -1;
-  for_each_equal(p, [&](int value) {
-    if (found < 0) found = value;
-  });
-  return found;
+void WDB_Point_Index::rehash(size_t count) {
+  size_t buckets = newest.empty() ? FIRST_BUCKETS : newest.size();
+  while (buckets < count) buckets *= 2;
+  if (buckets == newest.size()) return;
+  std::vector<int>(buckets, -1).swap(newest);
+  for (size_t e = 0; e < entries.size(); ++e) {
+    int& bucket = newest[entries[e].hash & mask()];
+    entries[e].older = bucket;
+    bucket = static_cast<int>(e);
+  }
 }
 
 void WDB_Point_Index::reserve(size_t count) {
   entries.reserve(count);
-  last_of_entry_cell.reserve(count);
+  rehash(count);
 }
 
 void WDB_Point_Index::clear() {
-  first_of_cell.wipe_out();
-  last_of_entry_cell.clear();
-  entries.clear();
+  std::vector<int>().swap(newest);
+  std::vector<Entry>().swap(entries);
 }

@@ -39,7 +39,7 @@ class Piece_Grower {
   explicit Piece_Grower(const WDB_Tri_List& l)
       : list(l), n(l.count()), joined(n, false), members(3 * n, -1), member_count(n, 0), counted_in(n, -1) {
     positions.reserve(3 * static_cast<size_t>(n));
-    for (int c = 0; c < 3 * n; ++c) positions.add(corner(list, c), c);
+    for (int c = 0; c < 3 * n; ++c) positions.add(corner(list, c));
   }
 
   // Grows the piece seeded by triangle `seed` (piece number `piece`) and
@@ -76,8 +76,10 @@ class Piece_Grower {
   void join(int t, int piece, int pass, int index, std::vector<int>& order) {
     joined[t] = true;
     order.push_back(t);
+    // Corners are filed under their own numbers: the index reads them from the list.
+    auto position_of = [this](int c) -> const Point& { return corner(list, c); };
     for (int k = 0; k < 3; ++k) {
-      positions.for_each_equal(corner(list, 3 * t + k), [&](int c) {
+      positions.for_each_equal(corner(list, 3 * t + k), position_of, [&](int c) {
         int u = c / 3;
         if (joined[u] || members[c] == piece) return;
         members[c] = piece;

@@ -56,7 +56,7 @@ void on_vertex(void* vertex, void* data) {
 
 void on_combine(GLdouble coords[3], void* sources[4], GLfloat weights[4], void** out, void* data) {
   Tessellation* t = static_cast<Tessellation*>(data);
-  corner made{{coords[0], coords[1], coords[2]}, {0, 0, 0}, {0, 0, 0}};
+  corner made{{coords[0], coords[1], coords[2]}, {0, 0, 0}, {0, 0, 0}, MADE_CORNER, MADE_CORNER, MADE_CORNER};
   for (int k = 0; k < 4; ++k) {
     if (sources[k] == nullptr) continue;
     const corner& s = (*t->corners)[static_cast<size_t>(reinterpret_cast<intptr_t>(sources[k]))];

@@ -7,8 +7,12 @@
 
 #include "objtokaz.h"
 
+// A corner's values, and the table places they came from (see
+// triangle_record); a corner the tessellator makes has MADE_CORNER in all three.
+const int MADE_CORNER = -2;
 struct corner {
   vec3 p, n, t;
+  int ip, in, it;
 };
 
 // Appends the triangles of the face as triples of corners. Corners that the

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -29,87 +30,148 @@ void* grow(void* items, int* capacity, size_t item_size) {
   return grown;
 }
 
-// A number in the way "%lf" reads it; false when there is none.
-bool read_double(const char** text, double* value) {
+// The same for the large tables.
+void* grow_table(void* items, int* capacity, size_t item_size) {
+  int wanted = *capacity < 16 ? 16 : *capacity * 2;
+  void* grown = resize_table(items, static_cast<size_t>(*capacity) * item_size, static_cast<size_t>(wanted) * item_size);
+  *capacity = wanted;
+  return grown;
+}
+
+// A plain decimal, "[-]digits[.digits]" of at most 19 digits with at most
+// 22 after the point and a significand of at most 2^53, as from_chars reads
+// it: both the significand and the power of ten are exact doubles, so their
+// one rounded quotient is the correctly rounded value. False for any other
+// form.
+bool read_plain_decimal(const char* p, const char** stop, double* value) {
+  static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  bool negative = *p == '-';
+  if (negative) ++p;
+  uint64_t m = 0;
+  int digits = 0, decimals = 0;
+  for (; *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + uint64_t(*p - '0');
+  if (*p == '.')
+    for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++decimals) m = m * 10 + uint64_t(*p - '0');
+  if (digits == 0 || digits > 19 || decimals > 22 || m > (uint64_t(1) << 53) || *p == 'e' || *p == 'E')
+    return false;
+  double v = decimals == 0 ? double(m) : double(m) / powers[decimals];
+  *value = negative ? -v : v;
+  *stop = p;
+  return true;
+}
+
+// A number in the way "%lf" reads it, before `end`; false when there is
+// none.
+bool read_double(const char** text, const char* end, double* value) {
   const char* p = *text;
-  while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
+  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
   if (*p == '+') ++p;
-  std::from_chars_result r = std::from_chars(p, p + strlen(p), *value);
+  if (read_plain_decimal(p, text, value)) return true;
+  std::from_chars_result r = std::from_chars(p, end, *value);
   if (r.ec == std::errc::invalid_argument) return false;
   *text = r.ptr;
   return true;
 }
 
-// Up to three numbers after the keyword; missing ones are 0.
-vec3 read_vec3(const char* line) {
+// Up to three numbers after the keyword; missing ones are 0. The line ends
+// at `end`, where no number can go on.
+vec3 read_vec3(const char* line, const char* end) {
   const char* p = line;
-  while (*p && !is_space(*p)) ++p;
+  while (p < end && !is_space(*p)) ++p;
   double v[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < 3; ++i)
-    if (!read_double(&p, &v[i])) break;
+    if (!read_double(&p, end, &v[i])) break;
   return vec3{v[0], v[1], v[2]};
 }
 
 void append(vec3_list* list, vec3 v) {
   if (list->count == list->capacity)
-    list->items = static_cast<vec3*>(grow(list->items, &list->capacity, sizeof(vec3)));
+    list->items = static_cast<vec3*>(grow_table(list->items, &list->capacity, sizeof(vec3)));
   list->items[list->count++] = v;
 }
 
-void add_vertex(const char* line) { append(&vertices, read_vec3(line)); }
+void add_vertex(const char* line, const char* end) { append(&vertices, read_vec3(line, end)); }
 
-void add_vertex_normal(const char* line) {
-  vec3 n = read_vec3(line);
+void add_vertex_normal(const char* line, const char* end) {
+  vec3 n = read_vec3(line, end);
   normalize_vec(&n);
   append(&vnormals, n);
 }
 
-void add_vertex_texture(const char* line) { append(&vtextures, read_vec3(line)); }
+void add_vertex_texture(const char* line, const char* end) { append(&vtextures, read_vec3(line, end)); }
 
-// An index of a corner: counted from 1, or from the end when negative.
-// Gives the element, or (0, 0, 0) after the warning when it is outside.
-vec3 indexed(const vec3_list& list, const char* text, const char* warning) {
-  long index = 0;
-  const char* end = text;
-  while (*end == '-' || *end == '+' || isdigit(static_cast<unsigned char>(*end))) ++end;
-  std::from_chars_result r = std::from_chars(*text == '+' ? text + 1 : text, end, index);
-  if (r.ec == std::errc::result_out_of_range) index = LONG_MAX;
+// The place in the list of a corner's index: counted from 1, or from the end
+// when negative. NO_ENTRY after the warning when it is outside or is no
+// number: an optional plus, an optional minus and digits.
+int place(const vec3_list& list, const char* text, const char* warning) {
+  const char* p = *text == '+' ? text + 1 : text;
+  bool negative = *p == '-';
+  if (negative) ++p;
+  // Past this every index is outside any list, and no sum can overflow.
+  const long long OUTSIDE = 1LL << 40;
+  long long index = 0;
+  if (*p >= '0' && *p <= '9') {
+    for (; *p >= '0' && *p <= '9'; ++p)
+      if (index < OUTSIDE) index = index * 10 + (*p - '0');
+    if (negative) index = -index;
+  }
   if (index < 0) index = list.count + index + 1;
   if (index < 1 || index > list.count) {
     error(warning);
-    return vec3{0.0, 0.0, 0.0};
+    return NO_ENTRY;
   }
-  return list.items[index - 1];
+  return static_cast<int>(index - 1);
 }
 
-// One corner word: v, v/t, v/t/n or v//n.
-void read_corner(const char* word, corner* c, int* has_normal, int* has_texture) {
-  c->p = indexed(vertices, word, "vertex indexing error");
-  c->n = c->t = vec3{0.0, 0.0, 0.0};
-  const char* slash = strchr(word, '/');
-  if (slash == nullptr) return;
-  if (slash[1] == '/') {
-    c->n = indexed(vnormals, slash + 2, "normal indexing error");
-    *has_normal = 1;
-    return;
+// One corner word from `word` to `end`: v, v/t, v/t/n or v//n. Only its
+// places are read; see corner_values.
+void read_corner(const char* word, const char* end, corner* c, int* has_normal, int* has_texture) {
+  c->ip = place(vertices, word, "vertex indexing error");
+  c->in = c->it = NO_ENTRY;
+  const char* slash = static_cast<const char*>(memchr(word, '/', static_cast<size_t>(end - word)));
+  if (slash != nullptr) {
+    if (slash[1] == '/') {
+      c->in = place(vnormals, slash + 2, "normal indexing error");
+      *has_normal = 1;
+    } else {
+      *has_texture = 1;
+      if (slash + 1 < end) c->it = place(vtextures, slash + 1, "texture indexing error");
+      const char* last = nullptr;
+      for (const char* q = slash + 1; q < end; ++q)
+        if (*q == '/') last = q;
+      if (last != nullptr) {
+        c->in = place(vnormals, last + 1, "normal indexing error");
+        *has_normal = 1;
+      }
+    }
   }
-  *has_texture = 1;
-  if (slash[1] != '\0' && slash[1] != '/') c->t = indexed(vtextures, slash + 1, "texture indexing error");
-  const char* last = strrchr(slash + 1, '/');
-  if (last != nullptr) {
-    c->n = indexed(vnormals, last + 1, "normal indexing error");
-    *has_normal = 1;
-  }
+}
+
+// The values at a corner's places, which splitting a face of more than
+// three corners works on.
+void corner_values(corner* c) {
+  c->p = table_entry(vertices, made_points, c->ip);
+  c->n = table_entry(vnormals, made_normals, c->in);
+  c->t = table_entry(vtextures, made_textures, c->it);
+}
+
+// The place of a value in its table, a made corner's filed in the made table.
+int stored_place(int place, vec3_list* made, const vec3& value) {
+  if (place != MADE_CORNER) return place;
+  append(made, value);
+  return MADE_BASE - (made->count - 1);
 }
 
 void add_triangle(node_record* node, const corner& a, const corner& b, const corner& c, int has_normals,
                   int has_textures) {
   if (node->count == node->capacity)
-    node->triangles = static_cast<triangle_record*>(grow(node->triangles, &node->capacity, sizeof(triangle_record)));
+    node->triangles =
+        static_cast<triangle_record*>(grow_table(node->triangles, &node->capacity, sizeof(triangle_record)));
   triangle_record& t = node->triangles[node->count++];
-  t.p[0] = a.p, t.p[1] = b.p, t.p[2] = c.p;
-  t.n[0] = a.n, t.n[1] = b.n, t.n[2] = c.n;
-  t.t[0] = a.t, t.t[1] = b.t, t.t[2] = c.t;
+  t.p[0] = a.ip, t.p[1] = b.ip, t.p[2] = c.ip;
+  t.n[0] = a.in, t.n[1] = b.in, t.n[2] = c.in;
+  t.t[0] = a.it, t.t[1] = b.it, t.t[2] = c.it;
   t.has_normals = has_normals;
   t.has_textures = has_textures;
 }
@@ -199,31 +261,43 @@ void select_material(const char* line) {
   free(name);
 }
 
-void parse_facet(const char* line) {
+// The face statement from `line` to `end`, where no word can go on.
+void parse_facet(const char* line, const char* end) {
   if (use_default_node) parse_new_node(line);
   node_record* node = &nodelist[node_current_pos];
 
+  // Kept from face to face: a corner is overwritten, not cleared first.
   static std::vector<corner> corners;
   static std::vector<int> triangles;
-  corners.clear();
-  triangles.clear();
+  size_t own = 0;
   int has_normals = 0, has_textures = 0;
   const char* p = line + 1;
-  static std::string word;
   while (true) {
-    while (*p && is_space(*p)) ++p;
-    if (*p == '\0') break;
-    const char* end = p;
-    while (*end && !is_space(*end)) ++end;
-    word.assign(p, static_cast<size_t>(end - p));
-    corners.emplace_back();
-    read_corner(word.c_str(), &corners.back(), &has_normals, &has_textures);
-    p = end;
+    while (p < end && is_space(*p)) ++p;
+    if (p == end) break;
+    const char* word_end = p;
+    while (word_end < end && !is_space(*word_end)) ++word_end;
+    if (own == corners.size()) corners.emplace_back();
+    read_corner(p, word_end, &corners[own++], &has_normals, &has_textures);
+    p = word_end;
   }
-  if (corners.size() < 3) return;
-  // Three corners give one triangle; more are fanned from the first corner,
-  // or tessellated when the face is concave.
+  if (own < 3) return;
+  if (own == 3) {
+    add_triangle(node, corners[0], corners[1], corners[2], has_normals, has_textures);
+    return;
+  }
+  // More corners are fanned from the first corner, or tessellated when the
+  // face is concave.
+  corners.resize(own);
+  for (corner& c : corners) corner_values(&c);
+  triangles.clear();
   split_face(corners, triangles);
+  for (size_t k = own; k < corners.size(); ++k) {
+    corner& made = corners[k];
+    made.ip = stored_place(made.ip, &made_points, made.p);
+    made.in = stored_place(made.in, &made_normals, made.n);
+    made.it = stored_place(made.it, &made_textures, made.t);
+  }
   for (size_t i = 0; i + 2 < triangles.size(); i += 3)
     add_triangle(node, corners[static_cast<size_t>(triangles[i])], corners[static_cast<size_t>(triangles[i + 1])],
                  corners[static_cast<size_t>(triangles[i + 2])], has_normals, has_textures);
@@ -240,41 +314,64 @@ int ParseLines(const char* path) {
             path);
     return 0;
   }
-  char* end = text.data() + text.size();
-  for (char* buffer = text.data(); buffer < end;) {
-    char* newline = static_cast<char*>(memchr(buffer, '\n', size_t(end - buffer)));
-    char* next = newline ? newline + 1 : end;
-    if (newline) *newline = '\0';
-    strip_newline(buffer);
-    char* line = blank_skip(buffer);
-    switch (line[0]) {
+  // The text is only read: the statements read most take their lines where
+  // they lie, the others a nul-terminated copy.
+  const char* end = text.end();
+  std::string copy;
+  for (const char* buffer = text.begin(); buffer < end;) {
+    const char* newline = static_cast<const char*>(memchr(buffer, '\n', size_t(end - buffer)));
+    const char* next = newline ? newline + 1 : end;
+    // A line ends at its newline or at a nul before it; a carriage return
+    // at its end goes.
+    const char* line_end = buffer + strnlen(buffer, size_t((newline ? newline : end) - buffer));
+    if (line_end > buffer && line_end[-1] == '\r') --line_end;
+    const char* line = buffer;
+    while (line < line_end && (*line == ' ' || *line == '\t')) ++line;
+    char kind = line < line_end ? line[0] : '\0';
+    char second = line + 1 < line_end ? line[1] : '\0';
+    buffer = next;
+    switch (kind) {
       case '\0':
       case '#':
       case '$':
       case 'g':
       case 's':
-        break;
+        continue;
       case 'v':
-        if (line[1] == ' ' || line[1] == '\t') add_vertex(line);
-        else if (line[1] == 'n') add_vertex_normal(line);
-        else if (line[1] == 't') add_vertex_texture(line);
-        else fprintf(stderr, "Unsupported vertex type: '%s'\n", line);
+        if (second == ' ' || second == '\t') {
+          add_vertex(line, line_end);
+          continue;
+        }
+        if (second == 'n') {
+          add_vertex_normal(line, line_end);
+          continue;
+        }
+        if (second == 't') {
+          add_vertex_texture(line, line_end);
+          continue;
+        }
         break;
       case 'f':
-        parse_facet(line);
+        parse_facet(line, line_end);
+        continue;
+    }
+    copy.assign(line, line_end);
+    char* own = &copy[0];
+    switch (kind) {
+      case 'v':
+        fprintf(stderr, "Unsupported vertex type: '%s'\n", own);
         break;
       case 'm':
-        parse_mtlib(line);
+        parse_mtlib(own);
         found_material = 1;
         break;
       case 'u':
-        select_material(line);
+        select_material(own);
         break;
       default:
-        fprintf(stderr, "Error: cannot handle: '%s'\n", line);
+        fprintf(stderr, "Error: cannot handle: '%s'\n", own);
         break;
     }
-    buffer = next;
   }
   text.release();
   return 1;

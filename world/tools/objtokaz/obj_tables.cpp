@@ -5,8 +5,17 @@
 #include <initializer_list>
 
 #include "objtokaz.h"
+#include "tv_bulkmem.h"
 
 vec3_list vertices, vnormals, vtextures;
+vec3_list made_points, made_normals, made_textures;
+
+const vec3& table_entry(const vec3_list& table, const vec3_list& made, int reference) {
+  static const vec3 zero = {0.0, 0.0, 0.0};
+  if (reference >= 0) return table.items[reference];
+  if (reference == NO_ENTRY) return zero;
+  return made.items[MADE_BASE - reference];
+}
 
 material_record* materials = nullptr;
 int mat_count = -1;
@@ -26,7 +35,10 @@ long warning_count = 0;
 
 void initialize() {
   // What an earlier conversion of the same run left.
-  for (vec3_list* list : {&vertices, &vnormals, &vtextures}) free(list->items);
+  for (vec3_list* list : {&vertices, &vnormals, &vtextures, &made_points, &made_normals, &made_textures}) {
+    release_table(list->items, static_cast<size_t>(list->capacity) * sizeof(vec3));
+    memset(list, 0, sizeof *list);
+  }
   if (found_material) {  // else the table is the writer's built-in default
     for (int i = 0; materials != nullptr && i <= mat_count; ++i) {
       free(materials[i].name);
@@ -35,15 +47,12 @@ void initialize() {
     free(materials);
   }
   for (int i = 0; i < node_current_dim; ++i) {
-    free(nodelist[i].triangles);
+    release_table(nodelist[i].triangles, static_cast<size_t>(nodelist[i].capacity) * sizeof(triangle_record));
     free(nodelist[i].name);  // also the geometry name
     free(nodelist[i].material_name);
     free(nodelist[i].texture_name);
   }
   free(nodelist);
-  memset(&vertices, 0, sizeof vertices);
-  memset(&vnormals, 0, sizeof vnormals);
-  memset(&vtextures, 0, sizeof vtextures);
   materials = nullptr;
   mat_count = -1;
   memset(&current, 0, sizeof current);
@@ -65,6 +74,25 @@ char* copy_text(const char* text) {
   memcpy(copy, text, n);
   return copy;
 }
+
+void* resize_table(void* items, size_t old_bytes, size_t new_bytes) {
+  if (new_bytes == 0) {
+    release_table(items, old_bytes);
+    return nullptr;
+  }
+  void* resized = tvmem::mapZeroed(new_bytes);
+  if (resized == nullptr) {
+    fprintf(stderr, "Objtokaz: out of memory\n");
+    exit(1);
+  }
+  if (items != nullptr) {
+    memcpy(resized, items, old_bytes < new_bytes ? old_bytes : new_bytes);
+    release_table(items, old_bytes);
+  }
+  return resized;
+}
+
+void release_table(void* items, size_t bytes) { tvmem::unmapZeroed(items, bytes); }
 
 void error(const char* message) {
   fprintf(stderr, "WARNING: %s\n", message);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -13,23 +14,101 @@ namespace {
 
 std::string base_name;
 
-void put_numbers(FILE* out, const vec3* v, int count) {
-  char buffer[1100];
-  size_t used = 0;
-  for (int i = 0; i < count; ++i) {
-    used += wt_format_fixed(buffer + used, v[i].x);
-    buffer[used++] = ' ';
-    used += wt_format_fixed(buffer + used, v[i].y);
-    buffer[used++] = ' ';
-    used += wt_format_fixed(buffer + used, v[i].z);
-    if (used > 1000) {
-      fwrite(buffer, 1, used, out);
-      used = 0;
-    }
-    if (i + 1 < count) buffer[used++] = ' ';
+// The triangle text, gathered in a large buffer and written in large blocks.
+class Block_Writer {
+ public:
+  explicit Block_Writer(FILE* out) : out(out), text(new char[BLOCK]) {}
+  ~Block_Writer() {
+    flush();
+    delete[] text;
   }
-  fwrite(buffer, 1, used, out);
-}
+  Block_Writer(const Block_Writer&) = delete;
+  Block_Writer& operator=(const Block_Writer&) = delete;
+
+  void put(const char* s, size_t n) {
+    if (n > BLOCK - used) flush();
+    if (n > BLOCK) {
+      fwrite(s, 1, n, out);
+      return;
+    }
+    memcpy(text + used, s, n);
+    used += n;
+  }
+  template <size_t N>
+  void put(const char (&literal)[N]) {
+    put(literal, N - 1);
+  }
+  void put(char c) { put(&c, 1); }
+  void flush() {
+    fwrite(text, 1, used, out);
+    used = 0;
+  }
+
+ private:
+  static const size_t BLOCK = size_t(1) << 20;
+  FILE* out;
+  char* text;
+  size_t used = 0;
+};
+
+// "x y z" of one table's entries, each entry formatted once on first use
+// and copied for every further corner that refers to it.
+class Entry_Texts {
+ public:
+  Entry_Texts(const vec3_list& table, const vec3_list& made) : table(table), made(made) {
+    // Zeroed: no entry's text is made yet.
+    places = static_cast<Place*>(resize_table(nullptr, 0, places_bytes()));
+  }
+  ~Entry_Texts() {
+    release_table(places, places_bytes());
+    release_table(texts, capacity);
+  }
+  Entry_Texts(const Entry_Texts&) = delete;
+  Entry_Texts& operator=(const Entry_Texts&) = delete;
+
+  void put(Block_Writer& out, int reference) {
+    if (reference < 0) {
+      char buffer[MAX_TEXT];
+      out.put(buffer, format(buffer, table_entry(table, made, reference)));
+      return;
+    }
+    Place& place = places[reference];
+    if (place.length == 0) {
+      if (MAX_TEXT > capacity - used) {
+        size_t grown = capacity < (size_t(1) << 16) ? size_t(1) << 16 : 2 * capacity;
+        texts = static_cast<char*>(resize_table(texts, capacity, grown));
+        capacity = grown;
+      }
+      place.start = used;
+      place.length = static_cast<uint32_t>(format(texts + used, table.items[reference]));
+      used += place.length;
+    }
+    out.put(texts + place.start, place.length);
+  }
+
+ private:
+  // Three numbers of at most 330 characters and two blanks.
+  static const size_t MAX_TEXT = 3 * 330 + 2;
+  static size_t format(char* buffer, const vec3& v) {
+    size_t n = wt_format_fixed(buffer, v.x);
+    buffer[n++] = ' ';
+    n += wt_format_fixed(buffer + n, v.y);
+    buffer[n++] = ' ';
+    n += wt_format_fixed(buffer + n, v.z);
+    return n;
+  }
+  size_t places_bytes() const { return static_cast<size_t>(table.count) * sizeof(Place); }
+  struct Place {
+    uint64_t start : 48;
+    uint64_t length : 16;
+  };
+
+  const vec3_list& table;
+  const vec3_list& made;
+  Place* places = nullptr;
+  char* texts = nullptr;
+  size_t used = 0, capacity = 0;
+};
 
 void show_material_record(FILE* out, const material_record* m) {
   fprintf(out, "Material %s {\n", wt_safe_name(m->name).c_str());
@@ -69,19 +148,33 @@ bool needs_default_beside_library() {
   return false;
 }
 
-void show_triangle(FILE* out, const triangle_record* t) {
-  fputs("\ttriangle p ", out);
-  put_numbers(out, t->p, 3);
-  fputc(' ', out);
+struct Triangle_Texts {
+  Entry_Texts points{vertices, made_points};
+  Entry_Texts normals{vnormals, made_normals};
+  Entry_Texts textures{vtextures, made_textures};
+};
+
+void put_corners(Block_Writer& out, Entry_Texts& texts, const int* references) {
+  texts.put(out, references[0]);
+  out.put(' ');
+  texts.put(out, references[1]);
+  out.put(' ');
+  texts.put(out, references[2]);
+}
+
+void show_triangle(Block_Writer& out, Triangle_Texts& texts, const triangle_record* t) {
+  out.put("\ttriangle p ");
+  put_corners(out, texts.points, t->p);
+  out.put(' ');
   if (t->has_normals) {
-    fputs("\\\n\t         n ", out);
-    put_numbers(out, t->n, 3);
+    out.put("\\\n\t         n ");
+    put_corners(out, texts.normals, t->n);
   }
   if (t->has_textures) {
-    fputs("\\\n\t         t ", out);
-    put_numbers(out, t->t, 3);
+    out.put("\\\n\t         t ");
+    put_corners(out, texts.textures, t->t);
   }
-  fputc('\n', out);
+  out.put('\n');
 }
 
 void show_node(FILE* out, const node_record* node) {
@@ -140,10 +233,14 @@ int generate_report(const char* path) {
     }
   }
 
+  Triangle_Texts texts;
   for (int i = 0; i < node_current_dim; ++i) {
     const node_record* node = &nodelist[i];
     fprintf(out, "TriangleList %s_%s {\n", base_name.c_str(), wt_safe_name(node->geometry_name).c_str());
-    for (int k = 0; k < node->count; ++k) show_triangle(out, &node->triangles[k]);
+    {
+      Block_Writer triangles(out);
+      for (int k = 0; k < node->count; ++k) show_triangle(triangles, texts, &node->triangles[k]);
+    }
     fputs("}\n\n", out);
     fprintf(stdout, "Objtokaz: %d triangles in shape n. %d \n", node->count, i + 1);
   }

@@ -23,10 +23,19 @@ struct material_record {
   char* texture;  // the texture file name as the library writes it, or null
 };
 
+// A stored corner refers to its position, normal and texture coordinate by
+// their places in the tables: 0, 1, ... in vertices, vnormals and vtextures;
+// NO_ENTRY for (0, 0, 0), which absent and bad indices give; MADE_BASE - k
+// for entry k of the made_* tables, which hold the corners that the
+// tessellator makes where edges cross. Each value is thus held once, however
+// many corners use it.
+const int NO_ENTRY = -1;
+const int MADE_BASE = -2;
+
 struct triangle_record {
-  vec3 p[3];
-  vec3 n[3];
-  vec3 t[3];
+  int p[3];
+  int n[3];
+  int t[3];
   int has_normals;
   int has_textures;
 };
@@ -42,6 +51,9 @@ struct node_record {
 };
 
 extern vec3_list vertices, vnormals, vtextures;
+extern vec3_list made_points, made_normals, made_textures;
+// The entry of a table that a stored corner refers to.
+const vec3& table_entry(const vec3_list& table, const vec3_list& made, int reference);
 
 extern material_record* materials;
 extern int mat_count;  // index of the last material, -1 before the first
@@ -69,6 +81,13 @@ int is_not_a_duplicate(const char* texture, int index);
 
 // Helpers shared by the readers and the writer.
 char* copy_text(const char* text);
+// The large tables (the vec3 lists, the triangles of a node, the writer's
+// texts) live in mappings of huge pages where they are large: a table of
+// millions of entries would otherwise take a page fault every 4 KiB. A
+// table of old_bytes (0 for none) moves into new zeroed memory of
+// new_bytes. Ends the program when there is no memory left.
+void* resize_table(void* items, size_t old_bytes, size_t new_bytes);
+void release_table(void* items, size_t bytes);
 void error(const char* message);
 void strip_newline(char* line);
 char* blank_skip(char* line);

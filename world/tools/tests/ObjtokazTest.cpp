@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -124,6 +125,37 @@ TEST(Objtokaz, ConcaveFacesAreTessellatedInsideTheirOutline) {
   EXPECT_NEAR(sum, sum_of_sizes, 1e-9);  // no triangle overlaps another
 }
 
+// A face whose edges cross is cut where they cross: the corner made there
+// carries a blend of the crossing edges' normals and texture coordinates,
+// the same text in both triangles that share it, and corners of later faces
+// still refer to their own entries.
+TEST(Objtokaz, CornersMadeWhereEdgesCrossCarryBlendedValues) {
+  tvtest::ScratchDir dir;
+  Converted c = convert(dir,
+                        "v 0 0 0\nv 2 2 0\nv 2 0 0\nv 0 1 0\n"
+                        "vn 0 0 1\nvn 0 1 0\nvn 1 0 0\nvn 0 0 -1\n"
+                        "vt 0 0\nvt 1 1\nvt 1 0\nvt 0 1\n"
+                        "f 1/1/1 2/2/2 3/3/3 4/4/4\nf 4/4/4 2/2/2 3/3/3\n");
+  EXPECT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(occurrences(c.world, "\ttriangle p "), 3);
+  const std::string made = "0.666667 0.666667 0.000000";
+  const std::string made_normal = "0.408248 0.408248 -0.816497";
+  const std::string made_texture = "0.333333 0.500000 0.000000";
+  EXPECT_NE(c.world.find("\ttriangle p 2.000000 0.000000 0.000000 " + made +
+                         " 2.000000 2.000000 0.000000 \\\n"
+                         "\t         n 1.000000 0.000000 0.000000 " + made_normal + " 0.000000 1.000000 0.000000\\\n"
+                         "\t         t 1.000000 0.000000 0.000000 " + made_texture + " 1.000000 1.000000 0.000000\n"
+                         "\ttriangle p " + made + " 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000 \\\n"
+                         "\t         n " + made_normal + " 0.000000 0.000000 1.000000 0.000000 0.000000 -1.000000\\\n"
+                         "\t         t " + made_texture + " 0.000000 0.000000 0.000000 0.000000 1.000000 0.000000\n"
+                         "\ttriangle p 0.000000 1.000000 0.000000 2.000000 2.000000 0.000000 2.000000 0.000000 0.000000 "
+                         "\\\n\t         n 0.000000 0.000000 -1.000000 0.000000 1.000000 0.000000 1.000000 0.000000 "
+                         "0.000000\\\n\t         t 0.000000 1.000000 0.000000 1.000000 1.000000 0.000000 1.000000 "
+                         "0.000000 0.000000\n}"),
+            std::string::npos)
+      << c.world;
+}
+
 TEST(Objtokaz, MaterialSelectionsOpenAndReopenNodes) {
   tvtest::ScratchDir dir;
   dir.write("lib.mtl",
@@ -175,6 +207,36 @@ TEST(Objtokaz, BadIndicesWarnAndPlaceTheCornerAtTheOrigin) {
                          "1.000000 1.000000 1.000000 \n"),
             std::string::npos);
   EXPECT_EQ(occurrences(c.world, "\ttriangle p "), 7);  // the two-corner face stores nothing
+}
+
+// A line ends at its newline, at a carriage return before it, or at a nul:
+// a file with DOS line ends, or with text after a nul, converts as the
+// plain file does, statements and messages alike, up to its last line
+// without a newline.
+TEST(Objtokaz, LinesEndAtCarriageReturnsAndNuls) {
+  const std::string plain =
+      "mtllib lib.mtl\nv 0 0 0\nv 1 0 0\nvn 0 0 1\nvt 0.5 0.5\n  \t\n"
+      "usemtl a\nf 1/1/1 2/1/1 -2/1/1\nvp 1\nf 1 2\nusemtl b\nf 1//1 2//1 1//1\nv 0 1 0";
+  std::string dos;
+  for (char ch : plain) dos += ch == '\n' ? std::string("\r\n") : std::string(1, ch);
+  // Read past the nul, these would give a texture coordinate of 7, a third
+  // corner and a longer message.
+  std::string nuls = plain;
+  for (const char* line : {"vt 0.5 0.5", "f 1 2", "vp 1"}) {
+    size_t at = nuls.find(line) + strlen(line);
+    nuls.insert(at, std::string("\0 7 1", 5));
+  }
+  tvtest::ScratchDir dir;
+  dir.write("lib.mtl", "newmtl a\nKd 1 0 0\nnewmtl b\nKd 0 1 0\n");
+  Converted expected = convert(dir, plain);
+  ASSERT_EQ(expected.run.status, 0) << expected.run.err;
+  ASSERT_EQ(occurrences(expected.world, "\ttriangle p "), 2);
+  for (const std::string& variant : {dos, nuls}) {
+    Converted c = convert(dir, variant);
+    EXPECT_EQ(c.run.status, 0) << c.run.err;
+    EXPECT_EQ(c.world, expected.world);
+    EXPECT_EQ(c.run.err, expected.run.err);
+  }
 }
 
 TEST(Objtokaz, CraftedNamesStayInsideTheirStatements) {

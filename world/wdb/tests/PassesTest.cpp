@@ -39,18 +39,53 @@ TEST(PointIndex, FindsExactlyThePositionsWithinTheTolerance) {
       {Point(1e20f, -1e20f, 5), Point(1e20f, -1e20f, 5), true},
       {Point(3e38f, 0, 0), Point(-3e38f, 0, 0), false},
   };
+  const Point nine(9, 9, 9);
   for (const Pair& p : pairs) {
     WDB_Point_Index index;
-    index.add(p.a, 1);
+    index.add(Point(9, 9, 9));
+    index.add(p.a);
     const Point* a = &p.a;
     const Point* b = &p.b;
+    auto position_of = [&](int number) -> const Point& { return number == 1 ? p.a : nine; };
     EXPECT_EQ(pnt_equal(a, b), p.equal) << p.a << " " << p.b;
-    EXPECT_EQ(index.find_first(p.b), p.equal ? 1 : -1) << p.a << " " << p.b;
+    EXPECT_EQ(index.find_first(p.b, position_of), p.equal ? 1 : -1) << p.a << " " << p.b;
   }
   WDB_Point_Index index;
-  const float nan = std::numeric_limits<float>::quiet_NaN();
-  index.add(Point(nan, 0, 0), 1);
-  EXPECT_EQ(index.find_first(Point(nan, 0, 0)), -1);
+  const Point nan_point(std::numeric_limits<float>::quiet_NaN(), 0, 0);
+  index.add(nan_point);
+  EXPECT_EQ(index.find_first(nan_point, [&](int) -> const Point& { return nan_point; }), -1);
+}
+
+// Many positions in one cell and its neighbours, filed among others that
+// share buckets as the index grows: every equal one is visited once, own
+// cell first, each cell in filing order.
+TEST(PointIndex, VisitsEveryEqualPositionOnceOwnCellFirstInFilingOrder) {
+  const float border = std::ldexp(1.0f, -20) * 3;  // a cell border in x
+  const float step = std::ldexp(1.0f, -25);
+  std::vector<Point> filed;
+  for (int i = 0; i < 3000; ++i) {
+    filed.push_back(Point(float(i), 5, 5));  // others, in buckets of their own
+    if (i % 100 == 0) filed.push_back(Point(border + step * float(i % 300 / 100 - 1), 5, 5));
+  }
+  for (int i = 0; i < 40; ++i) filed.push_back(Point(border + (i % 2 ? step : -step), 5, 5));
+  WDB_Point_Index index;
+  for (const Point& p : filed) index.add(p);
+  auto position_of = [&](int number) -> const Point& { return filed[size_t(number)]; };
+  std::vector<int> expected_own, expected_other, visited;
+  const Point wanted(border, 5, 5);  // in the upper cell, near its border
+  for (size_t n = 0; n < filed.size(); ++n) {
+    const Point* a = &filed[n];
+    const Point* b = &wanted;
+    if (!pnt_equal(a, b)) continue;
+    (filed[n][0] >= border ? expected_own : expected_other).push_back(int(n));
+  }
+  index.for_each_equal(wanted, position_of, [&](int number) { visited.push_back(number); });
+  std::vector<int> expected = expected_own;
+  expected.insert(expected.end(), expected_other.begin(), expected_other.end());
+  ASSERT_GT(expected_own.size(), 16u);
+  ASSERT_GT(expected_other.size(), 16u);
+  EXPECT_EQ(visited, expected);
+  EXPECT_EQ(index.find_first(wanted, position_of), expected_own[0]);
 }
 
 TEST(SplitPieces, JoinThroughAnyTwoPositionsOfThePiece) {
