@@ -108,50 +108,52 @@ void ResetStore() {
   for (int i = 70; i < 80; ++i) ints[i] = -1;
 }
 
-// The next piece of a line as a stream reads it into a buffer of `size`
-// bytes: through the newline, or size - 1 bytes of a longer line. False at
-// the end of the file.
+// Lines are read as a stream reads them into a buffer of LineBuffer bytes:
+// a piece ends just past its newline, or LineBuffer - 1 bytes on in a longer
+// line, or at the file's end.
 constexpr size_t LineBuffer = 2048;
 
-bool NextPiece(const char** start, const char** end) {
-  const char* fileEnd = text.end();
-  if (at >= fileEnd) return false;
-  size_t most = std::min<size_t>(LineBuffer - 1, size_t(fileEnd - at));
-  const char* p = at;
+const char* PieceLimit(const char* from) {
+  return from + std::min<size_t>(LineBuffer - 1, size_t(text.end() - from));
+}
+
+// The end of the piece that starts at `from`, when [from, known) holds no
+// newline.
+const char* PieceEnd(const char* from, const char* known) {
+  const char* limit = PieceLimit(from);
   // Group lines are short: a plain loop finds their end sooner than memchr.
-  const char* last = at + std::min<size_t>(most, 32);
+  const char* last = std::min(limit, known + 32);
+  const char* p = known;
   while (p < last && *p != '\n') ++p;
-  if (p < last) {
-    ++p;
-  } else if (p < at + most) {
-    const void* newline = memchr(p, '\n', size_t(at + most - p));
-    p = newline ? static_cast<const char*>(newline) + 1 : at + most;
-  }
-  *start = at;
-  at = p;
-  *end = at;
-  return true;
+  if (p < last) return p + 1;
+  if (p >= limit) return limit;
+  const void* newline = memchr(p, '\n', size_t(limit - p));
+  return newline ? static_cast<const char*>(newline) + 1 : limit;
 }
 
 bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
-// An int as " %d" scans the piece [s, end): the long that strtol gives, cut
-// to an int.
-bool ScanInt(const char* s, const char* end, int32_t* value) {
-  while (s < end && IsSpace(*s)) ++s;
-  if (s == end) return false;
-  // A piece cut from a longer line is scanned from a copy, so that its digits
-  // end where it ends; any other ends in a newline or the file's end.
-  char cut[LineBuffer];
-  if (end != text.end() && end[-1] != '\n') {
-    memcpy(cut, s, size_t(end - s));
-    cut[end - s] = 0;
-    s = cut;
+// The group code as " %d" scans the piece at `at`: the long that strtol
+// gives, cut to an int; `stop` is where its digits end.
+bool ScanCode(const char** stop) {
+  const char* limit = PieceLimit(at);
+  const char* s = at;
+  while (s < limit && *s != '\n' && IsSpace(*s)) ++s;
+  if (s == limit || *s == '\n') return false;
+  long code = tvtext::scanLong(s, stop);
+  if (*stop == s) return false;
+  if (*stop > limit) {
+    // The digits run on past a piece cut from a longer line: only the
+    // piece's own count.
+    char cut[LineBuffer];
+    memcpy(cut, s, size_t(limit - s));
+    cut[limit - s] = 0;
+    const char* end;
+    code = tvtext::scanLong(cut, &end);
+    if (end == cut) return false;
+    *stop = limit;
   }
-  const char* stop;
-  long v = tvtext::scanLong(s, &stop);
-  if (stop == s) return false;
-  *value = int32_t(v);
+  groupCode = int32_t(code);
   return true;
 }
 
@@ -162,15 +164,18 @@ bool ReadGroup() {
     return true;
   }
   if (endOfFile) return false;
-  const char *start, *end;
-  if (!NextPiece(&start, &end) || !ScanInt(start, end, &groupCode) || !NextPiece(&start, &end)) {
+  const char* stop;
+  if (at >= text.end() || !ScanCode(&stop) || (at = PieceEnd(at, stop)) >= text.end()) {
     endOfFile = true;
     return false;
   }
   // The value ends at its first control character (the newline at the latest).
+  const char* limit = PieceLimit(at);
+  const char* p = at;
   size_t n = 0;
-  for (; start + n < end && static_cast<unsigned char>(start[n]) >= ' '; ++n) groupValue[n] = start[n];
+  for (; p < limit && static_cast<unsigned char>(*p) >= ' '; ++p) groupValue[n++] = *p;
   groupValue[n] = 0;
+  at = PieceEnd(at, p);
   return true;
 }
 
