@@ -144,7 +144,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   StartImportModel(objectName, "Lod 1");
   errorText = nullptr;
   tvtext::FileText file;
-  if (!file.read(source)) {
+  if (!file.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }

@@ -537,7 +537,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   StartImportModel(objectName);
   GenerateDXFMaterials();
   pushedBack = endOfFile = false;
-  if (!text.read(source)) {
+  if (!text.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }

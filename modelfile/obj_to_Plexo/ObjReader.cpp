@@ -283,7 +283,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   groups.clear();
   materials.clear();
 
-  if (!text.read(source)) {
+  if (!text.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;

@@ -17,11 +17,16 @@
 
 namespace tvtext {
 
-bool FileText::read(const char* path) {
+bool FileText::read(const char* path) { return open(path, true); }
+
+bool FileText::readShared(const char* path) { return open(path, false); }
+
+bool FileText::open(const char* path, bool editable) {
   release();
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   opened_ = fd >= 0;
   if (fd < 0) return false;
+  editable_ = editable;
   bool ok = readDescriptor(fd);
   int saved = errno;
   close(fd);
@@ -55,22 +60,23 @@ bool FileText::reserve(size_t bytes) {
 bool FileText::read(int fd) {
   release();
   opened_ = true;
+  editable_ = true;
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_SET) != 0) return false;
   return readDescriptor(fd);
 }
 
 // A regular file is mapped from the disk cache in one call, with a zero page
-// behind it for the terminating nul: no copy, and no fresh memory to clear.
-// It is mapped read-only first, so that filling in the mapping shares the
-// cached pages; a page a reader edits in place becomes a private copy then.
+// behind it for the terminating nul. A text to be edited gets private copies
+// of all its pages at once; one that is only read is the cached pages
+// themselves, read-only: no copy, and no fresh memory to clear.
 bool FileText::mapRegularFile(int fd, size_t bytes) {
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   size_t span = (bytes + 1 + page - 1) / page * page;
   void* region = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (region == MAP_FAILED) return false;
-  if (mmap(region, bytes, PROT_READ, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED ||
-      mprotect(region, bytes, PROT_READ | PROT_WRITE) != 0) {
+  int access = editable_ ? PROT_READ | PROT_WRITE : PROT_READ;
+  if (mmap(region, bytes, access, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
     munmap(region, span);
     return false;
   }

@@ -188,7 +188,16 @@ TEST(TextScan, MappedFilesEndInNulAndEditsStayPrivate) {
     text.release();
     ASSERT_TRUE(text.read(path.c_str()));
     EXPECT_EQ('x', *text.begin()) << size;
+    // Read only, the text is the file's cached pages.
+    tvtext::FileText shared;
+    ASSERT_TRUE(shared.readShared(path.c_str())) << size;
+    EXPECT_EQ(std::string(shared.begin(), shared.end()), content);
+    EXPECT_EQ('\0', *shared.end()) << size;
   }
+  tvtext::FileText none;
+  errno = 0;
+  EXPECT_FALSE(none.readShared(dir.file("missing").c_str()));
+  EXPECT_EQ(ENOENT, errno);
 }
 
 }  // namespace
