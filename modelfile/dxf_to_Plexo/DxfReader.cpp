@@ -131,14 +131,12 @@ const char* PieceEnd(const char* from, const char* known) {
   return newline ? static_cast<const char*>(newline) + 1 : limit;
 }
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // The group code as " %d" scans the piece at `at`: the long that strtol
 // gives, cut to an int; `stop` is where its digits end.
 bool ScanCode(const char** stop) {
   const char* limit = PieceLimit(at);
   const char* s = at;
-  while (s < limit && *s != '\n' && IsSpace(*s)) ++s;
+  while (s < limit && *s != '\n' && tvtext::isSpace(*s)) ++s;
   if (s == limit || *s == '\n') return false;
   long code = tvtext::scanLong(s, stop);
   if (*stop == s) return false;

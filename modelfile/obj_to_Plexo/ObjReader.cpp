@@ -142,7 +142,6 @@ const char* SkipToSpace(const char* s, const char* end) {
 }
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 void AddVertex(real x, real y, real z) {
   if (NoVertices * 3 + 3 > vertex.size()) vertex.resize(std::max<size_t>(3000, vertex.size() * 2));
@@ -158,7 +157,7 @@ void DealWithV(Line l) {
   real xyz[3];
   const char* s = l.begin + 1;
   for (real& value : xyz) {
-    while (s < l.end && IsSpace(*s)) ++s;
+    while (s < l.end && tvtext::isSpace(*s)) ++s;
     if (s == l.end) return;
     const char* end;
     value = tvtext::scanFloat(s, &end);

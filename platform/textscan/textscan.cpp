@@ -111,8 +111,6 @@ bool FileText::readDescriptor(int fd) {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
-
 // Powers of ten that a double holds exactly.
 constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                    1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
@@ -206,7 +204,7 @@ bool FastDecimal(const char* p, const char** end, float* value) {
 template <typename T, typename Fallback>
 T Scan(const char* s, const char** end, Fallback fallback) {
   const char* p = s;
-  while (IsSpace(*p)) ++p;
+  while (isSpace(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
@@ -242,7 +240,7 @@ double scanDouble(const char* s, const char** end) {
 
 long scanLong(const char* s, const char** end) {
   const char* p = s;
-  while (IsSpace(*p)) ++p;
+  while (isSpace(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (*p < '0' || *p > '9') {
@@ -274,9 +272,9 @@ int scanFormat(const char* s, const char* format, ...) {
   int stored = 0;
   const char* f = format;
   while (*f) {
-    if (IsSpace(*f)) {
-      while (IsSpace(*f)) ++f;
-      while (IsSpace(*s)) ++s;
+    if (isSpace(*f)) {
+      while (isSpace(*f)) ++f;
+      while (isSpace(*s)) ++s;
       continue;
     }
     if (*f != '%') {
@@ -293,7 +291,7 @@ int scanFormat(const char* s, const char* format, ...) {
     bool isLong = *f == 'l';
     if (isLong) ++f;
     char conversion = *f++;
-    while (IsSpace(*s)) ++s;
+    while (isSpace(*s)) ++s;
     if (!*s) {
       if (stored == 0) stored = -1;
       break;
@@ -314,7 +312,7 @@ int scanFormat(const char* s, const char* format, ...) {
     } else if (conversion == 's' && width > 0) {
       char* out = va_arg(values, char*);
       size_t n = 0;
-      while (n < width && s[n] && !IsSpace(s[n])) ++n;
+      while (n < width && s[n] && !isSpace(s[n])) ++n;
       memcpy(out, s, n);
       out[n] = 0;
       end = s + n;

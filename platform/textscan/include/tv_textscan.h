@@ -48,6 +48,9 @@ class FileText {
   bool editable_ = true;
 };
 
+// White space as isspace gives it in the C locale.
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 // As strtof(s, &end) in the C locale: leading white space, a sign, decimal,
 // hexadecimal, "inf" and "nan" forms; `end` is `s` when nothing was read.
 // `s` must lie in a NUL-terminated text.
