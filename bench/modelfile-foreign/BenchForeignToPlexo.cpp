@@ -1,6 +1,8 @@
 // dxf_to_Plexo on a generated drawing of 200,000 3D faces, beside assimp
 // reading it and writing its binary form and beside assimp's import alone;
-// and iv_to_Plexo on an Inventor file of 200,000 faces with a colour per face
+// asc_to_Plexo on a 3D Studio ASCII mesh of 400,000 triangles, beside
+// assimp's import of the same mesh as OBJ (assimp reads no such file); and
+// iv_to_Plexo on an Inventor file of 200,000 faces with a colour per face
 // beside ivcat reading it and writing Inventor's binary form. All whole
 // processes, the same number of runs.
 #include <benchmark/benchmark.h>
@@ -8,6 +10,8 @@
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
+#include "tvbench/TorusAsc.h"
+#include "tvbench/TorusObj.h"
 
 #include <unistd.h>
 
@@ -73,6 +77,27 @@ std::string Scene() {
   return path;
 }
 
+// The 3D Studio mesh, and the same mesh as OBJ for assimp.
+constexpr int kRings = 500, kSegments = 400;
+
+std::string Mesh() {
+  static std::string path = [] {
+    std::string p = Folder() + "/torus.asc";
+    tvbench::writeTorusAsc(p, kRings, kSegments);
+    return p;
+  }();
+  return path;
+}
+
+std::string MeshAsObj() {
+  static std::string path = [] {
+    std::string p = Folder() + "/torus.obj";
+    tvbench::writeTorusObj(p, kRings, kSegments, false);
+    return p;
+  }();
+  return path;
+}
+
 std::string Converter(const char* name) {
   return tvbench::stagePath(std::string("plexo/converters/to_Plexo/") + name);
 }
@@ -99,6 +124,22 @@ void BM_wc_lines_dxf(benchmark::State& state) {
   tvbench::reportInputRate(state, Drawing());
 }
 
+void BM_asc_to_Plexo(benchmark::State& state) {
+  tvbench::runEach(state, {Converter("asc_to_Plexo"), Mesh()});
+  tvbench::reportInputRate(state, Mesh());
+}
+
+// assimp reads no 3D Studio ASCII file: its import of the same mesh as OBJ.
+void BM_assimp_info_import_only_same_mesh_obj(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", MeshAsObj(), "-r", "-s"});
+  tvbench::reportInputRate(state, MeshAsObj());
+}
+
+void BM_wc_lines_asc(benchmark::State& state) {
+  tvbench::runEach(state, {"wc", "-l", Mesh()});
+  tvbench::reportInputRate(state, Mesh());
+}
+
 void BM_iv_to_Plexo(benchmark::State& state) { tvbench::runEach(state, {Converter("iv_to_Plexo"), Scene()}); }
 
 // assimp reads no Inventor: the peer of iv_to_Plexo is Inventor's ivcat reading
@@ -111,6 +152,9 @@ BENCHMARK(BM_dxf_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 BENCHMARK(BM_assimp_export_assbin_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_info_import_only_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_wc_lines_dxf)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_asc_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_assimp_info_import_only_same_mesh_obj)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+BENCHMARK(BM_wc_lines_asc)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_iv_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 BENCHMARK(BM_ivcat_binary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
 
@@ -118,11 +162,14 @@ BENCHMARK(BM_ivcat_binary)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 
 int main(int argc, char** argv) {
   Drawing();
+  Mesh();
+  MeshAsObj();
   Scene();
   tvbench::describePeer(
       "DXF: assimp export IN OUT.assbin (read, write assimp's binary form) and assimp info IN -r -s (the import "
-      "alone), wc -l IN (memory speed); Inventor: ivcat -b (Inventor reads the scene and writes its binary "
-      "form)");
+      "alone), wc -l IN (memory speed); 3D Studio ASCII: assimp info on the same mesh written as OBJ (the "
+      "import alone; assimp reads no .asc), wc -l IN; Inventor: ivcat -b (Inventor reads the scene and writes "
+      "its binary form)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   // Both converters write their model beside the input as faces.plexo: each
@@ -130,6 +177,9 @@ int main(int argc, char** argv) {
   tvbench::run({Converter("dxf_to_Plexo"), Drawing()});
   tvbench::checkCounts("DXF polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "),
                        tvbench::assimpFaces(Output("faces_dxf.assbin")));
+  tvbench::checkCounts("3D Studio polygons",
+                       tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("torus.plexo")}, "polygons "),
+                       tvbench::assimpFaces(MeshAsObj()));
   tvbench::run({Converter("iv_to_Plexo"), Scene()});
   // ivcat's binary output cannot be counted here: the scene's faces are the
   // ones generated. (iv_to_Plexo writes a material for each of the 200,000
@@ -137,7 +187,8 @@ int main(int argc, char** argv) {
   // refuses the file and this check reports it.)
   tvbench::checkCounts("Inventor polygons",
                        tvbench::reportedValue({TV_PLEXO_READ, "--count", Output("faces.plexo")}, "polygons "), kFaces);
-  for (const char* f : {"faces.dxf", "faces.iv", "faces.plexo", "faces_dxf.assbin", "faces_ivcat.iv"})
+  for (const char* f : {"faces.dxf", "faces.iv", "faces.plexo", "faces_dxf.assbin", "faces_ivcat.iv", "torus.asc",
+                        "torus.obj", "torus.plexo"})
     unlink(Output(f).c_str());
   rmdir(Folder().c_str());
   return tvbench::comparisonStatus();

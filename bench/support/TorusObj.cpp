@@ -6,6 +6,13 @@
 
 namespace tvbench {
 
+void torusPoint(int i, int j, int rings, int segments, double point[3]) {
+  double u = 2 * M_PI * i / rings, v = 2 * M_PI * j / segments;
+  point[0] = (3 + std::cos(v)) * std::cos(u);
+  point[1] = (3 + std::cos(v)) * std::sin(u);
+  point[2] = std::sin(v);
+}
+
 void writeTorusObj(const std::string& path, int rings, int segments, bool normals) {
   FILE* f = std::fopen(path.c_str(), "w");
   if (!f) {
@@ -14,9 +21,9 @@ void writeTorusObj(const std::string& path, int rings, int segments, bool normal
   }
   for (int i = 0; i < rings; ++i)
     for (int j = 0; j < segments; ++j) {
-      double u = 2 * M_PI * i / rings, v = 2 * M_PI * j / segments;
-      std::fprintf(f, "v %.6f %.6f %.6f\n", (3 + std::cos(v)) * std::cos(u), (3 + std::cos(v)) * std::sin(u),
-                   std::sin(v));
+      double u = 2 * M_PI * i / rings, v = 2 * M_PI * j / segments, p[3];
+      torusPoint(i, j, rings, segments, p);
+      std::fprintf(f, "v %.6f %.6f %.6f\n", p[0], p[1], p[2]);
       if (normals)
         std::fprintf(f, "vn %.6f %.6f %.6f\n", std::cos(v) * std::cos(u), std::cos(v) * std::sin(u),
                      std::sin(v));

@@ -73,7 +73,8 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
     }
     int n, a, b, c;
     float x, y, z;
-    if (tvtext::scanFormat(line, "Vertex %d: X: %f Y: %f Z: %f", &n, &x, &y, &z) == 4) {
+    // Each form starts with its own letter, which the line must start with.
+    if (line[0] == 'V' && tvtext::scanFormat(line, "Vertex %d: X: %f Y: %f Z: %f", &n, &x, &y, &z) == 4) {
       if (n < 0 || n >= V) {
         Fail("Bad vertex definition");
         return false;
@@ -82,7 +83,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
       vertices[size_t(n) * 3 + 1] = y;
       vertices[size_t(n) * 3 + 2] = z;
       ++vertexLines;
-    } else if (tvtext::scanFormat(line, "Face %d: A: %d B: %d C: %d", &n, &a, &b, &c) == 4) {
+    } else if (line[0] == 'F' && tvtext::scanFormat(line, "Face %d: A: %d B: %d C: %d", &n, &a, &b, &c) == 4) {
       // A corner that names no vertex would read outside the table.
       if (n < 0 || n >= F || a < 0 || a >= V || b < 0 || b >= V || c < 0 || c >= V) {
         Fail("Bad face definition");
@@ -91,7 +92,7 @@ bool ReadMesh(LineReader& in, std::vector<real>& vertices, std::vector<Face>& fa
       faces[size_t(n)] = {a, b, c, 0};
       ++faceLines;
       lastFace = n;
-    } else if (tvtext::scanFormat(line, "Smoothing: %d", &n) == 1) {
+    } else if (line[0] == 'S' && tvtext::scanFormat(line, "Smoothing: %d", &n) == 1) {
       if (lastFace < 0) {
         Fail("Error in file");
         return false;
@@ -143,7 +144,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   StartImportModel(objectName, "Lod 1");
   errorText = nullptr;
   tvtext::FileText file;
-  if (!file.read(source)) {
+  if (!file.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }

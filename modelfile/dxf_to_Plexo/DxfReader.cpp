@@ -80,6 +80,7 @@ std::vector<real> vertices;   // polyline vertices, three floats each
 int meshM = 0, meshN = 0;
 bool meshFlag = false;
 std::vector<real> faceTable;  // polyface vertex records
+std::vector<real> corners;    // the polygon being made, kept to save allocations
 size_t faceTableSize = 0;     // the declared count
 
 MMaterialPtr materials[10];
@@ -107,28 +108,50 @@ void ResetStore() {
   for (int i = 70; i < 80; ++i) ints[i] = -1;
 }
 
-// The next piece of a line as a stream reads it into a buffer of `size`
-// bytes: through the newline, or size - 1 bytes of a longer line. False at
-// the end of the file.
+// Lines are read as a stream reads them into a buffer of LineBuffer bytes:
+// a piece ends just past its newline, or LineBuffer - 1 bytes on in a longer
+// line, or at the file's end.
 constexpr size_t LineBuffer = 2048;
 
-bool NextPiece(const char** start, const char** end) {
-  const char* fileEnd = text.end();
-  if (at >= fileEnd) return false;
-  size_t most = std::min<size_t>(LineBuffer - 1, size_t(fileEnd - at));
-  const void* newline = memchr(at, '\n', most);
-  *start = at;
-  at = newline ? static_cast<const char*>(newline) + 1 : at + most;
-  *end = at;
-  return true;
+const char* PieceLimit(const char* from) {
+  return from + std::min<size_t>(LineBuffer - 1, size_t(text.end() - from));
 }
 
-// An int as " %d" scans it: the long that strtol gives, cut to an int.
-bool ScanInt(const char* s, int32_t* value) {
-  const char* end;
-  long v = tvtext::scanLong(s, &end);
-  if (end == s) return false;
-  *value = int32_t(v);
+// The end of the piece that starts at `from`, when [from, known) holds no
+// newline.
+const char* PieceEnd(const char* from, const char* known) {
+  const char* limit = PieceLimit(from);
+  // Group lines are short: a plain loop finds their end sooner than memchr.
+  const char* last = std::min(limit, known + 32);
+  const char* p = known;
+  while (p < last && *p != '\n') ++p;
+  if (p < last) return p + 1;
+  if (p >= limit) return limit;
+  const void* newline = memchr(p, '\n', size_t(limit - p));
+  return newline ? static_cast<const char*>(newline) + 1 : limit;
+}
+
+// The group code as " %d" scans the piece at `at`: the long that strtol
+// gives, cut to an int; `stop` is where its digits end.
+bool ScanCode(const char** stop) {
+  const char* limit = PieceLimit(at);
+  const char* s = at;
+  while (s < limit && *s != '\n' && tvtext::isSpace(*s)) ++s;
+  if (s == limit || *s == '\n') return false;
+  long code = tvtext::scanLong(s, stop);
+  if (*stop == s) return false;
+  if (*stop > limit) {
+    // The digits run on past a piece cut from a longer line: only the
+    // piece's own count.
+    char cut[LineBuffer];
+    memcpy(cut, s, size_t(limit - s));
+    cut[limit - s] = 0;
+    const char* end;
+    code = tvtext::scanLong(cut, &end);
+    if (end == cut) return false;
+    *stop = limit;
+  }
+  groupCode = int32_t(code);
   return true;
 }
 
@@ -139,23 +162,18 @@ bool ReadGroup() {
     return true;
   }
   if (endOfFile) return false;
-  const char *start, *end;
-  char line[LineBuffer];
-  bool ok = NextPiece(&start, &end);
-  if (ok) {
-    memcpy(line, start, size_t(end - start));
-    line[end - start] = 0;
-    ok = ScanInt(line, &groupCode) && NextPiece(&start, &end);
-  }
-  if (!ok) {
+  const char* stop;
+  if (at >= text.end() || !ScanCode(&stop) || (at = PieceEnd(at, stop)) >= text.end()) {
     endOfFile = true;
     return false;
   }
   // The value ends at its first control character (the newline at the latest).
+  const char* limit = PieceLimit(at);
+  const char* p = at;
   size_t n = 0;
-  while (start + n < end && static_cast<unsigned char>(start[n]) >= ' ') ++n;
-  memcpy(groupValue, start, n);
+  for (; p < limit && static_cast<unsigned char>(*p) >= ' '; ++p) groupValue[n++] = *p;
   groupValue[n] = 0;
+  at = PieceEnd(at, p);
   return true;
 }
 
@@ -173,7 +191,12 @@ bool ReadReal(real* value) {
 }
 
 bool ReadInt(int32_t* value) {
-  if (ScanInt(groupValue, value)) return true;
+  const char* end;
+  long v = tvtext::scanLong(groupValue, &end);
+  if (end != groupValue) {
+    *value = int32_t(v);
+    return true;
+  }
   errorText = "Bad file";
   return false;
 }
@@ -263,7 +286,8 @@ void FaceHandler(bool outlineOrder) {
   ReadEntity(LayerGroup);
   if (errorText) return;
   bool triangle = reals[13] == reals[12] && reals[23] == reals[22] && reals[33] == reals[32];
-  std::vector<real> points;
+  std::vector<real>& points = corners;
+  points.clear();
   Point(0, points);
   Point(1, points);
   // SOLID and TRACE list their corners so that the outline runs 1, 2, 4, 3.
@@ -307,7 +331,8 @@ void VertexHandler() {
       // Vertex records beyond the declared count have nowhere to go.
       if (faceTable.size() / 3 < faceTableSize) faceTable.insert(faceTable.end(), point, point + 3);
     } else {
-      std::vector<real> triangle;
+      std::vector<real>& triangle = corners;
+      triangle.clear();
       for (int code : {71, 72, 73}) {
         long number = labs(long(ints[code]));
         if (number < 1 || size_t(number) > faceTable.size() / 3) return;  // no such vertex
@@ -336,7 +361,8 @@ void SequenceEndHandler() {
     auto at = [&](int j, int k) { return &vertices[(size_t(j) * size_t(meshN) + size_t(k)) * 3]; };
     for (int j = 0; j + 1 < meshM; ++j)
       for (int k = 0; k + 1 < meshN; ++k) {
-        std::vector<real> quad;
+        std::vector<real>& quad = corners;
+        quad.clear();
         for (const real* p : {at(j, k), at(j, k + 1), at(j + 1, k + 1), at(j + 1, k)})
           quad.insert(quad.end(), p, p + 3);
         AddPolygon(quad, colour);
@@ -414,35 +440,53 @@ void InsertHandler() {
   InsertBlock(at, identity, open);
 }
 
+enum class Entity { Other, End, Outline, Face, Polyline, Vertex, SequenceEnd, Block, Insert };
+
+// The entity a group 0 value names: the first of these names found in it.
+// No name holds an earlier one, so a value that is just a name is found by
+// comparing whole values first.
+const struct {
+  const char* name;
+  Entity entity;
+} kEntities[] = {{"ENDSEC", Entity::End},     {"EOF", Entity::End},          {"TRACE", Entity::Outline},
+                 {"SOLID", Entity::Outline},  {"3DFACE", Entity::Face},      {"POLYLINE", Entity::Polyline},
+                 {"VERTEX", Entity::Vertex},  {"SEQEND", Entity::SequenceEnd}, {"BLOCK", Entity::Block},
+                 {"INSERT", Entity::Insert}};
+
+Entity EntityNamed(const char* value) {
+  for (const auto& e : kEntities)
+    if (strcmp(value, e.name) == 0) return e.entity;
+  for (const auto& e : kEntities)
+    if (strstr(value, e.name)) return e.entity;
+  return Entity::Other;
+}
+
 void ReadSection(bool blocks) {
   blockMode = blocks;
   ResetStore();
   while (ReadGroup()) {
     if (groupCode != 0) continue;
-    const char* v = groupValue;
-    if (errorText) {
-      if (strstr(v, "ENDSEC") || strstr(v, "EOF")) return;
-      continue;  // scan on to the end without reading entities
-    }
-    if (strstr(v, "ENDSEC") || strstr(v, "EOF")) {
-      return;
-    } else if (strstr(v, "TRACE") || strstr(v, "SOLID")) {
-      FaceHandler(true);
-      ResetStore();
-    } else if (strstr(v, "3DFACE")) {
-      FaceHandler(false);
-      ResetStore();
-    } else if (strstr(v, "POLYLINE")) {
-      PolylineHandler();
-    } else if (strstr(v, "VERTEX")) {
-      VertexHandler();
-    } else if (strstr(v, "SEQEND")) {
-      SequenceEndHandler();
-      ResetStore();
-    } else if (strstr(v, "BLOCK")) {
-      BlockHandler();
-    } else if (strstr(v, "INSERT")) {
-      InsertHandler();
+    Entity entity = EntityNamed(groupValue);
+    if (entity == Entity::End) return;
+    if (errorText) continue;  // scan on to the end without reading entities
+    switch (entity) {
+      case Entity::Outline:
+        FaceHandler(true);
+        ResetStore();
+        break;
+      case Entity::Face:
+        FaceHandler(false);
+        ResetStore();
+        break;
+      case Entity::Polyline: PolylineHandler(); break;
+      case Entity::Vertex: VertexHandler(); break;
+      case Entity::SequenceEnd:
+        SequenceEndHandler();
+        ResetStore();
+        break;
+      case Entity::Block: BlockHandler(); break;
+      case Entity::Insert: InsertHandler(); break;
+      default: break;
     }
   }
 }
@@ -491,7 +535,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   StartImportModel(objectName);
   GenerateDXFMaterials();
   pushedBack = endOfFile = false;
-  if (!text.read(source)) {
+  if (!text.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }

@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -42,15 +45,22 @@ void SetFileError(int code) { ErrorNo = code; }
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}
 
-// The file, read whole; `at` is where the next line starts.
+// The file, read whole and never edited; `at` is where the next line starts.
 tvtext::FileText text;
-char* at = nullptr;
+const char* at = nullptr;
+
+// A line without its newline: it holds no tab, nul or byte above 127, and
+// the character at `end` stops every scan (a newline or a nul).
+struct Line {
+  const char* begin;
+  const char* end;
+};
 
 // A line that needs more than cutting out: tabs become spaces, a backslash
 // before the newline joins the next line; a character above 127 or a line
 // longer than MaxLine is an error. Copied into `line`.
 char* CopyNextLine() {
-  char* end = text.data() + text.size();
+  const char* end = text.end();
   for (;;) {
     size_t n = 0;
     bool atEnd = true;
@@ -80,31 +90,44 @@ char* CopyNextLine() {
   }
 }
 
-// The next line that is not empty, NUL-terminated, or null at the end of the
-// file or on an error. A plain line is ended in place in the file's buffer.
-char* ReadNextLine(size_t* length) {
-  char* end = text.data() + text.size();
+// The first newline, tab, nul or byte above 127 from `p` on, or `end`.
+const char* FindLineStop(const char* p, const char* end) {
+#ifdef __SSE2__
+  const __m128i newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), nul = _mm_setzero_si128();
+  for (; end - p >= 16; p += 16) {
+    __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    // A byte above 127 has its top bit set already.
+    __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, tab)),
+                                 _mm_or_si128(_mm_cmpeq_epi8(v, nul), v));
+    if (int mask = _mm_movemask_epi8(stops)) return p + __builtin_ctz(unsigned(mask));
+  }
+#endif
+  while (p < end && *p != '\n' && *p != '\t' && *p != '\0' && !(*p & 0x80)) ++p;
+  return p;
+}
+
+// The next line that is not empty; false at the end of the file or on an
+// error. A plain line stays where it is in the file's text.
+bool ReadNextLine(Line* current) {
+  const char* end = text.end();
   for (;;) {
-    char* start = at;
-    char* p = start;
-    while (p < end && *p != '\n' && *p != '\t' && *p != '\0' && !(*p & 0x80)) ++p;
+    const char* start = at;
+    const char* p = FindLineStop(start, end);
     size_t n = size_t(p - start);
     bool plain = (p == end || *p == '\n') && n <= MaxLine && !(n > 0 && p[-1] == '\\');
     if (!plain) {
       char* copied = CopyNextLine();
-      if (copied) *length = strlen(copied);
-      return copied;
+      if (!copied) return false;
+      *current = {copied, copied + strlen(copied)};
+      return true;
     }
-    if (p == end) {
-      at = end;
-      if (n == 0) return nullptr;
-    } else {
-      *p = 0;
-      at = p + 1;
-      if (n == 0) continue;
+    at = p == end ? end : p + 1;
+    if (n == 0) {
+      if (p == end) return false;
+      continue;
     }
-    *length = n;
-    return start;
+    *current = {start, p};
+    return true;
   }
 }
 
@@ -113,8 +136,8 @@ const char* SkipSpace(const char* s) {
   return s;
 }
 
-const char* SkipToSpace(const char* s) {
-  while (*s && *s != ' ') ++s;
+const char* SkipToSpace(const char* s, const char* end) {
+  while (s < end && *s != ' ') ++s;
   return s;
 }
 
@@ -130,10 +153,12 @@ void AddVertex(real x, real y, real z) {
 }
 
 // "v %f %f %f"; texture, normal and parameter vertices do not match.
-void DealWithV(const char* s) {
+void DealWithV(Line l) {
   real xyz[3];
-  ++s;
+  const char* s = l.begin + 1;
   for (real& value : xyz) {
+    while (s < l.end && tvtext::isSpace(*s)) ++s;
+    if (s == l.end) return;
     const char* end;
     value = tvtext::scanFloat(s, &end);
     if (end == s) return;
@@ -144,15 +169,16 @@ void DealWithV(const char* s) {
 
 // "f" or "fo" with vertex numbers; texture and normal numbers after a slash
 // are passed over. Negative numbers count back from the last vertex.
-void DealWithF(const char* s, size_t length) {
-  if (length <= 2 || (s[1] != ' ' && s[1] != 'o')) return;
+void DealWithF(Line l) {
+  const char* s = l.begin;
+  if (l.end - s <= 2 || (s[1] != ' ' && s[1] != 'o')) return;
   ++faceLines;
   MPolygonBeadPtr beads = nullptr;
   MPolygonBeadPtr* last = &beads;
   int items = 0;
   for (s += 2;;) {
     s = SkipSpace(s);
-    if (!*s) break;
+    if (s == l.end) break;
     bool negative = *s == '-';
     if (negative) ++s;
     if (*s < '0' || *s > '9') {
@@ -160,7 +186,7 @@ void DealWithF(const char* s, size_t length) {
       break;
     }
     long long n = 0;
-    while (*s >= '0' && *s <= '9' && n <= INT_MAX) n = n * 10 + (*s++ - '0');
+    for (unsigned d; (d = unsigned(*s - '0')) <= 9 && n <= INT_MAX; ++s) n = n * 10 + d;
     long long index = negative ? (long long)NoVertices - n : n - 1;
     if (index < 0 || index >= (long long)NoVertices) {  // no such vertex
       SetFileError(3);
@@ -169,7 +195,7 @@ void DealWithF(const char* s, size_t length) {
     MPolygonBeadPtr bead = Plexo_AddPolygonBead(last, &vertex[size_t(index) * 3], nullptr);
     last = &bead->Next;
     ++items;
-    s = SkipToSpace(s);
+    s = SkipToSpace(s, l.end);
   }
   // A polygon needs a sub object, which only a group line makes.
   if (!ErrorNo && items >= 3 && groups.empty()) SetFileError(4);
@@ -186,11 +212,11 @@ void DealWithF(const char* s, size_t length) {
 
 // "g name": the group's sub object, made and listed in the level of detail
 // the first time the name appears. Names are cut at 999 characters.
-void DealWithG(const char* s) {
-  ++s;
-  while (IsBlank(*s)) ++s;
+void DealWithG(Line l) {
+  const char* s = l.begin + 1;
+  while (s < l.end && IsBlank(*s)) ++s;
   const char* end = s;
-  while (*end && !IsBlank(*end)) ++end;
+  while (end < l.end && !IsBlank(*end)) ++end;
   if (end == s) return;
   std::string name(s, std::min<size_t>(end - s, MaxGroupName));
   auto found = groups.find(name);
@@ -205,9 +231,9 @@ void DealWithG(const char* s) {
 
 // "usemtl name": the material of that name, made when new (numbered from 1,
 // no specular); no material library is read.
-void DealWithU(const char* s) {
-  if (strncmp(s, "usemtl", 6) != 0) return;
-  std::string name = SkipSpace(s + 6);
+void DealWithU(Line l) {
+  if (l.end - l.begin < 6 || memcmp(l.begin, "usemtl", 6) != 0) return;
+  std::string name(SkipSpace(l.begin + 6), l.end);
   auto found = materials.find(name);
   if (found != materials.end()) {
     currentMaterial = found->second;
@@ -227,14 +253,13 @@ void DealWithU(const char* s) {
 
 void ReadObj() {
   int lines = 0;
-  at = text.data();
-  size_t length;
-  const char* current;
-  while (!ErrorNo && (current = ReadNextLine(&length))) {
+  at = text.begin();
+  Line current;
+  while (!ErrorNo && ReadNextLine(&current)) {
     ++lines;
-    switch (current[0]) {
+    switch (current.begin[0]) {
       case 'v': DealWithV(current); break;
-      case 'f': DealWithF(current, length); break;
+      case 'f': DealWithF(current); break;
       case 'g': DealWithG(current); break;
       case 'u': DealWithU(current); break;
       default: break;
@@ -257,7 +282,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   groups.clear();
   materials.clear();
 
-  if (!text.read(source)) {
+  if (!text.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;

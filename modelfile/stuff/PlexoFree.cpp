@@ -1,18 +1,16 @@
 // Releases a model and everything it owns.
 #include <cstdlib>
 
-#include "PlexoLibrary.h"
+#include "PlexoInternal.h"
 
 namespace {
 
-void FreePolygons(MPolygonPtr p) {
-  while (p) {
-    MPolygonPtr next = p->Next;
+void FreePolygons(MPolygonPtr list) {
+  for (MPolygonPtr p = list; p; p = p->Next) {
     Plexo_FreeBeads(p->FirstBead);
     FreePolygons(p->Child);
-    Plexo_FreePolygonRecord(p);
-    p = next;
   }
+  FreePolygonList(list);
 }
 
 void FreeBranches(MBranchPtr b) {

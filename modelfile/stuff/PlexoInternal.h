@@ -36,3 +36,6 @@ void RenameMaterial(MMaterialPtr m, const char* name);
 void AddMaterialF(MMaterialPtr m);
 void SetIdentity(MMatrix m);
 void TwistMatrix(MMatrix m, void (*twist)(real*));
+// Gives back a list of sibling polygons (linked through Next) whose beads
+// and children are already given back.
+void FreePolygonList(MPolygonPtr list);

@@ -1,13 +1,17 @@
-// Polygon and bead records from blocks, with a free list threaded through
-// their first word: a large model holds millions of them, and one allocation
-// each was a fifth of a conversion's time. Blocks are zeroed mappings that
-// grow to huge-page size, so a fresh record needs no clearing and a large
-// model few page faults.
+// Polygon and bead records from blocks: a large model holds millions of
+// them, and one allocation each was a fifth of a conversion's time. Blocks
+// are zeroed mappings that grow to huge-page size, so a fresh record needs
+// no clearing and a large model few page faults.
+//
+// Freed records wait in chains linked through their first word, which for
+// both kinds is `Next`: a bead list or a list of sibling polygons goes back
+// whole, without a visit to each record. A chain's first record holds the
+// next chain in its second word.
 #include <cstring>
 #include <cstddef>
 #include <new>
 
-#include "PlexoLibrary.h"
+#include "PlexoInternal.h"
 #include "tv_bulkmem.h"
 
 namespace {
@@ -18,7 +22,13 @@ class RecordPool {
   T* take() {
     void* r = free_;
     if (r) {
-      memcpy(&free_, r, sizeof free_);
+      void* next = Link(r, 0);
+      if (next) {
+        SetLink(next, 1, Link(r, 1));
+        free_ = next;
+      } else {
+        free_ = Link(r, 1);
+      }
       memset(r, 0, sizeof(T));
     } else {
       if (size_t(end_ - next_) < sizeof(T)) grow();
@@ -28,13 +38,29 @@ class RecordPool {
     return static_cast<T*>(r);
   }
 
+  // `first` and the records linked from it through their first word.
+  void giveChain(T* first) {
+    if (!first) return;
+    SetLink(first, 1, free_);
+    free_ = first;
+  }
+
   void give(T* record) {
-    memcpy(static_cast<void*>(record), &free_, sizeof free_);
-    free_ = record;
+    SetLink(record, 0, nullptr);
+    giveChain(record);
   }
 
  private:
-  static_assert(sizeof(T) >= sizeof(void*) && alignof(T) <= alignof(std::max_align_t));
+  static_assert(sizeof(T) >= 2 * sizeof(void*) && alignof(T) <= alignof(std::max_align_t));
+  static void* Link(void* record, int word) {
+    void* link;
+    memcpy(&link, static_cast<char*>(record) + word * sizeof link, sizeof link);
+    return link;
+  }
+  static void SetLink(void* record, int word, void* link) {
+    memcpy(static_cast<char*>(record) + word * sizeof link, &link, sizeof link);
+  }
+
   // Blocks live as long as the program: records are reused, never returned.
   // They double from 256 KiB, so that a small model stays small, to 64 MiB.
   static constexpr size_t kFirstBlock = size_t(256) << 10, kLargestBlock = size_t(64) << 20;
@@ -61,12 +87,8 @@ MPolygonBeadPtr Plexo_NewBead() { return Beads.take(); }
 
 MPolygonPtr Plexo_NewPolygon() { return Polygons.take(); }
 
-void Plexo_FreeBeads(MPolygonBeadPtr list) {
-  while (list) {
-    MPolygonBeadPtr next = list->Next;
-    Beads.give(list);
-    list = next;
-  }
-}
+void Plexo_FreeBeads(MPolygonBeadPtr list) { Beads.giveChain(list); }
 
 void Plexo_FreePolygonRecord(MPolygonPtr p) { Polygons.give(p); }
+
+void FreePolygonList(MPolygonPtr list) { Polygons.giveChain(list); }

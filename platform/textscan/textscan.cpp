@@ -10,17 +10,23 @@
 #include <climits>
 #include <cstdlib>
 #include <cstdarg>
+#include <cstdint>
 #include <cstring>
 
 #include "tv_bulkmem.h"
 
 namespace tvtext {
 
-bool FileText::read(const char* path) {
+bool FileText::read(const char* path) { return open(path, true); }
+
+bool FileText::readShared(const char* path) { return open(path, false); }
+
+bool FileText::open(const char* path, bool editable) {
   release();
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  int fd = ::open(path, O_RDONLY | O_CLOEXEC);
   opened_ = fd >= 0;
   if (fd < 0) return false;
+  editable_ = editable;
   bool ok = readDescriptor(fd);
   int saved = errno;
   close(fd);
@@ -54,20 +60,23 @@ bool FileText::reserve(size_t bytes) {
 bool FileText::read(int fd) {
   release();
   opened_ = true;
+  editable_ = true;
   struct stat st;
   if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && lseek(fd, 0, SEEK_SET) != 0) return false;
   return readDescriptor(fd);
 }
 
 // A regular file is mapped from the disk cache in one call, with a zero page
-// behind it for the terminating nul: no copy, and no fresh memory to clear.
-// Pages a reader edits in place become private copies.
+// behind it for the terminating nul. A text to be edited gets private copies
+// of all its pages at once; one that is only read is the cached pages
+// themselves, read-only: no copy, and no fresh memory to clear.
 bool FileText::mapRegularFile(int fd, size_t bytes) {
   const size_t page = size_t(sysconf(_SC_PAGESIZE));
   size_t span = (bytes + 1 + page - 1) / page * page;
   void* region = mmap(nullptr, span, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
   if (region == MAP_FAILED) return false;
-  if (mmap(region, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
+  int access = editable_ ? PROT_READ | PROT_WRITE : PROT_READ;
+  if (mmap(region, bytes, access, MAP_PRIVATE | MAP_FIXED | MAP_POPULATE, fd, 0) == MAP_FAILED) {
     munmap(region, span);
     return false;
   }
@@ -102,20 +111,106 @@ bool FileText::readDescriptor(int fd) {
 
 namespace {
 
-bool IsSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+// Powers of ten that a double holds exactly.
+constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// The common case, "[-+]digits[.digits][e[-+]digits]", through from_chars,
-// which rounds exactly as strtod does; anything else (hexadecimal, inf, nan,
-// out of range) goes to the C library itself.
+bool IsDigit(char c) { return unsigned(c - '0') <= 9; }
+
+// The decimal at `p`, which starts with a digit or with a point and a digit
+// ("digits[.digits][e[-+]digits]"), as a significand of at most 19 digits
+// and a power of ten; false when it has more digits than that or an
+// exponent too large to count.
+bool SplitDecimal(const char* p, const char** end, uint64_t* significand, long* power) {
+  while (*p == '0') ++p;
+  uint64_t m = 0;
+  const char* first = p;
+  for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
+  long digits = p - first, fraction = 0;
+  if (*p == '.') {
+    const char* point = ++p;
+    // Zeros after the point are significant only after another digit.
+    if (digits == 0)
+      while (*p == '0') ++p;
+    const char* significant = p;
+    for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
+    digits += p - significant;
+    fraction = p - point;
+  }
+  if (digits > 19) return false;
+  long exponent = 0;
+  if ((*p | 0x20) == 'e') {
+    const char* e = p + 1;
+    bool negative = *e == '-';
+    if (*e == '-' || *e == '+') ++e;
+    if (IsDigit(*e)) {
+      for (; IsDigit(*e); ++e) {
+        if (exponent > 100000) return false;
+        exponent = exponent * 10 + (*e - '0');
+      }
+      if (negative) exponent = -exponent;
+      p = e;
+    }
+  }
+  *end = p;
+  *significand = m;
+  *power = exponent - fraction;
+  return true;
+}
+
+// m times ten to `power`, rounded once, when both factors are exact doubles
+// (Clinger's fast path): false otherwise.
+bool ExactProduct(uint64_t m, long power, double* value) {
+  if (m > (uint64_t(1) << 53) || power < -22 || power > 22) return false;
+  *value = power < 0 ? double(m) / kExactPowers[-power] : double(m) * kExactPowers[power];
+  return true;
+}
+
+// The common decimals without the C library. A double result is the one
+// rounding of the exact value. A float is that double rounded again, which
+// is the float nearest the exact value unless the double lies within one
+// unit of its last place of a point halfway between two floats: then the
+// caller takes the slow path. (In the fast path's range a float is never
+// subnormal nor infinite.)
+bool FastDecimal(const char* p, const char** end, double* value) {
+  uint64_t m;
+  long power;
+  const char* e;
+  if (!SplitDecimal(p, &e, &m, &power)) return false;
+  if (m == 0)
+    *value = 0;
+  else if (!ExactProduct(m, power, value))
+    return false;
+  *end = e;
+  return true;
+}
+
+bool FastDecimal(const char* p, const char** end, float* value) {
+  double d;
+  if (!FastDecimal(p, end, &d)) return false;
+  uint64_t bits;
+  memcpy(&bits, &d, sizeof bits);
+  // The 29 bits of a double's significand below a float's.
+  const uint64_t below = bits & ((uint64_t(1) << 29) - 1), halfway = uint64_t(1) << 28;
+  if (below + 1 >= halfway && below <= halfway + 1) return false;
+  *value = float(d);
+  return true;
+}
+
+// The common case, "[-+]digits[.digits][e[-+]digits]", first by the fast
+// path above, then through from_chars, which rounds exactly as strtod does;
+// anything else (hexadecimal, inf, nan, out of range) goes to the C library
+// itself.
 template <typename T, typename Fallback>
 T Scan(const char* s, const char** end, Fallback fallback) {
   const char* p = s;
-  while (IsSpace(*p)) ++p;
+  while (isSpace(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   bool hex = p[0] == '0' && (p[1] == 'x' || p[1] == 'X');
   if (!hex && ((*p >= '0' && *p <= '9') || (*p == '.' && p[1] >= '0' && p[1] <= '9'))) {
     T value;
+    if (FastDecimal(p, end, &value)) return negative ? -value : value;
     // The digits end at the first character that cannot be part of a number.
     const char* last = p;
     while ((*last >= '0' && *last <= '9') || *last == '.' || *last == 'e' || *last == 'E' ||
@@ -145,20 +240,26 @@ double scanDouble(const char* s, const char** end) {
 
 long scanLong(const char* s, const char** end) {
   const char* p = s;
-  while (IsSpace(*p)) ++p;
+  while (isSpace(*p)) ++p;
   bool negative = *p == '-';
   if (*p == '-' || *p == '+') ++p;
   if (*p < '0' || *p > '9') {
     *end = s;
     return 0;
   }
+  // Eighteen digits fit whatever they are; only longer numbers are checked.
   unsigned long magnitude = 0;
+  const char* first = p;
+  for (unsigned digit; p - first < 18 && (digit = unsigned(*p - '0')) <= 9; ++p) magnitude = magnitude * 10 + digit;
   bool overflow = false;
   const unsigned long limit = negative ? (unsigned long)LONG_MAX + 1 : (unsigned long)LONG_MAX;
-  for (; *p >= '0' && *p <= '9'; ++p) {
-    unsigned digit = unsigned(*p - '0');
-    if (magnitude > (limit - digit) / 10) overflow = true;
-    else magnitude = magnitude * 10 + digit;
+  for (unsigned digit; (digit = unsigned(*p - '0')) <= 9; ++p) {
+    unsigned long next;
+    if (overflow || __builtin_mul_overflow(magnitude, 10ul, &next) || __builtin_add_overflow(next, digit, &next) ||
+        next > limit)
+      overflow = true;
+    else
+      magnitude = next;
   }
   *end = p;
   if (overflow) return negative ? LONG_MIN : LONG_MAX;
@@ -171,9 +272,9 @@ int scanFormat(const char* s, const char* format, ...) {
   int stored = 0;
   const char* f = format;
   while (*f) {
-    if (IsSpace(*f)) {
-      while (IsSpace(*f)) ++f;
-      while (IsSpace(*s)) ++s;
+    if (isSpace(*f)) {
+      while (isSpace(*f)) ++f;
+      while (isSpace(*s)) ++s;
       continue;
     }
     if (*f != '%') {
@@ -190,7 +291,7 @@ int scanFormat(const char* s, const char* format, ...) {
     bool isLong = *f == 'l';
     if (isLong) ++f;
     char conversion = *f++;
-    while (IsSpace(*s)) ++s;
+    while (isSpace(*s)) ++s;
     if (!*s) {
       if (stored == 0) stored = -1;
       break;
@@ -211,7 +312,7 @@ int scanFormat(const char* s, const char* format, ...) {
     } else if (conversion == 's' && width > 0) {
       char* out = va_arg(values, char*);
       size_t n = 0;
-      while (n < width && s[n] && !IsSpace(s[n])) ++n;
+      while (n < width && s[n] && !isSpace(s[n])) ++n;
       memcpy(out, s, n);
       out[n] = 0;
       end = s + n;

@@ -204,6 +204,33 @@ TEST(DxfReader, Failures) {
   }
 }
 
+// Group lines are read as a stream reads them into a 2048-byte buffer: a
+// longer line comes in pieces, and a code line without a number ends the
+// drawing.
+TEST(DxfReader, GroupLinesAsAStreamReadsThem) {
+  const std::string rest = "20\n0\n30\n0\n11\n1\n21\n0\n31\n0\n12\n1\n22\n1\n32\n0\n";
+  struct Case {
+    const char* name;
+    std::string body;
+    size_t polygons;
+    std::vector<float> firstCorner;
+  } cases[] = {
+      {"a code line cut after 2047 bytes",
+       Dxf({{0, "3DFACE"}, {8, "L"}}) + std::string(2045, ' ') + "105\n" + rest, 1, {5, 0, 0}},
+      {"a blank code line", Face("L", kSquare) + "   \n" + Face("L", kSquare), 1, {0, 0, 0}},
+      {"codes with blanks and carriage returns", Dxf({{0, "3DFACE"}, {8, "L"}}) + "  10\r\n7\r\n" + rest, 1,
+       {7, 0, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Import in("dxf_to_Plexo", "lines.dxf", Entities(c.body));
+    ASSERT_EQ(in.error, "");
+    auto layers = ByLayer(in.model());
+    ASSERT_EQ(layers["L"].size(), c.polygons);
+    EXPECT_EQ(Corners(layers["L"].back())[0], c.firstCorner);
+  }
+}
+
 TEST(DxfReader, ADeclaredVertexCountSizesNothing) {
   Import in("dxf_to_Plexo", "count.dxf",
             Entities(Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "2000000000"}}) +

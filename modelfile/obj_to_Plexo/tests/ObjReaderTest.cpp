@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ModelTesting.h"
 
 using namespace mftest;
@@ -44,6 +46,40 @@ TEST(ObjReader, FaceItems) {
   EXPECT_EQ(countBeads(list[2]), 3);
   EXPECT_EQ(Corners(list[3]),
             (std::vector<std::vector<float>>{{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {5, 0, 0}}));
+}
+
+// Lines are read where they lie in the file: a number or a name ends with
+// its line, whatever follows on the next one.
+TEST(ObjReader, EachLineEndsAtItsNewline) {
+  struct Case {
+    const char* name;
+    std::string content;
+    std::vector<float> corner;
+  } cases[] = {
+      {"vertex short of a number", "v 1 2\n3\nv 4 5 6\ng a\nf 1 1 1\n", {4, -6, 5}},
+      {"vertex short, blanks at the end", "v 1 2  \n 3\nv 4 5 6\ng a\nf 1 1 1\n", {4, -6, 5}},
+      {"carriage returns", "v 1 2 3\r\ng a\r\nf 1 1 1\r\n", {1, -3, 2}},
+      {"no newline at the end", "v 1 2 3\ng a\nf 1 1 1", {1, -3, 2}},
+      {"group without a name", "v 1 2 3\ng a\ng\n5\nf 1 1 1\n", {1, -3, 2}},
+      {"numbers after a tab", "v\t1\t2\t3\ng a\nf\t1 1 1\n", {1, -3, 2}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Import in("obj_to_Plexo", "lines.obj", c.content);
+    ASSERT_EQ(in.error, "");
+    auto subs = subObjects(in.model()->FirstObject);
+    ASSERT_EQ(subs.size(), 1u);
+    EXPECT_STREQ(subs[0]->Name, "a");
+    auto list = polygons(subs[0]);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(Corners(list[0]), (std::vector<std::vector<float>>(3, c.corner)));
+  }
+  // A material named at the end of the file.
+  Import named("obj_to_Plexo", "m.obj", "v 0 0 0\ng a\nf 1 1 1\nusemtl shiny");
+  ASSERT_EQ(named.error, "");
+  std::vector<std::string> names;
+  for (MMaterialPtr m = named.model()->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "shiny"), names.end());
 }
 
 TEST(ObjReader, AFaceOfTwoItemsCountsButMakesNoPolygon) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "ModelTesting.h"
 
@@ -76,6 +77,51 @@ TEST(Builder, PolygonBeadLists) {
   EXPECT_EQ(list->Next, b2);
   Plexo_FreeFile(CurrentPlexoFile);
   Plexo_FreeBeads(list);
+}
+
+// Bead lists and polygon lists go back to their pools whole: every record
+// given back comes out again once, cleared, before any fresh one.
+TEST(Builder, FreedRecordsComeBackClearedAndOnlyOnce) {
+  NewPlexoFile();
+  Plexo_AddObject("o");
+  Plexo_AddSubObject("s");
+  real t[2] = {0.5f, 0.5f};
+  std::set<void*> given;
+  for (int i = 0; i < 40; ++i) {
+    MPolygonPtr p = Plexo_AddPolygon(Beads(3 + i % 4, 7), nullptr);
+    Plexo_AddPolygonBead(&p->FirstBead, p->FirstBead->Coordinate, t);
+    p->LightGroup = 9;
+    if (i % 5 == 0) Plexo_AddPolygon(Beads(3, 8), p)->Flags = 1;  // a child
+  }
+  for (MPolygonPtr p = CurrentPlexoFile->FirstObject->FirstSubObject->FirstPolygon; p; p = p->Next) {
+    given.insert(p);
+    for (MPolygonBeadPtr b = p->FirstBead; b; b = b->Next) given.insert(b);
+    for (MPolygonPtr c = p->Child; c; c = c->Next) {
+      given.insert(c);
+      for (MPolygonBeadPtr b = c->FirstBead; b; b = b->Next) given.insert(b);
+    }
+  }
+  MPolygonBeadPtr loose = Beads(5);
+  for (MPolygonBeadPtr b = loose; b; b = b->Next) given.insert(b);
+  MPolygonPtr single = Plexo_NewPolygon();
+  single->Normal[1] = 1;
+  given.insert(single);
+  Plexo_FreeFile(CurrentPlexoFile);
+  Plexo_FreeBeads(loose);
+  Plexo_FreePolygonRecord(single);
+
+  std::set<void*> taken;
+  static const char zeros[sizeof(MPolygon)] = {};
+  while (taken.size() < given.size()) {
+    MPolygonBeadPtr b = Plexo_NewBead();
+    MPolygonPtr p = Plexo_NewPolygon();
+    for (void* r : {static_cast<void*>(b), static_cast<void*>(p)})
+      if (given.count(r)) EXPECT_TRUE(taken.insert(r).second) << "handed out twice";
+    EXPECT_EQ(memcmp(b, zeros, sizeof *b), 0);
+    EXPECT_EQ(memcmp(p, zeros, sizeof *p), 0);
+    if (!given.count(b) && !given.count(p)) break;  // both pools hand out fresh records
+  }
+  EXPECT_EQ(taken, given);
 }
 
 TEST(Builder, SetObjectSwitchesTheCurrentSubObject) {

@@ -19,6 +19,9 @@ class FileText {
 
   // Reads `path`; false with errno set when it cannot be opened or read.
   bool read(const char* path);
+  // As read(path), for a reader that never writes into the text: a regular
+  // file's pages are then the disk cache's own, and data() is read-only.
+  bool readShared(const char* path);
   // Reads an open descriptor: a regular file from its start, anything else
   // (a pipe) from where it stands.
   bool read(int fd);
@@ -28,10 +31,12 @@ class FileText {
   const char* begin() const { return data_; }
   const char* end() const { return data_ + size_; }
   size_t size() const { return size_; }
-  // A writable view, for readers that edit lines in place.
+  // A writable view, for readers that edit lines in place (not after
+  // readShared).
   char* data() { return data_; }
 
  private:
+  bool open(const char* path, bool editable);
   bool readDescriptor(int fd);
   bool mapRegularFile(int fd, size_t bytes);
   bool reserve(size_t bytes);
@@ -40,7 +45,11 @@ class FileText {
   size_t size_ = 0;
   size_t capacity_ = 0;  // of a mapping; 0 while data_ is empty_
   bool opened_ = false;
+  bool editable_ = true;
 };
+
+// White space as isspace gives it in the C locale.
+inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
 // As strtof(s, &end) in the C locale: leading white space, a sign, decimal,
 // hexadecimal, "inf" and "nan" forms; `end` is `s` when nothing was read.

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -61,6 +62,24 @@ TEST(TextScan, RandomDecimalsRoundAsTheCLibrary) {
     if (random() % 3 == 0) n += snprintf(text + n, sizeof text - n, "e%d", int(random() % 90) - 45);
     text[n] = 0;
     ExpectLikeLibc(text);
+    if (HasFailure()) break;
+  }
+}
+
+// A float read through a double is rounded twice: decimals at and beside
+// the points halfway between two floats are where that goes wrong.
+TEST(TextScan, DecimalsNearHalfwayBetweenFloatsRoundAsTheCLibrary) {
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> magnitude(-12, 20);
+  char text[64];
+  for (int i = 0; i < 20000; ++i) {
+    float f = std::exp2(magnitude(random));
+    double halfway = (double(f) + double(std::nextafter(f, 2 * f))) / 2;
+    for (double d : {halfway, std::nextafter(halfway, 0.0), std::nextafter(halfway, 1e300)})
+      for (int digits : {9, 15, 16, 17}) {
+        snprintf(text, sizeof text, "%.*g", digits, d);
+        ExpectLikeLibc(text);
+      }
     if (HasFailure()) break;
   }
 }
@@ -169,7 +188,16 @@ TEST(TextScan, MappedFilesEndInNulAndEditsStayPrivate) {
     text.release();
     ASSERT_TRUE(text.read(path.c_str()));
     EXPECT_EQ('x', *text.begin()) << size;
+    // Read only, the text is the file's cached pages.
+    tvtext::FileText shared;
+    ASSERT_TRUE(shared.readShared(path.c_str())) << size;
+    EXPECT_EQ(std::string(shared.begin(), shared.end()), content);
+    EXPECT_EQ('\0', *shared.end()) << size;
   }
+  tvtext::FileText none;
+  errno = 0;
+  EXPECT_FALSE(none.readShared(dir.file("missing").c_str()));
+  EXPECT_EQ(ENOENT, errno);
 }
 
 }  // namespace

@@ -5,15 +5,15 @@
 namespace modelformat {
 
 bool ModelEncoder::Flush() {
-  if (!buffer_.empty() && !failed_ && fwrite(buffer_.data(), 1, buffer_.size(), file_) != buffer_.size())
-    failed_ = true;
-  buffer_.clear();
+  if (used_ && !failed_ && fwrite(buffer_.data(), 1, used_, file_) != used_) failed_ = true;
+  used_ = 0;
   return !failed_;
 }
 
 void ModelEncoder::Text(const char *text) {
-  buffer_.insert(buffer_.end(), text, text + strlen(text));
-  if (buffer_.size() >= BlockSize) Flush();
+  size_t n = strlen(text);
+  memcpy(Room(n), text, n);
+  Commit(n);
 }
 
 void ModelEncoder::Short(int value) {
@@ -22,8 +22,11 @@ void ModelEncoder::Short(int value) {
 }
 
 void ModelEncoder::String(const char *text) {
-  for (const char *c = text; *c; c++) buffer_.push_back(static_cast<unsigned char>(*c == '\n' ? ' ' : *c));
-  Byte('\n');
+  size_t n = strlen(text);
+  unsigned char *out = Room(n + 1);
+  for (size_t i = 0; i < n; i++) out[i] = static_cast<unsigned char>(text[i] == '\n' ? ' ' : text[i]);
+  out[n] = '\n';
+  Commit(n + 1);
 }
 
 void ModelEncoder::Size(uint32_t size) {
@@ -154,59 +157,41 @@ void ModelEncoder::LodMemberVisible(int32_t visible) {
 }
 
 void ModelEncoder::PolygonBegins(const PolygonHeader &p) {
-  Byte(FPolygon);
-  Byte(FPMaterial);
-  Short(p.material);
-  Byte(FPLighting);
-  Byte(p.lighting);
+  unsigned char *start = Room(34), *out = start;
+  *out++ = FPolygon;
+  *out++ = FPMaterial;
+  *out++ = static_cast<unsigned char>(p.material >> 8);
+  *out++ = static_cast<unsigned char>(p.material);
+  *out++ = FPLighting;
+  *out++ = static_cast<unsigned char>(p.lighting);
   if (p.normal) {
-    Byte(FPNormal);
-    Floats(p.normal, 3);
+    *out++ = FPNormal;
+    out = PutWords(out, p.normal, 3);
   }
   if (p.textured) {
-    Byte(FPTexture);
-    Int(p.texture);
-    Byte(FPTextureMat);
-    Short(p.textureMaterial);
+    *out++ = FPTexture;
+    out = PutWords(out, &p.texture, 1);
+    *out++ = FPTextureMat;
+    *out++ = static_cast<unsigned char>(p.textureMaterial >> 8);
+    *out++ = static_cast<unsigned char>(p.textureMaterial);
   }
   if (p.lightGroup) {
-    Byte(FPLightGroup);
-    Int(p.lightGroup);
+    *out++ = FPLightGroup;
+    out = PutWords(out, &p.lightGroup, 1);
   }
   if (p.flags) {
-    Byte(FPFlags);
-    Byte(p.flags);
+    *out++ = FPFlags;
+    *out++ = static_cast<unsigned char>(p.flags);
   }
-}
-
-namespace {
-
-void CornerDetails(ModelEncoder &out, const float *normal, const float *uv) {
-  if (normal) {
-    out.Byte(FVNormal);
-    out.Floats(normal, 3);
-  }
-  if (uv) {
-    out.Byte(FVTexture);
-    out.Floats(uv, 2);
-  }
-  out.End();
-}
-
-}  // namespace
-
-void ModelEncoder::CornerAt(const float *xyz, const float *normal, const float *uv) {
-  Byte(FVertex);
-  Byte(FVCoord);
-  Floats(xyz, 3);
-  CornerDetails(*this, normal, uv);
+  Commit(size_t(out - start));
 }
 
 void ModelEncoder::CornerOfList(int32_t index, const float *normal, const float *uv) {
-  Byte(FVertex);
-  Byte(FVIndex);
-  Int(index);
-  CornerDetails(*this, normal, uv);
+  unsigned char *start = Room(6 + CornerDetailsMost), *out = start;
+  *out++ = FVertex;
+  *out++ = FVIndex;
+  out = PutWords(out, &index, 1);
+  Commit(size_t(CornerDetails(out, normal, uv) - start));
 }
 
 void ModelEncoder::BranchState(int32_t visible, int32_t folded) {

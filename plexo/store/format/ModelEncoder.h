@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <vector>
 
 #include "FileTokens.h"
@@ -27,7 +28,7 @@ struct PolygonHeader {
 class ModelEncoder {
  public:
   // Writes to `file`, which stays the caller's to close.
-  explicit ModelEncoder(FILE *file) : file_(file) { buffer_.reserve(BlockSize + 256); }
+  explicit ModelEncoder(FILE *file) : file_(file), buffer_(BlockSize + 256) {}
   ModelEncoder(const ModelEncoder &) = delete;
   ModelEncoder &operator=(const ModelEncoder &) = delete;
 
@@ -37,8 +38,8 @@ class ModelEncoder {
 
   void Text(const char *text);
   void Byte(int value) {
-    buffer_.push_back(static_cast<unsigned char>(value));
-    if (buffer_.size() >= BlockSize) Flush();
+    *Room(1) = static_cast<unsigned char>(value);
+    Commit(1);
   }
   void Short(int value);
   void Ints(const int32_t *values, int count) { Words(values, count); }
@@ -73,7 +74,13 @@ class ModelEncoder {
   void LodMemberVisible(int32_t visible);
   // A polygon's header; its corners and child polygons follow, then End().
   void PolygonBegins(const PolygonHeader &header);
-  void CornerAt(const float *xyz, const float *normal, const float *uv);
+  void CornerAt(const float *xyz, const float *normal, const float *uv) {
+    unsigned char *start = Room(14 + CornerDetailsMost), *out = start;
+    *out++ = FVertex;
+    *out++ = FVCoord;
+    out = PutWords(out, xyz, 3);
+    Commit(size_t(CornerDetails(out, normal, uv) - start));
+  }
   void CornerOfList(int32_t index, const float *normal, const float *uv);
   // The end of a list.
   void End() { Byte(0); }
@@ -89,21 +96,53 @@ class ModelEncoder {
  private:
   static const size_t BlockSize = 1 << 16;
 
+  // Space for `bytes` more bytes at the end of the buffer; Commit(bytes)
+  // keeps what was put there, and writes the buffer out once it is a block.
+  unsigned char *Room(size_t bytes) {
+    if (used_ + bytes > buffer_.size()) {
+      Flush();
+      if (bytes > buffer_.size()) buffer_.resize(bytes);
+    }
+    return buffer_.data() + used_;
+  }
+  void Commit(size_t bytes) {
+    used_ += bytes;
+    if (used_ >= BlockSize) Flush();
+  }
   template <typename T>
-  void Words(const T *values, int count) {
+  static unsigned char *PutWords(unsigned char *out, const T *values, int count) {
     static_assert(sizeof(T) == 4, "model files hold 32-bit words");
-    for (int i = 0; i < count; i++) {
+    for (int i = 0; i < count; i++, out += 4) {
       uint32_t w;
       memcpy(&w, &values[i], 4);
-      unsigned char b[4] = {static_cast<unsigned char>(w >> 24), static_cast<unsigned char>(w >> 16),
-                            static_cast<unsigned char>(w >> 8), static_cast<unsigned char>(w)};
-      buffer_.insert(buffer_.end(), b, b + 4);
+      w = __builtin_bswap32(w);
+      memcpy(out, &w, 4);
     }
-    if (buffer_.size() >= BlockSize) Flush();
+    return out;
+  }
+  // A corner's optional normal and texture coordinate, and its end.
+  static constexpr size_t CornerDetailsMost = 13 + 9 + 1;
+  static unsigned char *CornerDetails(unsigned char *out, const float *normal, const float *uv) {
+    if (normal) {
+      *out++ = FVNormal;
+      out = PutWords(out, normal, 3);
+    }
+    if (uv) {
+      *out++ = FVTexture;
+      out = PutWords(out, uv, 2);
+    }
+    *out++ = 0;
+    return out;
+  }
+  template <typename T>
+  void Words(const T *values, int count) {
+    PutWords(Room(size_t(count) * 4), values, count);
+    Commit(size_t(count) * 4);
   }
 
   FILE *file_;
   std::vector<unsigned char> buffer_;
+  size_t used_ = 0;
   bool failed_ = false;
 };
 

@@ -10,4 +10,7 @@ namespace tvbench {
 // program when the file cannot be written.
 void writeTorusObj(const std::string& path, int rings, int segments, bool normals);
 
+// The torus's point at ring i and segment j, shared by the generated meshes.
+void torusPoint(int i, int j, int rings, int segments, double point[3]);
+
 }  // namespace tvbench

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
 
@@ -62,6 +63,79 @@ TEST(ModelFormat, StringsKeepToOneLine) {
   int byte;
   ASSERT_TRUE(in.Byte(&byte));
   EXPECT_EQ(byte, 7);
+}
+
+// Big-endian bytes as the file holds them.
+struct Expected {
+  std::string bytes;
+  Expected &byte(int b) {
+    bytes += static_cast<char>(b);
+    return *this;
+  }
+  Expected &word(uint32_t w) { return byte(w >> 24).byte(w >> 16).byte(w >> 8).byte(w); }
+  Expected &floats(std::initializer_list<float> values) {
+    for (float v : values) {
+      uint32_t w;
+      memcpy(&w, &v, 4);
+      word(w);
+    }
+    return *this;
+  }
+};
+
+TEST(ModelFormat, PolygonsAndCornersAreLaidOutFieldByField) {
+  const float xyz[3] = {1.5f, -2, 3}, normal[3] = {0, 0, 1}, uv[2] = {0.25f, 0.75f};
+  PolygonHeader full;
+  full.material = 0x1234;
+  full.lighting = 2;
+  full.normal = normal;
+  full.textured = true;
+  full.texture = 7;
+  full.textureMaterial = 0x0102;
+  full.lightGroup = -3;
+  full.flags = 1;
+  std::string bytes = Encoded([&](ModelEncoder &out) {
+    out.PolygonBegins(full);
+    out.CornerAt(xyz, normal, uv);
+    out.CornerAt(xyz, nullptr, nullptr);
+    out.CornerOfList(5, nullptr, uv);
+    out.End();
+    out.PolygonBegins(PolygonHeader());
+  });
+  Expected e;
+  e.byte(FPolygon).byte(FPMaterial).byte(0x12).byte(0x34).byte(FPLighting).byte(2);
+  e.byte(FPNormal).floats({0, 0, 1}).byte(FPTexture).word(7).byte(FPTextureMat).byte(1).byte(2);
+  e.byte(FPLightGroup).word(uint32_t(-3)).byte(FPFlags).byte(1);
+  e.byte(FVertex).byte(FVCoord).floats({1.5f, -2, 3}).byte(FVNormal).floats({0, 0, 1});
+  e.byte(FVTexture).floats({0.25f, 0.75f}).byte(0);
+  e.byte(FVertex).byte(FVCoord).floats({1.5f, -2, 3}).byte(0);
+  e.byte(FVertex).byte(FVIndex).word(5).byte(FVTexture).floats({0.25f, 0.75f}).byte(0);
+  e.byte(0);
+  e.byte(FPolygon).byte(FPMaterial).byte(0).byte(0).byte(FPLighting).byte(0);
+  EXPECT_EQ(bytes, e.bytes);
+}
+
+// The encoder gathers items into blocks: items that straddle a block's end
+// and a string longer than a block come out whole and in order.
+TEST(ModelFormat, ItemsAcrossBlockEndsComeOutWhole) {
+  std::string longName(200000, 'n');
+  std::string bytes = Encoded([&](ModelEncoder &out) {
+    for (int i = 0; i < 30000; i++) {
+      float xyz[3] = {float(i), float(-i), 0.5f};
+      out.PolygonBegins(PolygonHeader());
+      out.CornerAt(xyz, nullptr, nullptr);
+      out.Int(i);
+      if (i == 12345) out.String(longName.c_str());
+    }
+  });
+  Expected e;
+  for (int i = 0; i < 30000; i++) {
+    e.byte(FPolygon).byte(FPMaterial).byte(0).byte(0).byte(FPLighting).byte(0);
+    e.byte(FVertex).byte(FVCoord).floats({float(i), float(-i), 0.5f}).byte(0).word(uint32_t(i));
+    if (i == 12345) e.bytes += longName + "\n";
+  }
+  ASSERT_EQ(bytes.size(), e.bytes.size());
+  EXPECT_TRUE(bytes == e.bytes);
 }
 
 TEST(ModelFormat, ShortDataGivesTheErrorOfWhatWasRead) {
