@@ -1,6 +1,9 @@
 // Whole-process time of Tarvo from start to exit, its main window closed the
 // way a window manager closes it as soon as the window is mapped, beside
-// ivview opening and closing the same empty scene the same way.
+// ivview opening and closing the same empty scene the same way. ivview maps
+// its window before its viewer exists, so the close comes before its first
+// picture and it never draws; Tarvo draws its grid and axes before it reads
+// the close.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -128,9 +131,10 @@ int main(int argc, char** argv) {
   }
   if (status == 0) {
     printf("Start, show the window and exit on an empty scene; the peer, ivview, opens the same\n"
-           "scene and is closed the same way (%d runs each after one warm-up, medians). Wall clock\n"
-           "is the figure; processor time (all threads, without the X server's) steadies it on a\n"
-           "busy machine.\n",
+           "scene and is closed the same way (%d runs each after one warm-up, medians); ivview is\n"
+           "closed before its viewer draws, Tarvo draws its grid and axes first. Wall clock is the\n"
+           "figure; processor time (all threads, without the X server's) steadies it on a busy\n"
+           "machine.\n",
            runs);
     double a = median(ourWall), b = median(peerWall), c = median(ourCpu), d = median(peerCpu);
     printf("%-10s %10s %10s\n", "", "wall", "processor");
