@@ -1,8 +1,12 @@
 // Whole-process time of Tarvo from start to exit, its main window closed the
 // way a window manager closes it as soon as the window is mapped, beside
-// ivview opening and closing the same empty scene the same way.
+// ivview opening and closing the same empty scene the same way. ivview maps
+// its window before its viewer exists, so the close comes before its first
+// picture and it never draws; Tarvo draws its grid and axes before it reads
+// the close.
 #include <fcntl.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -48,8 +52,10 @@ void prepare() {
 }
 
 // Starts the program, closes its window titled `title...` once mapped, waits
-// for its end; false when it failed.
-bool startAndClose(const std::vector<std::string>& command, const std::string& title) {
+// for its end; false when it failed. `cpu` gets the milliseconds of processor
+// time the program used, all its threads and the children it waited for.
+bool startAndClose(const std::vector<std::string>& command, const std::string& title,
+                   double* cpu) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -64,18 +70,28 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
   bool closed = closeWindowTitled(title, 30);
   int status = 0;
   if (!closed) kill(pid, SIGKILL);
-  waitpid(pid, &status, 0);
+  struct rusage usage = {};
+  wait4(pid, &status, 0, &usage);
+  auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
+  *cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
   if (!closed || !WIFEXITED(status))
     fprintf(stderr, "%s: %s\n", command[0].c_str(),
             !closed ? "no window to close" : "ended by a signal");
   return closed && WIFEXITED(status);
 }
 
-// Wall-clock milliseconds of one start and close, or -1 when it failed.
-double timeOne(const std::vector<std::string>& command, const std::string& title) {
+struct Times {
+  double wall, cpu;
+};
+
+// Wall-clock and processor milliseconds of one start and close; wall is -1
+// when it failed.
+Times timeOne(const std::vector<std::string>& command, const std::string& title) {
   auto start = std::chrono::steady_clock::now();
-  if (!startAndClose(command, title)) return -1;
-  return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  double cpu = 0;
+  if (!startAndClose(command, title, &cpu)) return {-1, 0};
+  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
+          cpu};
 }
 
 double median(std::vector<double> values) {
@@ -100,23 +116,30 @@ int main(int argc, char** argv) {
   const std::vector<std::string> ours = {tarvo, scene}, peer = {"ivview", scene};
   const std::string ourTitle = "Tarvo  2.0:", peerTitle = "ivview";
   int status = 0;
-  std::vector<double> ourTimes, peerTimes;
-  if (timeOne(ours, ourTitle) < 0 || timeOne(peer, peerTitle) < 0) {
+  std::vector<double> ourWall, peerWall, ourCpu, peerCpu;
+  if (timeOne(ours, ourTitle).wall < 0 || timeOne(peer, peerTitle).wall < 0) {
     status = 1;
   } else {
     for (int i = 0; i < runs && status == 0; i++) {
-      double a = timeOne(ours, ourTitle), b = timeOne(peer, peerTitle);
-      if (a < 0 || b < 0) status = 1;
-      ourTimes.push_back(a);
-      peerTimes.push_back(b);
+      Times a = timeOne(ours, ourTitle), b = timeOne(peer, peerTitle);
+      if (a.wall < 0 || b.wall < 0) status = 1;
+      ourWall.push_back(a.wall);
+      peerWall.push_back(b.wall);
+      ourCpu.push_back(a.cpu);
+      peerCpu.push_back(b.cpu);
     }
   }
   if (status == 0) {
     printf("Start, show the window and exit on an empty scene; the peer, ivview, opens the same\n"
-           "scene and is closed the same way (%d runs each after one warm-up, wall clock, median).\n",
+           "scene and is closed the same way (%d runs each after one warm-up, medians); ivview is\n"
+           "closed before its viewer draws, Tarvo draws its grid and axes first. Wall clock is the\n"
+           "figure; processor time (all threads, without the X server's) steadies it on a busy\n"
+           "machine.\n",
            runs);
-    double a = median(ourTimes), b = median(peerTimes);
-    printf("%-10s %10.1f ms\n%-10s %10.1f ms\nratio      %10.2fx\n", "Tarvo", a, "ivview", b, a / b);
+    double a = median(ourWall), b = median(peerWall), c = median(ourCpu), d = median(peerCpu);
+    printf("%-10s %10s %10s\n", "", "wall", "processor");
+    printf("%-10s %7.1f ms %7.1f ms\n%-10s %7.1f ms %7.1f ms\nratio      %9.2fx %9.2fx\n", "Tarvo",
+           a, c, "ivview", b, d, a / b, c / d);
   }
   std::error_code ignored;
   std::filesystem::remove_all(workDir, ignored);

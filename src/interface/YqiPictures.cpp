@@ -1,6 +1,9 @@
 #include "YqiPictures.h"
 
+#include <Xm/Xm.h>
 #include <X11/Xutil.h>
+#include <cstdint>
+#include <cstring>
 #include <cstdlib>
 #include <map>
 #include <cmath>
@@ -45,8 +48,32 @@ unsigned long colour(Widget w, const std::string& name) {
   return pixel;
 }
 
-// The picture's rows drawn into a pixmap, each character by its colour.
-Pixmap toPixmap(Widget w, const Canvas& canvas, const char* fill, const char* outline) {
+// Writes the picture's rows into the image, each character by its colour;
+// 32-bit pixels in this machine's byte order are stored directly.
+void paint(XImage* image, const Canvas& canvas, const unsigned long pixels[3]) {
+  const uint32_t one = 1;
+  unsigned char firstByte;
+  memcpy(&firstByte, &one, 1);
+  const bool direct = image->bits_per_pixel == 32 &&
+                      image->byte_order == (firstByte == 1 ? LSBFirst : MSBFirst);
+  for (int y = 0; y < canvas.size; y++) {
+    const std::string& row = canvas.rows[y];
+    uint32_t* line = (uint32_t*)(image->data + (size_t)y * image->bytes_per_line);
+    for (int x = 0; x < canvas.size; x++) {
+      unsigned long pixel = pixels[row[x] == '#' ? 1 : row[x] == 'o' ? 2 : 0];
+      if (direct)
+        line[x] = (uint32_t)pixel;
+      else
+        XPutPixel(image, x, y, pixel);
+    }
+  }
+}
+
+// The picture's rows drawn into a pixmap. The pixmap comes from Motif's
+// cache under `name`, so that a label learns its size there instead of asking
+// the server; a name stands for one picture only.
+Pixmap toPixmap(Widget w, const Canvas& canvas, const char* fill, const char* outline,
+                const std::string& name) {
   Display* d = XtDisplay(w);
   Screen* screen = XtScreen(w);
   int depth = DefaultDepthOfScreen(screen);
@@ -55,15 +82,24 @@ Pixmap toPixmap(Widget w, const Canvas& canvas, const char* fill, const char* ou
                                canvas.size, canvas.size, 32, 0);
   if (!image) return 0;
   image->data = (char*)malloc(image->bytes_per_line * canvas.size);
-  for (int y = 0; y < canvas.size; y++)
-    for (int x = 0; x < canvas.size; x++) {
-      char c = canvas.rows[y][x];
-      XPutPixel(image, x, y, pixels[c == '#' ? 1 : c == 'o' ? 2 : 0]);
-    }
-  Pixmap pixmap = XCreatePixmap(d, RootWindowOfScreen(screen), canvas.size, canvas.size, depth);
-  GC gc = XCreateGC(d, pixmap, 0, nullptr);
-  XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, canvas.size, canvas.size);
-  XFreeGC(d, gc);
+  if (!image->data) {
+    XDestroyImage(image);
+    return 0;
+  }
+  paint(image, canvas, pixels);
+  Pixmap pixmap = XmUNSPECIFIED_PIXMAP;
+  char* imageName = const_cast<char*>(name.c_str());
+  if (XmInstallImage(image, imageName)) {
+    pixmap = XmGetPixmapByDepth(screen, imageName, BlackPixelOfScreen(screen),
+                                WhitePixelOfScreen(screen), depth);
+    XmUninstallImage(image);
+  }
+  if (pixmap == XmUNSPECIFIED_PIXMAP) {
+    pixmap = XCreatePixmap(d, RootWindowOfScreen(screen), canvas.size, canvas.size, depth);
+    GC gc = XCreateGC(d, pixmap, 0, nullptr);
+    XPutImage(d, pixmap, gc, image, 0, 0, 0, 0, canvas.size, canvas.size);
+    XFreeGC(d, gc);
+  }
   XDestroyImage(image);
   return pixmap;
 }
@@ -89,7 +125,9 @@ Pixmap icon(Widget w, int index, int size, bool greyed) {
   }
   // A row of dots tells icons of the same shape apart.
   for (int i = 0; i <= index / 6; i++) c.box(2 + i * 4, size - 4, 3 + i * 4, size - 3, '#');
-  return toPixmap(w, c, greyed ? "#a0a0a0" : kFills[(index / 6) % 6], greyed ? "#808080" : "black");
+  std::string name = "TarvoIcon" + std::to_string(index) + "_" + std::to_string(size) + (greyed ? "g" : "");
+  return toPixmap(w, c, greyed ? "#a0a0a0" : kFills[(index / 6) % 6], greyed ? "#808080" : "black",
+                  name);
 }
 
 Pixmap logo(Widget w) {
@@ -97,7 +135,7 @@ Pixmap logo(Widget w) {
   c.disc(24, 24, 21, 'o');
   c.box(10, 10, 37, 15, '#');
   c.box(21, 10, 26, 40, '#');
-  return toPixmap(w, c, "#d0a030", "black");
+  return toPixmap(w, c, "#d0a030", "black", "TarvoLogo");
 }
 
 }  // namespace YqiPictures

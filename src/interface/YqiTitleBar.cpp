@@ -414,20 +414,31 @@ Widget buildMenu(Widget parent, const Menu& menu) {
 }
 
 Widget buildIcon(Widget board, const Icon& icon, int index) {
-  Pixmap normal = YqiPictures::icon(board, index, icon.picture, false);
-  Widget w = XtVaCreateManagedWidget(
-      icon.name, xmPushButtonWidgetClass, board, XmNx, icon.x, XmNy, icon.y, XmNwidth, 32,
-      XmNheight, 32, XmNlabelType, XmPIXMAP, XmNrecomputeSize, False, XmNhighlightOnEnter, True,
-      STRING_ARG(XmNbackground, "gray"), nullptr);
+  // Every resource at creation: each later change makes the label measure
+  // itself again.
+  Pixel gray = 0;
+  XrmValue from = {sizeof "gray", (XPointer) "gray"}, to = {sizeof gray, (XPointer)&gray};
+  XtConvertAndStore(board, XmRString, &from, XmRPixel, &to);
+  Arg args[16];
+  int n = 0;
   XmString label = text(icon.label);
-  XtVaSetValues(w, XmNlabelString, label, nullptr);
+  XtSetArg(args[n], XmNbackground, gray), n++;
+  XtSetArg(args[n], XmNx, icon.x), n++;
+  XtSetArg(args[n], XmNy, icon.y), n++;
+  XtSetArg(args[n], XmNwidth, 32), n++;
+  XtSetArg(args[n], XmNheight, 32), n++;
+  XtSetArg(args[n], XmNlabelType, XmPIXMAP), n++;
+  XtSetArg(args[n], XmNrecomputeSize, False), n++;
+  XtSetArg(args[n], XmNhighlightOnEnter, True), n++;
+  XtSetArg(args[n], XmNlabelString, label), n++;
+  if (Pixmap normal = YqiPictures::icon(board, index, icon.picture, false))
+    XtSetArg(args[n], XmNlabelPixmap, normal), n++;
+  if (icon.greyed)
+    if (Pixmap grey = YqiPictures::icon(board, index, icon.picture, true))
+      XtSetArg(args[n], XmNlabelInsensitivePixmap, grey), n++;
+  if (icon.margin4) XtSetArg(args[n], XmNmarginHeight, 4), n++;
+  Widget w = XtCreateManagedWidget(icon.name, xmPushButtonWidgetClass, board, args, n);
   XmStringFree(label);
-  if (normal) XtVaSetValues(w, XmNlabelPixmap, normal, nullptr);
-  if (icon.greyed) {
-    Pixmap grey = YqiPictures::icon(board, index, icon.picture, true);
-    if (grey) XtVaSetValues(w, XmNlabelInsensitivePixmap, grey, nullptr);
-  }
-  if (icon.margin4) XtVaSetValues(w, XmNmarginHeight, 4, nullptr);
   if (icon.insensitive) XtSetSensitive(w, False);
   XtAddCallback(w, XmNactivateCallback, icon.command, nullptr);
   XtAddCallback(w, XmNhelpCallback, YqcIconGetHelp, (XtPointer)1);
