@@ -362,7 +362,8 @@ int YqnPotterKit::computeCtrl() {
   }
   if (total > YqnSplineSetKit::MAX_POINTS) {
     YqnMessage::report(YqnMessage::REFUSED,
-                       "Lathe object would have %ld control points, more than %d; it is not rebuilt",
+                       "Lathe object would have %ld control points, more than %d; it is not "
+                       "rebuilt",
                        total, (int)YqnSplineSetKit::MAX_POINTS);
     net.setNum(0);
     return 0;

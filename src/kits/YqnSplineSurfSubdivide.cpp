@@ -3,7 +3,6 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 
-
 #include "YqnMessage.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
