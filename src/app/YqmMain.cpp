@@ -9,6 +9,7 @@
 #include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
+#include "YqmKitMessages.h"
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
@@ -54,6 +55,7 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
   settings = new YqmSettings();
   help = new YqmHelp();
   info = new YqmInfo();
+  if (shell) YqmKitMessages::route(XtWidgetToApplicationContext(shell));
   iconMenu = new YqmIconMenu();
   projectMgr = new YqmProjectMgr();
   toolMgr = new YqmToolMgr(projectMgr->getSelection());

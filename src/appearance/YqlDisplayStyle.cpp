@@ -192,11 +192,10 @@ void YqlDisplayStyle::setLineWidth(YqnTarvoKit* kit, int width) {
   ((SoDrawStyle*)kit->getPart("appearance.drawStyle", TRUE))->lineWidth = float(width);
 }
 
-// Waiting for the render kit's texture modes: the mode is recorded in the
-// render part; the object's textures follow it once the render kit applies it.
 void YqlDisplayStyle::setTextureMode(YqnTarvoKit* kit, int mode) {
   if (!kit) return;
-  ((YqnRenderKit*)kit->getPart("render", TRUE))->textureMode = mode;
+  if (YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", TRUE))
+    render->setTextureMode(kit, mode);
 }
 
 // Waiting for the material tool, which owns this node and its "dup" copies.

@@ -6,7 +6,8 @@
 #include <Inventor/sensors/SoFieldSensor.h>
 
 #include <algorithm>
-#include <cstdio>
+
+#include "YqnMessage.h"
 
 SO_KIT_SOURCE(YqnControllerKit);
 
@@ -18,8 +19,9 @@ float limitRamp(float v) { return v < eps ? 0.0f : v > 1.0f - eps ? 1.0f : v; }
 // Frames beyond the 16-bit fields are clamped, with a message.
 short toFrame(double frame) {
   if (frame > YqnControllerKit::MAX_FRAME) {
-    fprintf(stderr, "Frame %.0f is past the last frame %d; the animation ends there\n", frame,
-            (int)YqnControllerKit::MAX_FRAME);
+    YqnMessage::report(YqnMessage::LOWERED,
+                       "Frame %.0f is past the last frame %d; the animation ends there", frame,
+                       (int)YqnControllerKit::MAX_FRAME);
     return YqnControllerKit::MAX_FRAME;
   }
   if (frame < -YqnControllerKit::MAX_FRAME) return -YqnControllerKit::MAX_FRAME;

@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "YqnMessage.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnSplineSurfCatRomKit.h"
@@ -360,7 +361,10 @@ int YqnPotterKit::computeCtrl() {
     if (profile) total += (long)profile->getCtrl().getNum() * main->getPieceLen(p);
   }
   if (total > YqnSplineSetKit::MAX_POINTS) {
-    fprintf(stderr, "Lathe object has too many control points (%ld); it is not rebuilt\n", total);
+    YqnMessage::report(YqnMessage::REFUSED,
+                       "Lathe object would have %ld control points, more than %d; it is not "
+                       "rebuilt",
+                       total, (int)YqnSplineSetKit::MAX_POINTS);
     net.setNum(0);
     return 0;
   }

@@ -77,16 +77,24 @@ int YqnRenderKit::removeTexture(int n) {
   return 1;
 }
 
+// An object read from a plain scene shows its layer 0 node itself: hiding
+// gives it a texture of its own so that the layer keeps its image, and
+// showing again needs no copy.
 void YqnRenderKit::setTextureMode(SoBaseKit* object, int mode) {
   textureMode = mode;
   SoTexture2* shown = object ? (SoTexture2*)object->getPart("texture2", TRUE) : nullptr;
   if (!shown) return;
+  bool sharesLayer = getNumTextures() > 0 && shown == getTexture(0);
   if (!mode) {
+    if (sharesLayer) {
+      shown = new SoTexture2;
+      object->setPart("texture2", shown);
+    }
     shown->filename = "";
     return;
   }
   SoTexture2* layer = getTexture(0);
-  if (!layer || layer->filename.getValue().getLength() == 0) return;
+  if (sharesLayer || !layer || layer->filename.getValue().getLength() == 0) return;
   shown->model = layer->model.getValue();
   shown->blendColor = layer->blendColor.getValue();
   shown->wrapS = layer->wrapS.getValue();

@@ -5,8 +5,8 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "YqnMessage.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnUtil.h"
@@ -30,7 +30,9 @@ void YqnSplineSetKit::addSplinePiece(YqnSplineSetKit* other) {
   SoMFVec3f& more = other->getCtrl();
   int base = ctrl.getNum();
   if (base + more.getNum() > MAX_POINTS) {
-    fprintf(stderr, "Curve has too many points; the piece is not added\n");
+    YqnMessage::report(YqnMessage::REFUSED,
+                       "Curve would have %d control points, more than %d; the piece is not added",
+                       base + more.getNum(), (int)MAX_POINTS);
     return;
   }
   ctrl.setValues(base, more.getNum(), more.getValues(0));
@@ -196,7 +198,9 @@ int YqnSplineSetKit::subdivide(SoMFInt32* selected) {
   }
   if (inserts.empty()) return 1;
   if (n + (int)inserts.size() > MAX_POINTS) {
-    fprintf(stderr, "Curve has too many points; no points were inserted\n");
+    YqnMessage::report(YqnMessage::REFUSED,
+                       "Curve would have %d control points, more than %d; no points were inserted",
+                       n + (int)inserts.size(), (int)MAX_POINTS);
     return 1;
   }
   tessellate(nullptr);

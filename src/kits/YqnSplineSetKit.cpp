@@ -7,8 +7,8 @@
 #include <Inventor/nodes/SoLabel.h>
 
 #include <algorithm>
-#include <cstdio>
 
+#include "YqnMessage.h"
 #include "YqnSplineBezKit.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnFullPath.h"
@@ -37,9 +37,17 @@ YqnSplineSetKit::YqnSplineSetKit(SoCoordinate3* ctrl, int makeSpline, int linear
   if (ctrl->point.getNum() == 1) {
     ctrl->point.setNum(0);
   } else if (makeSpline) {
-    YqnSplineKit* spline = linear ? new YqnSplineKit : new YqnSplineCatRomKit;
-    spline->numCtrlPts = std::min(ctrl->point.getNum(), (int)MAX_POINTS);
-    addSpline(spline);
+    if (ctrl->point.getNum() > MAX_POINTS) {
+      // The spline's 16-bit count cannot span them: no spline is made, and
+      // the points stay as they are.
+      YqnMessage::report(YqnMessage::REFUSED,
+                         "Curve has %d control points, more than %d; it is not made",
+                         ctrl->point.getNum(), (int)MAX_POINTS);
+    } else {
+      YqnSplineKit* spline = linear ? new YqnSplineKit : new YqnSplineCatRomKit;
+      spline->numCtrlPts = ctrl->point.getNum();
+      addSpline(spline);
+    }
     tessellate(nullptr);
   }
   unrefNoDelete();
@@ -136,12 +144,17 @@ void YqnSplineSetKit::layout() {
       }
     }
     if (!lowered) {
-      fprintf(stderr, "Curve has too many points (%ld); it is not tessellated\n", total + 1);
+      YqnMessage::report(YqnMessage::REFUSED,
+                         "Curve would have %ld points, more than %d; it is not drawn", total + 1,
+                         (int)MAX_POINTS);
       for (int i = 0; i < count; i++) getSpline(i)->startTessPts = 0;
       tess.setNum(0);
       return;
     }
-    if (!warned) fprintf(stderr, "Curve has too many points; its steps were lowered\n");
+    if (!warned)
+      YqnMessage::report(YqnMessage::LOWERED,
+                         "Curve would have %ld points, more than %d; its steps were lowered",
+                         total + 1, (int)MAX_POINTS);
     warned = true;
   }
   int t = 0;

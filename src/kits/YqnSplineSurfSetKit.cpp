@@ -6,10 +6,10 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 
 #include <algorithm>
-#include <cstdio>
 
 #include "YqnFacesUtil.h"
 #include "YqnFullPath.h"
+#include "YqnMessage.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnSplineSurfBezKit.h"
@@ -181,7 +181,15 @@ void YqnSplineSurfSetKit::tessellate(SoMFInt32* region) {
   // A surface read from a file has no loop records yet: it is laid out whole.
   if (!region || strips || (int)pieceLoopIx.size() != pieceIx.getNum()) {
     if (!setupTessCoords()) {
-      fprintf(stderr, "Spline surface has too many points; it is not tessellated\n");
+      YqnMessage::report(YqnMessage::REFUSED,
+                         "Spline surface would have more than %d points; it is not drawn",
+                         (int)YqnSplineSetKit::MAX_POINTS);
+      // Nothing is drawn, rather than old faces over windows that moved; the
+      // next drag lays the surface out whole again.
+      ((SoCoordinate3*)getPart("coordinate3", TRUE))->point.setNum(0);
+      setupTessFaces();
+      pieceLoopIx.clear();
+      geomChanged(this);
       return;
     }
     setupTessFaces();

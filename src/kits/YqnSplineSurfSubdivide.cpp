@@ -3,8 +3,7 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 
-#include <cstdio>
-
+#include "YqnMessage.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnSplineSurfKit.h"
@@ -58,7 +57,10 @@ int YqnSplineSurfSetKit::subdivide(SoMFInt32* region, int doRows, int doCols) {
   long grown = (long)(rowLen + (doCols ? cols.size() : 0)) *
                (rowCount + (doRows ? rows.size() : 0));
   if (grown > YqnSplineSetKit::MAX_POINTS) {
-    fprintf(stderr, "Spline surface has too many points; it is not refined\n");
+    YqnMessage::report(YqnMessage::REFUSED,
+                       "Spline surface would have %ld control points, more than %d; it is not "
+                       "refined",
+                       grown, (int)YqnSplineSetKit::MAX_POINTS);
     return 1;
   }
   if (doRows) subdivideRows(rows);

@@ -1,10 +1,13 @@
 // Tarvo from the staged installation opens a scene of Lines, lathe and
 // spline-surface objects and draws them: the screen differs from the same
-// program showing an empty scene.
+// program showing an empty scene. Saved again through Tarvo's own Save, the
+// scene keeps every kit field, also as ivcat reads it.
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
+#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoSeparator.h>
@@ -22,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "KitFields.h"
 #include "PrivateDisplay.h"
 #include "TestInstallation.h"
 #include "WindowClose.h"
@@ -149,11 +153,55 @@ class GeometryShows : public ::testing::Test {
     return last;
   }
 
+  // Clicks File > Save in the main window (at the top left of the screen:
+  // there is no window manager) and waits for the scene file to be
+  // replaced; false when it was not within the time-out.
+  bool saveThroughTarvo(const std::string& scene) {
+    struct stat before;
+    if (stat(scene.c_str(), &before) != 0) return false;
+    std::string title = scene.substr(scene.rfind('/') + 1);
+    for (int attempt = 0; attempt < 5; attempt++) {
+      tvtest::ProgramRun clicks;
+      clicks.program = "xdotool";
+      clicks.args = {"search", "--sync", "--onlyvisible", "--name", title, "windowraise",
+                     "sleep", "1", "mousemove", "24", "16", "click", "1", "sleep", "0.5",
+                     "mousemove", "70", "86", "click", "1"};
+      clicks.timeoutSeconds = 30;
+      tvtest::run(clicks);
+      for (int i = 0; i < 40; i++) {
+        usleep(250 * 1000);
+        struct stat now;
+        // The file is written aside and renamed over the old one.
+        if (stat(scene.c_str(), &now) == 0 && now.st_ino != before.st_ino) return true;
+      }
+    }
+    return false;
+  }
+
   PrivateDisplay display;
   tvtest::ScratchDir dir;
   std::string root;
   pid_t pid = -1;
 };
+
+// Every kit field of the objects of a scene file, or empty when the file
+// cannot be read.
+std::string objectFields(const std::string& path) {
+  SoInput in;
+  if (!in.openFile(path.c_str())) return "";
+  SoSeparator* root = SoDB::readAll(&in);
+  if (!root) return "";
+  root->ref();
+  std::string fields;
+  {
+    SoSearchAction search;
+    search.setName("Tarvo_Objects");
+    search.apply(root);
+    if (search.getPath()) fields = allKitFields(search.getPath()->getTail());
+  }
+  root->unref();
+  return fields;
+}
 
 // Pixels black in the first screen (the empty viewer) and not in the second.
 int coveredPixels(const std::string& empty, const std::string& shown) {
@@ -179,6 +227,18 @@ TEST_F(GeometryShows, CurveAndSurfaceObjectsAreDrawn) {
   ASSERT_FALSE(empty.empty());
   // The objects cover part of the black viewer.
   EXPECT_GT(coveredPixels(empty, shown), 2000) << tvtest::readFile(dir.file("err"));
+
+  std::string scene = dir.file("shapes.scene.iv");
+  std::string written = objectFields(scene);
+  ASSERT_NE(written.find("YqnPotterKit"), std::string::npos);
+  ASSERT_TRUE(saveThroughTarvo(scene)) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(objectFields(scene), written);
+  tvtest::ProgramRun cat;
+  cat.program = "ivcat";
+  cat.args = {scene};
+  tvtest::ProgramResult read = tvtest::run(cat);
+  ASSERT_EQ(read.status, 0) << read.err;
+  EXPECT_EQ(objectFields(dir.write("ivcat.iv", read.out)), written);
   stop();
 }
 

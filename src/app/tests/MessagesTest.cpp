@@ -7,6 +7,7 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -15,12 +16,15 @@
 #include "YqiMessageBoxes.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
+#include "YqmKitMessages.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "YquUtil.h"
+#include "YqnMessage.h"
 #include "PrivateDisplay.h"
 #include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
 
 namespace {
 
@@ -99,6 +103,32 @@ TEST_F(Messages, WhileAnErrorBoxIsOpenFurtherErrorsAreDropped) {
   EXPECT_EQ(nestedReturned, 1);
   EXPECT_EQ(yqiErrorMessage, nullptr);
   EXPECT_STREQ(YqmError::lastMessage(), " Second error") << "the last message is kept";
+}
+
+// A kit reports from the middle of its work: what it says is shown from the
+// event loop afterwards, a refusal in the error box and a lowered value once
+// on the information line however often a drag repeats it.
+TEST_F(Messages, KitMessagesReachTheErrorBoxAndTheInformationLineFromTheEventLoop) {
+  YqmKitMessages::route(app);
+  YQM_MAIN.info->setMaxLines(10);
+  for (int i = 0; i < 3; i++) YqnMessage::report(YqnMessage::LOWERED, "Steps lowered to %d", 4);
+  YqnMessage::report(YqnMessage::REFUSED, "Curve would have %d control points", 32769);
+  const std::deque<std::string>& history = YQM_MAIN.info->getHistory();
+  EXPECT_EQ(std::count(history.begin(), history.end(), " Steps lowered to 4\n"), 0);
+  EXPECT_EQ(yqiErrorMessage, nullptr);
+  std::string boxText;
+  later([&boxText] {
+    boxText = text(yqiErrorText);
+    YqcErrorMessageOk(nullptr, nullptr, nullptr);
+  });
+  tvtest::processEvents(app, 300);
+  EXPECT_EQ(boxText, " Curve would have 32769 control points");
+  EXPECT_EQ(yqiErrorMessage, nullptr);
+  EXPECT_EQ(std::count(history.begin(), history.end(), " Steps lowered to 4\n"), 1);
+  ASSERT_FALSE(history.empty());
+  EXPECT_EQ(history.back(), " Steps lowered to 4\n");
+  YqmKitMessages::route(nullptr);
+  EXPECT_EQ(YqnMessage::getRoute(), nullptr);
 }
 
 TEST_F(Messages, AnInformationTextCanBeSavedToAFile) {

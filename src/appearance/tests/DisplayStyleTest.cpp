@@ -17,6 +17,7 @@
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -26,6 +27,7 @@
 #include <string>
 
 #include "ProjectFixture.h"
+#include "TextureFile.h"
 #include "YqlDisplayStyle.h"
 #include "YqlShading.h"
 #include "YqmMain.h"
@@ -158,6 +160,49 @@ TEST_F(Appearance, NewObjectsGetTheStandardParts) {
   EXPECT_EQ(((SoShapeHints*)faces->getPart("shapeHints", FALSE))->faceType.getValue(),
             SoShapeHints::CONVEX);
   EXPECT_FLOAT_EQ(((SoComplexity*)faces->getPart("complexity", FALSE))->value.getValue(), 0.5f);
+}
+
+// Texture mode reaches each object's render kit: on, the object shows its
+// texture layer 0 through its own texture; off, it shows none, and the layer
+// keeps its image. An object taken from a plain scene shows the layer node
+// itself, which turning the mode off must not empty.
+TEST_F(Appearance, TextureModeShowsOrHidesEachObjectsFirstLayer) {
+  std::string image = dir.file("squares.rgb");
+  ASSERT_TRUE(writeTextureFile(image));
+  SoNode* plain = YqnUtil::readString(("#Inventor V2.1 ascii\nSeparator { Texture2 { filename \"" +
+                                        image + "\" } Cube {} }\n").c_str());
+  ASSERT_NE(plain, nullptr);
+  plain->ref();
+  YqnTarvoKit* crate = YqnTarvoKit::makeTarvoKit(plain, 1, nullptr);
+  plain->unref();
+  ASSERT_NE(crate, nullptr);
+  manager->addObj(crate, "crate", nullptr);
+  YqnTarvoKit* made = add("made");
+  ((YqnRenderKit*)made->getPart("render", FALSE))->getTexture(0)->filename = image.c_str();
+
+  auto shown = [](YqnTarvoKit* kit) { return (SoTexture2*)kit->getPart("texture2", FALSE); };
+  auto layer = [](YqnTarvoKit* kit) {
+    return ((YqnRenderKit*)kit->getPart("render", FALSE))->getTexture(0);
+  };
+  auto pixelsOf = [](SoTexture2* texture) {
+    SbVec2s size(0, 0);
+    int components = 0;
+    const unsigned char* bytes = texture->image.getValue(size, components);
+    return bytes ? std::string((const char*)bytes, size[0] * size[1] * components) : std::string();
+  };
+  ASSERT_EQ(shown(crate), layer(crate)) << "as a plain scene is taken in";
+  for (YqnTarvoKit* kit : {made, crate}) {
+    SCOPED_TRACE(YqnUtil::getName(kit));
+    YqlDisplayStyle::setTextureMode(kit, 0);
+    EXPECT_EQ(((YqnRenderKit*)kit->getPart("render", FALSE))->getTextureMode(), 0);
+    EXPECT_EQ(shown(kit)->filename.getValue(), SbString(""));
+    EXPECT_EQ(pixelsOf(shown(kit)), "") << "nothing left to draw";
+    EXPECT_EQ(layer(kit)->filename.getValue(), SbString(image.c_str()));
+    ASSERT_EQ(pixelsOf(layer(kit)).size(), 12u);
+    YqlDisplayStyle::setTextureMode(kit, 1);
+    EXPECT_EQ(((YqnRenderKit*)kit->getPart("render", FALSE))->getTextureMode(), 1);
+    EXPECT_EQ(pixelsOf(shown(kit)), pixelsOf(layer(kit)));
+  }
 }
 
 TEST_F(Appearance, DefaultsComeFromUseAsDefaultAndFromTheSettings) {

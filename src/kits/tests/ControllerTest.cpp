@@ -5,6 +5,7 @@
 #include <Inventor/engines/SoCounter.h>
 #include <Inventor/engines/SoTimeCounter.h>
 
+#include "CaughtMessages.h"
 #include "KitInit.h"
 #include "YqnControllerKit.h"
 #include "YqnEngineUtil.h"
@@ -50,10 +51,16 @@ TEST_F(Controller, DurationRateAndEndFrame) {
   EXPECT_EQ(kit->endFrame.getValue(), 500);
   kit->setFrame(1, 250);
   EXPECT_FLOAT_EQ(kit->duration.getValue(), 10.0f);
-  // 60 frames a second for 600 s does not fit 16 bits: clamped, not wrapped.
+  // 60 frames a second for 600 s does not fit 16 bits: clamped, not wrapped,
+  // and the user is told.
+  CaughtMessages caught;
   kit->setTime(1, 600.0f);
   kit->setFrameRate(60);
   EXPECT_EQ(kit->endFrame.getValue(), YqnControllerKit::MAX_FRAME);
+  std::vector<CaughtMessages::Message> said = caught.take();
+  ASSERT_FALSE(said.empty());
+  EXPECT_EQ(said.back().kind, YqnMessage::LOWERED);
+  EXPECT_NE(said.back().text.find("36000"), std::string::npos) << said.back().text;
 }
 
 TEST_F(Controller, GotoStaysInsideTheRange) {

@@ -4,15 +4,13 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoLineSet.h>
 #include <Inventor/nodes/SoSeparator.h>
 
-#include <set>
-
+#include "KitFields.h"
 #include "KitInit.h"
 #include "YqnLineSetKit.h"
 #include "YqnPotterKit.h"
@@ -23,35 +21,6 @@
 #include "tvtest/ScratchDir.h"
 
 namespace {
-
-// Every field of every node under the root, in search order, as text.
-std::string allFields(SoNode* root) {
-  SbBool searching = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setType(SoNode::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::ALL);
-  search.apply(root);
-  SoBaseKit::setSearchingChildren(searching);
-  std::string text;
-  std::set<SoNode*> seen;
-  for (int i = 0; i < search.getPaths().getLength(); i++) {
-    SoNode* node = search.getPaths()[i]->getTail();
-    if (!seen.insert(node).second) continue;
-    text += std::string(node->getTypeId().getName().getString()) + "\n";
-    SoFieldList fields;
-    node->getFields(fields);
-    for (int f = 0; f < fields.getLength(); f++) {
-      if (fields[f]->isOfType(SoSFNode::getClassTypeId())) continue;
-      SbName name;
-      node->getFieldName(fields[f], name);
-      SbString value;
-      fields[f]->get(value);
-      text += std::string(name.getString()) + "=" + value.getString() + "\n";
-    }
-  }
-  return text;
-}
 
 class GeometryFiles : public ::testing::Test {
  protected:
@@ -86,7 +55,7 @@ TEST_F(GeometryFiles, ObjectsKeepEveryKitField) {
   EXPECT_TRUE(lines->getPart("shape", FALSE)->isOfType(SoLineSet::getClassTypeId()));
   EXPECT_EQ(((SoCoordinate3*)lines->getPart("coordinate3", FALSE))->point.getNum(), 2);
   for (int i = 0; i < root->getNumChildren(); i++) YqnTarvoKit::setCache(root->getChild(i), 1, 1);
-  std::string before = allFields(root);
+  std::string before = allKitFields(root);
   for (bool binary : {false, true}) {
     SCOPED_TRACE(binary ? "binary" : "text");
     std::string path = write(root, binary);
@@ -96,7 +65,7 @@ TEST_F(GeometryFiles, ObjectsKeepEveryKitField) {
     ASSERT_NE(back, nullptr);
     back->ref();
     ASSERT_EQ(back->getNumChildren(), 3);
-    EXPECT_EQ(allFields(back), before);
+    EXPECT_EQ(allKitFields(back), before);
     YqnSplineSetKit* curve =
         (YqnSplineSetKit*)((SoBaseKit*)back->getChild(0))->getPart("spline", FALSE);
     ASSERT_NE(curve, nullptr);

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "CaughtMessages.h"
 #include "KitInit.h"
 #include "YqnPotterKit.h"
 #include "YqnSplineCatRomKit.h"
@@ -150,9 +151,13 @@ TEST_F(Lathe, TooLargeANetIsRefused) {
   for (int i = 0; i < 7000; i++) ctrl.set1Value(i, SbVec3f(1, 1 - i * 0.001f, 0));
   profile->getSpline(0)->numCtrlPts = 7000;
   profile->getSpline(0)->numTessSteps = 1;
+  CaughtMessages caught;
   kit->tessellate(nullptr);
   EXPECT_EQ(kit->getCtrl().getNum(), 0);
   EXPECT_EQ(kit->getNumSplineSurf(), 0);
+  std::vector<CaughtMessages::Message> said = caught.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, YqnMessage::REFUSED);
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 #include <Inventor/nodes/SoTexture2.h>
 
 #include "KitInit.h"
+#include "TextureFile.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
-#include "YquImageRec.h"
-#include "YquImageUtil.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -57,10 +56,8 @@ TEST_F(RenderKit, TextureModeShowsTheFirstLayer) {
   kit->setTextureMode(object, 1);
   EXPECT_EQ(shown->filename.getValue(), SbString("keep.rgb"));
   // A layer read from a 2 x 2 image file.
-  unsigned char planes[12] = {255, 255, 0, 0, 0, 0, 255, 255, 0, 0, 0, 0};
-  YquImageRec image = {2, 2, 2, 2, 3, "sgi", planes};
   std::string path = dir.path() + "/layer.rgb";
-  ASSERT_TRUE(YquImageUtil::saveImage(&image, path.c_str(), "sgi"));
+  ASSERT_TRUE(writeTextureFile(path));
   SoTexture2* layer = kit->getTexture(0);
   layer->model = SoTexture2::DECAL;
   layer->filename = path.c_str();

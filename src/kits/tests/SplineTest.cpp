@@ -5,6 +5,7 @@
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 
+#include "CaughtMessages.h"
 #include "KitInit.h"
 #include "YqnSplineArcKit.h"
 #include "YqnSplineSetKit.h"
@@ -243,13 +244,74 @@ TEST_F(Spline, ReverseAndTransform) {
 }
 
 TEST_F(Spline, TooManyTessellatedPointsLowerTheSteps) {
+  CaughtMessages caught;
   std::vector<SbVec3f> points(9000);
   for (size_t i = 0; i < points.size(); i++) points[i].setValue((float)i, (float)(i % 2), 0);
   YqnSplineSetKit* set = curve(points);
   EXPECT_LE(tess(set).getNum(), (int)YqnSplineSetKit::MAX_POINTS);
   EXPECT_EQ(set->getSpline(0)->numTessSteps.getValue(), 2);
   EXPECT_EQ(tess(set).getNum(), 8999 * 2 + 1);
+  std::vector<CaughtMessages::Message> said = caught.take();
+  ASSERT_EQ(said.size(), 1u) << "one message however often the steps halve";
+  EXPECT_EQ(said[0].kind, YqnMessage::LOWERED);
+  EXPECT_NE(said[0].text.find("steps were lowered"), std::string::npos) << said[0].text;
   set->unref();
+}
+
+// Control point counts live in 16-bit fields: a curve, a piece or midpoints
+// that would pass 32,767 points are refused with a message, and everything
+// stays as it was; up to the limit all is taken.
+TEST_F(Spline, CurvesPastTheFieldLimitAreRefusedAndSaySo) {
+  const int most = YqnSplineSetKit::MAX_POINTS;
+  auto line = [](int n) {
+    std::vector<SbVec3f> points(n);
+    for (int i = 0; i < n; i++) points[i].setValue((float)i, 0, 0);
+    return points;
+  };
+  auto refusedOnce = [](CaughtMessages& caught, const char* count) {
+    std::vector<CaughtMessages::Message> said = caught.take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, YqnMessage::REFUSED);
+    EXPECT_NE(said[0].text.find(count), std::string::npos) << said[0].text;
+  };
+  CaughtMessages caught;
+
+  YqnSplineSetKit* full = curve(line(most), true);
+  ASSERT_EQ(full->getNumSplines(), 1);
+  EXPECT_EQ(full->getSpline(0)->numCtrlPts.getValue(), most);
+  EXPECT_EQ(tess(full).getNum(), most);
+  EXPECT_TRUE(caught.take().empty());
+
+  YqnSplineSetKit* over = curve(line(most + 1), true);
+  refusedOnce(caught, "32768");
+  EXPECT_EQ(over->getNumSplines(), 0) << "no spline that covers only part of the points";
+  EXPECT_EQ(over->getCtrl().getNum(), most + 1);
+  EXPECT_EQ(tess(over).getNum(), 0);
+  over->unref();
+
+  YqnSplineSetKit* piece = curve(line(2), true);
+  full->addSplinePiece(piece);
+  refusedOnce(caught, "32769");
+  EXPECT_EQ(full->getNumSplines(), 1);
+  EXPECT_EQ(full->getCtrl().getNum(), most);
+  EXPECT_EQ(piece->getSpline(0)->startCtrlPts.getValue(), 0) << "the piece is left alone";
+  piece->unref();
+  full->unref();
+
+  YqnSplineSetKit* almost = curve(line(most - 1), true);
+  SoMFInt32 selected;
+  selected.setValues(0, 3, std::vector<int32_t>{0, 1, 2}.data());
+  almost->subdivide(&selected);
+  refusedOnce(caught, "32768");
+  EXPECT_EQ(almost->getCtrl().getNum(), most - 1);
+  EXPECT_EQ(almost->getSpline(0)->numCtrlPts.getValue(), most - 1);
+  EXPECT_EQ(almost->getCtrl()[1], SbVec3f(1, 0, 0));
+  selected.setNum(2);
+  almost->subdivide(&selected);
+  EXPECT_TRUE(caught.take().empty());
+  EXPECT_EQ(almost->getSpline(0)->numCtrlPts.getValue(), most);
+  EXPECT_EQ(almost->getCtrl()[1], SbVec3f(0.5f, 0, 0));
+  almost->unref();
 }
 
 TEST_F(Spline, RegionalTessellationTouchesOnlyAffectedSplines) {

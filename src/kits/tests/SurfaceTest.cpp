@@ -9,6 +9,7 @@
 #include <cmath>
 #include <set>
 
+#include "CaughtMessages.h"
 #include "KitInit.h"
 #include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
@@ -98,6 +99,53 @@ TEST_F(Surface, SideFacesTwoTrianglesPerCellAndCapsAfterThem) {
   }
   EXPECT_EQ(faces(set).getNum(), length);
   EXPECT_EQ(set->pieceFacesIx.getNum(), 3);
+  set->unref();
+}
+
+// Tessellated and control point counts live in 16-bit fields: a grid that
+// would pass 32,767 points is refused with a message and nothing is drawn,
+// until fewer steps make it fit; a refinement that would pass the limit
+// leaves the control points alone.
+TEST_F(Surface, GridsPastTheFieldLimitAreRefusedAndSaySo) {
+  CaughtMessages caught;
+  auto refusedOnce = [&caught](const char* words) {
+    std::vector<CaughtMessages::Message> said = caught.take();
+    ASSERT_EQ(said.size(), 1u);
+    EXPECT_EQ(said[0].kind, YqnMessage::REFUSED);
+    EXPECT_NE(said[0].text.find(words), std::string::npos) << said[0].text;
+  };
+  YqnSplineSurfSetKit* set = tube(5, 3, 2);
+  int drawn = faces(set).getNum();
+  ASSERT_GT(drawn, 0);
+  YqnSplineSurfKit* patch = set->getSplineSurf(0, 0, 0);
+  patch->numTessStepsU = 100;
+  patch->numTessStepsV = 100;
+  set->tessellate(nullptr);
+  refusedOnce("not drawn");
+  EXPECT_EQ(tess(set).getNum(), 0);
+  EXPECT_EQ(faces(set).getNum(), 0) << "no sides or caps over points that are gone";
+  // A drag meanwhile lays the surface out whole, and is refused again.
+  SoMFInt32 region;
+  region.setValue(6);
+  set->tessellate(&region);
+  refusedOnce("not drawn");
+  EXPECT_EQ(tess(set).getNum(), 0);
+  EXPECT_EQ(faces(set).getNum(), 0);
+  patch->numTessStepsU = 2;
+  patch->numTessStepsV = 2;
+  set->tessellate(nullptr);
+  EXPECT_EQ(faces(set).getNum(), drawn);
+  EXPECT_TRUE(caught.take().empty());
+  set->unref();
+
+  // 182 x 180 control points fit; one more row of 182 does not.
+  set = surface(182, 180, 1, 1);
+  ASSERT_EQ(tess(set).getNum(), 182 * 180);
+  region.setValues(0, 2, std::vector<int32_t>{0, 182}.data());
+  set->subdivide(&region, 1, 1);
+  refusedOnce("32942");
+  EXPECT_EQ(set->getCtrl().getNum(), 182 * 180);
+  EXPECT_EQ(set->getSplineSurf(0, 0, 0)->numCtrlPtsV.getValue(), 180);
   set->unref();
 }
 
