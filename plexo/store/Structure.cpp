@@ -151,14 +151,11 @@ void CopyPolygonInfo(Polygon *destination, Polygon *source) {
   destination->Flags = source->Flags;
 }
 
-Polygon *CopyOfPolygon(Polygon *polygon, int useCopies) {
+Polygon *CopyOfPolygon(Polygon *polygon) {
   Polygon *copy = NewPolygon();
   for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
     Vertex *vertex = bead->Vertex;
-    if (useCopies)
-      vertex = vertex->CopyLink;
-    else
-      vertex->UseCount++;
+    vertex->UseCount++;
     PolygonBead *newBead = AddPolygonBead(&copy->FirstBead, vertex);
     CopyPolygonBeadInfo(newBead, bead);
     newBead->Owner = copy;
