@@ -343,12 +343,24 @@ class StoreBuilder : public modelformat::ModelBuilder {
       in->Fail(BAD_VERTEX);
       return;
     }
-    for (int i = 0; i < list.Count(); i++) {
-      float xyz[3];
-      list.At(i, xyz);
-      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+    // The first list of the object is searched for a position held twice as
+    // its vertices are made, a batch at a time while they are in the cache.
+    bool search = merge_.lists++ == 0;
+    int count = list.Count();
+    KeeperTable keepers(search ? static_cast<unsigned>(count) : 0);
+    Vertex *kept[KeeperTable::Batch];
+    for (int at = 0; at < count; at += KeeperTable::Batch) {
+      int batch = count - at < KeeperTable::Batch ? count - at : KeeperTable::Batch;
+      for (int i = at; i < at + batch; i++) {
+        float xyz[3];
+        list.At(i, xyz);
+        VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+      }
+      if (!search || merge_.sharedPosition) continue;
+      keepers.Keepers(&VListBase[at], batch, kept);
+      for (int i = 0; i < batch; i++)
+        if (kept[i] != VListBase[at + i]) merge_.sharedPosition = true;
     }
-    if (merge_.lists++ == 0) merge_.sharedPosition = AnySharedPosition(VListBase.begin(), list.Count());
   }
 
   void SubObjectBegins(const char *name) override { AddSubObject(name); }
@@ -469,18 +481,6 @@ class StoreBuilder : public modelformat::ModelBuilder {
     bool repeatedCorner = false;  // a ring with one vertex on neighbouring corners
     bool NothingToMerge() const { return lists <= 1 && !sharedPosition && !looseCorners && !repeatedCorner; }
   };
-
-  static bool AnySharedPosition(Vertex *const *vertices, int count) {
-    KeeperTable keepers(static_cast<unsigned>(count));
-    Vertex *kept[KeeperTable::Batch];
-    for (int at = 0; at < count; at += KeeperTable::Batch) {
-      int batch = count - at < KeeperTable::Batch ? count - at : KeeperTable::Batch;
-      keepers.Keepers(vertices + at, batch, kept);
-      for (int i = 0; i < batch; i++)
-        if (kept[i] != vertices[at + i]) return true;
-    }
-    return false;
-  }
 
   MergeSurvey merge_;
   Object *object_ = nullptr;

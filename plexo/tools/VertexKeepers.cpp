@@ -1,9 +1,12 @@
 #include "tools/VertexKeepers.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include "shell/Allocator.h"
+#include "tv_bulkmem.h"
 
 namespace {
 
@@ -22,14 +25,19 @@ uint64_t Hash(const SinglePoint &point) {
 KeeperTable::KeeperTable(unsigned count) {
   unsigned size = 16;
   while (size < 2 * count) size *= 2;
-  slots_ = static_cast<Slot *>(Allocate(size * sizeof(Slot)));
-  memset(static_cast<void *>(slots_), 0, size * sizeof(Slot));
+  // Zeroed by the mapping, in huge pages where large: the slots are reached
+  // at random, and small pages would cost a page walk for most of them.
+  slots_ = static_cast<Slot *>(tvmem::mapZeroed(size * sizeof(Slot)));
+  if (!slots_) {
+    fprintf(stderr, "Memory: allocation failed!\n");
+    abort();
+  }
   mask_ = size - 1;
   entries_ = static_cast<Entry *>(Allocate((count ? count : 1) * sizeof(Entry)));
 }
 
 KeeperTable::~KeeperTable() {
-  Free(slots_);
+  tvmem::unmapZeroed(slots_, (static_cast<size_t>(mask_) + 1) * sizeof(Slot));
   Free(entries_);
 }
 
