@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/Allocator.h"
 #include "tv_bulkmem.h"
 
 namespace {
@@ -22,23 +21,25 @@ uint64_t Hash(const SinglePoint &point) {
 
 }  // namespace
 
+// Both arrays are zeroed mappings, in huge pages where large: the slots are
+// reached at random, and small pages would cost a page walk for most of
+// them. Sizes are counted in size_t, so that no count wraps them.
 KeeperTable::KeeperTable(unsigned count) {
-  unsigned size = 16;
-  while (size < 2 * count) size *= 2;
-  // Zeroed by the mapping, in huge pages where large: the slots are reached
-  // at random, and small pages would cost a page walk for most of them.
-  slots_ = static_cast<Slot *>(tvmem::mapZeroed(size * sizeof(Slot)));
-  if (!slots_) {
+  size_t size = 16;
+  while (size < 2 * static_cast<size_t>(count)) size *= 2;
+  entryBytes_ = (count ? count : 1) * sizeof(Entry);
+  slots_ = count < (1u << 31) ? static_cast<Slot *>(tvmem::mapZeroed(size * sizeof(Slot))) : nullptr;
+  entries_ = slots_ ? static_cast<Entry *>(tvmem::mapZeroed(entryBytes_)) : nullptr;
+  if (!entries_) {
     fprintf(stderr, "Memory: allocation failed!\n");
     abort();
   }
-  mask_ = size - 1;
-  entries_ = static_cast<Entry *>(Allocate((count ? count : 1) * sizeof(Entry)));
+  mask_ = static_cast<unsigned>(size - 1);
 }
 
 KeeperTable::~KeeperTable() {
   tvmem::unmapZeroed(slots_, (static_cast<size_t>(mask_) + 1) * sizeof(Slot));
-  Free(entries_);
+  tvmem::unmapZeroed(entries_, entryBytes_);
 }
 
 void KeeperTable::Keepers(Vertex *const *vertices, int count, Vertex **keepers) {

@@ -2,6 +2,7 @@
 // a vertex does, the test of the duplicate-vertex merge.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 #include "store/Records.h"
@@ -53,5 +54,6 @@ class KeeperTable {
   Slot *slots_;
   unsigned mask_;
   Entry *entries_;
+  size_t entryBytes_;
   uint32_t entryCount_ = 0;
 };
