@@ -327,8 +327,10 @@ class StoreBuilder : public modelformat::ModelBuilder {
     printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
     pendingTextures_.Release();
+    // Where the merge would change nothing, the connections it would make
+    // are made on first use instead (ConnectionsOK is 0 below).
     if (merge_.NothingToMerge())
-      object_->NormalsOK = 0;  // the merge would leave everything as it is
+      object_->NormalsOK = 0;
     else
       DeleteDuplicateVertices();
     SortObject();
@@ -475,9 +477,9 @@ class StoreBuilder : public modelformat::ModelBuilder {
   // each position once, used by rings that repeat no corner, costs no
   // further pass; anything else gets the whole merge.
   struct MergeSurvey {
-    int lists = 0;               // vertex lists read
+    int lists = 0;                // vertex lists read
     bool sharedPosition = false;  // two vertices of the first list at one position
-    bool looseCorners = false;   // corners with their own vertex
+    bool looseCorners = false;    // corners with their own vertex
     bool repeatedCorner = false;  // a ring with one vertex on neighbouring corners
     bool NothingToMerge() const { return lists <= 1 && !sharedPosition && !looseCorners && !repeatedCorner; }
   };
