@@ -14,6 +14,28 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 
+namespace {
+
+// The peak resident memory of this program's own memory, in KiB: the
+// VmHWM of /proc/self/status. getrusage's ru_maxrss is no measure of it
+// here: it keeps the peak of the memory the starting process had when it
+// ran this program, so a large benchmark process would be counted.
+long PeakResidentKiB() {
+  long kib = -1;
+  if (FILE *status = std::fopen("/proc/self/status", "r")) {
+    char line[256];
+    while (std::fgets(line, sizeof(line), status))
+      if (std::sscanf(line, "VmHWM: %ld kB", &kib) == 1) break;
+    std::fclose(status);
+  }
+  if (kib >= 0) return kib;
+  struct rusage usage;
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_maxrss;
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
   bool count = argc == 3 && std::strcmp(argv[1], "--count") == 0;
   if (argc != 2 && !count) {
@@ -27,10 +49,8 @@ int main(int argc, char **argv) {
     for (Polygon *p = object->FirstPolygon; p; p = p->Next) polygons++;
     for (Vertex *v = object->FirstVertex; v; v = v->Next) vertices++;
   }
-  struct rusage usage;
-  getrusage(RUSAGE_SELF, &usage);
   // After the reader's own "Object:" lines.
   if (count) std::printf("polygons %ld\nvertices %ld\n", polygons, vertices);
-  std::printf("peak_rss_kib %ld\n", usage.ru_maxrss);
+  std::printf("peak_rss_kib %ld\n", PeakResidentKiB());
   return 0;
 }

@@ -18,6 +18,7 @@ class TrackedTable {
   // 0 when the memory could not be had (the table is unchanged).
   int Grow(unsigned size) {
     if (size <= capacity_) return 1;
+    if (size > ~0u / sizeof(T)) return 0;  // more bytes than an allocation can ask for
     void *grown = Reallocate(items_, size * static_cast<unsigned>(sizeof(T)));
     if (!grown) return 0;
     items_ = static_cast<T *>(grown);

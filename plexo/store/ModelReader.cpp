@@ -22,6 +22,7 @@
 #include "store/Structure.h"
 #include "store/TextureSearch.h"
 #include "tools/CleanUp.h"
+#include "tools/VertexKeepers.h"
 #include "views/DisplaySettings.h"
 
 int InformationLost = 0;
@@ -312,6 +313,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
 
   void ObjectBegins(const char *name) override {
     pendingTextures_.Clear();
+    merge_ = MergeSurvey();
     AddObject(name, 0, 0);
     object_ = *CurrentObject();
     CopyBounded(objectName_, name, sizeof(objectName_));
@@ -325,7 +327,12 @@ class StoreBuilder : public modelformat::ModelBuilder {
     printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
     pendingTextures_.Release();
-    DeleteDuplicateVertices();
+    // Where the merge would change nothing, the connections it would make
+    // are made on first use instead (ConnectionsOK is 0 below).
+    if (merge_.NothingToMerge())
+      object_->NormalsOK = 0;
+    else
+      DeleteDuplicateVertices();
     SortObject();
     object_->SelectedLod = *FirstLod();
     object_->ConnectionsOK = 0;
@@ -338,10 +345,23 @@ class StoreBuilder : public modelformat::ModelBuilder {
       in->Fail(BAD_VERTEX);
       return;
     }
-    for (int i = 0; i < list.Count(); i++) {
-      float xyz[3];
-      list.At(i, xyz);
-      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+    // The first list of the object is searched for a position held twice as
+    // its vertices are made, a batch at a time while they are in the cache.
+    bool search = merge_.lists++ == 0;
+    int count = list.Count();
+    KeeperTable keepers(search ? static_cast<unsigned>(count) : 0);
+    Vertex *kept[KeeperTable::Batch];
+    for (int at = 0; at < count; at += KeeperTable::Batch) {
+      int batch = count - at < KeeperTable::Batch ? count - at : KeeperTable::Batch;
+      for (int i = at; i < at + batch; i++) {
+        float xyz[3];
+        list.At(i, xyz);
+        VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+      }
+      if (!search || merge_.sharedPosition) continue;
+      keepers.Keepers(&VListBase[at], batch, kept);
+      for (int i = 0; i < batch; i++)
+        if (kept[i] != VListBase[at + i]) merge_.sharedPosition = true;
     }
   }
 
@@ -395,11 +415,21 @@ class StoreBuilder : public modelformat::ModelBuilder {
   }
 
   void *CornerAt(void *polygon, void *last, const float *xyz) override {
+    merge_.looseCorners = true;
     return AppendCorner(static_cast<Polygon *>(polygon), last, AddVertex(xyz[0], xyz[1], xyz[2]));
   }
   void *CornerOfList(void *polygon, void *last, int index, const VertexList &) override {
     return AppendCorner(static_cast<Polygon *>(polygon), last, VListBase[index]);
   }
+  // A ring that closes on the vertex it starts with repeats a corner.
+  void PolygonEnds(void *polygon) override {
+    PolygonBead *first = static_cast<Polygon *>(polygon)->FirstBead;
+    if (!first || !first->Next) return;
+    PolygonBead *last = first->Next;
+    while (last->Next) last = last->Next;
+    if (last->Vertex == first->Vertex) merge_.repeatedCorner = true;
+  }
+
   void CornerTexture(void *corner, const float *uv) override {
     memcpy(static_cast<PolygonBead *>(corner)->TextureCoord, uv, 2 * sizeof(float));
   }
@@ -428,8 +458,9 @@ class StoreBuilder : public modelformat::ModelBuilder {
  private:
   // `last` is the polygon's last corner so far (null before the first): the
   // ring grows at its end without walking it.
-  static PolygonBead *AppendCorner(Polygon *polygon, void *last, Vertex *vertex) {
+  PolygonBead *AppendCorner(Polygon *polygon, void *last, Vertex *vertex) {
     PolygonBead *previous = static_cast<PolygonBead *>(last);
+    if (previous && previous->Vertex == vertex) merge_.repeatedCorner = true;
     PolygonBead *bead = AddPolygonBead(previous ? &previous->Next : &polygon->FirstBead, vertex);
     bead->Owner = polygon;
     return bead;
@@ -440,6 +471,20 @@ class StoreBuilder : public modelformat::ModelBuilder {
     return true;
   }
 
+  // What the object read so far gives the duplicate-vertex merge to do: it
+  // merges vertices at one position and removes repeated corners. Checked
+  // as the records are made, so that an object whose one vertex list holds
+  // each position once, used by rings that repeat no corner, costs no
+  // further pass; anything else gets the whole merge.
+  struct MergeSurvey {
+    int lists = 0;                // vertex lists read
+    bool sharedPosition = false;  // two vertices of the first list at one position
+    bool looseCorners = false;    // corners with their own vertex
+    bool repeatedCorner = false;  // a ring with one vertex on neighbouring corners
+    bool NothingToMerge() const { return lists <= 1 && !sharedPosition && !looseCorners && !repeatedCorner; }
+  };
+
+  MergeSurvey merge_;
   Object *object_ = nullptr;
   char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read

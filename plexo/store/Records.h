@@ -19,15 +19,12 @@ struct Object;
 
 struct Vertex {
   Vertex *Next, *Prev;
-  Vertex *CopyLink;
-  Vertex *Chain;        // loose chain or selected chain
-  Vertex *DetachChain;  // vertices moved, detached, peaked or amalgamated
+  Vertex *Chain;  // loose chain or selected chain
   PolygonBead *FirstUse;
+  double Coordinate[3];
   int UseCount;
   int Work;
   int Selected;
-  double Coordinate[3];
-  double SavedCoordinate[3];
 };
 
 struct PolygonBead {
@@ -50,14 +47,14 @@ struct Polygon {
   struct SubObject *SubObject;
   PolygonBead *FirstBead;
   struct Texture *Texture;
-  int Selected;
-  int Flag;
   Material *NormalMaterial;
   Material *TextureMaterial;
-  unsigned char Lighting;  // 0 unlit, 1 lit, 2 smooth
-  unsigned char Flags;     // 1 sphere-mapped texture, 2 has a parent
+  int Selected;
   int LightGroup;
   float Normal[3];
+  short Flag;              // a tool's mark; a quad strip's turn of its first polygon
+  unsigned char Lighting;  // 0 unlit, 1 lit, 2 smooth
+  unsigned char Flags;     // 1 sphere-mapped texture, 2 has a parent
 };
 
 // Polygon lighting values.

@@ -8,6 +8,7 @@
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
 #include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileInformation.h"
 #include "store/MaterialLists.h"
@@ -79,6 +80,13 @@ void ReleaseUndoCopies() {
 void CopyCurrentObject() {
   ReleaseUndoCopies();
   Object *source = *CurrentObject();
+  // The copies of the vertices by list place; the place of each vertex is in
+  // its Work field while the copy is made. Without the memory for the table
+  // there is no undo copy.
+  TrackedTable<Vertex *> vertexCopies;
+  unsigned vertices = 0;
+  for (Vertex *vertex = source->FirstVertex; vertex; vertex = vertex->Next) vertices++;
+  if (!vertexCopies.Grow(vertices)) return;
   Object *copy = NewObject();
   source->UndoCopy = copy;
   copy->Name = CopyOfString(source->Name);
@@ -121,9 +129,11 @@ void CopyCurrentObject() {
   }
 
   Vertex *lastVertex = nullptr;
-  for (Vertex *vertex = source->FirstVertex; vertex; vertex = vertex->Next) {
+  unsigned place = 0;
+  for (Vertex *vertex = source->FirstVertex; vertex; vertex = vertex->Next, place++) {
     Vertex *vertexCopy = CopyOfVertex(vertex);
-    vertex->CopyLink = vertexCopy;
+    vertex->Work = static_cast<int>(place);
+    vertexCopies[place] = vertexCopy;
     vertexCopy->Prev = lastVertex;
     if (lastVertex)
       lastVertex->Next = vertexCopy;
@@ -145,7 +155,7 @@ void CopyCurrentObject() {
     PolygonBead *lastBead = nullptr;
     for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
       PolygonBead *beadCopy = NewPolygonBead();
-      beadCopy->Vertex = bead->Vertex->CopyLink;
+      beadCopy->Vertex = vertexCopies[static_cast<unsigned>(bead->Vertex->Work)];
       beadCopy->Owner = polygonCopy;
       CopyPolygonBeadInfo(beadCopy, bead);
       if (lastBead)

@@ -17,11 +17,11 @@ int CurrentLighting = Smooth;
 
 Vertex *AddVertex(double x, double y, double z) {
   Vertex *vertex = NewVertex(x, y, z);
-  Vertex **first = FirstVertex();
-  vertex->Next = *first;
-  if (*first) (*first)->Prev = vertex;
-  *first = vertex;
-  *ConnectionsOK() = 0;
+  Object *object = *CurrentObject();
+  vertex->Next = object->FirstVertex;
+  if (object->FirstVertex) object->FirstVertex->Prev = vertex;
+  object->FirstVertex = vertex;
+  object->ConnectionsOK = 0;
   return vertex;
 }
 
@@ -86,18 +86,18 @@ Polygon *AddPolygon(PolygonBead *beads, Polygon *parent) {
   LinkPolygon(polygon, parent);
   polygon->NormalMaterial = *CurrentMaterial();
   polygon->Lighting = static_cast<unsigned char>(CurrentLighting);
-  polygon->SubObject = *SelectedSubObject();
+  if (parent) polygon->SubObject = *SelectedSubObject();  // the linking gave a top polygon its sub-object
   polygon->FirstBead = beads;
   for (PolygonBead *bead = beads; bead; bead = bead->Next) bead->Owner = polygon;
   return polygon;
 }
 
 void LinkPolygon(Polygon *polygon, Polygon *parent) {
-  Polygon **first = FirstPolygon();
+  Object *object = *CurrentObject();
   polygon->Prev = nullptr;
-  polygon->Next = *first;
-  if (*first) (*first)->Prev = polygon;
-  *first = polygon;
+  polygon->Next = object->FirstPolygon;
+  if (object->FirstPolygon) object->FirstPolygon->Prev = polygon;
+  object->FirstPolygon = polygon;
   polygon->PrevInOwner = nullptr;
   if (!parent) {
     SubObject *sub = *SelectedSubObject();
@@ -112,7 +112,7 @@ void LinkPolygon(Polygon *polygon, Polygon *parent) {
     parent->FirstChild = polygon;
     polygon->Parent = parent;
   }
-  *ConnectionsOK() = 0;
+  object->ConnectionsOK = 0;
 }
 
 void UnlinkPolygon(Polygon *polygon) {
@@ -151,14 +151,11 @@ void CopyPolygonInfo(Polygon *destination, Polygon *source) {
   destination->Flags = source->Flags;
 }
 
-Polygon *CopyOfPolygon(Polygon *polygon, int useCopies) {
+Polygon *CopyOfPolygon(Polygon *polygon) {
   Polygon *copy = NewPolygon();
   for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
     Vertex *vertex = bead->Vertex;
-    if (useCopies)
-      vertex = vertex->CopyLink;
-    else
-      vertex->UseCount++;
+    vertex->UseCount++;
     PolygonBead *newBead = AddPolygonBead(&copy->FirstBead, vertex);
     CopyPolygonBeadInfo(newBead, bead);
     newBead->Owner = copy;

@@ -18,7 +18,8 @@ Polygon *AddPolygon(PolygonBead *beads, Polygon *parent);
 void LinkPolygon(Polygon *polygon, Polygon *parent);
 void UnlinkPolygon(Polygon *polygon);
 void CopyPolygonInfo(Polygon *destination, Polygon *source);
-Polygon *CopyOfPolygon(Polygon *polygon, int useCopies);
+// A copy through the same vertices, whose use counts go up.
+Polygon *CopyOfPolygon(Polygon *polygon);
 void LosePolygon(Polygon *polygon);
 void DeletePolygon(Polygon *polygon, int deleteVertices);
 void ReversePolygon(Polygon *polygon);

@@ -123,7 +123,7 @@ void AddOne(WorkPoly *poly, Texture *texture, int doubleSided, const double *mat
     polygon->TextureMaterial = *CurrentMaterial();
   }
   if (doubleSided) {
-    Polygon *back = CopyOfPolygon(polygon, 0);
+    Polygon *back = CopyOfPolygon(polygon);
     ReversePolygon(back);
     LinkPolygon(back, nullptr);
   }

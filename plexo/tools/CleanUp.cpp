@@ -14,6 +14,7 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "tools/Selection.h"
+#include "tools/VertexKeepers.h"
 #include "views/Normals.h"
 
 int BadStuffDisabled = 0;
@@ -74,17 +75,6 @@ void CleanUpObject() {
 
 namespace {
 
-struct SinglePoint {
-  float x, y, z;
-};
-
-SinglePoint SingleOf(const Vertex *vertex) {
-  return {static_cast<float>(vertex->Coordinate[0]), static_cast<float>(vertex->Coordinate[1]),
-          static_cast<float>(vertex->Coordinate[2])};
-}
-
-bool SamePoint(const SinglePoint &a, const SinglePoint &b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
-
 int Order(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }
 
 // A total order even for NaN read from a damaged file (NaN sorts last), so
@@ -107,85 +97,6 @@ int VertexCompare(const void *a, const void *b) {
   return Order(va->UseCount, vb->UseCount);
 }
 
-namespace {
-
-// Open-addressing table from a single-precision position to the vertices
-// kept there: one for the unused vertices and one for the used ones, so an
-// unused vertex is never merged into a used one. The table itself holds only
-// small slots (an entry number and more bits of the hash), so that it stays
-// in the cache; the keepers are entries appended in order, and a position is
-// compared at its keeper.
-class KeeperTable {
- public:
-  explicit KeeperTable(unsigned count) {
-    unsigned size = 16;
-    while (size < 2 * count) size *= 2;
-    slots_ = static_cast<Slot *>(Allocate(size * sizeof(Slot)));
-    memset(static_cast<void *>(slots_), 0, size * sizeof(Slot));
-    mask_ = size - 1;
-    entries_ = static_cast<Entry *>(Allocate(count * sizeof(Entry)));
-  }
-  ~KeeperTable() {
-    Free(slots_);
-    Free(entries_);
-  }
-  KeeperTable(const KeeperTable &) = delete;
-  KeeperTable &operator=(const KeeperTable &) = delete;
-
-  static uint64_t Hash(const SinglePoint &point) {
-    uint32_t bits[3];
-    memcpy(bits, &point, sizeof(bits));
-    uint64_t hash = 1469598103934665603ull;
-    for (uint32_t b : bits) hash = (hash ^ b) * 1099511628211ull;
-    return hash ^ (hash >> 29);
-  }
-
-  // Brings the first slot a hash probes into the cache ahead of its use.
-  void Prefetch(uint64_t hash) const { __builtin_prefetch(&slots_[static_cast<unsigned>(hash) & mask_]); }
-
-  // The vertex kept at the vertex's position for its kind, or the vertex
-  // itself when it is the first there; `hash` is Hash(point). At most
-  // `count` distinct positions come in.
-  Vertex *Keeper(Vertex *vertex, const SinglePoint &point, uint64_t hash) {
-    bool used = vertex->UseCount != 0;
-    uint32_t check = static_cast<uint32_t>(hash >> 32);
-    for (unsigned i = static_cast<unsigned>(hash) & mask_;; i = (i + 1) & mask_) {
-      Slot &slot = slots_[i];
-      if (slot.entry == 0) {
-        Entry &entry = entries_[entryCount_++];
-        entry.used = used ? vertex : nullptr;
-        entry.unused = used ? nullptr : vertex;
-        slot.entry = entryCount_;
-        slot.check = check;
-        return vertex;
-      }
-      if (slot.check != check) continue;
-      Entry &entry = entries_[slot.entry - 1];
-      if (!SamePoint(SingleOf(entry.used ? entry.used : entry.unused), point)) continue;
-      Vertex *&keeper = used ? entry.used : entry.unused;
-      if (!keeper) keeper = vertex;
-      return keeper;
-    }
-  }
-
- private:
-  struct Slot {
-    uint32_t entry;  // entry number + 1; 0 for an empty slot
-    uint32_t check;  // the high half of the hash
-  };
-  // The position is the keepers' own: an entry holds no copy of it.
-  struct Entry {
-    Vertex *used;
-    Vertex *unused;
-  };
-  Slot *slots_;
-  unsigned mask_;
-  Entry *entries_;
-  uint32_t entryCount_ = 0;
-};
-
-}  // namespace
-
 void DeleteDuplicateVertices() {
   ConnectionSurvey survey = RemakeConnections();
   Object *object = *CurrentObject();
@@ -195,33 +106,20 @@ void DeleteDuplicateVertices() {
   // one unused vertex, the used ones into one used vertex. A hash of the
   // positions finds them in linear time.
   KeeperTable keepers(count);
-  // The vertices go through the table in list order, a batch at a time: the
-  // slots of a whole batch are fetched together instead of one miss each.
-  const int Batch = 32;
-  Vertex *batch[Batch];
-  SinglePoint points[Batch];
-  uint64_t hashes[Batch];
+  // The vertices go through the table in list order, a batch at a time.
+  Vertex *batch[KeeperTable::Batch], *kept[KeeperTable::Batch];
   unsigned merged = 0;
   Vertex *vertex = object->FirstVertex;
   while (vertex) {
     int filled = 0;
-    for (; vertex && filled < Batch; vertex = vertex->Next) {
+    for (; vertex && filled < KeeperTable::Batch; vertex = vertex->Next) {
       vertex->Work = 0;
-      SinglePoint point = SingleOf(vertex);
-      if (std::isnan(point.x) || std::isnan(point.y) || std::isnan(point.z)) continue;  // equals nothing
-      if (point.x == 0.0f) point.x = 0.0f;  // -0 and +0 are one position
-      if (point.y == 0.0f) point.y = 0.0f;
-      if (point.z == 0.0f) point.z = 0.0f;
-      batch[filled] = vertex;
-      points[filled] = point;
-      hashes[filled] = KeeperTable::Hash(point);
-      keepers.Prefetch(hashes[filled]);
-      filled++;
+      batch[filled++] = vertex;
     }
+    keepers.Keepers(batch, filled, kept);
     for (int i = 0; i < filled; i++) {
-      Vertex *keeper = keepers.Keeper(batch[i], points[i], hashes[i]);
-      if (keeper == batch[i]) continue;
-      for (PolygonBead *bead = batch[i]->FirstUse; bead; bead = bead->NextUse) bead->Vertex = keeper;
+      if (kept[i] == batch[i]) continue;
+      for (PolygonBead *bead = batch[i]->FirstUse; bead; bead = bead->NextUse) bead->Vertex = kept[i];
       batch[i]->Work = 1;
       merged++;
     }

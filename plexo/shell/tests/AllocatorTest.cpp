@@ -5,6 +5,7 @@
 
 #include "shell/Allocator.h"
 #include "shell/ProgramState.h"
+#include "shell/TrackedTable.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;
@@ -118,4 +119,15 @@ TEST(Allocator, TrapSizeAnnouncesEveryAllocationOfThatSize) {
   EXPECT_EQ(GetCapturedStdout(), "Trap: 24\n");
   Free(a);
   Free(b);
+}
+
+// A size whose bytes do not fit an allocation's size is refused, not
+// allocated short (a vertex count read from a file asks for it).
+TEST(Allocator, TableRefusesASizeBeyondAnAllocation) {
+  TrackedTable<double> table;
+  ASSERT_EQ(table.Grow(4), 1);
+  table[3] = 1.5;
+  EXPECT_EQ(table.Grow(0x20000001u), 0);
+  EXPECT_EQ(table.Capacity(), 4u);
+  EXPECT_EQ(table[3], 1.5);
 }

@@ -5,8 +5,10 @@
 
 #include <cstring>
 #include <random>
+#include <set>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "ModelBytes.h"
 #include "StoreTest.h"
@@ -433,6 +435,74 @@ TEST_F(ModelFile, CornerIndicesNeverReachAnotherObjectsVertices) {
   file.byte(0).byte(0).byte(0).byte(0);
   EXPECT_EQ(Read(file.str()), 0);
   EXPECT_EQ(PlexoErrorType, 9);
+}
+
+// The read merges vertices at one position and drops repeated corners,
+// whether the file shares its vertices through one list or not.
+TEST_F(ModelFile, ReadMergesRepeatedPositionsAndCorners) {
+  using Points = std::vector<float>;  // x, y, z of each vertex of a list
+  using Ring = std::vector<int>;      // corner indices into the list before
+  struct List {
+    Points points;
+    std::vector<Ring> rings;
+  };
+  struct Case {
+    const char *what;
+    std::vector<List> lists;           // one sub-object each
+    std::vector<Points> looseRings;    // polygons whose corners carry their own coordinate
+    int vertices;
+    std::vector<int> corners;          // of each polygon, last read first
+  };
+  const Points triangle = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+  const Case cases[] = {
+      {"every position once", {{triangle, {{0, 1, 2}}}}, {}, 3, {3}},
+      {"-0 and +0 are one position",
+       {{{0, 0, 0, 1, 0, 0, 0, 1, 0, -0.0f, 0, 0}, {{0, 1, 2}, {3, 2, 1}}}}, {}, 3, {3, 3}},
+      {"an unused vertex stays apart from a used one", {{{0, 0, 0, 1, 0, 0, 0, 1, 0, 1, 0, 0}, {{0, 1, 2}}}},
+       {}, 4, {3}},
+      {"a corner repeated on its neighbour", {{triangle, {{0, 1, 1, 2}}}}, {}, 3, {3}},
+      {"a ring closing on its first corner", {{triangle, {{0, 1, 2, 0}}}}, {}, 3, {3}},
+      {"positions shared by two lists", {{triangle, {{0, 1, 2}}}, {{1, 0, 0, 0, 1, 0, 1, 1, 0}, {{0, 2, 1}}}},
+       {}, 4, {3, 3}},
+      {"positions of loose corners", {}, {{0, 0, 0, 1, 0, 0, 0, 1, 0}, {1, 0, 0, 1, 1, 0, 0, 1, 0}}, 4, {3, 3}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    ModelBytes file;
+    file.byte(1).byte(40).text("O");
+    for (const List &list : c.lists) {
+      file.byte(41).text("S").byte(26).int32(static_cast<int>(list.points.size() / 3));
+      for (float value : list.points) file.real(value);
+      for (const Ring &ring : list.rings) {
+        file.byte(30);
+        for (int index : ring) file.byte(20).byte(27).int32(index).byte(0);
+        file.byte(0);
+      }
+      file.byte(0);
+    }
+    if (!c.looseRings.empty()) file.byte(41).text("L");
+    for (const Points &ring : c.looseRings) {
+      file.byte(30);
+      for (size_t i = 0; i < ring.size(); i += 3) file.byte(20).byte(22).reals({ring[i], ring[i + 1], ring[i + 2]}).byte(0);
+      file.byte(0);
+    }
+    if (!c.looseRings.empty()) file.byte(0);
+    file.byte(0).byte(0);
+    ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+    EXPECT_EQ(CountVertices(), c.vertices);
+    std::vector<int> corners;
+    for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next) {
+      int count = 0;
+      for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next, count++) EXPECT_EQ(bead->Owner, polygon);
+      corners.push_back(count);
+    }
+    EXPECT_EQ(corners, c.corners);
+    // Every corner is on a vertex of the object: none on a merged-away one.
+    std::set<Vertex *> kept;
+    for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next) kept.insert(vertex);
+    for (Polygon *polygon = *FirstPolygon(); polygon; polygon = polygon->Next)
+      for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) EXPECT_EQ(kept.count(bead->Vertex), 1u);
+  }
 }
 
 TEST_F(ModelFile, TextureAttributesAndSearch) {

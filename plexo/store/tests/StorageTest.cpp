@@ -47,6 +47,35 @@ TEST_F(Storage, UndoSwapsWithTheCopyAndBack) {
   EXPECT_EQ(branch->Obj, original);
 }
 
+// The copy's corners stand on the copy's own vertices, shared as the
+// original's are.
+TEST_F(Storage, UndoCopySharesItsOwnVertices) {
+  std::vector<Vertex *> v;
+  for (double x : {0.0, 1.0, 2.0, 3.0}) v.push_back(AddVertex(x, x * x, 0));
+  MakePolygonOf({v[0], v[1], v[2]});
+  MakePolygonOf({v[2], v[1], v[3]});
+  AddVertex(9, 9, 9);  // unused
+  Object *original = *CurrentObject();
+  CopyCurrentObject();
+  Undo();
+  Object *copy = *CurrentObject();
+  ASSERT_NE(copy, original);
+  std::vector<Vertex *> copies;
+  for (Vertex *vertex = copy->FirstVertex; vertex; vertex = vertex->Next) copies.push_back(vertex);
+  EXPECT_EQ(copies.size(), 5u);
+  std::vector<std::vector<double>> rings;
+  for (Polygon *polygon = copy->FirstPolygon; polygon; polygon = polygon->Next)
+    for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) {
+      EXPECT_NE(std::find(copies.begin(), copies.end(), bead->Vertex), copies.end());
+      rings.push_back({bead->Vertex->Coordinate[0], bead->Vertex->Coordinate[1]});
+    }
+  // The list is newest first: the second polygon, then the first.
+  EXPECT_EQ(rings, (std::vector<std::vector<double>>{{2, 4}, {1, 1}, {3, 9}, {0, 0}, {1, 1}, {2, 4}}));
+  Polygon *second = copy->FirstPolygon, *first = second->Next;
+  EXPECT_EQ(second->FirstBead->Vertex, first->FirstBead->Next->Next->Vertex);
+  EXPECT_EQ(second->FirstBead->Next->Vertex, first->FirstBead->Next->Vertex);
+}
+
 TEST_F(Storage, UndoWithoutACopyDoesNothing) {
   Object *object = *CurrentObject();
   Undo();

@@ -61,7 +61,7 @@ TEST_F(Structure, CopyAndReverse) {
   polygon->FirstBead->TextureCoord[1] = 0.25f;
   polygon->LightGroup = 4;
   MakeConnections();
-  Polygon *copy = CopyOfPolygon(polygon, 0);
+  Polygon *copy = CopyOfPolygon(polygon);
   EXPECT_EQ(copy->FirstBead->Vertex, polygon->FirstBead->Vertex);
   EXPECT_EQ(copy->FirstBead->Vertex->UseCount, 2);
   EXPECT_EQ(copy->FirstBead->TextureCoord[1], 0.25f);
