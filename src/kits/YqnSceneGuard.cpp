@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 #include <vector>
 
 #include "YqnUtil.h"
@@ -46,6 +47,15 @@ size_t headerLength(const char* text, size_t size) {
   return end ? (const char*)end - text : size;
 }
 
+// A fault in the child ends the child alone: none of the parent's handlers
+// (a sanitizer's or a fuzzer's, which would report the parent's death) runs.
+extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((weak));
+
+void quietDeath() {
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fault, SIG_DFL);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+}
+
 // Writes all of the buffer, retrying short writes and interruptions.
 bool writeAll(int fd, const char* data, size_t size) {
   while (size > 0) {
@@ -58,8 +68,29 @@ bool writeAll(int fd, const char* data, size_t size) {
   return true;
 }
 
-// In the child: reads the binary scene and writes it as ASCII into fd.
-bool convertInChild(const char* data, size_t size, int fd) {
+// The first read error the child meets, given back to the parent.
+std::string childError;
+void keepChildError(const SoError* error, void*) {
+  if (childError.empty()) childError = error->getDebugString().getString();
+}
+
+// The child's read error as the parent posts it: without Inventor's prefix
+// (posting adds it again), its location told as "in line N".
+std::string childMessage(std::string text) {
+  const std::string prefix = "Inventor read error: ";
+  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  size_t at = text.find("\n\tOccurred at line");
+  if (at != std::string::npos) {
+    int line = atoi(text.c_str() + at + strlen("\n\tOccurred at line"));
+    text = text.substr(0, at) + " in line " + std::to_string(line);
+  }
+  return text;
+}
+
+// In the child: reads the scene and writes into fd "T" and the scene as
+// ASCII, or "E" and Inventor's read error.
+bool readInChild(const char* data, size_t size, int fd) {
+  SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;
@@ -69,7 +100,7 @@ bool convertInChild(const char* data, size_t size, int fd) {
     node->ref();
     roots.push_back(node);
   }
-  if (!ok) return false;
+  if (!ok) return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
   const size_t start = 65536;
   void* buffer = malloc(start);
   if (!buffer) return false;
@@ -80,7 +111,8 @@ bool convertInChild(const char* data, size_t size, int fd) {
   SoWriteAction writer(&output);
   for (SoNode* root : roots) writer.apply(root);
   size_t length = 0;
-  return output.getBuffer(buffer, length) && writeAll(fd, (const char*)buffer, length);
+  return output.getBuffer(buffer, length) && writeAll(fd, "T", 1) &&
+         writeAll(fd, (const char*)buffer, length);
 }
 
 // Files included into a scene are read through the guard too: Inventor's
@@ -145,18 +177,21 @@ int GuardedFile::depth = 0;
 namespace YqnSceneGuard {
 
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
+  const char* text = (const char*)data;
+  std::string refused = isBinary(text, size) ? "" : check(text, size);
+  if (refused.empty()) {
+    std::string error;
+    if (!readApart(text, size, keep, error)) refused = error;
+  }
+  if (refused.empty()) return setOwnInput(input, keep.data(), keep.size());
+  SoReadError::post(&input, "%s", refused.c_str());
+  return false;
+}
+
+bool setOwnInput(SoInput& input, const char* text, size_t size) {
   static bool filesGuarded = SoType::overrideType(SoFile::getClassTypeId(), GuardedFile::create) !=
                              SoType::badType();
   (void)filesGuarded;
-  const char* text = (const char*)data;
-  if (isBinary(text, size)) {
-    if (!binaryToText(text, size, keep)) {
-      SoReadError::post(&input, "the binary scene could not be read");
-      return false;
-    }
-    text = keep.data();
-    size = keep.size();
-  }
   input.setBuffer((void*)text, size);
   std::string refused = check(text, size);
   if (refused.empty()) return true;
@@ -203,8 +238,9 @@ bool isBinary(const char* text, size_t size) {
   return SoDB::getHeaderData(line, binary, version, pre, post, data, TRUE) && binary;
 }
 
-bool binaryToText(const char* data, size_t size, std::string& text) {
+bool readApart(const char* data, size_t size, std::string& text, std::string& error) {
   text.clear();
+  error = "Inventor's reader failed on the scene";
   int pipeEnds[2];
   if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
   // Like system(3): a SIGCHLD handler of the program must not reap the child.
@@ -222,10 +258,11 @@ bool binaryToText(const char* data, size_t size, std::string& text) {
   }
   if (child == 0) {
     close(pipeEnds[0]);
+    quietDeath();
     bool ok = false;
     // Nothing may leave the child but through _exit.
     try {
-      ok = convertInChild(data, size, pipeEnds[1]);
+      ok = readInChild(data, size, pipeEnds[1]);
     } catch (...) {
     }
     _exit(ok ? 0 : 1);
@@ -244,7 +281,14 @@ bool binaryToText(const char* data, size_t size, std::string& text) {
   while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
   }
   sigprocmask(SIG_SETMASK, &programMask, nullptr);
-  if (waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+  bool exited = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (exited && !text.empty() && text[0] == 'T') {
+    text.erase(0, 1);
+    return true;
+  }
+  if (exited && !text.empty() && text[0] == 'E') {
+    error = childMessage(text.substr(1));
+  }
   text.clear();
   return false;
 }

@@ -16,10 +16,17 @@ class SoInput;
 
 namespace YqnSceneGuard {
 
-// Sets the input to read the scene (a binary scene converted to ASCII into
-// keep, which must outlive the reading). False, with an Inventor read error
-// posted, when the scene fails the check.
+// Sets the input to read a scene from outside. The scene is checked, then
+// read by Inventor in a child process, whose crash or corruption (Inventor
+// also writes past its objects, on an unknown field of a node kit for one)
+// stays there; the child gives it back as ASCII (binary scenes too, which
+// cannot be checked as text), kept in keep, which must outlive the reading,
+// and that is checked and read here. False, with an Inventor read error
+// posted, when the scene is refused or could not be read.
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep);
+
+// Sets the input to read the program's own scene text: only checked.
+bool setOwnInput(SoInput& input, const char* text, size_t size);
 
 // The longest run of number characters (digits, signs, points, exponent
 // letters) holding a digit; Inventor's number buffer holds 39.
@@ -40,9 +47,9 @@ std::string check(const char* text, size_t size);
 // True when the text starts with Inventor's binary header.
 bool isBinary(const char* text, size_t size);
 
-// Reads a binary scene in a child process, whose failure or crash leaves
-// this one alone, and gives it back as ASCII text. False when the child
-// could not read it.
-bool binaryToText(const char* data, size_t size, std::string& text);
+// Reads the scene (ASCII or binary) in a child process and gives it back as
+// ASCII text. False with the reason when the child met a read error or
+// failed.
+bool readApart(const char* data, size_t size, std::string& text, std::string& error);
 
 }  // namespace YqnSceneGuard

@@ -208,7 +208,9 @@ SoNode* YqnUtil::readBuffer(const void* data, size_t size) {
 
 SoNode* YqnUtil::readString(const char* text) {
   if (!text) return nullptr;
-  return readBuffer(text, strlen(text));
+  SoInput input;
+  if (!YqnSceneGuard::setOwnInput(input, text, strlen(text))) return nullptr;
+  return readNodes(&input);
 }
 
 SoNode* YqnUtil::readResourceFile(const char* name) {

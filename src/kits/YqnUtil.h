@@ -30,11 +30,12 @@ class YqnUtil {
 
   static void init();
 
-  // Scene files, checked before Inventor reads them (see YqnSceneGuard.h);
-  // a scene that fails the check is a read error.
+  // Scenes from outside, read through the guard (see YqnSceneGuard.h): a
+  // scene that fails it is a read error.
   static SoNode* readFile(const char* path);
   static SoNode* readFile(FILE* stream);
   static SoNode* readBuffer(const void* data, size_t size);
+  // The program's own scene text.
   static SoNode* readString(const char* text);
   static SoNode* readResourceFile(const char* name);
   static int isValidIvFile(const char* path);

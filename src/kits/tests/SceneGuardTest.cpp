@@ -89,7 +89,8 @@ TEST_F(SceneGuard, OverlongWordsInEveryPositionAreReadErrors) {
       {"number of 33 characters", "Cube { width " + repeat('1', 33) + " }\n"},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(YqnUtil::readString((kHeader + c.scene).c_str()), nullptr) << c.what;
+    std::string scene = kHeader + c.scene;
+    EXPECT_EQ(YqnUtil::readBuffer(scene.data(), scene.size()), nullptr) << c.what;
     EXPECT_EQ(readFile(kHeader + c.scene), nullptr) << c.what;
   }
   std::string longHeader = "#Inventor V2.1 ascii" + repeat(' ', 300) + "\nCube { }\n";
@@ -112,12 +113,15 @@ TEST_F(SceneGuard, WordsWithinTheLimitsLongPathsAndCommentsAreRead) {
   EXPECT_FLOAT_EQ(cube->width.getValue(), 0.5555555f);
 }
 
-TEST_F(SceneGuard, TheReadErrorNamesTheWordAndItsLine) {
+TEST_F(SceneGuard, ReadErrorsNameTheirCause) {
   EXPECT_EQ(readFile(kHeader + "Cube {\n  width " + repeat('9', 50) + "\n}\n"), nullptr);
-  ASSERT_EQ(errors.size(), 1u);
+  // Inventor's own error, met in the child that reads the scene.
+  EXPECT_EQ(readFile(kHeader + "Cube {\n  depth 1 nonsense 2\n}\n"), nullptr);
+  ASSERT_EQ(errors.size(), 2u);
   EXPECT_NE(errors[0].find("a number of 50 characters in line 4 is longer than Inventor can read"),
             std::string::npos)
       << errors[0];
+  EXPECT_NE(errors[1].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[1];
 }
 
 // A binary name: its length as a big-endian word, then the characters
