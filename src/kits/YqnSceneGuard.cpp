@@ -80,11 +80,11 @@ std::string childMessage(std::string text) {
   const std::string prefix = "Inventor read error: ";
   if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
   size_t at = text.find("\n\tOccurred at line");
-  if (at != std::string::npos) {
-    int line = atoi(text.c_str() + at + strlen("\n\tOccurred at line"));
-    text = text.substr(0, at) + " in line " + std::to_string(line);
-  }
-  return text;
+  if (at == std::string::npos) return text;
+  // A message relayed from a deeper child already says where.
+  bool placed = text.rfind(" in line ", at) != std::string::npos;
+  int line = atoi(text.c_str() + at + strlen("\n\tOccurred at line"));
+  return text.substr(0, at) + (placed ? "" : " in line " + std::to_string(line));
 }
 
 // In the child: reads the scene and writes into fd "T" and the scene as
@@ -153,7 +153,9 @@ class GuardedFile : public SoFile {
   }
 
  private:
-  static constexpr int kDeepestInclude = 16;
+  // Each level is read twice, in a child and here: the work doubles with
+  // every level.
+  static constexpr int kDeepestInclude = 8;
   static int depth;
 
   // The file as Inventor looks for it: as named when absolute, else in
@@ -172,11 +174,20 @@ class GuardedFile : public SoFile {
 
 int GuardedFile::depth = 0;
 
+
+// Inventor creates our File node in place of its own from now on.
+void guardIncludedFiles() {
+  static bool guarded = SoType::overrideType(SoFile::getClassTypeId(), GuardedFile::create) !=
+                        SoType::badType();
+  (void)guarded;
+}
+
 }  // namespace
 
 namespace YqnSceneGuard {
 
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
+  guardIncludedFiles();
   const char* text = (const char*)data;
   std::string refused = isBinary(text, size) ? "" : check(text, size);
   if (refused.empty()) {
@@ -189,9 +200,7 @@ bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) 
 }
 
 bool setOwnInput(SoInput& input, const char* text, size_t size) {
-  static bool filesGuarded = SoType::overrideType(SoFile::getClassTypeId(), GuardedFile::create) !=
-                             SoType::badType();
-  (void)filesGuarded;
+  guardIncludedFiles();
   input.setBuffer((void*)text, size);
   std::string refused = check(text, size);
   if (refused.empty()) return true;
