@@ -54,6 +54,7 @@
 #include <vector>
 
 #include "YqnKitClasses.h"
+#include "YqnSceneGuard.h"
 #include "YquString.h"
 #include "YquSystem.h"
 
@@ -131,21 +132,11 @@ void YqnUtil::init() {
 
 // ---- scene files --------------------------------------------------------
 
-SoNode* YqnUtil::readFile(const char* path) {
-  if (!path) return nullptr;
-  SoInput input;
-  if (!input.openFile(path)) return nullptr;
-  return readFile(&input);
-}
+namespace {
 
-SoNode* YqnUtil::readFile(FILE* stream) {
-  if (!stream) return nullptr;
-  SoInput input;
-  input.setFilePointer(stream);
-  return readFile(&input);
-}
-
-SoNode* YqnUtil::readFile(SoInput* input) {
+// Reads every top-level node from the input; Info nodes are dropped and
+// several nodes are gathered into one separator.
+SoNode* readNodes(SoInput* input) {
   SoSeparator* group = new SoSeparator;
   group->ref();
   SoNode* node = nullptr;
@@ -174,11 +165,52 @@ SoNode* YqnUtil::readFile(SoInput* input) {
   return group;
 }
 
+// Reads the whole stream; false on a read error.
+bool readAll(FILE* stream, std::string& text) {
+  char buffer[65536];
+  size_t n;
+  while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, n);
+  return !ferror(stream);
+}
+
+}  // namespace
+
+SoNode* YqnUtil::readFile(const char* path) {
+  if (!path) return nullptr;
+  FILE* stream = fopen(path, "rb");
+  if (!stream) return nullptr;
+  std::string text;
+  bool ok = readAll(stream, text);
+  fclose(stream);
+  if (!ok) return nullptr;
+  // Files the scene names (textures) are looked for beside it first.
+  std::string folder = YquSystem::dirname(path);
+  SoInput::addDirectoryFirst(folder.c_str());
+  SoNode* scene = readBuffer(text.data(), text.size());
+  SoInput::removeDirectory(folder.c_str());
+  return scene;
+}
+
+SoNode* YqnUtil::readFile(FILE* stream) {
+  if (!stream) return nullptr;
+  std::string text;
+  if (!readAll(stream, text)) return nullptr;
+  return readBuffer(text.data(), text.size());
+}
+
+// Inventor reads from memory here, not from the file (see YqnSceneGuard.h).
+SoNode* YqnUtil::readBuffer(const void* data, size_t size) {
+  SoInput input;
+  std::string converted;
+  if (!YqnSceneGuard::setInput(input, data, size, converted)) return nullptr;
+  return readNodes(&input);
+}
+
 SoNode* YqnUtil::readString(const char* text) {
   if (!text) return nullptr;
   SoInput input;
-  input.setBuffer((void*)text, strlen(text));
-  return readFile(&input);
+  if (!YqnSceneGuard::setOwnInput(input, text, strlen(text))) return nullptr;
+  return readNodes(&input);
 }
 
 SoNode* YqnUtil::readResourceFile(const char* name) {

@@ -12,7 +12,6 @@ class SoBase;
 class SoCamera;
 class SoGroup;
 class SoHandleEventAction;
-class SoInput;
 class SoLightKit;
 class SoMField;
 class SoMFVec3f;
@@ -31,10 +30,12 @@ class YqnUtil {
 
   static void init();
 
-  // Scene files.
+  // Scenes from outside, read through the guard (see YqnSceneGuard.h): a
+  // scene that fails it is a read error.
   static SoNode* readFile(const char* path);
   static SoNode* readFile(FILE* stream);
-  static SoNode* readFile(SoInput* input);
+  static SoNode* readBuffer(const void* data, size_t size);
+  // The program's own scene text.
   static SoNode* readString(const char* text);
   static SoNode* readResourceFile(const char* name);
   static int isValidIvFile(const char* path);

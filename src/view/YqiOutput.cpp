@@ -48,6 +48,7 @@
 #include <Inventor/nodes/SoVertexShape.h>
 #include <Inventor/nodes/SoWWWInline.h>
 
+#include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquUtil.h"
 #include "tv_process.h"
@@ -270,12 +271,11 @@ void YqiOutput::initDbase() {
 int YqiOutput::output() {
   char text[2100];
   initDbase();
-  SoInput input;
-  if (!input.openFile(inputFile)) {
+  if (access(inputFile, R_OK) != 0) {
     snprintf(text, sizeof text, "Internal error opening input file %s", inputFile);
     message(2, text);
   }
-  SoNode* root = readFile(&input);
+  SoNode* root = YqnUtil::readFile(inputFile);
   if (!root) {
     snprintf(text, sizeof text, "Internal error reading input file %s", inputFile);
     message(2, text);
@@ -299,34 +299,6 @@ int YqiOutput::output() {
   } else {
     fflush(stdout);
   }
-  return result;
-}
-
-SoNode* YqiOutput::readFile(SoInput* input) {
-  SoSeparator* root = new SoSeparator;
-  root->ref();
-  SoNode* node = nullptr;
-  int ok = 1;
-  for (;;) {
-    if (!SoDB::read(input, node)) {
-      ok = 0;
-      break;
-    }
-    if (!node) break;
-    if (!node->isOfType(SoInfo::getClassTypeId())) root->addChild(node);
-  }
-  input->closeFile();
-  if (!ok) {
-    root->unref();
-    return nullptr;
-  }
-  SoNode* result = root;
-  if (root->getNumChildren() == 1) {
-    result = root->getChild(0);
-    result->ref();
-    root->unref();
-  }
-  result->unrefNoDelete();
   return result;
 }
 

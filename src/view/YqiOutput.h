@@ -23,7 +23,6 @@ class SoIndexedLineSet;
 class SoIndexedNurbsCurve;
 class SoIndexedNurbsSurface;
 class SoIndexedTriangleStripSet;
-class SoInput;
 class SoLight;
 class SoLineSet;
 class SoNode;
@@ -73,7 +72,6 @@ class YqiOutput {
   void getTransformedVertex(const SoPrimitiveVertex* vertex, SbVec3f& point, SbVec3f& normal,
                             SbVec2f& texCoord, SoCallbackAction* action);
   int canBeTriangulated(SoNode* node, SoCallbackAction* action);
-  static SoNode* readFile(SoInput* input);
   // The exit hook of the utility library (user data: the writer).
   static void exit(void* userData, int kind, int code);
 

@@ -10,7 +10,10 @@
 #include <Inventor/nodes/SoNode.h>
 #include <X11/Xatom.h>
 
+#include "YqnSceneGuard.h"
+
 #include <cstring>
+#include <string>
 
 // Transfers go through our own selection handling: the scene toolkit's
 // clipboard answers the TARGETS request with a list whose size does not
@@ -97,9 +100,10 @@ void YqxClipboard::receiveCB(Widget, XtPointer self, Atom*, Atom* type, XtPointe
   SoPathList* paths = new SoPathList;
   if (value && *type != XT_CONVERT_FAIL && *format == 8 && *length > 0) {
     SoInput input;
-    input.setBuffer(value, *length);
+    std::string converted;
     SoNode* node = nullptr;
-    while (SoDB::read(&input, node) && node) paths->append(new SoPath(node));
+    if (YqnSceneGuard::setInput(input, value, *length, converted))
+      while (SoDB::read(&input, node) && node) paths->append(new SoPath(node));
   }
   if (value) XtFree((char*)value);
   if (clipboard->pasteDone && paths->getLength() > 0)

@@ -4,6 +4,8 @@
 // transforms, and image textures mapped by uv.
 #include <stdlib.h>
 
+#include <climits>
+#include <cmath>
 #include <set>
 #include <stdexcept>
 
@@ -112,7 +114,9 @@ class Parser {
   int integer() {
     int l = line();
     double v = number();
-    if (v != (int)v) throw ParseError(l, "expected a whole number");
+    // Compared before the conversion, which is undefined out of range.
+    if (!(v >= INT_MIN && v <= INT_MAX) || v != std::trunc(v))
+      throw ParseError(l, "expected a whole number");
     return (int)v;
   }
 

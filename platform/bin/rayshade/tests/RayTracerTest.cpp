@@ -112,6 +112,8 @@ TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
       {"grid 5 5 5\nsphere 1 0 0 0\n", "line 2: object not closed with \"end\""},
       {"sphere 1 0 0 0\napplysurf nothing\n", "line 2: unknown surface"},
       {"screen 10 10\nfrobnicate 3\n", "line 2: unknown statement \"frobnicate\""},
+      {"screen 1e300 10\n", "line 1: expected a whole number"},
+      {"screen 10 10\nmaxdepth nan\n", "line 2: expected a whole number"},
   };
   for (const auto& [text, message] : cases) {
     tvtest::ScratchDir dir;

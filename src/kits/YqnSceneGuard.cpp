@@ -1,0 +1,305 @@
+#include "YqnSceneGuard.h"
+
+#include <Inventor/SbString.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/SbPList.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoFile.h>
+#include <Inventor/nodes/SoNode.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <initializer_list>
+#include <vector>
+
+#include "YqnUtil.h"
+
+namespace {
+
+bool isNumberChar(char c) {
+  return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.' || c == 'e' || c == 'E';
+}
+
+bool isNameChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+std::string tooLong(const char* what, size_t length, int line) {
+  char text[160];
+  snprintf(text, sizeof text, "%s of %zu characters in line %d is longer than Inventor can read",
+           what, length, line);
+  return text;
+}
+
+size_t headerLength(const char* text, size_t size) {
+  const void* end = memchr(text, '\n', size);
+  return end ? (const char*)end - text : size;
+}
+
+// A fault in the child ends the child alone: none of the parent's handlers
+// (a sanitizer's or a fuzzer's, which would report the parent's death) runs.
+extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((weak));
+
+void quietDeath() {
+  for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fault, SIG_DFL);
+  if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
+}
+
+// Writes all of the buffer, retrying short writes and interruptions.
+bool writeAll(int fd, const char* data, size_t size) {
+  while (size > 0) {
+    ssize_t n = write(fd, data, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    data += n;
+    size -= (size_t)n;
+  }
+  return true;
+}
+
+// The first read error the child meets, given back to the parent.
+std::string childError;
+void keepChildError(const SoError* error, void*) {
+  if (childError.empty()) childError = error->getDebugString().getString();
+}
+
+// The child's read error as the parent posts it: without Inventor's prefix
+// (posting adds it again), its location told as "in line N".
+std::string childMessage(std::string text) {
+  const std::string prefix = "Inventor read error: ";
+  if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
+  size_t at = text.find("\n\tOccurred at line");
+  if (at == std::string::npos) return text;
+  // A message relayed from a deeper child already says where.
+  bool placed = text.rfind(" in line ", at) != std::string::npos;
+  int line = atoi(text.c_str() + at + strlen("\n\tOccurred at line"));
+  return text.substr(0, at) + (placed ? "" : " in line " + std::to_string(line));
+}
+
+// In the child: reads the scene and writes into fd "T" and the scene as
+// ASCII, or "E" and Inventor's read error.
+bool readInChild(const char* data, size_t size, int fd) {
+  SoReadError::setHandlerCallback(keepChildError, nullptr);
+  SoInput input;
+  input.setBuffer((void*)data, size);
+  std::vector<SoNode*> roots;
+  SoNode* node = nullptr;
+  bool ok = true;
+  while ((ok = SoDB::read(&input, node)) && node) {
+    node->ref();
+    roots.push_back(node);
+  }
+  if (!ok) return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
+  const size_t start = 65536;
+  void* buffer = malloc(start);
+  if (!buffer) return false;
+  SoOutput output;
+  output.setBuffer(buffer, start, [](void* old, size_t size) { return realloc(old, size); });
+  output.setBinary(FALSE);
+  output.setFloatPrecision(8);  // Inventor's most, a float within its last bit
+  SoWriteAction writer(&output);
+  for (SoNode* root : roots) writer.apply(root);
+  size_t length = 0;
+  return output.getBuffer(buffer, length) && writeAll(fd, "T", 1) &&
+         writeAll(fd, (const char*)buffer, length);
+}
+
+// Files included into a scene are read through the guard too: Inventor's
+// own File node reads them with its file reader.
+class GuardedFile : public SoFile {
+ public:
+  static void* create() { return new GuardedFile; }
+
+ protected:
+  SbBool readInstance(SoInput* in, unsigned short flags) override {
+    // The name's sensor would read the file the unguarded way.
+    name.enableNotify(FALSE);
+    SbBool ok = SoNode::readInstance(in, flags);
+    name.enableNotify(TRUE);
+    if (!ok) return FALSE;
+    std::string path = find(name.getValue().getString());
+    if (path.empty()) {
+      SoReadError::post(in, "Can't open included file \"%s\"", name.getValue().getString());
+      return FALSE;
+    }
+    if (depth >= kDeepestInclude) {
+      SoReadError::post(in, "Files included deeper than %d levels", kDeepestInclude);
+      return FALSE;
+    }
+    depth++;
+    SoNode* root = YqnUtil::readFile(path.c_str());
+    depth--;
+    if (!root) return FALSE;
+    // Inventor keeps what an included file sets to itself.
+    if (!root->isOfType(SoSeparator::getClassTypeId())) {
+      SoSeparator* group = new SoSeparator;
+      group->addChild(root);
+      root = group;
+    }
+    getChildren()->truncate(0);
+    getChildren()->append(root);
+    return TRUE;
+  }
+
+ private:
+  // Each level is read twice, in a child and here: the work doubles with
+  // every level.
+  static constexpr int kDeepestInclude = 8;
+  static int depth;
+
+  // The file as Inventor looks for it: as named when absolute, else in
+  // the reader's folders in order.
+  static std::string find(const char* fileName) {
+    if (!fileName || !*fileName) return "";
+    if (fileName[0] == '/') return access(fileName, R_OK) == 0 ? fileName : "";
+    const SbStringList& folders = SoInput::getDirectories();
+    for (int i = 0; i < folders.getLength(); i++) {
+      std::string path = std::string(folders[i]->getString()) + "/" + fileName;
+      if (access(path.c_str(), R_OK) == 0) return path;
+    }
+    return "";
+  }
+};
+
+int GuardedFile::depth = 0;
+
+
+// Inventor creates our File node in place of its own from now on.
+void guardIncludedFiles() {
+  static bool guarded = SoType::overrideType(SoFile::getClassTypeId(), GuardedFile::create) !=
+                        SoType::badType();
+  (void)guarded;
+}
+
+}  // namespace
+
+namespace YqnSceneGuard {
+
+bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
+  guardIncludedFiles();
+  const char* text = (const char*)data;
+  std::string refused = isBinary(text, size) ? "" : check(text, size);
+  if (refused.empty()) {
+    std::string error;
+    if (!readApart(text, size, keep, error)) refused = error;
+  }
+  if (refused.empty()) return setOwnInput(input, keep.data(), keep.size());
+  SoReadError::post(&input, "%s", refused.c_str());
+  return false;
+}
+
+bool setOwnInput(SoInput& input, const char* text, size_t size) {
+  guardIncludedFiles();
+  input.setBuffer((void*)text, size);
+  std::string refused = check(text, size);
+  if (refused.empty()) return true;
+  SoReadError::post(&input, "%s", refused.c_str());
+  return false;
+}
+
+std::string check(const char* text, size_t size) {
+  size_t header = headerLength(text, size);
+  if (header > kLongestHeader) return tooLong("a header line", header, 1);
+  int line = 1, numberLine = 1, nameLine = 1;
+  size_t number = 0, name = 0;
+  bool numberHasDigit = false;
+  for (size_t i = 0; i <= size; i++) {
+    char c = i < size ? text[i] : '\0';
+    if (i < size && isNumberChar(c)) {
+      if (number++ == 0) numberLine = line;
+      numberHasDigit = numberHasDigit || (c >= '0' && c <= '9');
+    } else {
+      if (numberHasDigit && number > kLongestNumber) return tooLong("a number", number, numberLine);
+      number = 0;
+      numberHasDigit = false;
+    }
+    if (i < size && isNameChar(c)) {
+      if (name++ == 0) nameLine = line;
+    } else {
+      if (name > kLongestName) return tooLong("a name", name, nameLine);
+      name = 0;
+    }
+    if (c == '\n') line++;
+  }
+  return "";
+}
+
+bool isBinary(const char* text, size_t size) {
+  size_t header = headerLength(text, size);
+  if (header > kLongestHeader) return false;
+  SbString line(std::string(text, header).c_str());
+  SbBool binary = FALSE;
+  float version = 0;
+  SoDBHeaderCB* pre = nullptr;
+  SoDBHeaderCB* post = nullptr;
+  void* data = nullptr;
+  return SoDB::getHeaderData(line, binary, version, pre, post, data, TRUE) && binary;
+}
+
+bool readApart(const char* data, size_t size, std::string& text, std::string& error) {
+  text.clear();
+  error = "Inventor's reader failed on the scene";
+  int pipeEnds[2];
+  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+  // Like system(3): a SIGCHLD handler of the program must not reap the child.
+  sigset_t childSignal, programMask;
+  sigemptyset(&childSignal);
+  sigaddset(&childSignal, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &childSignal, &programMask);
+  fflush(nullptr);
+  pid_t child = fork();
+  if (child < 0) {
+    sigprocmask(SIG_SETMASK, &programMask, nullptr);
+    close(pipeEnds[0]);
+    close(pipeEnds[1]);
+    return false;
+  }
+  if (child == 0) {
+    close(pipeEnds[0]);
+    quietDeath();
+    bool ok = false;
+    // Nothing may leave the child but through _exit.
+    try {
+      ok = readInChild(data, size, pipeEnds[1]);
+    } catch (...) {
+    }
+    _exit(ok ? 0 : 1);
+  }
+  close(pipeEnds[1]);
+  char buffer[65536];
+  for (;;) {
+    ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    text.append(buffer, (size_t)n);
+  }
+  close(pipeEnds[0]);
+  int status = 0;
+  pid_t waited;
+  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  sigprocmask(SIG_SETMASK, &programMask, nullptr);
+  bool exited = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (exited && !text.empty() && text[0] == 'T') {
+    text.erase(0, 1);
+    return true;
+  }
+  if (exited && !text.empty() && text[0] == 'E') {
+    error = childMessage(text.substr(1));
+  }
+  text.clear();
+  return false;
+}
+
+}  // namespace YqnSceneGuard

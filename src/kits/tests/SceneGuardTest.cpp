@@ -1,0 +1,210 @@
+// Scene reading through the guard: words that would overrun Inventor's
+// reader are a read error, whatever their position and whether the scene
+// comes as text, from a file, in binary form or through a File node.
+#include <gtest/gtest.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
+#include <Inventor/errors/SoReadError.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoFile.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "YqnSceneGuard.h"
+#include "YqnUtil.h"
+#include "sgiimage.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+const std::string kHeader = "#Inventor V2.1 ascii\n\n";
+
+std::string repeat(char c, size_t n) { return std::string(n, c); }
+
+std::vector<std::string> errors;
+void keepError(const SoError* error, void*) {
+  errors.push_back(error->getDebugString().getString());
+}
+
+class SceneGuard : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    SoDB::init();
+    SoNodeKit::init();
+    SoInteraction::init();
+    YqnUtil::init();
+  }
+  void SetUp() override {
+    errors.clear();
+    SoReadError::setHandlerCallback(keepError, nullptr);
+  }
+  void TearDown() override { SoReadError::setHandlerCallback(nullptr, nullptr); }
+
+  // Reads the scene from a file of the scratch folder; owns the result.
+  SoNode* readFile(const std::string& text, const std::string& name = "scene.iv") {
+    SoNode* node = YqnUtil::readFile(dir.write(name, text).c_str());
+    if (node) {
+      node->ref();
+      held.push_back(node);
+    }
+    return node;
+  }
+  SoNode* find(SoNode* root, SoType type) {
+    SoSearchAction search;
+    search.setType(type);
+    search.setSearchingAll(TRUE);
+    search.apply(root);
+    return search.getPath() ? search.getPath()->getTail() : nullptr;
+  }
+  ~SceneGuard() override {
+    for (SoNode* node : held) node->unref();
+  }
+
+  tvtest::ScratchDir dir;
+  std::vector<SoNode*> held;
+};
+
+// Each of these overran Inventor's reader (from memory, from a file or
+// both) and ended the program before the guard.
+TEST_F(SceneGuard, OverlongWordsInEveryPositionAreReadErrors) {
+  struct Case {
+    const char* what;
+    std::string scene;
+  } cases[] = {
+      {"real of 60 digits", "Coordinate3 { point [ " + repeat('1', 60) + " 0 0 ] }\n"},
+      {"real with a long exponent", "Coordinate3 { point [ 1e-" + repeat('0', 60) + " 0 0 ] }\n"},
+      {"integer of 100 digits", "IndexedFaceSet { coordIndex [ " + repeat('1', 100) + " ] }\n"},
+      {"image value of 60 digits", "Texture2 { image 1 1 3 0x" + repeat('1', 60) + " }\n"},
+      {"quoted digits where an integer is due", "Switch { whichChild \"" + repeat('1', 80) + "\" }\n"},
+      {"boolean of 90 letters", "DirectionalLight { on " + repeat('T', 90) + " }\n"},
+      {"node type of 400 letters", repeat('A', 400) + " { }\n"},
+      {"field type of 300 letters", "Foo { fields [ " + repeat('S', 300) + " a ] }\n"},
+      {"defined name of 200 letters", "DEF " + repeat('a', 200) + " Cube { }\n"},
+      {"number of 33 characters", "Cube { width " + repeat('1', 33) + " }\n"},
+  };
+  for (const Case& c : cases) {
+    std::string scene = kHeader + c.scene;
+    EXPECT_EQ(YqnUtil::readBuffer(scene.data(), scene.size()), nullptr) << c.what;
+    EXPECT_EQ(readFile(kHeader + c.scene), nullptr) << c.what;
+  }
+  std::string longHeader = "#Inventor V2.1 ascii" + repeat(' ', 300) + "\nCube { }\n";
+  EXPECT_EQ(readFile(longHeader), nullptr);
+}
+
+TEST_F(SceneGuard, WordsWithinTheLimitsLongPathsAndCommentsAreRead) {
+  std::string path;
+  for (int i = 0; i < 6; i++) path += "/" + repeat('p', 50);
+  std::string name = repeat('n', YqnSceneGuard::kLongestName);
+  std::string number = "0." + repeat('5', YqnSceneGuard::kLongestNumber - 2);
+  SoNode* scene = readFile(kHeader + "#" + repeat('-', 100) + "\nSeparator {\n  DEF " + name +
+                           " Cube { width " + number + " }\n  Info { string \"" + path +
+                           "\" }\n  Info { string \"" + repeat('w', 20) + " " +
+                           repeat('w', 20) + "\" }\n}\n");
+  ASSERT_NE(scene, nullptr) << (errors.empty() ? "" : errors[0]);
+  SoCube* cube = (SoCube*)find(scene, SoCube::getClassTypeId());
+  ASSERT_NE(cube, nullptr);
+  EXPECT_EQ(cube->getName().getString(), name);
+  EXPECT_FLOAT_EQ(cube->width.getValue(), 0.5555555f);
+}
+
+TEST_F(SceneGuard, ReadErrorsNameTheirCause) {
+  EXPECT_EQ(readFile(kHeader + "Cube {\n  width " + repeat('9', 50) + "\n}\n"), nullptr);
+  // Inventor's own error, met in the child that reads the scene.
+  EXPECT_EQ(readFile(kHeader + "Cube {\n  depth 1 nonsense 2\n}\n"), nullptr);
+  ASSERT_EQ(errors.size(), 2u);
+  EXPECT_NE(errors[0].find("a number of 50 characters in line 4 is longer than Inventor can read"),
+            std::string::npos)
+      << errors[0];
+  EXPECT_NE(errors[1].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[1];
+}
+
+// A binary name: its length as a big-endian word, then the characters
+// padded to a multiple of four.
+std::string binaryName(const std::string& text, uint32_t length) {
+  std::string out = {char(length >> 24), char(length >> 16), char(length >> 8), char(length)};
+  out += text;
+  out.append((4 - text.size() % 4) % 4, '\0');
+  return out;
+}
+std::string binaryName(const std::string& text) { return binaryName(text, text.size()); }
+
+TEST_F(SceneGuard, BinaryScenesAreReadApartAndChecked) {
+  SoNode* cube = YqnUtil::readString("#Inventor V2.1 ascii\nDEF Box Cube { width 0.1234567 }");
+  ASSERT_NE(cube, nullptr);
+  cube->ref();
+  std::string binary = dir.file("binary.iv");
+  ASSERT_TRUE(YqnUtil::writeFile(binary.c_str(), cube, 1, 6));
+  cube->unref();
+  SoNode* read = YqnUtil::readFile(binary.c_str());
+  ASSERT_NE(read, nullptr);
+  read->ref();
+  ASSERT_TRUE(read->isOfType(SoCube::getClassTypeId()));
+  EXPECT_EQ(((SoCube*)read)->width.getValue(), 0.1234567f);
+  EXPECT_STREQ(read->getName().getString(), "Box");
+  read->unref();
+
+  // A node type name of 300 characters, and a name whose length is near
+  // 2^31, each ended Inventor's binary reader.
+  const std::string header = "#Inventor V2.1 binary  \n";
+  std::string longType = header + binaryName(repeat('A', 300)) + std::string(8, '\0');
+  std::string hugeName = header + binaryName("DEF") + binaryName("Box", 0x7fffffff);
+  for (const std::string& scene : {longType, hugeName}) {
+    EXPECT_EQ(YqnUtil::readBuffer(scene.data(), scene.size()), nullptr);
+    EXPECT_EQ(readFile(scene), nullptr);
+  }
+}
+
+TEST_F(SceneGuard, IncludedFilesAreReadThroughTheGuard) {
+  mkdir(dir.file("parts").c_str(), 0755);
+  dir.write("parts/box.iv", kHeader + "Cube { width 4 }\n");
+  dir.write("parts/long.iv", kHeader + "IndexedFaceSet { coordIndex [ " + repeat('1', 100) + " ] }\n");
+  dir.write("parts/self.iv", kHeader + "Separator { File { name \"self.iv\" } }\n");
+
+  SoNode* scene = readFile(kHeader + "Separator { File { name \"box.iv\" } }\n", "parts/top.iv");
+  ASSERT_NE(scene, nullptr);
+  auto width = [](SoNode* node) {
+    float x, y, z;
+    YqnUtil::computeBBox(node).getSize(x, y, z);
+    return x;
+  };
+  EXPECT_EQ(width(scene), 4.0f);
+  // A copy keeps the children read, and never reads the file again the
+  // unguarded way.
+  dir.write("parts/box.iv", kHeader + "IndexedFaceSet { coordIndex [ " + repeat('2', 100) + " ] }\n");
+  SoNode* copy = YqnUtil::copyNode(scene);
+  ASSERT_NE(copy, nullptr);
+  copy->ref();
+  EXPECT_EQ(width(copy), 4.0f);
+  copy->unref();
+
+  EXPECT_EQ(readFile(kHeader + "File { name \"long.iv\" }\n", "parts/top2.iv"), nullptr);
+  EXPECT_EQ(readFile(kHeader + "File { name \"self.iv\" }\n", "parts/top3.iv"), nullptr);
+  EXPECT_EQ(readFile(kHeader + "File { name \"missing.iv\" }\n", "parts/top4.iv"), nullptr);
+}
+
+// Reading from memory keeps finding the files a scene names beside it.
+TEST_F(SceneGuard, TexturesAreFoundBesideTheSceneFile) {
+  mkdir(dir.file("scene").c_str(), 0755);
+  IMAGE* image = iopen(dir.file("scene/tex.rgb").c_str(), "w", VERBATIM(1), 3, 2, 2, 3);
+  ASSERT_NE(image, nullptr);
+  unsigned short row[2] = {255, 0};
+  for (int z = 0; z < 3; z++)
+    for (int y = 0; y < 2; y++) putrow(image, row, y, z);
+  iclose(image);
+  SoNode* scene = readFile(kHeader + "Texture2 { filename \"tex.rgb\" }\n", "scene/scene.iv");
+  ASSERT_NE(scene, nullptr);
+  ASSERT_TRUE(scene->isOfType(SoTexture2::getClassTypeId()));
+  SbVec2s size;
+  int components = 0;
+  ((SoTexture2*)scene)->image.getValue(size, components);
+  EXPECT_EQ(size, SbVec2s(2, 2));
+  EXPECT_EQ(components, 3);
+}
+
+}  // namespace
