@@ -193,9 +193,9 @@ TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
   view->setViewer(YqxViewer::EXAMINER);
   view->setBackgroundColor(SbColor(0, 0, 0.5f));
   view->editColor(1);
-  tvtest::processEvents(app, 100);
+  ASSERT_TRUE(tvtest::processEventsUntil(
+      app, [&] { return view->getColorEditor() && view->getColorEditor()->isVisible(); }));
   YqxColorEditor* editor = view->getColorEditor();
-  ASSERT_NE(editor, nullptr);
   Widget shell = editor->getShellWidget();
   ASSERT_NE(shell, nullptr) << "in a window of its own";
   EXPECT_TRUE(editor->isVisible());
@@ -226,8 +226,8 @@ TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
                                     XmNwidth, 50, XmNheight, 50, nullptr);
   XtRealizeWidget(other);
   XtMapWidget(other);
-  tvtest::processEvents(app, 50);
-  ASSERT_EQ(stacking(XtDisplay(top)).back(), XtWindow(other));
+  ASSERT_TRUE(tvtest::processEventsUntil(
+      app, [&] { return stacking(XtDisplay(top)).back() == XtWindow(other); }));
   view->editColor(1);
   XSync(XtDisplay(top), False);
   EXPECT_EQ(view->getColorEditor(), editor);
@@ -235,8 +235,7 @@ TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
   XtDestroyWidget(other);
 
   view->editColor(0);
-  tvtest::processEvents(app, 50);
-  EXPECT_FALSE(editor->isVisible());
+  EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return !editor->isVisible(); }));
   // The editor no longer covers the view: its pixels show the colour.
   view->render();
   XSync(XtDisplay(top), False);
@@ -248,9 +247,8 @@ TEST_F(Viewer, TheBackgroundColourEditorSetsTheViewersBackground) {
   EXPECT_EQ(pixel & 0xffffff, 0xff0080u) << std::hex << pixel;
   view->editColor(0);  // hiding a hidden editor does nothing
   view->editColor(1);
-  tvtest::processEvents(app, 50);
+  EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return editor->isVisible(); }));
   EXPECT_EQ(view->getColorEditor(), editor);
-  EXPECT_TRUE(editor->isVisible());
 }
 
 }  // namespace
