@@ -607,14 +607,9 @@ int YqlRenderOptions::render(int test) {
       !ask(text.c_str()))
     return 0;
 
-  std::string scratch = YquScratch::folder(), sceneFolder = YquScratch::folder();
-  if (YqmProject* project = manager->getProject()) {
-    if (remote && remoteNFS)
-      scratch = remoteScratchDir;
-    else if (!project->tmpDir.empty())
-      scratch = project->tmpDir;
+  std::string scratch = workFolderParent(), sceneFolder = YquScratch::folder();
+  if (YqmProject* project = manager->getProject())
     if (!project->sceneDir.empty()) sceneFolder = project->sceneDir;
-  }
   listProcesses();
   if (!test && !imageFileOk(0)) return 0;
 
@@ -698,6 +693,7 @@ int YqlRenderOptions::render(int test) {
   std::string imagePath = std::string(imageDir) + "/" + getImageFile();
   int remoteKind = remote && !test ? (remoteNFS ? 2 : 1) : 0;
   processList.programName = programName;
+  processList.workParent = scratch;
   if (!processList.add(work.c_str(), test, test ? 0 : request.toFile, imagePath.c_str(), remoteKind,
                        remoteHostname, remoteScratchDir)) {
     YqmError::userError("Could not start rendering process. Please check console for error message(s).");
@@ -826,9 +822,17 @@ void YqlRenderOptions::changed() {
   if (_settingsChangedCB) _settingsChangedCB();
 }
 
+std::string YqlRenderOptions::workFolderParent() const {
+  YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
+  if (project && remote && remoteNFS) return remoteScratchDir;
+  if (project && !project->tmpDir.empty()) return project->tmpDir;
+  return YquScratch::folder();
+}
+
 void YqlRenderOptions::listProcesses() {
   reapChildren();
   processList.programName = programName;
+  processList.workParent = workFolderParent();
   processList.update();
   if (processList.current < 0 && !processList.processes.empty()) processList.current = 0;
   if (_processesChangedCB) _processesChangedCB();
