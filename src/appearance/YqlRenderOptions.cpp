@@ -34,6 +34,7 @@
 #include "YquScratch.h"
 #include "YquString.h"
 #include "YquSystem.h"
+#include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "sgiimage.h"
 #include "tv_process.h"
@@ -73,6 +74,12 @@ int scratchFile(const char* prefix, const char* suffix, char* path) {
 
 // Draws the scene into an off-screen GLX pixmap of the region's size and
 // writes the pixels as an SGI image; 1 on success.
+// Inventor's own SoOffscreenRenderer is not used: it asks for an indirect
+// GLX context (glXCreateContext with direct False), which X servers refuse
+// unless started with +iglx (BadValue on X_GLXCreateContext, and Xlib's
+// default handler ends the program); with +iglx under Mesa its render()
+// reports success but leaves the buffer black, and its writeToRGB corrupts
+// the heap in a 64-bit build. A direct context on our own pixmap works.
 int drawOffscreen(SoNode* scene, SoGLRenderAction* action, const SbViewportRegion& region,
                   const char* file) {
   Display* display = YQM_MAIN.shell ? XtDisplay(YQM_MAIN.shell) : nullptr;
@@ -770,6 +777,17 @@ int YqlRenderOptions::captureScreen() {
   if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->deselectAll();
   Widget widget = area->getNormalWidget();
   Display* display = XtDisplay(widget);
+  // The view is drawn once more for the picture: antialiased with the
+  // render's samples and without the grid; afterwards it is as it was.
+  SbBool autoRedraw = area->isAutoRedraw(), smoothing = FALSE;
+  int passes = 1;
+  area->getAntialiasing(smoothing, passes);
+  YqxGrid* grid = viewer->getGrid();
+  int gridShown = grid ? grid->isShown() : 0;
+  area->setAutoRedraw(FALSE);
+  area->setAntialiasing(TRUE, std::max(1, (int)k->samples.getValue()));
+  if (gridShown) grid->set(0);
+  area->render();
   XSync(display, False);
   // The render area's rectangle on the screen, bottom up as the program
   // expects.
@@ -788,6 +806,9 @@ int YqlRenderOptions::captureScreen() {
   const char* argv[] = {program.c_str(), path.c_str(), l.c_str(), r.c_str(), b.c_str(), t.c_str(),
                         "-f", k->imageFormat.getValue().getString(), nullptr};
   tvproc::Outcome outcome = tvproc::run(argv);
+  area->setAntialiasing(smoothing, passes);
+  if (gridShown) grid->set(1);
+  area->setAutoRedraw(autoRedraw);
   if (!outcome.succeeded()) {
     YqmError::userError("Could not read the main window's pixels into ", path.c_str());
     return 0;
