@@ -151,7 +151,9 @@ bool writeRle(const std::string& ppm, const std::string& output) {
   how.stdoutFd = fd;
   bool written = tvproc::run(argv, how).succeeded();
   close(fd);
-  if (written && rename(temporary.c_str(), output.c_str()) == 0) return true;
+  // A render being stopped adds nothing to a folder its caller may be
+  // removing.
+  if (written && !stopSignal && rename(temporary.c_str(), output.c_str()) == 0) return true;
   unlink(temporary.c_str());
   return false;
 }
