@@ -777,6 +777,8 @@ int YqlRenderOptions::captureScreen() {
   if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->deselectAll();
   Widget widget = area->getNormalWidget();
   Display* display = XtDisplay(widget);
+  // The screen is read: the main window goes on top of the others.
+  XMapRaised(display, XtWindow(YQM_MAIN.shell));
   // The view is drawn once more for the picture: antialiased with the
   // render's samples and without the grid; afterwards it is as it was.
   SbBool autoRedraw = area->isAutoRedraw(), smoothing = FALSE;

@@ -814,7 +814,8 @@ Pixels viewPixels(SoXtViewer* area) {
   return p;
 }
 
-// "OpenGL" to a window reads the main view off the screen, drawn once more
+// "OpenGL" to a window reads the main view off the screen, raised above the
+// other windows (the project window lies over it) and drawn once more
 // antialiased with the render's samples and without the grid; afterwards
 // the view is as it was.
 TEST_F(RenderDialogs, OpenGLToWindowReadsTheViewAntialiasedAndWithoutTheGrid) {
@@ -833,8 +834,9 @@ TEST_F(RenderDialogs, OpenGLToWindowReadsTheViewAntialiasedAndWithoutTheGrid) {
   cube->setPart("shape", new SoCube);
   YQM_MAIN.projectMgr->addObj(cube, "cube", nullptr);
   area->viewAll();
-  // The screen is read: nothing may lie over the view.
-  XRaiseWindow(XtDisplay(YQM_MAIN.shell), XtWindow(YQM_MAIN.shell));
+  // The view is read from its window while nothing lies over it.
+  Display* display = XtDisplay(YQM_MAIN.shell);
+  XRaiseWindow(display, XtWindow(YQM_MAIN.shell));
   tvtest::processEvents(app, 50);
 
   area->setAntialiasing(TRUE, 1);
@@ -845,6 +847,8 @@ TEST_F(RenderDialogs, OpenGLToWindowReadsTheViewAntialiasedAndWithoutTheGrid) {
   grid->set(1);
   area->render();
   ASSERT_NE(viewPixels(area).rgb, expected.rgb) << "the grid shows in the view";
+  XLowerWindow(display, XtWindow(YQM_MAIN.shell));
+  XSync(display, False);
 
   EXPECT_EQ(tool()->render(0), 1);
   ASSERT_FALSE(messages.empty());
