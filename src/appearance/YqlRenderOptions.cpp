@@ -34,6 +34,7 @@
 #include "YquScratch.h"
 #include "YquString.h"
 #include "YquSystem.h"
+#include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "sgiimage.h"
 #include "tv_process.h"
@@ -73,6 +74,12 @@ int scratchFile(const char* prefix, const char* suffix, char* path) {
 
 // Draws the scene into an off-screen GLX pixmap of the region's size and
 // writes the pixels as an SGI image; 1 on success.
+// Inventor's own SoOffscreenRenderer is not used: it asks for an indirect
+// GLX context (glXCreateContext with direct False), which X servers refuse
+// unless started with +iglx (BadValue on X_GLXCreateContext, and Xlib's
+// default handler ends the program); with +iglx under Mesa its render()
+// reports success but leaves the buffer black, and its writeToRGB corrupts
+// the heap in a 64-bit build. A direct context on our own pixmap works.
 int drawOffscreen(SoNode* scene, SoGLRenderAction* action, const SbViewportRegion& region,
                   const char* file) {
   Display* display = YQM_MAIN.shell ? XtDisplay(YQM_MAIN.shell) : nullptr;
@@ -607,14 +614,9 @@ int YqlRenderOptions::render(int test) {
       !ask(text.c_str()))
     return 0;
 
-  std::string scratch = YquScratch::folder(), sceneFolder = YquScratch::folder();
-  if (YqmProject* project = manager->getProject()) {
-    if (remote && remoteNFS)
-      scratch = remoteScratchDir;
-    else if (!project->tmpDir.empty())
-      scratch = project->tmpDir;
+  std::string scratch = workFolderParent(), sceneFolder = YquScratch::folder();
+  if (YqmProject* project = manager->getProject())
     if (!project->sceneDir.empty()) sceneFolder = project->sceneDir;
-  }
   listProcesses();
   if (!test && !imageFileOk(0)) return 0;
 
@@ -698,6 +700,7 @@ int YqlRenderOptions::render(int test) {
   std::string imagePath = std::string(imageDir) + "/" + getImageFile();
   int remoteKind = remote && !test ? (remoteNFS ? 2 : 1) : 0;
   processList.programName = programName;
+  processList.workParent = scratch;
   if (!processList.add(work.c_str(), test, test ? 0 : request.toFile, imagePath.c_str(), remoteKind,
                        remoteHostname, remoteScratchDir)) {
     YqmError::userError("Could not start rendering process. Please check console for error message(s).");
@@ -774,6 +777,19 @@ int YqlRenderOptions::captureScreen() {
   if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->deselectAll();
   Widget widget = area->getNormalWidget();
   Display* display = XtDisplay(widget);
+  // The screen is read: the main window goes on top of the others.
+  XMapRaised(display, XtWindow(YQM_MAIN.shell));
+  // The view is drawn once more for the picture: antialiased with the
+  // render's samples and without the grid; afterwards it is as it was.
+  SbBool autoRedraw = area->isAutoRedraw(), smoothing = FALSE;
+  int passes = 1;
+  area->getAntialiasing(smoothing, passes);
+  YqxGrid* grid = viewer->getGrid();
+  int gridShown = grid ? grid->isShown() : 0;
+  area->setAutoRedraw(FALSE);
+  area->setAntialiasing(TRUE, std::max(1, (int)k->samples.getValue()));
+  if (gridShown) grid->set(0);
+  area->render();
   XSync(display, False);
   // The render area's rectangle on the screen, bottom up as the program
   // expects.
@@ -792,6 +808,9 @@ int YqlRenderOptions::captureScreen() {
   const char* argv[] = {program.c_str(), path.c_str(), l.c_str(), r.c_str(), b.c_str(), t.c_str(),
                         "-f", k->imageFormat.getValue().getString(), nullptr};
   tvproc::Outcome outcome = tvproc::run(argv);
+  area->setAntialiasing(smoothing, passes);
+  if (gridShown) grid->set(1);
+  area->setAutoRedraw(autoRedraw);
   if (!outcome.succeeded()) {
     YqmError::userError("Could not read the main window's pixels into ", path.c_str());
     return 0;
@@ -826,9 +845,17 @@ void YqlRenderOptions::changed() {
   if (_settingsChangedCB) _settingsChangedCB();
 }
 
+std::string YqlRenderOptions::workFolderParent() const {
+  YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
+  if (project && remote && remoteNFS) return remoteScratchDir;
+  if (project && !project->tmpDir.empty()) return project->tmpDir;
+  return YquScratch::folder();
+}
+
 void YqlRenderOptions::listProcesses() {
   reapChildren();
   processList.programName = programName;
+  processList.workParent = workFolderParent();
   processList.update();
   if (processList.current < 0 && !processList.processes.empty()) processList.current = 0;
   if (_processesChangedCB) _processesChangedCB();

@@ -120,6 +120,10 @@ class YqlRenderOptions : public YqmTool {
   void setNotifyOptions(int type, const char* address);
 
   // Processes.
+  // The folder where renders get their work folders: the project's
+  // temporary folder (the remote scratch folder when that is shared), else
+  // the scratch folder.
+  std::string workFolderParent() const;
   void listProcesses();
   // The sheet's lines, in list order.
   std::vector<std::string> sheetLines() const;

@@ -296,8 +296,14 @@ void YqcImageUtilGraphicalBrowser(Widget, XtPointer, XtPointer) {
   const char* root = getenv("VADADEVIZ");
   std::string installation = root && *root ? root : ".";
   std::string text = selectorText();
-  std::string folder = text.empty() ? installation + "/subsystems/pictures"
-                                    : std::string(YquSystem::dirname(text.c_str()));
+  std::string folder;
+  if (text.empty())
+    folder = installation + "/subsystems/pictures";
+  else if (YquSystem::isADirectory(text.c_str()))
+    folder = text;   // a selected folder is browsed itself, not its parent
+  else
+    folder = YquSystem::dirname(text.c_str());
+  if (folder.size() > 1 && folder.back() == '/') folder.pop_back();
   std::string program = installation + "/bin/pixroam";
   const char* argv[] = {program.c_str(), "-n", folder.c_str(), nullptr};
   YquSystem::run(argv, 0, -1, -1, 1);

@@ -3,6 +3,7 @@
 #include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <stdlib.h>
@@ -283,8 +284,9 @@ void startTimeNow(char* text) {
 }
 
 // A work folder of ours: a real folder of this user named after the render
-// program and a number, on this host.
-bool isOwnWorkFolder(const char* folder, const std::string& program) {
+// program and a number, on this host, lying right inside the folder where
+// the modeller makes its work folders (real paths compared).
+bool isOwnWorkFolder(const char* folder, const std::string& program, const std::string& parent) {
   if (!folder || strchr(folder, ':')) return false;
   char name[1024];
   YquString::basename(folder, name);
@@ -293,7 +295,13 @@ bool isOwnWorkFolder(const char* folder, const std::string& program) {
   for (const char* c = name + n; *c; c++)
     if (*c < '0' || *c > '9') return false;
   struct stat st;
-  return lstat(folder, &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == geteuid();
+  if (lstat(folder, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != geteuid()) return false;
+  char resolved[PATH_MAX], home[PATH_MAX];
+  if (!realpath(folder, resolved) || !realpath(parent.c_str(), home)) return false;
+  char* slash = strrchr(resolved, '/');
+  if (!slash || slash == resolved) return false;
+  *slash = 0;
+  return strcmp(resolved, home) == 0;
 }
 
 }  // namespace
@@ -328,12 +336,23 @@ int YqlRenderProcessList::update(const char* workFolder, int toFile, const char*
     if (workFolder) current = added;
   }
   int currentPid = current >= 0 && current < (int)processes.size() ? processes[current].pid : 0;
+  // An ended render's folder number is free again once the render program
+  // has removed its folder, so a render started since may work in a folder
+  // of the same name: that one is never deleted.
+  auto inUse = [&](const char* folder) {
+    if (workFolder && strcmp(workFolder, folder) == 0) return true;
+    for (const YqlRenderProcess& p : processes)
+      if (p.alive && strcmp(p.workFolder, folder) == 0) return true;
+    return false;
+  };
   for (size_t i = 0; i < processes.size();) {
     if (processes[i].alive) {
       i++;
       continue;
     }
-    if (isOwnWorkFolder(processes[i].workFolder, programName))
+    if (!inUse(processes[i].workFolder) &&
+        isOwnWorkFolder(processes[i].workFolder, programName,
+                        workParent.empty() ? YquScratch::folder() : workParent))
       YqlRender::removeWorkFolder(processes[i].workFolder);
     YqlRenderStatus::remove(processes[i].pid);
     if (added >= (int)i) added--;

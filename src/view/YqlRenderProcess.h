@@ -113,6 +113,9 @@ class YqlRenderProcessList {
   // What a render program's command line holds besides "rayshade.yq" (its
   // folder, say); empty: nothing more.
   std::string marker;
+  // The folder where the modeller makes its work folders; empty: the
+  // scratch folder. Only work folders right inside it are ever deleted.
+  std::string workParent;
 
   // Marks the processes still running, adds new ones (returns the index of
   // the last new one, or -1) and forgets ended ones, deleting their work

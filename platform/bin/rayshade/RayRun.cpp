@@ -1,6 +1,7 @@
 // The ray tracer stand-in: reads the Rayshade scene, has POV-Ray render
 // the translated scene in a private scratch folder, writes the image as
 // Utah RLE with netpbm's pnmtorle and the report file the scene asks for.
+// While POV-Ray traces, the image file holds what is traced so far.
 #include "RayRun.h"
 
 #include <fcntl.h>
@@ -18,6 +19,7 @@
 
 #include "Ppm.h"
 #include "RayScene.h"
+#include "TracedBlocks.h"
 #include "tv_process.h"
 
 namespace rayshade {
@@ -126,6 +128,58 @@ std::vector<std::string> windowLimits(const Scene& scene) {
           "+SR" + std::to_string(firstRow), "+ER" + std::to_string(lastRow)};
 }
 
+double secondsSince(const struct timespec& then) {
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return (now.tv_sec - then.tv_sec) + (now.tv_nsec - then.tv_nsec) / 1e9;
+}
+
+// Writes the PPM file as Utah RLE onto output in one step: pnmtorle fills a
+// new file beside output, which then takes output's place, so that a reader
+// of output never finds half an image.
+bool writeRle(const std::string& ppm, const std::string& output) {
+  size_t slash = output.rfind('/');
+  std::string temporary =
+      (slash == std::string::npos ? std::string(".") : output.substr(0, slash)) + "/.rayshadeXXXXXX";
+  int fd = mkostemp(&temporary[0], O_CLOEXEC);
+  if (fd < 0) return false;
+  mode_t mask = umask(0);
+  umask(mask);
+  fchmod(fd, 0666 & ~mask);
+  const char* argv[] = {"pnmtorle", ppm.c_str(), nullptr};
+  tvproc::Spawn how;
+  how.stdoutFd = fd;
+  bool written = tvproc::run(argv, how).succeeded();
+  close(fd);
+  // A render being stopped adds nothing to a folder its caller may be
+  // removing.
+  if (written && !stopSignal && rename(temporary.c_str(), output.c_str()) == 0) return true;
+  unlink(temporary.c_str());
+  return false;
+}
+
+// Waits for POV-Ray. Meanwhile, when the image goes to a file, that file is
+// rewritten with the blocks traced so far whenever new ones have come, at
+// most once a second. Returns whether a part was written.
+bool waitShowingProgress(pid_t pid, const Scene& scene, const std::string& folder,
+                         const std::string& output, tvproc::Outcome& outcome) {
+  TracedBlocks blocks(scene.width, scene.height);
+  const std::string state = folder + "/image.pov-state", part = folder + "/part.ppm";
+  struct timespec written = {0, 0};
+  bool wrote = false;
+  while (!tvproc::poll(pid, &outcome)) {
+    struct timespec nap = {0, 100 * 1000 * 1000};
+    nanosleep(&nap, nullptr);
+    if (output.empty() || stopSignal || (wrote && secondsSince(written) < 1)) continue;
+    if (blocks.paintFile(state) == 0) continue;
+    if (writePpm(blocks.image(), part) && writeRle(part, output)) {
+      wrote = true;
+      clock_gettime(CLOCK_MONOTONIC, &written);
+    }
+  }
+  return wrote;
+}
+
 int usage(const char* program) {
   fprintf(stderr, "usage: %s [-n] [-u] [-O image.rle] [scene.ray]\n", program);
   return 1;
@@ -222,10 +276,11 @@ int run(int argc, char** argv, ShowImage display) {
   pid_t pid = 0;
   int startError = tvproc::start(povArgs.data(), how, &pid);
   tvproc::Outcome outcome;
+  bool partWritten = false;
   if (startError == 0) {
     renderer = pid;
     if (stopSignal) kill(pid, SIGTERM);
-    outcome = tvproc::wait(pid);
+    partWritten = waitShowingProgress(pid, scene, folder, output, outcome);
     renderer = 0;
   }
   close(how.stdinFd);
@@ -240,6 +295,8 @@ int run(int argc, char** argv, ShowImage display) {
     if (messages.size() > 2000) messages = messages.substr(messages.size() - 2000);
     fprintf(stderr, "%s: %s\n%s\n", program,
             startError ? "povray could not be started" : "povray failed", messages.c_str());
+    // A failed render delivers no image, not even its traced part.
+    if (partWritten) unlink(output.c_str());
     removeFolder(folder);
     return 1;
   }
@@ -247,15 +304,14 @@ int run(int argc, char** argv, ShowImage display) {
   std::string image = folder + "/image.ppm";
   int status = 0;
   {
-    std::vector<const char*> rleArgs = {"pnmtorle"};
-    if (!output.empty()) {
-      rleArgs.push_back("-o");
-      rleArgs.push_back(output.c_str());
+    bool converted;
+    if (output.empty()) {
+      const char* rleArgs[] = {"pnmtorle", image.c_str(), nullptr};
+      converted = tvproc::run(rleArgs).succeeded();
+    } else {
+      converted = writeRle(image, output);
     }
-    rleArgs.push_back(image.c_str());
-    rleArgs.push_back(nullptr);
-    tvproc::Outcome converted = tvproc::run(rleArgs.data());
-    if (!converted.succeeded()) {
+    if (!converted) {
       fprintf(stderr, "%s: pnmtorle could not write the image\n", program);
       status = 1;
     }

@@ -14,6 +14,9 @@
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSphere.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +26,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -43,8 +48,10 @@
 #include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
+#include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 #include "YqcDialogHelpers.h"
+#include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tv_process.h"
 #include "tvtest/ProgramRun.h"
@@ -147,10 +154,19 @@ class RenderDialogs : public ::testing::Test {
     symlink(tvtest::stagePath("subsystems/render").c_str(), (root + "/subsystems/render").c_str());
     symlink(tvtest::stagePath("sbin").c_str(), (root + "/sbin").c_str());
     symlink(tvtest::stagePath("subsystems/paint").c_str(), (root + "/subsystems/paint").c_str());
+    symlink(tvtest::stagePath("subsystems/pictures").c_str(), (root + "/subsystems/pictures").c_str());
     // The image viewer notes what it was asked to show.
     std::ofstream(root + "/bin/ipaste") << "#!/bin/sh\necho \"$1\" >> " << scratch->file("shown")
                                         << "\ncp \"$1\" " << scratch->file("shown.rgb") << "\n";
     chmod((root + "/bin/ipaste").c_str(), 0755);
+    // The editor, the image browser and the paint program note their
+    // arguments, one line a run.
+    for (const char* program : {"jot", "pixroam", "imgworks"}) {
+      std::string path = root + "/bin/" + program;
+      std::ofstream(path) << "#!/bin/sh\necho " << program << " \"$@\" >> " << scratch->file("ran")
+                          << "\n";
+      chmod(path.c_str(), 0755);
+    }
     setenv("LOGNAME", "tvrender", 1);
     app = startTarvo();
     XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
@@ -364,6 +380,7 @@ TEST_F(RenderDialogs, SubwindowIsDraggedInTheMainViewOrTyped) {
   ASSERT_TRUE(XtIsManaged(yqiRenderSubwindowSize));
   EXPECT_FALSE(XtIsSensitive(YqcRenderOptionsGetDialog()));
   EXPECT_TRUE(XtIsSensitive(yqiRenderSubwindowMinX)) << "the size dialog stays usable";
+  EXPECT_TRUE(XtIsSensitive(YQM_MAIN.shell)) << "the main window stays usable for the drag";
   EXPECT_TRUE(tool()->isEditingSubwindow());
   EXPECT_FALSE(viewer->isViewing());
   EXPECT_EQ(fieldText(yqiRenderSubwindowMinX), std::to_string((int)(0.05f * w)));
@@ -529,6 +546,24 @@ TEST_F(RenderDialogs, RemoteSetupAndNotifyOptionsAreStored) {
 
 std::string decode(const char* program, const std::string& file);
 
+// Width, height and the RGB bytes (top row first) of a PPM that netpbm
+// wrote; 0 x 0 when the text is none.
+struct Pixels {
+  int width = 0, height = 0;
+  std::string rgb;
+};
+
+Pixels ppmPixels(const std::string& ppm) {
+  Pixels p;
+  std::istringstream in(ppm);
+  std::string magic;
+  int maxval = 0;
+  if (!(in >> magic >> p.width >> p.height >> maxval) || magic != "P6") return Pixels();
+  in.get();
+  p.rgb.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  return p;
+}
+
 // A render program that writes a partial image and its report, then waits
 // to be stopped: Show Status shows that image.
 TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
@@ -568,6 +603,29 @@ TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
   EXPECT_TRUE(messages.empty()) << messages.front();
   EXPECT_NE(decode("sgitopnm", scratch->file("shown.rgb")).find("3 2"), std::string::npos);
 
+  // The Show choice: the report opens in the editor instead of the image,
+  // or with it.
+  struct Choice {
+    Widget toggle;
+    int type;
+    bool image, report;
+  } choices[] = {{yqiRenderShowReport, 2, false, true},
+                 {yqiRenderShowBoth, 3, true, true},
+                 {yqiRenderShowImage, 1, true, false}};
+  for (const Choice& c : choices) {
+    SCOPED_TRACE(c.type);
+    XmToggleButtonCallbackStruct arm = {XmCR_ARM, nullptr, 1};
+    XtCallCallbacks(c.toggle, XmNarmCallback, &arm);
+    EXPECT_EQ(tool()->showStatus, c.type);
+    unlink(scratch->file("shown.rgb").c_str());
+    unlink(scratch->file("ran").c_str());
+    push(YqcRenderShowStatus);
+    EXPECT_EQ(tvtest::fileExists(scratch->file("shown.rgb")), c.image);
+    EXPECT_EQ(waitFor([] { return tvtest::fileExists(scratch->file("ran")); }, c.report ? 10000 : 300),
+              c.report);
+    if (c.report) EXPECT_EQ(tvtest::readFile(scratch->file("ran")), "jot " + work + "/REPORT\n");
+  }
+
   push(YqcRenderStopRendering);
   EXPECT_TRUE(waitFor([] {
     tool()->listProcesses();
@@ -576,6 +634,66 @@ TEST_F(RenderDialogs, ShowStatusShowsTheImageRenderedSoFar) {
   push(YqcRenderProcessSheetDismiss);
   push(YqcCancelRenderOptions);
   setenv("VADADEVIZ", installed.c_str(), 1);
+}
+
+// With the ray tracer stand-in and POV-Ray behind the render program, Show
+// Status shows the part of the image traced so far while the render runs.
+TEST_F(RenderDialogs, ShowStatusShowsThePartTheRayTracerHasTraced) {
+  // Glass balls, deep enough in reflections that tracing takes a while.
+  for (int i = 0; i < 9; i++) {
+    YqnTarvoKit* ball = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+    ball->setPart("shape", new SoSphere);
+    SoTransform* place = (SoTransform*)ball->getPart("transform", TRUE);
+    place->translation.setValue(2.2f * (i % 3 - 1), 2.2f * (i / 3 - 1), 0);
+    SoMaterial* glass = (SoMaterial*)ball->getPart("appearance.material", TRUE);
+    glass->diffuseColor.setValue(0.2f, 0.3f, 0.4f);
+    glass->specularColor.setValue(0.6f, 0.6f, 0.6f);
+    glass->transparency.setValue(0.7f);
+    YqnRenderKit* surface = (YqnRenderKit*)ball->getPart("render", TRUE);
+    surface->reflect = 0.6f;
+    surface->refract = 1.5f;
+    YQM_MAIN.projectMgr->addObj(ball, ("ball" + std::to_string(i)).c_str(), nullptr);
+  }
+  YQM_MAIN.mainWindow->getViewer()->getToolkitViewer()->viewAll();
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->processList.marker = scratch->path();
+  tool()->setRenderToFile(1);
+  tool()->setShowStatusType(1);
+  tool()->setWidth(800);
+  tool()->setHeight(600);
+  tool()->setRayDepth(6);
+  XmTextFieldSetString(yqiRenderImageFile, (char*)"traced.rgb");
+  push(YqcRenderSetImageFile);
+  choose(yqiRenderFormatList, "rgb");
+  push(YqcRenderDoRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  ASSERT_EQ(tool()->processList.processes.size(), 1u);
+  pid_t pid = tool()->processList.processes[0].pid;
+  std::string work = tool()->lastWorkFolder;
+  ASSERT_TRUE(waitFor([&] { return tvtest::fileExists(work + "/tarvoRender") || !running(pid); },
+                      120000));
+  ASSERT_TRUE(running(pid)) << "the render ended before it showed a part";
+
+  push(YqcRenderRenderProcessSheet);
+  EXPECT_TRUE(XtIsSensitive(yqiRenderShowStatus));
+  unlink(scratch->file("shown.rgb").c_str());
+  push(YqcRenderShowStatus);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  Pixels part = ppmPixels(decode("sgitopnm", scratch->file("shown.rgb")));
+  EXPECT_EQ(part.width, 800);
+  EXPECT_EQ(part.height, 600);
+
+  push(YqcRenderStopRendering);
+  EXPECT_TRUE(waitFor([] {
+    tool()->listProcesses();
+    return tool()->processList.processes.empty();
+  }, 20000));
+  push(YqcRenderProcessSheetDismiss);
+  push(YqcCancelRenderOptions);
+  tool()->setWidth(389);
+  tool()->setHeight(267);
+  tool()->setRayDepth(3);
 }
 
 TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
@@ -666,6 +784,130 @@ TEST_F(RenderDialogs, OpenGLDrawsTheSceneOffTheScreenIntoTheImageFile) {
   push(YqcCancelRenderOptions);
 }
 
+// What the main view shows now, read from its window.
+Pixels viewPixels(SoXtViewer* area) {
+  Widget widget = area->getNormalWidget();
+  Display* display = XtDisplay(widget);
+  XSync(display, False);
+  SbVec2s size = area->getViewportRegion().getWindowSize();
+  Pixels p;
+  p.width = size[0];
+  p.height = size[1];
+  XImage* image = XGetImage(display, XtWindow(widget), 0, 0, p.width, p.height, AllPlanes, ZPixmap);
+  if (!image) return Pixels();
+  auto channel = [](unsigned long pixel, unsigned long mask) {
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+      mask >>= 1;
+      shift++;
+    }
+    return (char)(((pixel >> shift) & mask) * 255 / (mask ? mask : 1));
+  };
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      p.rgb += channel(pixel, image->red_mask);
+      p.rgb += channel(pixel, image->green_mask);
+      p.rgb += channel(pixel, image->blue_mask);
+    }
+  XDestroyImage(image);
+  return p;
+}
+
+// "OpenGL" to a window reads the main view off the screen, raised above the
+// other windows (the project window lies over it) and drawn once more
+// antialiased with the render's samples and without the grid; afterwards
+// the view is as it was.
+TEST_F(RenderDialogs, OpenGLToWindowReadsTheViewAntialiasedAndWithoutTheGrid) {
+  YqxViewer* viewer = YQM_MAIN.mainWindow->getViewer();
+  SoXtViewer* area = viewer->getToolkitViewer();
+  YqxGrid* grid = viewer->getGrid();
+  ASSERT_NE(grid, nullptr);
+  int gridBefore = grid->isShown();
+  tool()->setImageDir(scratch->file("images").c_str());
+  tool()->setRenderProgram("OpenGL");
+  tool()->setRenderToFile(0);
+  tool()->setSamples(1);
+  tool()->setImageFormat("rgb");
+  tool()->setImageFile("window.rgb");
+  YqnTarvoKit* cube = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  cube->setPart("shape", new SoCube);
+  YQM_MAIN.projectMgr->addObj(cube, "cube", nullptr);
+  area->viewAll();
+  // The view is read from its window while nothing lies over it.
+  Display* display = XtDisplay(YQM_MAIN.shell);
+  XRaiseWindow(display, XtWindow(YQM_MAIN.shell));
+  tvtest::processEvents(app, 50);
+
+  area->setAntialiasing(TRUE, 1);
+  grid->set(0);
+  area->render();
+  Pixels expected = viewPixels(area);
+  area->setAntialiasing(FALSE, 1);
+  grid->set(1);
+  area->render();
+  ASSERT_NE(viewPixels(area).rgb, expected.rgb) << "the grid shows in the view";
+  XLowerWindow(display, XtWindow(YQM_MAIN.shell));
+  XSync(display, False);
+
+  EXPECT_EQ(tool()->render(0), 1);
+  ASSERT_FALSE(messages.empty());
+  EXPECT_NE(messages[0].find("'render to window' option will read pixels off the screen"),
+            std::string::npos);
+  Pixels captured = ppmPixels(decode("sgitopnm", scratch->file("images/window.rgb")));
+  EXPECT_EQ(captured.width, expected.width);
+  EXPECT_EQ(captured.height, expected.height);
+  EXPECT_TRUE(captured.rgb == expected.rgb) << "the capture is the view antialiased, without grid";
+
+  SbBool smoothing = TRUE;
+  int passes = 0;
+  area->getAntialiasing(smoothing, passes);
+  EXPECT_FALSE(smoothing);
+  EXPECT_EQ(passes, 1);
+  EXPECT_TRUE(grid->isShown());
+  EXPECT_TRUE(area->isAutoRedraw());
+  grid->set(gridBefore);
+  tool()->setRenderProgram("rayshade");
+  tool()->setRenderToFile(1);
+}
+
+// Before the main view is realised it has no size: the size controls then
+// never divide by it.
+TEST_F(RenderDialogs, AViewWithoutSizeNeverDividesByIt) {
+  YqcRenderOptions(nullptr, nullptr, nullptr);
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  SbVec2f low = kit->minCoord.getValue(), high = kit->maxCoord.getValue();
+  int height = kit->height.getValue();
+  struct NoView {
+    YqmMainWindow* window = YQM_MAIN.mainWindow;
+    NoView() { YQM_MAIN.mainWindow = nullptr; }
+    ~NoView() { YQM_MAIN.mainWindow = window; }
+  } noView;
+  int w = -1, h = -1;
+  YqlRenderOptions::mainViewSize(w, h);
+  ASSERT_EQ(w, 0);
+  ASSERT_EQ(h, 0);
+
+  EXPECT_EQ(tool()->widthPerMille(), 1000);
+  EXPECT_EQ(tool()->heightPerMille(), 1000);
+  XmTextFieldSetString(yqiRenderWidthField, (char*)"300");
+  push(YqcRenderWidthText);
+  EXPECT_EQ(kit->width.getValue(), 300);
+  int at = 0;
+  XmScaleGetValue(yqiRenderWidthSlider, &at);
+  EXPECT_EQ(at, 1000);
+  XmScaleSetValue(yqiRenderHeightSlider, 500);
+  push(YqcRenderHeight);
+  EXPECT_EQ(kit->height.getValue(), height) << "a fraction of no size is nothing";
+
+  int pixels[4] = {10, 20, 10, 20};
+  tool()->setRenderSubwindowSize(0, pixels);
+  EXPECT_EQ(kit->minCoord.getValue(), low) << "the stored rectangle stays";
+  EXPECT_EQ(kit->maxCoord.getValue(), high);
+  push(YqcCancelRenderOptions);
+  tool()->setWidth(389);
+}
+
 // A 4 x 2 colour PPM.
 std::string writePpm(const std::string& path) {
   std::string pixels;
@@ -746,6 +988,87 @@ TEST_F(RenderDialogs, ImageUtilitiesRefuseToConvertAnImageOntoItself) {
   push(YqcImageUtilConvertOk);
   EXPECT_EQ(messages.back(), " Successfully converted to ppm format.");
   EXPECT_NE(decode("pnmfile", other).find("4 by 2"), std::string::npos);
+  push(YqcImageUtilClose);
+}
+
+// The file selector's text, as a click in its lists leaves it.
+void setSelectorText(const std::string& text) {
+  XmTextFieldSetString(XmFileSelectionBoxGetChild(yqiImageUtilFileSelector, XmDIALOG_TEXT),
+                       (char*)text.c_str());
+}
+
+// A click on an entry of the file list: the label afterwards.
+std::string browse(const std::string& path, const std::string& entry) {
+  setSelectorText(path);
+  XmListCallbackStruct call = {};
+  call.reason = XmCR_BROWSE_SELECT;
+  call.item = XmStringCreateLocalized((char*)entry.c_str());
+  YqcImageUtilBrowse(nullptr, nullptr, (XtPointer)&call);
+  XmStringFree(call.item);
+  char* text = YqcLabelGetString(yqiImageUtilNameLabel);
+  std::string label = text ? text : "";
+  XtFree(text);
+  return label;
+}
+
+TEST_F(RenderDialogs, ImageUtilitiesBrowseFoldersViewAndPaintImages) {
+  std::string folder = scratch->file("gallery");
+  mkdir(folder.c_str(), 0755);
+  std::string image = writePpm(folder + "/a.ppm");
+  tvtest::writeFile(folder + "/notes.txt", "not a picture\n");
+  YqcImageUtilities(nullptr, nullptr, nullptr);
+  Widget paint = XmFileSelectionBoxGetChild(yqiImageUtilFileSelector, XmDIALOG_CANCEL_BUTTON);
+  Widget convert = XmFileSelectionBoxGetChild(yqiImageUtilFileSelector, XmDIALOG_HELP_BUTTON);
+
+  // A folder counts its files; an image names its format and may be
+  // painted and converted; anything else may not.
+  EXPECT_EQ(browse(folder, "gallery/"), "gallery (2 files found)");
+  EXPECT_EQ(browse(image, "a.ppm"), "a.ppm [ppm format]");
+  EXPECT_TRUE(XtIsSensitive(paint));
+  EXPECT_TRUE(XtIsSensitive(convert));
+  EXPECT_EQ(browse(folder + "/notes.txt", "notes.txt"), "notes.txt [unknown format]");
+  EXPECT_FALSE(XtIsSensitive(paint));
+  EXPECT_FALSE(XtIsSensitive(convert));
+
+  auto ran = [] {
+    std::string lines;
+    waitFor([&] { return !(lines = tvtest::readFile(scratch->file("ran"))).empty(); }, 10000);
+    unlink(scratch->file("ran").c_str());
+    return lines;
+  };
+  unlink(scratch->file("ran").c_str());
+  // View: an image goes to the image viewer as an SGI image; a folder, or
+  // the folder of the selected file, to the image browser; with nothing
+  // selected the browser shows the installation's pictures.
+  unlink(scratch->file("shown.rgb").c_str());
+  browse(image, "a.ppm");
+  withSelection(YqcImageUtilView, image);
+  EXPECT_NE(decode("sgitopnm", scratch->file("shown.rgb")).find("4 2"), std::string::npos);
+  setSelectorText(folder + "/");
+  withSelection(YqcImageUtilView, folder + "/");
+  EXPECT_EQ(ran(), "pixroam -n " + folder + "\n");
+  setSelectorText(image);
+  YqcImageUtilGraphicalBrowser(nullptr, nullptr, nullptr);
+  EXPECT_EQ(ran(), "pixroam -n " + folder + "\n");
+  setSelectorText("");
+  YqcImageUtilGraphicalBrowser(nullptr, nullptr, nullptr);
+  std::string pictures = std::string(getenv("VADADEVIZ")) + "/subsystems/pictures";
+  EXPECT_EQ(ran(), "pixroam -n " + pictures + "\n");
+  // The installation has pictures there to show.
+  for (const char* name : {"spheres.rgb", "columns.rgb", "blocks.rgb"}) {
+    Pixels picture = ppmPixels(decode("sgitopnm", pictures + "/" + name));
+    EXPECT_GT(picture.width * picture.height, 1) << name;
+    bool oneColour = true;
+    for (size_t i = 3; i < picture.rgb.size() && oneColour; i += 3)
+      oneColour = picture.rgb.compare(i, 3, picture.rgb, 0, 3) == 0;
+    EXPECT_FALSE(oneColour) << name;
+  }
+
+  // Paint... hands the image to the current paint program.
+  messages.clear();
+  withSelection(YqcImageUtilPaint, image);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  EXPECT_EQ(ran(), "imgworks " + image + "\n");
   push(YqcImageUtilClose);
 }
 

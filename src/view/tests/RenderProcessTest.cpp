@@ -262,6 +262,63 @@ TEST_F(RenderProcesses, TheListFollowsRendersFromStartToEnd) {
   EXPECT_FALSE(tvtest::fileExists(YqlRenderStatus::path()));
 }
 
+// The folder of an ended render that is still listed may already hold the
+// next render (its number is free once the ended render removed it): that
+// render's folder stays, for the modeller that started it and for another
+// that knows it from the status file.
+TEST_F(RenderProcesses, AnEndedRenderNeverTakesTheFolderOfANewRender) {
+  std::string work = scratch.file("rayshade1");
+  mkdir(work.c_str(), 0700);
+  YqlRenderProcessList list, other;
+  list.marker = other.marker = scratch.path();
+  list.processes.push_back(record(1, work.c_str()));
+  other.processes.push_back(record(1, work.c_str()));
+  pid_t render = startFakeRender(scratch, "rayshade.yq");
+  ASSERT_GT(render, 0);
+  ASSERT_TRUE(list.add(work.c_str(), 0, 1, "/images/out.rgb", 0, "", "", 10000));
+  EXPECT_TRUE(tvtest::fileExists(work));
+  EXPECT_EQ(other.update(), 0);
+  EXPECT_TRUE(tvtest::fileExists(work));
+  ASSERT_EQ(other.processes.size(), 1u);
+  EXPECT_EQ(other.processes[0].pid, render);
+  kill(render, SIGTERM);
+  tvproc::wait(render, 10000);
+}
+
+// When a render has ended its work folder goes, but only a folder of ours
+// right inside the folder where work folders are made: reached through a
+// link, lying elsewhere or deeper down, it stays.
+TEST_F(RenderProcesses, OnlyWorkFoldersInTheirOwnFolderAreDeleted) {
+  std::string parent = scratch.file("work"), elsewhere = scratch.file("elsewhere");
+  for (const std::string& folder : {parent, elsewhere, parent + "/deeper"})
+    mkdir(folder.c_str(), 0700);
+  symlink(elsewhere.c_str(), (parent + "/away").c_str());
+  symlink(parent.c_str(), scratch.file("same").c_str());
+  struct Case {
+    std::string folder;
+    bool deleted;
+  } cases[] = {
+      {parent + "/rayshade1", true},
+      {scratch.file("same") + "/rayshade2", true},   // the same folder by another name
+      {parent + "/../work/rayshade3", true},
+      {elsewhere + "/rayshade4", false},
+      {parent + "/away/rayshade5", false},            // really in elsewhere
+      {scratch.file("rayshade6"), false},             // beside, in the scratch folder
+      {parent + "/deeper/rayshade7", false},
+  };
+  YqlRenderProcessList list;
+  list.marker = scratch.path();   // no running process matches
+  list.workParent = parent;
+  int pid = 1;
+  for (const Case& c : cases) {
+    ASSERT_EQ(mkdir(c.folder.c_str(), 0700), 0) << c.folder;
+    list.processes.push_back(record(pid++, c.folder.c_str()));
+  }
+  EXPECT_EQ(list.update(), -1);
+  EXPECT_TRUE(list.processes.empty());
+  for (const Case& c : cases) EXPECT_EQ(tvtest::fileExists(c.folder), !c.deleted) << c.folder;
+}
+
 TEST_F(RenderProcesses, ARemoteRenderIsListedByItsHost) {
   YqlRenderProcess remote;
   remote.remoteKind = 1;

@@ -154,6 +154,65 @@ TEST(FromUtah, ConvertsAUtahImageIntoAnSgiImageTheRightWayUp) {
   EXPECT_EQ(runIn("fromutah", {"in.rle"}, dir.path()).status, 1);
 }
 
+// Glass balls before a white sky, deep enough in reflections that tracing
+// takes a while.
+std::string slowScene(int width, int height) {
+  std::string text = "screen " + std::to_string(width) + " " + std::to_string(height) +
+                     "\neyep 0 -12 0\nlookp 0 0 0\nup 0 0 1\nfov 50\nmaxdepth 6\n"
+                     "background 1 1 1\nlight 1 1 1 point 4 -8 6\n"
+                     "surface glass ambient 0.1 0.1 0.1 diffuse 0.2 0.3 0.4 specular 0.6 0.6 0.6 "
+                     "specpow 40 reflect 0.6 transp 0.7 index 1.5\napplysurf glass\n";
+  for (int x = -4; x <= 4; x++)
+    for (int z = -3; z <= 3; z++)
+      for (int y = 0; y < 3; y++)
+        text += "sphere 0.9 " + std::to_string(x * 1.3) + " " + std::to_string(y * 2) + " " +
+                std::to_string(z * 1.3) + "\n";
+  return text;
+}
+
+// Pixels of the image that are black and that are not.
+std::pair<long, long> blackAndLit(const std::string& rle) {
+  tvtest::ProgramRun request;
+  request.program = "rletopnm";
+  request.args = {rle};
+  tvtest::ProgramResult ppm = tvtest::run(request);
+  std::istringstream in(ppm.out);
+  std::string magic;
+  int width = 0, height = 0, maxval = 0;
+  in >> magic >> width >> height >> maxval;
+  in.get();
+  long black = 0, lit = 0;
+  char rgb[3];
+  while (in.read(rgb, 3)) (rgb[0] || rgb[1] || rgb[2] ? lit : black)++;
+  return {black, lit};
+}
+
+// While it traces, the image file holds what is traced so far, black
+// elsewhere, and is always a whole image.
+TEST(RayTracerStandIn, TheImageFileShowsWhatIsTracedSoFar) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray", slowScene(800, 600));
+  std::string program = tvtest::stagePath(FOLDER + "rayshade");
+  const char* argv[] = {program.c_str(), "scene.ray", "-O", "out.rle", nullptr};
+  tvproc::Spawn how;
+  how.folder = dir.path().c_str();
+  pid_t pid;
+  ASSERT_EQ(tvproc::start(argv, how, &pid), 0);
+  tvproc::Outcome outcome;
+  bool ended = false;
+  while (!(ended = tvproc::poll(pid, &outcome)) && !tvtest::fileExists(dir.file("out.rle")))
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  ASSERT_FALSE(ended) << "the render ended before it showed a part";
+  EXPECT_EQ(rleSize(dir.file("out.rle")), "800 600");
+  auto [black, lit] = blackAndLit(dir.file("out.rle"));
+  EXPECT_GT(lit, 0) << "traced blocks";
+  EXPECT_GT(black, 0) << "blocks not traced yet";
+  kill(pid, SIGHUP);
+  outcome = tvproc::wait(pid, 30000);
+  EXPECT_EQ(outcome.shellStatus(), 128 + SIGHUP);
+  EXPECT_EQ(rleSize(dir.file("out.rle")), "800 600") << "the traced part stays";
+}
+
 // raypaint shows the finished image in a window; a hang-up ends it.
 TEST(RayPaint, ShowsTheImageInAWindowUntilStopped) {
   const char* display = getenv("DISPLAY");
