@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "YqnMessage.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
@@ -152,6 +153,11 @@ void YqtSplineManip::addVert(SoHandleEventAction* action) {
 
 void YqtSplineManip::addVert(int index, const SbVec3f& position, int splitOrAppend, int newPiece) {
   int n = numCtrl();
+  if (n + 1 > YqnSplineSetKit::MAX_POINTS) {
+    YqnMessage::report(YqnMessage::REFUSED, "Curve would have %d control points, more than %d; the point is not added",
+                       n + 1, (int)YqnSplineSetKit::MAX_POINTS);
+    return;
+  }
   if (n == 0 || set->getNumSplines() == 0) splitOrAppend = 1;
   recordUndo(splitOrAppend ? "Add Spline" : "Add Spline Pt");
   if (newPiece) index = n;

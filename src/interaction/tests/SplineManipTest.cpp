@@ -21,6 +21,7 @@
 
 #include <vector>
 
+#include "CaughtMessages.h"
 #include "SceneTestSetup.h"
 #include "YqnSplineCatRomKit.h"
 #include "YqnSplineKit.h"
@@ -205,6 +206,21 @@ TEST_F(SplineManip, DraggingAJoinedEndMovesItsPartner) {
   EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Move vertex");
   YqtUndo::undo(1);
   EXPECT_EQ(points()[0], SbVec3f(-1, -1, 0));
+}
+
+TEST_F(SplineManip, APointPastTheFieldLimitIsRefusedAndSaysSo) {
+  std::vector<SbVec3f> at;
+  for (int i = 0; i < YqnSplineSetKit::MAX_POINTS; i++) at.push_back(SbVec3f(i * 1e-4f, 0, 0));
+  make(polyline(at));
+  const char* lastStep = YqtUndo::getData(1, -1) ? YqtUndo::getData(1, -1)->label : nullptr;
+  CaughtMessages caught;
+  manip->addVert(YqnSplineSetKit::MAX_POINTS, SbVec3f(4, 1, 0), 0, 0);
+  EXPECT_EQ(points().getNum(), YqnSplineSetKit::MAX_POINTS) << "the curve keeps its points";
+  std::vector<CaughtMessages::Message> said = caught.take();
+  ASSERT_EQ(said.size(), 1u);
+  EXPECT_EQ(said[0].kind, YqnMessage::REFUSED);
+  const char* nowStep = YqtUndo::getData(1, -1) ? YqtUndo::getData(1, -1)->label : nullptr;
+  EXPECT_EQ(nowStep, lastStep) << "a refused point leaves no undo step";
 }
 
 TEST_F(SplineManip, DeletingPointsAndUndoRestoreTheCurve) {
