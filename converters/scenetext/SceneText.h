@@ -1,6 +1,6 @@
 // Writes a converted scene as Inventor's ASCII file text, the same bytes that
 // Inventor's own writer produces, through one large buffer. Only the node and
-// field kinds a converted drawing holds are written this way: for any other
+// field kinds the converters build are written this way: for any other
 // scene canWriteSceneText() says no and the caller uses Inventor's writer.
 #pragma once
 

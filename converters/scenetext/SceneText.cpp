@@ -3,6 +3,7 @@
 #include <Inventor/SbString.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/fields/SoMFString.h>
 #include <Inventor/fields/SoMFVec3f.h>
@@ -24,13 +25,14 @@
 
 namespace {
 
-enum class FieldKind { Float, Vec3, Vec3List, IntList, AsText, Unknown };
+enum class FieldKind { Float, Vec3, FloatList, Vec3List, IntList, AsText, Unknown };
 
 FieldKind kindOf(SoField* field) {
   SoType type = field->getTypeId();
   if (type == SoSFFloat::getClassTypeId()) return FieldKind::Float;
   if (type == SoSFVec3f::getClassTypeId() || type == SoSFColor::getClassTypeId()) return FieldKind::Vec3;
   if (type == SoMFVec3f::getClassTypeId() || type == SoMFColor::getClassTypeId()) return FieldKind::Vec3List;
+  if (type == SoMFFloat::getClassTypeId()) return FieldKind::FloatList;
   if (type == SoMFInt32::getClassTypeId()) return FieldKind::IntList;
   // Single words and strings: Inventor's own text of the value.
   if (type == SoSFEnum::getClassTypeId() || type == SoSFBitMask::getClassTypeId() ||
@@ -38,12 +40,6 @@ FieldKind kindOf(SoField* field) {
     return FieldKind::AsText;
   if (type == SoMFString::getClassTypeId() && ((SoMFString*)field)->getNum() == 1) return FieldKind::AsText;
   return FieldKind::Unknown;
-}
-
-int listSize(SoField* field, FieldKind kind) {
-  if (kind == FieldKind::Vec3List) return ((SoMField*)field)->getNum();
-  if (kind == FieldKind::IntList) return ((SoMField*)field)->getNum();
-  return 1;
 }
 
 // The node itself, not its children.
@@ -57,8 +53,7 @@ bool nodeWritable(SoNode* node, bool isRoot) {
     SoField* field = fields->getField(node, i);
     if (field->isConnected() || field->isIgnored()) return false;
     if (field->isDefault()) continue;
-    FieldKind kind = kindOf(field);
-    if (kind == FieldKind::Unknown || listSize(field, kind) == 0) return false;
+    if (kindOf(field) == FieldKind::Unknown) return false;
   }
   return true;
 }
@@ -133,6 +128,12 @@ class TextOut {
                                     ? ((const SoMFColor*)field)->getValues(0)
                                     : ((const SoMFVec3f*)field)->getValues(0);
         list_(((const SoMField*)field)->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
+        break;
+      }
+      case FieldKind::FloatList: {
+        const SoMFFloat* list = (const SoMFFloat*)field;
+        const float* values = list->getValues(0);
+        list_(list->getNum(), 4, continuation, [&](int i) { number(values[i]); });
         break;
       }
       case FieldKind::IntList: {
