@@ -6,11 +6,24 @@
 
 #include <cstdio>
 
+class SoGroup;
 class SoNode;
 
 bool canWriteSceneText(SoNode* root);
 
 enum class SceneTextResult { Written, WriteFailed, Unwritable };
+// What a caller does while its scene is written: it may make a group's last
+// children just before they are written, and let go of what is written.
+class SceneTextSteps {
+ public:
+  virtual ~SceneTextSteps() = default;
+  // The child at `index` is written next; the group's children from `index`
+  // on may be changed first.
+  virtual void beforeChild(SoGroup* group, int index) = 0;
+  // The group and all below it are written.
+  virtual void afterGroup(SoGroup* group) = 0;
+};
+
 // Writes the scene's text into the file. Unwritable: it stopped at the first
 // node it cannot write alike, and the file holds part of the text.
-SceneTextResult writeSceneText(SoNode* root, FILE* file);
+SceneTextResult writeSceneText(SoNode* root, FILE* file, SceneTextSteps* steps = nullptr);
