@@ -18,6 +18,7 @@
 
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
+#include "NormalsWhileWriting.h"
 #include "ScenePasses.h"
 #include "SceneText.h"
 
@@ -157,10 +158,15 @@ int main(int argc, char** argv) {
     detach.apply(drawing);
     if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
   }
-  if (findNormals) {
+  FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
+  normals.share(&search);
+  // Where it comes to the same, the normals are found as the text is
+  // written, and let go of once written (verbose runs keep the order of
+  // their messages).
+  const bool normalsWhileWriting = findNormals && !binary && !verbose && canWriteSceneText(root) &&
+                                   normals.alikeInDocumentOrder(drawing);
+  if (findNormals && !normalsWhileWriting) {
     if (verbose) std::fprintf(stderr, "finding normals.\n");
-    FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
-    normals.share(&search);
     normals.apply(drawing, vertexNormals);
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
@@ -174,7 +180,11 @@ int main(int argc, char** argv) {
     }
   }
   bool failed = false, written = false;
-  if (!binary) {
+  if (normalsWhileWriting) {
+    NormalsWhileWriting steps(normals, drawing, vertexNormals);
+    written = true;
+    failed = writeSceneText(root, file, &steps) != SceneTextResult::Written;
+  } else if (!binary) {
     // A regular file is cut back if the scene turns out to hold what the
     // text writer cannot write alike; anything else is checked first.
     struct stat st;
