@@ -163,9 +163,8 @@ int main(int argc, char** argv) {
   // Where it comes to the same, the normals are found as the text is
   // written, and let go of once written (verbose runs keep the order of
   // their messages).
-  const bool normalsWhileWriting = findNormals && !binary && !verbose && canWriteSceneText(root) &&
-                                   normals.alikeInDocumentOrder(drawing);
-  if (findNormals && !normalsWhileWriting) {
+  bool normalsPending = findNormals && !binary && !verbose && normals.alikeInDocumentOrder(drawing);
+  if (findNormals && !normalsPending) {
     if (verbose) std::fprintf(stderr, "finding normals.\n");
     normals.apply(drawing, vertexNormals);
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
@@ -180,23 +179,26 @@ int main(int argc, char** argv) {
     }
   }
   bool failed = false, written = false;
-  if (normalsWhileWriting) {
-    NormalsWhileWriting steps(normals, drawing, vertexNormals);
-    written = true;
-    failed = writeSceneText(root, file, &steps) != SceneTextResult::Written;
-  } else if (!binary) {
+  if (!binary) {
     // A regular file is cut back if the scene turns out to hold what the
     // text writer cannot write alike; anything else is checked first.
     struct stat st;
     long start = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? std::ftell(file) : -1;
     if (start >= 0 || canWriteSceneText(root)) {
-      SceneTextResult result = writeSceneText(root, file);
+      NormalsWhileWriting steps(normals, drawing, vertexNormals);
+      SceneTextResult result = writeSceneText(root, file, normalsPending ? &steps : nullptr);
       written = result != SceneTextResult::Unwritable;
       failed = result == SceneTextResult::WriteFailed;
       if (!written)
         failed = start < 0 || std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
                  ftruncate(fileno(file), start) != 0;
     }
+  }
+  if (!written && !failed && normalsPending) {
+    // The face sets the writer gave normals keep them (the pass passes them
+    // by); the groups' children may have moved meanwhile.
+    search.forget();
+    normals.apply(drawing, vertexNormals);
   }
   if (!written && !failed) {
     SoWriteAction writer;

@@ -43,12 +43,22 @@ FieldKind kindOf(SoField* field) {
   return FieldKind::Unknown;
 }
 
+// Whether the node is a group: Inventor's own test walks the type's
+// parents on every call, so the answer is kept per type.
+bool isGroup(SoNode* node) {
+  static std::vector<signed char> known;  // by type key: 0 unknown, 1 yes, -1 no
+  SoType type = node->getTypeId();
+  size_t key = type.getKey();
+  if (known.size() <= key) known.resize(key + 1, 0);
+  if (known[key] == 0) known[key] = type.isDerivedFrom(SoGroup::getClassTypeId()) ? 1 : -1;
+  return known[key] > 0;
+}
+
 // The node itself, not its children.
 bool nodeWritable(SoNode* node, bool isRoot) {
   if (!isRoot && node->getRefCount() != 1) return false;  // shared: would need DEF/USE
-  SoChildList* children = node->getChildren();
-  bool group = node->isOfType(SoGroup::getClassTypeId());
-  if (children && !group) return false;
+  bool group = isGroup(node);
+  if (!group && node->getChildren()) return false;
   const SoFieldData* fields = node->getFieldData();
   for (int i = 0; fields && i < fields->getNumFields(); i++) {
     SoField* field = fields->getField(node, i);
@@ -61,7 +71,7 @@ bool nodeWritable(SoNode* node, bool isRoot) {
 
 bool writable(SoNode* node, bool isRoot) {
   if (!nodeWritable(node, isRoot)) return false;
-  if (node->isOfType(SoGroup::getClassTypeId())) {
+  if (isGroup(node)) {
     SoGroup* g = (SoGroup*)node;
     for (int i = 0; i < g->getNumChildren(); i++)
       if (!writable(g->getChild(i), false)) return false;
@@ -98,7 +108,7 @@ class TextOut {
       SoField* field = fields->getField(node, i);
       if (!field->isDefault()) this->field(fields->getFieldName(i).getString(), field, level + 1);
     }
-    if (node->isOfType(SoGroup::getClassTypeId())) {
+    if (isGroup(node)) {
       SoGroup* group = (SoGroup*)node;
       for (int i = 0; i < group->getNumChildren() && !unwritable_; i++) {
         if (steps_) steps_->beforeChild(group, i);
@@ -126,13 +136,13 @@ class TextOut {
       case FieldKind::Float: room(kSlack), number(((SoSFFloat*)field)->getValue()); break;
       case FieldKind::Vec3:
         room(kSlack);
-        vector(field->isOfType(SoSFColor::getClassTypeId()) ? ((SoSFColor*)field)->getValue()
-                                                              : ((SoSFVec3f*)field)->getValue());
+        vector(field->getTypeId() == SoSFColor::getClassTypeId() ? ((SoSFColor*)field)->getValue()
+                                                                   : ((SoSFVec3f*)field)->getValue());
         break;
       case FieldKind::Vec3List: {
         // A colour list is a list of its own, not a vector list, in this
         // library; its values are vectors all the same.
-        const SbVec3f* values = field->isOfType(SoMFColor::getClassTypeId())
+        const SbVec3f* values = field->getTypeId() == SoMFColor::getClassTypeId()
                                     ? ((const SoMFColor*)field)->getValues(0)
                                     : ((const SoMFVec3f*)field)->getValues(0);
         list_(((const SoMField*)field)->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
