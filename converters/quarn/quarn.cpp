@@ -195,8 +195,9 @@ int main(int argc, char** argv) {
     }
   }
   if (!written && !failed && normalsPending) {
-    // The face sets the writer gave normals keep them (the pass passes them
-    // by); the groups' children may have moved meanwhile.
+    // The pass gives the face sets their normals again (a face set whose
+    // group the writer left unfinished still has them, and is passed by);
+    // what was found about the groups' children may no longer hold.
     search.forget();
     normals.apply(drawing, vertexNormals);
   }

@@ -12,8 +12,8 @@ class SoNode;
 bool canWriteSceneText(SoNode* root);
 
 enum class SceneTextResult { Written, WriteFailed, Unwritable };
-// What a caller does while its scene is written: it may make a group's last
-// children just before they are written, and let go of what is written.
+// What a caller does while its scene is written: it may add nodes to a group
+// just before they are written, and let go of them once the group is.
 class SceneTextSteps {
  public:
   virtual ~SceneTextSteps() = default;
