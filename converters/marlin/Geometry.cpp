@@ -24,13 +24,16 @@ void read_pnts(ChunkReader& chunk) {
   coords->point.finishEditing();
 }
 
+// Two points at exactly the same place, as Inventor compares them.
+static bool samePlace(const SbVec3f& a, const SbVec3f& b) { return a[0] == b[0] && a[1] == b[1] && a[2] == b[2]; }
+
 // A polygon that cannot be a face: fewer than three corners, or two corners
 // at exactly the same place.
 static bool isLine(const std::vector<int32_t>& polygon, const SbVec3f* points) {
   if (polygon.size() < 3) return true;
   for (size_t i = 0; i < polygon.size(); i++)
     for (size_t j = i + 1; j < polygon.size(); j++)
-      if (points[polygon[i]] == points[polygon[j]]) return true;
+      if (samePlace(points[polygon[i]], points[polygon[j]])) return true;
   return false;
 }
 

@@ -47,10 +47,14 @@ void releaseShapes() {
   lcnt.clear();
 }
 
-void resetState() {
+void releaseReadNodes() {
   releaseSurfaces();
   releaseShapes();
   release(coords);
+}
+
+void resetState() {
+  releaseReadNodes();
   release(root);
   scale = nullptr;  // owned by root
 }

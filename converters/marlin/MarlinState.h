@@ -41,6 +41,8 @@ extern SoScale* scale;
 // Releases what an earlier SRFS chunk, or POLS chunk, made.
 void releaseSurfaces();
 void releaseShapes();
+// Releases what the chunk readers made; what the scene holds stays there.
+void releaseReadNodes();
 // Releases everything: each conversion starts from nothing.
 void resetState();
 
@@ -49,7 +51,8 @@ void read_srfs(ChunkReader& chunk);
 void read_pols(ChunkReader& chunk);
 void read_surf(ChunkReader& chunk);
 
-// Puts the scale, the points and one separator per surface slot under `root`.
+// Puts the scale, the points and one separator per surface slot under `root`,
+// which is then their only holder.
 void assembleScene();
 // Writes `root` as ASCII Inventor on the stream.
 void writeScene(std::FILE* stream);

@@ -5,6 +5,7 @@
 #include <Inventor/nodes/SoLabel.h>
 
 #include "MarlinState.h"
+#include "SceneText.h"
 
 namespace marlin {
 
@@ -37,9 +38,15 @@ void assembleScene() {
     surface->addChild(body);
     root->addChild(surface);
   }
+  // The scene alone holds its nodes now, as the text writer wants them.
+  releaseReadNodes();
 }
 
 void writeScene(std::FILE* stream) {
+  if (canWriteSceneText(root)) {
+    writeSceneText(root, stream);
+    return;
+  }
   SoOutput out;
   out.setFilePointer(stream);
   SoWriteAction writer(&out);

@@ -74,8 +74,8 @@ bool atMostOneFace(SoIndexedFaceSet* faceSet) {
   return true;
 }
 
-void collectPaths(SoNode* node, SoType type, ScenePath& current, std::vector<ScenePath>& found) {
-  if (isA(node, type)) found.push_back(current);
+void collectPaths(SoNode* node, SoType type, ScenePath& current, PathList& found) {
+  if (isA(node, type)) found.add(current);
   if (!isA(node, SoGroup::getClassTypeId())) return;
   SoGroup* group = (SoGroup*)node;
   for (int i = 0; i < group->getNumChildren(); i++) {
@@ -98,10 +98,12 @@ void applyPass(const char* name, bool verbose, SoNode* root, SceneSearch& search
     search.searched = true;
   }
   if (verbose) std::fprintf(stderr, "%s: searching finished.\n", name);
-  const std::vector<ScenePath>& paths = search.faceSets;
+  const PathList& paths = search.faceSets;
+  ScenePath path;
   for (size_t i = 0; i < paths.size(); i++) {
     if (verbose && i % 50 == 0) std::fprintf(stderr, "%s: faceSet %d of %d\n", name, (int)i + 1, (int)paths.size());
-    each(paths[paths.size() - 1 - i]);
+    paths.get(paths.size() - 1 - i, path);
+    each(path);
   }
 }
 
@@ -124,8 +126,20 @@ const std::vector<int>& ChildIndex::holders(SoGroup* group, SoType type) {
   return positions_[group][type.getKey()] = std::move(positions);
 }
 
-std::vector<ScenePath> findPaths(SoNode* root, SoType type) {
-  std::vector<ScenePath> found;
+void PathList::add(const ScenePath& path) {
+  starts_.push_back(nodes_.size());
+  nodes_.insert(nodes_.end(), path.nodes.begin(), path.nodes.end());
+  indices_.insert(indices_.end(), path.indices.begin(), path.indices.end());
+}
+
+void PathList::get(size_t i, ScenePath& path) const {
+  size_t begin = starts_[i], end = i + 1 < starts_.size() ? starts_[i + 1] : nodes_.size();
+  path.nodes.assign(nodes_.begin() + begin, nodes_.begin() + end);
+  path.indices.assign(indices_.begin() + begin, indices_.begin() + end);
+}
+
+PathList findPaths(SoNode* root, SoType type) {
+  PathList found;
   ScenePath current;
   current.nodes.push_back(root);
   current.indices.push_back(-1);
@@ -170,6 +184,24 @@ void FindNormals::apply(SoNode* root, bool vertexNormals) {
   applyPass("FindNormals", verbose_, root, *search_,
             [&](const ScenePath& path) { doIndexedFaceSet(path, vertexNormals); });
   search_->forget();  // normals were added
+}
+
+bool FindNormals::alikeInDocumentOrder(SoNode* root) {
+  if (!search_->searched) search_->faceSets = findPaths(root, SoIndexedFaceSet::getClassTypeId());
+  PathList paths;
+  std::swap(paths, search_->faceSets);
+  search_->searched = false;
+  ScenePath earlier, later;
+  for (size_t i = 0; i + 1 < paths.size(); i++) {
+    paths.get(i, earlier);
+    paths.get(i + 1, later);
+    // The separator the earlier face set's normal would be added in (the
+    // pass's root when there is none), and whether the later one is below it.
+    int at = (int)earlier.nodes.size() - 2;
+    while (at > 0 && !isA(earlier.nodes[at], SoSeparator::getClassTypeId())) at--;
+    if (at < 0 || ((int)later.nodes.size() > at && later.nodes[at] == earlier.nodes[at])) return false;
+  }
+  return true;
 }
 
 void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {

@@ -41,9 +41,24 @@ struct ScenePath {
   SoNode* fromTail(int k) const { return nodes[nodes.size() - 1 - k]; }
 };
 
+// Many paths, each one's nodes and indices kept one after the other in
+// shared arrays: a few bytes per node instead of two allocations per path.
+class PathList {
+ public:
+  size_t size() const { return starts_.size(); }
+  void add(const ScenePath& path);
+  // The path at `i`, into `path`.
+  void get(size_t i, ScenePath& path) const;
+
+ private:
+  std::vector<SoNode*> nodes_;
+  std::vector<int> indices_;
+  std::vector<size_t> starts_;
+};
+
 // Every path from the root to a node of the type (or a subtype), in
 // depth-first order.
-std::vector<ScenePath> findPaths(SoNode* root, SoType type);
+PathList findPaths(SoNode* root, SoType type);
 
 // The last node of the type in effect at the path's tail (nodes under
 // separators off the path are out of effect), and the group that holds it.
@@ -55,12 +70,12 @@ SoNode* searchLastType(SoPath* path, SoType type, SoGroup** parent = nullptr);
 // then need not walk the whole scene again.
 struct SceneSearch {
   bool searched = false;
-  std::vector<ScenePath> faceSets;
+  PathList faceSets;
   ChildIndex children;
   // The scene changed: what was found no longer holds.
   void forget() {
     searched = false;
-    faceSets.clear();
+    faceSets = PathList();
     children = ChildIndex();
   }
 };
@@ -74,6 +89,12 @@ class FindNormals {
   void doIndexedFaceSet(const ScenePath& path, bool vertexNormals);
   // Starts from what an earlier pass over the same scene found.
   void share(SceneSearch* search) { search_ = search; }
+  // Whether taking the face sets below the root in document order, one at a
+  // time as a writer meets them, gives what apply() gives: no normal added
+  // for one face set is in effect for a later one, as no later face set lies
+  // within the separator around an earlier one. The face sets found are
+  // forgotten; the index of the groups' children is kept.
+  bool alikeInDocumentOrder(SoNode* root);
 
  private:
   int assumed_ = 0;

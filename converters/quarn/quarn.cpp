@@ -18,6 +18,7 @@
 
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
+#include "NormalsWhileWriting.h"
 #include "ScenePasses.h"
 #include "SceneText.h"
 
@@ -157,10 +158,14 @@ int main(int argc, char** argv) {
     detach.apply(drawing);
     if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
   }
-  if (findNormals) {
+  FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
+  normals.share(&search);
+  // Where it comes to the same, the normals are found as the text is
+  // written, and let go of once written (verbose runs keep the order of
+  // their messages).
+  bool normalsPending = findNormals && !binary && !verbose && normals.alikeInDocumentOrder(drawing);
+  if (findNormals && !normalsPending) {
     if (verbose) std::fprintf(stderr, "finding normals.\n");
-    FindNormals normals((float)(creaseAngle * M_PI / 180), verbose);
-    normals.share(&search);
     normals.apply(drawing, vertexNormals);
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
@@ -180,13 +185,21 @@ int main(int argc, char** argv) {
     struct stat st;
     long start = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? std::ftell(file) : -1;
     if (start >= 0 || canWriteSceneText(root)) {
-      SceneTextResult result = writeSceneText(root, file);
+      NormalsWhileWriting steps(normals, drawing, vertexNormals);
+      SceneTextResult result = writeSceneText(root, file, normalsPending ? &steps : nullptr);
       written = result != SceneTextResult::Unwritable;
       failed = result == SceneTextResult::WriteFailed;
       if (!written)
         failed = start < 0 || std::fflush(file) != 0 || std::fseek(file, start, SEEK_SET) != 0 ||
                  ftruncate(fileno(file), start) != 0;
     }
+  }
+  if (!written && !failed && normalsPending) {
+    // The pass gives the face sets their normals again (a face set whose
+    // group the writer left unfinished still has them, and is passed by);
+    // what was found about the groups' children may no longer hold.
+    search.forget();
+    normals.apply(drawing, vertexNormals);
   }
   if (!written && !failed) {
     SoWriteAction writer;

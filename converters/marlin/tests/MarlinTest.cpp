@@ -68,23 +68,33 @@ void expectColour(const SbColor& actual, float r, float g, float b) {
   EXPECT_NEAR(actual[2], b, 1e-5);
 }
 
+// The scene text as ivcat writes it: Inventor's own writer on what its
+// reader made of `text`.
+std::string rewrittenByIvcat(const std::string& text) {
+  ScratchDir dir;
+  ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {dir.write("scene.iv", text)};
+  ProgramResult cat = run(ivcat);
+  EXPECT_EQ(cat.status, 0) << cat.err;
+  return cat.out;
+}
+
 }  // namespace
 
-// Converts one real object and checks the scene through ivcat.
+// Converts one real object and checks the scene through ivcat: it reads the
+// scene, and writes back the very same bytes (six digits of a number survive
+// the float they are read into).
 static void ExpectConvertsIntoAReadableScene(const std::string& file, const char* surface, int polygons) {
   SCOPED_TRACE(file);
-  ScratchDir dir;
   ProgramResult r = runMarlin({file});
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.err.find("lw->iv conversion done.\n"), std::string::npos);
 
-  ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {dir.write("scene.iv", r.out)};
-  ProgramResult cat = run(ivcat);
-  ASSERT_EQ(cat.status, 0) << cat.err;
+  std::string cat = rewrittenByIvcat(r.out);
+  EXPECT_TRUE(cat == r.out) << "Inventor writes this scene otherwise:\n" << cat;
 
-  SoSeparator* scene = readScene(cat.out);
+  SoSeparator* scene = readScene(cat);
   ASSERT_NE(scene, nullptr);
   EXPECT_EQ(countPolygons(scene, SoIndexedFaceSet::getClassTypeId()) +
                 countPolygons(scene, SoIndexedLineSet::getClassTypeId()),
@@ -150,6 +160,7 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
       surf("Blue") + surf("Empty"));
   ProgramResult r = convert(object);
   ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(rewrittenByIvcat(r.out), r.out);
   EXPECT_EQ(r.err,
             "WARNING: added polyline(s) to \"RedPaint1\" node\n"
             "WARNING: added polyline(s) to \"Blue\" node\n"
@@ -244,6 +255,35 @@ TEST(Marlin, ReachesPointsBeyondSignedSixteenBitIndices) {
   auto* faces = static_cast<SoIndexedFaceSet*>(search.getPath()->getTail());
   EXPECT_EQ(indices(faces->coordIndex), (std::vector<int32_t>{39997, 39998, 39999, -1}));
   scene->unref();
+}
+
+// Long lists over several lines, numbers of every size and sign, lines and
+// detail polygons, a surface without a SURF chunk and two of one name: the
+// text is Inventor's to the byte.
+TEST(Marlin, WritesALargeObjectAsInventorWould) {
+  using namespace lwo;
+  std::vector<std::array<float, 3>> points(60000);
+  for (size_t i = 0; i < points.size(); i++) {
+    float f = float(i);
+    points[i] = {f * 0.37f - 9000, f / 3, (i % 11) * 1e5f + (i % 3) * -1e-4f};
+  }
+  std::vector<Polygon> polygons;
+  for (uint16_t k = 0; k < 50000; k++) {
+    uint16_t a = uint16_t(k % 59990);
+    int16_t surface = int16_t(1 + k % 4);
+    if (k % 10 == 9) polygons.push_back({{a, uint16_t(a + 3)}, surface});
+    else if (k % 10 == 5) polygons.push_back({{a, uint16_t(a + 1), uint16_t(a + 7)}, int16_t(-surface), 0});
+    else polygons.push_back({{a, uint16_t(a + 1), uint16_t(a + 2), uint16_t(a + 9)}, surface});
+  }
+  std::string object =
+      form(srfs({"Steel", "Glass", "Steel", "Unset"}) + pnts(points) + pols(polygons) +
+           surf("Steel", sub("COLR", std::string("\x10\x80\xf0\x00", 4)) + sub("SMAN", f32(0.7853982f))) +
+           surf("Glass", sub("TRAN", be16(200)) + sub("GLOS", be16(77)) + sub("SPEC", be16(3))) + surf("Steel"));
+  ProgramResult r = convert(object);
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_GT(r.out.size(), 1000000u);
+  std::string cat = rewrittenByIvcat(r.out);
+  EXPECT_TRUE(cat == r.out) << "Inventor writes this scene otherwise";
 }
 
 TEST(Marlin, RejectsBadObjectsWithAMessage) {

@@ -213,15 +213,24 @@ TEST(QuarnDrawing, TextsBecomeText3Nodes) {
 }
 
 // A slanted text's shear matrix is written by Inventor's writer: the file
-// holds one whole scene, not the start of another before it.
+// holds one whole scene, not the start of another before it. The faces
+// before the text, whose normals the text writer had found before it gave
+// up, have the normals the pass gives them.
 TEST(QuarnDrawing, SlantedTextsKeepTheirShearInOneWholeFile) {
   Groups text = {{0, "TEXT"}, {8, "0"}, {10, "1"}, {20, "1"}, {30, "0"}, {40, "2"}, {51, "15"}, {1, "Slant"}};
-  Conversion c = convert(drawing(join({line(0, 0, 0, 5, 5, 0), text})));
-  ASSERT_EQ(c.run.status, 0) << c.run.err;
-  EXPECT_EQ(c.stats.texts, 1);
-  EXPECT_EQ(c.scene.rfind("#Inventor V2.1 ascii", std::string::npos), 0u);
-  EXPECT_THAT(c.scene, ::testing::HasSubstr("MatrixTransform {"));
-  EXPECT_THAT(c.scene, ::testing::HasSubstr("\"Slant\""));
+  std::vector<double> a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0}, d = {0, 0, 1};
+  Groups faces = join({face3d({a, c, b}), face3d({a, b, d}), face3d({a, d, c}), face3d({b, c, d}),
+                       join({face3d({b, c, d}), {{62, "1"}}})});
+  std::string dxf = drawing(join({line(0, 0, 0, 5, 5, 0), faces, text}));
+  Conversion quiet = convert(dxf);
+  ASSERT_EQ(quiet.run.status, 0) << quiet.run.err;
+  EXPECT_EQ(quiet.stats.texts, 1);
+  EXPECT_EQ(quiet.stats.normals, 2);
+  EXPECT_EQ(quiet.scene.rfind("#Inventor V2.1 ascii", std::string::npos), 0u);
+  EXPECT_THAT(quiet.scene, ::testing::HasSubstr("MatrixTransform {"));
+  EXPECT_THAT(quiet.scene, ::testing::HasSubstr("\"Slant\""));
+  auto afterComment = [](const std::string& scene) { return scene.substr(scene.find("\n    }\n")); };
+  EXPECT_EQ(afterComment(convert(dxf, {"-v"}).scene), afterComment(quiet.scene));
 }
 
 }  // namespace

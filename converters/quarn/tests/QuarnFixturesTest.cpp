@@ -59,14 +59,27 @@ const Fixture fixtures[] = {
     {"wuson_polyface_block.dxf", 3732, 0, 0, "3732 triangles: agrees"},
 };
 
+// The scene after its comment (which names the command and the time).
+std::string afterComment(const std::string& scene) {
+  size_t end = scene.find("\n    }\n");
+  return end == std::string::npos ? scene : scene.substr(end);
+}
+
+// Every drawing converts into a scene that ivcat reads and writes back byte
+// for byte (Inventor's writer agrees with ours); the scene is the same when a
+// verbose run finds the normals in a pass of their own before writing.
 TEST(QuarnFixtures, EveryDrawingConvertsAndInventorReadsIt) {
   for (const Fixture& f : fixtures) {
     SCOPED_TRACE(std::string(f.file) + " (assimp: " + f.assimp + ")");
     tvtest::ScratchDir dir;
-    tvtest::ProgramResult r =
-        tvtest::runStaged("bin/quarn", {"-q", tvtest::fixturePath(std::string("dxf/") + f.file), dir.file("out.iv")});
+    const std::string drawing = tvtest::fixturePath(std::string("dxf/") + f.file);
+    tvtest::ProgramResult r = tvtest::runStaged("bin/quarn", {"-q", drawing, dir.file("out.iv")});
     ASSERT_EQ(r.status, 0) << r.err;
-    SceneStats stats = sceneStats(tvtest::readFile(dir.file("out.iv")));
+    const std::string scene = tvtest::readFile(dir.file("out.iv"));
+    tvtest::ProgramResult verbose = tvtest::runStaged("bin/quarn", {"-v", drawing, dir.file("verbose.iv")});
+    ASSERT_EQ(verbose.status, 0);
+    EXPECT_TRUE(afterComment(tvtest::readFile(dir.file("verbose.iv"))) == afterComment(scene));
+    SceneStats stats = sceneStats(scene);
     ASSERT_TRUE(stats.readable);
     EXPECT_EQ(stats.triangles, f.triangles);
     EXPECT_EQ((int)stats.segments.size(), f.segments);
@@ -77,6 +90,9 @@ TEST(QuarnFixtures, EveryDrawingConvertsAndInventorReadsIt) {
       check.args = {dir.file("out.iv")};
       tvtest::ProgramResult c = tvtest::run(check);
       EXPECT_EQ(c.status, 0) << tool << ": " << c.err;
+      if (std::string(tool) == "ivcat") {
+        EXPECT_TRUE(c.out == scene) << "Inventor writes the scene otherwise";
+      }
     }
   }
 }

@@ -3,6 +3,7 @@
 #include <Inventor/SbString.h>
 #include <Inventor/fields/SoFieldData.h>
 #include <Inventor/fields/SoMFColor.h>
+#include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/fields/SoMFString.h>
 #include <Inventor/fields/SoMFVec3f.h>
@@ -21,16 +22,18 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
-enum class FieldKind { Float, Vec3, Vec3List, IntList, AsText, Unknown };
+enum class FieldKind { Float, Vec3, FloatList, Vec3List, IntList, AsText, Unknown };
 
 FieldKind kindOf(SoField* field) {
   SoType type = field->getTypeId();
   if (type == SoSFFloat::getClassTypeId()) return FieldKind::Float;
   if (type == SoSFVec3f::getClassTypeId() || type == SoSFColor::getClassTypeId()) return FieldKind::Vec3;
   if (type == SoMFVec3f::getClassTypeId() || type == SoMFColor::getClassTypeId()) return FieldKind::Vec3List;
+  if (type == SoMFFloat::getClassTypeId()) return FieldKind::FloatList;
   if (type == SoMFInt32::getClassTypeId()) return FieldKind::IntList;
   // Single words and strings: Inventor's own text of the value.
   if (type == SoSFEnum::getClassTypeId() || type == SoSFBitMask::getClassTypeId() ||
@@ -40,32 +43,35 @@ FieldKind kindOf(SoField* field) {
   return FieldKind::Unknown;
 }
 
-int listSize(SoField* field, FieldKind kind) {
-  if (kind == FieldKind::Vec3List) return ((SoMField*)field)->getNum();
-  if (kind == FieldKind::IntList) return ((SoMField*)field)->getNum();
-  return 1;
+// Whether the node is a group: Inventor's own test walks the type's
+// parents on every call, so the answer is kept per type.
+bool isGroup(SoNode* node) {
+  static std::vector<signed char> known;  // by type key: 0 unknown, 1 yes, -1 no
+  SoType type = node->getTypeId();
+  size_t key = type.getKey();
+  if (known.size() <= key) known.resize(key + 1, 0);
+  if (known[key] == 0) known[key] = type.isDerivedFrom(SoGroup::getClassTypeId()) ? 1 : -1;
+  return known[key] > 0;
 }
 
 // The node itself, not its children.
 bool nodeWritable(SoNode* node, bool isRoot) {
   if (!isRoot && node->getRefCount() != 1) return false;  // shared: would need DEF/USE
-  SoChildList* children = node->getChildren();
-  bool group = node->isOfType(SoGroup::getClassTypeId());
-  if (children && !group) return false;
+  bool group = isGroup(node);
+  if (!group && node->getChildren()) return false;
   const SoFieldData* fields = node->getFieldData();
   for (int i = 0; fields && i < fields->getNumFields(); i++) {
     SoField* field = fields->getField(node, i);
     if (field->isConnected() || field->isIgnored()) return false;
     if (field->isDefault()) continue;
-    FieldKind kind = kindOf(field);
-    if (kind == FieldKind::Unknown || listSize(field, kind) == 0) return false;
+    if (kindOf(field) == FieldKind::Unknown) return false;
   }
   return true;
 }
 
 bool writable(SoNode* node, bool isRoot) {
   if (!nodeWritable(node, isRoot)) return false;
-  if (node->isOfType(SoGroup::getClassTypeId())) {
+  if (isGroup(node)) {
     SoGroup* g = (SoGroup*)node;
     for (int i = 0; i < g->getNumChildren(); i++)
       if (!writable(g->getChild(i), false)) return false;
@@ -75,7 +81,7 @@ bool writable(SoNode* node, bool isRoot) {
 
 class TextOut {
  public:
-  explicit TextOut(FILE* file) : file_(file) { text_.reserve(kBlock + 4096); }
+  TextOut(FILE* file, SceneTextSteps* steps) : file_(file), steps_(steps), buffer_(kBlock + kSlack) {}
 
   SceneTextResult finish() {
     drain();
@@ -91,48 +97,61 @@ class TextOut {
     indent(4 * level);
     const char* name = node->getName().getString();
     if (name && *name) {
-      text_ += "DEF ";
-      text_ += name;
-      text_ += ' ';
+      put("DEF ", 4);
+      put(name);
+      put(' ');
     }
-    text_ += node->getTypeId().getName().getString();
-    text_ += " {\n";
+    put(node->getTypeId().getName().getString());
+    put(" {\n", 3);
     const SoFieldData* fields = node->getFieldData();
     for (int i = 0; fields && i < fields->getNumFields(); i++) {
       SoField* field = fields->getField(node, i);
       if (!field->isDefault()) this->field(fields->getFieldName(i).getString(), field, level + 1);
     }
-    if (node->isOfType(SoGroup::getClassTypeId())) {
+    if (isGroup(node)) {
       SoGroup* group = (SoGroup*)node;
-      for (int i = 0; i < group->getNumChildren() && !unwritable_; i++) this->node(group->getChild(i), level + 1);
+      for (int i = 0; i < group->getNumChildren() && !unwritable_; i++) {
+        if (steps_) steps_->beforeChild(group, i);
+        if (i < group->getNumChildren()) this->node(group->getChild(i), level + 1);
+      }
+      if (steps_ && !unwritable_) steps_->afterGroup(group);
     }
     indent(4 * level);
-    text_ += "}\n";
-    if (text_.size() >= kBlock) drain();
+    put("}\n", 2);
+    if (at_ >= kBlock) drain();
   }
 
  private:
   static const size_t kBlock = 1 << 20;
+  // More than a value of one number or vector can take.
+  static const size_t kSlack = 64;
 
   void field(const char* name, SoField* field, int level) {
     indent(4 * level);
-    text_ += name;
-    text_ += '\t';
+    put(name);
+    put('\t');
     // Lists continue on lines indented past the field's name.
     const int continuation = 4 * level + 18;
     switch (kindOf(field)) {
-      case FieldKind::Float: number(((SoSFFloat*)field)->getValue()); break;
+      case FieldKind::Float: room(kSlack), number(((SoSFFloat*)field)->getValue()); break;
       case FieldKind::Vec3:
-        vector(field->isOfType(SoSFColor::getClassTypeId()) ? ((SoSFColor*)field)->getValue()
-                                                              : ((SoSFVec3f*)field)->getValue());
+        room(kSlack);
+        vector(field->getTypeId() == SoSFColor::getClassTypeId() ? ((SoSFColor*)field)->getValue()
+                                                                   : ((SoSFVec3f*)field)->getValue());
         break;
       case FieldKind::Vec3List: {
         // A colour list is a list of its own, not a vector list, in this
         // library; its values are vectors all the same.
-        const SbVec3f* values = field->isOfType(SoMFColor::getClassTypeId())
+        const SbVec3f* values = field->getTypeId() == SoMFColor::getClassTypeId()
                                     ? ((const SoMFColor*)field)->getValues(0)
                                     : ((const SoMFVec3f*)field)->getValues(0);
         list_(((const SoMField*)field)->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
+        break;
+      }
+      case FieldKind::FloatList: {
+        const SoMFFloat* list = (const SoMFFloat*)field;
+        const float* values = list->getValues(0);
+        list_(list->getNum(), 4, continuation, [&](int i) { number(values[i]); });
         break;
       }
       case FieldKind::IntList: {
@@ -141,9 +160,9 @@ class TextOut {
         list_(list->getNum(), 8, continuation, [&](int i) { integer(values[i]); });
         break;
       }
-      default: text_ += asText(field);
+      default: put(asText(field));
     }
-    text_ += '\n';
+    put('\n');
   }
 
   // Inventor's text of a field's value; words (enumerations and bit masks)
@@ -166,37 +185,66 @@ class TextOut {
     return words_[key] = value.getString();
   }
 
+  // Each value, with what goes before it, is written into room made for it.
   template <typename Each>
   void list_(int count, int perLine, int continuation, Each each) {
+    room(kSlack);
     if (count == 1) {
       each(0);
       return;
     }
-    text_ += "[ ";
-    for (int i = 0; i < count; i++) {
+    put("[ ", 2);
+    for (int i = 0, inLine = 0; i < count; i++, inLine++) {
+      room(kSlack + 2 + continuation);
       if (i > 0) {
-        if (i % perLine == 0) {
-          text_ += ",\n";
+        if (inLine == perLine) {
+          inLine = 0;
+          text(",\n", 2);
           indent(continuation);
         } else {
-          text_ += ", ";
+          text(", ", 2);
         }
       }
       each(i);
     }
-    text_ += " ]";
+    put(" ]", 2);
+  }
+
+  // Writing into the buffer: put() makes room first, text() and the number
+  // writers rely on room made before.
+  void room(size_t n) {
+    if (at_ + n <= buffer_.size()) return;
+    drain();
+    if (n > buffer_.size()) buffer_.resize(n);
+  }
+  void text(const char* s, size_t n) {
+    std::memcpy(buffer_.data() + at_, s, n);
+    at_ += n;
+  }
+  void put(const char* s, size_t n) {
+    room(n);
+    text(s, n);
+  }
+  void put(const char* s) { put(s, std::strlen(s)); }
+  void put(const std::string& s) { put(s.data(), s.size()); }
+  void put(char c) {
+    room(1);
+    buffer_[at_++] = c;
   }
 
   void indent(int columns) {
-    text_.append(columns / 8, '\t');
-    text_.append(columns % 8, ' ');
+    room(columns);
+    char* out = buffer_.data() + at_;
+    std::memset(out, '\t', columns / 8);
+    std::memset(out + columns / 8, ' ', columns % 8);
+    at_ += columns / 8 + columns % 8;
   }
 
   void vector(const SbVec3f& v) {
     number(v[0]);
-    text_ += ' ';
+    buffer_[at_++] = ' ';
     number(v[1]);
-    text_ += ' ';
+    buffer_[at_++] = ' ';
     number(v[2]);
   }
 
@@ -208,31 +256,34 @@ class TextOut {
       digits[n++] = char('0' + magnitude % 10);
       magnitude /= 10;
     } while (magnitude);
-    if (value < 0) text_ += '-';
-    while (n) text_ += digits[--n];
+    char* out = buffer_.data() + at_;
+    if (value < 0) *out++ = '-';
+    while (n) *out++ = digits[--n];
+    at_ = out - buffer_.data();
   }
 
   // As printf's "%g": whole numbers below a million are their digits.
   void number(float value) {
     double v = value;
     if (v == std::floor(v) && std::fabs(v) < 1e6) {
-      if (v == 0 && std::signbit(v)) text_ += '-';
+      if (v == 0 && std::signbit(v)) buffer_[at_++] = '-';
       integer((long)v);
       return;
     }
     // The same digits as "%g" (six significant), without printf's cost.
-    char buffer[32];
-    auto end = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::general, 6).ptr;
-    text_.append(buffer, end - buffer);
+    char* out = buffer_.data() + at_;
+    at_ = std::to_chars(out, out + 32, v, std::chars_format::general, 6).ptr - buffer_.data();
   }
 
   void drain() {
-    if (!text_.empty() && std::fwrite(text_.data(), 1, text_.size(), file_) != text_.size()) failed_ = true;
-    text_.clear();
+    if (at_ && std::fwrite(buffer_.data(), 1, at_, file_) != at_) failed_ = true;
+    at_ = 0;
   }
 
   FILE* file_;
-  std::string text_;
+  SceneTextSteps* steps_;
+  std::vector<char> buffer_;
+  size_t at_ = 0;
   std::string scratch_;
   std::unordered_map<uint64_t, std::string> words_;
   bool failed_ = false;
@@ -243,8 +294,8 @@ class TextOut {
 
 bool canWriteSceneText(SoNode* root) { return writable(root, true); }
 
-SceneTextResult writeSceneText(SoNode* root, FILE* file) {
-  TextOut out(file);
+SceneTextResult writeSceneText(SoNode* root, FILE* file, SceneTextSteps* steps) {
+  TextOut out(file, steps);
   std::string header = "#Inventor V2.1 ascii\n\n";
   if (std::fwrite(header.data(), 1, header.size(), file) != header.size()) return SceneTextResult::WriteFailed;
   out.node(root, 0);

@@ -8,6 +8,7 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoLabel.h>
 #include <Inventor/nodes/SoMaterial.h>
@@ -118,6 +119,29 @@ TEST_F(SceneText, WritesTheSameBytesAsInventor) {
   layer->addChild(text);
   SoGroup* plain = new SoGroup;  // no fields, no children
   layer->addChild(plain);
+  // Float lists of one value, of a line and of a line and one; lists
+  // emptied on purpose.
+  for (int count : {1, 4, 5, 9}) {
+    SoMaterial* shades = new SoMaterial;
+    for (int i = 0; i < count; i++) shades->shininess.set1Value(i, i / 7.0f);
+    shades->transparency.set1Value(0, 0.4f);
+    layer->addChild(shades);
+  }
+  SoMaterial* none = new SoMaterial;
+  none->diffuseColor.setNum(0);
+  none->transparency.setNum(0);
+  layer->addChild(none);
+  SoCoordinate3* noPoints = new SoCoordinate3;
+  noPoints->point.setNum(0);
+  layer->addChild(noPoints);
+  SoIndexedLineSet* lines = new SoIndexedLineSet;
+  lines->coordIndex.setValues(0, 3, std::vector<int32_t>{3, 4, -1}.data());
+  layer->addChild(lines);
+  SoShapeHints* surfaceHints = new SoShapeHints;
+  surfaceHints->vertexOrdering = SoShapeHints::CLOCKWISE;
+  surfaceHints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
+  surfaceHints->creaseAngle = 0;
+  layer->addChild(surfaceHints);
 
   ASSERT_TRUE(canWriteSceneText(root));
   EXPECT_EQ(bySceneText(root), byInventor(root));
@@ -127,15 +151,12 @@ TEST_F(SceneText, TurnsDownWhatItCannotWriteAlike) {
   SoSeparator* shared = new SoSeparator;
   SoMatrixTransform* transform = new SoMatrixTransform;
   transform->matrix.setValue(SbMatrix::identity());
-  SoCoordinate3* empty = new SoCoordinate3;
-  empty->point.setNum(0);
   struct Case {
     const char* what;
     std::vector<SoNode*> children;
   } cases[] = {
       {"a node under two groups", {shared, shared}},
       {"a matrix field", {transform}},
-      {"an emptied list", {empty}},
   };
   for (const Case& c : cases) {
     SoSeparator* scene = new SoSeparator;
