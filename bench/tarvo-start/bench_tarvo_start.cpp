@@ -1,9 +1,7 @@
-// Whole-process time of Tarvo from start to exit, its main window closed the
-// way a window manager closes it as soon as the window is mapped, beside
-// ivview opening and closing the same empty scene the same way. ivview maps
-// its window before its viewer exists, so the close comes before its first
-// picture and it never draws; Tarvo draws its grid and axes before it reads
-// the close.
+// Whole-process time of Tarvo from start to exit, beside ivview opening the
+// same scene (one cube): each program's main window is closed the way a
+// window manager closes it as soon as its 3D view shows its first picture,
+// so both start, draw once and exit.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -34,15 +32,15 @@ std::string workDir, scene, tarvo;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // A home folder that has run Tarvo before, an installation root whose confirm
-// stand-ins answer the super-user question at once, and the empty scene both
+// stand-ins answer the super-user question at once, and the one-cube scene both
 // programs open.
 void prepare() {
   char pattern[] = "/tmp/tarvostart.XXXXXX";
   workDir = mkdtemp(pattern);
   mkdir((workDir + "/home").c_str(), 0755);
   mkdir((workDir + "/home/.Tarvo2.0").c_str(), 0755);
-  scene = workDir + "/empty.iv";
-  writeFile(scene, "#Inventor V2.1 ascii\nSeparator {}\n");
+  scene = workDir + "/cube.iv";
+  writeFile(scene, "#Inventor V2.1 ascii\nSeparator { Cube {} }\n");
   std::string root = makeTestInstallation(workDir + "/root");
   tarvo = root + "/bin/Tarvo";
   setenv("VADADEVIZ", root.c_str(), 1);
@@ -51,7 +49,8 @@ void prepare() {
   setenv("PATH", (root + "/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")).c_str(), 1);
 }
 
-// Starts the program, closes its window titled `title...` once mapped, waits
+// Starts the program, closes its window titled `title...` once its view shows
+// a picture, waits
 // for its end; false when it failed. `cpu` gets the milliseconds of processor
 // time the program used, all its threads and the children it waited for.
 bool startAndClose(const std::vector<std::string>& command, const std::string& title,
@@ -67,7 +66,7 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
   int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return false;
-  bool closed = closeWindowTitled(title, 30);
+  bool closed = closeWindowTitled(title, 30, true);
   int status = 0;
   if (!closed) kill(pid, SIGKILL);
   struct rusage usage = {};
@@ -130,11 +129,10 @@ int main(int argc, char** argv) {
     }
   }
   if (status == 0) {
-    printf("Start, show the window and exit on an empty scene; the peer, ivview, opens the same\n"
-           "scene and is closed the same way (%d runs each after one warm-up, medians); ivview is\n"
-           "closed before its viewer draws, Tarvo draws its grid and axes first. Wall clock is the\n"
-           "figure; processor time (all threads, without the X server's) steadies it on a busy\n"
-           "machine.\n",
+    printf("Start, show the first picture of a one-cube scene and exit; the peer, ivview, opens\n"
+           "the same scene and is closed the same way, once its view shows a picture (%d runs each\n"
+           "after one warm-up, medians). Wall clock is the figure; processor time (all threads,\n"
+           "without the X server's) steadies it on a busy machine.\n",
            runs);
     double a = median(ourWall), b = median(peerWall), c = median(ourCpu), d = median(peerCpu);
     printf("%-10s %10s %10s\n", "", "wall", "processor");

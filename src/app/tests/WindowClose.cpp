@@ -84,6 +84,64 @@ Window waitFor(Display* d, const std::string& prefix, int seconds) {
   return w;
 }
 
+// The largest viewable window below w that has no viewable window inside it
+// (a 3D view is such a leaf); w itself when it has none.
+Window largestInner(Display* d, Window w, long* area = nullptr) {
+  Window best = w, root, parent, *children = nullptr;
+  long bestArea = -1;
+  unsigned count = 0;
+  if (XQueryTree(d, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; i++) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+      long leafArea = -1;
+      Window leaf = largestInner(d, children[i], &leafArea);
+      if (leafArea < 0) {  // the child is a leaf itself
+        leaf = children[i];
+        leafArea = (long)a.width * a.height;
+      }
+      if (leafArea > bestArea) {
+        best = leaf;
+        bestArea = leafArea;
+      }
+    }
+  }
+  if (children) XFree(children);
+  if (area) *area = bestArea;
+  return best;
+}
+
+// True when a 16 x 16 sample of the window's pixels holds two colours.
+bool showsAPicture(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 2 || a.height < 2) return false;
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  unsigned long first = XGetPixel(image, 0, 0);
+  bool two = false;
+  for (int i = 0; i < 16 && !two; i++)
+    for (int j = 0; j < 16 && !two; j++)
+      two = XGetPixel(image, a.width * (2 * i + 1) / 32, a.height * (2 * j + 1) / 32) != first;
+  XDestroyImage(image);
+  return two;
+}
+
+// Waits up to the deadline for the window's 3D view, a leaf covering at least
+// a quarter of the window, to show a picture.
+bool waitForPicture(Display* d, Window w, std::chrono::steady_clock::time_point end) {
+  for (;;) {
+    XWindowAttributes whole;
+    long area = 0;
+    Window view = largestInner(d, w, &area);
+    if (XGetWindowAttributes(d, w, &whole) && area * 4 >= (long)whole.width * whole.height &&
+        showsAPicture(d, view))
+      return true;
+    if (std::chrono::steady_clock::now() >= end) return false;
+    timeval nap = {0, 2000};
+    select(0, nullptr, nullptr, nullptr, &nap);
+  }
+}
+
 }  // namespace
 
 bool windowTitledExists(const std::string& prefix) {
@@ -94,12 +152,14 @@ bool windowTitledExists(const std::string& prefix) {
   return found;
 }
 
-bool closeWindowTitled(const std::string& prefix, int seconds) {
+bool closeWindowTitled(const std::string& prefix, int seconds, bool afterPicture) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   // A window that goes while it is looked at is not an error of ours.
   XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   Window w = waitFor(d, prefix, seconds);
+  if (w && afterPicture && !waitForPicture(d, w, end)) w = 0;
   if (w) {
     XEvent event;
     memset(&event, 0, sizeof event);

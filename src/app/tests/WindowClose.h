@@ -6,6 +6,8 @@
 
 // Waits up to `seconds` for a window whose title begins with `prefix`; true
 // when one was found and asked to close.
-bool closeWindowTitled(const std::string& prefix, int seconds);
+// With `afterPicture` set, the close waits until the window's largest inner
+// window (a program's 3D view) shows a picture: more than one colour.
+bool closeWindowTitled(const std::string& prefix, int seconds, bool afterPicture = false);
 // True when a window whose title begins with `prefix` exists now.
 bool windowTitledExists(const std::string& prefix);
