@@ -249,7 +249,7 @@ TEST_F(FaceBuilder, ReductionNearsTheTargetAndOneUndoRestoresTheObject) {
   ASSERT_EQ(faces->reduceStart(), 1);
   int reached = faces->getNumTriangles(nullptr);
   EXPECT_LT(reached, 800);
-  EXPECT_NEAR(reached, 400, 400 * 0.25) << "near the target";
+  EXPECT_NEAR(reached, 400, 400 * 0.05) << "near the target";
   EXPECT_LT(pointsOf(kit).getNum(), points) << "unused points are purged";
   for (int i = 0; i < indexOf(kit).getNum(); i++) ASSERT_LT(indexOf(kit)[i], pointsOf(kit).getNum());
   EXPECT_EQ(undoLabel(), "Reduce Faces");
