@@ -146,7 +146,8 @@ void YqsFaces::reduceFinish(SoSeparatorKit* kit) {
 int YqsFaces::reduceCB(YqnFacesVertexArr* array, int count) {
   YqsFaces* self = running;
   if (!self) return 1;
-  if (count <= self->reduceTarget) self->reduceState = 1;
+  // The search's passes end at the target; deleting a region takes it all.
+  if (self->reduceType != REDUCE_DELETE && count <= self->reduceTarget) self->reduceState = 1;
   SbTime now = SbTime::getTimeOfDay();
   if (self->progress && (now - lastFlush).getValue() >= 0.05) {
     lastFlush = now;

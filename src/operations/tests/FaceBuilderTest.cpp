@@ -286,6 +286,22 @@ TEST_F(FaceBuilder, DeletingTheSelectedRegionNeedsASelection) {
   EXPECT_EQ(faces->reduceStart(), 0) << "nothing selected";
   EXPECT_EQ(faces->getNumTriangles(nullptr), 200);
 
+  // Deleting takes the whole selected region, whatever the target.
+  SoMFInt32 middle;
+  for (int32_t v : {48, 49, 50, 59, 60, 61, 70, 71, 72}) middle.set1Value(middle.getNum(), v);
+  std::vector<SbVec3f> gone;
+  for (int i = 0; i < middle.getNum(); i++) gone.push_back(pointsOf(kit)[middle[i]]);
+  faces->getFacesManip()->getBoxManip()->selectCoords(&middle, 0);
+  faces->reduceSetThreshold(199, 0);
+  ASSERT_EQ(faces->reduceStart(), 1);
+  EXPECT_LT(faces->getNumTriangles(nullptr), 190);
+  for (int i = 0; i < indexOf(kit).getNum(); i++)
+    if (indexOf(kit)[i] >= 0)
+      for (const SbVec3f& p : gone) EXPECT_NE(pointsOf(kit)[indexOf(kit)[i]], p) << "a deleted point stays";
+  YqtUndo::undo(1);
+  ASSERT_EQ(faces->getNumTriangles(nullptr), 200);
+  faces->getFacesManip()->deselectFaces(1);
+
   // Preserving a selected corner: its faces keep their triangles.
   SoMFInt32 corner;
   for (int32_t v : {0, 1, 2, 11, 12, 13, 22, 23, 24}) corner.set1Value(corner.getNum(), v);
