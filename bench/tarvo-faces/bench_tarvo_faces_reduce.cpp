@@ -1,6 +1,6 @@
 // Reduction of a 100,000-triangle sphere to 10,000 triangles (10 %): the Face
-// Builder's reduction (a search for the decimation threshold that reaches
-// the target, with its undo snapshot and clean-up) beside meshoptimizer's
+// Builder's reduction (passes at a growing decimation threshold until the
+// target is met, with its undo snapshot and clean-up) beside meshoptimizer's
 // meshopt_simplify asked for the same target. Wall-clock, median of 5 runs
 // after one warm-up run on each side, each run on a fresh copy of the sphere.
 // Both errors are the same measure: how far the reduced surface sags inside

@@ -84,16 +84,16 @@ void BM_ReduceFaces(benchmark::State& state) {
     index.setValues(0, (int)unpacked.size(), unpacked.data());
     index.setNum((int)unpacked.size());
     state.ResumeTiming();
-    // As the Face Builder does: passes with a growing threshold. The first
-    // threshold (thousandths of a per cent of the object's size) trades
-    // time for error: a smaller one needs more passes but strays less.
+    // Passes with a growing threshold on one classified array, which keeps
+    // its classification between passes. The first threshold (thousandths
+    // of a per cent of the object's size) trades time for error: a smaller
+    // one needs more passes but strays less.
     faces = YqnFacesUtil::getNumFaces(index);
     passes = 0;
-    for (float threshold = state.range(0) * 0.001f; faces > kTarget && threshold < 100; threshold *= 2, passes++) {
-      YqnFacesVertexArr array(kit);
-      array.classify(0.5f, nullptr, 0);
+    YqnFacesVertexArr array(kit);
+    array.classify(0.5f, nullptr, 0);
+    for (float threshold = state.range(0) * 0.001f; faces > kTarget && threshold < 100; threshold *= 2, passes++)
       faces = array.reduce(threshold, 0, nullptr, 0, nullptr, stopAtGoal, 0);
-    }
   }
   left.clear();
   for (int i = 0; i + 2 < index.getNum(); i++)

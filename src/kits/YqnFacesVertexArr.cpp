@@ -12,6 +12,7 @@
 
 #include "YqnFacesUtil.h"
 #include "YqnUtil.h"
+#include "YqnVecMath.h"
 
 // ---- one vertex's faces ----------------------------------------------------------
 
@@ -63,21 +64,6 @@ struct Triangle {
   int forward = -1, backward = -1;
   bool marked = false;
 };
-
-// Vector arithmetic for the inner loops, inline: the vector class's own
-// operators are calls into the toolkit library. Same operations, same order.
-inline float dot3(const SbVec3f& a, const SbVec3f& b) {
-  return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
-}
-inline SbVec3f minus3(const SbVec3f& a, const SbVec3f& b) {
-  return SbVec3f(a[0] - b[0], a[1] - b[1], a[2] - b[2]);
-}
-inline SbVec3f cross3(const SbVec3f& a, const SbVec3f& b) {
-  return SbVec3f(a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]);
-}
-inline void addScaled(SbVec3f& sum, const SbVec3f& v, float f) {
-  sum.setValue(sum[0] + v[0] * f, sum[1] + v[1] * f, sum[2] + v[2] * f);
-}
 
 // The mean of a triangle's corners (a corner outside the list counts as the
 // origin), as the face helpers compute it.
@@ -229,6 +215,7 @@ void YqnFacesVertexArr::measureFace(const int32_t* index, int face, FaceGeometry
 // edge list of a large one, never by trying every pair of a large ring.
 int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) {
   YqnFacesVertex& vertex = vertices[v];
+  if (v < (int)measured.size()) measured[v].outcome = -1;
   vertex.purgeTri();
   int n = vertex.getNumTri();
   vertex.kind = YqnFacesVertex::UNCLASSIFIED;
@@ -324,6 +311,7 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
   } else {
     creaseAngle = angle;
   }
+  measured.clear();
   const int32_t* index = getIx().getValues(0);
   forgetGeometry(index, getIx().getNum());
   for (int v : vertexOrder(selection, selected)) classifyVertex(v, index, creaseAngle);
@@ -339,6 +327,13 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
 
 int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreases,
                                        const int32_t* index) {
+  float measure = 0;
+  int outcome = removalMeasure(v, preserveCreases, index, measure);
+  return outcome != 0 && measure - tolerance <= 1e-6f ? outcome : 0;
+}
+
+int YqnFacesVertexArr::removalMeasure(int v, int preserveCreases, const int32_t* index,
+                                      float& measure) {
   YqnFacesVertex& vertex = vertices[v];
   int kind = vertex.kind, n = vertex.getNumTri();
   if (kind == YqnFacesVertex::UNCLASSIFIED || kind == YqnFacesVertex::COMPLEX || n == 0) return 0;
@@ -361,7 +356,8 @@ int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreas
     float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
     SbVec3f centre = centres * inverse;
     normals.normalize();
-    return std::fabs(dot3(normals, minus3(point, centre))) - tolerance <= 1e-6f ? 2 : 0;
+    measure = std::fabs(dot3(normals, minus3(point, centre)));
+    return 2;
   }
   int next0, prev0;
   otherVerts(index, vertex.getTri(0), v, next0, prev0);
@@ -371,7 +367,7 @@ int YqnFacesVertexArr::canReduceVertex(int v, float tolerance, int preserveCreas
   otherVerts(index, vertex.getTri(k - 1), v, nextK, prevK);
   SbLine line(coords[next0], coords[prevK]);
   SbVec3f d = line.getClosestPoint(point) - point;
-  if (d.length() - tolerance > 1e-6f) return 0;
+  measure = d.length();
   if (kind == YqnFacesVertex::BOUNDARY) {
     for (int i = 0; i + 1 < n; i++) {
       int next, prev;
@@ -402,6 +398,12 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                               int force) {
   float tolerance = threshold * (size * 0.01f);
   SoMFInt32& index = indexList ? *indexList : getIx();
+  if (measured.size() != vertices.size() || preserveCreases != measuredPreserving ||
+      &index != measuredList) {
+    measured.assign(vertices.size(), Measure());
+    measuredPreserving = preserveCreases;
+    measuredList = &index;
+  }
   const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
   forgetGeometry(ix, index.getNum());
@@ -412,11 +414,32 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   std::vector<std::pair<int, int>> rim;
   std::vector<int32_t> triangles;
   SoMFInt32 tessellated;
+  // A removal changes its neighbours' fans; each is classified again when
+  // the pass reaches it (or at the end), not after every change around it.
+  std::vector<char> stale(vertices.size(), 0);
   for (int v : vertexOrder(selection, selected)) {
     YqnFacesVertex& vertex = vertices[v];
+    if (stale[v]) {
+      stale[v] = 0;
+      classifyVertex(v, ix, creaseAngle);
+    }
     int n = vertex.getNumTri();
     if (n == 0) continue;
-    if (!force && !canReduceVertex(v, tolerance, preserveCreases, ix)) continue;
+    if (!force) {
+      float measure = 0;
+      int outcome;
+      if (v < (int)measured.size()) {
+        if (measured[v].outcome < 0) {
+          measured[v].outcome = (signed char)removalMeasure(v, preserveCreases, ix, measure);
+          measured[v].value = measure;
+        }
+        outcome = measured[v].outcome;
+        measure = measured[v].value;
+      } else {
+        outcome = removalMeasure(v, preserveCreases, ix, measure);
+      }
+      if (outcome == 0 || !(measure - tolerance <= 1e-6f)) continue;
+    }
     if (vertex.kind == YqnFacesVertex::COMPLEX || vertex.kind == YqnFacesVertex::UNCLASSIFIED)
       continue;
     bool splitHole = preserveCreases && vertex.kind == YqnFacesVertex::CREASE &&
@@ -494,9 +517,11 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
     vertex.purgeTri();
     vertex.kind = YqnFacesVertex::UNCLASSIFIED;
-    for (int neighbour : ring) classifyVertex(neighbour, ix, creaseAngle);
+    for (int neighbour : ring) stale[neighbour] = 1;
     if (progress && !progress(this, faceCount)) break;
   }
+  for (int v = 0; v < (int)stale.size(); v++)
+    if (stale[v]) classifyVertex(v, ix, creaseAngle);
   index.finishEditing();
   forgetGeometry(nullptr, 0);
   return faceCount;

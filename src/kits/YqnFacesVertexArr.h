@@ -72,6 +72,22 @@ class YqnFacesVertexArr {
 
  private:
   std::vector<int> vertexOrder(SoMFInt32* selection, int selected);
+  // How far removing the vertex would move the surface (measure) and what
+  // canReduceVertex answers when that is within the tolerance: 0 when the
+  // vertex stays whatever the tolerance.
+  int removalMeasure(int v, int preserveCreases, const int32_t* index, float& measure);
+
+  // Measures kept between passes over one face list: a vertex whose faces
+  // did not change is not measured again at a larger threshold. Classifying
+  // a vertex forgets its measure; between passes neither the coordinates nor
+  // the list may change but through reduce.
+  struct Measure {
+    float value = 0;
+    signed char outcome = -1;  // -1: not measured yet
+  };
+  std::vector<Measure> measured;
+  int measuredPreserving = -1;
+  const SoMFInt32* measuredList = nullptr;
   bool edgeExists(int a, int b, const int32_t* index);
 
   // Each face's normal and area, computed once while one index list is

@@ -19,6 +19,7 @@
 #include "YqnHasher.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqnVecMath.h"
 
 SO_KIT_SOURCE(YqnNormTexKit);
 
@@ -178,7 +179,7 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
       SbVec3f smooth(0, 0, 0);
       for (int k = first[point]; k < first[point + 1]; k++) {
         const SbVec3f& other = faceNormals[around[k]];
-        if (around[k] == tri || own.dot(other) >= cosCrease) smooth += other;
+        if (around[k] == tri || dot3(own, other) >= cosCrease) add3(smooth, other);
       }
       if (!nearZero(smooth)) smooth.normalize();
       sums[occurrence] += smooth;

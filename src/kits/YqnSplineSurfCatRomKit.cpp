@@ -28,10 +28,24 @@ YqnSplineKit* YqnSplineSurfCatRomKit::newSplineKit(int isU) {
   return spline;
 }
 
-// Once the patch is affected at all every cell is recomputed: a closed
-// surface depends on points at its far side.
-int YqnSplineSurfCatRomKit::patchIsAffected(int, int, SoMFInt32* changed) {
-  return !changed || changed->getNum() > 0 ? 1 : 0;
+// A control point shapes the four cells on each side of it through the
+// tangents at its neighbours; points within three of an edge also shape the
+// end tangents and the test for a closed row or column, which reach across
+// the patch, so a change there recomputes every cell.
+int YqnSplineSurfCatRomKit::patchIsAffected(int u, int v, SoMFInt32* changed) {
+  if (!changed) return 1;
+  int nu = numCtrlPtsU.getValue(), nv = numCtrlPtsV.getValue();
+  int stride = numCtrlPtsRow.getValue(), k0 = startCtrlPts.getValue();
+  if (stride < 1) return changed->getNum() > 0 ? 1 : 0;
+  for (int n = 0; n < changed->getNum(); n++) {
+    int a = (*changed)[n];
+    if (a < 0) continue;
+    int i = a % stride - k0 % stride, k = a / stride - k0 / stride;
+    if (i < 0 || k < 0 || i >= nu || k >= nv) continue;
+    if (i < 3 || k < 3 || i > nu - 4 || k > nv - 4) return 1;
+    if (u >= i - 2 && u <= i + 1 && v >= k - 2 && v <= k + 1) return 1;
+  }
+  return 0;
 }
 
 void YqnSplineSurfCatRomKit::computeBezier(SoMFInt32*) {

@@ -1,5 +1,5 @@
-// The Face Builder's polygon reduction: a search for the decimation
-// threshold that brings the object near the wanted triangle count. The run
+// The Face Builder's polygon reduction: passes of vertex decimation at a
+// growing threshold until the object meets the wanted triangle count. The run
 // stays inside the caller (the dialog's Start button); progress reports let
 // the interface process its events, so Stop and Abort arrive as flags.
 #include <Inventor/SbTime.h>
@@ -7,7 +7,7 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 
-#include <cmath>
+#include <algorithm>
 
 #include "YqcFaceBuilder.h"
 #include "YqmError.h"
@@ -102,37 +102,29 @@ int YqsFaces::reduceStart() {
   return 1;
 }
 
+// Passes with a threshold that starts at 0 (flat and straight-edged
+// vertices only) and then grows from a fine start: vertices that change the
+// surface least go first everywhere, and the pass that meets the target
+// stops there (the progress report ends it), so the count lands on the
+// target instead of past it. The passes work on a copy of the object's face
+// list, since events processed meanwhile may draw or change the object, and
+// the vertex array keeps its classification current from pass to pass. The
+// copy replaces the object's list at the end, also after a stop.
 void YqsFaces::reduceSearch(SoMFInt32* selection, int region) {
-  static SoMFInt32 candidate;  // the trial's coordinate index
+  static SoMFInt32 candidate;
+  const float first = 0.01f, growth = 1.25f, last = 100.0f;
   SoMFInt32& index = indexOf(runningObject);
-  float t = 0.0f, s = 1.0f;
-  float p = (float)YqnFacesUtil::getNumFaces(index);
-  for (;;) {
-    candidate.copyFrom(index);
+  candidate.copyFrom(index);
+  for (float t = 0.0f;; t = t == 0.0f ? first : t * growth) {
     reduceState = 0;
-    int n = reduceArr->reduce(t, preserveEdges, selection, region, &candidate, reduceCB, 0);
-    if (abortRequested) return;
-    float error = std::fabs(p) < 1e-6f ? 0.0f : std::fabs(float(n - reduceTarget)) / p;
-    if (error < 0.05f && (reduceState == 0 || std::fabs(t) < 1e-6f)) {
+    int n = reduceArr->reduce(std::min(t, last), preserveEdges, selection, region, &candidate, reduceCB, 0);
+    if (abortRequested) break;
+    if (n <= reduceTarget || reduceState != 0 || stopRequested || t >= last) {
       index.copyFrom(candidate);
-      return;
+      break;
     }
-    if (n > reduceTarget) {
-      if (n < p) index.copyFrom(candidate);
-      if (reduceState != 0 || stopRequested) return;
-      if (n >= p) s *= 2.0f;
-      t += s;
-      p = (float)n;
-      if (t > 100.0f) return;
-    } else {
-      float old = s;
-      s *= 0.5f;
-      t = t - old + s;
-      if (s < 0.01f) return;
-    }
-    if (stopRequested) return;
-    if (!classifyFresh(runningObject, selection, region)) return;
   }
+  candidate.setNum(0);
 }
 
 void YqsFaces::reduceFinish(SoSeparatorKit* kit) {
@@ -154,11 +146,8 @@ void YqsFaces::reduceFinish(SoSeparatorKit* kit) {
 int YqsFaces::reduceCB(YqnFacesVertexArr* array, int count) {
   YqsFaces* self = running;
   if (!self) return 1;
-  if (count < self->reduceTarget) {
-    int points = array ? array->getNumVertices() : 0;
-    float overshoot = points == 0 ? 0.0f : float(self->reduceTarget - count) / points;
-    if (overshoot > 0.05f) self->reduceState = 1;
-  }
+  // The search's passes end at the target; deleting a region takes it all.
+  if (self->reduceType != REDUCE_DELETE && count <= self->reduceTarget) self->reduceState = 1;
   SbTime now = SbTime::getTimeOfDay();
   if (self->progress && (now - lastFlush).getValue() >= 0.05) {
     lastFlush = now;

@@ -212,7 +212,7 @@ TEST_F(FaceBuilderDialog, StartReducesAndStopDuringARunPutsTheObjectBack) {
   press(yqiReduceStart);  // runs to its end
   int reached = op()->getNumTriangles(nullptr);
   EXPECT_LT(reached, 1800);
-  EXPECT_NEAR(reached, 900, 900 * 0.25);
+  EXPECT_NEAR(reached, 900, 900 * 0.05);
   EXPECT_EQ(label(yqiFaceBuilderTriLabel), "# Triangles:   " + std::to_string(reached));
   EXPECT_EQ(text(yqiFacesReduceThresText), std::to_string(reached));
   EXPECT_EQ(undoLabel(), "Reduce Faces");

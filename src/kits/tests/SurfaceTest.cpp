@@ -102,6 +102,35 @@ TEST_F(Surface, SideFacesTwoTrianglesPerCellAndCapsAfterThem) {
   set->unref();
 }
 
+// A drag re-tessellates only the cells the moved point shapes; the grid
+// must come out as a whole tessellation of the moved net does, for points
+// inside the net, near its edges and on a closed tube.
+TEST_F(Surface, RegionalDragsMatchAWholeTessellation) {
+  struct Case {
+    bool closed;
+    int point;
+  };
+  for (Case c : {Case{false, 4 * 9 + 4}, Case{false, 4 * 9 + 1}, Case{false, 7 * 9 + 5},
+                 Case{true, 4 * 9 + 4}, Case{true, 4 * 9 + 1}}) {
+    YqnSplineSurfSetKit* dragged = c.closed ? tube(9, 9, 3) : surface(9, 9, 3, 3);
+    YqnSplineSurfSetKit* whole = c.closed ? tube(9, 9, 3) : surface(9, 9, 3, 3);
+    SoMFInt32 region;
+    region.setValue(c.point);
+    for (int i = 1; i <= 2; i++) {
+      SbVec3f moved = dragged->getCtrl()[c.point] + SbVec3f(0.1f, -0.2f, 0.3f * i);
+      dragged->getCtrl().set1Value(c.point, moved);
+      dragged->tessellate(&region);
+      whole->getCtrl().set1Value(c.point, moved);
+      whole->tessellate(nullptr);
+    }
+    ASSERT_EQ(tess(dragged).getNum(), tess(whole).getNum());
+    for (int i = 0; i < tess(whole).getNum(); i++)
+      ASSERT_EQ(tess(dragged)[i], tess(whole)[i]) << "closed " << c.closed << " point " << c.point << " at " << i;
+    dragged->unref();
+    whole->unref();
+  }
+}
+
 // Tessellated and control point counts live in 16-bit fields: a grid that
 // would pass 32,767 points is refused with a message and nothing is drawn,
 // until fewer steps make it fit; a refinement that would pass the limit

@@ -249,7 +249,7 @@ TEST_F(FaceBuilder, ReductionNearsTheTargetAndOneUndoRestoresTheObject) {
   ASSERT_EQ(faces->reduceStart(), 1);
   int reached = faces->getNumTriangles(nullptr);
   EXPECT_LT(reached, 800);
-  EXPECT_NEAR(reached, 400, 400 * 0.25) << "near the target";
+  EXPECT_NEAR(reached, 400, 400 * 0.05) << "near the target";
   EXPECT_LT(pointsOf(kit).getNum(), points) << "unused points are purged";
   for (int i = 0; i < indexOf(kit).getNum(); i++) ASSERT_LT(indexOf(kit)[i], pointsOf(kit).getNum());
   EXPECT_EQ(undoLabel(), "Reduce Faces");
@@ -285,6 +285,22 @@ TEST_F(FaceBuilder, DeletingTheSelectedRegionNeedsASelection) {
   faces->reduceType = YqsFaces::REDUCE_DELETE;
   EXPECT_EQ(faces->reduceStart(), 0) << "nothing selected";
   EXPECT_EQ(faces->getNumTriangles(nullptr), 200);
+
+  // Deleting takes the whole selected region, whatever the target.
+  SoMFInt32 middle;
+  for (int32_t v : {48, 49, 50, 59, 60, 61, 70, 71, 72}) middle.set1Value(middle.getNum(), v);
+  std::vector<SbVec3f> gone;
+  for (int i = 0; i < middle.getNum(); i++) gone.push_back(pointsOf(kit)[middle[i]]);
+  faces->getFacesManip()->getBoxManip()->selectCoords(&middle, 0);
+  faces->reduceSetThreshold(199, 0);
+  ASSERT_EQ(faces->reduceStart(), 1);
+  EXPECT_LT(faces->getNumTriangles(nullptr), 190);
+  for (int i = 0; i < indexOf(kit).getNum(); i++)
+    if (indexOf(kit)[i] >= 0)
+      for (const SbVec3f& p : gone) EXPECT_NE(pointsOf(kit)[indexOf(kit)[i]], p) << "a deleted point stays";
+  YqtUndo::undo(1);
+  ASSERT_EQ(faces->getNumTriangles(nullptr), 200);
+  faces->getFacesManip()->deselectFaces(1);
 
   // Preserving a selected corner: its faces keep their triangles.
   SoMFInt32 corner;
