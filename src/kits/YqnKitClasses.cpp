@@ -17,12 +17,14 @@
 #include "YqnSplineSurfCatRomKit.h"
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
+#include "YqnTexture.h"
 
 void YqnKitClasses::initClasses() {
   static bool done = false;
   if (done) return;
   done = true;
   YqnBackgroundImage::initClass();
+  YqnTexture::initClass();
   YqnSplineKit::initClass();
   YqnSplineBezKit::initClass();
   YqnSplineCatRomKit::initClass();

@@ -4,6 +4,7 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTexture2Transform.h>
 
+#include "YqnTexture.h"
 #include "YqnUtil.h"
 
 SO_KIT_SOURCE(YqnRenderKit);
@@ -95,15 +96,7 @@ void YqnRenderKit::setTextureMode(SoBaseKit* object, int mode) {
   }
   SoTexture2* layer = getTexture(0);
   if (sharesLayer || !layer || layer->filename.getValue().getLength() == 0) return;
-  shown->model = layer->model.getValue();
-  shown->blendColor = layer->blendColor.getValue();
-  shown->wrapS = layer->wrapS.getValue();
-  shown->wrapT = layer->wrapT.getValue();
-  shown->filename = layer->filename.getValue();
-  SbVec2s size;
-  int components;
-  const unsigned char* pixels = layer->image.getValue(size, components);
-  shown->image.setValue(size, components, pixels);
+  YqnTexture::copyTexture(shown, layer);
 }
 
 void YqnRenderKit::setTextureComponent(int n, short component) {

@@ -10,6 +10,7 @@
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/sensors/SoSensorManager.h>
 #include <fcntl.h>
@@ -22,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "TextureFile.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -160,6 +162,36 @@ TEST_F(SceneFiles, PlainExportKeepsNoClassOfOursAndReimportsTheNames) {
   ASSERT_EQ(manager->newProject(nullptr, 0), 1);
   ASSERT_EQ(manager->loadFile(out.c_str()), 1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Lamp", "Shade"}));
+}
+
+// The texture file is compressed as the system's image writer saves it; the
+// scene names it relative to its own folder.
+TEST_F(SceneFiles, AModelNamingACompressedTextureShowsItAndSavesTheName) {
+  mkdir(dir.file("model").c_str(), 0755);
+  ASSERT_TRUE(writeTextureFile(dir.file("model/bricks.rgb"), true));
+  dir.write("model/wall.iv", scene("Separator { Texture2 { filename \"bricks.rgb\" } Cube {} }"));
+  auto shownPixels = [](YqnTarvoKit* kit) {
+    SoTexture2* texture = (SoTexture2*)kit->getPart("texture2", FALSE);
+    SbVec2s size(0, 0);
+    int components = 0;
+    const unsigned char* bytes = texture ? texture->image.getValue(size, components) : nullptr;
+    return bytes ? std::string((const char*)bytes, size_t(size[0]) * size[1] * components)
+                 : std::string();
+  };
+  ASSERT_EQ(manager->loadFile(dir.file("model/wall.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), 1);
+  EXPECT_EQ(shownPixels(object(0)), kTexturePixels);
+
+  std::string saved = dir.file("model/wall");
+  manager->saveBinary = 0;
+  ASSERT_EQ(manager->saveFile(saved.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  saved += ".scene.iv";
+  std::string text = tvtest::readFile(saved);
+  EXPECT_NE(text.find("\"bricks.rgb\""), std::string::npos);
+  EXPECT_EQ(text.find(" image "), std::string::npos) << "the pixels stay in their file";
+  ASSERT_EQ(manager->newProject(saved.c_str(), 0), 1);
+  ASSERT_EQ(objectCount(), 1);
+  EXPECT_EQ(shownPixels(object(0)), kTexturePixels);
 }
 
 TEST_F(SceneFiles, TranslatorsImportDxfAndLightWave) {
