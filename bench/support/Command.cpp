@@ -7,11 +7,25 @@
 #include <sys/resource.h>
 #include <sys/wait.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 
 extern char** environ;
 
 namespace tvbench {
+
+namespace {
+
+RunSummary last;
+
+double median(std::vector<double> values) {
+  std::sort(values.begin(), values.end());
+  size_t n = values.size();
+  return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+}  // namespace
 
 std::string stagePath(const std::string& relative) {
   const char* stage = std::getenv("VADADEVIZ");
@@ -45,17 +59,22 @@ void runEach(benchmark::State& state, const std::vector<std::string>& words,
              const std::string& outputPath) {
   // One untimed run first, so that both sides start with the program and its
   // input in the page cache.
+  last = RunSummary();
   if (!run(words, outputPath)) {
     state.SkipWithError(("could not run " + words[0]).c_str());
     return;
   }
   double cpu = 0, peak = 0;
+  std::vector<double> walls, cpus;
   for (auto _ : state) {
     Usage usage;
+    auto start = std::chrono::steady_clock::now();
     if (!run(words, outputPath, &usage)) {
       state.SkipWithError(("could not run " + words[0]).c_str());
       break;
     }
+    walls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    cpus.push_back(1000 * usage.cpuSeconds);
     cpu += usage.cpuSeconds;
     if (usage.peakMiB > peak) peak = usage.peakMiB;
   }
@@ -63,7 +82,10 @@ void runEach(benchmark::State& state, const std::vector<std::string>& words,
     state.counters["cpu_ms"] = 1000 * cpu / double(state.iterations());
     state.counters["peak_MiB"] = peak;
   }
+  if (!walls.empty()) last = RunSummary{median(walls), median(cpus), peak};
 }
+
+const RunSummary& lastRunSummary() { return last; }
 
 void reportInputRate(benchmark::State& state, const std::string& inputPath) {
   struct stat st;

@@ -38,6 +38,8 @@ const int BLOCK_SIZE = 4096;
 const int HEADER_LIMIT = 16384;
 const int WAIT_MILLISECONDS = 20000;
 const int PROGRESS_STEP = 51200;
+// The pipe from the decompressing child, when the system grants it.
+const int PIPE_SIZE = 1 << 20;
 
 char request_buffer[REQUEST_SIZE];
 char block_buffer[BLOCK_SIZE];
@@ -266,6 +268,9 @@ bool Std_URL::open_pipe(const char* file_path) {
 
   int fds[2];
   if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  // A larger pipe lets the child and the reader run with fewer switches;
+  // the default size serves when the system refuses.
+  fcntl(fds[1], F_SETPIPE_SZ, PIPE_SIZE);
   tvproc::Spawn how;
   how.stdoutFd = fds[1];
   pid_t pid;

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -27,8 +26,11 @@ const size_t READ_BLOCK = 1 << 20;
 
 void info(const char* text) { std_assert(STD_INFO, text, "WDB_Lex_Context", __LINE__); }
 
+// The white space of the C locale.
+bool is_c_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
+
 const char* skip_space(const char* s) {
-  while (*s != '\0' && isspace(static_cast<unsigned char>(*s))) ++s;
+  while (is_c_space(*s)) ++s;
   return s;
 }
 
@@ -133,6 +135,26 @@ void WDB_Lex_Context::report_too_long(const char* text) {
              "WDB_Lex_Context", __LINE__);
 }
 
+bool WDB_Lex_Context::append_whole_line(bool& continued) {
+  if ((block_file != file || block_at == block_end) && !refill()) return false;
+  const char* from = block.data() + block_at;
+  size_t room = std::min(block_end - block_at, static_cast<size_t>(LINE_SIZE - 1));
+  const char* newline = static_cast<const char*>(memchr(from, '\n', room));
+  if (newline == nullptr) return false;
+  size_t length = static_cast<size_t>(newline - from);
+  if (memchr(from, '\0', length) != nullptr) return false;
+  size_t skipped = 0;
+  while (skipped < length && is_c_space(from[skipped])) ++skipped;
+  size_t n = length - skipped;
+  if (current_length + n > MAX_LINE) return false;
+  memcpy(current + current_length, from + skipped, n);
+  current_length += n;
+  current[current_length] = '\0';
+  block_at += length + 1;
+  continued = length > 0 && from[length - 1] == '\\';
+  return true;
+}
+
 void WDB_Lex_Context::next_line() {
   current[0] = '\0';
   current_length = 0;
@@ -140,6 +162,20 @@ void WDB_Lex_Context::next_line() {
   char buffer[LINE_SIZE];
   bool dropping = false;  // the logical line under way is too long
   while (true) {
+    bool continued_whole;
+    if (!dropping && append_whole_line(continued_whole)) {
+      ++line;
+      if (continued_whole) {
+        current[--current_length] = '\0';
+        continue;
+      }
+      if (current[0] == '\0' || current[0] == '#') {
+        current[0] = '\0';
+        current_length = 0;
+        continue;
+      }
+      return;
+    }
     ++line;
     bool too_long, continued;
     if (!read_physical(buffer, too_long, continued)) {

@@ -103,6 +103,12 @@ class WDB_Lex_Context {
   // end. A line too long for the buffer is cut there and the rest skipped;
   // `too_long` says so and `continued` whether it ended in a backslash.
   bool read_physical(char* buffer, bool& too_long, bool& continued);
+  // The common case of a physical line: one that lies whole in `block`,
+  // ends in a newline, holds no zero byte and fits onto the current line is
+  // appended to it without its leading white space, straight from the
+  // block. False, consuming nothing, for any other line; `continued` says
+  // whether it ended in a backslash.
+  bool append_whole_line(bool& continued);
   // The next byte of `file` through `block`, or EOF.
   int next_byte();
   // Refills `block` from `file`; false at its end.

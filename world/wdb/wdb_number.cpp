@@ -39,34 +39,32 @@ bool scaled_magnitude(float v, uint64_t& q) {
 const double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                                 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Plain decimals (digits, a point, digits; no exponent) of up to 15
-// digits: the quotient of two exact doubles is rounded once, and rounding
-// it again to a float is exact unless it lies on a float midpoint, which
-// is left to the general reader.
+const float FLOAT_POWERS_OF_TEN[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
+
+// Plain decimals (digits, a point, digits; no exponent) of up to 19 digits
+// whose value without the point is below 2^53. Up to 2^24 over a power of
+// ten up to 10^10 both are exact floats, and one float division rounds
+// their quotient as the C library does. Otherwise the quotient of two exact
+// doubles is rounded once, and rounding it again to a float is exact unless
+// it lies on a float midpoint, which is left to the general reader.
 bool read_plain_decimal(const char* digits, float& value, const char*& end) {
-  const uint64_t limit = uint64_t{1} << 53;
   uint64_t m = 0;
-  int fraction_digits = 0;
-  bool any = false, in_fraction = false;
   const char* p = digits;
-  for (;; ++p) {
-    if (*p >= '0' && *p <= '9') {
-      m = m * 10 + static_cast<uint64_t>(*p - '0');
-      if (m >= limit) return false;
-      if (in_fraction) ++fraction_digits;
-      any = true;
-    } else if (*p == '.' && !in_fraction) {
-      in_fraction = true;
-    } else {
-      break;
-    }
+  for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  int integer_digits = static_cast<int>(p - digits), fraction_digits = 0;
+  if (*p == '.') {
+    const char* fraction = ++p;
+    for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
+    fraction_digits = static_cast<int>(p - fraction);
   }
-  if (!any || *p == 'e' || *p == 'E') return false;
-  while (fraction_digits > 0 && m % 10 == 0) {
-    m /= 10;
-    --fraction_digits;
+  int count = integer_digits + fraction_digits;
+  // Beyond 19 digits the sum may have wrapped around.
+  if (count == 0 || count > 19 || m >= (uint64_t{1} << 53) || *p == 'e' || *p == 'E') return false;
+  if (m <= (uint64_t{1} << 24) && fraction_digits <= 10) {
+    value = static_cast<float>(m) / FLOAT_POWERS_OF_TEN[fraction_digits];
+    end = p;
+    return true;
   }
-  if (fraction_digits > 22) return false;
   double d = static_cast<double>(m) / POWERS_OF_TEN[fraction_digits];
   if (d != 0) {
     uint64_t bits;

@@ -40,7 +40,13 @@ TEST(WorldTextNumbers, FormattingMatchesPrintf) {
 TEST(WorldTextNumbers, ReadingMatchesStrtof) {
   std::mt19937 random(11);
   std::vector<std::string> texts = {"0", "-0", "+1.5", ".5", "5.", "1e5", "1E-3", "1e", "2.5n 3", "0.000000t",
-                                    "1e40", "-1e-50", "inf", "-nan", "0x1p3", "12abc", "3.4028235e38"};
+                                    "1e40", "-1e-50", "inf", "-nan", "0x1p3", "12abc", "3.4028235e38",
+                                    // Around the limits of the short ways: 2^24, ten decimals, 19
+                                    // digits, 2^53.
+                                    "16777216", "16777217", "1677721.7", "-16777.219", "0.0000000001",
+                                    "0.00000000001", "1.2345678901", "1234567890123456789", "12345678901234567890",
+                                    "0.12345678901234567890123", "9007199254740993", "9007199254740992.5",
+                                    "999999999999999999.9", "00000000000000000000.5"};
   for (int i = 0; i < 100000; ++i) {
     char text[64];
     snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 12),

@@ -334,6 +334,61 @@ TEST(Reader, OverlongInputIsReportedNeverOverflows) {
   EXPECT_NE(node_named(loaded.db, "d"), nullptr);
 }
 
+// A list of several megabytes, so that lines fall across the reader's
+// blocks at many places: leading blanks, continuations, comments, blank
+// lines and carriage returns vary from line to line, and every triangle's
+// numbers give its place in the list.
+TEST(Reader, LongFilesReadTheSameAcrossBlocks) {
+  const int COUNT = 60000;
+  std::string text = "TriangleList big {\n";
+  for (int i = 0; i < COUNT; ++i) {
+    std::string indent(static_cast<size_t>(i % 9), i % 2 ? ' ' : '\t');
+    std::string x = std::to_string(i) + (i % 3 ? ".5" : ""), y = std::to_string(i % 1000) + ".25";
+    std::string points = "p " + x + " " + y + " 1  " + x + " " + y + " 2  " + x + " 7 3";
+    if (i % 5 == 0) text += indent + "Triangle " + points + " \\\n" + indent + "\tn 1 0 0 1 0 0 1 0 0\n";
+    else if (i % 5 == 1) text += indent + "Triangle " + points + (i % 2 ? "\r\n" : "\n");
+    else if (i % 5 == 2) text += "# a comment\n\n" + indent + "Triangle \\\n" + points + "\n";
+    else text += indent + "Triangle " + points + "\n";
+  }
+  text += "}\nNode big {\n  Geometry big\n}\n";
+  ASSERT_GT(text.size(), 3u << 20);
+  ScratchDir dir;
+  Loaded loaded = load_text(dir, text);
+  ASSERT_NE(loaded.db, nullptr);
+  EXPECT_FALSE(contains(loaded.messages, "Error")) << loaded.messages.substr(0, 2000);
+  const WDB_Tri_List* list = tri_list_of(loaded.db, "big");
+  ASSERT_NE(list, nullptr);
+  ASSERT_EQ(list->count(), COUNT);
+  for (int i = 0; i < COUNT; ++i) {
+    const WDB_Triangle& t = (*list)[i];
+    float x = static_cast<float>(i) + (i % 3 ? 0.5f : 0.0f), y = static_cast<float>(i % 1000) + 0.25f;
+    ASSERT_EQ(t.p0[0], x) << i;
+    ASSERT_EQ(t.p1[1], y) << i;
+    ASSERT_EQ(t.p2[2], 3.0f) << i;
+    if (i % 5 == 0) {
+      ASSERT_EQ(t.n2[0], 1.0f) << i;
+    }
+  }
+}
+
+// A line holds at most 1023 characters, its leading blanks included.
+TEST(Reader, LinesUpToTheLimitAreReadLongerOnesSkipped) {
+  const std::string statement = "    Triangle p 0 0 0 1 0 0 0 1 0";
+  std::string text = "TriangleList g {\n";
+  for (size_t length : {1021, 1022, 1023, 1024, 1025})
+    text += statement + std::string(length - statement.size(), ' ') + "\n";
+  text += "}\nNode g {\n  Geometry g\n}\n";
+  ScratchDir dir;
+  Loaded loaded = load_text(dir, text);
+  ASSERT_NE(loaded.db, nullptr);
+  const std::string url = dir.file("world.3d");
+  EXPECT_TRUE(contains(loaded.messages, "[" + url + "-4]: Error - line longer than 1023 characters")) << loaded.messages;
+  EXPECT_TRUE(contains(loaded.messages, "[" + url + "-5]: Error - line longer than 1023 characters")) << loaded.messages;
+  const WDB_Tri_List* list = tri_list_of(loaded.db, "g");
+  ASSERT_NE(list, nullptr);
+  EXPECT_EQ(list->count(), 3);
+}
+
 TEST(Reader, EmptyAndMissingInputs) {
   ScratchDir dir;
   Loaded empty = load_text(dir, "# only a comment\n\n");

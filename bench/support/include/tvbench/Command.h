@@ -33,6 +33,15 @@ bool run(const std::vector<std::string>& words, const std::string& outputPath = 
 void runEach(benchmark::State& state, const std::vector<std::string>& words,
              const std::string& outputPath = "/dev/null");
 
+// The timed runs of the last runEach: the medians of wall-clock and
+// processor time per run (ms) and the largest peak resident memory.
+struct RunSummary {
+  double wallMs = 0;
+  double cpuMs = 0;
+  double peakMiB = 0;
+};
+const RunSummary& lastRunSummary();
+
 // Reports the input's bytes per second of the runs so far (the file at
 // `inputPath`), so that a reader's figure compares with memory speed; after
 // runEach also the input per second of the started program's processor

@@ -12,5 +12,7 @@ void writeTorusObj(const std::string& path, int rings, int segments, bool normal
 
 // The torus's point at ring i and segment j, shared by the generated meshes.
 void torusPoint(int i, int j, int rings, int segments, double point[3]);
+// The unit normal there.
+void torusNormal(int i, int j, int rings, int segments, double normal[3]);
 
 }  // namespace tvbench
