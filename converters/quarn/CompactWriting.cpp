@@ -30,10 +30,10 @@ void CompactWriting::lines(uint32_t id, SceneTextOut& out) {
   out.end();
 }
 
-void CompactWriting::body(const char* name, const std::vector<SbVec3f>& points, std::vector<int32_t>& index,
-                          SceneTextOut& out) {
+void CompactWriting::body(const char* name, FaceList& faces, const std::vector<SbVec3f>& points,
+                          const std::vector<int32_t>& index, SceneTextOut& out) {
   FaceSetNormals found;
-  normals_.findNormals(points.data(), (int)points.size(), index.data(), (int)index.size(), true, found);
+  normals_.findNormals(faces, true, found);
   if (name) out.begin("Separator", name);
   out.begin("Coordinate3");
   out.vectors("point", points.data(), (int)points.size());
@@ -59,20 +59,24 @@ void CompactWriting::body(const char* name, const std::vector<SbVec3f>& points, 
 void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out) {
   compact_.groupContent(id, points_, index_);
   out.begin("Separator");
-  bool split = false;
-  std::vector<int32_t> bodyIndex;
-  int bodies = detach_.splitBodies(
-      points_.data(), (int)points_.size(), index_.data(), (int)index_.size(),
-      [&](int k, const std::vector<SbVec3f>& bodyPoints, const std::vector<int32_t>& index) {
-        if (!split) out.begin("Separator");
-        split = true;
-        bodyIndex = index;
-        body(DetachBodies::bodyName(baseName, k).c_str(), bodyPoints, bodyIndex, out);
-      });
+  // One list of the faces serves both finding the bodies and, when there is
+  // one, its normals: the second finds in it what a fresh one would hold.
+  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false);
+  int bodies = 1;
+  if (detach_.worthSplitting(index_.data(), (int)index_.size())) {
+    std::vector<int32_t> bodyIndex;
+    bodies = detach_.splitBodies(faces, [&](int k, const std::vector<SbVec3f>& points,
+                                           const std::vector<int32_t>& index) {
+      if (k == 0) out.begin("Separator");
+      bodyIndex = index;
+      FaceList bodyFaces(points.data(), (int)points.size(), bodyIndex.data(), (int)bodyIndex.size(), false);
+      body(DetachBodies::bodyName(baseName, k).c_str(), bodyFaces, points, bodyIndex, out);
+    });
+  }
   if (bodies > 1)
     out.end();
   else
-    body(nullptr, points_, index_, out);
+    body(nullptr, faces, points_, index_, out);
   out.end();
 }
 

@@ -12,6 +12,7 @@
 #include "SceneText.h"
 
 class DetachBodies;
+class FaceList;
 class FindNormals;
 
 class CompactWriting : public SceneTextSteps {
@@ -30,7 +31,9 @@ class CompactWriting : public SceneTextSteps {
   void faces(uint32_t id, const char* baseName, SceneTextOut& out);
   // Points and faces with their shape hints and normals, in a separator of
   // their own when named.
-  void body(const char* name, const std::vector<SbVec3f>& points, std::vector<int32_t>& index, SceneTextOut& out);
+  // `faces`: made of `index`, which orienting them changes.
+  void body(const char* name, FaceList& faces, const std::vector<SbVec3f>& points, const std::vector<int32_t>& index,
+            SceneTextOut& out);
 
   const CompactScene& compact_;
   DetachBodies& detach_;

@@ -95,6 +95,9 @@ class FaceList : public SbPList {
   // coordinate index.
   void findVertexNormals(float creaseAngle, std::vector<SbVec3f>& vectors, std::vector<int32_t>& normalIndex);
 
+  // The point of a coordinate index; (0, 0, 0) for one out of range.
+  SbVec3f point(int32_t index) const;
+
   bool allTriangles = true;
   bool closed = true;
   int vertexDictSize() const { return vertexDictSize_; }
@@ -102,7 +105,6 @@ class FaceList : public SbPList {
  private:
   void build(int32_t* index, int n);
   void recursivelyOrient(Face* f);
-  SbVec3f point(int32_t index) const;
 
   const SbVec3f* coords_ = nullptr;
   int coordCount_ = 0;

@@ -215,9 +215,7 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
   addNormals((SoIndexedFaceSet*)path.tail(), coords, parent, index, vertexNormals);
 }
 
-void FindNormals::findNormals(const SbVec3f* points, int count, int32_t* index, int n, bool vertexNormals,
-                              FaceSetNormals& found) {
-  FaceList faces(points, count, index, n, false);
+void FindNormals::findNormals(FaceList& faces, bool vertexNormals, FaceSetNormals& found) {
   if (assumed_ != 0) {
     for (int i = 0; i < faces.getLength(); i++) faces.face(i)->orientation = (Face::Orientation)assumed_;
     faces.correctOrientation();
@@ -237,13 +235,9 @@ void FindNormals::findNormals(const SbVec3f* points, int count, int32_t* index, 
 void FindNormals::addNormals(SoIndexedFaceSet* faceSet, SoCoordinate3* coords, SoGroup* parent, int index,
                              bool vertexNormals) {
   FaceSetNormals found;
-  faceSet->ref();
-  int n = faceSet->coordIndex.getNum();
-  findNormals(coords->point.getValues(0), coords->point.getNum(), faceSet->coordIndex.startEditing(), n,
-              vertexNormals, found);
   {
-    QuietChanges quiet(faceSet);
-    faceSet->coordIndex.finishEditing();
+    FaceList faces(coords->point.getValues(0), coords->point.getNum(), faceSet, false);
+    findNormals(faces, vertexNormals, found);
   }
   SoShapeHints* hints = new SoShapeHints;
   hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
@@ -268,7 +262,6 @@ void FindNormals::addNormals(SoIndexedFaceSet* faceSet, SoCoordinate3* coords, S
   } else {
     binding->value = SoNormalBinding::PER_FACE;
   }
-  faceSet->unrefNoDelete();
 }
 
 void DetachBodies::apply(SoNode* root) {
@@ -298,11 +291,12 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
   detach(faceSet, (SoGroup*)path.fromTail(1), path.indices.back(), coords, coordsHolder, baseName);
 }
 
-int DetachBodies::splitBodies(const SbVec3f* points, int count, int32_t* index, int n, const EachBody& each) {
-  // One face is one body: nothing to split (the verbose run still reports
-  // degenerate faces).
-  if (!verbose_ && atMostOneFace(index, n)) return 1;
-  FaceList faces(points, count, index, n, verbose_);
+bool DetachBodies::worthSplitting(const int32_t* index, int n) const {
+  // One face is one body (the verbose run still reports degenerate faces).
+  return verbose_ || !atMostOneFace(index, n);
+}
+
+int DetachBodies::splitBodies(FaceList& faces, const EachBody& each) {
   int bodies = faces.findBodies();
   if (bodies < 2) return bodies;
   std::vector<int> faceList, vertexList;
@@ -314,7 +308,7 @@ int DetachBodies::splitBodies(const SbVec3f* points, int count, int32_t* index, 
     faces.extractBody(k, faceList, vertexList);
     const std::vector<int>& vertexMap = faces.vertexMap();
     bodyPoints.clear();
-    for (int v : vertexList) bodyPoints.push_back(v < count ? points[v] : SbVec3f(0, 0, 0));
+    for (int v : vertexList) bodyPoints.push_back(faces.point(v));
     bodyIndex.clear();
     for (int f : faceList) {
       const Face* face = faces.face(f);
@@ -329,12 +323,12 @@ int DetachBodies::splitBodies(const SbVec3f* points, int count, int32_t* index, 
 
 void DetachBodies::detach(SoIndexedFaceSet* faceSet, SoGroup* parent, int index, SoCoordinate3* coords,
                           SoGroup* coordsHolder, const std::string& baseName) {
+  if (!worthSplitting(faceSet->coordIndex.getValues(0), faceSet->coordIndex.getNum())) return;
   faceSet->ref();
   SoSeparator* split = nullptr;
-  int n = faceSet->coordIndex.getNum();
+  FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
   int bodies = splitBodies(
-      coords->point.getValues(0), coords->point.getNum(), faceSet->coordIndex.startEditing(), n,
-      [&](int k, const std::vector<SbVec3f>& bodyPoints, const std::vector<int32_t>& bodyIndex) {
+      *faces, [&](int k, const std::vector<SbVec3f>& bodyPoints, const std::vector<int32_t>& bodyIndex) {
         if (!split) {
           assert(parent && isA(parent, SoGroup::getClassTypeId()));
           split = new SoSeparator;
@@ -353,10 +347,7 @@ void DetachBodies::detach(SoIndexedFaceSet* faceSet, SoGroup* parent, int index,
         body->addChild(bodyCoords);
         body->addChild(bodyFaces);
       });
-  {
-    QuietChanges quiet(faceSet);
-    faceSet->coordIndex.finishEditing();
-  }
+  delete faces;
   faceSet->unref();
   if (bodies > 1) {
     split_ = true;

@@ -104,10 +104,9 @@ class FindNormals {
   // Gives the face set, at `index` in `parent`, with its points in `coords`,
   // its shape hints, normals and normal binding, in front of it.
   void addNormals(SoIndexedFaceSet* faceSet, SoCoordinate3* coords, SoGroup* parent, int index, bool vertexNormals);
-  // Orients the faces of a coordinate index of `n` entries (changing it)
-  // and finds their normals.
-  void findNormals(const SbVec3f* points, int count, int32_t* index, int n, bool vertexNormals,
-                   FaceSetNormals& found);
+  // Orients the faces (changing their coordinate index) and finds their
+  // normals.
+  void findNormals(FaceList& faces, bool vertexNormals, FaceSetNormals& found);
   // Starts from what an earlier pass over the same scene found.
   void share(SceneSearch* search) { search_ = search; }
   // Whether taking the face sets below the root in document order, one at a
@@ -135,11 +134,13 @@ class DetachBodies {
   // named after `baseName`; the coordinates are then taken out.
   void detach(SoIndexedFaceSet* faceSet, SoGroup* parent, int index, SoCoordinate3* coords, SoGroup* coordsHolder,
               const std::string& baseName);
-  // The number of bodies of the faces of a coordinate index of `n` entries;
-  // when more than one, `each` is given each body's number, points and
-  // index in turn.
+  // Whether the faces of a coordinate index of `n` entries are looked at
+  // for bodies at all.
+  bool worthSplitting(const int32_t* index, int n) const;
+  // The number of bodies of the faces; when more than one, `each` is given
+  // each body's number, points and index in turn.
   using EachBody = std::function<void(int, const std::vector<SbVec3f>&, const std::vector<int32_t>&)>;
-  int splitBodies(const SbVec3f* points, int count, int32_t* index, int n, const EachBody& each);
+  int splitBodies(FaceList& faces, const EachBody& each);
   // The name of a body's separator.
   static std::string bodyName(const std::string& baseName, int k);
   // Leaves what it found for a later pass; forgotten if it splits a face set.
