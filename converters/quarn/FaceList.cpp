@@ -80,8 +80,11 @@ EdgeDict::EdgeDict(int initialSize) : size_(initialSize) {
 EdgeDict::~EdgeDict() { delete[] entries_; }
 
 int EdgeDict::HashFunc(int32_t lo, int32_t hi) const {
-  int32_t h = (int32_t)((uint32_t)lo * 1400627u + (uint32_t)hi * 79823u);
-  return std::abs(h % size_);
+  // Both ends mixed into all bits: the edges of a grid of points, numbered
+  // row by row, otherwise fall into long runs of neighbouring slots.
+  uint64_t key = (uint64_t)(uint32_t)lo << 32 | (uint32_t)hi;
+  key *= 0x9E3779B97F4A7C15ull;
+  return (int)((key >> 32) % (uint64_t)size_);
 }
 
 EdgeDict::Entry* EdgeDict::Find(int32_t a, int32_t b) {
@@ -164,9 +167,11 @@ FaceList::FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n,
 
 void FaceList::build(int32_t* index, int n) {
   owned_ = true;
-  // A face set has at most as many edges as index entries: room for all of
-  // them without growing, and no more, since there is one table per face set.
-  edges_ = new EdgeDict(2 * n + 16);
+  // A face set has fewer edges than index entries, and a mesh's faces share
+  // most of theirs: the table starts with room for half of the entries as
+  // edges and grows when they are more (a smaller table misses the
+  // processor's caches less).
+  edges_ = new EdgeDict(n + 16);
   for (int i = 0; i < n;) {
     int start = i;
     while (i < n && index[i] != -1) i++;
