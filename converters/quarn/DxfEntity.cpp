@@ -9,6 +9,15 @@ int newWidth;
 
 namespace {
 
+// Copies as much of the text as fits, and its end: snprintf's "%s" without
+// the cost of formatting, which showed for every entity.
+template <size_t N>
+void copyText(char (&to)[N], const char* text) {
+  size_t n = strnlen(text, N - 1);
+  std::memcpy(to, text, n);
+  to[n] = 0;
+}
+
 enum EntityStore {
   ES_INT, ES_REAL, ES_TEXT, ES_EXTRUSION, ES_COLOUR, ES_LAYER, ES_LINETYPE, ES_ELEVATION,
   ES_THICKNESS, ES_PAPER, ES_BLOCK, ES_WIDTH, ES_IGNORE
@@ -320,11 +329,11 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   if (!cursor->hasLookAhead) {
     if (!ingroup(drawing)) return readFailure(drawing);
     cursor->lookAheadCode = group.code;
-    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", group.text);
+    copyText(cursor->lookAheadText, group.text);
     cursor->hasLookAhead = true;
   }
   group.code = cursor->lookAheadCode;
-  std::snprintf(group.text, sizeof group.text, "%s", cursor->lookAheadText);
+  copyText(group.text, cursor->lookAheadText);
   DxfEntity* entity = cursor->entity;
   while (std::strcmp(group.text, "ENDSEC") != 0) {
     const EntityKind* kind = group.code == 0 ? kindNamed(group.text) : nullptr;
@@ -336,7 +345,7 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
       continue;
     }
     resetEntity(entity);
-    std::snprintf(entity->name, sizeof entity->name, "%s", kind->name);
+    copyText(entity->name, kind->name);
     entity->type = kind->type;
     if (kind->type == ENT_INSERT) entity->data.insert.scale[0] = entity->data.insert.scale[1] = entity->data.insert.scale[2] = 1.0;
     if (kind->type == ENT_TEXT) entity->data.text.xScale = 1.0;
@@ -350,7 +359,7 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
     if (cursor->isBlock && kind->type == ENT_ENDBLK) return nullptr;
     cursor->position = long(drawing->position);
     cursor->lookAheadCode = group.code;
-    std::snprintf(cursor->lookAheadText, sizeof cursor->lookAheadText, "%.32s", group.text);
+    copyText(cursor->lookAheadText, group.text);
     return entity;
   }
   cursor->atEnd = true;

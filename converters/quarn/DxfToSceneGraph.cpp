@@ -5,10 +5,18 @@
 #include <cstdio>
 #include <memory>
 
+#include "CompactScene.h"
 #include "DrawingWalk.h"
 #include "IVBack.h"
 
 SoSeparator* DxfToSceneGraph(const char* path, bool quiet) {
+  std::unique_ptr<CompactScene> compact;
+  SoSeparator* root = DxfToCompactScene(path, quiet, compact);
+  if (compact) compact->materializeAll();
+  return root;
+}
+
+SoSeparator* DxfToCompactScene(const char* path, bool quiet, std::unique_ptr<CompactScene>& compact) {
   DrawingState state;
   drawingState = &state;
   SetupColors();
@@ -22,6 +30,7 @@ SoSeparator* DxfToSceneGraph(const char* path, bool quiet) {
   state.iv = builder.get();
   dspdwg_read(model);
   builder->orient();
+  compact = builder->takeCompact();
   SoSeparator* root = builder->getRoot();
   state.iv = nullptr;
   builder.reset();

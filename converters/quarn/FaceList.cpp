@@ -80,8 +80,11 @@ EdgeDict::EdgeDict(int initialSize) : size_(initialSize) {
 EdgeDict::~EdgeDict() { delete[] entries_; }
 
 int EdgeDict::HashFunc(int32_t lo, int32_t hi) const {
-  int32_t h = (int32_t)((uint32_t)lo * 1400627u + (uint32_t)hi * 79823u);
-  return std::abs(h % size_);
+  // Both ends mixed into all bits: the edges of a grid of points, numbered
+  // row by row, otherwise fall into long runs of neighbouring slots.
+  uint64_t key = (uint64_t)(uint32_t)lo << 32 | (uint32_t)hi;
+  key *= 0x9E3779B97F4A7C15ull;
+  return (int)((key >> 32) % (uint64_t)size_);
 }
 
 EdgeDict::Entry* EdgeDict::Find(int32_t a, int32_t b) {
@@ -154,10 +157,21 @@ FaceList::FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* face
     : coords_(coords), coordCount_(coordCount), faceSet_(faceSet), verbose_(verbose) {
   faceSet_->ref();
   int n = faceSet_->coordIndex.getNum();
-  // A face set has at most as many edges as index entries: room for all of
-  // them without growing, and no more, since there is one table per face set.
-  edges_ = new EdgeDict(2 * n + 16);
-  int32_t* index = faceSet_->coordIndex.startEditing();
+  build(faceSet_->coordIndex.startEditing(), n);
+}
+
+FaceList::FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose)
+    : coords_(coords), coordCount_(coordCount), verbose_(verbose) {
+  build(index, n);
+}
+
+void FaceList::build(int32_t* index, int n) {
+  owned_ = true;
+  // A face set has fewer edges than index entries, and a mesh's faces share
+  // most of theirs: the table starts with room for half of the entries as
+  // edges and grows when they are more (a smaller table misses the
+  // processor's caches less).
+  edges_ = new EdgeDict(n + 16);
   for (int i = 0; i < n;) {
     int start = i;
     while (i < n && index[i] != -1) i++;
@@ -191,13 +205,15 @@ FaceList::FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* face
 }
 
 FaceList::~FaceList() {
-  if (faceSet_) {
+  if (owned_) {
     delete edges_;
-    {
-      QuietChanges quiet(faceSet_);
-      faceSet_->coordIndex.finishEditing();
+    if (faceSet_) {
+      {
+        QuietChanges quiet(faceSet_);
+        faceSet_->coordIndex.finishEditing();
+      }
+      faceSet_->unref();
     }
-    faceSet_->unref();
     for (int i = 0; i < getLength(); i++) delete face(i);
   }
   delete[] vertexDict_;
@@ -332,14 +348,19 @@ void FaceList::findShapeInfo() {
   }
 }
 
-void FaceList::findFacetNormals(SoNormal* normals) {
-  assert(normals != NULL && faceSet_ != NULL && "n != NULL && faceSet != NULL");
-  std::vector<SbVec3f> vectors;
+void FaceList::findFacetNormals(std::vector<SbVec3f>& vectors) {
+  vectors.clear();
   vectors.reserve(getLength());
   for (int k = 0; k < getLength(); k++) {
     face(k)->findNormal(coords_, coordCount_);
     vectors.push_back(face(k)->normal);
   }
+}
+
+void FaceList::findFacetNormals(SoNormal* normals) {
+  assert(normals != NULL && faceSet_ != NULL && "n != NULL && faceSet != NULL");
+  std::vector<SbVec3f> vectors;
+  findFacetNormals(vectors);
   QuietChanges quiet(normals);
   normals->vector.setNum(0);
   if (!vectors.empty()) normals->vector.setValues(0, (int)vectors.size(), vectors.data());
@@ -410,18 +431,31 @@ void FaceList::extractBody(int body, std::vector<int>& faceList, std::vector<int
 }
 
 void FaceList::findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, float creaseAngle) {
+  std::vector<SbVec3f> vectors;
+  std::vector<int32_t> normalIndex;
+  findVertexNormals(creaseAngle, vectors, normalIndex);
+  QuietChanges quietNormals(normals), quietFaces(faceSet);
+  normals->vector.setNum(0);
+  if (!vectors.empty()) normals->vector.setValues(0, (int)vectors.size(), vectors.data());
+  faceSet->normalIndex.setNum(0);
+  if (!normalIndex.empty()) faceSet->normalIndex.setValues(0, (int)normalIndex.size(), normalIndex.data());
+}
+
+void FaceList::findVertexNormals(float creaseAngle, std::vector<SbVec3f>& vectors, std::vector<int32_t>& normalIndex) {
   buildVertexDict();
+  size_t entries = 0;
   for (int k = 0; k < getLength(); k++) {
     Face* f = face(k);
     f->findNormal(coords_, coordCount_);
     delete[] f->normalIndices;
     f->normalIndices = new int[f->count];
     std::fill(f->normalIndices, f->normalIndices + f->count, -1);
+    entries += f->count + 1;
   }
   const float k = std::cos(creaseAngle);
   NormalTable table;
-  std::vector<int32_t> normalIndex;
-  normalIndex.reserve(faceSet->coordIndex.getNum());
+  normalIndex.clear();
+  normalIndex.reserve(entries);
   std::vector<Face*> group;
   for (int n = 0; n < getLength(); n++) {
     Face* f = face(n);
@@ -453,9 +487,5 @@ void FaceList::findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, f
     }
     normalIndex.push_back(-1);
   }
-  QuietChanges quietNormals(normals), quietFaces(faceSet);
-  normals->vector.setNum(0);
-  if (!table.vectors.empty()) normals->vector.setValues(0, (int)table.vectors.size(), table.vectors.data());
-  faceSet->normalIndex.setNum(0);
-  if (!normalIndex.empty()) faceSet->normalIndex.setValues(0, (int)normalIndex.size(), normalIndex.data());
+  vectors = std::move(table.vectors);
 }

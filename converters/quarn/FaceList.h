@@ -68,6 +68,9 @@ class FaceList : public SbPList {
   FaceList();
   FaceList(const SbVec3f* coords, EdgeDict* edges);
   FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* faceSet, bool verbose);
+  // The faces of a coordinate index of `n` entries, which orienting the
+  // faces changes in place.
+  FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose);
   ~FaceList();
 
   Face* face(int i) const { return (Face*)(*this)[i]; }
@@ -79,6 +82,7 @@ class FaceList : public SbPList {
   void findOrientation();
   void findShapeInfo();
   void findFacetNormals(SoNormal* normals);
+  void findFacetNormals(std::vector<SbVec3f>& vectors);
   int findBodies();
   void recursivelyMarkBody(Face* f);
   // The faces of the body in list order and its vertices in index order;
@@ -87,14 +91,20 @@ class FaceList : public SbPList {
   const std::vector<int>& vertexMap() const { return vertexMap_; }
   void buildVertexDict();
   void findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, float creaseAngle);
+  // The normals, equal ones shared, and the normal index beside the faces'
+  // coordinate index.
+  void findVertexNormals(float creaseAngle, std::vector<SbVec3f>& vectors, std::vector<int32_t>& normalIndex);
+
+  // The point of a coordinate index; (0, 0, 0) for one out of range.
+  SbVec3f point(int32_t index) const;
 
   bool allTriangles = true;
   bool closed = true;
   int vertexDictSize() const { return vertexDictSize_; }
 
  private:
+  void build(int32_t* index, int n);
   void recursivelyOrient(Face* f);
-  SbVec3f point(int32_t index) const;
 
   const SbVec3f* coords_ = nullptr;
   int coordCount_ = 0;
@@ -106,4 +116,5 @@ class FaceList : public SbPList {
   std::vector<int> vertexMap_;
   std::vector<int> lastVertexList_;
   bool verbose_ = false;
+  bool owned_ = false;  // the faces and the edge table are this list's
 };

@@ -22,31 +22,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "QuietChanges.h"
-
 namespace {
-
-bool isGroupOf(SoNode* node, SoType shapeType) {
-  if (!node->isOfType(SoSeparator::getClassTypeId())) return false;
-  SoSeparator* sep = (SoSeparator*)node;
-  return sep->getNumChildren() == 2 && sep->getChild(0)->isOfType(SoCoordinate3::getClassTypeId()) &&
-         sep->getChild(1)->isOfType(shapeType);
-}
-
-// The last material of the separator and the last line and face groups
-// after it, found by scanning its children from the end.
-void scanSeparator(SoSeparator* sep, SoNode** material, SoSeparator** lines, SoSeparator** faces) {
-  *material = nullptr, *lines = nullptr, *faces = nullptr;
-  for (int i = sep->getNumChildren() - 1; i >= 0; i--) {
-    SoNode* child = sep->getChild(i);
-    if (child->isOfType(SoMaterial::getClassTypeId())) {
-      *material = child;
-      return;
-    }
-    if (!*lines && isGroupOf(child, SoIndexedLineSet::getClassTypeId())) *lines = (SoSeparator*)child;
-    if (!*faces && isGroupOf(child, SoIndexedFaceSet::getClassTypeId())) *faces = (SoSeparator*)child;
-  }
-}
 
 // Extends the box by the points that the indexed shapes below the separator
 // use, as Inventor's bounding box does, where the scene holds nothing else
@@ -103,7 +79,9 @@ SoLabel* labelOf(const std::string& text) {
 
 }  // namespace
 
-IVBack::IVBack() : root_(new SoSeparator) { root_->ref(); }
+using Item = CompactScene::Item;
+
+IVBack::IVBack() : root_(new SoSeparator), compact_(new CompactScene) { root_->ref(); }
 
 IVBack::~IVBack() {
   getRoot();
@@ -120,8 +98,18 @@ std::string IVBack::nodeName(const char* name) {
 }
 
 SoSeparator* IVBack::getRoot() {
-  while (!buffers_.empty()) flush(buffers_.begin()->first, buffers_.begin()->second);
+  storeAll(nullptr);
+  compact_->materializeAll();
+  states_.clear();
   return root_;
+}
+
+std::unique_ptr<CompactScene> IVBack::takeCompact() {
+  storeAll(nullptr);
+  std::unique_ptr<CompactScene> taken(new CompactScene);
+  taken.swap(compact_);
+  states_.clear();
+  return taken;
 }
 
 SoSeparator* IVBack::getSep(const char* layerName) {
@@ -131,7 +119,7 @@ SoSeparator* IVBack::getSep(const char* layerName) {
   SoSeparator* sep = new SoSeparator;
   std::string name = nodeName(layerName);
   sep->setName(name.c_str());
-  sep->addChild(labelOf(name));
+  addChild(sep, labelOf(name));
   root_->addChild(sep);
   layers_[layerName] = sep;
   return sep;
@@ -139,88 +127,88 @@ SoSeparator* IVBack::getSep(const char* layerName) {
 
 SoSeparator* IVBack::getBlockSep() { return blocks_.empty() ? nullptr : blocks_.back().sep; }
 
+void IVBack::addChild(SoSeparator* sep, SoNode* child) {
+  sep->addChild(child);
+  compact_->itemsOf(sep).push_back({Item::Child, 0});
+}
+
+// The last colour of the items and the last line and face groups after it.
+void IVBack::scanItems(const CompactScene& compact, const std::vector<Item>& items, SepState& state) {
+  state = SepState{};
+  for (size_t i = items.size(); i-- > 0;) {
+    const Item& item = items[i];
+    if (item.kind == Item::Colour) {
+      state.lastColour = item.id;
+      return;
+    }
+    if (item.kind != Item::Group) continue;
+    int64_t& slot = compact.isFaces(item.id) ? state.faces : state.lines;
+    if (slot < 0) slot = item.id;
+  }
+}
+
 IVBack::SepState& IVBack::stateOf(SoSeparator* sep) {
   auto it = states_.find(sep);
   if (it != states_.end()) return it->second;
   SepState& state = states_[sep];
-  scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
+  scanItems(*compact_, compact_->itemsOf(sep), state);
   return state;
 }
 
 void IVBack::setColor(const char* layerName, float r, float g, float b) {
   SoSeparator* sep = getSep(layerName);
   SepState& state = stateOf(sep);
-  int n = sep->getNumChildren();
-  if (n > 0 && sep->getChild(n - 1)->isOfType(SoMaterial::getClassTypeId())) {
+  std::vector<Item>& items = compact_->itemsOf(sep);
+  if (!items.empty() && items.back().kind == Item::Colour) {
     // A colour with no geometry after it is replaced.
-    sep->removeChild(n - 1);
-    scanSeparator(sep, &state.lastMaterial, &state.lines, &state.faces);
+    items.pop_back();
+    scanItems(*compact_, items, state);
   }
-  if (state.lastMaterial && ((SoMaterial*)state.lastMaterial)->diffuseColor[0] == SbColor(r, g, b)) return;
+  if (state.lastColour >= 0 && compact_->colour((uint32_t)state.lastColour) == SbColor(r, g, b)) return;
   // The groups before the new colour are done with until a colour is taken
-  // back: write them into their nodes now, while they are fresh in memory.
-  for (SoSeparator* done : {state.lines, state.faces}) {
-    if (!done) continue;
-    auto it = buffers_.find((SoCoordinate3*)done->getChild(0));
-    if (it != buffers_.end()) flush(it->first, it->second);
-  }
-  SoMaterial* material = new SoMaterial;
-  material->diffuseColor.setValue(r, g, b);
-  material->ambientColor.setValue(r / 4, g / 4, b / 4);
-  sep->addChild(material);
-  state = SepState{material, nullptr, nullptr};
+  // back: store them now, while they are fresh in memory.
+  for (int64_t done : {state.lines, state.faces})
+    if (done >= 0 && open_.count((uint32_t)done)) store((uint32_t)done);
+  uint32_t colour = compact_->addColour(SbColor(r, g, b));
+  items.push_back({Item::Colour, colour});
+  state = SepState{};
+  state.lastColour = colour;
 }
 
-SoSeparator* IVBack::newGroup(SoSeparator* parent, bool faces) {
-  SoSeparator* group = new SoSeparator;
-  SoCoordinate3* coords = new SoCoordinate3;
-  coords->point.deleteValues(0);
-  SoNode* shape = faces ? (SoNode*)new SoIndexedFaceSet : (SoNode*)new SoIndexedLineSet;
-  group->addChild(coords);
-  group->addChild(shape);
-  parent->addChild(group);
-  GroupBuffer& buffer = buffers_[coords];
-  buffer.shape = shape;
-  buffer.block = getBlockSep();
+uint32_t IVBack::newGroup(SoSeparator* sep, bool faces) {
+  uint32_t group = compact_->addGroup(faces);
+  compact_->itemsOf(sep).push_back({Item::Group, group});
+  open_[group].sep = sep;
   return group;
 }
 
-IVBack::GroupBuffer& IVBack::bufferOf(SoCoordinate3* coords) {
-  auto it = buffers_.find(coords);
-  if (it != buffers_.end()) return it->second;
-  // A group written out before: take its content back.
-  GroupBuffer& buffer = buffers_[coords];
-  for (int i = 0; i < coords->point.getNum(); i++) {
-    buffer.points.push_back(coords->point[i]);
-    buffer.lookup.add(coords->point[i], i);
-  }
-  buffer.block = getBlockSep();
+IVBack::GroupBuffer& IVBack::bufferOf(uint32_t group, SoSeparator* sep) {
+  auto it = open_.find(group);
+  if (it != open_.end()) return it->second;
+  // A group stored before: take its content back.
+  GroupBuffer& buffer = open_[group];
+  compact_->groupContent(group, buffer.points, buffer.index);
+  for (size_t i = 0; i < buffer.points.size(); i++) buffer.lookup.add(buffer.points[i], (int)i);
+  buffer.sep = sep;
   return buffer;
 }
 
-void IVBack::flush(SoCoordinate3* coords, GroupBuffer& buffer) {
-  QuietChanges quietCoords(coords);
-  coords->point.setNum(0);
-  if (!buffer.points.empty()) coords->point.setValues(0, (int)buffer.points.size(), buffer.points.data());
-  if (buffer.shape) {
-    QuietChanges quietShape(buffer.shape);
-    SoMFInt32& index = ((SoIndexedShape*)buffer.shape)->coordIndex;
-    index.setNum(0);
-    if (!buffer.index.empty()) index.setValues(0, (int)buffer.index.size(), buffer.index.data());
-  }
-  buffers_.erase(coords);
+void IVBack::store(uint32_t group) {
+  auto it = open_.find(group);
+  compact_->storeGroup(group, it->second.points, it->second.index);
+  open_.erase(it);
 }
 
-void IVBack::flushBlock(SoSeparator* block) {
-  for (auto it = buffers_.begin(); it != buffers_.end();) {
+// Stores the open groups of the separator (of all separators when null).
+void IVBack::storeAll(SoSeparator* sep) {
+  for (auto it = open_.begin(); it != open_.end();) {
     auto next = std::next(it);
-    if (it->second.block == block) flush(it->first, it->second);
+    if (!sep || it->second.sep == sep) store(it->first);
     it = next;
   }
 }
 
-int IVBack::getCoordIdx(SoCoordinate3* coords, const SbVec3f& point) {
-  GroupBuffer& buffer = bufferOf(coords);
+int IVBack::coordIndexOf(GroupBuffer& buffer, const SbVec3f& point) {
   int found = buffer.lookup.find(point);
   if (found >= 0) return found;
   int index = (int)buffer.points.size();
@@ -233,21 +221,18 @@ void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float 
   SoSeparator* sep = getSep(layerName);
   SbVec3f p0(x0, y0, z0), p1(x1, y1, z1);
   SepState& state = stateOf(sep);
-  SoSeparator* group = state.lines;
-  if (!group) {
-    group = state.lines = newGroup(sep, false);
-    GroupBuffer& buffer = bufferOf((SoCoordinate3*)group->getChild(0));
+  if (state.lines < 0) {
+    state.lines = newGroup(sep, false);
+    GroupBuffer& buffer = bufferOf((uint32_t)state.lines, sep);
     buffer.points = {p0, p1};
     buffer.lookup.add(p0, 0);
     buffer.lookup.add(p1, 1);
     buffer.index = {0, 1, -1};
     return;
   }
-  SoCoordinate3* coords = (SoCoordinate3*)group->getChild(0);
-  GroupBuffer& buffer = bufferOf(coords);
-  if (!buffer.shape) buffer.shape = group->getChild(1);
-  int i0 = getCoordIdx(coords, p0);
-  int i1 = getCoordIdx(coords, p1);
+  GroupBuffer& buffer = bufferOf((uint32_t)state.lines, sep);
+  int i0 = coordIndexOf(buffer, p0);
+  int i1 = coordIndexOf(buffer, p1);
   std::vector<int32_t>& index = buffer.index;
   size_t n = index.size();
   int32_t last = n >= 2 ? index[n - 2] : -1;
@@ -265,16 +250,14 @@ void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float 
 void IVBack::addPolygon(const char* layerName, int count, const float* x, const float* y, const float* z) {
   SoSeparator* sep = getSep(layerName);
   SepState& state = stateOf(sep);
-  SoSeparator* group = state.faces;
-  bool made = !group;
-  if (made) group = state.faces = newGroup(sep, true);
-  SoCoordinate3* coords = (SoCoordinate3*)group->getChild(0);
-  GroupBuffer& buffer = bufferOf(coords);
-  if (!buffer.shape) buffer.shape = group->getChild(1);
+  bool made = state.faces < 0;
+  if (made) state.faces = newGroup(sep, true);
+  uint32_t group = (uint32_t)state.faces;
+  GroupBuffer& buffer = bufferOf(group, sep);
   std::vector<int32_t>& index = buffer.index;
   size_t start = index.size();
   for (int i = 0; i < count; i++) {
-    int k = getCoordIdx(coords, SbVec3f(x[i], y[i], z[i]));
+    int k = coordIndexOf(buffer, SbVec3f(x[i], y[i], z[i]));
     if (index.size() > start && index.back() == k) continue;
     index.push_back(k);
   }
@@ -285,9 +268,10 @@ void IVBack::addPolygon(const char* layerName, int count, const float* x, const 
   }
   index.resize(start);
   if (made) {
-    flush(coords, buffer);
-    sep->removeChild(group);
-    state.faces = nullptr;
+    // The group made for it goes again (its number stays unused).
+    open_.erase(group);
+    compact_->itemsOf(sep).pop_back();
+    state.faces = -1;
   }
 }
 
@@ -298,18 +282,19 @@ void IVBack::addTransform(const DmMat matrix) {
   }
   if (dm_is_identity(matrix)) return;
   SoSeparator* sep = blocks_.back().sep;
-  SoMatrixTransform* t = transformOf(toInventor(matrix));
-  int n = sep->getNumChildren();
-  if (n > 0 && sep->getChild(n - 1)->isOfType(SoMaterial::getClassTypeId()))
-    sep->insertChild(t, n - 1);
+  // Before a colour that has no geometry after it yet.
+  sep->addChild(transformOf(toInventor(matrix)));
+  std::vector<Item>& items = compact_->itemsOf(sep);
+  if (!items.empty() && items.back().kind == Item::Colour)
+    items.insert(items.end() - 1, {Item::Child, 0});
   else
-    sep->addChild(t);
+    items.push_back({Item::Child, 0});
 }
 
 void IVBack::addText(const char* layerName, const char* text, const char* /*styleName*/, const double position[3],
                      double rotation, const double size[3], double oblique, const DmMat matrix) {
   SoSeparator* textSep = new SoSeparator;
-  getSep(layerName)->addChild(textSep);
+  addChild(getSep(layerName), textSep);
   if (!dm_is_identity(matrix)) textSep->addChild(transformOf(toInventor(matrix)));
   if (position[0] != 0 || position[1] != 0 || position[2] != 0) {
     SoTranslation* t = new SoTranslation;
@@ -352,8 +337,8 @@ void IVBack::addText(const char* layerName, const char* text, const char* /*styl
 void IVBack::startBlock(const char* layerName, const char* blockName) {
   SoSeparator* parent = getSep(layerName);
   SoSeparator* sep = new SoSeparator;
-  parent->addChild(sep);
-  sep->addChild(labelOf(nodeName(blockName)));
+  addChild(parent, sep);
+  addChild(sep, labelOf(nodeName(blockName)));
   blocks_.push_back({sep, parent});
 }
 
@@ -361,15 +346,21 @@ void IVBack::endBlock() {
   if (blocks_.empty()) return;
   Block block = blocks_.back();
   blocks_.pop_back();
-  flushBlock(block.sep);
+  // Its transforms are baked into nodes.
+  storeAll(block.sep);
+  compact_->materialize(block.sep);
+  states_.erase(block.sep);
   bool hasContent = false;
   for (int i = 0; i < block.sep->getNumChildren() && !hasContent; i++) {
     SoNode* child = block.sep->getChild(i);
     hasContent = child->isOfType(SoShape::getClassTypeId()) || child->isOfType(SoSeparator::getClassTypeId());
   }
-  states_.erase(block.sep);
   if (!hasContent) {
+    // The block is the last child of its parent: nothing was added since.
     block.parent->removeChild(block.sep);
+    std::vector<Item>& items = compact_->itemsOf(block.parent);
+    assert(!items.empty() && items.back().kind == Item::Child);
+    items.pop_back();
     return;
   }
   bake(block.sep);
@@ -427,9 +418,10 @@ void IVBack::bake(SoSeparator* block) {
 }
 
 void IVBack::orient() {
-  getRoot();
+  storeAll(nullptr);
   SbBox3f bounds;
-  if (!boundsOfPoints(root_, nullptr, bounds)) {
+  if (!boundsOfPoints(root_, nullptr, bounds) || !compact_->extendBounds(bounds)) {
+    getRoot();
     SoGetBoundingBoxAction box(SbViewportRegion(1, 1));
     box.apply(root_);
     bounds = box.getBoundingBox();

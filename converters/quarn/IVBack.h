@@ -2,20 +2,22 @@
 // separator per layer, materials for colour changes, lines and polygons
 // gathered into indexed sets that share their points, texts, and inserted
 // blocks whose transforms are baked into their geometry when they end.
+// Colours and line and face groups are kept compact (see CompactScene) until
+// asked for as nodes; a block's become nodes when it ends.
 #pragma once
 
 #include <Inventor/SbLinear.h>
 
 #include <map>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
+#include "CompactScene.h"
 #include "DrawingMath.h"
 #include "VectorIndex.h"
 
-class SoCoordinate3;
-class SoGroup;
 class SoNode;
 class SoSeparator;
 
@@ -26,6 +28,9 @@ class IVBack {
 
   // The drawing's root separator, with all gathered geometry in its nodes.
   SoSeparator* getRoot();
+  // The gathered colours and line and face groups outside blocks, kept
+  // compact for the root's separators; the builder keeps none of them after.
+  std::unique_ptr<CompactScene> takeCompact();
   SoSeparator* getSep(const char* layerName);
   SoSeparator* getBlockSep();
   void setColor(const char* layerName, float r, float g, float b);
@@ -37,7 +42,6 @@ class IVBack {
   void startBlock(const char* layerName, const char* blockName);
   void endBlock();
   void orient();
-  int getCoordIdx(SoCoordinate3* coords, const SbVec3f& point);
 
   // The name a layer's or block's separator gets: the name itself when it
   // starts with a letter, else "group" and the name; characters that scene
@@ -46,36 +50,39 @@ class IVBack {
 
  private:
   // Points and indices of a line or face group, kept here while it grows and
-  // written into its nodes in one piece.
+  // then stored compact in one piece.
   struct GroupBuffer {
     std::vector<SbVec3f> points;
     std::vector<int32_t> index;
     VectorIndex lookup;
-    SoNode* shape = nullptr;
-    SoSeparator* block = nullptr;  // the block open when the group was made
+    SoSeparator* sep = nullptr;  // the separator that holds the group
   };
   struct Block {
     SoSeparator* sep;
     SoSeparator* parent;
   };
-  // What the builder last added to a separator: its last material and the
-  // line and face groups after it, so that no child list is scanned.
+  // What the builder last added to a separator: its last colour and the
+  // line and face groups after it (-1: none), so that no item list is scanned.
   struct SepState {
-    SoNode* lastMaterial = nullptr;
-    SoSeparator* lines = nullptr;
-    SoSeparator* faces = nullptr;
+    int64_t lastColour = -1;
+    int64_t lines = -1;
+    int64_t faces = -1;
   };
 
-  GroupBuffer& bufferOf(SoCoordinate3* coords);
-  SoSeparator* newGroup(SoSeparator* parent, bool faces);
-  void flush(SoCoordinate3* coords, GroupBuffer& buffer);
-  void flushBlock(SoSeparator* block);
+  GroupBuffer& bufferOf(uint32_t group, SoSeparator* sep);
+  int coordIndexOf(GroupBuffer& buffer, const SbVec3f& point);
+  uint32_t newGroup(SoSeparator* sep, bool faces);
+  void store(uint32_t group);
+  void storeAll(SoSeparator* sep);
+  void addChild(SoSeparator* sep, SoNode* child);
   void bake(SoSeparator* block);
   SepState& stateOf(SoSeparator* sep);
+  static void scanItems(const CompactScene& compact, const std::vector<CompactScene::Item>& items, SepState& state);
 
   SoSeparator* root_;
+  std::unique_ptr<CompactScene> compact_;
   std::vector<Block> blocks_;  // innermost last
   std::map<std::string, SoSeparator*> layers_;
-  std::unordered_map<SoCoordinate3*, GroupBuffer> buffers_;
-  std::unordered_map<SoSeparator*, SepState> states_;  // by the group's coordinates
+  std::unordered_map<uint32_t, GroupBuffer> open_;  // the groups being added to
+  std::unordered_map<SoSeparator*, SepState> states_;
 };

@@ -65,9 +65,7 @@ SoNode* lastInChildren(SoGroup* group, int end, SoType type, SoGroup** parent, C
 
 // Whether the face set's index holds no more than one face (one run of
 // indices between the -1 ends).
-bool atMostOneFace(SoIndexedFaceSet* faceSet) {
-  const int32_t* index = faceSet->coordIndex.getValues(0);
-  const int n = faceSet->coordIndex.getNum();
+bool atMostOneFace(const int32_t* index, int n) {
   int faces = 0;
   for (int i = 0; i < n; i++)
     if (index[i] != -1 && (i == 0 || index[i - 1] == -1) && ++faces > 1) return false;
@@ -210,37 +208,60 @@ void FindNormals::doIndexedFaceSet(const ScenePath& path, bool vertexNormals) {
       (SoCoordinate3*)searchLastType(path, SoCoordinate3::getClassTypeId(), nullptr, &search_->children);
   assert(coords != NULL && "coords != NULL");
   if (!coords) return;
-  SoIndexedFaceSet* faceSet = (SoIndexedFaceSet*)path.tail();
-  FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, false);
-  if (assumed_ != 0) {
-    for (int i = 0; i < faces->getLength(); i++) faces->face(i)->orientation = (Face::Orientation)assumed_;
-    faces->correctOrientation();
-  } else {
-    faces->findOrientation();
-  }
-  faces->findShapeInfo();
-  SoShapeHints* hints = new SoShapeHints;
-  hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
-  if (faces->closed) hints->shapeType = SoShapeHints::SOLID;
-  if (faces->allTriangles) hints->faceType = SoShapeHints::CONVEX;
-  SoNormal* normal = new SoNormal;
-  SoNormalBinding* binding = new SoNormalBinding;
   SoGroup* parent = (SoGroup*)path.fromTail(1);
   assert(isA(parent, SoGroup::getClassTypeId()));
   int index = path.indices.back();
-  assert(index != -1 && parent->getChild(index) == faceSet && "index != -1");
-  QuietChanges quiet(parent);
-  parent->insertChild(binding, index);
-  parent->insertChild(normal, index);
-  parent->insertChild(hints, index);
+  assert(index != -1 && parent->getChild(index) == path.tail() && "index != -1");
+  addNormals((SoIndexedFaceSet*)path.tail(), coords, parent, index, vertexNormals);
+}
+
+void FindNormals::findNormals(FaceList& faces, bool vertexNormals, FaceSetNormals& found) {
+  if (assumed_ != 0) {
+    for (int i = 0; i < faces.getLength(); i++) faces.face(i)->orientation = (Face::Orientation)assumed_;
+    faces.correctOrientation();
+  } else {
+    faces.findOrientation();
+  }
+  faces.findShapeInfo();
+  found.closed = faces.closed;
+  found.allTriangles = faces.allTriangles;
+  found.vertexNormals = vertexNormals;
+  if (vertexNormals)
+    faces.findVertexNormals(creaseAngle_, found.vectors, found.normalIndex);
+  else
+    faces.findFacetNormals(found.vectors);
+}
+
+void FindNormals::addNormals(SoIndexedFaceSet* faceSet, SoCoordinate3* coords, SoGroup* parent, int index,
+                             bool vertexNormals) {
+  FaceSetNormals found;
+  {
+    FaceList faces(coords->point.getValues(0), coords->point.getNum(), faceSet, false);
+    findNormals(faces, vertexNormals, found);
+  }
+  SoShapeHints* hints = new SoShapeHints;
+  hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+  if (found.closed) hints->shapeType = SoShapeHints::SOLID;
+  if (found.allTriangles) hints->faceType = SoShapeHints::CONVEX;
+  SoNormal* normal = new SoNormal;
+  SoNormalBinding* binding = new SoNormalBinding;
+  {
+    QuietChanges quiet(parent);
+    parent->insertChild(binding, index);
+    parent->insertChild(normal, index);
+    parent->insertChild(hints, index);
+  }
+  QuietChanges quietNormals(normal), quietFaces(faceSet);
+  normal->vector.setNum(0);
+  if (!found.vectors.empty()) normal->vector.setValues(0, (int)found.vectors.size(), found.vectors.data());
   if (vertexNormals) {
-    faces->findVertexNormals(normal, faceSet, creaseAngle_);
+    faceSet->normalIndex.setNum(0);
+    if (!found.normalIndex.empty())
+      faceSet->normalIndex.setValues(0, (int)found.normalIndex.size(), found.normalIndex.data());
     binding->value = SoNormalBinding::PER_VERTEX_INDEXED;
   } else {
-    faces->findFacetNormals(normal);
     binding->value = SoNormalBinding::PER_FACE;
   }
-  delete faces;
 }
 
 void DetachBodies::apply(SoNode* root) {
@@ -267,56 +288,74 @@ void DetachBodies::doIndexedFaceSet(const ScenePath& path) {
     std::fprintf(stderr, "DetachBodies: couldn't find coords for '%s'!\n", baseName.c_str());
     return;
   }
-  // One face is one body: nothing to split (the verbose run still reports
-  // degenerate faces).
-  if (!verbose_ && atMostOneFace(faceSet)) return;
+  detach(faceSet, (SoGroup*)path.fromTail(1), path.indices.back(), coords, coordsHolder, baseName);
+}
+
+bool DetachBodies::worthSplitting(const int32_t* index, int n) const {
+  // One face is one body (the verbose run still reports degenerate faces).
+  return verbose_ || !atMostOneFace(index, n);
+}
+
+int DetachBodies::splitBodies(FaceList& faces, const EachBody& each) {
+  int bodies = faces.findBodies();
+  if (bodies < 2) return bodies;
+  std::vector<int> faceList, vertexList;
+  std::vector<SbVec3f> bodyPoints;
+  std::vector<int32_t> bodyIndex;
+  for (int k = 0; k < bodies; k++) {
+    if (verbose_ && bodies >= 51 && k % 50 == 0)
+      std::fprintf(stderr, "DetachBodies:     body %d of %d in face set\n", k + 1, bodies);
+    faces.extractBody(k, faceList, vertexList);
+    const std::vector<int>& vertexMap = faces.vertexMap();
+    bodyPoints.clear();
+    for (int v : vertexList) bodyPoints.push_back(faces.point(v));
+    bodyIndex.clear();
+    for (int f : faceList) {
+      const Face* face = faces.face(f);
+      for (int i = 0; i < face->count; i++)
+        bodyIndex.push_back(face->vertices[i] >= 0 ? vertexMap[face->vertices[i]] : -1);
+      bodyIndex.push_back(-1);
+    }
+    each(k, bodyPoints, bodyIndex);
+  }
+  return bodies;
+}
+
+void DetachBodies::detach(SoIndexedFaceSet* faceSet, SoGroup* parent, int index, SoCoordinate3* coords,
+                          SoGroup* coordsHolder, const std::string& baseName) {
+  if (!worthSplitting(faceSet->coordIndex.getValues(0), faceSet->coordIndex.getNum())) return;
+  faceSet->ref();
+  SoSeparator* split = nullptr;
   FaceList* faces = new FaceList(coords->point.getValues(0), coords->point.getNum(), faceSet, verbose_);
-  int bodies = faces->findBodies();
+  int bodies = splitBodies(
+      *faces, [&](int k, const std::vector<SbVec3f>& bodyPoints, const std::vector<int32_t>& bodyIndex) {
+        if (!split) {
+          assert(parent && isA(parent, SoGroup::getClassTypeId()));
+          split = new SoSeparator;
+          split->setName(faceSet->getName());
+          parent->replaceChild(index, split);
+        }
+        SoSeparator* body = new SoSeparator;
+        body->setName(bodyName(baseName, k).c_str());
+        split->addChild(body);
+        SoCoordinate3* bodyCoords = new SoCoordinate3;
+        bodyCoords->point.setNum(0);
+        bodyCoords->point.setValues(0, (int)bodyPoints.size(), bodyPoints.data());
+        SoIndexedFaceSet* bodyFaces = new SoIndexedFaceSet;
+        bodyFaces->coordIndex.setNum(0);
+        bodyFaces->coordIndex.setValues(0, (int)bodyIndex.size(), bodyIndex.data());
+        body->addChild(bodyCoords);
+        body->addChild(bodyFaces);
+      });
+  delete faces;
+  faceSet->unref();
   if (bodies > 1) {
     split_ = true;
-    SoGroup* g = (SoGroup*)path.fromTail(1);
-    assert(g && isA(g, SoGroup::getClassTypeId()));
-    SoSeparator* split = new SoSeparator;
-    split->setName(faceSet->getName());
-    faceSet->ref();
-    g->replaceChild(path.indices.back(), split);
-    const SbVec3f* points = coords->point.getValues(0);
-    std::vector<int> faceList, vertexList;
-    std::vector<SbVec3f> bodyPoints;
-    std::vector<int32_t> bodyIndex;
-    for (int k = 0; k < bodies; k++) {
-      if (verbose_ && bodies >= 51 && k % 50 == 0)
-        std::fprintf(stderr, "DetachBodies:     body %d of %d in face set\n", k + 1, bodies);
-      faces->extractBody(k, faceList, vertexList);
-      const std::vector<int>& vertexMap = faces->vertexMap();
-      SoSeparator* body = new SoSeparator;
-      body->setName((baseName + "_" + std::to_string(k)).c_str());
-      split->addChild(body);
-      SoCoordinate3* bodyCoords = new SoCoordinate3;
-      bodyPoints.clear();
-      for (int v : vertexList) bodyPoints.push_back(v < coords->point.getNum() ? points[v] : SbVec3f(0, 0, 0));
-      bodyCoords->point.setNum(0);
-      bodyCoords->point.setValues(0, (int)bodyPoints.size(), bodyPoints.data());
-      bodyIndex.clear();
-      for (int f : faceList) {
-        const Face* face = faces->face(f);
-        for (int i = 0; i < face->count; i++)
-          bodyIndex.push_back(face->vertices[i] >= 0 ? vertexMap[face->vertices[i]] : -1);
-        bodyIndex.push_back(-1);
-      }
-      SoIndexedFaceSet* bodyFaces = new SoIndexedFaceSet;
-      bodyFaces->coordIndex.setNum(0);
-      bodyFaces->coordIndex.setValues(0, (int)bodyIndex.size(), bodyIndex.data());
-      body->addChild(bodyCoords);
-      body->addChild(bodyFaces);
-    }
-    delete faces;
-    faces = nullptr;
-    faceSet->unref();
     if (coordsHolder) {
       coordsHolder->removeChild(coords);
       search_->children.forget(coordsHolder);
     }
   }
-  delete faces;
 }
+
+std::string DetachBodies::bodyName(const std::string& baseName, int k) { return baseName + "_" + std::to_string(k); }

@@ -3,14 +3,19 @@
 // faces outward and adds shape hints, normals and a normal binding.
 #pragma once
 
+#include <Inventor/SbLinear.h>
 #include <Inventor/SoType.h>
 
+#include <functional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "FaceList.h"
 
+class SoCoordinate3;
 class SoGroup;
+class SoIndexedFaceSet;
 class SoNode;
 class SoPath;
 
@@ -80,6 +85,15 @@ struct SceneSearch {
   }
 };
 
+// What the normals pass finds for one face set.
+struct FaceSetNormals {
+  bool closed = false;
+  bool allTriangles = false;
+  bool vertexNormals = false;
+  std::vector<SbVec3f> vectors;      // equal normals shared
+  std::vector<int32_t> normalIndex;  // with vertex normals: beside the coordinate index
+};
+
 class FindNormals {
  public:
   FindNormals(float creaseAngle = 0.5235988f, bool verbose = false)
@@ -87,6 +101,12 @@ class FindNormals {
   void AssumeOrientation(Face::Orientation orientation) { assumed_ = orientation; }
   void apply(SoNode* root, bool vertexNormals);
   void doIndexedFaceSet(const ScenePath& path, bool vertexNormals);
+  // Gives the face set, at `index` in `parent`, with its points in `coords`,
+  // its shape hints, normals and normal binding, in front of it.
+  void addNormals(SoIndexedFaceSet* faceSet, SoCoordinate3* coords, SoGroup* parent, int index, bool vertexNormals);
+  // Orients the faces (changing their coordinate index) and finds their
+  // normals.
+  void findNormals(FaceList& faces, bool vertexNormals, FaceSetNormals& found);
   // Starts from what an earlier pass over the same scene found.
   void share(SceneSearch* search) { search_ = search; }
   // Whether taking the face sets below the root in document order, one at a
@@ -109,6 +129,20 @@ class DetachBodies {
   explicit DetachBodies(bool verbose = false) : verbose_(verbose) {}
   void apply(SoNode* root);
   void doIndexedFaceSet(const ScenePath& path);
+  // Splits the face set, at `index` in `parent`, with its points in `coords`
+  // (a child of `coordsHolder`, if not null), into one separator per body,
+  // named after `baseName`; the coordinates are then taken out.
+  void detach(SoIndexedFaceSet* faceSet, SoGroup* parent, int index, SoCoordinate3* coords, SoGroup* coordsHolder,
+              const std::string& baseName);
+  // Whether the faces of a coordinate index of `n` entries are looked at
+  // for bodies at all.
+  bool worthSplitting(const int32_t* index, int n) const;
+  // The number of bodies of the faces; when more than one, `each` is given
+  // each body's number, points and index in turn.
+  using EachBody = std::function<void(int, const std::vector<SbVec3f>&, const std::vector<int32_t>&)>;
+  int splitBodies(FaceList& faces, const EachBody& each);
+  // The name of a body's separator.
+  static std::string bodyName(const std::string& baseName, int k);
   // Leaves what it found for a later pass; forgotten if it splits a face set.
   void share(SceneSearch* search) { search_ = search; }
 

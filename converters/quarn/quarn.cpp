@@ -14,8 +14,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <memory>
 #include <string>
 
+#include "CompactScene.h"
+#include "CompactWriting.h"
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
 #include "NormalsWhileWriting.h"
@@ -142,19 +145,26 @@ int main(int argc, char** argv) {
   static SoSeparator* root = new SoSeparator;
   root->ref();
   commentOutput(argc, argv, root);
-  SoSeparator* drawing = DxfToSceneGraph(input, quiet);
+  std::unique_ptr<CompactScene> compact;
+  SoSeparator* drawing = DxfToCompactScene(input, quiet, compact);
   if (!drawing) {
     std::fprintf(stderr, "DXF read of file '%s' failed.\n", inputName);
     return 1;
   }
   if (verbose) std::fprintf(stderr, "file read succeeded.\n");
   root->addChild(drawing);
+  // The bulk of the drawing stays compact where the scene text writer
+  // writes it (verbose runs pass over all of it in the order of their
+  // messages); else it becomes nodes now.
+  bool keepCompact =
+      detachBodies && findNormals && vertexNormals && !binary && !verbose && !compact->empty() && canWriteSceneText(root);
+  if (!keepCompact) compact->materializeAll();
 
   SceneSearch search;  // what the first pass finds, the second reuses
+  DetachBodies detach(verbose);
+  detach.share(&search);
   if (detachBodies) {
     if (verbose) std::fprintf(stderr, "detaching bodies.\n");
-    DetachBodies detach(verbose);
-    detach.share(&search);
     detach.apply(drawing);
     if (verbose) std::fprintf(stderr, "finished detaching bodies.\n");
   }
@@ -185,8 +195,11 @@ int main(int argc, char** argv) {
     struct stat st;
     long start = fstat(fileno(file), &st) == 0 && S_ISREG(st.st_mode) ? std::ftell(file) : -1;
     if (start >= 0 || canWriteSceneText(root)) {
-      NormalsWhileWriting steps(normals, drawing, vertexNormals);
-      SceneTextResult result = writeSceneText(root, file, normalsPending ? &steps : nullptr);
+      NormalsWhileWriting normalSteps(normals, drawing, vertexNormals);
+      SceneTextSteps* steps = normalsPending ? &normalSteps : nullptr;
+      CompactWriting compactSteps(*compact, detach, normals, steps);
+      if (keepCompact) steps = &compactSteps;
+      SceneTextResult result = writeSceneText(root, file, steps);
       written = result != SceneTextResult::Unwritable;
       failed = result == SceneTextResult::WriteFailed;
       if (!written)
@@ -194,7 +207,14 @@ int main(int argc, char** argv) {
                  ftruncate(fileno(file), start) != 0;
     }
   }
-  if (!written && !failed && normalsPending) {
+  if (!written && !failed && keepCompact) {
+    // What was kept compact becomes nodes for the passes and Inventor's
+    // writer (the face sets split before are one body each and stay).
+    compact->materializeAll();
+    search.forget();
+    detach.apply(drawing);
+  }
+  if (!written && !failed && (normalsPending || keepCompact)) {
     // The pass gives the face sets their normals again (a face set whose
     // group the writer left unfinished still has them, and is passed by);
     // what was found about the groups' children may no longer hold.

@@ -79,7 +79,7 @@ bool writable(SoNode* node, bool isRoot) {
   return true;
 }
 
-class TextOut {
+class TextOut : public SceneTextOut {
  public:
   TextOut(FILE* file, SceneTextSteps* steps) : file_(file), steps_(steps), buffer_(kBlock + kSlack) {}
 
@@ -110,7 +110,12 @@ class TextOut {
     }
     if (isGroup(node)) {
       SoGroup* group = (SoGroup*)node;
-      for (int i = 0; i < group->getNumChildren() && !unwritable_; i++) {
+      for (int i = 0; !unwritable_; i++) {
+        if (steps_) {
+          ownLevel_ = level + 1;
+          steps_->writeBefore(group, i, *this);
+        }
+        if (i >= group->getNumChildren()) break;
         if (steps_) steps_->beforeChild(group, i);
         if (i < group->getNumChildren()) this->node(group->getChild(i), level + 1);
       }
@@ -121,17 +126,61 @@ class TextOut {
     if (at_ >= kBlock) drain();
   }
 
+  void begin(const char* type, const char* name) override {
+    indent(4 * ownLevel_);
+    if (name && *name) {
+      put("DEF ", 4);
+      put(name);
+      put(' ');
+    }
+    put(type);
+    put(" {\n", 3);
+    ownLevel_++;
+  }
+  void vectors(const char* field, const SbVec3f* values, int count) override {
+    fieldName(field, ownLevel_);
+    vectorList(values, count, continuation(ownLevel_));
+    put('\n');
+  }
+  void integers(const char* field, const int32_t* values, int count) override {
+    fieldName(field, ownLevel_);
+    integerList(values, count, continuation(ownLevel_));
+    put('\n');
+  }
+  void word(const char* field, const char* value) override {
+    fieldName(field, ownLevel_);
+    put(value);
+    put('\n');
+  }
+  void end() override {
+    ownLevel_--;
+    indent(4 * ownLevel_);
+    put("}\n", 2);
+    if (at_ >= kBlock) drain();
+  }
+
  private:
   static const size_t kBlock = 1 << 20;
   // More than a value of one number or vector can take.
   static const size_t kSlack = 64;
 
-  void field(const char* name, SoField* field, int level) {
+  void fieldName(const char* name, int level) {
     indent(4 * level);
     put(name);
     put('\t');
-    // Lists continue on lines indented past the field's name.
-    const int continuation = 4 * level + 18;
+  }
+  // Lists continue on lines indented past the field's name.
+  static int continuation(int level) { return 4 * level + 18; }
+  void vectorList(const SbVec3f* values, int count, int continuation) {
+    list_(count, 1, continuation, [&](int i) { vector(values[i]); });
+  }
+  void integerList(const int32_t* values, int count, int continuation) {
+    list_(count, 8, continuation, [&](int i) { integer(values[i]); });
+  }
+
+  void field(const char* name, SoField* field, int level) {
+    fieldName(name, level);
+    const int continuation = this->continuation(level);
     switch (kindOf(field)) {
       case FieldKind::Float: room(kSlack), number(((SoSFFloat*)field)->getValue()); break;
       case FieldKind::Vec3:
@@ -145,7 +194,7 @@ class TextOut {
         const SbVec3f* values = field->getTypeId() == SoMFColor::getClassTypeId()
                                     ? ((const SoMFColor*)field)->getValues(0)
                                     : ((const SoMFVec3f*)field)->getValues(0);
-        list_(((const SoMField*)field)->getNum(), 1, continuation, [&](int i) { vector(values[i]); });
+        vectorList(values, ((const SoMField*)field)->getNum(), continuation);
         break;
       }
       case FieldKind::FloatList: {
@@ -156,8 +205,7 @@ class TextOut {
       }
       case FieldKind::IntList: {
         const SoMFInt32* list = (const SoMFInt32*)field;
-        const int32_t* values = list->getValues(0);
-        list_(list->getNum(), 8, continuation, [&](int i) { integer(values[i]); });
+        integerList(list->getValues(0), list->getNum(), continuation);
         break;
       }
       default: put(asText(field));
@@ -288,6 +336,7 @@ class TextOut {
   std::unordered_map<uint64_t, std::string> words_;
   bool failed_ = false;
   bool unwritable_ = false;
+  int ownLevel_ = 0;  // where nodes of the steps' own go
 };
 
 }  // namespace

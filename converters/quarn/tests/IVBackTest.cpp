@@ -63,6 +63,23 @@ TEST_F(Builder, ColourChangesSplitGroupsAndUnusedMaterialsAreReplaced) {
   EXPECT_EQ(((SoMaterial*)sep->getChild(3))->ambientColor[0], SbColor(0, 0, 0.25f));
 }
 
+// A colour with nothing drawn after it gives way to the one before it
+// again, whose faces go on in the same group: those drawn before stay.
+TEST_F(Builder, ColourTakenBackKeepsTheFacesBeforeIt) {
+  float x[] = {0, 1, 1, 0}, y[] = {0, 0, 1, 1}, z[] = {0, 0, 0, 0}, far[] = {2, 3, 3, 2};
+  float same[] = {5, 5, 5};
+  iv->setColor("L", 1, 0, 0);
+  iv->addPolygon("L", 4, x, y, z);
+  iv->setColor("L", 1, 1, 0);
+  iv->addPolygon("L", 3, same, same, same);
+  iv->setColor("L", 1, 0, 0);
+  iv->addPolygon("L", 4, far, y, z);
+  iv->getRoot();
+  SoSeparator* sep = layer("L");
+  ASSERT_EQ(sep->getNumChildren(), 3);  // label, red, faces
+  EXPECT_EQ(indexOf(sep->getChild(2)), (std::vector<int32_t>{0, 1, 2, 3, -1, 4, 5, 6, 7, -1}));
+}
+
 TEST_F(Builder, PolygonsDropRepeatsAndDegenerateOnesAreWithdrawn) {
   float x[] = {0, 1, 1, 1, 0}, y[] = {0, 0, 0, 1, 0}, z[] = {0, 0, 0, 0, 0};
   iv->addPolygon("F", 5, x, y, z);

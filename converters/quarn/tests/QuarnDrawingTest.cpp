@@ -233,4 +233,42 @@ TEST(QuarnDrawing, SlantedTextsKeepTheirShearInOneWholeFile) {
   EXPECT_EQ(afterComment(convert(dxf, {"-v"}).scene), afterComment(quiet.scene));
 }
 
+// A drawing whose colour changes from face to face on two layers, with lines,
+// an inserted block between its faces, faces that fall into two bodies, a
+// closed solid of triangles, and a colour taken back after a face that
+// draws nothing: written as it is kept while reading, it is the scene that
+// the verbose run writes from whole nodes after its passes, and Inventor
+// reads it and writes it back alike. No face is lost.
+TEST(QuarnDrawing, ColouredLayersAreWrittenAsTheWholeScene) {
+  auto coloured = [](const Groups& entity, int colour) { return join({entity, {{62, std::to_string(colour)}}}); };
+  auto square = [&](double x, double y, const std::string& layer, int colour) {
+    return coloured(face3d({{x, y, 0}, {x + 1, y, 0}, {x + 1, y + 1, 0.5}, {x, y + 1, 0}}, layer), colour);
+  };
+  std::vector<double> a = {0, 0, 0}, b = {1, 0, 0}, c = {0, 1, 0}, d = {0, 0, 1};
+  Groups tetrahedron = join({coloured(face3d({a, c, b}, "A"), 1), coloured(face3d({a, b, d}, "A"), 1),
+                             coloured(face3d({a, d, c}, "A"), 1), coloured(face3d({b, c, d}, "A"), 1)});
+  Groups blocks = block("K", square(0, 0, "0", 3));
+  Groups entities = join({tetrahedron, square(2, 0, "A", 5), square(4, 0, "A", 5), square(0, 3, "1B", 5),
+                          line(0, 0, 0, 3, 3, 0, "A", 3), line(3, 3, 0, 4, 3, 0, "A", 3),
+                          square(6, 0, "A", 1), Groups{{0, "INSERT"}, {8, "A"}, {2, "K"}, {10, "8"}, {20, "0"}, {30, "0"}},
+                          square(9, 0, "A", 2), square(2, 3, "1B", 6), square(4, 3, "1B", 1),
+                          coloured(face3d({{5, 5, 5}}, "1B"), 4), square(6, 3, "1B", 1)});
+  tvtest::ScratchDir dir;
+  const std::string in = dir.write("in.dxf", drawing(entities, blocks, layerEntry("1B", 7)));
+  Conversion quiet = convertFile(in);
+  ASSERT_EQ(quiet.run.status, 0) << quiet.run.err;
+  EXPECT_EQ(quiet.stats.triangles, 4 + 2 * 9);
+  EXPECT_THAT(quiet.stats.names, Contains("A_1"));
+  EXPECT_THAT(quiet.scene, ::testing::HasSubstr("shapeType\tSOLID"));
+  auto afterComment = [](const std::string& scene) { return scene.substr(scene.find("\n    }\n")); };
+  EXPECT_TRUE(afterComment(convertFile(in, {"-v"}).scene) == afterComment(quiet.scene));
+  const std::string out = dir.write("out.iv", quiet.scene);
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {out};
+  tvtest::ProgramResult again = tvtest::run(ivcat);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_TRUE(again.out == quiet.scene) << "Inventor writes the scene otherwise";
+}
+
 }  // namespace

@@ -147,6 +147,67 @@ TEST_F(SceneText, WritesTheSameBytesAsInventor) {
   EXPECT_EQ(bySceneText(root), byInventor(root));
 }
 
+// Writes, before the separator's second child and at its end, a named
+// separator holding points and a face set with its hints, given piece by
+// piece.
+struct OwnNodes : SceneTextSteps {
+  SoGroup* where;
+  std::vector<SbVec3f> points;
+  std::vector<int32_t> index;
+  void beforeChild(SoGroup*, int) override {}
+  void afterGroup(SoGroup*) override {}
+  void writeBefore(SoGroup* group, int at, SceneTextOut& out) override {
+    if (group != where || (at != 1 && at != group->getNumChildren())) return;
+    out.begin("Separator", at == 1 ? "OWN_1" : "");
+    out.begin("Coordinate3");
+    out.vectors("point", points.data(), (int)points.size());
+    out.end();
+    out.begin("ShapeHints");
+    out.word("vertexOrdering", "COUNTERCLOCKWISE");
+    out.end();
+    out.begin("IndexedFaceSet");
+    out.integers("coordIndex", index.data(), (int)index.size());
+    out.end();
+    out.end();
+  }
+};
+
+// The same nodes made in Inventor and put where the steps write them.
+SoSeparator* ownNodes(const OwnNodes& own, const char* name) {
+  SoSeparator* sep = new SoSeparator;
+  if (*name) sep->setName(name);
+  SoCoordinate3* coords = new SoCoordinate3;
+  coords->point.setValues(0, (int)own.points.size(), own.points.data());
+  SoShapeHints* hints = new SoShapeHints;
+  hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
+  SoIndexedFaceSet* faces = new SoIndexedFaceSet;
+  faces->coordIndex.setValues(0, (int)own.index.size(), own.index.data());
+  sep->addChild(coords);
+  sep->addChild(hints);
+  sep->addChild(faces);
+  return sep;
+}
+
+TEST_F(SceneText, WritesTheStepsOwnNodesInTheirPlaces) {
+  SoSeparator* layer = new SoSeparator;
+  root->addChild(layer);
+  SoLabel* label = new SoLabel;
+  label->label = "L";
+  layer->addChild(label);
+  addFaceSet(layer, 1, 3, 4);
+  OwnNodes own;
+  own.where = layer;
+  for (int i = 0; i < 10; i++) own.points.push_back(SbVec3f(i * 0.25f, 1.0f / (i + 1), -i * 1e6f));
+  own.index = {0, 1, 2, -1, 3, 4, 5, 6, 7, 8, 9, -1};
+  FILE* file = std::tmpfile();
+  EXPECT_EQ(writeSceneText(root, file, &own), SceneTextResult::Written);
+  const std::string written = contents(file);
+
+  layer->insertChild(ownNodes(own, "OWN_1"), 1);
+  layer->addChild(ownNodes(own, ""));
+  EXPECT_EQ(written, byInventor(root));
+}
+
 TEST_F(SceneText, TurnsDownWhatItCannotWriteAlike) {
   SoSeparator* shared = new SoSeparator;
   SoMatrixTransform* transform = new SoMatrixTransform;
