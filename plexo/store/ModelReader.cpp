@@ -17,12 +17,12 @@
 #include "store/format/ModelBuilder.h"
 #include "store/OldTextReader.h"
 #include "store/RecordLife.h"
+#include "store/RepeatedPositions.h"
 #include "store/SceneTree.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "store/TextureSearch.h"
 #include "tools/CleanUp.h"
-#include "tools/VertexKeepers.h"
 #include "views/DisplaySettings.h"
 
 int InformationLost = 0;
@@ -345,24 +345,15 @@ class StoreBuilder : public modelformat::ModelBuilder {
       in->Fail(BAD_VERTEX);
       return;
     }
-    // The first list of the object is searched for a position held twice as
-    // its vertices are made, a batch at a time while they are in the cache.
-    bool search = merge_.lists++ == 0;
     int count = list.Count();
-    KeeperTable keepers(search ? static_cast<unsigned>(count) : 0);
-    Vertex *kept[KeeperTable::Batch];
-    for (int at = 0; at < count; at += KeeperTable::Batch) {
-      int batch = count - at < KeeperTable::Batch ? count - at : KeeperTable::Batch;
-      for (int i = at; i < at + batch; i++) {
-        float xyz[3];
-        list.At(i, xyz);
-        VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
-      }
-      if (!search || merge_.sharedPosition) continue;
-      keepers.Keepers(&VListBase[at], batch, kept);
-      for (int i = 0; i < batch; i++)
-        if (kept[i] != VListBase[at + i]) merge_.sharedPosition = true;
+    for (int i = 0; i < count; i++) {
+      float xyz[3];
+      list.At(i, xyz);
+      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
     }
+    // Only the first list of the object is searched: a second one gets the
+    // whole merge anyway.
+    if (merge_.lists++ == 0) merge_.sharedPosition = HoldsAPositionTwice(list);
   }
 
   void SubObjectBegins(const char *name) override { AddSubObject(name); }
