@@ -22,6 +22,7 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "store/TextureSearch.h"
+#include "tv_populate.h"
 #include "tools/CleanUp.h"
 #include "views/DisplaySettings.h"
 
@@ -488,7 +489,14 @@ void PlexoRead(ModelDecoder &in) {
   ResetStorage();
   CurrentObjectId = -1;
   StoreBuilder builder;
-  ReadModelItems(in, builder);
+  {
+    // The records of a large model are mostly fresh memory: its clearing by
+    // the kernel runs on a helper thread beside the decoding.
+    tvmem::PagePopulator populator;
+    PopulateRecordsAhead(&populator);
+    ReadModelItems(in, builder);
+    PopulateRecordsAhead(nullptr);
+  }
   if (in.Failed()) {
     SetError(in.Error());
     return;
