@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
@@ -325,6 +327,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
   void ObjectEnds() override {
     VListBase.Release();  // no corner of a later object refers to these
+    if (repeatSearch_.valid()) merge_.sharedPosition = repeatSearch_.get();
     printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
     pendingTextures_.Release();
@@ -346,15 +349,15 @@ class StoreBuilder : public modelformat::ModelBuilder {
       in->Fail(BAD_VERTEX);
       return;
     }
+    // Only the first list of the object is searched: a second one gets the
+    // whole merge anyway.
+    if (merge_.lists++ == 0) SearchForRepeats(list);
     int count = list.Count();
     for (int i = 0; i < count; i++) {
       float xyz[3];
       list.At(i, xyz);
       VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
     }
-    // Only the first list of the object is searched: a second one gets the
-    // whole merge anyway.
-    if (merge_.lists++ == 0) merge_.sharedPosition = HoldsAPositionTwice(list);
   }
 
   void SubObjectBegins(const char *name) override { AddSubObject(name); }
@@ -457,6 +460,22 @@ class StoreBuilder : public modelformat::ModelBuilder {
     bead->Owner = polygon;
     return bead;
   }
+  // A long list is searched on a helper thread while the vertices and
+  // polygons are made; the answer is wanted when the object ends. The list's
+  // bytes stay mapped until the builder, which waits for the search, goes.
+  void SearchForRepeats(const VertexList &list) {
+    if (list.Count() >= ThreadedSearchLeast) {
+      try {
+        repeatSearch_ = std::async(std::launch::async, HoldsAPositionTwice, list);
+        return;
+      } catch (const std::system_error &) {
+        // no thread to be had: search here
+      }
+    }
+    merge_.sharedPosition = HoldsAPositionTwice(list);
+  }
+  static const int ThreadedSearchLeast = 1 << 16;
+
   bool AddLodMember(SubObject *sub) {
     if (!sub) return false;
     lodBead_ = AddLodBead(sub, lodBead_);
@@ -477,6 +496,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   };
 
   MergeSurvey merge_;
+  std::future<bool> repeatSearch_;  // of the object being read
   Object *object_ = nullptr;
   char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
