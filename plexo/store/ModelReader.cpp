@@ -505,17 +505,22 @@ class StoreBuilder : public modelformat::ModelBuilder {
   ListIndex<Object> objects_;
 };
 
+// The records of a large model are mostly fresh memory: while this is in
+// scope its clearing by the kernel runs on a helper thread beside the
+// decoding.
+struct PopulatingAhead {
+  PopulatingAhead() { PopulateRecordsAhead(&populator); }
+  ~PopulatingAhead() { PopulateRecordsAhead(nullptr); }
+  tvmem::PagePopulator populator;
+};
+
 void PlexoRead(ModelDecoder &in) {
   ResetStorage();
   CurrentObjectId = -1;
   StoreBuilder builder;
   {
-    // The records of a large model are mostly fresh memory: its clearing by
-    // the kernel runs on a helper thread beside the decoding.
-    tvmem::PagePopulator populator;
-    PopulateRecordsAhead(&populator);
+    PopulatingAhead populating;
     ReadModelItems(in, builder);
-    PopulateRecordsAhead(nullptr);
   }
   if (in.Failed()) {
     SetError(in.Error());
