@@ -39,7 +39,7 @@ struct Entry {
 bool HoldsAPositionTwice(const modelformat::VertexList &list) {
   const uint32_t count = static_cast<uint32_t>(list.Count());
   if (count < 2) return false;
-  int order = 0;  // of the number of buckets, some 4096 positions each
+  int order = 0;  // of the number of buckets
   while (order < 8 && (uint64_t{4096} << order) < count) order++;
   const int shift = 32 - order;  // of the hash's high half
   auto bucketOf = [shift](uint64_t hash) { return static_cast<size_t>((hash >> 32) >> shift); };

@@ -5,8 +5,8 @@
 
 #include "store/format/ModelBuilder.h"
 
-// The positions are hashed and sorted by the top bits of their hash into
-// buckets of a few hundred, each then searched with a table that stays in
-// the first-level cache: three passes in order over the list instead of a
-// cache miss per vertex. Takes 8 bytes a vertex while it runs.
+// The positions are hashed and sorted by the top bits of their hash into at
+// most 256 buckets of some 4096 or more, each then searched with a table
+// small enough to stay in the cache: passes in order over the list instead
+// of a cache miss per vertex. Takes 8 bytes a vertex while it runs.
 bool HoldsAPositionTwice(const modelformat::VertexList &list);
