@@ -88,6 +88,15 @@ long FileSize(const std::string &path) {
   return stat(path.c_str(), &status) == 0 ? status.st_size : -1;
 }
 
+// Gives the in-process model's memory back to the system, so that the
+// programs timed beside each other start with it free, as they would from
+// a shell.
+void ReleaseModel() {
+  Quitting = 1;
+  ResetStorage();
+  Quitting = 0;
+}
+
 long writtenPolygons = 0, peerPolygons = 0;
 long cleanedVertices = 0, remappedVertices = 0;
 
@@ -109,6 +118,7 @@ void BM_WritePlexo(benchmark::State &state) {
   writtenPolygons = 0;
   for (Polygon *p = *FirstPolygon(); p; p = p->Next) writtenPolygons++;
   state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
+  ReleaseModel();
 }
 
 // The peer of the write: the same grid as float positions and int corner

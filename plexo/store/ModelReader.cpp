@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstring>
 #include <algorithm>
+#include <future>
+#include <system_error>
 
 #include "shell/Allocator.h"
 #include "shell/DisplayServices.h"
@@ -17,12 +19,13 @@
 #include "store/format/ModelBuilder.h"
 #include "store/OldTextReader.h"
 #include "store/RecordLife.h"
+#include "store/RepeatedPositions.h"
 #include "store/SceneTree.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "store/TextureSearch.h"
+#include "tv_populate.h"
 #include "tools/CleanUp.h"
-#include "tools/VertexKeepers.h"
 #include "views/DisplaySettings.h"
 
 int InformationLost = 0;
@@ -324,6 +327,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
   void ObjectEnds() override {
     VListBase.Release();  // no corner of a later object refers to these
+    if (repeatSearch_.valid()) merge_.sharedPosition = repeatSearch_.get();
     printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
     pendingTextures_.Release();
@@ -345,23 +349,14 @@ class StoreBuilder : public modelformat::ModelBuilder {
       in->Fail(BAD_VERTEX);
       return;
     }
-    // The first list of the object is searched for a position held twice as
-    // its vertices are made, a batch at a time while they are in the cache.
-    bool search = merge_.lists++ == 0;
+    // Only the first list of the object is searched: a second one gets the
+    // whole merge anyway.
+    if (merge_.lists++ == 0) SearchForRepeats(list);
     int count = list.Count();
-    KeeperTable keepers(search ? static_cast<unsigned>(count) : 0);
-    Vertex *kept[KeeperTable::Batch];
-    for (int at = 0; at < count; at += KeeperTable::Batch) {
-      int batch = count - at < KeeperTable::Batch ? count - at : KeeperTable::Batch;
-      for (int i = at; i < at + batch; i++) {
-        float xyz[3];
-        list.At(i, xyz);
-        VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
-      }
-      if (!search || merge_.sharedPosition) continue;
-      keepers.Keepers(&VListBase[at], batch, kept);
-      for (int i = 0; i < batch; i++)
-        if (kept[i] != VListBase[at + i]) merge_.sharedPosition = true;
+    for (int i = 0; i < count; i++) {
+      float xyz[3];
+      list.At(i, xyz);
+      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
     }
   }
 
@@ -465,6 +460,22 @@ class StoreBuilder : public modelformat::ModelBuilder {
     bead->Owner = polygon;
     return bead;
   }
+  // A long list is searched on a helper thread while the vertices and
+  // polygons are made; the answer is wanted when the object ends. The list's
+  // bytes stay mapped until the builder, which waits for the search, goes.
+  void SearchForRepeats(const VertexList &list) {
+    if (list.Count() >= ThreadedSearchLeast) {
+      try {
+        repeatSearch_ = std::async(std::launch::async, HoldsAPositionTwice, list);
+        return;
+      } catch (const std::system_error &) {
+        // no thread to be had: search here
+      }
+    }
+    merge_.sharedPosition = HoldsAPositionTwice(list);
+  }
+  static const int ThreadedSearchLeast = 1 << 16;
+
   bool AddLodMember(SubObject *sub) {
     if (!sub) return false;
     lodBead_ = AddLodBead(sub, lodBead_);
@@ -485,6 +496,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   };
 
   MergeSurvey merge_;
+  std::future<bool> repeatSearch_;  // of the object being read
   Object *object_ = nullptr;
   char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
@@ -493,11 +505,23 @@ class StoreBuilder : public modelformat::ModelBuilder {
   ListIndex<Object> objects_;
 };
 
+// The records of a large model are mostly fresh memory: while this is in
+// scope its clearing by the kernel runs on a helper thread beside the
+// decoding.
+struct PopulatingAhead {
+  PopulatingAhead() { PopulateRecordsAhead(&populator); }
+  ~PopulatingAhead() { PopulateRecordsAhead(nullptr); }
+  tvmem::PagePopulator populator;
+};
+
 void PlexoRead(ModelDecoder &in) {
   ResetStorage();
   CurrentObjectId = -1;
   StoreBuilder builder;
-  ReadModelItems(in, builder);
+  {
+    PopulatingAhead populating;
+    ReadModelItems(in, builder);
+  }
   if (in.Failed()) {
     SetError(in.Error());
     return;

@@ -8,6 +8,7 @@
 #include "shell/Messages.h"
 #include "store/SceneServices.h"
 #include "tv_bulkmem.h"
+#include "tv_populate.h"
 
 Vertex *SpareVertices = nullptr;
 PolygonBead *SparePolygonBeads = nullptr;
@@ -56,11 +57,14 @@ void ReleaseSpares(T *&spare) {
 // of one allocation each. Blocks are zeroed mappings in huge pages where
 // large, so a fresh record is taken as it is. A freed record goes to its
 // spare list as before; the blocks are unmapped when no record of the kind is
-// in use.
+// in use. While a populator is set, the pages a little ahead of the records
+// being taken are faulted in on its thread.
 struct RecordBlocks {
   void *first = nullptr;  // the blocks, linked through their first word
   char *next = nullptr;   // the unused rest of the newest block
   char *end = nullptr;
+  char *pause = nullptr;      // where taking records next leaves the fast path: end, or sooner to populate
+  char *populated = nullptr;  // populating was asked for up to here in the newest block
   size_t live = 0;        // records handed out and not freed
   size_t nextBytes = 0;   // size of the next block
 };
@@ -72,8 +76,40 @@ struct BlockHeader {
 
 const size_t FirstBlockBytes = 64u << 10;
 const size_t MaxBlockBytes = 32u << 20;
+const size_t PopulateLead = 2u << 20;  // how far ahead of the records taken
+const size_t PopulateStep = 1u << 20;  // how often the lead is renewed
 
 RecordBlocks VertexBlocks, BeadBlocks, PolygonBlocks;
+tvmem::PagePopulator *Populator = nullptr;
+
+// Makes room for a record of `size` bytes: a new block when the newest is
+// full, and the populating lead renewed. False when memory is out.
+bool MakeRoom(RecordBlocks &blocks, size_t size, size_t align) {
+  if (static_cast<size_t>(blocks.end - blocks.next) < size) {
+    const size_t header = (sizeof(BlockHeader) + align - 1) / align * align;
+    size_t bytes = blocks.nextBytes ? blocks.nextBytes : FirstBlockBytes;
+    char *block = static_cast<char *>(tvmem::mapZeroed(bytes));
+    if (!block) {
+      fprintf(stderr, "Memory: allocation failed!\n");
+      return false;
+    }
+    *reinterpret_cast<BlockHeader *>(block) = {blocks.first, bytes};
+    blocks.first = block;
+    blocks.next = block + header;
+    blocks.end = block + bytes;
+    blocks.populated = block;
+    blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
+  }
+  blocks.pause = blocks.end;
+  if (Populator) {
+    char *from = blocks.populated > blocks.next ? blocks.populated : blocks.next;
+    char *to = static_cast<size_t>(blocks.end - blocks.next) > PopulateLead ? blocks.next + PopulateLead : blocks.end;
+    if (to > from) Populator->Populate(from, static_cast<size_t>(to - from));
+    if (to > blocks.populated) blocks.populated = to;
+    if (static_cast<size_t>(blocks.end - blocks.next) > PopulateStep + size) blocks.pause = blocks.next + PopulateStep;
+  }
+  return true;
+}
 
 template <typename T>
 T *TakePooledRecord(T *&spare, RecordBlocks &blocks) {
@@ -81,20 +117,8 @@ T *TakePooledRecord(T *&spare, RecordBlocks &blocks) {
     blocks.live++;
     return TakeRecord(spare);
   }
-  const size_t header = (sizeof(BlockHeader) + alignof(T) - 1) / alignof(T) * alignof(T);
-  if (static_cast<size_t>(blocks.end - blocks.next) < sizeof(T)) {
-    size_t bytes = blocks.nextBytes ? blocks.nextBytes : FirstBlockBytes;
-    char *block = static_cast<char *>(tvmem::mapZeroed(bytes));
-    if (!block) {
-      fprintf(stderr, "Memory: allocation failed!\n");
-      return nullptr;
-    }
-    *reinterpret_cast<BlockHeader *>(block) = {blocks.first, bytes};
-    blocks.first = block;
-    blocks.next = block + header;
-    blocks.end = block + bytes;
-    blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
-  }
+  if (static_cast<size_t>(blocks.pause - blocks.next) < sizeof(T) && !MakeRoom(blocks, sizeof(T), alignof(T)))
+    return nullptr;
   T *record = reinterpret_cast<T *>(blocks.next);
   blocks.next += sizeof(T);
   blocks.live++;
@@ -126,6 +150,11 @@ void SetIdentity(double m[16]) {
 }
 
 }  // namespace
+
+void PopulateRecordsAhead(tvmem::PagePopulator *populator) {
+  Populator = populator;
+  for (RecordBlocks *blocks : {&VertexBlocks, &BeadBlocks, &PolygonBlocks}) blocks->pause = blocks->next;
+}
 
 Vertex *NewVertex(double x, double y, double z) {
   Vertex *vertex = TakePooledRecord(SpareVertices, VertexBlocks);

@@ -6,6 +6,15 @@
 
 #include "store/Records.h"
 
+namespace tvmem {
+class PagePopulator;
+}
+
+// While set (not null), vertices, beads and polygons have the pages a little
+// ahead of the ones being taken faulted in by `populator`; set it back to
+// null before the populator goes.
+void PopulateRecordsAhead(tvmem::PagePopulator *populator);
+
 Vertex *NewVertex(double x, double y, double z);
 void FreeVertex(Vertex *vertex);
 void FreeSpareVertices();

@@ -52,13 +52,6 @@ bool ModelDecoder::Size(uint32_t *size) {
   return true;
 }
 
-void ModelDecoder::Untwisted(float *v) const {
-  if (version_ >= 301) return;
-  float y = v[1];  // (x, y, z) becomes (x, -z, y)
-  v[1] = -v[2];
-  v[2] = y;
-}
-
 bool ModelDecoder::Matrix(float *m) {
   if (!Floats(m, 16)) return false;
   if (version_ >= 301) return true;

@@ -104,7 +104,12 @@ class ModelDecoder {
   // Sixteen floats row by row, turned to the new axes for old files.
   bool Matrix(float *m);
   // Turns a coordinate or normal of an old file to the new axes.
-  void Untwisted(float *v) const;
+  void Untwisted(float *v) const {
+    if (version_ >= 301) return;
+    float y = v[1];  // (x, y, z) becomes (x, -z, y)
+    v[1] = -v[2];
+    v[2] = y;
+  }
 
  private:
   template <typename T>

@@ -11,9 +11,21 @@
 #include "tools/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
+// The program tracks from its start; in a test process the blocks that
+// earlier tests made untracked would be reported as bad frees (and kept)
+// once tracking is on, so they go first, and tracking ends with the test.
 TEST(Memory, QuittingResetLeavesNothingInUse) {
-  DeveloperMachine = 1;
-  MemoryTracking(1);
+  struct TrackedHere {
+    TrackedHere() {
+      Quitting = 1;
+      ResetStorage();
+      Quitting = 0;
+      DeveloperMachine = 1;
+      MemoryTracking(1);
+    }
+    ~TrackedHere() { MemoryTracking(0); }
+  } tracked;
+  testing::internal::CaptureStderr();
   InitialiseStorage();
   Polygon *outer = MakePolygon({{0, 0, 0}, {4, 0, 0}, {4, 4, 0}});
   MakePolygon({{1, 1, 0}, {2, 1, 0}, {2, 2, 0}}, outer);
@@ -39,4 +51,5 @@ TEST(Memory, QuittingResetLeavesNothingInUse) {
   ResetStorage();
   Quitting = 0;
   EXPECT_EQ(MemoryInUse(), 0u);
+  EXPECT_EQ(testing::internal::GetCapturedStderr().find("Memory:"), std::string::npos);
 }

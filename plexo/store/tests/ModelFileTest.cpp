@@ -505,6 +505,31 @@ TEST_F(ModelFile, ReadMergesRepeatedPositionsAndCorners) {
   }
 }
 
+// A long vertex list is searched for a repeated position while the rest of
+// the object is read: the merge still follows from what it finds.
+TEST_F(ModelFile, LongListsAreSearchedForRepeatsToo) {
+  const int side = 300;  // 90,000 vertices
+  for (bool repeat : {false, true}) {
+    SCOPED_TRACE(repeat);
+    ModelBytes file;
+    file.byte(1).byte(40).text("O").byte(41).text("S").byte(26).int32(side * side);
+    for (int i = 0; i < side * side; i++) {
+      bool copy = repeat && i == side * side - 1;  // the last vertex stands on the first
+      file.reals({copy ? 0.0f : float(i % side), copy ? 0.0f : float(i / side), 1});
+    }
+    file.byte(30);
+    for (int index : {0, 1, side}) file.byte(20).byte(27).int32(index).byte(0);
+    file.byte(0);
+    file.byte(30);
+    for (int index : {side * side - 1, side * side - 2, side * side - 1 - side}) file.byte(20).byte(27).int32(index).byte(0);
+    file.byte(0);
+    file.byte(0).byte(0).byte(0);
+    ASSERT_EQ(Read(file.str()), 1) << LastMessage();
+    // Both polygons use the repeated position: its two vertices become one.
+    EXPECT_EQ(CountVertices(), repeat ? side * side - 1 : side * side);
+  }
+}
+
 TEST_F(ModelFile, TextureAttributesAndSearch) {
   MakeImage(scratch.file("wood.rgb"));
   ModelBytes file;
