@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
 
 extern char** environ;
 
@@ -33,24 +35,40 @@ std::string stagePath(const std::string& relative) {
 }
 
 bool run(const std::vector<std::string>& words, const std::string& outputPath, Usage* usage) {
-  std::vector<char*> argv;
+  // The program runs under measured_run, which reports its processor time and
+  // peak memory through a pipe (see measured_run.cpp for why).
+  int pipeEnds[2];
+  if (pipe(pipeEnds) != 0) return false;
+  std::string reportFd = std::to_string(pipeEnds[1]);
+  std::vector<char*> argv{const_cast<char*>(TV_MEASURED_RUN), const_cast<char*>(reportFd.c_str())};
   for (const std::string& w : words) argv.push_back(const_cast<char*>(w.c_str()));
   argv.push_back(nullptr);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
   posix_spawn_file_actions_addopen(&actions, 1, outputPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
   pid_t pid;
-  int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+  int failed = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
-  if (failed) return false;
+  close(pipeEnds[1]);
+  if (failed) {
+    close(pipeEnds[0]);
+    return false;
+  }
+  char text[64] = {0};
+  size_t got = 0;
+  ssize_t n;
+  while (got < sizeof text - 1 && (n = read(pipeEnds[0], text + got, sizeof text - 1 - got)) > 0) got += size_t(n);
+  close(pipeEnds[0]);
   int status = 0;
-  struct rusage used;
-  if (wait4(pid, &status, 0, &used) != pid) return false;
+  if (waitpid(pid, &status, 0) != pid) return false;
+  long long cpuMicroseconds = 0;
+  long peakKiB = 0;
+  if (sscanf(text, "%lld %ld", &cpuMicroseconds, &peakKiB) != 2) return false;
   if (usage) {
-    usage->cpuSeconds = double(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
-                        double(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
-    usage->peakMiB = double(used.ru_maxrss) / 1024;  // ru_maxrss is in KiB
+    usage->cpuSeconds = double(cpuMicroseconds) / 1e6;
+    usage->peakMiB = double(peakKiB) / 1024;
   }
   return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
