@@ -300,15 +300,19 @@ void YqxGrid::setPartOn(int part, int on) {
   if (SoSwitch* s = partSwitch(part)) s->whichChild = on ? SO_SWITCH_ALL : SO_SWITCH_NONE;
 }
 
+// A count that is already the grid's (a settings file read at start-up)
+// rebuilds nothing.
 void YqxGrid::setNumDivs(int n) {
+  bool changed = n != _sNumDivs;
   _sNumDivs = n;
-  if (_initialized) scheduleRebuild();
+  if (_initialized && changed) scheduleRebuild();
   if (applicationReady()) YQM_MAIN.resourceMgr->setInt("Grid.numDivisions", n);
 }
 
 void YqxGrid::setNumSubDivs(int n) {
+  bool changed = n != _sNumSubDivs;
   _sNumSubDivs = n;
-  if (_initialized) scheduleRebuild();
+  if (_initialized && changed) scheduleRebuild();
   if (applicationReady()) YQM_MAIN.resourceMgr->setInt("Grid.numSubDivisions", n);
 }
 
