@@ -66,8 +66,9 @@ bool grey(unsigned long rgb) {
 }
 
 // Starts the program, closes its window titled `title...` once its view shows
-// the cube, waits for its end; false when it failed. `cpu` gets the milliseconds of processor
-// time the program used, all its threads and the children it waited for.
+// the cube, waits for its end; false when it failed. `cpu` gets the
+// milliseconds of processor time the program used, all its threads and the
+// children it waited for.
 bool startAndClose(const std::vector<std::string>& command, const std::string& title,
                    double* cpu) {
   posix_spawn_file_actions_t actions;
