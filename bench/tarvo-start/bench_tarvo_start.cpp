@@ -1,7 +1,7 @@
 // Whole-process time of Tarvo from start to exit, beside ivview opening the
 // same scene (one cube): each program's main window is closed the way a
-// window manager closes it as soon as its 3D view shows its first picture,
-// so both start, draw once and exit.
+// window manager closes it as soon as its 3D view shows the cube, so both
+// start, read the scene, draw it and exit.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/resource.h>
@@ -32,15 +32,24 @@ std::string workDir, scene, tarvo;
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
 // A home folder that has run Tarvo before, an installation root whose confirm
-// stand-ins answer the super-user question at once, and the one-cube scene both
-// programs open.
+// stand-ins answer the super-user question at once, and the scene both
+// programs open: a Tarvo project scene file holding one cube and a light, so
+// that Tarvo opens it as its own project (no conversion question, nothing to
+// save on exit) and ivview reads it as plain Inventor.
 void prepare() {
   char pattern[] = "/tmp/tarvostart.XXXXXX";
   workDir = mkdtemp(pattern);
   mkdir((workDir + "/home").c_str(), 0755);
   mkdir((workDir + "/home/.Tarvo2.0").c_str(), 0755);
-  scene = workDir + "/cube.iv";
-  writeFile(scene, "#Inventor V2.1 ascii\nSeparator { Cube {} }\n");
+  scene = workDir + "/cube.scene.iv";
+  writeFile(scene,
+            "#Inventor V2.1 ascii\n"
+            "DEF Tarvo_Scene_Tarvo Separator {\n"
+            "  Switch {} Switch {} Switch {}\n"
+            "  Switch { whichChild -3 DirectionalLight {} }\n"
+            "  Switch {}\n"
+            "  Switch { whichChild -3 Separator { Cube {} } }\n"
+            "}\n");
   std::string root = makeTestInstallation(workDir + "/root");
   tarvo = root + "/bin/Tarvo";
   setenv("VADADEVIZ", root.c_str(), 1);
@@ -49,10 +58,17 @@ void prepare() {
   setenv("PATH", (root + "/bin:" + std::string(getenv("PATH") ? getenv("PATH") : "/usr/bin")).c_str(), 1);
 }
 
+// A pixel of the lit cube, grey to white: not the black background, not the
+// coloured grid, axes and labels.
+bool grey(unsigned long rgb) {
+  unsigned r = (rgb >> 16) & 0xff, g = (rgb >> 8) & 0xff, b = rgb & 0xff;
+  return r == g && g == b && r >= 0x30;
+}
+
 // Starts the program, closes its window titled `title...` once its view shows
-// a picture, waits
-// for its end; false when it failed. `cpu` gets the milliseconds of processor
-// time the program used, all its threads and the children it waited for.
+// the cube, waits for its end; false when it failed. `cpu` gets the
+// milliseconds of processor time the program used, all its threads and the
+// children it waited for.
 bool startAndClose(const std::vector<std::string>& command, const std::string& title,
                    double* cpu) {
   posix_spawn_file_actions_t actions;
@@ -66,17 +82,26 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
   int failed = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return false;
-  bool closed = closeWindowTitled(title, 30, true);
+  bool closed = closeWindowTitled(title, 30, grey);
   int status = 0;
-  if (!closed) kill(pid, SIGKILL);
   struct rusage usage = {};
-  wait4(pid, &status, 0, &usage);
+  // A program that stays after its window was closed (a question on exit)
+  // is ended after 30 s and counted as failed.
+  bool ended = false;
+  for (int naps = 0; closed && naps < 150000 && !ended; naps++) {
+    ended = wait4(pid, &status, WNOHANG, &usage) == pid;
+    if (!ended) usleep(200);
+  }
+  if (!ended) {
+    kill(pid, SIGKILL);
+    wait4(pid, &status, 0, &usage);
+  }
   auto ms = [](const timeval& t) { return t.tv_sec * 1e3 + t.tv_usec / 1e3; };
   *cpu = ms(usage.ru_utime) + ms(usage.ru_stime);
-  if (!closed || !WIFEXITED(status))
+  if (!closed || !ended || !WIFEXITED(status))
     fprintf(stderr, "%s: %s\n", command[0].c_str(),
-            !closed ? "no window to close" : "ended by a signal");
-  return closed && WIFEXITED(status);
+            !closed ? "no window to close" : !ended ? "did not exit" : "ended by a signal");
+  return closed && ended && WIFEXITED(status);
 }
 
 struct Times {
@@ -129,8 +154,8 @@ int main(int argc, char** argv) {
     }
   }
   if (status == 0) {
-    printf("Start, show the first picture of a one-cube scene and exit; the peer, ivview, opens\n"
-           "the same scene and is closed the same way, once its view shows a picture (%d runs each\n"
+    printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and\n"
+           "is closed the same way, once its view shows the cube (%d runs each\n"
            "after one warm-up, medians). Wall clock is the figure; processor time (all threads,\n"
            "without the X server's) steadies it on a busy machine.\n",
            runs);

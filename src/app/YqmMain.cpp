@@ -69,6 +69,9 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
   settings->load(nullptr);
 
   if (shell) {
+    // The icon bar takes its place before the window is mapped, so that the
+    // view is not laid out, drawn and then resized and drawn again.
+    iconMenu->showWindow(iconMenu->isShown());
     mainWindow->show();
     XtRealizeWidget(shell);
     XtMapWidget(shell);

@@ -203,8 +203,13 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
         !YqmError::userYesNo("Not a valid Tarvo project. Try loading the file into the current "
                              "project?"))
       return 0;
-    loadFile(given);
-    return 0;
+    if (!loadFile(given)) return 0;
+    // The loaded scene is shown whole in every viewer of the main window.
+    if (YqxViewer* viewer = mainViewer()) viewer->viewAll(1.5f, YqxViewer::CURRENT);
+    if (YQM_MAIN.mainWindow)
+      for (YqxViewer* viewer : YQM_MAIN.mainWindow->getViewers())
+        viewer->viewAll(1.5f, YqxViewer::CURRENT);
+    return 1;
   }
 
   delete project;

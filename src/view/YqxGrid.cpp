@@ -68,9 +68,8 @@ const char* const axesText =
     "  Separator { Translation { translation 0 0.2 0 } Text2 { string \"Y\" } }\n"
     "  Separator { Translation { translation 0 0 0.2 } Text2 { string \"Z\" } }\n"
     "  Transform { scaleFactor 0.2 0.2 0.2 }\n"
-    "  MaterialBinding { value PER_PART }\n"
     "  Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0, 0 0 1, -1 0 0, 0 -1 0, 0 0 -1 ] }\n"
-    "  BaseColor { rgb [ 0 0 1, 0 0 1, 0 0 1 ] }\n"
+    "  BaseColor { rgb 0 0 1 }\n"
     "  IndexedLineSet { coordIndex [ 1, 0, 2, -1, 0, 3 ] }\n"
     "  IndexedLineSet { coordIndex [ 4, 0, 5, -1, 0, 6 ] }\n"
     "}\n";
@@ -300,15 +299,19 @@ void YqxGrid::setPartOn(int part, int on) {
   if (SoSwitch* s = partSwitch(part)) s->whichChild = on ? SO_SWITCH_ALL : SO_SWITCH_NONE;
 }
 
+// A count that is already the grid's (a settings file read at start-up)
+// rebuilds nothing.
 void YqxGrid::setNumDivs(int n) {
+  bool changed = n != _sNumDivs;
   _sNumDivs = n;
-  if (_initialized) scheduleRebuild();
+  if (_initialized && changed) scheduleRebuild();
   if (applicationReady()) YQM_MAIN.resourceMgr->setInt("Grid.numDivisions", n);
 }
 
 void YqxGrid::setNumSubDivs(int n) {
+  bool changed = n != _sNumSubDivs;
   _sNumSubDivs = n;
-  if (_initialized) scheduleRebuild();
+  if (_initialized && changed) scheduleRebuild();
   if (applicationReady()) YQM_MAIN.resourceMgr->setInt("Grid.numSubDivisions", n);
 }
 

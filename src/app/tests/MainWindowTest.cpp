@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -362,6 +363,25 @@ TEST_F(MainWindow, TheFirstChangeMarksTheTitleAndSavingClearsIt) {
   ASSERT_TRUE(manager->saveSceneFile(nullptr, 0, 0, 0));
   EXPECT_STREQ(YQM_MAIN.mainWindow->getTitle(),
                "Tarvo  2.0:                        marks.scene.iv");
+  EXPECT_TRUE(manager->newProject(nullptr, 0));
+}
+
+TEST_F(MainWindow, AFileThatIsNoProjectIsLoadedIntoANewProjectAndShownWhole) {
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  const std::string scene = scratch->write(
+      "far.iv", "#Inventor V2.1 ascii\nSeparator { Translation { translation 20 0 0 } Cube {} }\n");
+  int convert = manager->loadConvert;
+  manager->setLoadTarvoConvert(0);  // loaded as it is, without the question
+  EXPECT_EQ(manager->newProject(scene.c_str(), 0), 1) << "success is reported";
+  manager->setLoadTarvoConvert(convert);
+  EXPECT_EQ(manager->getObjectsSwitch()->getNumChildren(), 1);
+  SoCamera* camera = YQM_MAIN.mainWindow->getViewer()->getCamera();
+  ASSERT_NE(camera, nullptr);
+  SbVec3f direction;
+  camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+  SbVec3f aim = camera->position.getValue() + direction * camera->focalDistance.getValue();
+  EXPECT_NEAR(aim[0], 20, 0.5) << "the viewer looks at the loaded cube";
+  EXPECT_NEAR(aim[1], 0, 0.5);
   EXPECT_TRUE(manager->newProject(nullptr, 0));
 }
 

@@ -111,30 +111,32 @@ Window largestInner(Display* d, Window w, long* area = nullptr) {
   return best;
 }
 
-// True when a 16 x 16 sample of the window's pixels holds two colours.
-bool showsAPicture(Display* d, Window w) {
+// True when a pixel that `shows` accepts is among 32 x 32 samples of the
+// window.
+bool showsAPicture(Display* d, Window w, bool (*shows)(unsigned long)) {
   XWindowAttributes a;
   if (!XGetWindowAttributes(d, w, &a) || a.width < 2 || a.height < 2) return false;
   XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
   if (!image) return false;
-  unsigned long first = XGetPixel(image, 0, 0);
-  bool two = false;
-  for (int i = 0; i < 16 && !two; i++)
-    for (int j = 0; j < 16 && !two; j++)
-      two = XGetPixel(image, a.width * (2 * i + 1) / 32, a.height * (2 * j + 1) / 32) != first;
+  bool found = false;
+  for (int i = 0; i < 32 && !found; i++)
+    for (int j = 0; j < 32 && !found; j++)
+      found = shows(XGetPixel(image, a.width * (2 * i + 1) / 64, a.height * (2 * j + 1) / 64) &
+                    0xffffff);
   XDestroyImage(image);
-  return two;
+  return found;
 }
 
 // Waits up to the deadline for the window's 3D view, a leaf covering at least
 // a quarter of the window, to show a picture.
-bool waitForPicture(Display* d, Window w, std::chrono::steady_clock::time_point end) {
+bool waitForPicture(Display* d, Window w, bool (*shows)(unsigned long),
+                    std::chrono::steady_clock::time_point end) {
   for (;;) {
     XWindowAttributes whole;
     long area = 0;
     Window view = largestInner(d, w, &area);
     if (XGetWindowAttributes(d, w, &whole) && area * 4 >= (long)whole.width * whole.height &&
-        showsAPicture(d, view))
+        showsAPicture(d, view, shows))
       return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     timeval nap = {0, 2000};
@@ -152,14 +154,14 @@ bool windowTitledExists(const std::string& prefix) {
   return found;
 }
 
-bool closeWindowTitled(const std::string& prefix, int seconds, bool afterPicture) {
+bool closeWindowTitled(const std::string& prefix, int seconds, bool (*shows)(unsigned long)) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   // A window that goes while it is looked at is not an error of ours.
   XErrorHandler previous = XSetErrorHandler(ignoreErrors);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
   Window w = waitFor(d, prefix, seconds);
-  if (w && afterPicture && !waitForPicture(d, w, end)) w = 0;
+  if (w && shows && !waitForPicture(d, w, shows, end)) w = 0;
   if (w) {
     XEvent event;
     memset(&event, 0, sizeof event);

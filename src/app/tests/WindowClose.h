@@ -6,8 +6,10 @@
 
 // Waits up to `seconds` for a window whose title begins with `prefix`; true
 // when one was found and asked to close.
-// With `afterPicture` set, the close waits until the window's largest inner
-// window (a program's 3D view) shows a picture: more than one colour.
-bool closeWindowTitled(const std::string& prefix, int seconds, bool afterPicture = false);
+// With `shows` given, the close waits until the window's largest inner window
+// (a program's 3D view) shows a picture holding a pixel (0xRRGGBB) that
+// `shows` accepts, among 32 x 32 samples spread over the view.
+bool closeWindowTitled(const std::string& prefix, int seconds,
+                       bool (*shows)(unsigned long rgb) = nullptr);
 // True when a window whose title begins with `prefix` exists now.
 bool windowTitledExists(const std::string& prefix);

@@ -85,6 +85,16 @@ TEST_F(Grid, SharedGeometryIsBuiltOnceForManyCountChanges) {
   EXPECT_EQ(YqxGrid::rebuildCount(), before + 1);
   EXPECT_EQ(lineCount(0), 404);
   EXPECT_EQ(lineCount(1), 2 * 202 * 49);
+
+  YqxGrid::setNumDivs(202);  // settings that repeat the counts
+  YqxGrid::setNumSubDivs(50);
+  YqxGrid::rebuildNow();
+  EXPECT_EQ(YqxGrid::rebuildCount(), before + 1) << "the same counts rebuild nothing";
+  YqxGrid::setNumDivs(100);
+  YqxGrid::setNumDivs(202);  // changed and changed back before the redraw
+  YqxGrid::rebuildNow();
+  EXPECT_EQ(YqxGrid::rebuildCount(), before + 2);
+  EXPECT_EQ(lineCount(0), 404);
 }
 
 TEST_F(Grid, EachViewKindShowsItsPlane) {
