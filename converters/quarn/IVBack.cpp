@@ -209,11 +209,10 @@ void IVBack::storeAll(SoSeparator* sep) {
 }
 
 int IVBack::coordIndexOf(GroupBuffer& buffer, const SbVec3f& point) {
-  int found = buffer.lookup.find(point);
-  if (found >= 0) return found;
   int index = (int)buffer.points.size();
+  int found = buffer.lookup.findOrAdd(point, index);
+  if (found >= 0) return found;
   buffer.points.push_back(point);
-  buffer.lookup.add(point, index);
   return index;
 }
 

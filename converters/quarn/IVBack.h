@@ -82,7 +82,7 @@ class IVBack {
   SoSeparator* root_;
   std::unique_ptr<CompactScene> compact_;
   std::vector<Block> blocks_;  // innermost last
-  std::map<std::string, SoSeparator*> layers_;
+  std::map<std::string, SoSeparator*, std::less<>> layers_;  // found by C string, not copied
   std::unordered_map<uint32_t, GroupBuffer> open_;  // the groups being added to
   std::unordered_map<SoSeparator*, SepState> states_;
 };
