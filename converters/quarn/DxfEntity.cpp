@@ -215,11 +215,14 @@ constexpr int kRowCodes = 256;
 // comparisons for each coordinate.
 struct RowTable {
   int8_t row[sizeof etp / sizeof etp[0]][kRowCodes];
+  bool texts[sizeof etp / sizeof etp[0]] = {};  // whether the kind has a text row
   RowTable() {
     std::memset(row, -1, sizeof row);
     for (size_t k = 0; k < sizeof etp / sizeof etp[0]; k++)
-      for (int r = int(countRows(etp[k].rows)) - 1; r >= 0; r--)
+      for (int r = int(countRows(etp[k].rows)) - 1; r >= 0; r--) {
         if (etp[k].rows[r].code < kRowCodes) row[k][etp[k].rows[r].code] = int8_t(r);
+        if (etp[k].rows[r].kind == ES_TEXT) texts[k] = true;
+      }
   }
   static size_t countRows(const EntityRow* rows) {
     size_t n = 0;
@@ -228,11 +231,15 @@ struct RowTable {
   }
 };
 
+const RowTable& rowTable() {
+  static const RowTable table;
+  return table;
+}
+
 // The row of the kind that stores the group code, or null.
 const EntityRow* rowFor(const EntityKind& kind, int code) {
-  static const RowTable table;
   if (code < 0 || code >= kRowCodes) return nullptr;
-  int r = table.row[&kind - etp][code];
+  int r = rowTable().row[&kind - etp][code];
   return r < 0 ? nullptr : &kind.rows[r];
 }
 
@@ -251,7 +258,8 @@ const EntityKind* kindOfType(int type) {
 void freeTexts(DxfEntity* entity) {
   std::free(entity->layer);
   std::free(entity->lineType);
-  if (const EntityKind* kind = kindOfType(entity->type))
+  const EntityKind* kind = kindOfType(entity->type);
+  if (kind && rowTable().texts[kind - etp])
     for (const EntityRow* row = kind->rows; row->code != -1; row++)
       if (row->kind == ES_TEXT) std::free(*(char**)((char*)entity + row->offset));
 }
