@@ -7,10 +7,15 @@
 // face set in quarn's scene), to show that the time grows linearly with the
 // faces, also beside assimp reading the DXF and writing OBJ (a text format,
 // as quarn writes). The coloured runs print each side's peak resident memory.
+// quarn's reading alone (bench/quarn/quarn_read.cpp: the groups, the entities
+// and the scene quarn builds while reading, no scene passes and no writing)
+// is timed on the first drawing beside assimp's import alone and `wc -l`,
+// with its input per processor-second, peak memory and the ratios.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Summary.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -136,13 +141,34 @@ void BM_assimp_export_assbin(benchmark::State& state) {
   tvbench::runEach(state, {"assimp", "export", drawingPath(), scratch + "/drawing.assbin"});
 }
 
-void BM_assimp_info_import_only(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "info", drawingPath(), "-r", "-s"});
+std::vector<tvbench::SummaryRow> readerRows;
+
+void record(const char* label) { readerRows.push_back({label, drawingPath(), tvbench::lastRunSummary()}); }
+
+void BM_quarn_read(benchmark::State& state) {
+  tvbench::runEach(state, {TV_QUARN_READ, drawingPath()});
+  tvbench::reportInputRate(state, drawingPath());
+  record("quarn reading");
 }
 
-BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+void BM_assimp_info_import_only(benchmark::State& state) {
+  tvbench::runEach(state, {"assimp", "info", drawingPath(), "-r", "-s"});
+  tvbench::reportInputRate(state, drawingPath());
+  record("assimp info -r -s");
+}
+
+// Memory speed: counting the lines of the same drawing.
+void BM_wc_lines(benchmark::State& state) {
+  tvbench::runEach(state, {"wc", "-l", drawingPath()});
+  tvbench::reportInputRate(state, drawingPath());
+  record("wc -l");
+}
+
+BENCHMARK(BM_quarn_read)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_wc_lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
+BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
     ->UseRealTime()->Iterations(3);
 BENCHMARK(BM_assimp_export_obj_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
@@ -155,6 +181,9 @@ BENCHMARK(BM_assimp_info_import_only_coloured)->Arg(50000)->Arg(100000)->Arg(200
 // The triangles and line segments of both outputs; the coloured runs last
 // wrote the drawing of 200,000 faces.
 void checkOutputs() {
+  tvbench::checkCounts("faces and lines read",
+                       tvbench::reportedValue({TV_QUARN_READ, "--count", drawingPath()}, "primitives "),
+                       tvbench::assimpFaces(drawingPath()));
   auto ours = [](const char* name) { return tvbench::reportedValue({TV_IV_PRIMITIVES, scratch + name}, "primitives "); };
   tvbench::checkCounts("triangles and lines", ours("/drawing.iv"), tvbench::assimpFaces(scratch + "/drawing.assbin", true));
   tvbench::checkCounts("coloured triangles", ours("/coloured.iv"),
@@ -176,10 +205,11 @@ int main(int argc, char** argv) {
   for (int faces : {50000, 100000, 200000}) writeColouredDrawing(colouredPath(faces), faces);
   tvbench::describePeer("assimp export IN OUT.assbin (read the DXF, write assimp's binary form); "
                         "assimp export IN OUT.obj (read the DXF, write OBJ text); "
-                        "assimp info IN -r -s (the import alone)");
+                        "assimp info IN -r -s (the import alone); wc -l IN (memory speed, beside quarn's reading alone)");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
+  tvbench::printSummary(readerRows);
   checkOutputs();
   for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.assbin", "/coloured50000.dxf",
                            "/coloured100000.dxf", "/coloured200000.dxf", "/coloured.iv", "/coloured.assbin",

@@ -218,7 +218,7 @@ DxfDrawing* open_drawing_file(const char* path) {
   bool read;
   if (path) {
     drawing->path = strdup(path);
-    read = drawing->text.read(path);
+    read = drawing->text.readShared(path);  // never written: the disk cache's own pages
   } else {
     read = drawing->text.read(STDIN_FILENO);  // a file from its start, a pipe from here
   }

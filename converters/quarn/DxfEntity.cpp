@@ -2,12 +2,17 @@
 #include "DxfEntity.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 
 int newWidth;
 
 namespace {
+
+// A record that free_entity kept for the next get_entity: the drawing walk
+// frees each entity before it asks for the next.
+DxfEntity* spareEntity = nullptr;
 
 // Copies as much of the text as fits, and its end: snprintf's "%s" without
 // the cost of formatting, which showed for every entity.
@@ -202,6 +207,42 @@ const EntityKind etp[] = {
     {ENT_VERTEX, "VERTEX", cos_vertex, vertexElevation},
 };
 
+// Every row's code is below this; a group with a larger code is no row.
+constexpr int kRowCodes = 256;
+
+// For each kind (in the order of etp) and group code, the row that stores
+// the group, or -1: one look-up where a scan of the rows took a dozen
+// comparisons for each coordinate.
+struct RowTable {
+  int8_t row[sizeof etp / sizeof etp[0]][kRowCodes];
+  bool texts[sizeof etp / sizeof etp[0]] = {};  // whether the kind has a text row
+  RowTable() {
+    std::memset(row, -1, sizeof row);
+    for (size_t k = 0; k < sizeof etp / sizeof etp[0]; k++)
+      for (int r = int(countRows(etp[k].rows)) - 1; r >= 0; r--) {
+        if (etp[k].rows[r].code < kRowCodes) row[k][etp[k].rows[r].code] = int8_t(r);
+        if (etp[k].rows[r].kind == ES_TEXT) texts[k] = true;
+      }
+  }
+  static size_t countRows(const EntityRow* rows) {
+    size_t n = 0;
+    while (rows[n].code != -1) n++;
+    return n;
+  }
+};
+
+const RowTable& rowTable() {
+  static const RowTable table;
+  return table;
+}
+
+// The row of the kind that stores the group code, or null.
+const EntityRow* rowFor(const EntityKind& kind, int code) {
+  if (code < 0 || code >= kRowCodes) return nullptr;
+  int r = rowTable().row[&kind - etp][code];
+  return r < 0 ? nullptr : &kind.rows[r];
+}
+
 const EntityKind* kindNamed(const char* name) {
   for (const EntityKind& kind : etp)
     if (!std::strcmp(kind.name, name)) return &kind;
@@ -217,7 +258,8 @@ const EntityKind* kindOfType(int type) {
 void freeTexts(DxfEntity* entity) {
   std::free(entity->layer);
   std::free(entity->lineType);
-  if (const EntityKind* kind = kindOfType(entity->type))
+  const EntityKind* kind = kindOfType(entity->type);
+  if (kind && rowTable().texts[kind - etp])
     for (const EntityRow* row = kind->rows; row->code != -1; row++)
       if (row->kind == ES_TEXT) std::free(*(char**)((char*)entity + row->offset));
 }
@@ -237,10 +279,8 @@ void replaceText(const DxfGroup& group, char** field) {
 // Stores the current group in the entity; false when a block is unknown.
 bool storeGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind) {
   const DxfGroup& group = drawing->group;
-  if (group.code > 999) return true;
-  const EntityRow* row = kind.rows;
-  while (row->code != -1 && row->code != group.code) row++;
-  if (row->code == -1) return true;
+  const EntityRow* row = rowFor(kind, group.code);
+  if (!row) return true;
   char* field = (char*)entity + row->offset;
   switch (row->kind) {
     case ES_INT: *(int*)field = group.integer; break;
@@ -305,8 +345,14 @@ DxfEntityCursor* block_entity_index(DxfDrawing* drawing, DxfSymbol* block) {
 }
 
 DxfEntity* get_entity(DxfEntityCursor* cursor) {
-  DxfEntity* entity = (DxfEntity*)std::calloc(1, sizeof(DxfEntity));
-  if (!entity) return nullptr;
+  DxfEntity* entity = spareEntity;
+  if (entity) {
+    spareEntity = nullptr;
+    std::memset(entity, 0, sizeof *entity);
+  } else {
+    entity = (DxfEntity*)std::calloc(1, sizeof(DxfEntity));
+    if (!entity) return nullptr;
+  }
   entity->colour = -1;
   entity->extrusion[2] = 1;
   cursor->entity = entity;
@@ -369,7 +415,10 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
 void free_entity(DxfEntity* entity) {
   if (!entity) return;
   freeTexts(entity);
-  std::free(entity);
+  if (!spareEntity)
+    spareEntity = entity;
+  else
+    std::free(entity);
 }
 
 void free_entity_index(DxfEntityCursor* cursor) {

@@ -1,6 +1,5 @@
 // Reads one group (a code and its value) from an ASCII or binary DXF file.
 #include <algorithm>
-#include <cctype>
 #include <charconv>
 #include <climits>
 #include <cmath>
@@ -16,7 +15,7 @@ enum class ValueKind { Text, Chunk, Real, Int16, Int32, Int64, Bool, Comment, Ba
 // The value kind of a group code. Release 12 uses the text, real, 16-bit and
 // comment classes; later releases add the others, which are read so that
 // their drawings can be converted too.
-ValueKind kindOf(int code) {
+ValueKind kindOfCode(int code) {
   if ((code >= 0 && code <= 9) || (code >= 100 && code <= 109) || (code >= 300 && code <= 309) ||
       (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 410 && code <= 419) ||
       (code >= 430 && code <= 439) || (code >= 470 && code <= 481) || (code >= 1000 && code <= 1009 && code != 1004))
@@ -34,6 +33,21 @@ ValueKind kindOf(int code) {
   if (code >= 290 && code <= 299) return ValueKind::Bool;
   if (code == 999) return ValueKind::Comment;
   return ValueKind::Bad;
+}
+
+// toupper in the C locale.
+char upperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
+
+// kindOfCode, looked up: the codes in use end at 1071.
+ValueKind kindOf(int code) {
+  struct Table {
+    ValueKind kind[1072];
+    Table() {
+      for (int c = 0; c < 1072; c++) kind[c] = kindOfCode(c);
+    }
+  };
+  static const Table table;
+  return code >= 0 && code < 1072 ? table.kind[code] : ValueKind::Bad;
 }
 
 // The next byte of the drawing, or EOF.
@@ -82,22 +96,25 @@ bool decodeText(DxfGroup& group, const char* line, bool upper) {
       c = next == ' ' ? '^' : (char)(next - 64);
       p++;
     }
-    group.text[n++] = upper ? (char)std::toupper((unsigned char)c) : c;
+    group.text[n++] = upper ? upperCase(c) : c;
   }
   group.text[n] = 0;
   return true;
 }
 
 // Whole-line number conversions, as "%ld" and "%le" would read them: white
-// space, a sign and digits; a value out of range is no number.
-bool parseLong(const char* line, long long* value) {
+// space, a sign and digits; a value out of range is no number. `end` bounds
+// the digits.
+bool parseLong(const char* line, const char* end, long long* value) {
   const char* p = line;
-  while (*p == ' ' || (*p >= '\t' && *p <= '\r')) p++;
-  if (*p == '+' && p[1] >= '0' && p[1] <= '9') p++;
-  std::from_chars_result r = std::from_chars(p, p + std::strlen(p), *value);
+  while (p < end && tvtext::isSpace(*p)) p++;
+  if (p + 1 < end && *p == '+' && p[1] >= '0' && p[1] <= '9') p++;
+  std::from_chars_result r = std::from_chars(p, end, *value);
   if (r.ec == std::errc::invalid_argument) *value = 0;
   return r.ec == std::errc();
 }
+
+bool parseLong(const char* line, long long* value) { return parseLong(line, line + std::strlen(line), value); }
 
 // A drawing has no use for infinities or NaNs: they are malformed numbers.
 bool parseDouble(const char* line, double* value) {
@@ -106,22 +123,105 @@ bool parseDouble(const char* line, double* value) {
   return end != line && std::isfinite(*value);
 }
 
+// The common line, straight from the drawing's text: blanks other than line
+// ends, then a number that the line's '\n' follows, within the 2047
+// characters of a line. Null for any other line, which readLine() reads
+// (carriage returns, NUL bytes, text after the number, no number).
+const char* numberStart(const DxfDrawing* drawing) {
+  const char* p = drawing->text.begin() + drawing->position;
+  while (*p == ' ' || *p == '\t' || *p == '\v' || *p == '\f') p++;
+  return *p == '\r' || *p == '\n' || *p == 0 ? nullptr : p;
+}
+
+// Moves past the line when the number ended at its '\n'.
+bool endsLine(DxfDrawing* drawing, const char* end) {
+  const char* line = drawing->text.begin() + drawing->position;
+  if (*end != '\n' || end - line >= 2047) return false;
+  drawing->position = size_t(end + 1 - drawing->text.begin());
+  return true;
+}
+
+bool readLongInPlace(DxfDrawing* drawing, long long* value) {
+  const char* p = numberStart(drawing);
+  if (!p) return false;
+  bool negative = *p == '-';
+  if ((*p == '+' || *p == '-') && p[1] >= '0' && p[1] <= '9') p++;
+  // Eighteen digits cannot overflow; longer numbers take the checked path.
+  const char* first = p;
+  long long v = 0;
+  for (unsigned digit; (digit = unsigned(*p - '0')) <= 9 && p - first < 18; p++) v = v * 10 + digit;
+  if (p == first || !endsLine(drawing, p)) return false;
+  *value = negative ? -v : v;
+  return true;
+}
+
+bool readDoubleInPlace(DxfDrawing* drawing, double* value) {
+  const char* p = numberStart(drawing);
+  if (!p) return false;
+  const char* end;
+  *value = tvtext::scanDouble(p, &end);
+  return end != p && endsLine(drawing, end);
+}
+
+// A text line without carriage returns or NUL bytes, decoded straight into
+// the group; false (having moved nowhere) for any other line.
+bool readTextInPlace(DxfDrawing* drawing, bool upper, bool* decoded) {
+  const char* line = drawing->text.begin() + drawing->position;
+  const char* p = line;
+  char* out = drawing->group.text;
+  for (;; p++) {
+    char c = *p;
+    if (c == '\n') break;
+    if (c == '\r' || c == 0 || p - line >= 2046) return false;
+    if (c == '^') {
+      char next = p[1];
+      if (next == '\r' || next == 0) return false;
+      if (next == '\n') {
+        // A caret that ends the line spoils the value.
+        if (p + 1 - line >= 2047) return false;
+        drawing->position = size_t(p + 2 - drawing->text.begin());
+        *decoded = false;
+        return true;
+      }
+      c = next == ' ' ? '^' : (char)(next - 64);
+      p++;
+    }
+    *out++ = upper ? upperCase(c) : c;
+  }
+  *out = 0;
+  drawing->position = size_t(p + 1 - drawing->text.begin());
+  *decoded = true;
+  return true;
+}
+
 bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
   DxfGroup& group = drawing->group;
+  switch (kind) {
+    case ValueKind::Text:
+    case ValueKind::Chunk: {
+      bool decoded;
+      if (readTextInPlace(drawing, group.code == 0, &decoded)) return decoded;
+      break;
+    }
+    case ValueKind::Real:
+      if (readDoubleInPlace(drawing, &group.real)) return std::isfinite(group.real);
+      break;
+    default:
+      break;
+  }
   char line[2048];
-  if (!readLine(drawing, line)) return false;
+  long long v;
   switch (kind) {
     case ValueKind::Text:
     case ValueKind::Chunk:
-      return decodeText(drawing->group, line, group.code == 0);
+      return readLine(drawing, line) && decodeText(drawing->group, line, group.code == 0);
     case ValueKind::Real:
-      return parseDouble(line, &group.real);
+      return readLine(drawing, line) && parseDouble(line, &group.real);
     case ValueKind::Int16:
     case ValueKind::Int32:
     case ValueKind::Int64:
-    case ValueKind::Bool: {
-      long long v;
-      if (!parseLong(line, &v)) return false;
+    case ValueKind::Bool:
+      if (!readLongInPlace(drawing, &v) && !(readLine(drawing, line) && parseLong(line, &v))) return false;
       if (kind == ValueKind::Int16 || kind == ValueKind::Bool) {
         if (v < INT_MIN || v > INT_MAX) return false;
         group.integer = (int)v;
@@ -130,7 +230,6 @@ bool readAsciiValue(DxfDrawing* drawing, ValueKind kind) {
         group.integer = (int)v;
       }
       return true;
-    }
     default:
       return false;
   }
@@ -209,7 +308,8 @@ bool readCode(DxfDrawing* drawing) {
   }
   char line[2048];
   long long code;
-  if (!readLine(drawing, line) || !parseLong(line, &code) || code < INT_MIN || code > INT_MAX) return false;
+  if (!readLongInPlace(drawing, &code) && !(readLine(drawing, line) && parseLong(line, &code))) return false;
+  if (code < INT_MIN || code > INT_MAX) return false;
   group.code = (int)code;
   return true;
 }

@@ -23,11 +23,11 @@ struct NormalTable {
   std::vector<SbVec3f> vectors;
   VectorIndex lookup;
   int getIdx(const SbVec3f& v) {
-    int found = lookup.find(v);
+    int index = (int)vectors.size();
+    int found = lookup.findOrAdd(v, index);
     if (found >= 0) return found;
     vectors.push_back(v);
-    lookup.add(v, (int)vectors.size() - 1);
-    return (int)vectors.size() - 1;
+    return index;
   }
 };
 

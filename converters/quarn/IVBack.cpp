@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -114,15 +115,20 @@ std::unique_ptr<CompactScene> IVBack::takeCompact() {
 
 SoSeparator* IVBack::getSep(const char* layerName) {
   if (!blocks_.empty()) return blocks_.back().sep;
+  if (lastLayerSep_ && std::strcmp(lastLayer_.c_str(), layerName) == 0) return lastLayerSep_;
   auto it = layers_.find(layerName);
-  if (it != layers_.end()) return it->second;
+  if (it != layers_.end()) {
+    lastLayer_ = it->first;
+    return lastLayerSep_ = it->second;
+  }
   SoSeparator* sep = new SoSeparator;
   std::string name = nodeName(layerName);
   sep->setName(name.c_str());
   addChild(sep, labelOf(name));
   root_->addChild(sep);
   layers_[layerName] = sep;
-  return sep;
+  lastLayer_ = layerName;
+  return lastLayerSep_ = sep;
 }
 
 SoSeparator* IVBack::getBlockSep() { return blocks_.empty() ? nullptr : blocks_.back().sep; }
@@ -209,11 +215,10 @@ void IVBack::storeAll(SoSeparator* sep) {
 }
 
 int IVBack::coordIndexOf(GroupBuffer& buffer, const SbVec3f& point) {
-  int found = buffer.lookup.find(point);
-  if (found >= 0) return found;
   int index = (int)buffer.points.size();
+  int found = buffer.lookup.findOrAdd(point, index);
+  if (found >= 0) return found;
   buffer.points.push_back(point);
-  buffer.lookup.add(point, index);
   return index;
 }
 

@@ -82,7 +82,10 @@ class IVBack {
   SoSeparator* root_;
   std::unique_ptr<CompactScene> compact_;
   std::vector<Block> blocks_;  // innermost last
-  std::map<std::string, SoSeparator*> layers_;
+  std::map<std::string, SoSeparator*, std::less<>> layers_;  // found by C string, not copied
+  // The layer found last: entities come mostly in runs of one layer.
+  std::string lastLayer_;
+  SoSeparator* lastLayerSep_ = nullptr;
   std::unordered_map<uint32_t, GroupBuffer> open_;  // the groups being added to
   std::unordered_map<SoSeparator*, SepState> states_;
 };

@@ -27,33 +27,13 @@ class VectorIndex {
   }
   // Records the vector at the index; a later index of an equal vector wins.
   void add(const SbVec3f& v, int index) {
-    if (!comparable(v)) return;
-    Key key(v);
-    if (slots_.empty()) {
-      for (int i = 0; i < few_; i++)
-        if (first_[i].key == key) {
-          first_[i].index = index;
-          return;
-        }
-      if (few_ < kFew) {
-        first_[few_++] = Slot{key, index};
-        return;
-      }
-    }
-    if (2 * (used_ + 1) > slots_.size()) grow();
-    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
-      Slot& s = slots_[i];
-      if (s.index < 0) {
-        s.key = key;
-        s.index = index;
-        used_++;
-        return;
-      }
-      if (s.key == key) {
-        s.index = index;
-        return;
-      }
-    }
+    if (int* slot = slotFor(v, index)) *slot = index;
+  }
+  // find(v) when the vector was recorded; else records it at `index` and
+  // gives -1 (one search of the table where find and add make two).
+  int findOrAdd(const SbVec3f& v, int index) {
+    int* slot = slotFor(v, index);
+    return slot ? *slot : -1;
   }
   void clear() {
     slots_.clear();
@@ -86,6 +66,32 @@ class VectorIndex {
     Key key;
     int index = -1;
   };
+
+  // The index slot of the vector when it was recorded; else (and for a
+  // vector that cannot be recorded) null, after recording it at `index`.
+  int* slotFor(const SbVec3f& v, int index) {
+    if (!comparable(v)) return nullptr;
+    Key key(v);
+    if (slots_.empty()) {
+      for (int i = 0; i < few_; i++)
+        if (first_[i].key == key) return &first_[i].index;
+      if (few_ < kFew) {
+        first_[few_++] = Slot{key, index};
+        return nullptr;
+      }
+    }
+    if (2 * (used_ + 1) > slots_.size()) grow();
+    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
+      Slot& s = slots_[i];
+      if (s.index < 0) {
+        s.key = key;
+        s.index = index;
+        used_++;
+        return nullptr;
+      }
+      if (s.key == key) return &s.index;
+    }
+  }
 
   void grow() {
     std::vector<Slot> old;

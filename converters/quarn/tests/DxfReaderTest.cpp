@@ -75,6 +75,66 @@ TEST(DxfReader, AsciiTextsDecodeCaretsAndUpperCaseEntityNames) {
   EXPECT_FALSE(o.drawing->binary);
 }
 
+// Each value line is read as the whole line would be: blanks around the
+// number, carriage returns anywhere, digits past what a fast path takes,
+// and what makes a line no value at all.
+TEST(DxfReader, AsciiValueLinesReadAsWholeLines) {
+  struct Case {
+    int code;          // of a header variable's value: 70 whole, 10 real, 8 text
+    std::string line;  // the value line, without its '\n'
+    bool read;         // whether the drawing can be read
+    double number;     // $PDMODE or $EXTMIN's x
+    const char* text;  // $CLAYER
+  };
+  const Case cases[] = {
+      {70, "3", true, 3, nullptr},
+      {70, "  +7\t", true, 7, nullptr},
+      {70, "-12", true, -12, nullptr},
+      {70, "6\r", true, 6, nullptr},
+      {70, "1\r2", true, 12, nullptr},
+      {70, "5 junk", true, 5, nullptr},
+      {70, "00000000000000000000042", true, 42, nullptr},
+      {70, "99999999999", false, 0, nullptr},
+      {70, "", false, 0, nullptr},
+      {70, "+-1", false, 0, nullptr},
+      {10, "1.5", true, 1.5, nullptr},
+      {10, " -2e3 ", true, -2000, nullptr},
+      {10, ".5\r", true, 0.5, nullptr},
+      {10, "1\r5", true, 15, nullptr},
+      {10, "1e\r2", true, 100, nullptr},
+      {10, "0.1000000000000000055511151231257827", true, 0.1, nullptr},
+      {10, "inf", false, 0, nullptr},
+      {10, "\r", false, 0, nullptr},
+      {8, "lower^Icase", true, 0, "lower\tcase"},
+      {8, "a\rb\r", true, 0, "ab"},
+      {8, std::string("cut\0off", 7), true, 0, "cut"},
+      {8, "ends^", false, 0, nullptr},
+      {8, "ends^\r", false, 0, nullptr},
+  };
+  const char* names[] = {"$PDMODE", "$EXTMIN", "$CLAYER"};
+  for (const Case& c : cases) {
+    const char* name = names[c.code == 70 ? 0 : c.code == 10 ? 1 : 2];
+    Opened o(asciiDxf({{0, "SECTION"}, {2, "HEADER"}, {9, name}, {c.code, c.line}, {0, "ENDSEC"}, {0, "SECTION"},
+                       {2, "ENTITIES"}, {0, "ENDSEC"}, {0, "EOF"}}));
+    ASSERT_EQ(o.drawing != nullptr, c.read) << c.code << " '" << c.line << "'";
+    if (!c.read) continue;
+    DxfHeaderVariables* v = get_variables(o.drawing);
+    if (c.code == 70) EXPECT_EQ(v->pdmode, c.number) << c.line;
+    if (c.code == 10) EXPECT_EQ(v->extmin[0], c.number) << c.line;
+    if (c.code == 8) EXPECT_STREQ(v->clayer, c.text) << c.line;
+  }
+  // Codes with carriage returns, and a last line without its '\n'.
+  std::string crlf = asciiDxf({{0, "SECTION"}, {2, "ENTITIES"}, {0, "LINE"}, {10, "4"}, {0, "ENDSEC"}, {0, "EOF"}});
+  for (size_t at = 0; (at = crlf.find('\n', at)) != std::string::npos; at += 2) crlf.insert(at, "\r");
+  crlf.pop_back();
+  Opened o(crlf);
+  ASSERT_NE(o.drawing, nullptr);
+  DxfEntity* e = get_entity(drawing_entity_index(o.drawing));
+  ASSERT_NE(e, nullptr);
+  EXPECT_EQ(e->data.line.start[0], 4);
+  free_entity(e);
+}
+
 TEST(DxfReader, BinaryDrawingsOfBothCodeWidthsAreRead) {
   for (bool wide : {false, true}) {
     Opened o(binaryLine(wide).bytes);

@@ -22,3 +22,14 @@ TEST(VectorIndex, FindsTheLastIndexBeforeAndAfterGrowing) {
     EXPECT_EQ(index.find(SbVec3f(0, 1, 2)), -1) << count;
   }
 }
+
+TEST(VectorIndex, FindOrAddGivesTheRecordedIndexOrRecordsTheNewOne) {
+  for (int count : {3, 200}) {
+    VectorIndex index;
+    for (int i = 0; i < count; i++) EXPECT_EQ(index.findOrAdd(SbVec3f((float)i, 0, 0), i), -1) << count;
+    for (int i = 0; i < count; i++) EXPECT_EQ(index.findOrAdd(SbVec3f((float)i, 0, 0), 5000 + i), i) << count;
+    EXPECT_EQ(index.findOrAdd(SbVec3f(-0.0f, 0, 0), 7000), 0) << count;
+    EXPECT_EQ(index.findOrAdd(SbVec3f(NAN, 0, 0), 7000), -1) << count;
+    EXPECT_EQ(index.findOrAdd(SbVec3f(NAN, 0, 0), 7001), -1) << count;
+  }
+}
