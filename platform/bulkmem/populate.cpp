@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <system_error>
 
 #ifndef MADV_POPULATE_WRITE
 #define MADV_POPULATE_WRITE 23  // Linux 5.14
@@ -12,15 +13,22 @@
 
 namespace tvmem {
 
-PagePopulator::PagePopulator() : helper_([this] { Run(); }) {}
+PagePopulator::PagePopulator(int helpers) {
+  try {
+    for (int i = 0; i < (helpers > 1 ? helpers : 1); i++) helpers_.emplace_back([this] { Run(); });
+  } catch (const std::system_error &) {
+    // Fewer threads to be had: the owner faults in what the others cannot.
+  }
+  if (helpers_.empty()) unsupported_ = true;  // no thread runs beside this
+}
 
 PagePopulator::~PagePopulator() {
   {
     std::lock_guard<std::mutex> hold(lock_);
     stopping_ = true;
   }
-  wake_.notify_one();
-  helper_.join();
+  wake_.notify_all();
+  for (std::thread &helper : helpers_) helper.join();
 }
 
 void PagePopulator::Populate(void *start, size_t bytes) {

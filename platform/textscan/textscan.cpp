@@ -238,6 +238,30 @@ double scanDouble(const char* s, const char** end) {
   return Scan<double>(s, end, [](const char* t, char** e) { return strtod(t, e); });
 }
 
+bool scanPlainDecimal(const char* p, const char** end, double* value) {
+  bool negative = *p == '-';
+  if (negative) ++p;
+  const char* first = p;
+  uint64_t m = 0;
+  for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
+  long digits = p - first, fraction = 0;
+  if (*p == '.') {
+    const char* point = ++p;
+    for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
+    fraction = p - point;
+    digits += fraction;
+  }
+  // An exponent or a hexadecimal form goes on where this stops.
+  char next = char(*p | 0x20);
+  if (digits == 0 || digits > 19 || next == 'e' || next == 'x') return false;
+  // The fast path's one rounding, so the same bits.
+  double v;
+  if (!ExactProduct(m, -fraction, &v)) return false;
+  *value = negative ? -v : v;
+  *end = p;
+  return true;
+}
+
 long scanLong(const char* s, const char** end) {
   const char* p = s;
   while (isSpace(*p)) ++p;

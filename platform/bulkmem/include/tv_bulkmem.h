@@ -13,6 +13,13 @@ namespace tvmem {
 void* mapZeroed(size_t bytes);
 void unmapZeroed(void* region, size_t bytes);
 
+// A region of mapZeroed (or nullptr with old_bytes 0) grown or shrunk to
+// new_bytes: the pages written so far move to the new place without a copy,
+// and what is added is fresh zeroed memory that costs nothing until it is
+// touched. The old region is gone; nullptr (the old region intact) when the
+// system has no memory left.
+void* resizeZeroed(void* region, size_t old_bytes, size_t new_bytes);
+
 // Asks for huge pages over the whole 2 MiB pages inside [start, start + bytes).
 void preferHugePages(void* start, size_t bytes);
 

@@ -1,7 +1,7 @@
-// Fresh memory faulted in on a helper thread ahead of the code that is about
+// Fresh memory faulted in on helper threads ahead of the code that is about
 // to fill it, so that the kernel clears those pages beside that code instead
-// of inside its page faults. The helper only asks the kernel to populate
-// (MADV_POPULATE_WRITE) and never reads or writes the memory itself, so the
+// of inside its page faults. The helpers only ask the kernel to populate
+// (MADV_POPULATE_WRITE) and never read or write the memory themselves, so the
 // owner may already be writing into a region that is being populated; the
 // contents are never changed.
 #pragma once
@@ -10,14 +10,17 @@
 #include <cstddef>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace tvmem {
 
 class PagePopulator {
  public:
-  // Starts the helper thread.
-  PagePopulator();
-  // Drops what is still queued and joins the thread. Regions asked for must
+  // Starts `helpers` threads (at least one), each taking the oldest region
+  // queued: clearing pages is slow enough on one core that a fast owner
+  // overtakes a single helper.
+  explicit PagePopulator(int helpers = 1);
+  // Drops what is still queued and joins the threads. Regions asked for must
   // stay mapped until then.
   ~PagePopulator();
   PagePopulator(const PagePopulator &) = delete;
@@ -40,7 +43,7 @@ class PagePopulator {
   bool stopping_ = false, unsupported_ = false;
   std::mutex lock_;
   std::condition_variable wake_;
-  std::thread helper_;
+  std::vector<std::thread> helpers_;
 };
 
 }  // namespace tvmem

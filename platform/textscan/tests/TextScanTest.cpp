@@ -42,6 +42,10 @@ void ExpectLikeLibc(const char* text) {
   double e = tvtext::scanDouble(text, &ourEnd);
   EXPECT_TRUE(SameBits(d, e) || (d != d && e != e)) << d << " " << e;
   EXPECT_EQ(libcEnd - text, ourEnd - text);
+  if (tvtext::scanPlainDecimal(text, &ourEnd, &e)) {
+    EXPECT_TRUE(SameBits(d, e)) << d << " " << e;
+    EXPECT_EQ(libcEnd - text, ourEnd - text);
+  }
 }
 
 TEST(TextScan, NumbersAsTheCLibraryReadsThem) {
@@ -81,6 +85,24 @@ TEST(TextScan, DecimalsNearHalfwayBetweenFloatsRoundAsTheCLibrary) {
         ExpectLikeLibc(text);
       }
     if (HasFailure()) break;
+  }
+}
+
+// What the quick reader takes itself; all else it leaves to scanDouble.
+TEST(TextScan, PlainDecimalsOnly) {
+  for (const char* text : {"0", "-0", "12.5", "-123.456789\n", ".5", "5.", "0.000000", "9007199254740992",
+                           "12345678.12345678"}) {
+    const char* end;
+    double value;
+    EXPECT_TRUE(tvtext::scanPlainDecimal(text, &end, &value)) << text;
+  }
+  for (const char* text : {"", "-", ".", " 1", "+1", "1e5", "1.5E-3", "0x10", "9007199254740993",
+                           "12345678901234567890", "0.00000000000000000001", "inf", "nan"}) {
+    const char* end = nullptr;
+    double value = 42;
+    EXPECT_FALSE(tvtext::scanPlainDecimal(text, &end, &value)) << text;
+    EXPECT_EQ(end, nullptr);
+    EXPECT_EQ(value, 42);
   }
 }
 
