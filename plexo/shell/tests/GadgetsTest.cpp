@@ -109,9 +109,7 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   int32_t ox = 0, oy = 0;
   getorigin(&ox, &oy);
   PointAt(b[0]->x + 5, b[0]->y + 5);
-  qenter(LEFTMOUSE, 0);
-  qenter(MOUSEX, short(ox + b[0]->x + 5));
-  qenter(MOUSEY, short(oy + b[0]->y + 5));
+  shelltest::QueueLeftRelease(ox + b[0]->x + 5, oy + b[0]->y + 5);
   EXPECT_EQ(row->clickFunction(row), 1);
   EXPECT_EQ(selection, 0);
   EXPECT_EQ(fired, 2);

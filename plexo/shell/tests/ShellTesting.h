@@ -35,6 +35,25 @@ inline void PointAt(int x, int y) {
   MouseY = y;
 }
 
+// Queues a release of the left button at (x, y) of the screen: a button
+// event carries the pointer in the two events after it. Other tests move the
+// pointer on the shared display, and each qenter first takes in what the
+// server has sent: their crossings, exposures and motion are kept out of
+// the three.
+inline void QueueLeftRelease(int x, int y) {
+  const Device stray[] = {INPUTCHANGE, REDRAW, MOUSEX, MOUSEY};
+  bool queued[4];
+  for (int i = 0; i < 4; i++) {
+    queued[i] = isqueued(stray[i]);
+    unqdevice(stray[i]);
+  }
+  qenter(LEFTMOUSE, 0);
+  qenter(MOUSEX, short(x));
+  qenter(MOUSEY, short(y));
+  for (int i = 0; i < 4; i++)
+    if (queued[i]) qdevice(stray[i]);
+}
+
 // Runs event passes until done() holds or the program would end, at most
 // five seconds.
 template <class Condition>

@@ -70,9 +70,7 @@ TEST_F(ModelWindow, AnNgonOfEightSidesIsARegularOctagon) {
   MouseX = cx;
   MouseY = cy;
   // Released 40 pixels to the right.
-  qenter(LEFTMOUSE, 0);
-  qenter(MOUSEX, short(ox + cx + 40));
-  qenter(MOUSEY, short(oy + cy));
+  shelltest::QueueLeftRelease(ox + cx + 40, oy + cy);
   EXPECT_EQ(LeftClickFunc(top), 1);
   ASSERT_EQ(CountPolygons(), 2);
   Polygon *octagon = *FirstPolygon();
@@ -106,9 +104,7 @@ TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
   for (auto &c : clicks) {
     MouseX = c[0];
     MouseY = c[1];
-    qenter(LEFTMOUSE, 0);  // released where it was pressed
-    qenter(MOUSEX, short(ox + c[0]));
-    qenter(MOUSEY, short(oy + c[1]));
+    shelltest::QueueLeftRelease(ox + c[0], oy + c[1]);  // released where it was pressed
     EXPECT_EQ(LeftClickFunc(top), 1);
   }
   EXPECT_EQ(NewPolygonEntries(), 3);

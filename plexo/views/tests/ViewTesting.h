@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "ShellTesting.h"
 #include "StoreTest.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
@@ -158,9 +159,7 @@ class ModelWindow : public testing::Test {
     getorigin(&ox, &oy);
     MouseX = x0;
     MouseY = y0;
-    qenter(LEFTMOUSE, 0);  // a button event carries the pointer
-    qenter(MOUSEX, short(ox + x1));
-    qenter(MOUSEY, short(oy + y1));
+    shelltest::QueueLeftRelease(ox + x1, oy + y1);
     SelectThings(view, 0);
     CleanUpObject();
   }
