@@ -16,6 +16,7 @@
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
 #include "PlexoMatrix.h"
+#include "tv_grouplines.h"
 #include "tv_textscan.h"
 
 const char* const FileExtension = "dxf";
@@ -111,7 +112,7 @@ void ResetStore() {
 // Lines are read as a stream reads them into a buffer of LineBuffer bytes:
 // a piece ends just past its newline, or LineBuffer - 1 bytes on in a longer
 // line, or at the file's end.
-constexpr size_t LineBuffer = 2048;
+constexpr size_t LineBuffer = tvtext::kLinePiece + 1;
 
 const char* PieceLimit(const char* from) {
   return from + std::min<size_t>(LineBuffer - 1, size_t(text.end() - from));
@@ -155,6 +156,25 @@ bool ScanCode(const char** stop) {
   return true;
 }
 
+// The common group in one pass (see splitPlainGroup). False, with nothing
+// changed, for anything else.
+bool ReadPlainGroup() {
+  tvtext::GroupLines group;
+  const char* next = tvtext::splitPlainGroup(at, text.end(), &group);
+  if (!next) return false;
+  groupCode = group.code;
+  const char* value = group.value;
+  size_t length = size_t(group.valueEnd - value);
+  // Values are short: one fixed copy of 16 bytes takes most of them whole.
+  if (length < 16 && text.end() - value >= 16)
+    memcpy(groupValue, value, 16);
+  else
+    memcpy(groupValue, value, length);
+  groupValue[length] = 0;
+  at = next;
+  return true;
+}
+
 // One group; false at the end of the file (or a line that is no group).
 bool ReadGroup() {
   if (pushedBack) {
@@ -162,6 +182,7 @@ bool ReadGroup() {
     return true;
   }
   if (endOfFile) return false;
+  if (ReadPlainGroup()) return true;
   const char* stop;
   if (at >= text.end() || !ScanCode(&stop) || (at = PieceEnd(at, stop)) >= text.end()) {
     endOfFile = true;
@@ -248,12 +269,8 @@ void AddPolygon(const std::vector<real>& points, int colourNumber) {
   }
   if (n < 3) return;
   if (currentLayer < 0) MakeLayer("Default");
-  MPolygonBeadPtr beads = nullptr;
-  MPolygonBeadPtr* last = &beads;
-  for (size_t i = 0; i < n; ++i) last = &Plexo_AddPolygonBead(last, &points[i * 3], nullptr)->Next;
-  MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
-  p->Lighting = Lit;
-  if (colourNumber >= 0 && colourNumber <= 9) p->NormalMaterial = materials[colourNumber];
+  MMaterialPtr m = colourNumber >= 0 && colourNumber <= 9 ? materials[colourNumber] : nullptr;
+  Plexo_AddPackedPolygon(points.data(), int(n), m, Lit, 0);
   ++polygonsAdded;
 }
 

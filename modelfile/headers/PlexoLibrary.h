@@ -138,6 +138,20 @@ MLodPtr Plexo_AddLod(const char* Name);
 MLodBeadPtr Plexo_AddLodBead(MSubObjectPtr s);
 MPolygonBeadPtr Plexo_AddPolygonBead(MPolygonBeadPtr* base, const real* v, const real* t);
 MPolygonPtr Plexo_AddPolygon(MPolygonBeadPtr base, MPolygonPtr parent);
+// A polygon with coordinates only (three reals a corner; no normals, texture
+// coordinates or children) added to the current sub object in packed form,
+// under a quarter of a linked polygon's memory. It is not in the sub object's
+// polygon list: the writer writes a sub object's packed polygons, the newest
+// first, before its listed ones. A null material is the file's first (made
+// "default" when there is none), as for Plexo_AddPolygon; fewer than three
+// corners add nothing.
+void Plexo_AddPackedPolygon(const real* coordinates, int corners, MMaterialPtr material, PolygonLighting lighting,
+                            int32_t lightGroup);
+// As Plexo_AddPackedPolygon, with each corner given as the number of a vertex
+// in `table` (three reals a vertex), which the caller keeps unchanged until
+// the model is written: a triangle then takes half the memory.
+void Plexo_AddPackedPolygonOfVertices(const real* table, const uint32_t* vertices, int corners,
+                                      MMaterialPtr material, PolygonLighting lighting, int32_t lightGroup);
 MBranchPtr Plexo_AddBranch(MBranchPtr base, int Direction);
 void Plexo_AttachObject(MBranchPtr base, PlexoObjectPtr o, MatrixPtr m);
 void Plexo_ScanTree(MBranchPtr b, void (*Callback)(MBranchPtr));

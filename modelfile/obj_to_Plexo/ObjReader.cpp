@@ -1,8 +1,10 @@
 // Wavefront OBJ into a model file: one object with one level of detail, a sub
 // object per group, a material per "usemtl" name. Vertices turn from the
 // file's y-up axes into the model's z-up axes.
+#include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,6 +17,7 @@
 
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
+#include "tv_bulkmem.h"
 #include "tv_textscan.h"
 
 const char* const FileExtension = "obj";
@@ -30,8 +33,11 @@ const char* const ErrorList[] = {"No error", "Line too long", "Illegal character
                                  "Bad file", "Face before any group"};
 
 // State of one conversion.
-std::vector<real> vertex;  // three floats per vertex; grows geometrically
-size_t NoVertices = 0;
+// Three floats per vertex, in a region reserved for as many vertices as the
+// file can hold: its pages are taken as they are filled, and it never moves,
+// so that the model's polygons can name their corners by number.
+real* vertex = nullptr;
+size_t MaxVertices = 0, NoVertices = 0;
 int faceLines = 0;
 MMaterialPtr currentMaterial = nullptr;
 int nextMaterialNumber = 1;
@@ -143,8 +149,28 @@ const char* SkipToSpace(const char* s, const char* end) {
 
 bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
+// A vertex line holds "v" and three numbers, which take at least five
+// characters ("1-2-3"), and a newline unless it is the last.
+size_t MostVertices(size_t fileSize) { return std::min<size_t>(fileSize / 7 + 1, UINT32_MAX); }
+
+void ReleaseVertices() {
+  tvmem::unmapZeroed(vertex, MaxVertices * 3 * sizeof(real));
+  vertex = nullptr;
+  MaxVertices = NoVertices = 0;
+}
+
+bool ReserveVertices(size_t count) {
+  ReleaseVertices();  // left by a conversion that never finished
+  MaxVertices = count;
+  vertex = static_cast<real*>(tvmem::mapZeroed(count * 3 * sizeof(real)));
+  return vertex != nullptr;
+}
+
 void AddVertex(real x, real y, real z) {
-  if (NoVertices * 3 + 3 > vertex.size()) vertex.resize(std::max<size_t>(3000, vertex.size() * 2));
+  if (NoVertices == MaxVertices) {  // cannot happen: see MostVertices
+    SetFileError(3);
+    return;
+  }
   real* v = &vertex[NoVertices * 3];
   v[0] = x;
   v[1] = -z;
@@ -167,15 +193,15 @@ void DealWithV(Line l) {
   AddVertex(xyz[0], xyz[1], xyz[2]);
 }
 
+std::vector<uint32_t> corners;  // of the face being read, kept to save allocations
+
 // "f" or "fo" with vertex numbers; texture and normal numbers after a slash
 // are passed over. Negative numbers count back from the last vertex.
 void DealWithF(Line l) {
   const char* s = l.begin;
   if (l.end - s <= 2 || (s[1] != ' ' && s[1] != 'o')) return;
   ++faceLines;
-  MPolygonBeadPtr beads = nullptr;
-  MPolygonBeadPtr* last = &beads;
-  int items = 0;
+  corners.clear();
   for (s += 2;;) {
     s = SkipSpace(s);
     if (s == l.end) break;
@@ -192,22 +218,17 @@ void DealWithF(Line l) {
       SetFileError(3);
       break;
     }
-    MPolygonBeadPtr bead = Plexo_AddPolygonBead(last, &vertex[size_t(index) * 3], nullptr);
-    last = &bead->Next;
-    ++items;
+    corners.push_back(uint32_t(index));
     s = SkipToSpace(s, l.end);
   }
+  int items = int(corners.size());
   // A polygon needs a sub object, which only a group line makes.
   if (!ErrorNo && items >= 3 && groups.empty()) SetFileError(4);
-  if (ErrorNo || items < 3) {
-    Plexo_FreeBeads(beads);
-    return;
-  }
-  MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
-  if (currentMaterial) {
-    p->NormalMaterial = currentMaterial;
-    p->LightGroup = currentMaterial->Id;
-  }
+  if (ErrorNo || items < 3) return;
+  if (currentMaterial)
+    Plexo_AddPackedPolygonOfVertices(vertex, corners.data(), items, currentMaterial, Smooth, currentMaterial->Id);
+  else
+    Plexo_AddPackedPolygonOfVertices(vertex, corners.data(), items, nullptr, Smooth, 0);
 }
 
 // "g name": the group's sub object, made and listed in the level of detail
@@ -282,8 +303,9 @@ void DoConversion(const char* source, const char* target, const char* objectName
   groups.clear();
   materials.clear();
 
-  if (!text.readShared(source)) {
+  if (!text.readShared(source) || !ReserveVertices(MostVertices(text.size()))) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
+    text.release();
     Plexo_FreeFile(CurrentPlexoFile);
     CurrentPlexoFile = nullptr;
     return;
@@ -301,4 +323,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
   }
   Plexo_FreeFile(CurrentPlexoFile);
   CurrentPlexoFile = nullptr;
+  ReleaseVertices();
 }

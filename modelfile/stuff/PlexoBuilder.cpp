@@ -1,8 +1,10 @@
 // Building a model call by call: materials, textures, objects, sub objects,
 // levels of detail, polygons and scene branches.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
+#include "PackedPolygons.h"
 #include "PlexoInternal.h"
 
 PlexoFilePtr CurrentPlexoFile = nullptr;
@@ -198,6 +200,29 @@ MPolygonPtr Plexo_AddPolygon(MPolygonBeadPtr base, MPolygonPtr parent) {
   p->Next = *head;
   *head = p;
   return p;
+}
+
+namespace {
+
+void AddPacked(PackedPolygon p) {
+  NeedStartedFile("Plexo_AddPackedPolygon");
+  if (!PolygonsAllowed) PlexoUserErrorExit(AddSubObjectFirst, nullptr);
+  if (p.corners < 3) return;
+  if (!CurrentPlexoFile->FirstMaterial) Plexo_AddMaterial("default");
+  if (!p.material) p.material = CurrentPlexoFile->FirstMaterial;
+  PackPolygon(CurrentSubObject, p);
+}
+
+}  // namespace
+
+void Plexo_AddPackedPolygon(const real* coordinates, int corners, MMaterialPtr material, PolygonLighting lighting,
+                            int32_t lightGroup) {
+  AddPacked({material, lighting, lightGroup, uint32_t(std::max(corners, 0)), coordinates, nullptr, nullptr});
+}
+
+void Plexo_AddPackedPolygonOfVertices(const real* table, const uint32_t* vertices, int corners,
+                                      MMaterialPtr material, PolygonLighting lighting, int32_t lightGroup) {
+  AddPacked({material, lighting, lightGroup, uint32_t(std::max(corners, 0)), nullptr, vertices, table});
 }
 
 MBranchPtr Plexo_AddBranch(MBranchPtr base, int Direction) {

@@ -1,6 +1,7 @@
 // Releases a model and everything it owns.
 #include <cstdlib>
 
+#include "PackedPolygons.h"
 #include "PlexoInternal.h"
 
 namespace {
@@ -41,6 +42,7 @@ void Plexo_FreeFile(PlexoFilePtr File) {
     }
     for (MSubObjectPtr s = o->FirstSubObject; s;) {
       FreePolygons(s->FirstPolygon);
+      ForgetPackedPolygons(s);
       MSubObjectPtr next = s->Next;
       free(s->Name);
       free(s);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "ModelEncoder.h"
+#include "PackedPolygons.h"
 #include "PlexoInternal.h"
 #include "PlexoStream.h"
 
@@ -87,12 +88,24 @@ void WritePolygon(ModelEncoder& out, MPolygonPtr p) {
   out.End();
 }
 
+void WritePackedPolygon(ModelEncoder& out, const PackedPolygon& p) {
+  modelformat::PolygonHeader header;
+  header.material = MaterialNumber(p.material);
+  header.lighting = p.lighting;
+  header.lightGroup = p.lightGroup;
+  out.PolygonBegins(header);
+  for (uint32_t i = 0; i < p.corners; ++i) out.CornerAt(p.Corner(i), nullptr, nullptr);
+  out.End();
+}
+
 void WriteObject(ModelEncoder& out, PlexoObjectPtr o) {
   out.ObjectBegins(OrEmpty(o->Name), o->Id, o->Attributes);
   int32_t number = 0;
   for (MSubObjectPtr s = o->FirstSubObject; s; s = s->Next) {
     s->Id = number++;
     out.SubObjectBegins(OrEmpty(s->Name), s->Id);
+    PackedPolygon packed;
+    for (PackedPolygonsOf list(s); list.Next(&packed);) WritePackedPolygon(out, packed);
     for (MPolygonPtr p = s->FirstPolygon; p; p = p->Next) WritePolygon(out, p);
     out.End();
   }

@@ -220,6 +220,14 @@ TEST(DxfReader, GroupLinesAsAStreamReadsThem) {
       {"a blank code line", Face("L", kSquare) + "   \n" + Face("L", kSquare), 1, {0, 0, 0}},
       {"codes with blanks and carriage returns", Dxf({{0, "3DFACE"}, {8, "L"}}) + "  10\r\n7\r\n" + rest, 1,
        {7, 0, 0}},
+      {"a code of more than nine digits", Dxf({{0, "3DFACE"}, {8, "L"}}) + "00000000010\n7\n" + rest, 1,
+       {7, 0, 0}},
+      {"a tab and a plus sign before a code", Dxf({{0, "3DFACE"}, {8, "L"}}) + "\t+10\n7\n" + rest, 1, {7, 0, 0}},
+      {"a long value, and one ended by a tab",
+       Dxf({{0, "3DFACE"}, {8, "L"}}) + "10\n7.00000000000000000000001\n20\n0\t9\n" + rest.substr(5), 1,
+       {7, 0, 0}},
+      {"a value line cut after 2047 bytes",
+       Dxf({{0, "3DFACE"}, {8, "L"}}) + "10\n7" + std::string(2046, ' ') + rest, 1, {7, 0, 0}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -184,6 +184,78 @@ TEST_F(RoundTrip, MoreMaterialsThanPolygonsCanNameAreRefused) {
   EXPECT_FALSE(tvtest::fileExists(model));
 }
 
+// Packed polygons are written as the same polygons made of linked records
+// are: the newest first in each sub object, with material, lighting and
+// light group; a file without materials gets "default" either way. The
+// sub objects take turns, every third polygon numbers its corners in a
+// vertex table, so the polygons lie in many runs, and one polygon is larger
+// than a block of the packed store.
+TEST_F(RoundTrip, PackedPolygonsAreWrittenAsListedOnes) {
+  struct Face {
+    int subObject, corners, material, lighting, lightGroup;
+  };
+  std::vector<Face> faces;
+  for (int i = 0; i < 3000; ++i) faces.push_back({i / 7 % 3, 3 + i % 5, i % 4 - 1, i % 3, i % 2 * i});
+  faces.push_back({1, 30000, 1, Lit, 0});
+  std::vector<real> table;
+  for (int v = 0; v < 1000; ++v) table.insert(table.end(), {float(v % 50), float(v / 50), float(v % 3) / 4});
+  auto build = [&](bool packed) {
+    NewPlexoFile();
+    Plexo_AddObject("o");
+    Plexo_AddLod("l");
+    MSubObjectPtr subs[3];
+    for (MSubObjectPtr& s : subs) Plexo_AddLodBead(s = Plexo_AddSubObject("s"));
+    for (size_t i = 0; i < faces.size(); ++i) {
+      const Face& f = faces[i];
+      // The first face makes "default", the first material; two more follow.
+      if (i == 1) Plexo_AddMaterial("a"), Plexo_AddMaterial("b");
+      MMaterialPtr m = f.material < 0 ? nullptr : CurrentPlexoFile->FirstMaterial;
+      for (int n = 0; m && n < f.material; ++n) m = m->Next;
+      Plexo_SetObject(nullptr, subs[f.subObject]);
+      bool numbered = i % 3 == 1;
+      std::vector<uint32_t> numbers;
+      std::vector<real> xyz;
+      for (int c = 0; c < f.corners; ++c) {
+        numbers.push_back(uint32_t(i * 7 + c * 13) % 1000);
+        if (numbered)
+          xyz.insert(xyz.end(), &table[numbers.back() * 3], &table[numbers.back() * 3] + 3);
+        else
+          xyz.insert(xyz.end(), {float(i), float(c), float(i % 9) / 8});
+      }
+      if (packed && numbered) {
+        Plexo_AddPackedPolygonOfVertices(table.data(), numbers.data(), f.corners, m, PolygonLighting(f.lighting),
+                                         f.lightGroup);
+        continue;
+      }
+      if (packed) {
+        Plexo_AddPackedPolygon(xyz.data(), f.corners, m, PolygonLighting(f.lighting), f.lightGroup);
+        continue;
+      }
+      MPolygonBeadPtr beads = nullptr;
+      for (int c = 0; c < f.corners; ++c) Plexo_AddPolygonBead(&beads, &xyz[3 * c], nullptr);
+      MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
+      if (m) p->NormalMaterial = m;
+      p->Lighting = f.lighting;
+      p->LightGroup = f.lightGroup;
+    }
+    EXPECT_TRUE(WritePlexo(model.c_str()));
+    Plexo_FreeFile(CurrentPlexoFile);
+    return tvtest::readFile(model);
+  };
+  std::string listed = build(false);
+  EXPECT_EQ(build(true), listed);
+  // Again, after the packed store gave its memory back.
+  EXPECT_EQ(build(true), listed);
+
+  NewPlexoFile();
+  Plexo_AddObject("o");
+  Plexo_AddSubObject("s");
+  real two[6] = {};
+  Plexo_AddPackedPolygon(two, 2, nullptr, Smooth, 0);
+  EXPECT_EQ(CurrentPlexoFile->FirstMaterial, nullptr);  // nothing added
+  Plexo_FreeFile(CurrentPlexoFile);
+}
+
 }  // namespace
 
 namespace {
