@@ -8,7 +8,7 @@
 #include "objtokaz.h"
 
 // A corner's values, and the table places they came from (see
-// triangle_record); a corner the tessellator makes has MADE_CORNER in all three.
+// NO_ENTRY); a corner the tessellator makes has MADE_CORNER in all three.
 const int MADE_CORNER = -2;
 struct corner {
   vec3 p, n, t;

@@ -19,6 +19,21 @@ namespace {
 // isspace in the C locale, without a call per character.
 inline bool is_space(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 
+// The statements read most are taken where they lie in the text, without
+// first finding their line's end: inside a line, words are parted by blanks
+// (white space other than the newline), and a line stops at its newline or
+// at a nul (the text's end has one). A carriage return before the newline
+// is a blank like any other, which is what cutting it off gave.
+inline bool is_blank(char c) { return c != '\n' && is_space(c); }
+inline bool stops_line(char c) { return c == '\n' || c == '\0'; }
+
+// Where the line after the one that `p` lies in starts, or `end`.
+const char* next_line(const char* p, const char* end) {
+  if (*p == '\n') return p + 1;
+  const char* newline = static_cast<const char*>(memchr(p, '\n', size_t(end - p)));
+  return newline ? newline + 1 : end;
+}
+
 void* grow(void* items, int* capacity, size_t item_size) {
   int wanted = *capacity < 16 ? 16 : *capacity * 2;
   void* grown = realloc(items, static_cast<size_t>(wanted) * item_size);
@@ -38,34 +53,49 @@ void* grow_table(void* items, int* capacity, size_t item_size) {
   return grown;
 }
 
-// A plain decimal, "[-]digits[.digits]" of at most 19 digits with at most
-// 22 after the point and a significand of at most 2^53, as from_chars reads
-// it: both the significand and the power of ten are exact doubles, so their
-// one rounded quotient is the correctly rounded value. False for any other
-// form.
+// The run of decimal digits at `p`, each appended to `*value` (which wraps
+// past 19 digits); returns the run's end.
+inline const char* read_digits(const char* p, uint64_t* value) {
+  uint64_t m = *value;
+  for (uint64_t d; (d = uint64_t(static_cast<unsigned char>(*p)) - '0') <= 9; ++p) m = m * 10 + d;
+  *value = m;
+  return p;
+}
+
+// A plain decimal, "[-]digits[.digits]" of at most 19 digits and a
+// significand of at most 2^53, as from_chars reads it: both the
+// significand and the power of ten are exact doubles, so their one rounded
+// quotient is the correctly rounded value. False for any other form.
 bool read_plain_decimal(const char* p, const char** stop, double* value) {
-  static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                  1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
   bool negative = *p == '-';
-  if (negative) ++p;
-  uint64_t m = 0;
-  int digits = 0, decimals = 0;
-  for (; *p >= '0' && *p <= '9'; ++p, ++digits) m = m * 10 + uint64_t(*p - '0');
-  if (*p == '.')
-    for (++p; *p >= '0' && *p <= '9'; ++p, ++digits, ++decimals) m = m * 10 + uint64_t(*p - '0');
-  if (digits == 0 || digits > 19 || decimals > 22 || m > (uint64_t(1) << 53) || *p == 'e' || *p == 'E')
-    return false;
+  p += negative;
+  uint64_t m = 0;  // the digits before and after the point
+  const char* q = read_digits(p, &m);
+  long digits = q - p, decimals = 0;
+  if (*q == '.') {
+    const char* first = q + 1;
+    q = read_digits(first, &m);
+    decimals = q - first;
+    digits += decimals;
+  }
+  if (digits == 0 || digits > 19 || m > (uint64_t(1) << 53) || (*q | 0x20) == 'e') return false;
   double v = decimals == 0 ? double(m) : double(m) / powers[decimals];
-  *value = negative ? -v : v;
-  *stop = p;
+  // The sign set without a branch, which signs in no order would mislead.
+  uint64_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  bits |= uint64_t(negative) << 63;
+  memcpy(value, &bits, sizeof bits);
+  *stop = q;
   return true;
 }
 
-// A number in the way "%lf" reads it, before `end`; false when there is
-// none.
+// A number in the way "%lf" reads it, before the text's `end`; false when
+// there is none. Blanks before it are skipped, but no newline.
 bool read_double(const char** text, const char* end, double* value) {
   const char* p = *text;
-  while (p < end && (*p == ' ' || *p == '\t' || *p == '\r')) ++p;
+  while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
   if (*p == '+') ++p;
   if (read_plain_decimal(p, text, value)) return true;
   std::from_chars_result r = std::from_chars(p, end, *value);
@@ -74,15 +104,17 @@ bool read_double(const char** text, const char* end, double* value) {
   return true;
 }
 
-// Up to three numbers after the keyword; missing ones are 0. The line ends
-// at `end`, where no number can go on.
-vec3 read_vec3(const char* line, const char* end) {
+// Up to three numbers after the keyword at `line`; missing ones are 0.
+// Returns where the reading stopped, inside the line: a number does not go
+// on over a newline, a nul or a carriage return.
+const char* read_vec3(const char* line, const char* end, vec3* value) {
   const char* p = line;
-  while (p < end && !is_space(*p)) ++p;
+  while (*p != '\0' && !is_space(*p)) ++p;
   double v[3] = {0.0, 0.0, 0.0};
   for (int i = 0; i < 3; ++i)
     if (!read_double(&p, end, &v[i])) break;
-  return vec3{v[0], v[1], v[2]};
+  *value = vec3{v[0], v[1], v[2]};
+  return p;
 }
 
 void append(vec3_list* list, vec3 v) {
@@ -91,15 +123,22 @@ void append(vec3_list* list, vec3 v) {
   list->items[list->count++] = v;
 }
 
-void add_vertex(const char* line, const char* end) { append(&vertices, read_vec3(line, end)); }
-
-void add_vertex_normal(const char* line, const char* end) {
-  vec3 n = read_vec3(line, end);
-  normalize_vec(&n);
-  append(&vnormals, n);
+// The statements of a position, a normal and a texture coordinate at
+// `line`: each returns where its reading stopped.
+const char* add_vertex(const char* line, const char* end, vec3_list* list) {
+  vec3 v;
+  const char* stop = read_vec3(line, end, &v);
+  append(list, v);
+  return stop;
 }
 
-void add_vertex_texture(const char* line, const char* end) { append(&vtextures, read_vec3(line, end)); }
+const char* add_vertex_normal(const char* line, const char* end) {
+  vec3 n;
+  const char* stop = read_vec3(line, end, &n);
+  normalize_vec(&n);
+  append(&vnormals, n);
+  return stop;
+}
 
 // The place in the list of a corner's index: counted from 1, or from the end
 // when negative. NO_ENTRY after the warning when it is outside or is no
@@ -148,6 +187,54 @@ void read_corner(const char* word, const char* end, corner* c, int* has_normal, 
   }
 }
 
+// The place of a plain index at `*text`, digits with an optional minus that
+// name an entry of the list, after which `*text` stands past the digits;
+// false, with nothing changed, for any other index, which place() then
+// takes with its warning.
+inline bool plain_place(const vec3_list& list, const char** text, int* result) {
+  const char* p = *text;
+  bool negative = *p == '-';
+  p += negative;
+  uint64_t digits = 0;
+  const char* stop = read_digits(p, &digits);
+  // Ten digits cannot wrap and are more than any list holds.
+  if (stop == p || stop - p > 10) return false;
+  int64_t index = negative ? int64_t(list.count) + 1 - int64_t(digits) : int64_t(digits);
+  if (index < 1 || index > list.count) return false;
+  *result = int(index - 1);
+  *text = stop;
+  return true;
+}
+
+// A corner word of plain indices at `*text`, v, v/t, v//n or v/t/n, each
+// naming an entry, after which `*text` stands at the blank or line stop
+// that ends the word; false, with nothing changed, for any other word,
+// which read_corner then takes.
+inline bool read_plain_corner(const char** text, corner* c, int* has_normal, int* has_texture) {
+  const char* p = *text;
+  int ip, it = NO_ENTRY, in = NO_ENTRY;
+  if (!plain_place(vertices, &p, &ip)) return false;
+  bool texture = false, normal = false;
+  if (*p == '/') {
+    ++p;
+    if (*p != '/') {
+      if (!plain_place(vtextures, &p, &it)) return false;
+      texture = true;
+    }
+    if (*p == '/') {
+      ++p;
+      if (!plain_place(vnormals, &p, &in)) return false;
+      normal = true;
+    }
+  }
+  if (!stops_line(*p) && !is_blank(*p)) return false;
+  c->ip = ip, c->it = it, c->in = in;
+  if (texture) *has_texture = 1;
+  if (normal) *has_normal = 1;
+  *text = p;
+  return true;
+}
+
 // The values at a corner's places, which splitting a face of more than
 // three corners works on.
 void corner_values(corner* c) {
@@ -163,17 +250,36 @@ int stored_place(int place, vec3_list* made, const vec3& value) {
   return MADE_BASE - (made->count - 1);
 }
 
+// The places of a triangle's normals or texture coordinates at `w` in its
+// stream, or only `at_positions` in its flags when they are the positions'
+// places; returns the stream's end.
+int* store_places(int* w, int* flags, int at_positions, const int* positions, int a, int b, int c) {
+  if (a == positions[0] && b == positions[1] && c == positions[2]) {
+    *flags |= at_positions;
+    return w;
+  }
+  w[0] = a, w[1] = b, w[2] = c;
+  return w + 3;
+}
+
 void add_triangle(node_record* node, const corner& a, const corner& b, const corner& c, int has_normals,
                   int has_textures) {
-  if (node->count == node->capacity)
-    node->triangles =
-        static_cast<triangle_record*>(grow_table(node->triangles, &node->capacity, sizeof(triangle_record)));
-  triangle_record& t = node->triangles[node->count++];
-  t.p[0] = a.ip, t.p[1] = b.ip, t.p[2] = c.ip;
-  t.n[0] = a.in, t.n[1] = b.in, t.n[2] = c.in;
-  t.t[0] = a.it, t.t[1] = b.it, t.t[2] = c.it;
-  t.has_normals = has_normals;
-  t.has_textures = has_textures;
+  if (node->capacity - node->words < size_t(MAX_TRIANGLE_WORDS)) {
+    size_t wanted = node->capacity < 256 ? 256 : node->capacity * 2;
+    void* grown = resize_table(node->triangles, node->capacity * sizeof(int), wanted * sizeof(int));
+    node->triangles = static_cast<int*>(grown);
+    node->capacity = wanted;
+  }
+  int* w = node->triangles + node->words;
+  int* flags = w++;
+  *flags = (has_normals ? TRIANGLE_NORMALS : 0) | (has_textures ? TRIANGLE_TEXTURES : 0);
+  const int* positions = w;
+  w[0] = a.ip, w[1] = b.ip, w[2] = c.ip;
+  w += 3;
+  if (has_normals) w = store_places(w, flags, TRIANGLE_NORMALS_AT_POSITIONS, positions, a.in, b.in, c.in);
+  if (has_textures) w = store_places(w, flags, TRIANGLE_TEXTURES_AT_POSITIONS, positions, a.it, b.it, c.it);
+  node->words = size_t(w - node->triangles);
+  ++node->count;
 }
 
 node_record* new_node(const char* name, const char* material_name, const char* texture_file) {
@@ -261,8 +367,8 @@ void select_material(const char* line) {
   free(name);
 }
 
-// The face statement from `line` to `end`, where no word can go on.
-void parse_facet(const char* line, const char* end) {
+// The face statement at `line`; returns where its line stops.
+const char* parse_facet(const char* line) {
   if (use_default_node) parse_new_node(line);
   node_record* node = &nodelist[node_current_pos];
 
@@ -273,18 +379,20 @@ void parse_facet(const char* line, const char* end) {
   int has_normals = 0, has_textures = 0;
   const char* p = line + 1;
   while (true) {
-    while (p < end && is_space(*p)) ++p;
-    if (p == end) break;
-    const char* word_end = p;
-    while (word_end < end && !is_space(*word_end)) ++word_end;
+    while (is_blank(*p)) ++p;
+    if (stops_line(*p)) break;
     if (own == corners.size()) corners.emplace_back();
-    read_corner(p, word_end, &corners[own++], &has_normals, &has_textures);
+    corner* c = &corners[own++];
+    if (read_plain_corner(&p, c, &has_normals, &has_textures)) continue;
+    const char* word_end = p;
+    while (*word_end != '\0' && !is_space(*word_end)) ++word_end;
+    read_corner(p, word_end, c, &has_normals, &has_textures);
     p = word_end;
   }
-  if (own < 3) return;
+  if (own < 3) return p;
   if (own == 3) {
     add_triangle(node, corners[0], corners[1], corners[2], has_normals, has_textures);
-    return;
+    return p;
   }
   // More corners are fanned from the first corner, or tessellated when the
   // face is concave.
@@ -301,6 +409,7 @@ void parse_facet(const char* line, const char* end) {
   for (size_t i = 0; i + 2 < triangles.size(); i += 3)
     add_triangle(node, corners[static_cast<size_t>(triangles[i])], corners[static_cast<size_t>(triangles[i + 1])],
                  corners[static_cast<size_t>(triangles[i + 2])], has_normals, has_textures);
+  return p;
 }
 
 }  // namespace
@@ -309,26 +418,42 @@ int ParseLines(const char* path) {
   found_material = 0;
   // Static, so that no cleanup stands between a reader's exit and the caller.
   static tvtext::FileText text;
-  if (!text.read(path)) {
+  if (!text.readShared(path)) {
     fprintf(stderr, text.opened() ? "Objtokaz: could not read '%s'\n" : "Objtokaz: could not open '%s' for input\n",
             path);
     return 0;
   }
-  // The text is only read: the statements read most take their lines where
-  // they lie, the others a nul-terminated copy.
+  // The text is only read: the statements read most are taken where they
+  // lie (see is_blank), the others from a nul-terminated copy.
   const char* end = text.end();
   std::string copy;
   for (const char* buffer = text.begin(); buffer < end;) {
+    const char* line = buffer;
+    while (*line == ' ' || *line == '\t') ++line;
+    if (line[0] == 'v') {
+      if (line[1] == ' ' || line[1] == '\t') {
+        buffer = next_line(add_vertex(line, end, &vertices), end);
+        continue;
+      }
+      if (line[1] == 'n') {
+        buffer = next_line(add_vertex_normal(line, end), end);
+        continue;
+      }
+      if (line[1] == 't') {
+        buffer = next_line(add_vertex(line, end, &vtextures), end);
+        continue;
+      }
+    } else if (line[0] == 'f') {
+      buffer = next_line(parse_facet(line), end);
+      continue;
+    }
     const char* newline = static_cast<const char*>(memchr(buffer, '\n', size_t(end - buffer)));
     const char* next = newline ? newline + 1 : end;
     // A line ends at its newline or at a nul before it; a carriage return
     // at its end goes.
     const char* line_end = buffer + strnlen(buffer, size_t((newline ? newline : end) - buffer));
     if (line_end > buffer && line_end[-1] == '\r') --line_end;
-    const char* line = buffer;
-    while (line < line_end && (*line == ' ' || *line == '\t')) ++line;
     char kind = line < line_end ? line[0] : '\0';
-    char second = line + 1 < line_end ? line[1] : '\0';
     buffer = next;
     switch (kind) {
       case '\0':
@@ -336,23 +461,6 @@ int ParseLines(const char* path) {
       case '$':
       case 'g':
       case 's':
-        continue;
-      case 'v':
-        if (second == ' ' || second == '\t') {
-          add_vertex(line, line_end);
-          continue;
-        }
-        if (second == 'n') {
-          add_vertex_normal(line, line_end);
-          continue;
-        }
-        if (second == 't') {
-          add_vertex_texture(line, line_end);
-          continue;
-        }
-        break;
-      case 'f':
-        parse_facet(line, line_end);
         continue;
     }
     copy.assign(line, line_end);

@@ -47,7 +47,7 @@ void initialize() {
     free(materials);
   }
   for (int i = 0; i < node_current_dim; ++i) {
-    release_table(nodelist[i].triangles, static_cast<size_t>(nodelist[i].capacity) * sizeof(triangle_record));
+    release_table(nodelist[i].triangles, nodelist[i].capacity * sizeof(int));
     free(nodelist[i].name);  // also the geometry name
     free(nodelist[i].material_name);
     free(nodelist[i].texture_name);
@@ -76,18 +76,10 @@ char* copy_text(const char* text) {
 }
 
 void* resize_table(void* items, size_t old_bytes, size_t new_bytes) {
-  if (new_bytes == 0) {
-    release_table(items, old_bytes);
-    return nullptr;
-  }
-  void* resized = tvmem::mapZeroed(new_bytes);
-  if (resized == nullptr) {
+  void* resized = tvmem::resizeZeroed(items, old_bytes, new_bytes);
+  if (resized == nullptr && new_bytes != 0) {
     fprintf(stderr, "Objtokaz: out of memory\n");
     exit(1);
-  }
-  if (items != nullptr) {
-    memcpy(resized, items, old_bytes < new_bytes ? old_bytes : new_bytes);
-    release_table(items, old_bytes);
   }
   return resized;
 }

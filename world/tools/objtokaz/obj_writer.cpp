@@ -15,6 +15,8 @@ namespace {
 std::string base_name;
 
 // The triangle text, gathered in a large buffer and written in large blocks.
+// A writer asks for room for the most a piece can take, writes into it and
+// then says where it ended.
 class Block_Writer {
  public:
   explicit Block_Writer(FILE* out) : out(out), text(new char[BLOCK]) {}
@@ -25,20 +27,12 @@ class Block_Writer {
   Block_Writer(const Block_Writer&) = delete;
   Block_Writer& operator=(const Block_Writer&) = delete;
 
-  void put(const char* s, size_t n) {
-    if (n > BLOCK - used) flush();
-    if (n > BLOCK) {
-      fwrite(s, 1, n, out);
-      return;
-    }
-    memcpy(text + used, s, n);
-    used += n;
+  // At least `bytes` (at most BLOCK) of room.
+  char* room(size_t bytes) {
+    if (bytes > BLOCK - used) flush();
+    return text + used;
   }
-  template <size_t N>
-  void put(const char (&literal)[N]) {
-    put(literal, N - 1);
-  }
-  void put(char c) { put(&c, 1); }
+  void written_to(char* end) { used = size_t(end - text); }
   void flush() {
     fwrite(text, 1, used, out);
     used = 0;
@@ -51,44 +45,65 @@ class Block_Writer {
   size_t used = 0;
 };
 
-// "x y z" of one table's entries, each entry formatted once on first use
-// and copied for every further corner that refers to it.
+template <size_t N>
+char* put(char* to, const char (&literal)[N]) {
+  memcpy(to, literal, N - 1);
+  return to + N - 1;
+}
+
+// "x y z" of one table's entries. A corner's entry is formatted where it is
+// written and kept in a slot chosen by its place, from which the further
+// corners that refer to it while it stays there copy it. Corners of a mesh
+// refer to entries near each other, so a table of some thousand slots keeps
+// nearly all of them, and far less fresh memory is taken than by a text for
+// every entry.
 class Entry_Texts {
  public:
-  Entry_Texts(const vec3_list& table, const vec3_list& made) : table(table), made(made) {
-    // Zeroed: no entry's text is made yet.
-    places = static_cast<Place*>(resize_table(nullptr, 0, places_bytes()));
+  // Three numbers of at most 330 characters and two blanks.
+  static const size_t MAX_TEXT = 3 * 330 + 2;
+  // Short texts are copied this many bytes at a time, so the room a text is
+  // written into must reach this much further than the text.
+  static const size_t COPY = 32;
+
+  explicit Entry_Texts(const vec3_list& table, const vec3_list& made) : table(table), made(made) {
+    size_t count = 1;
+    while (count < size_t(table.count) && count < MOST_SLOTS) count *= 2;
+    mask = count - 1;
+    // Zeroed: every slot is empty.
+    slots = static_cast<Slot*>(resize_table(nullptr, 0, slots_bytes()));
   }
-  ~Entry_Texts() {
-    release_table(places, places_bytes());
-    release_table(texts, capacity);
-  }
+  ~Entry_Texts() { release_table(slots, slots_bytes()); }
   Entry_Texts(const Entry_Texts&) = delete;
   Entry_Texts& operator=(const Entry_Texts&) = delete;
 
-  void put(Block_Writer& out, int reference) {
-    if (reference < 0) {
-      char buffer[MAX_TEXT];
-      out.put(buffer, format(buffer, table_entry(table, made, reference)));
-      return;
-    }
-    Place& place = places[reference];
-    if (place.length == 0) {
-      if (MAX_TEXT > capacity - used) {
-        size_t grown = capacity < (size_t(1) << 16) ? size_t(1) << 16 : 2 * capacity;
-        texts = static_cast<char*>(resize_table(texts, capacity, grown));
-        capacity = grown;
+  // The entry's text at `to`; returns its end.
+  char* put(char* to, int reference) {
+    if (reference < 0) return to + format(to, table_entry(table, made, reference));
+    Slot& slot = slots[size_t(reference) & mask];
+    uint32_t tag = uint32_t(reference) + 1;
+    if (slot.tag != tag) {
+      size_t n = format(to, table.items[reference]);
+      if (n <= sizeof slot.text) {
+        slot.tag = tag;
+        slot.length = uint32_t(n);
+        memcpy(slot.text, to, n);
       }
-      place.start = used;
-      place.length = static_cast<uint32_t>(format(texts + used, table.items[reference]));
-      used += place.length;
+      return to + n;
     }
-    out.put(texts + place.start, place.length);
+    if (slot.length <= COPY)
+      memcpy(to, slot.text, COPY);  // one fixed move; the bytes past the text are overwritten next
+    else
+      memcpy(to, slot.text, slot.length);
+    return to + slot.length;
   }
 
  private:
-  // Three numbers of at most 330 characters and two blanks.
-  static const size_t MAX_TEXT = 3 * 330 + 2;
+  static const size_t MOST_SLOTS = size_t(1) << 16;
+  struct Slot {
+    uint32_t tag;  // the entry's place + 1, or 0 while empty
+    uint32_t length;
+    char text[56];
+  };
   static size_t format(char* buffer, const vec3& v) {
     size_t n = wt_format_fixed(buffer, v.x);
     buffer[n++] = ' ';
@@ -97,17 +112,12 @@ class Entry_Texts {
     n += wt_format_fixed(buffer + n, v.z);
     return n;
   }
-  size_t places_bytes() const { return static_cast<size_t>(table.count) * sizeof(Place); }
-  struct Place {
-    uint64_t start : 48;
-    uint64_t length : 16;
-  };
+  size_t slots_bytes() const { return (mask + 1) * sizeof(Slot); }
 
   const vec3_list& table;
   const vec3_list& made;
-  Place* places = nullptr;
-  char* texts = nullptr;
-  size_t used = 0, capacity = 0;
+  Slot* slots = nullptr;
+  size_t mask = 0;
 };
 
 void show_material_record(FILE* out, const material_record* m) {
@@ -154,27 +164,45 @@ struct Triangle_Texts {
   Entry_Texts textures{vtextures, made_textures};
 };
 
-void put_corners(Block_Writer& out, Entry_Texts& texts, const int* references) {
-  texts.put(out, references[0]);
-  out.put(' ');
-  texts.put(out, references[1]);
-  out.put(' ');
-  texts.put(out, references[2]);
+char* put_corners(char* to, Entry_Texts& texts, const int* references) {
+  to = texts.put(to, references[0]);
+  *to++ = ' ';
+  to = texts.put(to, references[1]);
+  *to++ = ' ';
+  return texts.put(to, references[2]);
 }
 
-void show_triangle(Block_Writer& out, Triangle_Texts& texts, const triangle_record* t) {
-  out.put("\ttriangle p ");
-  put_corners(out, texts.points, t->p);
-  out.put(' ');
-  if (t->has_normals) {
-    out.put("\\\n\t         n ");
-    put_corners(out, texts.normals, t->n);
+// The normals' or texture coordinates' corners: at the positions' places,
+// or at the stream's next three, past which `*t` then moves.
+char* put_more_corners(char* to, Entry_Texts& texts, const int* positions, const int** t, bool at_positions) {
+  if (at_positions) return put_corners(to, texts, positions);
+  to = put_corners(to, texts, *t);
+  *t += 3;
+  return to;
+}
+
+// The most one triangle's text takes, with the room its last copy needs.
+const size_t MAX_TRIANGLE_TEXT = 9 * (Entry_Texts::MAX_TEXT + 1) + 64 + Entry_Texts::COPY;
+
+// The triangle at `t` in a node's stream; returns the stream's next triangle.
+const int* show_triangle(Block_Writer& out, Triangle_Texts& texts, const int* t) {
+  int flags = *t++;
+  const int* positions = t;
+  t += 3;
+  char* to = put(out.room(MAX_TRIANGLE_TEXT), "\ttriangle p ");
+  to = put_corners(to, texts.points, positions);
+  *to++ = ' ';
+  if (flags & TRIANGLE_NORMALS) {
+    to = put(to, "\\\n\t         n ");
+    to = put_more_corners(to, texts.normals, positions, &t, flags & TRIANGLE_NORMALS_AT_POSITIONS);
   }
-  if (t->has_textures) {
-    out.put("\\\n\t         t ");
-    put_corners(out, texts.textures, t->t);
+  if (flags & TRIANGLE_TEXTURES) {
+    to = put(to, "\\\n\t         t ");
+    to = put_more_corners(to, texts.textures, positions, &t, flags & TRIANGLE_TEXTURES_AT_POSITIONS);
   }
-  out.put('\n');
+  *to++ = '\n';
+  out.written_to(to);
+  return t;
 }
 
 void show_node(FILE* out, const node_record* node) {
@@ -239,7 +267,8 @@ int generate_report(const char* path) {
     fprintf(out, "TriangleList %s_%s {\n", base_name.c_str(), wt_safe_name(node->geometry_name).c_str());
     {
       Block_Writer triangles(out);
-      for (int k = 0; k < node->count; ++k) show_triangle(triangles, texts, &node->triangles[k]);
+      const int* t = node->triangles;
+      for (int k = 0; k < node->count; ++k) t = show_triangle(triangles, texts, t);
     }
     fputs("}\n\n", out);
     fprintf(stdout, "Objtokaz: %d triangles in shape n. %d \n", node->count, i + 1);

@@ -32,18 +32,22 @@ struct material_record {
 const int NO_ENTRY = -1;
 const int MADE_BASE = -2;
 
-struct triangle_record {
-  int p[3];
-  int n[3];
-  int t[3];
-  int has_normals;
-  int has_textures;
-};
+// A node's triangles lie one after another in a stream of words, each with
+// only the places it has: a word of flags, its three position places, then
+// three normal places when it has normals and three texture places when it
+// has textures. Normals or texture coordinates at the same places as the
+// positions, as many files give them, are only flagged.
+const int TRIANGLE_NORMALS = 1;
+const int TRIANGLE_TEXTURES = 2;
+const int TRIANGLE_NORMALS_AT_POSITIONS = 4;
+const int TRIANGLE_TEXTURES_AT_POSITIONS = 8;
+const int MAX_TRIANGLE_WORDS = 10;
 
 struct node_record {
-  triangle_record* triangles;
-  int count;
-  int capacity;
+  int* triangles;
+  size_t words;     // used in the stream
+  size_t capacity;  // of the stream, in words
+  int count;        // of triangles
   char* geometry_name;
   char* name;
   char* material_name;
@@ -84,8 +88,9 @@ char* copy_text(const char* text);
 // The large tables (the vec3 lists, the triangles of a node, the writer's
 // texts) live in mappings of huge pages where they are large: a table of
 // millions of entries would otherwise take a page fault every 4 KiB. A
-// table of old_bytes (0 for none) moves into new zeroed memory of
-// new_bytes. Ends the program when there is no memory left.
+// table of old_bytes (0 for none) grows or shrinks to new_bytes without a
+// copy; what is added is zeroed. Ends the program when there is no memory
+// left.
 void* resize_table(void* items, size_t old_bytes, size_t new_bytes);
 void release_table(void* items, size_t bytes);
 void error(const char* message);

@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <sstream>
@@ -156,6 +158,79 @@ TEST(Objtokaz, CornersMadeWhereEdgesCrossCarryBlendedValues) {
       << c.world;
 }
 
+// Positions are read as "%lf" reads them and written as "%f" writes them,
+// whatever form the number takes and wherever its line ends.
+TEST(Objtokaz, NumbersReadAsScanfAndWriteAsPrintf) {
+  const char* const numbers[] = {
+      "0", "-0", "+2", "-0.000000", "3.998026", "-0.062791", ".5", "5.", "-.25", "00012.5000",
+      "0.0000005", "0.0000015", "-0.0000025", "0.1234565", "123.4567895", "1e-7", "2.5E+3", "1e22", "1.5e300",
+      "123456789.123456", "4294967296.5", "9007199254740993", "1234567890123456789", "12345678901234567890",
+      "-3.99999999999999999999", "0.00000000000000000000000001", "4.9e-324", "inf", "-inf", "nan"};
+  std::string obj, expected;
+  const size_t count = sizeof numbers / sizeof numbers[0];
+  for (size_t i = 0; i < count; ++i) {
+    // Each number in each place, the last one before a carriage return.
+    const char* x = numbers[i];
+    const char* y = numbers[(i + 1) % count];
+    const char* z = numbers[(i + 2) % count];
+    obj += std::string("v ") + x + " \t" + y + " " + z + (i % 2 ? "\r\n" : "\n");
+    std::string text;
+    for (const char* number : {x, y, z}) {
+      char printed[400];
+      snprintf(printed, sizeof printed, "%f", strtod(number, nullptr));
+      text += std::string(text.empty() ? "" : " ") + printed;
+    }
+    expected += "\ttriangle p " + text + " " + text + " " + text + " \n";
+  }
+  for (size_t i = 1; i <= count; ++i) {
+    std::string index = std::to_string(i);
+    obj += "f " + index + " " + index + " " + index + "\n";
+  }
+  // The file ends inside an index: no newline, and no room to read ahead.
+  obj += "v 1.5 -2.25 7\nf -1 -1 -1";
+  expected += "\ttriangle p 1.500000 -2.250000 7.000000 1.500000 -2.250000 7.000000 1.500000 -2.250000 7.000000 \n";
+
+  tvtest::ScratchDir dir;
+  Converted c = convert(dir, obj);
+  EXPECT_EQ(c.run.status, 0) << c.run.err;
+  size_t start = c.world.find("\ttriangle p ");
+  ASSERT_NE(start, std::string::npos);
+  EXPECT_EQ(c.world.substr(start, expected.size()), expected);
+}
+
+// Corner words in their unusual forms name the same entries as the plain
+// ones, without a warning.
+TEST(Objtokaz, UnusualCornerWordsNameTheirEntries) {
+  const std::string tables =
+      "v 0 0 0\nv 1 0 0\nv 0 1 0\nvt 0.1 0.2\nvt 0.3 0.4\nvt 0.5 0.6\nvn 0 0 1\nvn 0 1 0\nvn 1 0 0\n";
+  const char* const faces[][2] = {
+      {"f 1/1/1 2/2/2 3/3/3", "f +1/+1/+1 0002/02/2 -1/-1/-1"},
+      {"f 1//1 2//2 3//3", "f 00000000001//1 2//00000000002 -1//+3"},
+      {"f 1/1/1 2/2/2 3/3/3", "f 1/1/1/1 2/2/9/2 3/3/3"},
+      {"f 1/1 2/2 3/3", "f\t1/1\v2/2\f3/3\r"},
+  };
+  tvtest::ScratchDir plain_dir, unusual_dir;
+  for (const auto& face : faces) {
+    Converted plain = convert(plain_dir, tables + face[0] + "\n");
+    Converted unusual = convert(unusual_dir, tables + face[1] + "\n");
+    EXPECT_EQ(unusual.run.status, 0) << face[1];
+    EXPECT_EQ(unusual.run.err, "") << face[1];
+    EXPECT_EQ(occurrences(plain.world, "\ttriangle p "), 1);
+    EXPECT_EQ(unusual.world, plain.world) << face[1];
+  }
+}
+
+// The input is read whole before the output is opened, so a file may be
+// converted onto itself.
+TEST(Objtokaz, AFileConvertsOntoItself) {
+  tvtest::ScratchDir dir;
+  Converted expected = convert(dir, kCube, "cube.obj");
+  ASSERT_EQ(expected.run.status, 0) << expected.run.err;
+  tvtest::ProgramResult r = run_in(dir.path(), "objtokaz", {"cube.obj", "cube.obj"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("cube.obj")), expected.world);
+}
+
 TEST(Objtokaz, MaterialSelectionsOpenAndReopenNodes) {
   tvtest::ScratchDir dir;
   dir.write("lib.mtl",
@@ -192,9 +267,10 @@ TEST(Objtokaz, BadIndicesWarnAndPlaceTheCornerAtTheOrigin) {
   Converted c = convert(dir,
                         "v 1 1 1\nv 2 2 2\nv 3 3 3\n"
                         "f 1 2 9\nf 0 1 2\nf 1 2 99999999999999999999999999\nf -1 -2 -3\nf -4 1 2\n"
+                        "f 1 2 18446744073709551617\n"  // 2^64 + 1
                         "f 1/7 2 3\nf 1//5 2//5 3//5\nf 1 2\ng\ng empty\no cube\nvp 0.5\n");
   EXPECT_EQ(c.run.status, 0) << c.run.err;
-  EXPECT_EQ(occurrences(c.run.err, "WARNING: vertex indexing error\n"), 4);
+  EXPECT_EQ(occurrences(c.run.err, "WARNING: vertex indexing error\n"), 5);
   EXPECT_EQ(occurrences(c.run.err, "WARNING: texture indexing error\n"), 1);
   EXPECT_EQ(occurrences(c.run.err, "WARNING: normal indexing error\n"), 3);
   EXPECT_NE(c.run.err.find("Error: cannot handle: 'o cube'\n"), std::string::npos);
@@ -206,7 +282,7 @@ TEST(Objtokaz, BadIndicesWarnAndPlaceTheCornerAtTheOrigin) {
   EXPECT_NE(c.world.find("\ttriangle p 3.000000 3.000000 3.000000 2.000000 2.000000 2.000000 "
                          "1.000000 1.000000 1.000000 \n"),
             std::string::npos);
-  EXPECT_EQ(occurrences(c.world, "\ttriangle p "), 7);  // the two-corner face stores nothing
+  EXPECT_EQ(occurrences(c.world, "\ttriangle p "), 8);  // the two-corner face stores nothing
 }
 
 // A line ends at its newline, at a carriage return before it, or at a nul:

@@ -53,7 +53,7 @@ std::string wt_quoted(const char* text) {
 namespace {
 
 // value * 10^6 rounded half to even, through 128-bit integers.
-bool scaled_exactly(uint64_t bits, uint64_t* q) {
+__attribute__((noinline)) bool scaled_exactly(uint64_t bits, uint64_t* q) {
   int biased = int(bits >> 52 & 0x7ff);
   if (biased == 0x7ff) return false;  // inf, nan
   uint64_t m = bits & ((uint64_t(1) << 52) - 1);
@@ -78,19 +78,21 @@ bool scaled_exactly(uint64_t bits, uint64_t* q) {
   return true;
 }
 
-// The same for magnitudes below 4e9 in doubles: s = a * 10^6 rounded, and
-// fma gives the exact error of that product, so the distance of the exact
-// product from the half way point has the right sign.
+// The same for magnitudes below 4e9 in doubles: s = a * 10^6 rounded, off
+// the exact product by at most half its last unit, s * 2^-53. Only when the
+// fraction of s lies that close to one half does the rounding need that
+// error, which fma gives exactly; the rounded sum keeps the sign of the
+// exact one. The common case thus takes no branch that data decides.
 uint64_t scaled_by_fma(double a) {
   if (a < 1e-7) return 0;
   double s = a * 1e6;
-  double error = std::fma(a, 1e6, -s);
-  double n = std::floor(s);
-  double f = s - n;  // exact; |error| <= 1/4 below 2^52
-  uint64_t whole = uint64_t(n);
-  if (f < 0.25) return whole;
-  if (f > 0.75) return whole + 1;
-  double d = (f - 0.5) + error;  // f - 0.5 exact here; the sum keeps its sign
+  uint64_t whole = uint64_t(s);  // the floor: s is positive and below 2^53
+  // Exact whenever it is near enough to zero for the error to matter: then
+  // either the fraction lies within [1/4, 3/4], or s is so large that the
+  // fraction is a multiple of 1/4.
+  double half_off = (s - double(whole)) - 0.5;
+  if (std::fabs(half_off) > s * 0x1p-52) return whole + (half_off > 0);
+  double d = half_off + std::fma(a, 1e6, -s);
   return whole + (d > 0 || (d == 0 && (whole & 1)) ? 1 : 0);
 }
 
@@ -107,10 +109,15 @@ bool format_fixed_exact(char* buffer, double value, size_t* length) {
   else if (!scaled_exactly(bits, &q))
     return false;
   char* p = buffer;
-  if (bits >> 63) *p++ = '-';
+  *p = '-';
+  p += bits >> 63;
   uint64_t integer = q / 1000000, fraction = q % 1000000;
-  std::to_chars_result r = std::to_chars(p, p + 24, integer);
-  p = r.ptr;
+  if (integer < 10) {
+    *p++ = char('0' + integer);
+  } else {
+    std::to_chars_result r = std::to_chars(p, p + 24, integer);
+    p = r.ptr;
+  }
   *p++ = '.';
   static const char pairs[] =
       "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
@@ -126,15 +133,21 @@ bool format_fixed_exact(char* buffer, double value, size_t* length) {
   return true;
 }
 
+// The values that format_fixed_exact leaves, kept out of line so that the
+// common path stays small.
+__attribute__((noinline)) size_t format_fixed_by_library(char* buffer, double value) {
+  std::to_chars_result r = std::to_chars(buffer, buffer + 329, value, std::chars_format::fixed, 6);
+  if (r.ec != std::errc()) return static_cast<size_t>(snprintf(buffer, 330, "%f", value));
+  *r.ptr = '\0';
+  return static_cast<size_t>(r.ptr - buffer);
+}
+
 }  // namespace
 
 size_t wt_format_fixed(char* buffer, double value) {
   size_t length;
   if (format_fixed_exact(buffer, value, &length)) return length;
-  std::to_chars_result r = std::to_chars(buffer, buffer + 329, value, std::chars_format::fixed, 6);
-  if (r.ec != std::errc()) return static_cast<size_t>(snprintf(buffer, 330, "%f", value));
-  *r.ptr = '\0';
-  return static_cast<size_t>(r.ptr - buffer);
+  return format_fixed_by_library(buffer, value);
 }
 
 void wt_put_fixed(FILE* file, double value) {
