@@ -11,8 +11,12 @@ int newWidth;
 namespace {
 
 // A record that free_entity kept for the next get_entity: the drawing walk
-// frees each entity before it asks for the next.
+// frees each entity before it asks for the next. Its texts are freed.
 DxfEntity* spareEntity = nullptr;
+
+// The layer text of the entity freed last: entities mostly name the layer
+// of the one before, which then takes this text instead of a new copy.
+char* spareLayer = nullptr;
 
 // Copies as much of the text as fits, and its end: snprintf's "%s" without
 // the cost of formatting, which showed for every entity.
@@ -21,6 +25,13 @@ void copyText(char (&to)[N], const char* text) {
   size_t n = strnlen(text, N - 1);
   std::memcpy(to, text, n);
   to[n] = 0;
+}
+
+// The look-ahead group's value, up to 32 characters, to and from the group:
+// one fixed copy, its end put after.
+void copyShortText(char* to, const char* text) {
+  std::memcpy(to, text, 32);
+  to[32] = 0;
 }
 
 enum EntityStore {
@@ -250,18 +261,31 @@ const EntityKind* kindNamed(const char* name) {
 }
 
 const EntityKind* kindOfType(int type) {
+  // etp lists the kinds in the order of their types.
+  const size_t kinds = sizeof etp / sizeof etp[0];
+  if (type >= 1 && size_t(type) <= kinds && etp[type - 1].type == type) return &etp[type - 1];
   for (const EntityKind& kind : etp)
     if (kind.type == type) return &kind;
   return nullptr;
 }
 
+// Frees the entity's texts (the layer's kept as the spare) and forgets them.
 void freeTexts(DxfEntity* entity) {
-  std::free(entity->layer);
+  if (entity->layer) {
+    std::free(spareLayer);
+    spareLayer = entity->layer;
+    entity->layer = nullptr;
+  }
   std::free(entity->lineType);
+  entity->lineType = nullptr;
   const EntityKind* kind = kindOfType(entity->type);
   if (kind && rowTable().texts[kind - etp])
     for (const EntityRow* row = kind->rows; row->code != -1; row++)
-      if (row->kind == ES_TEXT) std::free(*(char**)((char*)entity + row->offset));
+      if (row->kind == ES_TEXT) {
+        char** text = (char**)((char*)entity + row->offset);
+        std::free(*text);
+        *text = nullptr;
+      }
 }
 
 void resetEntity(DxfEntity* entity) {
@@ -274,6 +298,15 @@ void resetEntity(DxfEntity* entity) {
 void replaceText(const DxfGroup& group, char** field) {
   std::free(*field);
   *field = strdup(group.text);
+}
+
+void setLayer(const DxfGroup& group, DxfEntity* entity) {
+  if (!entity->layer && spareLayer && std::strcmp(spareLayer, group.text) == 0) {
+    entity->layer = spareLayer;
+    spareLayer = nullptr;
+    return;
+  }
+  replaceText(group, &entity->layer);
 }
 
 // Stores the current group in the entity; false when a block is unknown.
@@ -292,7 +325,7 @@ bool storeGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind) 
     case ES_TEXT: replaceText(group, (char**)field); break;
     case ES_EXTRUSION: entity->extrusion[row->offset] = group.real; break;
     case ES_COLOUR: entity->colour = group.integer; break;
-    case ES_LAYER: replaceText(group, &entity->layer); break;
+    case ES_LAYER: setLayer(group, entity); break;
     case ES_LINETYPE: replaceText(group, &entity->lineType); break;
     case ES_ELEVATION:
       for (const size_t* z = kind.elevation; *z; z++) *(double*)((char*)entity + *z) = group.real;
@@ -348,7 +381,6 @@ DxfEntity* get_entity(DxfEntityCursor* cursor) {
   DxfEntity* entity = spareEntity;
   if (entity) {
     spareEntity = nullptr;
-    std::memset(entity, 0, sizeof *entity);
   } else {
     entity = (DxfEntity*)std::calloc(1, sizeof(DxfEntity));
     if (!entity) return nullptr;
@@ -375,11 +407,11 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   if (!cursor->hasLookAhead) {
     if (!ingroup(drawing)) return readFailure(drawing);
     cursor->lookAheadCode = group.code;
-    copyText(cursor->lookAheadText, group.text);
+    copyShortText(cursor->lookAheadText, group.text);
     cursor->hasLookAhead = true;
   }
   group.code = cursor->lookAheadCode;
-  copyText(group.text, cursor->lookAheadText);
+  copyShortText(group.text, cursor->lookAheadText);
   DxfEntity* entity = cursor->entity;
   while (std::strcmp(group.text, "ENDSEC") != 0) {
     const EntityKind* kind = group.code == 0 ? kindNamed(group.text) : nullptr;
@@ -405,7 +437,7 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
     if (cursor->isBlock && kind->type == ENT_ENDBLK) return nullptr;
     cursor->position = long(drawing->position);
     cursor->lookAheadCode = group.code;
-    copyText(cursor->lookAheadText, group.text);
+    copyShortText(cursor->lookAheadText, group.text);
     return entity;
   }
   cursor->atEnd = true;

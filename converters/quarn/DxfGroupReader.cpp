@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DxfDrawing.h"
+#include "tv_grouplines.h"
 
 namespace {
 
@@ -15,7 +16,7 @@ enum class ValueKind { Text, Chunk, Real, Int16, Int32, Int64, Bool, Comment, Ba
 // The value kind of a group code. Release 12 uses the text, real, 16-bit and
 // comment classes; later releases add the others, which are read so that
 // their drawings can be converted too.
-ValueKind kindOfCode(int code) {
+constexpr ValueKind kindOfCode(int code) {
   if ((code >= 0 && code <= 9) || (code >= 100 && code <= 109) || (code >= 300 && code <= 309) ||
       (code >= 320 && code <= 369) || (code >= 390 && code <= 399) || (code >= 410 && code <= 419) ||
       (code >= 430 && code <= 439) || (code >= 470 && code <= 481) || (code >= 1000 && code <= 1009 && code != 1004))
@@ -39,16 +40,15 @@ ValueKind kindOfCode(int code) {
 char upperCase(char c) { return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c; }
 
 // kindOfCode, looked up: the codes in use end at 1071.
-ValueKind kindOf(int code) {
-  struct Table {
-    ValueKind kind[1072];
-    Table() {
-      for (int c = 0; c < 1072; c++) kind[c] = kindOfCode(c);
-    }
-  };
-  static const Table table;
-  return code >= 0 && code < 1072 ? table.kind[code] : ValueKind::Bad;
-}
+struct KindTable {
+  ValueKind kind[1072] = {};
+  constexpr KindTable() {
+    for (int c = 0; c < 1072; c++) kind[c] = kindOfCode(c);
+  }
+};
+constexpr KindTable kindTable;
+
+ValueKind kindOf(int code) { return code >= 0 && code < 1072 ? kindTable.kind[code] : ValueKind::Bad; }
 
 // The next byte of the drawing, or EOF.
 int getByte(DxfDrawing* drawing) {
@@ -314,11 +314,106 @@ bool readCode(DxfDrawing* drawing) {
   return true;
 }
 
+
+// Blanks before a number: spaces only, as a control character leaves the
+// line to the line readers.
+const char* afterSpaces(const char* p) {
+  while (*p == ' ') p++;
+  return (unsigned char)*p < ' ' ? nullptr : p;
+}
+
+// The common group of an ASCII drawing in one pass over its two lines, as
+// the line readers would read it: a code line of spaces, an optional minus
+// and digits; a value line without control characters, its number or text
+// decoded in place. -1, having changed nothing the line readers rely on,
+// for any other group; else what ingroup gives, the drawing's position
+// where the line readers leave it.
+int readPlainGroup(DxfDrawing* drawing) {
+  const char* line = drawing->text.begin() + drawing->position;
+  const char* limit = line + std::min(tvtext::kLinePiece, size_t(drawing->text.end() - line));
+  int code;
+  const char* p = tvtext::scanGroupCode(line, limit, &code);
+  if (!p || p == limit || *p != '\n') return -1;
+  const char* value = p + 1;
+  DxfGroup& group = drawing->group;
+  ValueKind kind = kindOf(code);
+  switch (kind) {
+    case ValueKind::Text:
+    case ValueKind::Chunk: {
+      bool upper = code == 0, spoiled = false;
+      char* out = group.text;
+      for (p = value; *p != '\n'; p++) {
+        char c = *p;
+        if ((unsigned char)c < ' ' || p + 1 - value >= 2046) return -1;
+        if (c == '^') {
+          char next = p[1];
+          if (next == '\n') {
+            // A caret that ends the line spoils the value.
+            spoiled = true;
+            p++;
+            break;
+          }
+          if ((unsigned char)next < ' ') return -1;
+          c = next == ' ' ? '^' : (char)(next - 64);
+          p++;
+        }
+        *out++ = upper ? upperCase(c) : c;
+      }
+      *out = 0;
+      group.code = code;
+      drawing->position = size_t(p + 1 - drawing->text.begin());
+      return spoiled ? 0 : 1;
+    }
+    case ValueKind::Real: {
+      const char* start = afterSpaces(value);
+      if (!start) return -1;
+      double v;
+      if (!tvtext::scanPlainDecimal(start, &p, &v)) v = tvtext::scanDouble(start, &p);
+      if (p == start || *p != '\n' || p - value >= 2047) return -1;
+      group.code = code;
+      group.real = v;
+      drawing->position = size_t(p + 1 - drawing->text.begin());
+      return std::isfinite(v) ? 1 : 0;
+    }
+    case ValueKind::Int16:
+    case ValueKind::Int32:
+    case ValueKind::Int64:
+    case ValueKind::Bool: {
+      p = afterSpaces(value);
+      if (!p) return -1;
+      bool negative = *p == '-';
+      if ((*p == '+' || *p == '-') && p[1] >= '0' && p[1] <= '9') p++;
+      // Eighteen digits cannot overflow; longer numbers take the checked path.
+      const char* first = p;
+      long long v = 0;
+      for (unsigned digit; (digit = unsigned(*p - '0')) <= 9 && p - first < 18; p++) v = v * 10 + digit;
+      if (p == first || *p != '\n' || p - value >= 2047) return -1;
+      if (negative) v = -v;
+      group.code = code;
+      drawing->position = size_t(p + 1 - drawing->text.begin());
+      if (kind == ValueKind::Int16 || kind == ValueKind::Bool) {
+        if (v < INT_MIN || v > INT_MAX) return 0;
+        group.integer = (int)v;
+      } else {
+        group.longInteger = (long)v;
+        group.integer = (int)v;
+      }
+      return 1;
+    }
+    default:
+      return -1;
+  }
+}
+
 }  // namespace
 
 int ingroup(DxfDrawing* drawing) {
   DxfGroup& group = drawing->group;
   for (;;) {
+    if (!drawing->binary) {
+      int plain = readPlainGroup(drawing);
+      if (plain == 0 || plain == 1) return plain;
+    }
     if (!readCode(drawing)) return 0;
     ValueKind kind = kindOf(group.code);
     if (kind == ValueKind::Bad) return 0;

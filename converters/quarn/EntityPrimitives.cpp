@@ -138,6 +138,9 @@ void Draw_Arc(DmLayerDef* layer, const double centre[3], double radius, double s
   double sweep = end - start;
   if (end < start) sweep += DM_TWO_PI;
   if (!std::isfinite(sweep) || !std::isfinite(start)) return;
+  // An end more than a turn before the start leaves a backward sweep, which
+  // draws nothing (and would not fit a segment count).
+  if (sweep < 0) return;
   Point first;
   if (start == end) {
     onArc(first, centre, start, radius);

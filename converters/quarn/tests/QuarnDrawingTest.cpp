@@ -151,8 +151,14 @@ TEST(QuarnDrawing, ArcsAndCirclesAreDividedIntoAtMostTwelveDegrees) {
   Conversion wrapped = convert(drawing(arc(350, 10)));
   ASSERT_EQ(wrapped.stats.segments.size(), 2u);
   EXPECT_TRUE(near(wrapped.stats.segments[0].second, {1, 0, 0}) || near(wrapped.stats.segments[1].first, {1, 0, 0}));
-  // A sweep of many turns is drawn once round.
+  // A sweep of many turns is drawn once round; an end more than a turn
+  // before the start, however far, draws nothing.
   EXPECT_EQ(convert(drawing(arc(0, 1e9))).stats.segments.size(), 30u);
+  for (double start : {400.0, 1e20}) {
+    Conversion backward = convert(drawing(arc(start, 10)));
+    EXPECT_EQ(backward.run.status, 0) << start << backward.run.err;
+    EXPECT_EQ(backward.stats.segments.size(), 0u) << start;
+  }
 
   Groups circle = {{0, "CIRCLE"}, {8, "0"}, {10, "5"}, {20, "5"}, {30, "0"}, {40, "2"}};
   Conversion disc = convert(drawing(circle));
