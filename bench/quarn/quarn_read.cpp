@@ -22,6 +22,7 @@
 #include "CompactScene.h"
 #include "DrawingModel.h"
 #include "DxfToSceneGraph.h"
+#include "tvbench/ReaderArgs.h"
 
 namespace {
 
@@ -60,15 +61,13 @@ void countPrimitives(SoNode* root, long& faces, long& segments) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  bool count = argc == 3 && std::strcmp(argv[1], "--count") == 0;
-  if (argc != 2 && !count) {
-    std::fprintf(stderr, "usage: quarn_read [--count] FILE\n");
-    return 2;
-  }
+  bool count = false;
+  const char* file = tvbench::readerFile(argc, argv, "quarn_read", &count);
+  if (!file) return 2;
   dm_init();
   SoDB::init();
   std::unique_ptr<CompactScene> compact;
-  SoSeparator* drawing = DxfToCompactScene(argv[argc - 1], true, compact);
+  SoSeparator* drawing = DxfToCompactScene(file, true, compact);
   if (!drawing) return 1;
   drawing->ref();
   if (count) {

@@ -13,6 +13,7 @@
 #include "store/ModelReader.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "tvbench/ReaderArgs.h"
 
 namespace {
 
@@ -37,13 +38,11 @@ long PeakResidentKiB() {
 }  // namespace
 
 int main(int argc, char **argv) {
-  bool count = argc == 3 && std::strcmp(argv[1], "--count") == 0;
-  if (argc != 2 && !count) {
-    std::fprintf(stderr, "usage: plexo_read [--count] FILE\n");
-    return 2;
-  }
+  bool count = false;
+  const char* file = tvbench::readerFile(argc, argv, "plexo_read", &count);
+  if (!file) return 2;
   InitialiseStorage();
-  if (!ReadPlexo(argv[argc - 1])) return 1;
+  if (!ReadPlexo(file)) return 1;
   long polygons = 0, vertices = 0;
   for (Object *object = count ? *FirstObject() : nullptr; object; object = object->Next) {
     for (Polygon *p = object->FirstPolygon; p; p = p->Next) polygons++;
