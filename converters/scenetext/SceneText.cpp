@@ -297,17 +297,8 @@ class TextOut : public SceneTextOut {
   }
 
   void integer(long value) {
-    char digits[24];
-    int n = 0;
-    unsigned long magnitude = value < 0 ? 0ul - (unsigned long)value : (unsigned long)value;
-    do {
-      digits[n++] = char('0' + magnitude % 10);
-      magnitude /= 10;
-    } while (magnitude);
     char* out = buffer_.data() + at_;
-    if (value < 0) *out++ = '-';
-    while (n) *out++ = digits[--n];
-    at_ = out - buffer_.data();
+    at_ = std::to_chars(out, out + 24, value).ptr - buffer_.data();
   }
 
   // As printf's "%g": whole numbers below a million are their digits.

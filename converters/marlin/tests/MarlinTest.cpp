@@ -14,6 +14,8 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 
+#include <limits>
+
 #include "LwoWriter.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
@@ -240,6 +242,65 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
   scene->unref();
 }
 
+// Whether a polygon is a face or a line goes by its corners' places as
+// Inventor compares them: -0 is 0, and a NaN matches nothing, not even the
+// same NaN. One polygon per surface: the warnings name the lines' surfaces.
+TEST(Marlin, TellsLinesFromFacesByTheirCornersPlaces) {
+  using namespace lwo;
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  // 0-3 a unit square, 4 the origin as -0, 5 and 6 the same NaN point, 7 above the origin
+  std::vector<std::array<float, 3>> points = {{0, 0, 0},        {1, 0, 0},   {1, 1, 0},   {0, 1, 0},
+                                              {-0.0f, 0, -0.0f}, {nan, 0, 0}, {nan, 0, 0}, {0, 0, 1}};
+  struct Case {
+    const char* surface;
+    std::vector<uint16_t> corners;
+    bool line;
+  } cases[] = {
+      {"NoCorner", {}, true},
+      {"OneCorner", {0}, true},
+      {"Segment", {0, 1}, true},
+      {"Triangle", {0, 1, 2}, false},
+      {"Quad", {0, 1, 2, 3}, false},
+      {"QuadLastTwoAlike", {0, 1, 2, 2}, true},
+      {"QuadFirstAndLastAlike", {0, 1, 2, 0}, true},
+      {"NegativeZero", {0, 1, 4}, true},
+      {"NaNs", {5, 6, 1}, false},
+      {"ApartInZOnly", {0, 7, 1}, false},
+      {"Pentagon", {0, 1, 2, 3, 7}, false},
+      {"PentagonEndsAlike", {0, 1, 2, 3, 4}, true},
+      {"HexagonMiddleAlike", {1, 0, 2, 7, 4, 3}, true},
+  };
+  std::vector<std::string> names;
+  std::vector<Polygon> polygons;
+  std::string surfaces, warnings;
+  for (const Case& c : cases) {
+    names.push_back(c.surface);
+    polygons.push_back({c.corners, int16_t(names.size())});
+    surfaces += surf(c.surface);
+    if (c.line) warnings += std::string("WARNING: added polyline(s) to \"") + c.surface + "\" node\n";
+  }
+  ProgramResult r = convert(form(srfs(names) + pnts(points) + pols(polygons) + surfaces));
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.err, warnings + "lw->iv conversion done.\n");
+}
+
+// A pipe cannot be mapped: the object is read from it as it comes.
+TEST(Marlin, ReadsAnObjectFromAPipe) {
+  using namespace lwo;
+  std::vector<std::array<float, 3>> points(20000);
+  std::vector<Polygon> polygons;
+  for (uint16_t i = 0; i < points.size(); i++) {
+    points[i] = {float(i), float(i % 3), 0.5f};
+    if (i >= 2) polygons.push_back({{uint16_t(i - 2), uint16_t(i - 1), i}, 1});
+  }
+  std::string object = form(srfs({"Strip"}) + pnts(points) + pols(polygons) + surf("Strip"));
+  ProgramResult fromFile = convert(object);
+  ASSERT_EQ(fromFile.status, 0) << fromFile.err;
+  ProgramResult fromPipe = runStaged("bin/marlin", {"/dev/stdin"}, object);
+  ASSERT_EQ(fromPipe.status, 0) << fromPipe.err;
+  EXPECT_TRUE(fromPipe.out == fromFile.out);
+}
+
 TEST(Marlin, ReachesPointsBeyondSignedSixteenBitIndices) {
   using namespace lwo;
   std::vector<std::array<float, 3>> points(40000);
@@ -311,6 +372,14 @@ TEST(Marlin, RejectsBadObjectsWithAMessage) {
        "Polygon surface number 3 out of range (2 surfaces)"},
       {"detail surface past the names", form(srfs({"A", "B"}) + points + pols({{{0, 1, 2}, -3, 0}})),
        "Polygon surface number -3 out of range (2 surfaces)"},
+      {"bad point index before a bad surface number", form(srfs({"A"}) + points + pols({{{0, 9, 2}, 5}})),
+       "Polygon point index 9 out of range (3 points)"},
+      {"bad polygon after good ones",
+       form(srfs({"A"}) + points + pols({{{0, 1, 2}, 1}, {{0, 1}, 1}, {{2, 1, 0}, 2}})),
+       "Polygon surface number 2 out of range (1 surfaces)"},
+      {"detail count cut off",
+       form(srfs({"A"}) + points + chunk("POLS", triangle + polygonBytes({{0, 1, 2}, -1, 0}).substr(0, 10))),
+       "Truncated POLS chunk"},
       {"chunk longer than the file", form(srfs({"A"}) + points.substr(0, 20)), "Truncated PNTS chunk"},
       {"polygon cut inside its chunk",
        form(srfs({"A"}) + points + chunk("POLS", triangle + triangle.substr(0, 5))),
@@ -357,4 +426,7 @@ TEST(Marlin, WantsExactlyOneReadableFile) {
   ProgramResult r = runMarlin({dir.file("missing.lwo")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Error: Cannot open " + dir.file("missing.lwo") + ": No such file or directory\n");
+  r = runMarlin({dir.path()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "Error: Cannot read " + dir.path() + ": Is a directory\n");
 }
