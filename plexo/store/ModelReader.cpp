@@ -18,6 +18,7 @@
 #include "store/ModelFileIO.h"
 #include "store/format/ModelBuilder.h"
 #include "store/OldTextReader.h"
+#include "store/ReadPolygons.h"
 #include "store/RecordLife.h"
 #include "store/RepeatedPositions.h"
 #include "store/SceneTree.h"
@@ -174,12 +175,6 @@ View *ViewForId(int id) {
   return nullptr;
 }
 
-// A polygon read with a texture id, and the id.
-struct PendingTexture {
-  Polygon *polygon;
-  int id;
-};
-
 // Gives each polygon read with a texture id the texture of that id, or none.
 // Only the polygons of the object being read are pending, and the others
 // have no texture yet, so a store without textures leaves nothing to do.
@@ -202,7 +197,7 @@ void CopyMatrix(double *to, const float *from) {
 }
 
 // Makes the store's records from the items of a model file.
-class StoreBuilder : public modelformat::ModelBuilder {
+class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
  public:
   void SkippedUnknown() override { InformationLost = 1; }
 
@@ -317,6 +312,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void ObjectBegins(const char *name) override {
     pendingTextures_.Clear();
     merge_ = MergeSurvey();
+    corners_ = CornerSurvey();
     AddObject(name, 0, 0);
     object_ = *CurrentObject();
     CopyBounded(objectName_, name, sizeof(objectName_));
@@ -333,7 +329,7 @@ class StoreBuilder : public modelformat::ModelBuilder {
     pendingTextures_.Release();
     // Where the merge would change nothing, the connections it would make
     // are made on first use instead (ConnectionsOK is 0 below).
-    if (merge_.NothingToMerge())
+    if (NothingToMerge())
       object_->NormalsOK = 0;
     else
       DeleteDuplicateVertices();
@@ -385,51 +381,11 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void *PolygonBegins(void *parent) override {
     return AddPolygon(nullptr, static_cast<Polygon *>(parent));
   }
-  bool PolygonMaterial(void *polygon, int index, bool forTexture) override {
-    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) return false;
-    Material *material = FileMaterial[index];
-    material->Used = 1;
-    if (forTexture)
-      static_cast<Polygon *>(polygon)->TextureMaterial = material;
-    else
-      static_cast<Polygon *>(polygon)->NormalMaterial = material;
-    return true;
-  }
-  void PolygonLighting(void *polygon, int lighting) override {
-    static_cast<Polygon *>(polygon)->Lighting = static_cast<unsigned char>(lighting);
-  }
-  void PolygonNormal(void *polygon, const float *normal) override {
-    memcpy(static_cast<Polygon *>(polygon)->Normal, normal, 3 * sizeof(float));
-  }
-  void PolygonTexture(void *polygon, int32_t id) override {
-    if (!pendingTextures_.Push(PendingTexture{static_cast<Polygon *>(polygon), id})) in->Fail(BAD_POLYGON);
-  }
-  void PolygonLightGroup(void *polygon, int32_t group) override { static_cast<Polygon *>(polygon)->LightGroup = group; }
-  void PolygonFlags(void *polygon, int flags) override {
-    static_cast<Polygon *>(polygon)->Flags = static_cast<unsigned char>(flags);
-  }
-
-  void *CornerAt(void *polygon, void *last, const float *xyz) override {
-    merge_.looseCorners = true;
-    return AppendCorner(static_cast<Polygon *>(polygon), last, AddVertex(xyz[0], xyz[1], xyz[2]));
-  }
-  void *CornerOfList(void *polygon, void *last, int index, const VertexList &) override {
-    return AppendCorner(static_cast<Polygon *>(polygon), last, VListBase[index]);
-  }
-  // A ring that closes on the vertex it starts with repeats a corner.
-  void PolygonEnds(void *polygon) override {
-    PolygonBead *first = static_cast<Polygon *>(polygon)->FirstBead;
-    if (!first || !first->Next) return;
-    PolygonBead *last = first->Next;
-    while (last->Next) last = last->Next;
-    if (last->Vertex == first->Vertex) merge_.repeatedCorner = true;
-  }
-
-  void CornerTexture(void *corner, const float *uv) override {
-    memcpy(static_cast<PolygonBead *>(corner)->TextureCoord, uv, 2 * sizeof(float));
-  }
-  void CornerNormal(void *corner, const float *normal) override {
-    memcpy(static_cast<PolygonBead *>(corner)->Normal, normal, 3 * sizeof(float));
+  modelformat::PolygonRunBuilder *PolygonRuns() override {
+    if (PolygonRunThreads <= 1) return nullptr;
+    runs_.Set(RunSetting{object_, *SelectedSubObject(), *CurrentMaterial(), static_cast<unsigned char>(CurrentLighting),
+                         FileMaterial.begin(), FileMaterial.Capacity(), VListBase.begin()});
+    return &runs_;
   }
 
   // The object list does not change while the tree is read.
@@ -451,15 +407,16 @@ class StoreBuilder : public modelformat::ModelBuilder {
   void BranchFolded(void *branch, int32_t folded) override { static_cast<Branch *>(branch)->Folded = folded; }
 
  private:
-  // `last` is the polygon's last corner so far (null before the first): the
-  // ring grows at its end without walking it.
-  PolygonBead *AppendCorner(Polygon *polygon, void *last, Vertex *vertex) {
-    PolygonBead *previous = static_cast<PolygonBead *>(last);
-    if (previous && previous->Vertex == vertex) merge_.repeatedCorner = true;
-    PolygonBead *bead = AddPolygonBead(previous ? &previous->Next : &polygon->FirstBead, vertex);
-    bead->Owner = polygon;
-    return bead;
+  Material *UseMaterial(int index) override {
+    if (static_cast<unsigned>(index) >= FileMaterial.Capacity() || !FileMaterial[index]) return nullptr;
+    FileMaterial[index]->Used = 1;
+    return FileMaterial[index];
   }
+  bool PendTexture(const PendingTexture &pending) override { return pendingTextures_.Push(pending); }
+  Vertex *NewLooseVertex(const float *xyz) override { return AddVertex(xyz[0], xyz[1], xyz[2]); }
+  Vertex *ListVertex(int index) override { return VListBase[index]; }
+  PolygonBead *NewBead() override { return NewPolygonBead(); }
+
   // A long list is searched on a helper thread while the vertices and
   // polygons are made; the answer is wanted when the object ends. The list's
   // bytes stay mapped until the builder, which waits for the search, goes.
@@ -490,28 +447,29 @@ class StoreBuilder : public modelformat::ModelBuilder {
   struct MergeSurvey {
     int lists = 0;                // vertex lists read
     bool sharedPosition = false;  // two vertices of the first list at one position
-    bool looseCorners = false;    // corners with their own vertex
-    bool repeatedCorner = false;  // a ring with one vertex on neighbouring corners
-    bool NothingToMerge() const { return lists <= 1 && !sharedPosition && !looseCorners && !repeatedCorner; }
   };
+  bool NothingToMerge() const {
+    return merge_.lists <= 1 && !merge_.sharedPosition && !corners_.looseCorners && !corners_.repeatedCorner;
+  }
 
   MergeSurvey merge_;
   std::future<bool> repeatSearch_;  // of the object being read
   Object *object_ = nullptr;
   char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
+  PolygonRunParts runs_{*this, corners_, pendingTextures_};
   ListIndex<SubObject> byId_, byName_;
   LodBead *lodBead_ = nullptr;
   ListIndex<Object> objects_;
 };
 
 // The records of a large model are mostly fresh memory: while this is in
-// scope its clearing by the kernel runs on a helper thread beside the
-// decoding.
+// scope its clearing by the kernel runs on helper threads beside the
+// decoding. One helper clears pages more slowly than the records take them.
 struct PopulatingAhead {
   PopulatingAhead() { PopulateRecordsAhead(&populator); }
   ~PopulatingAhead() { PopulateRecordsAhead(nullptr); }
-  tvmem::PagePopulator populator;
+  tvmem::PagePopulator populator{3};
 };
 
 void PlexoRead(ModelDecoder &in) {

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <mutex>
 
 #include "shell/Allocator.h"
 #include "shell/Messages.h"
@@ -13,6 +15,14 @@
 Vertex *SpareVertices = nullptr;
 PolygonBead *SparePolygonBeads = nullptr;
 Polygon *SparePolygons = nullptr;
+
+// Kept apart from the mapping, so that mapping a block touches none of its
+// pages.
+struct RecordBlock {
+  RecordBlock *older;
+  char *start;
+  size_t bytes;
+};
 
 namespace {
 
@@ -58,71 +68,143 @@ void ReleaseSpares(T *&spare) {
 // large, so a fresh record is taken as it is. A freed record goes to its
 // spare list as before; the blocks are unmapped when no record of the kind is
 // in use. While a populator is set, the pages a little ahead of the records
-// being taken are faulted in on its thread.
+// being taken are faulted in on its threads, a huge page to a request so
+// that the helpers share them; when that lead runs past the block in use the
+// next block is mapped at once and its first pages populated too, so that
+// the records never wait for the kernel to clear a page.
 struct RecordBlocks {
-  void *first = nullptr;  // the blocks, linked through their first word
-  char *next = nullptr;   // the unused rest of the newest block
+  RecordBlock *newest = nullptr;  // every block mapped, the one ahead first when there is one
+  char *next = nullptr;           // the unused rest of the block in use
   char *end = nullptr;
   char *pause = nullptr;      // where taking records next leaves the fast path: end, or sooner to populate
-  char *populated = nullptr;  // populating was asked for up to here in the newest block
-  size_t live = 0;        // records handed out and not freed
-  size_t nextBytes = 0;   // size of the next block
-};
-
-struct BlockHeader {
-  void *next;
-  size_t bytes;
+  char *populated = nullptr;  // populating was asked for up to here in the block in use
+  RecordBlock *ahead = nullptr;  // mapped before it is needed
+  char *aheadPopulated = nullptr;
+  size_t live = 0;       // records handed out and not freed
+  size_t nextBytes = 0;  // size of the next block
 };
 
 const size_t FirstBlockBytes = 64u << 10;
 const size_t MaxBlockBytes = 32u << 20;
-const size_t PopulateLead = 2u << 20;  // how far ahead of the records taken
-const size_t PopulateStep = 1u << 20;  // how often the lead is renewed
+const size_t HugePage = 2u << 20;
+const size_t PopulateLead = 8u << 20;  // how far ahead of the records taken
+const size_t PopulateStep = 2u << 20;  // how often the lead is renewed
+const size_t PrefetchBytes = 1024;
+const size_t ChunkRecords = 1024;  // taken at once by a set of records of its own
 
 RecordBlocks VertexBlocks, BeadBlocks, PolygonBlocks;
 tvmem::PagePopulator *Populator = nullptr;
+std::mutex ChunkTaking;
 
-// Makes room for a record of `size` bytes: a new block when the newest is
-// full, and the populating lead renewed. False when memory is out.
-bool MakeRoom(RecordBlocks &blocks, size_t size, size_t align) {
-  if (static_cast<size_t>(blocks.end - blocks.next) < size) {
-    const size_t header = (sizeof(BlockHeader) + align - 1) / align * align;
-    size_t bytes = blocks.nextBytes ? blocks.nextBytes : FirstBlockBytes;
-    char *block = static_cast<char *>(tvmem::mapZeroed(bytes));
-    if (!block) {
+char *HugePageAfter(const char *at) {
+  return reinterpret_cast<char *>((reinterpret_cast<uintptr_t>(at) / HugePage + 1) * HugePage);
+}
+
+// Asks for [from, to) one huge page at a time, and notes how far it got.
+void PopulateUpTo(char *to, char *from, char *&populated) {
+  if (populated > from) from = populated;
+  for (char *stop; from < to; from = stop) {
+    stop = HugePageAfter(from) < to ? HugePageAfter(from) : to;
+    Populator->Populate(from, static_cast<size_t>(stop - from));
+  }
+  if (to > populated) populated = to;
+}
+
+// Maps the block after the one in use, of `least` bytes or more; false when
+// memory is out.
+bool MapAhead(RecordBlocks &blocks, size_t least) {
+  size_t bytes = blocks.nextBytes ? blocks.nextBytes : FirstBlockBytes;
+  while (bytes < least) bytes *= 2;
+  // Not the tracked memory of the model.
+  RecordBlock *block = static_cast<RecordBlock *>(std::malloc(sizeof(RecordBlock)));
+  char *start = block ? static_cast<char *>(tvmem::mapZeroed(bytes)) : nullptr;
+  if (!start) {
+    std::free(block);
+    return false;
+  }
+  *block = {blocks.newest, start, bytes};
+  blocks.newest = blocks.ahead = block;
+  blocks.aheadPopulated = start;
+  blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
+  return true;
+}
+
+// Makes room for a record of `size` bytes: the next block when the one in
+// use is full, and the populating lead renewed. False when memory is out.
+bool MakeRoom(RecordBlocks &blocks, size_t size) {
+  while (static_cast<size_t>(blocks.end - blocks.next) < size) {  // an ahead block may be too small
+    if (!blocks.ahead && !MapAhead(blocks, size)) {
       fprintf(stderr, "Memory: allocation failed!\n");
       return false;
     }
-    *reinterpret_cast<BlockHeader *>(block) = {blocks.first, bytes};
-    blocks.first = block;
-    blocks.next = block + header;
-    blocks.end = block + bytes;
-    blocks.populated = block;
-    blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
+    blocks.next = blocks.ahead->start;
+    blocks.end = blocks.next + blocks.ahead->bytes;
+    blocks.populated = blocks.aheadPopulated;
+    blocks.ahead = nullptr;
   }
   blocks.pause = blocks.end;
-  if (Populator) {
-    char *from = blocks.populated > blocks.next ? blocks.populated : blocks.next;
-    char *to = static_cast<size_t>(blocks.end - blocks.next) > PopulateLead ? blocks.next + PopulateLead : blocks.end;
-    if (to > from) Populator->Populate(from, static_cast<size_t>(to - from));
-    if (to > blocks.populated) blocks.populated = to;
-    if (static_cast<size_t>(blocks.end - blocks.next) > PopulateStep + size) blocks.pause = blocks.next + PopulateStep;
+  if (!Populator) return true;
+  size_t left = static_cast<size_t>(blocks.end - blocks.next);
+  char *wanted = HugePageAfter(blocks.next + PopulateLead - 1);
+  PopulateUpTo(wanted < blocks.end ? wanted : blocks.end, blocks.next, blocks.populated);
+  if (left < PopulateLead && (blocks.ahead || MapAhead(blocks, size))) {
+    char *start = blocks.ahead->start;
+    char *aheadWanted = HugePageAfter(start + (PopulateLead - left) - 1);
+    char *aheadEnd = start + blocks.ahead->bytes;
+    PopulateUpTo(aheadWanted < aheadEnd ? aheadWanted : aheadEnd, start, blocks.aheadPopulated);
   }
+  if (left > PopulateStep + size) blocks.pause = blocks.next + PopulateStep;
   return true;
+}
+
+// Takes `bytes` from the blocks; null when memory is out.
+char *TakeBytes(RecordBlocks &blocks, size_t bytes) {
+  if (static_cast<size_t>(blocks.pause - blocks.next) < bytes && !MakeRoom(blocks, bytes)) return nullptr;
+  char *taken = blocks.next;
+  blocks.next += bytes;
+  return taken;
+}
+
+// Records are filled as soon as they are taken: the lines of a record a few
+// ahead of `next` are asked for now, so that its stores do not wait on
+// memory. A prefetch past the mapped end is dropped, never faults.
+template <typename T>
+void PrefetchAhead(const char *next) {
+  __builtin_prefetch(next + PrefetchBytes, 1);
+  __builtin_prefetch(next + PrefetchBytes + sizeof(T) - 1, 1);
+}
+
+// A record carved from the blocks, zeroed.
+template <typename T>
+T *TakeFreshRecord(RecordBlocks &blocks) {
+  T *record = reinterpret_cast<T *>(TakeBytes(blocks, sizeof(T)));
+  if (record) blocks.live++;
+  PrefetchAhead<T>(blocks.next);
+  return record;
+}
+
+// A record carved from a chunk of the blocks taken for one thread.
+template <typename T>
+T *TakeChunkedRecord(RecordPools::Chunk &chunk, RecordBlocks &blocks) {
+  if (static_cast<size_t>(chunk.end - chunk.next) < sizeof(T)) {
+    std::lock_guard<std::mutex> hold(ChunkTaking);
+    char *taken = TakeBytes(blocks, ChunkRecords * sizeof(T));
+    if (!taken) return nullptr;
+    chunk.next = taken;
+    chunk.end = taken + ChunkRecords * sizeof(T);
+  }
+  T *record = reinterpret_cast<T *>(chunk.next);
+  chunk.next += sizeof(T);
+  chunk.taken++;
+  PrefetchAhead<T>(chunk.next);
+  return record;
 }
 
 template <typename T>
 T *TakePooledRecord(T *&spare, RecordBlocks &blocks) {
-  if (spare) {
-    blocks.live++;
-    return TakeRecord(spare);
-  }
-  if (static_cast<size_t>(blocks.pause - blocks.next) < sizeof(T) && !MakeRoom(blocks, sizeof(T), alignof(T)))
-    return nullptr;
-  T *record = reinterpret_cast<T *>(blocks.next);
-  blocks.next += sizeof(T);
+  if (!spare) return TakeFreshRecord<T>(blocks);
   blocks.live++;
-  return record;
+  return TakeRecord(spare);
 }
 
 template <typename T>
@@ -137,12 +219,19 @@ template <typename T>
 void ReleasePooledSpares(T *&spare, RecordBlocks &blocks) {
   spare = nullptr;
   if (blocks.live) return;
-  while (blocks.first) {
-    BlockHeader header = *static_cast<BlockHeader *>(blocks.first);
-    tvmem::unmapZeroed(blocks.first, header.bytes);
-    blocks.first = header.next;
+  while (RecordBlock *block = blocks.newest) {
+    tvmem::unmapZeroed(block->start, block->bytes);
+    blocks.newest = block->older;
+    std::free(block);
   }
   blocks = RecordBlocks();
+}
+
+Vertex *Placed(Vertex *vertex, double x, double y, double z) {
+  vertex->Coordinate[0] = x;
+  vertex->Coordinate[1] = y;
+  vertex->Coordinate[2] = z;
+  return vertex;
 }
 
 void SetIdentity(double m[16]) {
@@ -151,18 +240,26 @@ void SetIdentity(double m[16]) {
 
 }  // namespace
 
+Vertex *RecordPools::NewVertex(double x, double y, double z) {
+  return Placed(TakeChunkedRecord<Vertex>(vertices_, VertexBlocks), x, y, z);
+}
+
+PolygonBead *RecordPools::NewPolygonBead() { return TakeChunkedRecord<PolygonBead>(beads_, BeadBlocks); }
+Polygon *RecordPools::NewPolygon() { return TakeChunkedRecord<Polygon>(polygons_, PolygonBlocks); }
+
+void AdoptRecords(RecordPools &pools) {
+  VertexBlocks.live += pools.vertices_.taken;
+  BeadBlocks.live += pools.beads_.taken;
+  PolygonBlocks.live += pools.polygons_.taken;
+  pools = RecordPools();
+}
+
 void PopulateRecordsAhead(tvmem::PagePopulator *populator) {
   Populator = populator;
   for (RecordBlocks *blocks : {&VertexBlocks, &BeadBlocks, &PolygonBlocks}) blocks->pause = blocks->next;
 }
 
-Vertex *NewVertex(double x, double y, double z) {
-  Vertex *vertex = TakePooledRecord(SpareVertices, VertexBlocks);
-  vertex->Coordinate[0] = x;
-  vertex->Coordinate[1] = y;
-  vertex->Coordinate[2] = z;
-  return vertex;
-}
+Vertex *NewVertex(double x, double y, double z) { return Placed(TakePooledRecord(SpareVertices, VertexBlocks), x, y, z); }
 
 void FreeVertex(Vertex *vertex) {
   GiveBackPooledRecord(SpareVertices, VertexBlocks, vertex);

@@ -4,6 +4,8 @@
 // from and go back to the tracked allocator.
 #pragma once
 
+#include <cstddef>
+
 #include "store/Records.h"
 
 namespace tvmem {
@@ -14,6 +16,32 @@ class PagePopulator;
 // ahead of the ones being taken faulted in by `populator`; set it back to
 // null before the populator goes.
 void PopulateRecordsAhead(tvmem::PagePopulator *populator);
+
+// Vertices, beads and polygons made on threads of their own: each set
+// carves its records from chunks of the store's blocks that it takes for
+// itself (several sets may take chunks at once, while no record is taken
+// otherwise), never from the spare lists. AdoptRecords counts them as the
+// store's when the thread is done; they are then freed as any others.
+class RecordPools {
+ public:
+  Vertex *NewVertex(double x, double y, double z);
+  PolygonBead *NewPolygonBead();
+  Polygon *NewPolygon();
+
+  // The unused rest of a chunk, and the records taken.
+  struct Chunk {
+    char *next = nullptr;
+    char *end = nullptr;
+    size_t taken = 0;
+  };
+
+ private:
+  friend void AdoptRecords(RecordPools &pools);
+  Chunk vertices_, beads_, polygons_;
+};
+
+// The records of `pools` become the store's, freed to its spare lists.
+void AdoptRecords(RecordPools &pools);
 
 Vertex *NewVertex(double x, double y, double z);
 void FreeVertex(Vertex *vertex);

@@ -18,11 +18,15 @@ int CurrentLighting = Smooth;
 Vertex *AddVertex(double x, double y, double z) {
   Vertex *vertex = NewVertex(x, y, z);
   Object *object = *CurrentObject();
-  vertex->Next = object->FirstVertex;
-  if (object->FirstVertex) object->FirstVertex->Prev = vertex;
-  object->FirstVertex = vertex;
+  LinkVertexAt(vertex, &object->FirstVertex);
   object->ConnectionsOK = 0;
   return vertex;
+}
+
+void LinkVertexAt(Vertex *vertex, Vertex **first) {
+  vertex->Next = *first;
+  if (*first) (*first)->Prev = vertex;
+  *first = vertex;
 }
 
 void DeleteVertex(Vertex *vertex) {
@@ -94,25 +98,24 @@ Polygon *AddPolygon(PolygonBead *beads, Polygon *parent) {
 
 void LinkPolygon(Polygon *polygon, Polygon *parent) {
   Object *object = *CurrentObject();
-  polygon->Prev = nullptr;
-  polygon->Next = object->FirstPolygon;
-  if (object->FirstPolygon) object->FirstPolygon->Prev = polygon;
-  object->FirstPolygon = polygon;
-  polygon->PrevInOwner = nullptr;
-  if (!parent) {
-    SubObject *sub = *SelectedSubObject();
-    polygon->SubObject = sub;
-    polygon->Parent = nullptr;
-    polygon->NextInOwner = sub->FirstPolygon;
-    if (sub->FirstPolygon) sub->FirstPolygon->PrevInOwner = polygon;
-    sub->FirstPolygon = polygon;
-  } else {
-    polygon->NextInOwner = parent->FirstChild;
-    if (parent->FirstChild) parent->FirstChild->PrevInOwner = polygon;
-    parent->FirstChild = polygon;
-    polygon->Parent = parent;
-  }
+  Polygon **first = &object->FirstPolygon;
+  SubObject *sub = parent ? nullptr : *SelectedSubObject();
+  LinkPolygonAt(polygon, parent, first, sub, sub ? &sub->FirstPolygon : nullptr);
   object->ConnectionsOK = 0;
+}
+
+void LinkPolygonAt(Polygon *polygon, Polygon *parent, Polygon **first, SubObject *sub, Polygon **subFirst) {
+  polygon->Prev = nullptr;
+  polygon->Next = *first;
+  if (*first) (*first)->Prev = polygon;
+  *first = polygon;
+  polygon->PrevInOwner = nullptr;
+  Polygon **owned = parent ? &parent->FirstChild : subFirst;
+  polygon->NextInOwner = *owned;
+  if (*owned) (*owned)->PrevInOwner = polygon;
+  *owned = polygon;
+  polygon->Parent = parent;
+  if (!parent) polygon->SubObject = sub;
 }
 
 void UnlinkPolygon(Polygon *polygon) {

@@ -6,6 +6,8 @@
 #include "store/Records.h"
 
 Vertex *AddVertex(double x, double y, double z);
+// Links a vertex at the head of the vertex list whose head is `*first`.
+void LinkVertexAt(Vertex *vertex, Vertex **first);
 void DeleteVertex(Vertex *vertex);
 Vertex *CopyOfVertex(Vertex *vertex);
 
@@ -16,6 +18,10 @@ void CopyPolygonBeadInfo(PolygonBead *destination, PolygonBead *source);
 
 Polygon *AddPolygon(PolygonBead *beads, Polygon *parent);
 void LinkPolygon(Polygon *polygon, Polygon *parent);
+// Links a polygon at the head of the polygon list whose head is `*first`,
+// and of its parent's children or, with no parent, of the polygons of `sub`
+// whose head is `*subFirst`. LinkPolygon links into the current object.
+void LinkPolygonAt(Polygon *polygon, Polygon *parent, Polygon **first, SubObject *sub, Polygon **subFirst);
 void UnlinkPolygon(Polygon *polygon);
 void CopyPolygonInfo(Polygon *destination, Polygon *source);
 // A copy through the same vertices, whose use counts go up.

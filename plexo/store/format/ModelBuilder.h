@@ -72,14 +72,56 @@ struct FormatRules {
   int32_t maxMaterialNumber = 65535;  // a larger material number is damage
 };
 
-class ModelBuilder {
+// The callbacks of polygon items, all that a builder of part of a run of
+// polygons is given.
+class PolygonBuilder {
  public:
-  virtual ~ModelBuilder() = default;
+  virtual ~PolygonBuilder() = default;
   ModelDecoder *in = nullptr;  // set while the reader runs
 
-  virtual FormatRules Rules() const { return FormatRules(); }
   // An item of a later version was passed over.
   virtual void SkippedUnknown() {}
+
+  // A new polygon below `parent` (null for one of the sub object).
+  virtual void *PolygonBegins(void *parent) = 0;
+  // False when the file has no material of that number.
+  virtual bool PolygonMaterial(void *polygon, int number, bool forTexture) = 0;
+  virtual void PolygonLighting(void *polygon, int lighting) = 0;
+  virtual void PolygonNormal(void *polygon, const float *normal) = 0;
+  virtual void PolygonTexture(void *polygon, int32_t id) = 0;
+  virtual void PolygonLightGroup(void *polygon, int32_t group) = 0;
+  virtual void PolygonFlags(void *polygon, int flags) = 0;
+  virtual void PolygonEnds(void *) {}
+  // A corner appended after `last` (null before the first); returns it.
+  virtual void *CornerAt(void *polygon, void *last, const float *xyz) = 0;
+  virtual void *CornerOfList(void *polygon, void *last, int index, const VertexList &list) = 0;
+  virtual void CornerTexture(void *corner, const float *uv) = 0;
+  virtual void CornerNormal(void *corner, const float *normal) = 0;
+};
+
+// A builder that makes the polygons of one long run of a sub object's
+// polygon items on several threads at once. The run is cut into parts at
+// polygon items; each part is read in file order by a builder of its own,
+// on one thread at a time; the parts' records join the model in part order
+// when the run ends.
+class PolygonRunBuilder {
+ public:
+  virtual ~PolygonRunBuilder() = default;
+  // How many threads may read parts at once, the reader's own counted.
+  virtual int Threads() const = 0;
+  // A run of at most `mostParts` parts begins.
+  virtual void RunBegins(int mostParts) = 0;
+  // The builder of part `part`, read on thread `thread` (0 is the reader's).
+  virtual PolygonBuilder &Part(int part, int thread) = 0;
+  // The first `parts` parts were read, and no more; `failedPart` is the
+  // first whose reading failed, or -1. Then the decoder fails with that
+  // part's error, if there is one.
+  virtual void RunEnds(int parts, int failedPart) = 0;
+};
+
+class ModelBuilder : public PolygonBuilder {
+ public:
+  virtual FormatRules Rules() const { return FormatRules(); }
 
   // A material table begins; its entries follow.
   virtual void MaterialTableBegins() = 0;
@@ -108,21 +150,8 @@ class ModelBuilder {
   virtual void LodMemberVisible(int32_t) {}
   virtual void LodEnds() {}
 
-  // A new polygon below `parent` (null for one of the sub object).
-  virtual void *PolygonBegins(void *parent) = 0;
-  // False when the file has no material of that number.
-  virtual bool PolygonMaterial(void *polygon, int number, bool forTexture) = 0;
-  virtual void PolygonLighting(void *polygon, int lighting) = 0;
-  virtual void PolygonNormal(void *polygon, const float *normal) = 0;
-  virtual void PolygonTexture(void *polygon, int32_t id) = 0;
-  virtual void PolygonLightGroup(void *polygon, int32_t group) = 0;
-  virtual void PolygonFlags(void *polygon, int flags) = 0;
-  virtual void PolygonEnds(void *) {}
-  // A corner appended after `last` (null before the first); returns it.
-  virtual void *CornerAt(void *polygon, void *last, const float *xyz) = 0;
-  virtual void *CornerOfList(void *polygon, void *last, int index, const VertexList &list) = 0;
-  virtual void CornerTexture(void *corner, const float *uv) = 0;
-  virtual void CornerNormal(void *corner, const float *normal) = 0;
+  // Null when polygons are made on the reader's thread alone.
+  virtual PolygonRunBuilder *PolygonRuns() { return nullptr; }
 
   // A scene tree begins below `SceneRoot()`; branches are handles.
   virtual void TreeBegins() {}

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 
 namespace modelformat {
 
@@ -48,6 +49,14 @@ void ModelBytes::Forget(size_t offset) {
   // in use) go too.
   size_t end = offset / page * page;
   if (end > 0) madvise(mapping_, end, MADV_DONTNEED);
+}
+
+void ModelBytes::ForgetSpan(const unsigned char *from, const unsigned char *to) const {
+  if (!mapping_) return;
+  uintptr_t page = static_cast<uintptr_t>(sysconf(_SC_PAGESIZE));
+  uintptr_t first = (reinterpret_cast<uintptr_t>(from) + page - 1) / page * page;
+  uintptr_t last = reinterpret_cast<uintptr_t>(to) / page * page;
+  if (last > first) madvise(reinterpret_cast<void *>(first), last - first, MADV_DONTNEED);
 }
 
 }  // namespace modelformat

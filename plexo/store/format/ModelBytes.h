@@ -23,6 +23,9 @@ class ModelBytes {
   // Lets the system drop the mapped pages before `offset`; they read the
   // same again if touched.
   void Forget(size_t offset);
+  // Lets the system drop the mapped pages wholly inside [from, to), bytes of
+  // Data(); safe beside readers of other pages.
+  void ForgetSpan(const unsigned char *from, const unsigned char *to) const;
 
  private:
   const unsigned char *data_ = nullptr;

@@ -70,6 +70,14 @@ class ModelDecoder {
   }
   int Version() const { return version_; }
   size_t Left() const { return static_cast<size_t>(end_ - at_); }
+  // Where the next get reads, and the end of the data.
+  const unsigned char *At() const { return at_; }
+  const unsigned char *End() const { return end_; }
+  // Lets the source drop the pages wholly inside [from, to), read by
+  // another decoder over part of these bytes.
+  void ForgetSpan(const unsigned char *from, const unsigned char *to) const {
+    if (source_) source_->ForgetSpan(from, to);
+  }
 
   bool Byte(int *value) {
     if (failed_) return false;

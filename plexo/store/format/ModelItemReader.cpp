@@ -1,7 +1,13 @@
 // The item grammar of the binary model file, read once for every builder:
 // which tags each list holds, the version rules of each item, the bounds
 // of counts and nesting, and the skipping of items of later versions.
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
 
 #include "FileTokens.h"
 #include "ModelBuilder.h"
@@ -14,9 +20,174 @@ namespace {
 // would otherwise exhaust the stack.
 const int MaxNesting = 1000;
 
+// A run of polygon items shorter than this is read on the reader's thread:
+// threads would cost more than they save. Longer runs are cut into parts of
+// about PartBytes, more parts than threads, so that a thread held up by
+// the system holds up little.
+const size_t LeastRunBytes = 4u << 20;
+const size_t PartBytes = 1u << 20;
+
+// What a field of a polygon or corner holds after its tag: a fixed number
+// of bytes, or a size field and data (an item of a later version).
+const size_t Sized = ~size_t{0};
+
+size_t CornerFieldBytes(int tag) {
+  switch (tag) {
+    case FVCoord: return 12;
+    case FVIndex: return 4;
+    case FVTexture: return 8;
+    case FVNormal: return 12;
+    case FVColour: return 4;
+    default: return Sized;
+  }
+}
+
+size_t PolygonFieldBytes(int tag, int version) {
+  switch (tag) {
+    case FPMaterial:
+    case FPTextureMat: return version >= 300 ? 2 : 1;
+    case FPLighting: return 1;
+    case FPNormal: return 12;
+    case FPTexture: return 4;
+    case FPLightGroup: return 4;
+    case FPFlags: return 1;
+    default: return Sized;
+  }
+}
+
+// Passes over a field's `bytes`; false when the data ends first.
+bool PassField(const unsigned char *&p, const unsigned char *end, size_t bytes) {
+  if (bytes == Sized) {
+    if (p == end) return false;
+    if (*p != 0) {
+      bytes = 1 + size_t{*p};
+    } else {
+      if (end - p < 5) return false;
+      bytes = 5 + static_cast<uint32_t>(WordAt(p + 1));
+    }
+  }
+  if (static_cast<size_t>(end - p) < bytes) return false;
+  p += bytes;
+  return true;
+}
+
+// Passes over what follows a corner's tag as ReadCorner reads it; false
+// where reading it would fail for the bytes alone (the data ends, an item
+// cannot be passed over).
+bool SkipCorner(const unsigned char *&p, const unsigned char *end) {
+  for (;;) {
+    if (p == end) return false;
+    int tag = *p++;
+    if (tag == BlockEnd) return true;
+    if (!PassField(p, end, CornerFieldBytes(tag))) return false;
+  }
+}
+
+// Passes over what follows a polygon's tag as ReadPolygon reads it, in the
+// same terms.
+bool SkipPolygon(const unsigned char *&p, const unsigned char *end, int version, int depth) {
+  if (depth > MaxNesting) return false;
+  for (;;) {
+    if (p == end) return false;
+    int tag = *p++;
+    bool passed;
+    switch (tag) {
+      case BlockEnd: return true;
+      case FVertex: passed = SkipCorner(p, end); break;
+      case FPolygon: passed = SkipPolygon(p, end, version, depth + 1); break;
+      default: passed = PassField(p, end, PolygonFieldBytes(tag, version)); break;
+    }
+    if (!passed) return false;
+  }
+}
+
+// The consecutive polygon items from `first` (at a polygon's tag) that can
+// be passed over, cut into parts at about every PartBytes: found on the
+// reader's thread while other threads read the parts already found.
+class PolygonRunCuts {
+ public:
+  PolygonRunCuts(const unsigned char *first, const unsigned char *end, int version)
+      : cuts_(static_cast<size_t>(end - first) / PartBytes + 2), at_(first), end_(end), version_(version) {
+    cuts_[0] = first;
+  }
+
+  // The most parts the run can have.
+  int MostParts() const { return static_cast<int>(cuts_.size()) - 1; }
+  // Passes over polygon items until the run is `least` bytes long; false
+  // when it ends before.
+  bool ScanTo(size_t least) {
+    while (static_cast<size_t>(at_ - cuts_[0]) < least)
+      if (!Step()) return false;
+    return true;
+  }
+  // Passes over the rest of the run.
+  void ScanRest() {
+    while (Step()) {
+    }
+    std::lock_guard<std::mutex> hold(lock_);
+    if (at_ != cuts_[count_ - 1]) cuts_[count_++] = at_;
+    done_ = true;
+    found_.notify_all();
+  }
+  // The end of the items passed over: after ScanRest, of the run.
+  const unsigned char *End() const { return at_; }
+  int Parts() const { return static_cast<int>(count_) - 1; }
+  // The bytes of part `part`, once found; false when the run has fewer.
+  bool Part(int part, const unsigned char **from, const unsigned char **to) {
+    std::unique_lock<std::mutex> hold(lock_);
+    const size_t last = static_cast<size_t>(part) + 1;
+    found_.wait(hold, [&] { return count_ > last || done_; });
+    if (count_ <= last) return false;
+    *from = cuts_[last - 1];
+    *to = cuts_[last];
+    return true;
+  }
+
+ private:
+  // Passes over one polygon item; false at the end of the run.
+  bool Step() {
+    if (at_ >= end_ || *at_ != FPolygon) return false;
+    const unsigned char *next = at_ + 1;
+    if (!SkipPolygon(next, end_, version_, 0)) return false;
+    at_ = next;
+    if (static_cast<size_t>(at_ - cuts_[count_ - 1]) >= PartBytes) {
+      std::lock_guard<std::mutex> hold(lock_);
+      cuts_[count_++] = at_;
+      found_.notify_all();
+    }
+    return true;
+  }
+
+  std::vector<const unsigned char *> cuts_;  // written by the scanning thread alone
+  size_t count_ = 1;                         // cuts found
+  bool done_ = false;
+  const unsigned char *at_;
+  const unsigned char *const end_;
+  const int version_;
+  std::mutex lock_;
+  std::condition_variable found_;
+};
+
 class ItemReader {
  public:
-  ItemReader(ModelDecoder &in, ModelBuilder &builder) : in_(in), b_(builder), rules_(builder.Rules()) { b_.in = &in; }
+  ItemReader(ModelDecoder &in, ModelBuilder &builder) : in_(in), b_(builder), p_(builder), rules_(builder.Rules()) {
+    p_.in = &in;
+  }
+  // A reader of part of a run of polygons of `whole`, with the vertex list
+  // they use; it reads polygons alone.
+  ItemReader(ModelDecoder &in, PolygonBuilder &part, const ItemReader &whole)
+      : in_(in), b_(whole.b_), p_(part), rules_(whole.rules_), list_(whole.list_), listRead_(whole.listRead_) {
+    p_.in = &in;
+  }
+  ~ItemReader() { p_.in = nullptr; }
+  ItemReader(const ItemReader &) = delete;
+  ItemReader &operator=(const ItemReader &) = delete;
+
+  // Reads the polygon items that are all of a part's bytes.
+  void ReadPolygons() {
+    int tag;
+    while (in_.Left() > 0 && in_.Byte(&tag)) ReadPolygon(nullptr, 0);
+  }
 
   bool ReadAll() {
     int tag;
@@ -48,7 +219,7 @@ class ItemReader {
   // passed over is damaged.
   void SkipUnknown(int listError) {
     if (in_.SkipSized())
-      b_.SkippedUnknown();
+      p_.SkippedUnknown();
     else
       in_.Fail(listError);
   }
@@ -222,13 +393,60 @@ class ItemReader {
     while (in_.Byte(&tag) && tag != BlockEnd) {
       switch (tag) {
         case FVList: ReadVertexList(); break;
-        case FPolygon: ReadPolygon(nullptr, 0); break;
+        case FPolygon:
+          if (!ReadPolygonRun()) ReadPolygon(nullptr, 0);
+          break;
         case FSubObjectId:
           if (in_.Ints(&id, 1)) b_.SubObjectId(id);
           break;
         default: SkipUnknown(BadSubObject); break;
       }
     }
+  }
+
+  // Reads a long run of polygon items, the first one's tag just read, on
+  // several threads when the builder can take it. False when it was not
+  // read: too short, or damaged where the bytes alone show it (the usual
+  // path then reads it and meets the damage where it would have).
+  bool ReadPolygonRun() {
+    PolygonRunBuilder *runs = b_.PolygonRuns();
+    if (!runs || in_.At() < shortRunEnd_ || in_.Left() < LeastRunBytes) return false;
+    PolygonRunCuts cuts(in_.At() - 1, in_.End(), in_.Version());
+    if (!cuts.ScanTo(LeastRunBytes)) {
+      shortRunEnd_ = cuts.End();  // its other polygons are not scanned again
+      return false;
+    }
+    std::vector<int> errors(static_cast<size_t>(cuts.MostParts()), -1);
+    std::atomic<int> nextPart{0};
+    auto readParts = [&](int thread) {
+      const unsigned char *from, *to;
+      for (int part; cuts.Part(part = nextPart++, &from, &to);) {
+        ModelDecoder partIn(from, static_cast<size_t>(to - from), in_.Version());
+        ItemReader(partIn, runs->Part(part, thread), *this).ReadPolygons();
+        if (partIn.Failed()) errors[static_cast<size_t>(part)] = partIn.Error();
+        in_.ForgetSpan(from, to);
+      }
+    };
+    runs->RunBegins(cuts.MostParts());
+    std::vector<std::thread> helpers;
+    try {
+      for (int thread = 1; thread < runs->Threads(); thread++) helpers.emplace_back(readParts, thread);
+    } catch (const std::system_error &) {
+      // fewer threads to be had: those running share the parts
+    }
+    cuts.ScanRest();
+    readParts(0);
+    for (std::thread &helper : helpers) helper.join();
+    const int parts = cuts.Parts();
+    int failedPart = -1;
+    for (int part = 0; part < parts && failedPart < 0; part++)
+      if (errors[static_cast<size_t>(part)] >= 0) failedPart = part;
+    runs->RunEnds(parts, failedPart);
+    if (failedPart >= 0)
+      in_.Fail(errors[static_cast<size_t>(failedPart)]);
+    else
+      in_.Skip(static_cast<size_t>(cuts.End() - in_.At()));
+    return true;
   }
 
   void ReadLod() {
@@ -263,7 +481,7 @@ class ItemReader {
       in_.Fail(BadPolygon);
       return;
     }
-    void *polygon = b_.PolygonBegins(parent);
+    void *polygon = p_.PolygonBegins(parent);
     void *last = nullptr;
     int tag, value;
     int32_t word;
@@ -274,32 +492,32 @@ class ItemReader {
         case FPolygon: ReadPolygon(polygon, depth + 1); break;
         case FPMaterial:
         case FPTextureMat:
-          if (PolygonMaterialNumber(&value) && !b_.PolygonMaterial(polygon, value, tag == FPTextureMat))
+          if (PolygonMaterialNumber(&value) && !p_.PolygonMaterial(polygon, value, tag == FPTextureMat))
             in_.Fail(BadMaterialInPoly);
           break;
         case FPLighting:
           if (!in_.Byte(&value)) break;
-          b_.PolygonLighting(polygon, value);
+          p_.PolygonLighting(polygon, value);
           if (value > 2) in_.Fail(BadLighting);
           break;
         case FPNormal:
           if (!in_.Floats(normal, 3)) break;
           in_.Untwisted(normal);
-          b_.PolygonNormal(polygon, normal);
+          p_.PolygonNormal(polygon, normal);
           break;
         case FPTexture:
-          if (in_.Ints(&word, 1)) b_.PolygonTexture(polygon, word);
+          if (in_.Ints(&word, 1)) p_.PolygonTexture(polygon, word);
           break;
         case FPLightGroup:
-          if (in_.Ints(&word, 1)) b_.PolygonLightGroup(polygon, word);
+          if (in_.Ints(&word, 1)) p_.PolygonLightGroup(polygon, word);
           break;
         case FPFlags:
-          if (in_.Byte(&value)) b_.PolygonFlags(polygon, value);
+          if (in_.Byte(&value)) p_.PolygonFlags(polygon, value);
           break;
         default: SkipUnknown(BadPolygon); break;
       }
     }
-    b_.PolygonEnds(polygon);
+    p_.PolygonEnds(polygon);
   }
 
   // One corner: a coordinate or an index into the vertex list, then its
@@ -318,7 +536,7 @@ class ItemReader {
           }
           if (!in_.Floats(v, 3)) break;
           in_.Untwisted(v);
-          corner = *last = b_.CornerAt(polygon, *last, v);
+          corner = *last = p_.CornerAt(polygon, *last, v);
           break;
         case FVIndex:
           if (corner || !listRead_) in_.Fail(BadVertex);
@@ -326,17 +544,17 @@ class ItemReader {
           if (index < 0 || index >= list_.Count())
             in_.Fail(BadVertexIndex);
           else
-            corner = *last = b_.CornerOfList(polygon, *last, index, list_);
+            corner = *last = p_.CornerOfList(polygon, *last, index, list_);
           break;
         case FVTexture:
           if (!corner) in_.Fail(BadVertex);
-          if (in_.Floats(v, 2)) b_.CornerTexture(corner, v);
+          if (in_.Floats(v, 2)) p_.CornerTexture(corner, v);
           break;
         case FVNormal:
           if (!corner) in_.Fail(BadVertex);
           if (!in_.Floats(v, 3)) break;
           in_.Untwisted(v);
-          b_.CornerNormal(corner, v);
+          p_.CornerNormal(corner, v);
           break;
         case FVColour: in_.Ints(&index, 1); break;
         default: SkipUnknown(BadVertex); break;
@@ -382,20 +600,17 @@ class ItemReader {
   }
 
   ModelDecoder &in_;
-  ModelBuilder &b_;
+  ModelBuilder &b_;    // not called by a part's reader
+  PolygonBuilder &p_;  // of polygon items and what they hold
   const FormatRules rules_;
   VertexList list_;
   bool listRead_ = false;
+  const unsigned char *shortRunEnd_ = nullptr;  // of the last run of polygons too short for threads
   char name_[LongNameSize];  // names used at once, not kept across calls
 };
 
 }  // namespace
 
-bool ReadModelItems(ModelDecoder &in, ModelBuilder &builder) {
-  ItemReader reader(in, builder);
-  bool complete = reader.ReadAll();
-  builder.in = nullptr;
-  return complete;
-}
+bool ReadModelItems(ModelDecoder &in, ModelBuilder &builder) { return ItemReader(in, builder).ReadAll(); }
 
 }  // namespace modelformat
