@@ -17,7 +17,14 @@
 #include "YqmToolMgr.h"
 #include "YqtUndo.h"
 #include "YqxClipboard.h"
+#include <sys/stat.h>
 #include <unistd.h>
+
+#include "YqmProject.h"
+#include "YqnSceneGuard.h"
+#include "YqnUtil.h"
+#include "YqxDriverLoad.h"
+#include "YquSystem.h"
 #include "YquUtil.h"
 
 namespace {
@@ -37,6 +44,16 @@ const char* readCommandLine(int argc, char** argv) {
   return name;
 }
 
+// A scene file named on the command line is read in the guard's child
+// process while the windows are built; opening it takes the child's result.
+void readSceneAhead(const std::string& fileName) {
+  char path[YqmProject::PATH_SIZE];
+  if (fileName.empty()) return;
+  YquSystem::getAbsolutePath(fileName.c_str(), path, nullptr);
+  struct stat status;
+  if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) YqnUtil::readFileAhead(path);
+}
+
 }  // namespace
 
 void YqmMain::init(int argc, char** argv, Widget topShell) {
@@ -48,6 +65,10 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     ::exit(-1);
   std::string fileName;
   if (const char* name = readCommandLine(argc, argv)) fileName = name;
+  readSceneAhead(fileName);
+  // After the reading ahead, which forks: a child forked while the helper
+  // thread loads libraries could wait forever on the loader's lock.
+  if (topShell) YqxDriverLoad::start(XtDisplay(topShell));
   shell = topShell;
   YqtUndo::init(YqcSetUndo);
 
@@ -91,6 +112,8 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
   if (fileName.empty()) YqcOpen(nullptr, (XtPointer)-1, nullptr);
   YqmToolMgr::reapplySelectHilite();
   settings->loadUI(nullptr);
+  YqnSceneGuard::dropReadAhead();
+  YqxDriverLoad::wait();
   _isInit = 1;
 }
 

@@ -182,6 +182,114 @@ void guardIncludedFiles() {
   (void)guarded;
 }
 
+// One reading of a scene in a child process: the child writes "T" and the
+// scene as ASCII, or "E" and Inventor's read error, into a pipe.
+class ChildRead {
+ public:
+  ~ChildRead() { stop(); }
+
+  bool start(const char* data, size_t size) {
+    int pipeEnds[2];
+    if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+    fflush(nullptr);
+    pid = fork();
+    if (pid < 0) {
+      close(pipeEnds[0]);
+      close(pipeEnds[1]);
+      return false;
+    }
+    if (pid == 0) {
+      close(pipeEnds[0]);
+      quietDeath();
+      bool ok = false;
+      // Nothing may leave the child but through _exit.
+      try {
+        ok = readInChild(data, size, pipeEnds[1]);
+      } catch (...) {
+      }
+      _exit(ok ? 0 : 1);
+    }
+    close(pipeEnds[1]);
+    fd = pipeEnds[0];
+    return true;
+  }
+
+  // Waits for the child; true with the scene text, else false with the
+  // reason.
+  bool finish(std::string& text, std::string& error) {
+    text.clear();
+    error = "Inventor's reader failed on the scene";
+    char buffer[65536];
+    for (;;) {
+      ssize_t n = read(fd, buffer, sizeof buffer);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      text.append(buffer, (size_t)n);
+    }
+    bool exited = reap() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    if (exited && !text.empty() && text[0] == 'T') {
+      text.erase(0, 1);
+      return true;
+    }
+    if (exited && !text.empty() && text[0] == 'E') error = childMessage(text.substr(1));
+    text.clear();
+    return false;
+  }
+
+  // Ends a child whose reading is no longer wanted.
+  void stop() {
+    if (pid > 0) kill(pid, SIGKILL);
+    reap();
+  }
+
+  bool running() const { return pid > 0; }
+
+ private:
+  bool reap() {
+    if (fd >= 0) close(fd);
+    fd = -1;
+    if (pid <= 0) return false;
+    pid_t waited;
+    while ((waited = waitpid(pid, &status, 0)) < 0 && errno == EINTR) {
+    }
+    bool ok = waited == pid;
+    pid = -1;
+    return ok;
+  }
+
+  pid_t pid = -1;
+  int fd = -1;
+  int status = 0;
+};
+
+// Where a reading looks for the files a scene names: the reader's folders
+// and the current folder, which relative folders start from.
+std::string readingPlaces() {
+  std::string places;
+  char here[4096];
+  if (getcwd(here, sizeof here)) places = here;
+  const SbStringList& folders = SoInput::getDirectories();
+  for (int i = 0; i < folders.getLength(); i++) places += "\n" + std::string(folders[i]->getString());
+  return places;
+}
+
+// A scene being read ahead of its turn, with the places it was read from.
+struct ReadAhead {
+  std::string data, places;
+  ChildRead child;
+} pending;
+
+// The read-ahead's result, when it read these very bytes from the same
+// places; a read error there is left for the reading proper to meet.
+bool takeReadAhead(const char* data, size_t size, std::string& text, std::string& error) {
+  if (!pending.child.running() || pending.data.size() != size ||
+      memcmp(pending.data.data(), data, size) != 0 || pending.places != readingPlaces())
+    return false;
+  bool ok = pending.child.finish(text, error);
+  pending.data.clear();
+  return ok;
+}
+
 }  // namespace
 
 namespace YqnSceneGuard {
@@ -248,58 +356,32 @@ bool isBinary(const char* text, size_t size) {
 }
 
 bool readApart(const char* data, size_t size, std::string& text, std::string& error) {
-  text.clear();
-  error = "Inventor's reader failed on the scene";
-  int pipeEnds[2];
-  if (pipe2(pipeEnds, O_CLOEXEC) != 0) return false;
+  if (takeReadAhead(data, size, text, error)) return true;
   // Like system(3): a SIGCHLD handler of the program must not reap the child.
   sigset_t childSignal, programMask;
   sigemptyset(&childSignal);
   sigaddset(&childSignal, SIGCHLD);
   sigprocmask(SIG_BLOCK, &childSignal, &programMask);
-  fflush(nullptr);
-  pid_t child = fork();
-  if (child < 0) {
-    sigprocmask(SIG_SETMASK, &programMask, nullptr);
-    close(pipeEnds[0]);
-    close(pipeEnds[1]);
-    return false;
-  }
-  if (child == 0) {
-    close(pipeEnds[0]);
-    quietDeath();
-    bool ok = false;
-    // Nothing may leave the child but through _exit.
-    try {
-      ok = readInChild(data, size, pipeEnds[1]);
-    } catch (...) {
-    }
-    _exit(ok ? 0 : 1);
-  }
-  close(pipeEnds[1]);
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = read(pipeEnds[0], buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    text.append(buffer, (size_t)n);
-  }
-  close(pipeEnds[0]);
-  int status = 0;
-  pid_t waited;
-  while ((waited = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
-  }
+  ChildRead child;
+  bool ok = child.start(data, size) && child.finish(text, error);
   sigprocmask(SIG_SETMASK, &programMask, nullptr);
-  bool exited = waited == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-  if (exited && !text.empty() && text[0] == 'T') {
-    text.erase(0, 1);
-    return true;
-  }
-  if (exited && !text.empty() && text[0] == 'E') {
-    error = childMessage(text.substr(1));
-  }
-  text.clear();
-  return false;
+  return ok;
+}
+
+void readAhead(const char* data, size_t size, const char* folder) {
+  dropReadAhead();
+  guardIncludedFiles();
+  if (isBinary(data, size) || !check(data, size).empty()) return;
+  if (folder) SoInput::addDirectoryFirst(folder);
+  pending.places = readingPlaces();
+  pending.data.assign(data, size);
+  if (!pending.child.start(data, size)) pending.data.clear();
+  if (folder) SoInput::removeDirectory(folder);
+}
+
+void dropReadAhead() {
+  pending.child.stop();
+  pending.data.clear();
 }
 
 }  // namespace YqnSceneGuard

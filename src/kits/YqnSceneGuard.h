@@ -52,4 +52,14 @@ bool isBinary(const char* text, size_t size);
 // failed.
 bool readApart(const char* data, size_t size, std::string& text, std::string& error);
 
+// Starts reading the scene in a child process now, with folder (may be null)
+// searched first for the files it names, so that the program can go on with
+// its start while the child reads; a later readApart of the same bytes from
+// the same folders takes the child's result. Scenes the check refuses and
+// binary scenes are left to their turn.
+void readAhead(const char* data, size_t size, const char* folder);
+
+// Ends the reading ahead, when nothing took it.
+void dropReadAhead();
+
 }  // namespace YqnSceneGuard

@@ -191,6 +191,20 @@ SoNode* YqnUtil::readFile(const char* path) {
   return scene;
 }
 
+void YqnUtil::readFileAhead(const char* path) {
+  FILE* stream = path ? fopen(path, "rb") : nullptr;
+  if (!stream) return;
+  std::string text;
+  bool ok = readAll(stream, text);
+  fclose(stream);
+  size_t header = text.find('\n');
+  if (!ok || header == std::string::npos || header > YqnSceneGuard::kLongestHeader ||
+      !SoDB::isValidHeader(text.substr(0, header).c_str()))
+    return;
+  std::string folder = YquSystem::dirname(path);
+  YqnSceneGuard::readAhead(text.data(), text.size(), folder.c_str());
+}
+
 SoNode* YqnUtil::readFile(FILE* stream) {
   if (!stream) return nullptr;
   std::string text;

@@ -34,6 +34,9 @@ class YqnUtil {
   // scene that fails it is a read error.
   static SoNode* readFile(const char* path);
   static SoNode* readFile(FILE* stream);
+  // Starts reading an Inventor file in the guard's child process, for a
+  // readFile of it later on (see YqnSceneGuard::readAhead).
+  static void readFileAhead(const char* path);
   static SoNode* readBuffer(const void* data, size_t size);
   // The program's own scene text.
   static SoNode* readString(const char* text);

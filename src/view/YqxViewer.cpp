@@ -31,6 +31,7 @@
 #include "YqxGrid.h"
 #include "YqmXt.h"
 #include "YqxColorEditor.h"
+#include "YqxDriverLoad.h"
 #include "YqxUtil.h"
 #include "YqxViewerKinds.h"
 
@@ -145,6 +146,7 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
   highlight->setColor(SbColor(0, 1, 0));
   highlight->setVisible(FALSE);
 
+  YqxDriverLoad::wait();
   Widget w = buildWidget(getParentWidget(), name);
   setBaseWidget(w);
 

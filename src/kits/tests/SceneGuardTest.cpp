@@ -11,6 +11,7 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSubNode.h>
 #include <unistd.h>
 
 #include <string>
@@ -20,6 +21,19 @@
 #include "YqnUtil.h"
 #include "sgiimage.h"
 #include "tvtest/ScratchDir.h"
+
+// A node class the program registers after a scene was read ahead.
+class LateNode : public SoNode {
+  SO_NODE_HEADER(LateNode);
+
+ public:
+  static void initClass() { SO_NODE_INIT_CLASS(LateNode, SoNode, "Node"); }
+  LateNode() { SO_NODE_CONSTRUCTOR(LateNode); }
+
+ private:
+  ~LateNode() override {}
+};
+SO_NODE_SOURCE(LateNode);
 
 namespace {
 
@@ -205,6 +219,52 @@ TEST_F(SceneGuard, TexturesAreFoundBesideTheSceneFile) {
   ((SoTexture2*)scene)->image.getValue(size, components);
   EXPECT_EQ(size, SbVec2s(2, 2));
   EXPECT_EQ(components, 3);
+}
+
+// A scene read ahead gives what reading it at its turn would give: the
+// reading proper takes the child's result only for the same bytes, and reads
+// anew where the child could not read.
+TEST_F(SceneGuard, ASceneReadAheadGivesWhatReadingItAtItsTurnGives) {
+  auto width = [](SoNode* node) {
+    float x, y, z;
+    YqnUtil::computeBBox(node).getSize(x, y, z);
+    return x;
+  };
+  mkdir(dir.file("a").c_str(), 0755);
+  dir.write("a/top.iv", kHeader + "Separator { File { name \"box.iv\" } }\n");
+  dir.write("a/box.iv", kHeader + "Cube { width 4 }\n");
+
+  // Files a scene includes are read again by the reading proper.
+  YqnUtil::readFileAhead(dir.file("a/top.iv").c_str());
+  dir.write("a/box.iv", kHeader + "Cube { width 2 }\n");
+  SoNode* scene = readFile(kHeader + "Separator { File { name \"box.iv\" } }\n", "a/top.iv");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(width(scene), 2.0f);
+
+  // A file changed after the reading ahead is read as it is now.
+  YqnUtil::readFileAhead(dir.file("a/top.iv").c_str());
+  scene = readFile(kHeader + "Cube { width 8 }\n", "a/top.iv");
+  ASSERT_NE(scene, nullptr);
+  EXPECT_EQ(width(scene), 8.0f);
+
+  // A class registered after the reading ahead is unknown to the child.
+  dir.write("late.iv", kHeader + "LateNode { }\n");
+  YqnUtil::readFileAhead(dir.file("late.iv").c_str());
+  LateNode::initClass();
+  scene = YqnUtil::readFile(dir.file("late.iv").c_str());
+  ASSERT_NE(scene, nullptr) << (errors.empty() ? "" : errors[0]);
+  EXPECT_TRUE(scene->isOfType(LateNode::getClassTypeId()));
+  scene->ref();
+  scene->unref();
+
+  // A scene Inventor cannot read stays a read error with its cause.
+  errors.clear();
+  dir.write("bad.iv", kHeader + "Cube {\n  depth 1 nonsense 2\n}\n");
+  YqnUtil::readFileAhead(dir.file("bad.iv").c_str());
+  EXPECT_EQ(YqnUtil::readFile(dir.file("bad.iv").c_str()), nullptr);
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[0];
+  YqnSceneGuard::dropReadAhead();
 }
 
 }  // namespace
