@@ -185,14 +185,22 @@ bool FastDecimal(const char* p, const char** end, double* value) {
   return true;
 }
 
-bool FastDecimal(const char* p, const char** end, float* value) {
-  double d;
-  if (!FastDecimal(p, end, &d)) return false;
+// Whether float(d) is the float nearest the exact value that `d` is the one
+// rounding of: false when `d` lies within one unit of its last place of a
+// point halfway between two floats.
+bool RoundsAsFloat(double d) {
   uint64_t bits;
   memcpy(&bits, &d, sizeof bits);
   // The 29 bits of a double's significand below a float's.
   const uint64_t below = bits & ((uint64_t(1) << 29) - 1), halfway = uint64_t(1) << 28;
-  if (below + 1 >= halfway && below <= halfway + 1) return false;
+  return below + 1 < halfway || below > halfway + 1;
+}
+
+bool FastDecimal(const char* p, const char** end, float* value) {
+  double d;
+  const char* e;
+  if (!FastDecimal(p, &e, &d) || !RoundsAsFloat(d)) return false;
+  *end = e;
   *value = float(d);
   return true;
 }
@@ -238,7 +246,11 @@ double scanDouble(const char* s, const char** end) {
   return Scan<double>(s, end, [](const char* t, char** e) { return strtod(t, e); });
 }
 
-bool scanPlainDecimal(const char* p, const char** end, double* value) {
+namespace {
+
+// scanPlainDecimal, here for both public forms to take in whole: a float's
+// check then reads the double straight from its register.
+inline bool PlainDecimal(const char* p, const char** end, double* value) {
   bool negative = *p == '-';
   if (negative) ++p;
   const char* first = p;
@@ -259,6 +271,19 @@ bool scanPlainDecimal(const char* p, const char** end, double* value) {
   if (!ExactProduct(m, -fraction, &v)) return false;
   *value = negative ? -v : v;
   *end = p;
+  return true;
+}
+
+}  // namespace
+
+bool scanPlainDecimal(const char* p, const char** end, double* value) { return PlainDecimal(p, end, value); }
+
+bool scanPlainDecimal(const char* p, const char** end, float* value) {
+  double d;
+  const char* e;
+  if (!PlainDecimal(p, &e, &d) || !RoundsAsFloat(d)) return false;
+  *end = e;
+  *value = float(d);
   return true;
 }
 

@@ -62,6 +62,10 @@ double scanDouble(const char* s, const char** end);
 // gives, read in a fraction of its time. False, with nothing stored, for
 // any other text (blanks first included), which scanDouble reads.
 bool scanPlainDecimal(const char* p, const char** end, double* value);
+// The same for a float: what scanFloat(p) gives, or false (nothing stored)
+// for other text and for the rare decimal whose double lies too near a
+// point halfway between two floats to round again.
+bool scanPlainDecimal(const char* p, const char** end, float* value);
 // As strtol(s, &end, 10), values clamped to LONG_MIN..LONG_MAX.
 long scanLong(const char* s, const char** end);
 
