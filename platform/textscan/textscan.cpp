@@ -351,11 +351,13 @@ int scanFormat(const char* s, const char* format, ...) {
       if (end == s) break;
       *va_arg(values, int*) = int(v);
     } else if (conversion == 'f' && isLong) {
-      double v = scanDouble(s, &end);
+      double v;
+      if (!scanPlainDecimal(s, &end, &v)) v = scanDouble(s, &end);
       if (end == s) break;
       *va_arg(values, double*) = v;
     } else if (conversion == 'f') {
-      float v = scanFloat(s, &end);
+      float v;
+      if (!scanPlainDecimal(s, &end, &v)) v = scanFloat(s, &end);
       if (end == s) break;
       *va_arg(values, float*) = v;
     } else if (conversion == 's' && width > 0) {
