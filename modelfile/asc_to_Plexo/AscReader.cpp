@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,10 @@ struct Face {
 };
 
 const char* errorText = nullptr;  // the first error of the conversion
+
+// The vertices of each mesh read, which its packed polygons number until
+// the model is written.
+std::deque<std::vector<real>> meshVertices;
 
 // Lines of at most 999 characters (a longer line comes in pieces), from the
 // file read whole, with one line of push-back.
@@ -124,16 +129,12 @@ void Read3DS(LineReader& in, const char* name) {
     Fail("Unexpected end of file");
     return;
   }
-  std::vector<real> vertices(static_cast<size_t>(V) * 3);
+  std::vector<real>& vertices = meshVertices.emplace_back(static_cast<size_t>(V) * 3);
   std::vector<Face> faces(static_cast<size_t>(F));
   if (!ReadMesh(in, vertices, faces)) return;
   for (const Face& face : faces) {
-    MPolygonBeadPtr beads = nullptr;
-    for (int corner : {face.a, face.b, face.c})
-      Plexo_AddPolygonBead(&beads, &vertices[size_t(corner) * 3], nullptr);
-    MPolygonPtr p = Plexo_AddPolygon(beads, nullptr);
-    p->Lighting = Smooth;
-    p->LightGroup = face.smoothing;
+    const uint32_t corners[3] = {uint32_t(face.a), uint32_t(face.b), uint32_t(face.c)};
+    Plexo_AddPackedPolygonOfVertices(vertices.data(), corners, 3, nullptr, Smooth, face.smoothing);
   }
 }
 
@@ -143,6 +144,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
                   ConversionErrorCallback errorCallback) {
   StartImportModel(objectName, "Lod 1");
   errorText = nullptr;
+  meshVertices.clear();  // left by a conversion that never finished
   tvtext::FileText file;
   if (!file.readShared(source)) {
     ReportOpenFailure("Couldn't open input file!", errorCallback);
@@ -164,4 +166,5 @@ void DoConversion(const char* source, const char* target, const char* objectName
   } else {
     WriteModel(target, errorCallback);
   }
+  meshVertices.clear();
 }

@@ -202,7 +202,8 @@ void PushBack() { pushedBack = true; }
 
 bool ReadReal(real* value) {
   const char* end;
-  real v = tvtext::scanFloat(groupValue, &end);
+  real v;
+  if (!tvtext::scanPlainDecimal(groupValue, &end, &v)) v = tvtext::scanFloat(groupValue, &end);
   if (end != groupValue) {
     *value = v;
     return true;

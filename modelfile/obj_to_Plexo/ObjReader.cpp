@@ -186,7 +186,7 @@ void DealWithV(Line l) {
     while (s < l.end && tvtext::isSpace(*s)) ++s;
     if (s == l.end) return;
     const char* end;
-    value = tvtext::scanFloat(s, &end);
+    if (!tvtext::scanPlainDecimal(s, &end, &value)) value = tvtext::scanFloat(s, &end);
     if (end == s) return;
     s = end;
   }

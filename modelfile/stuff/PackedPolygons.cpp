@@ -71,10 +71,15 @@ class Store {
  private:
   uint32_t MaterialNumber(MMaterialPtr m) {
     if (m != lastMaterial_ || materials_.empty()) {
-      auto found = materialNumbers_.emplace(m, uint32_t(materials_.size()));
-      if (found.second) materials_.push_back(m);
+      // Looked up before anything is made: emplace would allocate a node
+      // for every change of material, only to free it again.
+      auto found = materialNumbers_.find(m);
+      if (found == materialNumbers_.end()) {
+        found = materialNumbers_.emplace(m, uint32_t(materials_.size())).first;
+        materials_.push_back(m);
+      }
       lastMaterial_ = m;
-      lastMaterialNumber_ = found.first->second;
+      lastMaterialNumber_ = found->second;
     }
     return lastMaterialNumber_;
   }

@@ -111,10 +111,6 @@ bool FileText::readDescriptor(int fd) {
 
 namespace {
 
-// Powers of ten that a double holds exactly.
-constexpr double kExactPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
-                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-
 bool IsDigit(char c) { return unsigned(c - '0') <= 9; }
 
 // The decimal at `p`, which starts with a digit or with a point and a digit
@@ -158,14 +154,6 @@ bool SplitDecimal(const char* p, const char** end, uint64_t* significand, long* 
   return true;
 }
 
-// m times ten to `power`, rounded once, when both factors are exact doubles
-// (Clinger's fast path): false otherwise.
-bool ExactProduct(uint64_t m, long power, double* value) {
-  if (m > (uint64_t(1) << 53) || power < -22 || power > 22) return false;
-  *value = power < 0 ? double(m) / kExactPowers[-power] : double(m) * kExactPowers[power];
-  return true;
-}
-
 // The common decimals without the C library. A double result is the one
 // rounding of the exact value. A float is that double rounded again, which
 // is the float nearest the exact value unless the double lies within one
@@ -179,7 +167,7 @@ bool FastDecimal(const char* p, const char** end, double* value) {
   if (!SplitDecimal(p, &e, &m, &power)) return false;
   if (m == 0)
     *value = 0;
-  else if (!ExactProduct(m, power, value))
+  else if (!exact::product(m, power, value))
     return false;
   *end = e;
   return true;
@@ -187,12 +175,9 @@ bool FastDecimal(const char* p, const char** end, double* value) {
 
 bool FastDecimal(const char* p, const char** end, float* value) {
   double d;
-  if (!FastDecimal(p, end, &d)) return false;
-  uint64_t bits;
-  memcpy(&bits, &d, sizeof bits);
-  // The 29 bits of a double's significand below a float's.
-  const uint64_t below = bits & ((uint64_t(1) << 29) - 1), halfway = uint64_t(1) << 28;
-  if (below + 1 >= halfway && below <= halfway + 1) return false;
+  const char* e;
+  if (!FastDecimal(p, &e, &d) || !exact::roundsAsFloat(d)) return false;
+  *end = e;
   *value = float(d);
   return true;
 }
@@ -236,30 +221,6 @@ float scanFloat(const char* s, const char** end) {
 
 double scanDouble(const char* s, const char** end) {
   return Scan<double>(s, end, [](const char* t, char** e) { return strtod(t, e); });
-}
-
-bool scanPlainDecimal(const char* p, const char** end, double* value) {
-  bool negative = *p == '-';
-  if (negative) ++p;
-  const char* first = p;
-  uint64_t m = 0;
-  for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
-  long digits = p - first, fraction = 0;
-  if (*p == '.') {
-    const char* point = ++p;
-    for (unsigned d; (d = unsigned(*p - '0')) <= 9; ++p) m = m * 10 + d;
-    fraction = p - point;
-    digits += fraction;
-  }
-  // An exponent or a hexadecimal form goes on where this stops.
-  char next = char(*p | 0x20);
-  if (digits == 0 || digits > 19 || next == 'e' || next == 'x') return false;
-  // The fast path's one rounding, so the same bits.
-  double v;
-  if (!ExactProduct(m, -fraction, &v)) return false;
-  *value = negative ? -v : v;
-  *end = p;
-  return true;
 }
 
 long scanLong(const char* s, const char** end) {
@@ -326,11 +287,13 @@ int scanFormat(const char* s, const char* format, ...) {
       if (end == s) break;
       *va_arg(values, int*) = int(v);
     } else if (conversion == 'f' && isLong) {
-      double v = scanDouble(s, &end);
+      double v;
+      if (!scanPlainDecimal(s, &end, &v)) v = scanDouble(s, &end);
       if (end == s) break;
       *va_arg(values, double*) = v;
     } else if (conversion == 'f') {
-      float v = scanFloat(s, &end);
+      float v;
+      if (!scanPlainDecimal(s, &end, &v)) v = scanFloat(s, &end);
       if (end == s) break;
       *va_arg(values, float*) = v;
     } else if (conversion == 's' && width > 0) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 
 #include "ModelTesting.h"
@@ -103,6 +104,27 @@ TEST(DxfReader, SolidsFollowTheirOutline) {
             Entities(Face("0", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}, -1, "SOLID")));
   ASSERT_EQ(in.error, "");
   EXPECT_EQ(Corners(ByLayer(in.model())["0"][0]), kSquare);
+}
+
+// Coordinates keep the float strtof reads, whichever way the reader takes
+// their text: plain decimals, other forms, and decimals whose nearest double
+// lies on a point halfway between two floats.
+TEST(DxfReader, CoordinatesAsStrtofReadsThem) {
+  const char* const values[] = {"1.5", "-0.25", "12345.678901", " 3", "+4", "5e-1", "0x10", "16777217",
+                                "26.37165927886963", "-26.37165927886963", "1.000000059604644776",
+                                "0.1000000000000000055511151231257827", "7.\r", ".5", "-0"};
+  std::string body;
+  for (const char* v : values) body += Dxf({{0, "3DFACE"}, {8, "N"}, {10, v}, {20, "0"}, {30, "0"}, {11, "1"},
+                                            {21, "0"}, {31, "0"}, {12, "1"}, {22, "1"}, {32, "0"}});
+  Import in("dxf_to_Plexo", "numbers.dxf", Entities(body));
+  ASSERT_EQ(in.error, "");
+  auto faces = ByLayer(in.model())["N"];
+  ASSERT_EQ(faces.size(), std::size(values));
+  for (size_t i = 0; i < faces.size(); ++i) {
+    const char* v = values[i];
+    float expected = strtof(v, nullptr), got = faces[i]->FirstBead->Coordinate[0];
+    EXPECT_EQ(memcmp(&expected, &got, sizeof got), 0) << v << ": " << got;
+  }
 }
 
 TEST(DxfReader, PolylinesAndMeshes) {

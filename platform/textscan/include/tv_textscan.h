@@ -5,6 +5,8 @@
 
 #include <cstddef>
 
+#include "tv_plaindecimal.h"
+
 namespace tvtext {
 
 // The whole content of a file, followed by one NUL that is not counted.
@@ -57,11 +59,6 @@ inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 float scanFloat(const char* s, const char** end);
 // As strtod(s, &end) in the C locale.
 double scanDouble(const char* s, const char** end);
-// The plain decimal at `p`, "[-]digits[.digits]" of at most 19 digits and
-// no exponent, that a double holds after one rounding: what scanDouble(p)
-// gives, read in a fraction of its time. False, with nothing stored, for
-// any other text (blanks first included), which scanDouble reads.
-bool scanPlainDecimal(const char* p, const char** end, double* value);
 // As strtol(s, &end, 10), values clamped to LONG_MIN..LONG_MAX.
 long scanLong(const char* s, const char** end);
 

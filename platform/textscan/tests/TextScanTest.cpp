@@ -46,6 +46,10 @@ void ExpectLikeLibc(const char* text) {
     EXPECT_TRUE(SameBits(d, e)) << d << " " << e;
     EXPECT_EQ(libcEnd - text, ourEnd - text);
   }
+  if (tvtext::scanPlainDecimal(text, &ourEnd, &g)) {
+    EXPECT_TRUE(SameBits(f, g)) << f << " " << g;
+    EXPECT_EQ(libcEnd - text, ourEnd - text);
+  }
 }
 
 TEST(TextScan, NumbersAsTheCLibraryReadsThem) {
@@ -100,9 +104,12 @@ TEST(TextScan, PlainDecimalsOnly) {
                            "12345678901234567890", "0.00000000000000000001", "inf", "nan"}) {
     const char* end = nullptr;
     double value = 42;
+    float single = 42;
     EXPECT_FALSE(tvtext::scanPlainDecimal(text, &end, &value)) << text;
+    EXPECT_FALSE(tvtext::scanPlainDecimal(text, &end, &single)) << text;
     EXPECT_EQ(end, nullptr);
     EXPECT_EQ(value, 42);
+    EXPECT_EQ(single, 42);
   }
 }
 
