@@ -24,7 +24,7 @@ struct NormalTable {
   VectorIndex lookup;
   int getIdx(const SbVec3f& v) {
     int index = (int)vectors.size();
-    int found = lookup.findOrAdd(v, index);
+    int found = lookup.findOrAdd(v, index, vectors.data());
     if (found >= 0) return found;
     vectors.push_back(v);
     return index;

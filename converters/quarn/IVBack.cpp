@@ -194,7 +194,7 @@ IVBack::GroupBuffer& IVBack::bufferOf(uint32_t group, SoSeparator* sep) {
   // A group stored before: take its content back.
   GroupBuffer& buffer = open_[group];
   compact_->groupContent(group, buffer.points, buffer.index);
-  for (size_t i = 0; i < buffer.points.size(); i++) buffer.lookup.add(buffer.points[i], (int)i);
+  for (size_t i = 0; i < buffer.points.size(); i++) buffer.lookup.add(buffer.points[i], (int)i, buffer.points.data());
   buffer.sep = sep;
   return buffer;
 }
@@ -216,7 +216,7 @@ void IVBack::storeAll(SoSeparator* sep) {
 
 int IVBack::coordIndexOf(GroupBuffer& buffer, const SbVec3f& point) {
   int index = (int)buffer.points.size();
-  int found = buffer.lookup.findOrAdd(point, index);
+  int found = buffer.lookup.findOrAdd(point, index, buffer.points.data());
   if (found >= 0) return found;
   buffer.points.push_back(point);
   return index;
@@ -230,8 +230,8 @@ void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float 
     state.lines = newGroup(sep, false);
     GroupBuffer& buffer = bufferOf((uint32_t)state.lines, sep);
     buffer.points = {p0, p1};
-    buffer.lookup.add(p0, 0);
-    buffer.lookup.add(p1, 1);
+    buffer.lookup.add(p0, 0, buffer.points.data());
+    buffer.lookup.add(p1, 1, buffer.points.data());
     buffer.index = {0, 1, -1};
     return;
   }

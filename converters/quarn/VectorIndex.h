@@ -1,5 +1,9 @@
 // Finds the last index at which an exactly equal vector was recorded: the
 // result of scanning a vector field from its end, in constant time.
+// The vectors stay in the caller's array, which every call is given (it may
+// have moved since): the table keeps only an index and hash bits, 8 bytes a
+// vector, and compares a candidate with the array. points[i] must hold the
+// vector recorded at i for as long as it stays recorded.
 #pragma once
 
 #include <Inventor/SbLinear.h>
@@ -19,28 +23,32 @@ class VectorIndex {
   ~VectorIndex() { release(slots_, size_); }
 
   // The last index recorded for the vector, or -1.
-  int find(const SbVec3f& v) const {
+  int find(const SbVec3f& v, const SbVec3f* points) const {
     if (!comparable(v)) return -1;
     Key key(v);
     if (!slots_) {
       for (int i = 0; i < few_; i++)
-        if (first_[i].key == key) return first_[i].index();
+        if (first_[i].holds(key, points)) return first_[i].index();
       return -1;
     }
-    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
+    uint32_t hash = key.hash();
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       const Slot& s = slots_[i];
       if (s.empty()) return -1;
-      if (s.key == key) return s.index();
+      if (s.holds(key, hash, points)) return s.index();
     }
   }
   // Records the vector at the index; a later index of an equal vector wins.
-  void add(const SbVec3f& v, int index) {
-    if (Slot* slot = slotFor(v, index)) slot->setIndex(index);
+  void add(const SbVec3f& v, int index, const SbVec3f* points) {
+    if (!comparable(v)) return;
+    if (Slot* slot = slotFor(Key(v), index, points)) slot->setIndex(index);
   }
-  // find(v) when the vector was recorded; else records it at `index` and
-  // gives -1 (one search of the table where find and add make two).
-  int findOrAdd(const SbVec3f& v, int index) {
-    Slot* slot = slotFor(v, index);
+  // find(v) when the vector was recorded; else records it at `index` (where
+  // the caller puts it next) and gives -1: one search of the table where
+  // find and add make two.
+  int findOrAdd(const SbVec3f& v, int index, const SbVec3f* points) {
+    if (!comparable(v)) return -1;
+    Slot* slot = slotFor(Key(v), index, points);
     return slot ? slot->index() : -1;
   }
   void clear() {
@@ -64,50 +72,55 @@ class VectorIndex {
       }
     }
     bool operator==(const Key& o) const { return bits[0] == o.bits[0] && bits[1] == o.bits[1] && bits[2] == o.bits[2]; }
-    size_t hash() const {
+    uint32_t hash() const {
       uint64_t h = bits[0] * 0x9E3779B97F4A7C15ull;
       h ^= (h >> 29) + bits[1] * 0xBF58476D1CE4E5B9ull;
       h ^= (h >> 31) + bits[2] * 0x94D049BB133111EBull;
-      return (size_t)(h ^ (h >> 32));
+      return uint32_t(h ^ (h >> 32));
     }
   };
-  // Zeroed memory is an empty table: a slot holds its index plus one.
+  // Zeroed memory is an empty table: a slot holds its index plus one, and
+  // the hash of its vector, which places it again when the table grows and
+  // spares most comparisons with the array. (The first few vectors are
+  // compared without their hash, which they get when the table is made.)
   struct Slot {
-    Key key;
     uint32_t stored = 0;
+    uint32_t hash = 0;
     bool empty() const { return stored == 0; }
     int index() const { return int(stored - 1); }
     void setIndex(int index) { stored = uint32_t(index) + 1; }
+    bool holds(const Key& key, const SbVec3f* points) const { return Key(points[index()]) == key; }
+    bool holds(const Key& key, uint32_t keyHash, const SbVec3f* points) const {
+      return hash == keyHash && holds(key, points);
+    }
   };
 
-  // The slot of the vector when it was recorded; else (and for a vector
-  // that cannot be recorded) null, after recording it at `index`.
-  Slot* slotFor(const SbVec3f& v, int index) {
-    if (!comparable(v)) return nullptr;
-    Key key(v);
+  // The slot of the (comparable) vector when it was recorded; else null,
+  // after recording it at `index`.
+  Slot* slotFor(const Key& key, int index, const SbVec3f* points) {
     if (!slots_) {
       for (int i = 0; i < few_; i++)
-        if (first_[i].key == key) return &first_[i];
+        if (first_[i].holds(key, points)) return &first_[i];
       if (few_ < kFew) {
-        first_[few_].key = key;
         first_[few_++].setIndex(index);
         return nullptr;
       }
     }
-    if (2 * (used_ + 1) > size_) grow();
-    for (size_t i = key.hash() & mask_;; i = (i + 1) & mask_) {
+    if (2 * (used_ + 1) > size_) grow(points);
+    uint32_t hash = key.hash();
+    for (size_t i = hash & mask_;; i = (i + 1) & mask_) {
       Slot& s = slots_[i];
       if (s.empty()) {
-        s.key = key;
+        s.hash = hash;
         s.setIndex(index);
         used_++;
         return nullptr;
       }
-      if (s.key == key) return &s;
+      if (s.holds(key, hash, points)) return &s;
     }
   }
 
-  void grow() {
+  void grow(const SbVec3f* points) {
     Slot* old = slots_;
     size_t oldSize = size_;
     size_ = old ? oldSize * 2 : 64;
@@ -117,11 +130,14 @@ class VectorIndex {
     for (size_t i = 0; i < oldSize; i++)
       if (!old[i].empty()) reinsert(old[i]);
     if (!old)
-      for (int i = 0; i < few_; i++) reinsert(first_[i]);
+      for (int i = 0; i < few_; i++) {
+        first_[i].hash = Key(points[first_[i].index()]).hash();
+        reinsert(first_[i]);
+      }
     release(old, oldSize);
   }
   void reinsert(const Slot& slot) {
-    for (size_t i = slot.key.hash() & mask_;; i = (i + 1) & mask_)
+    for (size_t i = slot.hash & mask_;; i = (i + 1) & mask_)
       if (slots_[i].empty()) {
         slots_[i] = slot;
         used_++;
