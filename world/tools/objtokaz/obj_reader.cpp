@@ -62,42 +62,13 @@ inline const char* read_digits(const char* p, uint64_t* value) {
   return p;
 }
 
-// A plain decimal, "[-]digits[.digits]" of at most 19 digits and a
-// significand of at most 2^53, as from_chars reads it: both the
-// significand and the power of ten are exact doubles, so their one rounded
-// quotient is the correctly rounded value. False for any other form.
-bool read_plain_decimal(const char* p, const char** stop, double* value) {
-  static const double powers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
-                                  1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19};
-  bool negative = *p == '-';
-  p += negative;
-  uint64_t m = 0;  // the digits before and after the point
-  const char* q = read_digits(p, &m);
-  long digits = q - p, decimals = 0;
-  if (*q == '.') {
-    const char* first = q + 1;
-    q = read_digits(first, &m);
-    decimals = q - first;
-    digits += decimals;
-  }
-  if (digits == 0 || digits > 19 || m > (uint64_t(1) << 53) || (*q | 0x20) == 'e') return false;
-  double v = decimals == 0 ? double(m) : double(m) / powers[decimals];
-  // The sign set without a branch, which signs in no order would mislead.
-  uint64_t bits;
-  memcpy(&bits, &v, sizeof bits);
-  bits |= uint64_t(negative) << 63;
-  memcpy(value, &bits, sizeof bits);
-  *stop = q;
-  return true;
-}
-
 // A number in the way "%lf" reads it, before the text's `end`; false when
 // there is none. Blanks before it are skipped, but no newline.
 bool read_double(const char** text, const char* end, double* value) {
   const char* p = *text;
   while (*p == ' ' || *p == '\t' || *p == '\r') ++p;
   if (*p == '+') ++p;
-  if (read_plain_decimal(p, text, value)) return true;
+  if (tvtext::scanPlainDecimal(p, text, value)) return true;
   std::from_chars_result r = std::from_chars(p, end, *value);
   if (r.ec == std::errc::invalid_argument) return false;
   *text = r.ptr;
