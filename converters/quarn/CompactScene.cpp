@@ -103,6 +103,12 @@ void CompactScene::materializeAll() {
 }
 
 bool CompactScene::extendBounds(SbBox3f& box) const {
+  if (points_.empty()) return true;
+  // The box's corners, widened here point by point as extendBy widens them,
+  // without a call for each point.
+  SbVec3f low, high;
+  box.getBounds(low, high);
+  bool widened = false;
   for (const auto& sep : items_)
     for (const Item& item : sep.second) {
       if (item.kind != Item::Group) continue;
@@ -113,8 +119,13 @@ bool CompactScene::extendBounds(SbBox3f& box) const {
         if (i < 0) continue;
         const SbVec3f& p = points[i];
         if (!std::isfinite(p[0]) || !std::isfinite(p[1]) || !std::isfinite(p[2])) return false;
-        box.extendBy(p);
+        for (int c = 0; c < 3; c++) {
+          if (p[c] < low[c]) low[c] = p[c];
+          if (p[c] > high[c]) high[c] = p[c];
+        }
+        widened = true;
       }
     }
+  if (widened) box.setBounds(low, high);
   return true;
 }

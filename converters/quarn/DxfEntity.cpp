@@ -1,5 +1,6 @@
 // Table-driven parsing of DXF entities and the cursors that walk entity lists.
 #include "DxfEntity.h"
+#include "DxfPlainGroup.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -194,32 +195,35 @@ struct EntityKind {
   const char* name;
   const EntityRow* rows;
   const size_t* elevation;  // offsets of the z coordinates group 38 sets, ended by 0
+  size_t dataSize;          // the size of the kind's record in DxfEntity::data
 };
 
 const EntityKind etp[] = {
-    {ENT_3DFACE, "3DFACE", cos_3dface, faceElevation},
-    {ENT_3DLINE, "3DLINE", cos_line, lineElevation},
-    {ENT_LINE, "LINE", cos_line, lineElevation},
-    {ENT_ARC, "ARC", cos_arc, arcElevation},
-    {ENT_ATTDEF, "ATTDEF", cos_attdef, attdefElevation},
-    {ENT_ATTRIB, "ATTRIB", cos_attrib, attribElevation},
-    {ENT_BLOCK, "BLOCK", cos_blockd, blockElevation},
-    {ENT_CIRCLE, "CIRCLE", cos_circle, circleElevation},
-    {ENT_DIMENSION, "DIMENSION", cos_dimension, dimensionElevation},
-    {ENT_INSERT, "INSERT", cos_insert, noElevation},
-    {ENT_ENDBLK, "ENDBLK", cos_endblk, noElevation},
-    {ENT_POINT, "POINT", cos_point, pointElevation},
-    {ENT_POLYLINE, "POLYLINE", cos_polyline, polylineElevation},
-    {ENT_SEQEND, "SEQEND", cos_seqend, noElevation},
-    {ENT_SHAPE, "SHAPE", cos_shape, shapeElevation},
-    {ENT_SOLID, "SOLID", cos_3dface, faceElevation},
-    {ENT_TRACE, "TRACE", cos_3dface, faceElevation},
-    {ENT_TEXT, "TEXT", cos_text, textElevation},
-    {ENT_VERTEX, "VERTEX", cos_vertex, vertexElevation},
+    {ENT_3DFACE, "3DFACE", cos_3dface, faceElevation, sizeof(DxfFaceData)},
+    {ENT_3DLINE, "3DLINE", cos_line, lineElevation, sizeof(DxfLineData)},
+    {ENT_LINE, "LINE", cos_line, lineElevation, sizeof(DxfLineData)},
+    {ENT_ARC, "ARC", cos_arc, arcElevation, sizeof(DxfArcData)},
+    {ENT_ATTDEF, "ATTDEF", cos_attdef, attdefElevation, sizeof(DxfAttdefData)},
+    {ENT_ATTRIB, "ATTRIB", cos_attrib, attribElevation, sizeof(DxfAttribData)},
+    {ENT_BLOCK, "BLOCK", cos_blockd, blockElevation, sizeof(DxfBlockData)},
+    {ENT_CIRCLE, "CIRCLE", cos_circle, circleElevation, sizeof(DxfCircleData)},
+    {ENT_DIMENSION, "DIMENSION", cos_dimension, dimensionElevation, sizeof(DxfDimensionData)},
+    {ENT_INSERT, "INSERT", cos_insert, noElevation, sizeof(DxfInsertData)},
+    {ENT_ENDBLK, "ENDBLK", cos_endblk, noElevation, 0},
+    {ENT_POINT, "POINT", cos_point, pointElevation, sizeof(DxfPointData)},
+    {ENT_POLYLINE, "POLYLINE", cos_polyline, polylineElevation, sizeof(DxfPolylineData)},
+    {ENT_SEQEND, "SEQEND", cos_seqend, noElevation, 0},
+    {ENT_SHAPE, "SHAPE", cos_shape, shapeElevation, sizeof(DxfShapeData)},
+    {ENT_SOLID, "SOLID", cos_3dface, faceElevation, sizeof(DxfFaceData)},
+    {ENT_TRACE, "TRACE", cos_3dface, faceElevation, sizeof(DxfFaceData)},
+    {ENT_TEXT, "TEXT", cos_text, textElevation, sizeof(DxfTextData)},
+    {ENT_VERTEX, "VERTEX", cos_vertex, vertexElevation, sizeof(DxfVertexData)},
 };
 
 // Every row's code is below this; a group with a larger code is no row.
 constexpr int kRowCodes = 256;
+// The codes of the coordinates and the other reals the quick path stores.
+constexpr int kRealCodes = 64;
 
 // For each kind (in the order of etp) and group code, the row that stores
 // the group, or -1: one look-up where a scan of the rows took a dozen
@@ -227,12 +231,18 @@ constexpr int kRowCodes = 256;
 struct RowTable {
   int8_t row[sizeof etp / sizeof etp[0]][kRowCodes];
   bool texts[sizeof etp / sizeof etp[0]] = {};  // whether the kind has a text row
+  // Where in the entity the group of a code below kRealCodes goes when its
+  // row stores a plain real (coordinates mostly), else 0: the entity
+  // reader's quick path.
+  uint16_t realField[sizeof etp / sizeof etp[0]][kRealCodes] = {};
   RowTable() {
     std::memset(row, -1, sizeof row);
     for (size_t k = 0; k < sizeof etp / sizeof etp[0]; k++)
       for (int r = int(countRows(etp[k].rows)) - 1; r >= 0; r--) {
-        if (etp[k].rows[r].code < kRowCodes) row[k][etp[k].rows[r].code] = int8_t(r);
-        if (etp[k].rows[r].kind == ES_TEXT) texts[k] = true;
+        const EntityRow& at = etp[k].rows[r];
+        if (at.code < kRowCodes) row[k][at.code] = int8_t(r);
+        if (at.code < kRealCodes) realField[k][at.code] = at.kind == ES_REAL ? uint16_t(at.offset) : 0;
+        if (at.kind == ES_TEXT) texts[k] = true;
       }
   }
   static size_t countRows(const EntityRow* rows) {
@@ -256,7 +266,7 @@ const EntityRow* rowFor(const EntityKind& kind, int code) {
 
 const EntityKind* kindNamed(const char* name) {
   for (const EntityKind& kind : etp)
-    if (!std::strcmp(kind.name, name)) return &kind;
+    if (kind.name[0] == name[0] && !std::strcmp(kind.name, name)) return &kind;
   return nullptr;
 }
 
@@ -288,9 +298,11 @@ void freeTexts(DxfEntity* entity) {
       }
 }
 
-void resetEntity(DxfEntity* entity) {
+// Clears the entity for a record of the kind: the common fields and the
+// kind's own, which are all that is read of it.
+void resetEntity(DxfEntity* entity, const EntityKind& kind) {
   freeTexts(entity);
-  std::memset(entity, 0, sizeof *entity);
+  std::memset(entity, 0, offsetof(DxfEntity, data) + kind.dataSize);
   entity->colour = -1;
   entity->extrusion[2] = 1;
 }
@@ -307,6 +319,34 @@ void setLayer(const DxfGroup& group, DxfEntity* entity) {
     return;
   }
   replaceText(group, &entity->layer);
+}
+
+// The groups of an ASCII drawing that need no more than storing their
+// value: a plain decimal for a real field of the kind, or the layer name
+// of the entity before. Each is stored as storeGroup would store it after
+// ingroup, the drawing moved past it; false (nothing moved or stored) for
+// any other group.
+bool storePlainGroup(DxfDrawing* drawing, DxfEntity* entity, const EntityKind& kind, const RowTable& table) {
+  int code;
+  const char* value = dxfplain::codeLine(drawing, &code);
+  if (!value || code < 0 || code >= kRealCodes) return false;
+  if (size_t offset = table.realField[&kind - etp][code]) {
+    double v;
+    const char* next = dxfplain::shortDecimalLine(drawing, value, &v);
+    if (!next) next = dxfplain::plainDecimalLine(value, &v);
+    if (!next) return false;
+    std::memcpy((char*)entity + offset, &v, sizeof v);
+    dxfplain::moveTo(drawing, next);
+    return true;
+  }
+  if (code != 8 || entity->layer || !spareLayer) return false;
+  const char* end = dxfplain::verbatimTextLine(drawing, value);
+  size_t n = end ? size_t(end - value) : 0;
+  if (!end || std::strncmp(spareLayer, value, n) != 0 || spareLayer[n] != 0) return false;
+  entity->layer = spareLayer;
+  spareLayer = nullptr;
+  dxfplain::moveTo(drawing, end + 1);
+  return true;
 }
 
 // Stores the current group in the entity; false when a block is unknown.
@@ -413,7 +453,7 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   group.code = cursor->lookAheadCode;
   copyShortText(group.text, cursor->lookAheadText);
   DxfEntity* entity = cursor->entity;
-  while (std::strcmp(group.text, "ENDSEC") != 0) {
+  while (group.text[0] != 'E' || std::strcmp(group.text, "ENDSEC") != 0) {
     const EntityKind* kind = group.code == 0 ? kindNamed(group.text) : nullptr;
     if (!kind) {
       if (group.code == 0 && drawing->skippedTypes.size() < 64) drawing->skippedTypes.insert(group.text);
@@ -422,13 +462,15 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
       } while (group.code != 0);
       continue;
     }
-    resetEntity(entity);
+    resetEntity(entity, *kind);
     copyText(entity->name, kind->name);
     entity->type = kind->type;
     if (kind->type == ENT_INSERT) entity->data.insert.scale[0] = entity->data.insert.scale[1] = entity->data.insert.scale[2] = 1.0;
     if (kind->type == ENT_TEXT) entity->data.text.xScale = 1.0;
     bool abandoned = false;
+    const RowTable& table = rowTable();
     for (;;) {
+      if (!drawing->binary && !abandoned && storePlainGroup(drawing, entity, *kind, table)) continue;
       if (!ingroup(drawing)) return readFailure(drawing);
       if (group.code == 0) break;
       if (!abandoned && !storeGroup(drawing, entity, *kind)) abandoned = true;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "DxfDrawing.h"
+#include "DxfPlainGroup.h"
 #include "tv_grouplines.h"
 
 namespace {
@@ -315,13 +316,6 @@ bool readCode(DxfDrawing* drawing) {
 }
 
 
-// Blanks before a number: spaces only, as a control character leaves the
-// line to the line readers.
-const char* afterSpaces(const char* p) {
-  while (*p == ' ') p++;
-  return (unsigned char)*p < ' ' ? nullptr : p;
-}
-
 // The common group of an ASCII drawing in one pass over its two lines, as
 // the line readers would read it: a code line of spaces, an optional minus
 // and digits; a value line without control characters, its number or text
@@ -329,12 +323,10 @@ const char* afterSpaces(const char* p) {
 // for any other group; else what ingroup gives, the drawing's position
 // where the line readers leave it.
 int readPlainGroup(DxfDrawing* drawing) {
-  const char* line = drawing->text.begin() + drawing->position;
-  const char* limit = line + std::min(tvtext::kLinePiece, size_t(drawing->text.end() - line));
   int code;
-  const char* p = tvtext::scanGroupCode(line, limit, &code);
-  if (!p || p == limit || *p != '\n') return -1;
-  const char* value = p + 1;
+  const char* value = dxfplain::codeLine(drawing, &code);
+  if (!value) return -1;
+  const char* p;
   DxfGroup& group = drawing->group;
   ValueKind kind = kindOf(code);
   switch (kind) {
@@ -365,7 +357,7 @@ int readPlainGroup(DxfDrawing* drawing) {
       return spoiled ? 0 : 1;
     }
     case ValueKind::Real: {
-      const char* start = afterSpaces(value);
+      const char* start = dxfplain::afterSpaces(value);
       if (!start) return -1;
       double v;
       if (!tvtext::scanPlainDecimal(start, &p, &v)) v = tvtext::scanDouble(start, &p);
@@ -379,7 +371,7 @@ int readPlainGroup(DxfDrawing* drawing) {
     case ValueKind::Int32:
     case ValueKind::Int64:
     case ValueKind::Bool: {
-      p = afterSpaces(value);
+      p = dxfplain::afterSpaces(value);
       if (!p) return -1;
       bool negative = *p == '-';
       if ((*p == '+' || *p == '-') && p[1] >= '0' && p[1] <= '9') p++;

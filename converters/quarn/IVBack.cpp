@@ -101,7 +101,7 @@ std::string IVBack::nodeName(const char* name) {
 SoSeparator* IVBack::getRoot() {
   storeAll(nullptr);
   compact_->materializeAll();
-  states_.clear();
+  forgetStates();
   return root_;
 }
 
@@ -109,7 +109,7 @@ std::unique_ptr<CompactScene> IVBack::takeCompact() {
   storeAll(nullptr);
   std::unique_ptr<CompactScene> taken(new CompactScene);
   taken.swap(compact_);
-  states_.clear();
+  forgetStates();
   return taken;
 }
 
@@ -154,11 +154,22 @@ void IVBack::scanItems(const CompactScene& compact, const std::vector<Item>& ite
 }
 
 IVBack::SepState& IVBack::stateOf(SoSeparator* sep) {
+  if (sep == lastStateSep_) return *lastState_;
   auto it = states_.find(sep);
-  if (it != states_.end()) return it->second;
-  SepState& state = states_[sep];
-  scanItems(*compact_, compact_->itemsOf(sep), state);
-  return state;
+  SepState* state;
+  if (it != states_.end()) {
+    state = &it->second;
+  } else {
+    state = &states_[sep];
+    scanItems(*compact_, compact_->itemsOf(sep), *state);
+  }
+  lastStateSep_ = sep;
+  return *(lastState_ = state);
+}
+
+void IVBack::forgetStates() {
+  states_.clear();
+  lastStateSep_ = nullptr;
 }
 
 void IVBack::setColor(const char* layerName, float r, float g, float b) {
@@ -355,6 +366,7 @@ void IVBack::endBlock() {
   storeAll(block.sep);
   compact_->materialize(block.sep);
   states_.erase(block.sep);
+  if (lastStateSep_ == block.sep) lastStateSep_ = nullptr;
   bool hasContent = false;
   for (int i = 0; i < block.sep->getNumChildren() && !hasContent; i++) {
     SoNode* child = block.sep->getChild(i);

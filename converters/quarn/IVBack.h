@@ -77,6 +77,7 @@ class IVBack {
   void addChild(SoSeparator* sep, SoNode* child);
   void bake(SoSeparator* block);
   SepState& stateOf(SoSeparator* sep);
+  void forgetStates();
   static void scanItems(const CompactScene& compact, const std::vector<CompactScene::Item>& items, SepState& state);
 
   SoSeparator* root_;
@@ -88,4 +89,8 @@ class IVBack {
   SoSeparator* lastLayerSep_ = nullptr;
   std::unordered_map<uint32_t, GroupBuffer> open_;  // the groups being added to
   std::unordered_map<SoSeparator*, SepState> states_;
+  // The state found last (entities come in runs of one separator): a map's
+  // entries stay where they are until erased.
+  SoSeparator* lastStateSep_ = nullptr;
+  SepState* lastState_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // The group reader, the sections and the entity cursors.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
 
@@ -133,6 +134,62 @@ TEST(DxfReader, AsciiValueLinesReadAsWholeLines) {
   ASSERT_NE(e, nullptr);
   EXPECT_EQ(e->data.line.start[0], 4);
   free_entity(e);
+}
+
+// An entity's coordinates and layer take the same values from their lines
+// as header variables do, whichever way the line is read: the common
+// decimals, those past the short form (long, exponents, blanks), and layer
+// names near the one of the entity before.
+TEST(DxfReader, EntityValueLinesReadAsWholeLines) {
+  struct Case {
+    std::string line;  // the value line of the second LINE's x, without its '\n'
+    double x;
+  };
+  const Case coordinates[] = {
+      {"1.5", 1.5},
+      {"-0.250000", -0.25},
+      {"12.000000", 12},
+      {"-0.000000", -0.0},
+      {"5.", 5},
+      {"-.5", -0.5},
+      {"12345678.87654321", 12345678.87654321},
+      {"123456789.5", 123456789.5},
+      {"0.123456789", 0.123456789},
+      {"9007199254740993", 9007199254740992.0},
+      {"0.1000000000000000055511151231257827", 0.1},
+      {"  3.25", 3.25},
+      {"3.25 ", 3.25},
+      {"1.5e2", 150},
+      {"2.5\r", 2.5},
+  };
+  for (const Case& c : coordinates) {
+    Opened o(drawing(join({line(0, 0, 0, 1, 1, 1, "L"), {{0, "LINE"}, {8, "L"}, {10, c.line}, {20, "0.5"}},
+                                   line(0, 0, 0, 0, 0, 0, "L")})));
+    ASSERT_NE(o.drawing, nullptr) << c.line;
+    DxfEntityCursor* cursor = drawing_entity_index(o.drawing);
+    free_entity(get_entity(cursor));
+    DxfEntity* e = get_entity(cursor);
+    ASSERT_NE(e, nullptr) << c.line;
+    EXPECT_EQ(e->data.line.start[0], c.x) << c.line;
+    EXPECT_EQ(std::signbit(e->data.line.start[0]), std::signbit(c.x)) << c.line;
+    EXPECT_EQ(e->data.line.start[1], 0.5) << c.line;
+    free_entity(e);
+  }
+  const std::pair<std::string, const char*> layers[] = {
+      {"ROAD", "ROAD"}, {"ROADS", "ROADS"}, {"ROA", "ROA"}, {"RO^AD", "RO\x01" "D"}, {"ROAD\r", "ROAD"}, {"", ""},
+  };
+  for (const auto& [text, name] : layers) {
+    Opened o(drawing(join({line(0, 0, 0, 1, 1, 1, "ROAD"), {{0, "LINE"}, {8, text}, {10, "2"}},
+                                   line(0, 0, 0, 0, 0, 0, "L")})));
+    ASSERT_NE(o.drawing, nullptr) << text;
+    DxfEntityCursor* cursor = drawing_entity_index(o.drawing);
+    free_entity(get_entity(cursor));
+    DxfEntity* e = get_entity(cursor);
+    ASSERT_NE(e, nullptr) << text;
+    EXPECT_STREQ(e->layer, name) << text;
+    EXPECT_EQ(e->data.line.start[0], 2) << text;
+    free_entity(e);
+  }
 }
 
 TEST(DxfReader, BinaryDrawingsOfBothCodeWidthsAreRead) {
