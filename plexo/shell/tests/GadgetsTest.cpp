@@ -89,6 +89,9 @@ TEST_F(Gadgets, ARadioRowMovesItsSelectionAndAReleaseOutsideFiresNothing) {
   EXPECT_EQ(selection, 1);
   EXPECT_EQ(fired, 1);
   EXPECT_EQ(lastChoice, 1);
+  // The click redraws the row only while a window is current: a late
+  // leave event of the shared display may have cleared it meanwhile.
+  RedrawWindow(window);
   EXPECT_TRUE(b[1]->selected);
   EXPECT_FALSE(b[0]->selected);
 
