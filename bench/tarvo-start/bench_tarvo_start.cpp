@@ -70,7 +70,7 @@ bool grey(unsigned long rgb) {
 // milliseconds of processor time the program used, all its threads and the
 // children it waited for.
 bool startAndClose(const std::vector<std::string>& command, const std::string& title,
-                   double* cpu) {
+                   double* cpu, std::chrono::steady_clock::time_point* closed_at) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -83,6 +83,7 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
   posix_spawn_file_actions_destroy(&actions);
   if (failed) return false;
   bool closed = closeWindowTitled(title, 30, grey);
+  *closed_at = std::chrono::steady_clock::now();
   int status = 0;
   struct rusage usage = {};
   // A program that stays after its window was closed (a question on exit)
@@ -105,7 +106,7 @@ bool startAndClose(const std::vector<std::string>& command, const std::string& t
 }
 
 struct Times {
-  double wall, cpu;
+  double wall, cpu, picture;
 };
 
 // Wall-clock and processor milliseconds of one start and close; wall is -1
@@ -113,9 +114,12 @@ struct Times {
 Times timeOne(const std::vector<std::string>& command, const std::string& title) {
   auto start = std::chrono::steady_clock::now();
   double cpu = 0;
-  if (!startAndClose(command, title, &cpu)) return {-1, 0};
-  return {std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count(),
-          cpu};
+  std::chrono::steady_clock::time_point closed;
+  if (!startAndClose(command, title, &cpu, &closed)) return {-1, 0, 0};
+  auto ms = [&](std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double, std::milli>(t - start).count();
+  };
+  return {ms(std::chrono::steady_clock::now()), cpu, ms(closed)};
 }
 
 double median(std::vector<double> values) {
@@ -140,7 +144,7 @@ int main(int argc, char** argv) {
   const std::vector<std::string> ours = {tarvo, scene}, peer = {"ivview", scene};
   const std::string ourTitle = "Tarvo  2.0:", peerTitle = "ivview";
   int status = 0;
-  std::vector<double> ourWall, peerWall, ourCpu, peerCpu;
+  std::vector<double> ourWall, peerWall, ourCpu, peerCpu, ourPicture, peerPicture;
   if (timeOne(ours, ourTitle).wall < 0 || timeOne(peer, peerTitle).wall < 0) {
     status = 1;
   } else {
@@ -151,18 +155,29 @@ int main(int argc, char** argv) {
       peerWall.push_back(b.wall);
       ourCpu.push_back(a.cpu);
       peerCpu.push_back(b.cpu);
+      ourPicture.push_back(a.picture);
+      peerPicture.push_back(b.picture);
     }
   }
   if (status == 0) {
     printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and\n"
            "is closed the same way, once its view shows the cube (%d runs each\n"
            "after one warm-up, medians). Wall clock is the figure; processor time (all threads,\n"
-           "without the X server's) steadies it on a busy machine.\n",
+           "without the X server's) steadies it on a busy machine. The wall clock is split at\n"
+           "the close: up to the picture seen, and from the close to the exit.\n",
            runs);
     double a = median(ourWall), b = median(peerWall), c = median(ourCpu), d = median(peerCpu);
-    printf("%-10s %10s %10s\n", "", "wall", "processor");
-    printf("%-10s %7.1f ms %7.1f ms\n%-10s %7.1f ms %7.1f ms\nratio      %9.2fx %9.2fx\n", "Tarvo",
-           a, c, "ivview", b, d, a / b, c / d);
+    double e = median(ourPicture), f = median(peerPicture);
+    std::vector<double> ourExit, peerExit;
+    for (size_t i = 0; i < ourWall.size(); i++) {
+      ourExit.push_back(ourWall[i] - ourPicture[i]);
+      peerExit.push_back(peerWall[i] - peerPicture[i]);
+    }
+    double g = median(ourExit), h = median(peerExit);
+    printf("%-10s %10s %10s %10s %10s\n", "", "wall", "processor", "picture", "exit");
+    printf("%-10s %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", "Tarvo", a, c, e, g);
+    printf("%-10s %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", "ivview", b, d, f, h);
+    printf("ratio      %9.2fx %9.2fx %9.2fx %9.2fx\n", a / b, c / d, e / f, g / h);
   }
   std::error_code ignored;
   std::filesystem::remove_all(workDir, ignored);

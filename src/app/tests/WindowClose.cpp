@@ -127,17 +127,43 @@ bool showsAPicture(Display* d, Window w, bool (*shows)(unsigned long)) {
   return found;
 }
 
+// True while `view`, found by largestInner, is still the 3D view: a viewable
+// window without viewable windows inside it that covers at least a quarter
+// of the window. Three requests, where finding it again walks the whole tree
+// at two requests a window.
+bool stillTheView(Display* d, Window w, Window view) {
+  XWindowAttributes whole, a;
+  if (!XGetWindowAttributes(d, w, &whole) || !XGetWindowAttributes(d, view, &a) ||
+      a.map_state != IsViewable || (long)a.width * a.height * 4 < (long)whole.width * whole.height)
+    return false;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(d, view, &root, &parent, &children, &count)) return false;
+  bool leaf = true;
+  for (unsigned i = 0; i < count && leaf; i++)
+    leaf = !(XGetWindowAttributes(d, children[i], &a) && a.map_state == IsViewable);
+  if (children) XFree(children);
+  return leaf;
+}
+
 // Waits up to the deadline for the window's 3D view, a leaf covering at least
-// a quarter of the window, to show a picture.
+// a quarter of the window, to show a picture. The view is looked for in the
+// whole tree until one qualifies, then only checked between looks at its
+// pixels: a walk of a program with many widgets takes the X server long
+// enough to delay both the program and the moment its picture is seen.
 bool waitForPicture(Display* d, Window w, bool (*shows)(unsigned long),
                     std::chrono::steady_clock::time_point end) {
+  Window view = 0;
   for (;;) {
-    XWindowAttributes whole;
-    long area = 0;
-    Window view = largestInner(d, w, &area);
-    if (XGetWindowAttributes(d, w, &whole) && area * 4 >= (long)whole.width * whole.height &&
-        showsAPicture(d, view, shows))
-      return true;
+    if (!view || !stillTheView(d, w, view)) {
+      view = 0;
+      XWindowAttributes whole;
+      long area = 0;
+      Window leaf = largestInner(d, w, &area);
+      if (XGetWindowAttributes(d, w, &whole) && area * 4 >= (long)whole.width * whole.height)
+        view = leaf;
+    }
+    if (view && showsAPicture(d, view, shows)) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     timeval nap = {0, 2000};
     select(0, nullptr, nullptr, nullptr, &nap);
