@@ -44,17 +44,18 @@ const char* readCommandLine(int argc, char** argv) {
   return name;
 }
 
+}  // namespace
+
 // A scene file named on the command line is read in the guard's child
 // process while the windows are built; opening it takes the child's result.
-void readSceneAhead(const std::string& fileName) {
+void YqmMain::readCommandLineAhead(int argc, char** argv) {
+  const char* name = readCommandLine(argc, argv);
+  if (!name || !*name) return;
   char path[YqmProject::PATH_SIZE];
-  if (fileName.empty()) return;
-  YquSystem::getAbsolutePath(fileName.c_str(), path, nullptr);
+  YquSystem::getAbsolutePath(name, path, nullptr);
   struct stat status;
   if (stat(path, &status) == 0 && S_ISREG(status.st_mode)) YqnUtil::readFileAhead(path);
 }
-
-}  // namespace
 
 void YqmMain::init(int argc, char** argv, Widget topShell) {
   if (_isInit) return;
@@ -65,10 +66,6 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     ::exit(-1);
   std::string fileName;
   if (const char* name = readCommandLine(argc, argv)) fileName = name;
-  readSceneAhead(fileName);
-  // After the reading ahead, which forks: a child forked while the helper
-  // thread loads libraries could wait forever on the loader's lock.
-  if (topShell) YqxDriverLoad::start(XtDisplay(topShell));
   shell = topShell;
   YqtUndo::init(YqcSetUndo);
 
@@ -94,6 +91,8 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     // view is not laid out, drawn and then resized and drawn again.
     iconMenu->showWindow(iconMenu->isShown());
     mainWindow->show();
+    // The view's GL context is made as the window is realized.
+    YqxDriverLoad::wait();
     XtRealizeWidget(shell);
     XtMapWidget(shell);
   }

@@ -1,6 +1,10 @@
 // Start-up of the program: product identity, the exit hook, the toolkit and
 // the modeller's own node classes.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInteraction.h>
 #include <Inventor/Xt/SoXt.h>
+#include <Inventor/nodekits/SoNodeKit.h>
+#include <X11/Shell.h>
 
 #include <cstdlib>
 
@@ -8,6 +12,7 @@
 #include "YqmMain.h"
 #include "YqmXt.h"
 #include "YqtUtil.h"
+#include "YqxDriverLoad.h"
 #include "YquExit.h"
 #include "YquImageUtil.h"
 #include "YquUtil.h"
@@ -17,9 +22,33 @@ namespace {
 // The product's notice line, printed with the farewell.
 const char* const kNotice = "(c) Quennel Software. All rights reserved.";
 
+// The application shell on the display, as the toolkit's own start would
+// make it (the program's name and class, none of its arguments), with the
+// GL driver set opening in a helper thread as early as it can.
+Widget openShell() {
+  XtToolkitInitialize();
+  XtAppContext app = XtCreateApplicationContext();
+  char name[] = "Tarvo";
+  char* words[] = {name, nullptr};
+  int count = 1;
+  Display* display = XtOpenDisplay(app, nullptr, nullptr, "Tarvo2rc", nullptr, 0, &count, words);
+  if (!display) {
+    String where = XDisplayName(nullptr);
+    Cardinal one = 1;
+    XtAppErrorMsg(app, "invalidDisplay", "xtInitialize", "XtToolkitError", "Can't open display: %s",
+                  &where, &one);
+  }
+  // After the shell, whose making opens the cursor library: a library opened
+  // while the helper opens the driver waits for all of the driver's loading.
+  Widget shell =
+      XtAppCreateShell(nullptr, "Tarvo2rc", applicationShellWidgetClass, display, nullptr, 0);
+  YqxDriverLoad::start(display);
+  return shell;
+}
+
 }  // namespace
 
-Widget YqmXt::init() {
+Widget YqmXt::init(int argc, char** argv) {
   if (!getenv("VADADEVIZ"))
     YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", nullptr,
                         nullptr, nullptr);
@@ -27,8 +56,18 @@ Widget YqmXt::init() {
   YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");
   YquImageUtil::initClass();
   YquExit::initClass(nullptr, YqmMain::exit);
-  Widget shell = SoXt::init("Tarvo", "Tarvo2rc");
+  // Inventor and the modeller's node classes come first, without a display:
+  // the scene named on the command line is read ahead in a child forked now,
+  // while the process is small and has no other thread (a fork beside the
+  // helper thread that opens the GL driver could leave the child waiting on
+  // the loader's lock).
+  SoDB::init();
+  SoNodeKit::init();
+  SoInteraction::init();
   initTarvoClass();
+  if (argv) YqmMain::readCommandLineAhead(argc, argv);
+  Widget shell = openShell();
+  SoXt::init(shell);
   return shell;
 }
 

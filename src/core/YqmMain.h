@@ -55,6 +55,11 @@ class YqmMain {
 
   virtual ~YqmMain() {}
 
+  // Before the display opens: ends the process with the usage for an
+  // argument beginning "-h", and starts reading the scene file the command
+  // line names in the scene guard's child process.
+  static void readCommandLineAhead(int argc, char** argv);
+
   // One-time start-up: managers, settings, main window, first project.
   void init(int argc, char** argv, Widget shell);
 

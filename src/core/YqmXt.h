@@ -13,8 +13,9 @@ class YqmXt {
   typedef Widget (*LayoutFunction)(Widget parent);
   typedef void (*WaitCallback)(void* data);
 
-  // Start-up of the program (defined in the application, YqmStartup.cpp).
-  static Widget init();
+  // Start-up of the program (defined in the application, YqmStartup.cpp);
+  // with the command line, its scene is read ahead (YqmMain).
+  static Widget init(int argc = 0, char** argv = nullptr);
   static void initTarvoClass();
   static void mainLoop(Widget shell);
 

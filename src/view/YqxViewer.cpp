@@ -146,7 +146,7 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
   highlight->setColor(SbColor(0, 1, 0));
   highlight->setVisible(FALSE);
 
-  YqxDriverLoad::wait();
+  YqxDriverLoad::waitForVisuals();
   Widget w = buildWidget(getParentWidget(), name);
   setBaseWidget(w);
 
