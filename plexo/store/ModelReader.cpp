@@ -323,6 +323,7 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
   void ObjectGridSteps(int32_t steps) override { object_->GridSteps = steps; }
   void ObjectEnds() override {
     VListBase.Release();  // no corner of a later object refers to these
+    listVertices_ = ListVertices();
     if (repeatSearch_.valid()) merge_.sharedPosition = repeatSearch_.get();
     printf("Object: %s\n", objectName_);
     SussTextures(pendingTextures_);
@@ -340,20 +341,38 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
     CurrentLighting = Lit;
   }
 
+  // The list's vertices are made as AddVertex makes them, their pages
+  // populated no further than they reach. With no spare vertex to use up (a
+  // store read afresh) they are taken side by side, and a corner finds its
+  // vertex from the index alone, without a table.
   void VertexListRead(const VertexList &list) override {
-    if (!VListBase.Grow(static_cast<unsigned>(list.Count()))) {
+    const int count = list.Count();
+    ExpectRecords(MarkRecords(), static_cast<size_t>(count), 0, 0, 0);
+    Vertex *run = SpareVertices ? nullptr : NewVertexRun(static_cast<size_t>(count));
+    if (!run && !VListBase.Grow(static_cast<unsigned>(count))) {
+      ExpectAnyRecords();
       in->Fail(BAD_VERTEX);
       return;
     }
+    listVertices_ = ListVertices{run, VListBase.begin()};
     // Only the first list of the object is searched: a second one gets the
     // whole merge anyway.
     if (merge_.lists++ == 0) SearchForRepeats(list);
-    int count = list.Count();
+    Object *object = *CurrentObject();
     for (int i = 0; i < count; i++) {
       float xyz[3];
       list.At(i, xyz);
-      VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+      if (!run) {
+        VListBase[i] = AddVertex(xyz[0], xyz[1], xyz[2]);
+        continue;
+      }
+      Vertex *vertex = run + i;
+      for (int k = 0; k < 3; k++) vertex->Coordinate[k] = xyz[k];
+      LinkVertexAt(vertex, &object->FirstVertex);
     }
+    if (run) object->ConnectionsOK = 0;
+    ExpectAnyRecords();
+    list.Forget();  // the search, if still running, lets go of the pages again when it ends
   }
 
   void SubObjectBegins(const char *name) override { AddSubObject(name); }
@@ -384,7 +403,7 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
   modelformat::PolygonRunBuilder *PolygonRuns() override {
     if (PolygonRunThreads <= 1) return nullptr;
     runs_.Set(RunSetting{object_, *SelectedSubObject(), *CurrentMaterial(), static_cast<unsigned char>(CurrentLighting),
-                         FileMaterial.begin(), FileMaterial.Capacity(), VListBase.begin()});
+                         FileMaterial.begin(), FileMaterial.Capacity(), listVertices_});
     return &runs_;
   }
 
@@ -414,16 +433,22 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
   }
   bool PendTexture(const PendingTexture &pending) override { return pendingTextures_.Push(pending); }
   Vertex *NewLooseVertex(const float *xyz) override { return AddVertex(xyz[0], xyz[1], xyz[2]); }
-  Vertex *ListVertex(int index) override { return VListBase[index]; }
+  Vertex *ListVertex(int index) override { return listVertices_.At(index); }
   PolygonBead *NewBead() override { return NewPolygonBead(); }
 
   // A long list is searched on a helper thread while the vertices and
   // polygons are made; the answer is wanted when the object ends. The list's
-  // bytes stay mapped until the builder, which waits for the search, goes.
+  // bytes stay mapped until the builder, which waits for the search, goes;
+  // their pages are let go by whichever of the search and the making of the
+  // vertices ends last.
   void SearchForRepeats(const VertexList &list) {
     if (list.Count() >= ThreadedSearchLeast) {
       try {
-        repeatSearch_ = std::async(std::launch::async, HoldsAPositionTwice, list);
+        repeatSearch_ = std::async(std::launch::async, [list] {
+          bool found = HoldsAPositionTwice(list);
+          list.Forget();
+          return found;
+        });
         return;
       } catch (const std::system_error &) {
         // no thread to be had: search here
@@ -455,6 +480,7 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
   MergeSurvey merge_;
   std::future<bool> repeatSearch_;  // of the object being read
   Object *object_ = nullptr;
+  ListVertices listVertices_;  // of the object's latest vertex list
   char objectName_[PathBufferSize];
   TrackedTable<PendingTexture> pendingTextures_;  // of the object being read
   PolygonRunParts runs_{*this, corners_, pendingTextures_};

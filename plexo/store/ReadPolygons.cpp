@@ -78,7 +78,7 @@ class PolygonPart : public PolygonFields<modelformat::PolygonBuilder> {
     if (!vertexLast_) vertexLast_ = vertex;
     return vertex;
   }
-  Vertex *ListVertex(int index) override { return setting_.listVertices[index]; }
+  Vertex *ListVertex(int index) override { return setting_.listVertices.At(index); }
   PolygonBead *NewBead() override { return pools->NewPolygonBead(); }
 
  private:
@@ -102,6 +102,7 @@ void PolygonRunParts::RunBegins(int mostParts) {
   parts_.resize(static_cast<size_t>(mostParts));
   pools_.clear();
   for (int i = 0; i < Threads(); i++) pools_.push_back(std::make_unique<RecordPools>());
+  start_ = MarkRecords();
 }
 
 // Each part is made by the one thread that reads it.
@@ -112,9 +113,14 @@ modelformat::PolygonBuilder &PolygonRunParts::Part(int part, int thread) {
   return *builder;
 }
 
+void PolygonRunParts::RunCounted(const modelformat::PolygonRunRecords &records) {
+  ExpectRecords(start_, records.coordinates, records.corners, records.polygons, Threads());
+}
+
 // The parts join in file order even after a failure: the store stays whole
 // for its release.
 void PolygonRunParts::RunEnds(int parts, int) {
+  ExpectAnyRecords();
   bool kept = true;
   for (int part = 0; part < parts; part++) kept = parts_[static_cast<size_t>(part)]->Join(survey_, pending_) && kept;
   for (std::unique_ptr<RecordPools> &pools : pools_) AdoptRecords(*pools);

@@ -99,6 +99,14 @@ class PolygonFields : public Builder {
   }
 };
 
+// The vertices of the object's vertex list by index: one run of records,
+// or a table of them where they could not be taken side by side.
+struct ListVertices {
+  Vertex *run = nullptr;
+  Vertex *const *table = nullptr;
+  Vertex *At(int index) const { return run ? run + index : table[index]; }
+};
+
 // What the polygons of a run are made with, fixed while it is read.
 struct RunSetting {
   Object *object;
@@ -107,7 +115,7 @@ struct RunSetting {
   unsigned char lighting;     // a new polygon's lighting
   Material *const *materials;  // the file's materials by number
   unsigned materialCount;
-  Vertex *const *listVertices;  // the vertex list's vertices by index
+  ListVertices listVertices;
 };
 
 class PolygonPart;
@@ -130,6 +138,7 @@ class PolygonRunParts : public modelformat::PolygonRunBuilder {
   int Threads() const override { return PolygonRunThreads; }
   void RunBegins(int mostParts) override;
   modelformat::PolygonBuilder &Part(int part, int thread) override;
+  void RunCounted(const modelformat::PolygonRunRecords &records) override;
   void RunEnds(int parts, int failedPart) override;
 
  private:
@@ -139,4 +148,5 @@ class PolygonRunParts : public modelformat::PolygonRunBuilder {
   RunSetting setting_ = {};
   std::vector<std::unique_ptr<PolygonPart>> parts_;
   std::vector<std::unique_ptr<RecordPools>> pools_;  // one for each thread
+  RecordsMark start_ = {};                           // of the run's records
 };

@@ -74,6 +74,7 @@ void ReleaseSpares(T *&spare) {
 // the records never wait for the kernel to clear a page.
 struct RecordBlocks {
   RecordBlock *newest = nullptr;  // every block mapped, the one ahead first when there is one
+  char *start = nullptr;          // of the block in use
   char *next = nullptr;           // the unused rest of the block in use
   char *end = nullptr;
   char *pause = nullptr;      // where taking records next leaves the fast path: end, or sooner to populate
@@ -82,6 +83,11 @@ struct RecordBlocks {
   char *aheadPopulated = nullptr;
   size_t live = 0;       // records handed out and not freed
   size_t nextBytes = 0;  // size of the next block
+  size_t passed = 0;     // bytes of the blocks used before the one in use
+  size_t expectedEnd = AnyEnd;  // where populating ahead stops, in Taken() bytes
+  static const size_t AnyEnd = SIZE_MAX;
+
+  size_t Taken() const { return passed + static_cast<size_t>(next - start); }
 };
 
 const size_t FirstBlockBytes = 64u << 10;
@@ -93,6 +99,7 @@ const size_t PrefetchBytes = 1024;
 const size_t ChunkRecords = 1024;  // taken at once by a set of records of its own
 
 RecordBlocks VertexBlocks, BeadBlocks, PolygonBlocks;
+RecordBlocks *const Kinds[3] = {&VertexBlocks, &BeadBlocks, &PolygonBlocks};  // in the order of RecordsMark
 tvmem::PagePopulator *Populator = nullptr;
 std::mutex ChunkTaking;
 
@@ -137,7 +144,8 @@ bool MakeRoom(RecordBlocks &blocks, size_t size) {
       fprintf(stderr, "Memory: allocation failed!\n");
       return false;
     }
-    blocks.next = blocks.ahead->start;
+    blocks.passed += static_cast<size_t>(blocks.end - blocks.start);
+    blocks.start = blocks.next = blocks.ahead->start;
     blocks.end = blocks.next + blocks.ahead->bytes;
     blocks.populated = blocks.aheadPopulated;
     blocks.ahead = nullptr;
@@ -145,11 +153,17 @@ bool MakeRoom(RecordBlocks &blocks, size_t size) {
   blocks.pause = blocks.end;
   if (!Populator) return true;
   size_t left = static_cast<size_t>(blocks.end - blocks.next);
-  char *wanted = HugePageAfter(blocks.next + PopulateLead - 1);
+  size_t lead = PopulateLead;
+  if (blocks.expectedEnd != RecordBlocks::AnyEnd) {
+    size_t taken = blocks.Taken();
+    size_t expected = blocks.expectedEnd > taken ? blocks.expectedEnd - taken : 0;
+    if (expected < lead) lead = expected;
+  }
+  char *wanted = lead ? HugePageAfter(blocks.next + lead - 1) : blocks.next;
   PopulateUpTo(wanted < blocks.end ? wanted : blocks.end, blocks.next, blocks.populated);
-  if (left < PopulateLead && (blocks.ahead || MapAhead(blocks, size))) {
+  if (left < lead && (blocks.ahead || MapAhead(blocks, size))) {
     char *start = blocks.ahead->start;
-    char *aheadWanted = HugePageAfter(start + (PopulateLead - left) - 1);
+    char *aheadWanted = HugePageAfter(start + (lead - left) - 1);
     char *aheadEnd = start + blocks.ahead->bytes;
     PopulateUpTo(aheadWanted < aheadEnd ? aheadWanted : aheadEnd, start, blocks.aheadPopulated);
   }
@@ -254,12 +268,47 @@ void AdoptRecords(RecordPools &pools) {
   pools = RecordPools();
 }
 
+RecordsMark MarkRecords() {
+  std::lock_guard<std::mutex> hold(ChunkTaking);
+  RecordsMark mark;
+  for (int kind = 0; kind < 3; kind++) mark.taken[kind] = Kinds[kind]->Taken();
+  return mark;
+}
+
+// Each set leaves at most one chunk of each kind part used.
+void ExpectRecords(const RecordsMark &mark, size_t vertices, size_t beads, size_t polygons, int sets) {
+  const size_t records[3] = {vertices, beads, polygons};
+  const size_t sizes[3] = {sizeof(Vertex), sizeof(PolygonBead), sizeof(Polygon)};
+  std::lock_guard<std::mutex> hold(ChunkTaking);
+  for (int kind = 0; kind < 3; kind++) {
+    size_t most = records[kind] + static_cast<size_t>(sets) * ChunkRecords;
+    Kinds[kind]->expectedEnd = mark.taken[kind] + most * sizes[kind];
+  }
+}
+
+void ExpectAnyRecords() {
+  std::lock_guard<std::mutex> hold(ChunkTaking);
+  for (RecordBlocks *blocks : Kinds) blocks->expectedEnd = RecordBlocks::AnyEnd;
+}
+
 void PopulateRecordsAhead(tvmem::PagePopulator *populator) {
   Populator = populator;
-  for (RecordBlocks *blocks : {&VertexBlocks, &BeadBlocks, &PolygonBlocks}) blocks->pause = blocks->next;
+  for (RecordBlocks *blocks : Kinds) blocks->pause = blocks->next;
 }
 
 Vertex *NewVertex(double x, double y, double z) { return Placed(TakePooledRecord(SpareVertices, VertexBlocks), x, y, z); }
+
+// The run's pages are asked for at once, in order, while it is filled; the
+// lead is renewed from its end with the next record.
+Vertex *NewVertexRun(size_t count) {
+  if (count == 0) return nullptr;
+  char *run = TakeBytes(VertexBlocks, count * sizeof(Vertex));
+  if (!run) return nullptr;
+  VertexBlocks.live += count;
+  if (Populator) PopulateUpTo(VertexBlocks.next, run, VertexBlocks.populated);
+  VertexBlocks.pause = VertexBlocks.next;
+  return reinterpret_cast<Vertex *>(run);
+}
 
 void FreeVertex(Vertex *vertex) {
   GiveBackPooledRecord(SpareVertices, VertexBlocks, vertex);

@@ -43,7 +43,22 @@ class RecordPools {
 // The records of `pools` become the store's, freed to its spare lists.
 void AdoptRecords(RecordPools &pools);
 
+// How far vertices, beads and polygons have been taken from their blocks.
+struct RecordsMark {
+  size_t taken[3];
+};
+RecordsMark MarkRecords();
+// No more than `vertices`, `beads` and `polygons` are taken after `mark`,
+// by the records' own functions or by `sets` sets of records of their own:
+// pages are populated ahead no further than those reach, so that none are
+// left cleared and unused when they are all taken. Until ExpectAnyRecords.
+void ExpectRecords(const RecordsMark &mark, size_t vertices, size_t beads, size_t polygons, int sets);
+void ExpectAnyRecords();
+
 Vertex *NewVertex(double x, double y, double z);
+// `count` fresh vertices side by side, zeroed; null when memory is out or
+// `count` is 0. Each is freed as any other.
+Vertex *NewVertexRun(size_t count);
 void FreeVertex(Vertex *vertex);
 void FreeSpareVertices();
 

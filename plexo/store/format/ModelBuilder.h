@@ -57,6 +57,11 @@ class VertexList {
     }
     in_->Untwisted(xyz);
   }
+  // Lets the system drop the file's pages that hold nothing but the list;
+  // At reads them again if it is called after.
+  void Forget() const {
+    if (in_) in_->ForgetSpan(bytes_, bytes_ + 12 * static_cast<size_t>(count_));
+  }
 
  private:
   const unsigned char *bytes_ = nullptr;
@@ -99,6 +104,14 @@ class PolygonBuilder {
   virtual void CornerNormal(void *corner, const float *normal) = 0;
 };
 
+// The records a run of polygon items makes, counted as its items are passed
+// over before they are read.
+struct PolygonRunRecords {
+  size_t polygons = 0;     // child polygons included
+  size_t corners = 0;
+  size_t coordinates = 0;  // corners that give a coordinate of their own
+};
+
 // A builder that makes the polygons of one long run of a sub object's
 // polygon items on several threads at once. The run is cut into parts at
 // polygon items; each part is read in file order by a builder of its own,
@@ -113,6 +126,9 @@ class PolygonRunBuilder {
   virtual void RunBegins(int mostParts) = 0;
   // The builder of part `part`, read on thread `thread` (0 is the reader's).
   virtual PolygonBuilder &Part(int part, int thread) = 0;
+  // The whole run was passed over, while parts may already be being read;
+  // on the reader's thread, before RunEnds.
+  virtual void RunCounted(const PolygonRunRecords &) {}
   // The first `parts` parts were read, and no more; `failedPart` is the
   // first whose reading failed, or -1. Then the decoder fails with that
   // part's error, if there is one.

@@ -73,28 +73,32 @@ bool PassField(const unsigned char *&p, const unsigned char *end, size_t bytes) 
 
 // Passes over what follows a corner's tag as ReadCorner reads it; false
 // where reading it would fail for the bytes alone (the data ends, an item
-// cannot be passed over).
-bool SkipCorner(const unsigned char *&p, const unsigned char *end) {
+// cannot be passed over). Counts the corner into `records`.
+bool SkipCorner(const unsigned char *&p, const unsigned char *end, PolygonRunRecords &records) {
+  records.corners++;
   for (;;) {
     if (p == end) return false;
     int tag = *p++;
     if (tag == BlockEnd) return true;
+    if (tag == FVCoord) records.coordinates++;
     if (!PassField(p, end, CornerFieldBytes(tag))) return false;
   }
 }
 
 // Passes over what follows a polygon's tag as ReadPolygon reads it, in the
 // same terms.
-bool SkipPolygon(const unsigned char *&p, const unsigned char *end, int version, int depth) {
+bool SkipPolygon(const unsigned char *&p, const unsigned char *end, int version, int depth,
+                 PolygonRunRecords &records) {
   if (depth > MaxNesting) return false;
+  records.polygons++;
   for (;;) {
     if (p == end) return false;
     int tag = *p++;
     bool passed;
     switch (tag) {
       case BlockEnd: return true;
-      case FVertex: passed = SkipCorner(p, end); break;
-      case FPolygon: passed = SkipPolygon(p, end, version, depth + 1); break;
+      case FVertex: passed = SkipCorner(p, end, records); break;
+      case FPolygon: passed = SkipPolygon(p, end, version, depth + 1, records); break;
       default: passed = PassField(p, end, PolygonFieldBytes(tag, version)); break;
     }
     if (!passed) return false;
@@ -131,6 +135,8 @@ class PolygonRunCuts {
   }
   // The end of the items passed over: after ScanRest, of the run.
   const unsigned char *End() const { return at_; }
+  // What the items passed over make.
+  const PolygonRunRecords &Records() const { return records_; }
   int Parts() const { return static_cast<int>(count_) - 1; }
   // The bytes of part `part`, once found; false when the run has fewer.
   bool Part(int part, const unsigned char **from, const unsigned char **to) {
@@ -148,7 +154,11 @@ class PolygonRunCuts {
   bool Step() {
     if (at_ >= end_ || *at_ != FPolygon) return false;
     const unsigned char *next = at_ + 1;
-    if (!SkipPolygon(next, end_, version_, 0)) return false;
+    PolygonRunRecords records;
+    if (!SkipPolygon(next, end_, version_, 0, records)) return false;
+    records_.polygons += records.polygons;
+    records_.corners += records.corners;
+    records_.coordinates += records.coordinates;
     at_ = next;
     if (static_cast<size_t>(at_ - cuts_[count_ - 1]) >= PartBytes) {
       std::lock_guard<std::mutex> hold(lock_);
@@ -164,6 +174,7 @@ class PolygonRunCuts {
   const unsigned char *at_;
   const unsigned char *const end_;
   const int version_;
+  PolygonRunRecords records_;  // of the polygons passed over whole
   std::mutex lock_;
   std::condition_variable found_;
 };
@@ -435,6 +446,7 @@ class ItemReader {
       // fewer threads to be had: those running share the parts
     }
     cuts.ScanRest();
+    runs->RunCounted(cuts.Records());
     readParts(0);
     for (std::thread &helper : helpers) helper.join();
     const int parts = cuts.Parts();

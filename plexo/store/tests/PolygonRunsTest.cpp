@@ -1,5 +1,6 @@
 // Long runs of polygons read on several threads make the store, and meet
-// the errors, that reading them on one thread does.
+// the errors, that reading them on one thread does; so do the vertices of a
+// list taken side by side or over spare records.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -15,6 +16,7 @@
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
 #include "store/ReadPolygons.h"
+#include "store/RecordLife.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -163,6 +165,28 @@ TEST_F(PolygonRuns, DamagedRunsFailAsOnOneThread) {
       for (int i = 0; i < trial % 3 * 3; i++) damaged[100000 + random() % (model.size() - 100000)] = "\0\36\24\33\177\5"[random() % 6];
     SCOPED_TRACE("trial " + std::to_string(trial) + " at " + std::to_string(at));
     EXPECT_EQ(ReadOn(4, damaged), ReadOn(1, damaged));
+  }
+}
+
+// With no spare vertex left a list's vertices are taken side by side and a
+// corner finds its vertex from the index; over the spare records of a freed
+// store they are taken one by one and found through a table.
+TEST_F(PolygonRuns, ListVerticesFreshOrOverSparesReadTheSame) {
+  const std::string model = ModelWithLongRuns();
+  std::string first;
+  for (int count : {1, 4}) {
+    SCOPED_TRACE(count);
+    Quitting = 1;
+    ResetStorage();
+    Quitting = 0;
+    InitialiseStorage();
+    ASSERT_EQ(SpareVertices, nullptr);
+    std::string fresh = ReadOn(count, model);
+    ResetStorage();
+    ASSERT_NE(SpareVertices, nullptr);
+    EXPECT_EQ(ReadOn(count, model), fresh);
+    if (first.empty()) first = fresh;
+    EXPECT_EQ(fresh, first);
   }
 }
 

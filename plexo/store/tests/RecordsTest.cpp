@@ -1,11 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
+#include <utility>
+#include <vector>
+
 #include "shell/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "tv_populate.h"
 
 namespace {
 
@@ -102,4 +108,43 @@ TEST_F(Records, NewRecordDefaults) {
   EXPECT_EQ(branch->Trans[1], 0.0);
   EXPECT_EQ(branch->Trans[15], 1.0);
   FreeBranch(branch);
+}
+
+// A run of vertices is carved from the blocks as single ones are: zeroed,
+// side by side, and apart from the vertices taken before and after it, with
+// the pages populated ahead or not. The long runs outgrow a block and the
+// stretch after which the populating lead is renewed; the single vertices
+// after them fill the rest of their block and go on into the next.
+TEST_F(Records, VertexRunsLieSideBySideApartFromOtherVertices) {
+  static const Vertex zero = {};
+  EXPECT_EQ(NewVertexRun(0), nullptr);
+  for (bool populating : {false, true}) {
+    SCOPED_TRACE(populating);
+    tvmem::PagePopulator populator(2);
+    if (populating) PopulateRecordsAhead(&populator);
+    std::vector<std::pair<const char *, const char *>> taken;  // [start, end) of each
+    std::vector<Vertex *> made;
+    auto single = [&] {
+      Vertex *vertex = NewVertex(1, 2, 3);
+      made.push_back(vertex);
+      taken.emplace_back(reinterpret_cast<const char *>(vertex), reinterpret_cast<const char *>(vertex + 1));
+    };
+    for (size_t count : {size_t{1}, size_t{900}, size_t{400000}, size_t{3}, size_t{700000}}) {
+      single();
+      Vertex *run = NewVertexRun(count);
+      ASSERT_NE(run, nullptr);
+      for (size_t i = 0; i < count; i++) {
+        ASSERT_EQ(memcmp(&run[i], &zero, sizeof(Vertex)), 0) << i;
+        run[i].UseCount = 1;
+        made.push_back(&run[i]);
+      }
+      taken.emplace_back(reinterpret_cast<const char *>(run), reinterpret_cast<const char *>(run + count));
+      for (int i = 0; i < 200000; i++) single();
+    }
+    PopulateRecordsAhead(nullptr);
+    std::sort(taken.begin(), taken.end());
+    for (size_t i = 1; i < taken.size(); i++) ASSERT_LE(taken[i - 1].second, taken[i].first) << i;
+    for (Vertex *vertex : made) FreeVertex(vertex);
+    FreeSpareVertices();  // the next round's vertices are fresh
+  }
 }

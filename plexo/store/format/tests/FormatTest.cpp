@@ -211,11 +211,17 @@ TEST(ModelFormat, FilesAndPipesAreReadWhole) {
   std::string content;
   for (int i = 0; i < 3 << 20; i++) content += static_cast<char>(i * 7);
   std::string path = dir.write("big", content);
+  // Pages given back, in a span or from the start, read the same again; a
+  // pipe's copy gives none back.
+  auto afterForgetting = [](ModelBytes &bytes) {
+    bytes.ForgetSpan(bytes.Data() + 5000, bytes.Data() + bytes.Size() - 7000);
+    bytes.Forget(2 << 20);
+    return std::string(reinterpret_cast<const char *>(bytes.Data()), bytes.Size());
+  };
   ModelBytes mapped;
   ASSERT_TRUE(mapped.Load(path.c_str()));
   ASSERT_EQ(mapped.Size(), content.size());
-  mapped.Forget(2 << 20);  // pages given back read the same again
-  EXPECT_EQ(std::string(reinterpret_cast<const char *>(mapped.Data()), mapped.Size()), content);
+  EXPECT_EQ(afterForgetting(mapped), content);
 
   std::string fifo = dir.file("pipe");
   ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
@@ -223,7 +229,7 @@ TEST(ModelFormat, FilesAndPipesAreReadWhole) {
   ModelBytes piped;
   ASSERT_TRUE(piped.Load(fifo.c_str()));
   writer.join();
-  EXPECT_EQ(std::string(reinterpret_cast<const char *>(piped.Data()), piped.Size()), content);
+  EXPECT_EQ(afterForgetting(piped), content);
 
   ModelBytes missing;
   EXPECT_FALSE(missing.Load(dir.file("nothing").c_str()));
