@@ -170,13 +170,13 @@ BENCHMARK(BM_wc_lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations
 BENCHMARK(BM_quarn)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 BENCHMARK(BM_quarn_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(3);
+    ->UseRealTime()->Iterations(5);
 BENCHMARK(BM_assimp_export_obj_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(3);
+    ->UseRealTime()->Iterations(5);
 BENCHMARK(BM_assimp_export_assbin_coloured)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)
-    ->UseRealTime()->Iterations(3);
+    ->UseRealTime()->Iterations(5);
 BENCHMARK(BM_assimp_info_import_only_coloured)->Arg(50000)->Arg(100000)->Arg(200000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
 
 // The triangles and line segments of both outputs; the coloured runs last
 // wrote the drawing of 200,000 faces.
