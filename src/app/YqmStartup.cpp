@@ -28,8 +28,8 @@ const char* const kNotice = "(c) Quennel Software. All rights reserved.";
 Widget openShell() {
   XtToolkitInitialize();
   XtAppContext app = XtCreateApplicationContext();
-  char name[] = "Tarvo";
-  char* words[] = {name, nullptr};
+  static char name[] = "Tarvo";
+  static char* words[] = {name, nullptr};
   int count = 1;
   Display* display = XtOpenDisplay(app, nullptr, nullptr, "Tarvo2rc", nullptr, 0, &count, words);
   if (!display) {
@@ -40,8 +40,10 @@ Widget openShell() {
   }
   // After the shell, whose making opens the cursor library: a library opened
   // while the helper opens the driver waits for all of the driver's loading.
-  Widget shell =
-      XtAppCreateShell(nullptr, "Tarvo2rc", applicationShellWidgetClass, display, nullptr, 0);
+  Arg args[2];
+  XtSetArg(args[0], XtNargc, count);
+  XtSetArg(args[1], XtNargv, words);
+  Widget shell = XtAppCreateShell(nullptr, "Tarvo2rc", applicationShellWidgetClass, display, args, 2);
   YqxDriverLoad::start(display);
   return shell;
 }

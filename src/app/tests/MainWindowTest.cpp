@@ -12,6 +12,7 @@
 #include <Xm/ToggleBG.h>
 #include <Xm/Text.h>
 #include <Xm/Xm.h>
+#include <X11/Xutil.h>
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -106,6 +107,25 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
   XtVaGetValues(yqiInfoText, XmNwidth, &width, XmNheight, &height, nullptr);
   EXPECT_GT(width, 400);
   EXPECT_GT(height, 20) << "the line is tall enough to show its text";
+}
+
+// The shell is made as the toolkit's own start makes it: the window manager
+// learns the program's name, class and command.
+TEST_F(MainWindow, TheShellNamesTheProgramToTheWindowManager) {
+  Display* d = XtDisplay(YQM_MAIN.shell);
+  Window w = XtWindow(YQM_MAIN.shell);
+  XClassHint hint = {};
+  ASSERT_TRUE(XGetClassHint(d, w, &hint));
+  EXPECT_STREQ(hint.res_name, "Tarvo");
+  EXPECT_STREQ(hint.res_class, "Tarvo2rc");
+  XFree(hint.res_name);
+  XFree(hint.res_class);
+  char** words = nullptr;
+  int count = 0;
+  ASSERT_TRUE(XGetCommand(d, w, &words, &count));
+  ASSERT_EQ(count, 1);
+  EXPECT_STREQ(words[0], "Tarvo");
+  XFreeStringList(words);
 }
 
 TEST_F(MainWindow, TheWindowHasItsTitleWidgetsAndAnExaminerOnTheEmptyScene) {
