@@ -41,6 +41,7 @@ ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = n
                 KeyCheckFunc = nullptr;
 const short *StatusList = nullptr;
 const short *GridStatus = nullptr;
+int WindowsFrozen = 0;
 
 namespace {
 
@@ -305,4 +306,18 @@ void ChangeObjectIsolation() {
   ObjectIsolated = !ObjectIsolated;
   SwitchMainMenuBar();
   DirtyModelWindows();
+}
+
+void FreezeSmallWindows() {
+  if (WindowsFrozen) return;
+  WindowsFrozen = 1;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) DisableWindow(Viewport[i]);
+}
+
+void UnfreezeSmallWindows() {
+  if (!WindowsFrozen) return;
+  WindowsFrozen = 0;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) EnableWindow(Viewport[i]);
 }

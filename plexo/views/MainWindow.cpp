@@ -218,7 +218,10 @@ void ChangeNoViewports() {
   } else {
     NoViewports = 3;
     if (MainWindow)
-      for (int i = 1; i < 3; ++i) OpenViewport(i);
+      for (int i = 1; i < 3; ++i) {
+        OpenViewport(i);
+        if (WindowsFrozen) DisableWindow(Viewport[i]);
+      }
   }
   DefaultScene3D.newProjection = 1;
   for (View &v : DefaultScene2D) v.newProjection = 1;

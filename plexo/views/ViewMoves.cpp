@@ -14,6 +14,7 @@
 #include "views/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
+#include "views/WorkArea.h"
 #include "views/MainWindow.h"
 #include "views/Maths.h"
 #include "views/Projection.h"
