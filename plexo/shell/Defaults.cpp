@@ -20,7 +20,9 @@
 #include "store/MaterialServices.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
 #include "views/MainWindow.h"
+#include "views/WorkArea.h"
 
 char PlexoDir[PathBufferSize] = "";
 char DefaultFile[PathBufferSize] = "";
@@ -60,7 +62,7 @@ Position positions[] = {
     {"TextGeneratorWindow", 2, {0}, 0}, {"ManualTextureWindow", 4, {0}, 0},
     {"QstripTextureWindow", 4, {0}, 0}};
 const int PositionCount = int(sizeof positions / sizeof positions[0]);
-enum { MainPosition = 0, PreferencesPosition = 12, MergePosition = 15 };
+enum { MainPosition = 0, GridPosition = 5, PreferencesPosition = 12, MergePosition = 15, WorkAreaPosition = 16 };
 
 struct Boolean {
   const char *key;
@@ -331,6 +333,13 @@ void ReadDefaultsFile() {
     MergeX = merge.values[0], MergeY = merge.values[1], MergeW = merge.values[2],
     MergeH = merge.values[3], MergeOpened = 1;
   }
+  Position &grid = positions[GridPosition];
+  if (grid.known) GridX = grid.values[0], GridY = grid.values[1], GridGizmoOpened = 1;
+  Position &area = positions[WorkAreaPosition];
+  if (area.known) {
+    WorkAreaX = area.values[0], WorkAreaY = area.values[1], WorkAreaW = area.values[2],
+    WorkAreaH = area.values[3], WorkAreaOpened = 1;
+  }
 }
 
 void WriteDefaults() {
@@ -349,6 +358,16 @@ void WriteDefaults() {
     int v[4] = {MergeX, MergeY, MergeW, MergeH};
     memcpy(positions[MergePosition].values, v, sizeof v);
     positions[MergePosition].known = 1;
+  }
+  if (GridGizmoOpened) {
+    positions[GridPosition].values[0] = GridX;
+    positions[GridPosition].values[1] = GridY;
+    positions[GridPosition].known = 1;
+  }
+  if (WorkAreaOpened) {
+    int v[4] = {WorkAreaX, WorkAreaY, WorkAreaW, WorkAreaH};
+    memcpy(positions[WorkAreaPosition].values, v, sizeof v);
+    positions[WorkAreaPosition].known = 1;
   }
   FILE *f = fopen(DefaultFile, "w");
   if (!f) {

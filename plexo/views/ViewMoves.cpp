@@ -338,3 +338,10 @@ void DrawHUD(View *view) {
   DrawHUDLine(x, &y, "pitch = %.1f", pose.pitch);
   DrawHUDLine(x, &y, "speed = %.2f m/s", speed);
 }
+
+void WaitTicks(int ticks) {
+  int mark = 0, passed = 0;
+  StartTicks(&mark);
+  while (passed < ticks) passed += TicksSince(&mark);
+  StopTicks();
+}

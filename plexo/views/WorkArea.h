@@ -41,6 +41,7 @@ int WorkAreaMenu(View *view);
 void WorkAreaDragStart(void *context = nullptr);
 void WorkAreaDrag(void *context);
 void WorkAreaReset(void *context = nullptr);
+void WorkAreaButtons(void *context, int device, short value);
 // The view the work-area picture is drawn with (rebuilt at every use).
 View *WorkAreaView();
 // Chooses the top (0) or front (1) view of the work-area window.
