@@ -102,6 +102,7 @@ void SetGridAxis(View *view, int code) {
 
 void DrawGrid(View *view, int steps, int index) {
   if (view->threeDee && AligningToVertices) return;
+  lmbind(MATERIAL, 0);  // plain colours
   pushmatrix();
   MultGLMatrix(view->gridMatrix);
   float s = float(GridSquare(index));

@@ -114,6 +114,7 @@ const char *VertexLabelText(const double c[3]) {
 void DrawVertices(View *view, Lod *lod) {
   if (DoingSelect || !lod) return;
   if (!(ShowVertices || FirstSelectedVertex() || FirstLooseVertex() || NewVertices)) return;
+  lmbind(MATERIAL, 0);
   pushmatrix();
   Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   loadmatrix(identity);
@@ -185,6 +186,7 @@ void DrawVertexLabel(View *view, const float eyePoint[3], const char *text) {
 
 void DrawPickedPoints(View *view) {
   if (DoingSelect || (!GridAlignIndex && !OffsetVertexIndex)) return;
+  lmbind(MATERIAL, 0);
   pushmatrix();
   Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
   loadmatrix(identity);
@@ -240,6 +242,7 @@ int Sign(int v) { return v < 0 ? -1 : 1; }
 
 void LabelWindow(View *view, unsigned colour, const char *name) {
   if (!WindowLabels) return;
+  lmbind(MATERIAL, 0);
   zbuffer(FALSE);
   backface(FALSE);
   const char *label = nullptr;

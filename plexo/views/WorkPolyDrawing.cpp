@@ -4,6 +4,7 @@
 #include "store/Records.h"
 
 void DrawWorkPoly(WorkPoly *tree) {
+  lmbind(MATERIAL, 0);
   for (WorkPoly *w = tree; w; w = w->Next) {
     DrawWorkPoly(w->FirstChild);
     cpack(0x555555);
