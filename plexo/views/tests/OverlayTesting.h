@@ -83,3 +83,21 @@ class RecordingViewer {
 };
 
 }  // namespace overlaytest
+
+namespace overlaytest {
+// Writes a picture as a PPM file (for looking at a failing test).
+inline void SavePicture(const std::vector<uint32_t> &p, int w, const char *path) {
+  int h = int(p.size()) / w;
+  FILE *f = fopen(path, "wb");
+  if (!f) return;
+  fprintf(f, "P6 %d %d 255\n", w, h);
+  for (int y = h - 1; y >= 0; --y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t c = p[size_t(y) * w + x];
+      fputc(c & 255, f);
+      fputc((c >> 8) & 255, f);
+      fputc((c >> 16) & 255, f);
+    }
+  fclose(f);
+}
+}  // namespace overlaytest
