@@ -30,7 +30,7 @@ namespace {
 
 int topFlag = 1, frontFlag = 0;
 View pictureView;
-Manipulator workAreaManipulator;
+Manipulator workAreaManipulator = {0, 0, 0, WorkAreaReset, WorkAreaDragStart, WorkAreaDragStart};
 int startX = 0, startY = 0, lastX = -1, lastY = -1;
 double unitsPerPixel = 0, startHalfSize = 0, startMagnification = 1;
 Gooey *keptControls = nullptr;
@@ -92,7 +92,6 @@ void DrawWorkAreaWindow() {
 
 void WorkAreaMove() {
   WorkAreaDragStart();
-  lastX = lastY = -1;
   SetManipulator(&workAreaManipulator, WorkAreaReset, WorkAreaDragStart, WorkAreaDragStart);
   UpdateWindow(nullptr, MIDDLEMOUSE, WorkAreaDrag, WorkAreaButtons);
   TurnThreeDeeViewsAboutArea();
@@ -209,6 +208,7 @@ void OpenWorkAreaGizmo() {
 void WorkAreaDragStart(void *) {
   startX = MouseX;
   startY = MouseY;
+  lastX = lastY = -1;
   PixelToEye(WorkAreaView(), 0, &unitsPerPixel);
   WorkAreaBlock *area = CurrentWorkArea();
   startHalfSize = area->halfSize;
