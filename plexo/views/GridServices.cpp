@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 
+#include "shell/Defaults.h"
+#include "shell/DisplayServices.h"
+#include "shell/PendingServices.h"
 #include "views/Maths.h"
 #include "views/ViewRecord.h"
 
@@ -54,3 +57,10 @@ void SetGridAxis(View *view, int code) {
 double WorkAreaMagnification() { return 1.0; }
 
 void SetWorkArea(const double *, int) {}
+
+Window *WorkAreaGizmo = nullptr;
+
+void ShowGrid(int on) {
+  GridVisible = on;
+  if (GridGizmo) DirtyWindow(GridGizmo);
+}

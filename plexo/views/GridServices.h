@@ -11,3 +11,10 @@ void FitGrid(double size, int *index, int *steps);
 void SetGridAxis(View *view, int code);
 double WorkAreaMagnification();
 void SetWorkArea(const double *matrix, int apply);
+
+struct Window;
+// Shows or hides the construction grid.
+void ShowGrid(int on);
+// The work-area window, null while closed (the work area applies only
+// while it is open).
+extern Window *WorkAreaGizmo;

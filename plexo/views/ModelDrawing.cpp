@@ -1,5 +1,7 @@
 #include "views/ModelDrawing.h"
 
+#include "objects/SceneTools.h"
+
 #include <cmath>
 #include <vector>
 
@@ -507,6 +509,7 @@ void DrawWorkWindow(View *view) {
   if (!DoingSelect) {
     DoObjectTransform = 0;
     SetUpView(view, 0);
+    if (!ObjectIsolated) DrawQueryHighlight();
     ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
