@@ -16,6 +16,9 @@
 #include "shell/MessageWindows.h"
 #include "shell/ProgramState.h"
 #include "store/FileOperations.h"
+#include "store/MaterialServices.h"
+#include "store/MergeWindow.h"
+#include "objects/LevelsOfDetail.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
@@ -287,6 +290,102 @@ TEST_F(SceneWindows, NoMenuCommandIsNotAvailable) {
     ClearControl();
     Settle();
   }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectWindows, MergedBranchesComeGroupedAndCentred) {
+  PointToMerge(1);
+  Object *far = *CurrentObject();
+  MakeSquareAt(100, 100);
+  Branch *one = AddBranch(*Scene(), 0);
+  one->Obj = far;
+  CopyMatrix(one->Trans, TranslationMatrix(50, 0, 3));
+  Branch *two = AddBranch(*Scene(), 0);
+  two->Name = CopyOfString("Empty group");
+  PointToMerge(0);
+  OpenMergeWindow("other.plexo");
+  ASSERT_NE(Merge, nullptr);
+  RedrawWindow(Merge);
+  auto label = [](Branch *b, int *x, int *y) {
+    SetWindow(Merge);
+    BranchXY(b, x, y);
+    *x += b->indent + b->labelWidth / 2;
+    *y += b->height / 2;
+  };
+  int x, y;
+  label(one, &x, &y);
+  ClickIn(Merge, x, y);
+  EXPECT_TRUE(one->Selected);
+  EXPECT_EQ(far->MergeSelected, 1);  // choosing a branch chooses its object
+  label(two, &x, &y);
+  ClickIn(Merge, x, y, 1);
+  EXPECT_TRUE(one->Selected && two->Selected);
+  MaterialsNeedDefining = 0;
+  DoMerge(1);
+  EXPECT_EQ(MaterialsNeedDefining, 1);
+  EXPECT_EQ(ObjectIsolated, 0);
+  Branch *group = (*Scene())->Across;
+  ASSERT_NE(group, nullptr);
+  EXPECT_STREQ(group->Name, "Merge");
+  ASSERT_NE(group->Across, nullptr);
+  ASSERT_NE(group->Across->Down, nullptr);
+  Branch *placed = group->Across->Obj ? group->Across : group->Across->Down;
+  EXPECT_EQ(placed->Obj, far);
+  // Recentred: the square at (150, 100, 3) now stands at the origin.
+  EXPECT_NEAR(placed->Trans[12], -100, 1e-9);
+  EXPECT_NEAR(placed->Trans[13], -100, 1e-9);
+  EXPECT_NEAR(placed->Trans[14], 0, 1e-9);
+  EXPECT_NE(OffsetGizmo, nullptr);
+}
+
+TEST_F(ObjectWindows, ALongNameIsOfferedCutAndKeptOnCancel) {
+  std::string longName(200, 'n');
+  free(*ObjectName());
+  *ObjectName() = CopyOfString(longName.c_str());
+  RenameObject();
+  ASSERT_NE(MessageWindow, nullptr);
+  Gooey *g = MessageWindow->gadgets;
+  while (g && !g->keyFunction) g = g->nextEntry;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(strlen(static_cast<TextInput *>(g->data)->buffer), 127u);
+  CloseMessages();
+  EXPECT_EQ(std::string(*ObjectName()), longName);
+}
+
+TEST_F(ObjectWindows, TypedDistancesShowClamped) {
+  Key('k');
+  ASSERT_NE(StructureEditor, nullptr);
+  RedrawWindow(StructureEditor);
+  Gooey *g = StructureEditor->gadgets;
+  while (g && !(g->keyFunction && g->data &&
+                static_cast<TextInput *>(g->data)->label &&
+                strcmp(static_cast<TextInput *>(g->data)->label, "LOD switch distance (m):") == 0))
+    g = g->nextEntry;
+  ASSERT_NE(g, nullptr);
+  auto *input = static_cast<TextInput *>(g->data);
+  SetWindow(StructureEditor);
+  strcpy(input->buffer, "2000000");
+  input->done();
+  EXPECT_STREQ(input->buffer, "1000000.0");
+  EXPECT_EQ((*FirstLod())->SwitchOut, 1000000.0);
+  // "Set switching distances" twice: one window.
+  HandleStructureMenu(337);
+  Settle();
+  Window *setup = Named(" Lod Setup ");
+  ASSERT_NE(setup, nullptr);
+  HandleStructureMenu(337);
+  Settle();
+  int count = 0;
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->title && strcmp(w->title, " Lod Setup ") == 0 && !w->closing) count++;
+  EXPECT_EQ(count, 1);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');
+  Settle();
+  EXPECT_EQ(Named(" Lod Setup "), nullptr);
 }
 
 }  // namespace
