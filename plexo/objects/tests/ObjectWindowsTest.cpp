@@ -19,6 +19,7 @@
 #include "store/MaterialServices.h"
 #include "store/MergeWindow.h"
 #include "objects/LevelsOfDetail.h"
+#include "objects/DimensionWindow.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
@@ -386,6 +387,36 @@ TEST_F(ObjectWindows, TypedDistancesShowClamped) {
   KeyCheckFunc(ViewportView(0), ' ');
   Settle();
   EXPECT_EQ(Named(" Lod Setup "), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectWindows, TheDimensionWindowScalesOnDone) {
+  MakePolygon({{0, 0, 0}, {2, 0, 0}, {2, 1, 0.5}, {0, 1, 0.5}});
+  Refresh();
+  SetObjectDimensions();
+  ASSERT_NE(DimensionBase, nullptr);
+  EXPECT_EQ(DimensionBase->width, 508);
+  EXPECT_EQ(DimensionBase->height, 180);
+  FinishDim(0);  // nothing typed: stays open, nothing changes
+  Settle();
+  ASSERT_NE(DimensionBase, nullptr);
+  strcpy(DimensionField(0), "4");
+  DimReturn(0);
+  EXPECT_STREQ(DimensionField(1), "2");
+  EXPECT_STREQ(DimensionField(2), "1");
+  FinishDim(0);
+  Settle();
+  EXPECT_EQ(DimensionBase, nullptr);
+  double largest = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) largest = std::max(largest, v->Coordinate[0]);
+  EXPECT_EQ(largest, 4);
+  Undo();
+  largest = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) largest = std::max(largest, v->Coordinate[0]);
+  EXPECT_EQ(largest, 2);
 }
 
 }  // namespace
