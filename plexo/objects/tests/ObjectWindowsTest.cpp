@@ -420,3 +420,88 @@ TEST_F(ObjectWindows, TheDimensionWindowScalesOnDone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, PlantingThroughTheTool) {
+  SelectScene(nullptr);
+  SetWindow(MainWindow);
+  DealWithPulldown(85);  // "Plant current object"
+  ASSERT_NE(KeyCheckFunc, nullptr);
+  View *view = ViewportView(0);
+  SetWindow(Viewport[0]);
+  DrawView();
+  int planted = 0;
+  for (int i = 0; i < 3; ++i) {
+    MouseX = Viewport[0]->width / 2 + 10 * i;
+    MouseY = Viewport[0]->height / 2;
+    Branch *before = (*Scene())->Across;
+    LeftClickFunc(view);
+    if ((*Scene())->Across != before) planted++;
+  }
+  ASSERT_EQ(planted, 3);  // each newest first, under the root
+  Branch *first = (*Scene())->Across->Down->Down;
+  KeyCheckFunc(view, 27);
+  KeyCheckFunc(view, 27);
+  EXPECT_EQ((*Scene())->Across, first);
+  EXPECT_EQ(first->Down, group);
+  // Cancel restores the scene as it was before the first plant.
+  KeyCheckFunc(view, 149);
+  Settle();
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  Branch *only = (*Scene())->Across;
+  ASSERT_NE(only, nullptr);
+  EXPECT_STREQ(only->Name, "Group");
+  EXPECT_EQ(only->Down, nullptr);
+}
+
+TEST_F(SceneWindows, PasteThenCancelAndAttachBesideAnObject) {
+  SelectScene(group);
+  SceneBuilderKey(156);  // copy
+  SelectScene(*Scene());
+  SceneBuilderKey(175);  // paste under the root
+  ASSERT_NE(OffsetGizmo, nullptr);
+  EXPECT_NE((*Scene())->Across->Down, nullptr);
+  CloseWindow(OffsetGizmo);
+  Settle();
+  EXPECT_EQ((*Scene())->Across->Down, nullptr);
+  // Attaching to an object branch adds its next sibling.
+  Branch *object = (*Scene())->Across->Across;
+  SelectScene(object);
+  SceneBuilderKey('o');
+  ASSERT_NE(OffsetGizmo, nullptr);
+  ASSERT_NE(object->Down, nullptr);
+  EXPECT_EQ(object->Down->Obj, tree);
+  EXPECT_EQ(object->Across, nullptr);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');
+  Settle();
+}
+
+TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
+  // Every item of the scene builder's and the structure editor's menus
+  // reaches its operation (none is left without one).
+  for (int id : {326, 327, 328, 87, 19, 20, 21, 22, 329, 330, 331, 122}) {
+    SelectScene(group);
+    DealWithSceneBuilderMenu(id);
+    Settle();
+    CloseMessages();
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    Settle();
+  }
+  ObjectIsolated = 1;
+  Key('k');
+  for (int id = 326; id <= 338; ++id) {
+    HandleStructureMenu(id);
+    Settle();
+    CloseMessages();
+    if (LodSetup) {
+      SetWindow(Viewport[0]);
+      KeyCheckFunc(ViewportView(0), ' ');
+    }
+    Settle();
+  }
+  EXPECT_NE(StructureEditor, nullptr);
+}
+
+}  // namespace
