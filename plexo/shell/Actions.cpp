@@ -1,6 +1,16 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
+#include "objects/Alignment.h"
+#include "objects/DimensionWindow.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/ObjectOperations.h"
+#include "objects/SceneBuilder.h"
+#include "objects/SceneOperations.h"
+#include "objects/ScenePlacement.h"
+#include "objects/SceneTools.h"
+#include "objects/StructureEditor.h"
+#include "store/SceneClipboard.h"
 #include "tools/Picking.h"
 #include "tools/PolygonCreation.h"
 #include "views/ViewMoves.h"
@@ -185,11 +195,40 @@ bool CheckActionKeys(int code) {
     case 260: ShowFileComment(); return true;
     case 262: Quit(); return true;
     case 311: ToggleBillboard(); DirtyModelWindows(); return true;
+    case 'o': OpenObjectBrowser(); return true;
+    case 'k': OpenStructureEditor(); return true;
+    case 'c': OpenSceneBuilder(); return true;
+    case 'q': QuerySceneObjects(); return true;
+    case 169: PlantObject(); return true;
+    case 305: CreateNewObject(); return true;
+    case 306: ChuckObjectAway(); return true;
+    case 307: RenameObject(); return true;
+    case 308: MakeCopyOfObject(); return true;
+    case 309: DeleteAllButObject(); return true;
+    case 310: SetObjectDimensions(); return true;
+    case 323: AttachObjectToBranch(0, 0); return true;
+    case 324: ReplaceObjectInScene(); return true;
+    case 325: ResetScene(); return true;
+    case 326: CentraliseScene(); return true;
+    case 327: QuerySceneVertices(); return true;
     case 276: CreatePolysByConnecting(); return true;
     case 159: CreatePolysFreehand(); return true;
     case 167: CreateCircularPolys(); return true;
     default: break;
   }
+  if (code >= 312 && code <= 322) {
+    AlignObject(code - 312);
+    return true;
+  }
+  // Scene mode's Enter, move, cut, copy and paste work on the scene.
+  if (!ObjectIsolated) switch (code) {
+      case 13: AddSceneObject(); return true;
+      case 'x': MoveScene(1); return true;
+      case 177: CutScene(); return true;
+      case 156: CopyScene(1); return true;
+      case 175: PasteScene(0, 0); return true;
+      default: break;
+    }
   switch (code) {
     case 154:
       if (!ObjectIsolated) {

@@ -2,6 +2,11 @@
 // end and when the preferences close) and its key table.
 #include "shell/Defaults.h"
 
+#include "objects/DimensionWindow.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/SceneBuilder.h"
+#include "objects/StructureEditor.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -62,7 +67,22 @@ Position positions[] = {
     {"TextGeneratorWindow", 2, {0}, 0}, {"ManualTextureWindow", 4, {0}, 0},
     {"QstripTextureWindow", 4, {0}, 0}};
 const int PositionCount = int(sizeof positions / sizeof positions[0]);
-enum { MainPosition = 0, GridPosition = 5, PreferencesPosition = 12, MergePosition = 15, WorkAreaPosition = 16 };
+enum { MainPosition = 0, PreferencesPosition = 12, MergePosition = 15 };
+
+// The places of the object and scene windows: the entry of the table, the
+// globals of its values (a size not kept is null) and the opened flag.
+struct Place {
+  int entry;
+  int *values[4];
+  int *opened;
+};
+const Place places[] = {
+    {1, {&SceneBuilderX, &SceneBuilderY, &SceneBuilderW, &SceneBuilderH}, &SceneBuilderOpened},
+    {4, {&StructX, &StructY, nullptr, nullptr}, &StructureEditorOpened},
+    {9, {&DimensionX, &DimensionY, nullptr, nullptr}, &DimensionsOpened},
+    {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened},
+    {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
+    {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened}};
 
 struct Boolean {
   const char *key;
@@ -333,12 +353,12 @@ void ReadDefaultsFile() {
     MergeX = merge.values[0], MergeY = merge.values[1], MergeW = merge.values[2],
     MergeH = merge.values[3], MergeOpened = 1;
   }
-  Position &grid = positions[GridPosition];
-  if (grid.known) GridX = grid.values[0], GridY = grid.values[1], GridGizmoOpened = 1;
-  Position &area = positions[WorkAreaPosition];
-  if (area.known) {
-    WorkAreaX = area.values[0], WorkAreaY = area.values[1], WorkAreaW = area.values[2],
-    WorkAreaH = area.values[3], WorkAreaOpened = 1;
+  for (const Place &place : places) {
+    Position &p = positions[place.entry];
+    if (!p.known) continue;
+    for (int i = 0; i < p.count; ++i)
+      if (place.values[i]) *place.values[i] = p.values[i];
+    *place.opened = 1;
   }
 }
 
@@ -359,15 +379,12 @@ void WriteDefaults() {
     memcpy(positions[MergePosition].values, v, sizeof v);
     positions[MergePosition].known = 1;
   }
-  if (GridGizmoOpened) {
-    positions[GridPosition].values[0] = GridX;
-    positions[GridPosition].values[1] = GridY;
-    positions[GridPosition].known = 1;
-  }
-  if (WorkAreaOpened) {
-    int v[4] = {WorkAreaX, WorkAreaY, WorkAreaW, WorkAreaH};
-    memcpy(positions[WorkAreaPosition].values, v, sizeof v);
-    positions[WorkAreaPosition].known = 1;
+  for (const Place &place : places) {
+    if (!*place.opened) continue;
+    Position &p = positions[place.entry];
+    for (int i = 0; i < p.count; ++i)
+      if (place.values[i]) p.values[i] = *place.values[i];
+    p.known = 1;
   }
   FILE *f = fopen(DefaultFile, "w");
   if (!f) {

@@ -5,6 +5,10 @@
 #include <string>
 
 #include "irisgl/gl.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/SceneBuilder.h"
+#include "objects/StructureEditor.h"
+#include "objects/StructurePrototype.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "shell/Gadgets.h"
@@ -269,7 +273,8 @@ void CheckView(int device, short value) {
     fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
     DirtyModelWindows();
   } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
-    return;  // the structure prototype window is not part of this program yet
+    OpenStructurePrototype();
+    return;
   }
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
@@ -390,6 +395,9 @@ void RestoreMainControls(Gooey *kept) {
 
 void OpenUserWindows() {
   if (GridOpen) OpenGridGizmo();
+  if (ObjectBrowserOpen) OpenObjectBrowser();
+  if (StructureOpen) OpenStructureEditor();
+  if (SceneBuilderOpen) OpenSceneBuilder();
 }
 
 void CloseMainWindow() {

@@ -1,5 +1,7 @@
 #include "views/ModelDrawing.h"
 
+#include "objects/SceneTools.h"
+
 #include <cmath>
 #include <vector>
 
@@ -538,6 +540,7 @@ void DrawWorkWindow(View *view) {
     }
     DoObjectTransform = 0;
     DrawPickedPoints(view);
+    if (!ObjectIsolated) DrawQueryHighlight();
     ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
