@@ -11,3 +11,6 @@ int IntersectGrid(View *view, double out[3]);
 int ClickSomewhere(View *view, double eyeOut[3], double modelOut[3], int useGrid);
 int Calc2dOf(View *view, const double point[3], double out[3]);
 void PixelToEye(View *view, double depth, double *out);
+// Draws at a model point with the rotation taken out, so the figure faces
+// the viewer; the function gets the size of one pixel there.
+void DrawDeRotated(View *view, const double point[3], void (*draw)(double pixel));

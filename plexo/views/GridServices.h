@@ -7,6 +7,8 @@
 struct View;
 
 double GridSquare(int index);
+// The square size of the current object's grid (the scene's in scene mode).
+double OneGridSquare();
 void FitGrid(double size, int *index, int *steps);
 void SetGridAxis(View *view, int code);
 double WorkAreaMagnification();

@@ -16,6 +16,8 @@
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
+#include "solids/Spheres.h"
+#include "solids/VolumeSweeper.h"
 #include "tools/CleanUp.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
@@ -132,6 +134,7 @@ ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window
 
 void OpenMainWindow() {
   WindowInit = InitGraphics;
+  InitSpheres();
   if (!MainWindowOpened) {
     NoViewports = 1;
     prefsize(750, 525);
@@ -372,6 +375,8 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
+  FreeSpheres();
+  FreeSweeper();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

@@ -17,6 +17,8 @@
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
+#include "solids/SphereTool.h"
+#include "solids/VolumeSweeper.h"
 #include "views/Maths.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
@@ -510,6 +512,9 @@ void DrawWorkWindow(View *view) {
     ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
+    SetUpView(view, 0);
+    DrawNewSolid();
+    DrawNewSweep(view);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;
     Subpixelling(0);

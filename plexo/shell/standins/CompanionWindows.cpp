@@ -9,5 +9,3 @@ void DisableStructureEditor() {}
 void EnableStructureEditor() {}
 void DisableTextureGizmo() {}
 void EnableTextureGizmo() {}
-void DisableTextGenerator() {}
-void EnableTextGenerator() {}

@@ -7,3 +7,6 @@ void DirtyModelWindows() {}
 void ChangeNoViewports() { NoViewports = NoViewports == 1 ? 3 : 1; }
 void RingBell() {}
 Polygon *SelectSinglePolygon(View *) { return nullptr; }
+// The text generator is a window of the display side.
+void DisableTextGenerator() {}
+void EnableTextGenerator() {}
