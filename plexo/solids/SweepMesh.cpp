@@ -127,24 +127,6 @@ void PushCap(SweepRecord *s, WorkPoly *cap) {
   s->Caps = cap;
 }
 
-void Centroid(WorkPoly *poly, double *out) {
-  out[0] = out[1] = out[2] = 0;
-  int n = 0;
-  for (WorkPolyBead *b = poly->FirstBead; b; b = b->Next, ++n)
-    for (int i = 0; i < 3; ++i) out[i] += b->Coordinate[i];
-  for (int i = 0; i < 3 && n; ++i) out[i] /= n;
-}
-
-// Turns a revolve's cap to face away from the other cap.
-void FaceAway(WorkPoly *cap, WorkPoly *other) {
-  if (!CalcWorkPolyNormal(cap)) return;
-  double a[3], b[3], d[3];
-  Centroid(cap, a);
-  Centroid(other, b);
-  Sub(a, b, d);
-  if (cap->Normal[0] * d[0] + cap->Normal[1] * d[1] + cap->Normal[2] * d[2] < 0) ReverseWorkPoly(cap);
-}
-
 }  // namespace
 
 const double *PathPoint(int index) { return pathBuffer.points[index]; }
@@ -504,16 +486,7 @@ void MakeSweepCaps(SweepRecord *s) {
     WorkPoly *second = CapThrough(s, rows - 2, rows - 2, 1, columns - 3);
     TextureCapPolygon(first, t);
     TextureCapPolygon(second, t);
-    if (s->CircularPath) {
-      FaceAway(first, second);
-      FaceAway(second, first);
-      if (s->InsideOut) {
-        ReverseWorkPoly(first);
-        ReverseWorkPoly(second);
-      }
-    } else {
-      ReverseWorkPoly(s->InsideOut ? first : second);
-    }
+    ReverseWorkPoly(s->InsideOut ? first : second);
     MakeWorkPolyConvex(first);
     MakeWorkPolyConvex(second);
     PushCap(s, first);
