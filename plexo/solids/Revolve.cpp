@@ -237,9 +237,10 @@ void DoRevolve() {
   AddGadget(DrawRevolvePreview, nullptr, 0);
   AddIntCheck(12, -60, 0, 1, 0, 155, nullptr, &RevolveGridSnap);
   AddText(GooeyRight + 4, -60, msg(196), 0);
-  AddIncDec(GooeyRight - 4, -68, 110, 0, GridText, GridChanged, &RevolveSweep.ProfileGridSize);
+  // A box's negative y places its top edge below the window's top.
+  AddIncDec(GooeyRight - 4, -42, 110, 0, GridText, GridChanged, &RevolveSweep.ProfileGridSize);
   AddText(12, -94, "Sides = ", 0);
-  AddIncDec(GooeyRight - 4, -102, 100, 0, SidesText, SidesChanged, &RevolveSweep.Sides);
+  AddIncDec(GooeyRight - 4, -76, 100, 0, SidesText, SidesChanged, &RevolveSweep.Sides);
   AddIntCheck(GooeyRight, -98, 0, 1, 0, 183, Rebuild, &RevolveSweep.InsideOut);
   AddIntCheck(GooeyRight, -98, 0, 1, 0, 184, Rebuild, &RevolveSweep.DoubleSided);
   AddIntCheck(GooeyRight, -98, 0, 1, 0, 186, Rebuild, &RevolveSweep.CapEnds);

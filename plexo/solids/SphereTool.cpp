@@ -69,7 +69,8 @@ void TextureChanged(int) { DirtyModelWindows(); }
 
 void SphereToolBar() {
   AddText(8, -23, msg(123), 1);
-  AddIncDec(GooeyRight, -31, 90, 0, nullptr, DepthChanged, &NewSphereDepth);
+  // A box's negative y places its top edge below the window's top.
+  AddIncDec(GooeyRight, -5, 90, 0, nullptr, DepthChanged, &NewSphereDepth);
   countX = GooeyRight;
   countGadget = AddGadget(DrawSpherePolys, nullptr, 0);
   GooeyRight = countX + SmallWidth("= 000000 polygons") + 8;

@@ -299,7 +299,8 @@ void OpenSweeperWindow() {
   AddPullDownMenu(const_cast<MenuEntry **>(WindowMenus), ProfileMenuChoice);
   AddIntCheck(12, -66, 0, 1, 0, 155, RebuildOnChange, &SweeperGridSnap);
   AddText(GooeyRight + 4, -66, msg(196), 0);
-  AddIncDec(GooeyRight - 4, -74, 110, 0, SweepGridText, GridSizeChanged, &VolumeSweep.ProfileGridSize);
+  // A box's negative y places its top edge below the window's top.
+  AddIncDec(GooeyRight - 4, -48, 110, 0, SweepGridText, GridSizeChanged, &VolumeSweep.ProfileGridSize);
   if (TextureAvailable) {
     AddIntCheck(12, -97, 0, 1, 0, 185, RebuildOnChange, &VolumeSweep.ApplyTexture);
     AddIntCheck(GooeyRight + 16, -97, 0, 1, 0, 156, RebuildOnChange, &VolumeSweep.Sideways);
