@@ -14,6 +14,9 @@
 #include <string>
 
 #include "shell/PendingServices.h"
+#include "solids/Revolve.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/FileNames.h"
@@ -60,7 +63,8 @@ Position positions[] = {
     {"TextGeneratorWindow", 2, {0}, 0}, {"ManualTextureWindow", 4, {0}, 0},
     {"QstripTextureWindow", 4, {0}, 0}};
 const int PositionCount = int(sizeof positions / sizeof positions[0]);
-enum { MainPosition = 0, PreferencesPosition = 12, MergePosition = 15 };
+enum { MainPosition = 0, PreferencesPosition = 12, RevolvePosition = 14, MergePosition = 15,
+       SweeperPosition = 17, TextGeneratorPosition = 18 };
 
 struct Boolean {
   const char *key;
@@ -331,6 +335,18 @@ void ReadDefaultsFile() {
     MergeX = merge.values[0], MergeY = merge.values[1], MergeW = merge.values[2],
     MergeH = merge.values[3], MergeOpened = 1;
   }
+  Position &sweeper = positions[SweeperPosition];
+  if (sweeper.known) {
+    SweeperX = sweeper.values[0], SweeperY = sweeper.values[1], SweeperW = sweeper.values[2],
+    SweeperH = sweeper.values[3], SweeperOpened = 1;
+  }
+  Position &revolve = positions[RevolvePosition];
+  if (revolve.known) {
+    RevolveX = revolve.values[0], RevolveY = revolve.values[1], RevolveW = revolve.values[2],
+    RevolveH = revolve.values[3], RevolveOpened = 1;
+  }
+  Position &text = positions[TextGeneratorPosition];
+  if (text.known) TextGenX = text.values[0], TextGenY = text.values[1], TextGeneratorOpened = 1;
 }
 
 void WriteDefaults() {
@@ -349,6 +365,21 @@ void WriteDefaults() {
     int v[4] = {MergeX, MergeY, MergeW, MergeH};
     memcpy(positions[MergePosition].values, v, sizeof v);
     positions[MergePosition].known = 1;
+  }
+  if (SweeperOpened) {
+    int v[4] = {SweeperX, SweeperY, SweeperW, SweeperH};
+    memcpy(positions[SweeperPosition].values, v, sizeof v);
+    positions[SweeperPosition].known = 1;
+  }
+  if (RevolveOpened) {
+    int v[4] = {RevolveX, RevolveY, RevolveW, RevolveH};
+    memcpy(positions[RevolvePosition].values, v, sizeof v);
+    positions[RevolvePosition].known = 1;
+  }
+  if (TextGeneratorOpened) {
+    positions[TextGeneratorPosition].values[0] = TextGenX;
+    positions[TextGeneratorPosition].values[1] = TextGenY;
+    positions[TextGeneratorPosition].known = 1;
   }
   FILE *f = fopen(DefaultFile, "w");
   if (!f) {
