@@ -13,6 +13,10 @@
 #include "store/SceneClipboard.h"
 #include "tools/Picking.h"
 #include "tools/PolygonCreation.h"
+#include "solids/Revolve.h"
+#include "solids/SphereTool.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "views/ViewMoves.h"
 
 #include <cstdio>
@@ -214,6 +218,10 @@ bool CheckActionKeys(int code) {
     case 276: CreatePolysByConnecting(); return true;
     case 159: CreatePolysFreehand(); return true;
     case 167: CreateCircularPolys(); return true;
+    case 158: DoVolumeSweep(); return true;
+    case 287: CreateSphere(); return true;
+    case 288: DoRevolve(); return true;
+    case 289: OpenTextGenerator(); return true;
     default: break;
   }
   if (code >= 312 && code <= 322) {

@@ -56,4 +56,5 @@ int DoPopup(const struct MenuEntry *menu);
 int SimpleMenuCheck(int flag);
 int ListMenuCheck(int value, int item);
 extern struct MenuEntry ViewMenu[];
+extern struct MenuEntry *const MainSettingsMenu;
 extern struct MenuEntry FileMenu[];

@@ -19,6 +19,9 @@
 #include <string>
 
 #include "shell/PendingServices.h"
+#include "solids/Revolve.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/FileNames.h"
@@ -82,7 +85,10 @@ const Place places[] = {
     {9, {&DimensionX, &DimensionY, nullptr, nullptr}, &DimensionsOpened},
     {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened},
     {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
-    {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened}};
+    {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened},
+    {14, {&RevolveX, &RevolveY, &RevolveW, &RevolveH}, &RevolveOpened},
+    {17, {&SweeperX, &SweeperY, &SweeperW, &SweeperH}, &SweeperOpened},
+    {18, {&TextGenX, &TextGenY, nullptr, nullptr}, &TextGeneratorOpened}};
 
 struct Boolean {
   const char *key;

@@ -176,13 +176,7 @@ int GridDialReading(double dx, double dy, int *angle) {
   return 1;
 }
 
-const char *GridSizeText(int) {
-  static char text[32];
-  double s = OneGridSquare();
-  const char *unit = ScaleNumber(&s);
-  snprintf(text, sizeof text, "%d %s", int(s), unit);
-  return text;
-}
+const char *GridSizeText(int) { return SquareSizeText(OneGridSquare()); }
 
 void GridScaleChanged(int id, int delta) {
   if (id == 0) {

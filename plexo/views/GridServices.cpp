@@ -1,6 +1,7 @@
 #include "views/GridServices.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
 #include "irisgl/gl.h"
@@ -158,4 +159,11 @@ void DirtyThreeDeeWindows() {
     View *v = ObjectIsolated ? ObjectView(i) : &SceneView[i];
     if (v->threeDee && Viewport[i]) DirtyWindow(Viewport[i]);
   }
+}
+
+const char *SquareSizeText(double size) {
+  static char text[32];
+  const char *unit = ScaleNumber(&size);
+  snprintf(text, sizeof text, "%d %s", int(size + 1e-9), unit);
+  return text;
 }

@@ -13,6 +13,8 @@ extern int GridAlignIndex;
 double GridSquare(int index);
 // The square size of the current mode (object or scene).
 double OneGridSquare();
+// A square size as the grid windows show it: whole units of a scale, "5 cm".
+const char *SquareSizeText(double size);
 // Squares between major lines: 10, 5 or 2, so that they fall on powers of ten.
 int SquaresPerMajor(int index);
 void FitGrid(double size, int *index, int *steps);

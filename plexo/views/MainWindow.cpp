@@ -20,6 +20,8 @@
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
+#include "solids/Spheres.h"
+#include "solids/VolumeSweeper.h"
 #include "tools/CleanUp.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
@@ -138,6 +140,7 @@ ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window
 
 void OpenMainWindow() {
   WindowInit = InitGraphics;
+  InitSpheres();
   if (!MainWindowOpened) {
     NoViewports = 1;
     prefsize(750, 525);
@@ -409,6 +412,8 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
+  FreeSpheres();
+  FreeSweeper();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

@@ -21,6 +21,8 @@
 #include "views/Overlays.h"
 #include "views/WorkArea.h"
 #include "views/MainWindow.h"
+#include "solids/SphereTool.h"
+#include "solids/VolumeSweeper.h"
 #include "views/Maths.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
@@ -544,6 +546,9 @@ void DrawWorkWindow(View *view) {
     ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
+    SetUpView(view, 0);
+    DrawNewSolid();
+    DrawNewSweep(view);
     LabelWindow(view, background, name);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;

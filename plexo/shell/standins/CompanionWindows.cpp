@@ -3,5 +3,3 @@
 
 void DisableTextureGizmo() {}
 void EnableTextureGizmo() {}
-void DisableTextGenerator() {}
-void EnableTextGenerator() {}

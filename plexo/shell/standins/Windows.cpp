@@ -15,3 +15,7 @@ void DisableObjectBrowser() {}
 void EnableObjectBrowser() {}
 void DisableStructureEditor() {}
 void EnableStructureEditor() {}
+
+// The text generator is a window of the display side.
+void DisableTextGenerator() {}
+void EnableTextGenerator() {}
