@@ -1,6 +1,8 @@
 #include "YqmToolMgr.h"
 
 #include "YqlDisplayStyle.h"
+#include "YqlMaterialEditor.h"
+#include "YqlPhotorealEditor.h"
 #include "YqlPaintOptions.h"
 #include "YqlRenderOptions.h"
 #include "YqlShading.h"
@@ -17,8 +19,7 @@
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // Waiting for the other tools (lights, camera viewpoints, environment,
-  // render and paint options, material, photoreal
-  // material, texture and the twelve modelling operations): each such type
+  // texture and the remaining modelling operations): each such type
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
@@ -27,6 +28,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;
       case TRANSFORM: tools[type] = new YqmTransform(selection); break;
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
+      case MATERIAL: tools[type] = new YqlMaterialEditor(selection); break;
+      case PHOTOREAL: tools[type] = new YqlPhotorealEditor(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;
       case STATISTICS: tools[type] = new YqmStatistics(selection); break;
       case ANCHOR: tools[type] = new YqmAnchor(selection); break;
@@ -81,6 +84,12 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
 
 // Waiting for the texture tool, which owns this viewer.
 YqxViewer* YqmToolMgr::textureViewer() { return nullptr; }
+
+Widget YqmToolMgr::materialEditorWindow() {
+  YqmToolMgr* manager = YQM_MAIN.toolMgr;
+  YqlMaterialEditor* tool = manager ? (YqlMaterialEditor*)manager->getTool(MATERIAL) : nullptr;
+  return tool ? tool->getColorWindow() : nullptr;
+}
 
 void YqmToolMgr::reapplySelectHilite() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;

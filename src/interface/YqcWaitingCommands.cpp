@@ -37,8 +37,7 @@ WAITING_COMMAND(YqcInline)
 // close button (the window's layout exists).
 WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
-WAITING_COMMAND(YqcWardrobeColor)
-WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
+WAITING_COMMAND(YqcWardrobeTexture)
 WAITING_COMMAND(YqcLevelOfDetail)
 WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
@@ -58,7 +57,6 @@ WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
 WAITING_QUERY(YqcLinesGetDialog)
-WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
