@@ -13,6 +13,7 @@
 #include "YqmTransform.h"
 #include "YqsFaces.h"
 #include "YqsMirror.h"
+#include "YqsPrimitive.h"
 #include "YqsSlice.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
@@ -33,6 +34,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case FACES: tools[type] = new YqsFaces(selection); break;
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
+      case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }

@@ -28,7 +28,7 @@ WAITING_COMMAND(YqcShow)
 WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
 WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
+WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
 WAITING_COMMAND(YqcChiselerMold)
@@ -54,7 +54,7 @@ WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(Yq
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
-WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
+WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
 WAITING_QUERY(YqcLinesGetDialog)
