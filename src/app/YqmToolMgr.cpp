@@ -12,6 +12,7 @@
 #include "YqmMain.h"
 #include "YqmTransform.h"
 #include "YqsFaces.h"
+#include "YqsLine.h"
 #include "YqsMirror.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
@@ -35,6 +36,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
+      case LINE: tools[type] = new YqsLine(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }

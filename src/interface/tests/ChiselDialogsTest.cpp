@@ -15,7 +15,9 @@
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
+#include "YqcLines.h"
 #include "YqcPrimitives.h"
+#include "YqiMessageBoxes.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
@@ -24,6 +26,7 @@
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqsLine.h"
 #include "YqsPrimitive.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -36,6 +39,15 @@ namespace {
 tvtest::ScratchDir* scratch;
 std::string root;
 XtAppContext app;
+
+// Error boxes are answered as they come (their text stays in lastMessage).
+void answerBoxes(XtPointer, XtIntervalId*) {
+  if (yqiErrorMessage && YqErrorMessageOk == -1)
+    YqcErrorMessageOk(nullptr, nullptr, nullptr);
+  else if (yqiInfoMessage && YqErrorMessageOk == -1)
+    YqcErrorMessageInfoOk(nullptr, nullptr, nullptr);
+  XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
+}
 
 class ChiselDialogs : public ::testing::Test {
  protected:
@@ -52,6 +64,7 @@ class ChiselDialogs : public ::testing::Test {
       }
     tvtest::writeFile(root + "/primitives/#Cube.object.iv", "");  // an editor's save file
     app = startTarvo();
+    XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
   }
   void SetUp() override { YQM_MAIN.projectMgr->deselectAll(); }
   static void press(Widget button) {
@@ -168,6 +181,57 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
   ASSERT_NE(YqcPrimitivesGetDialog(), nullptr);
   EXPECT_TRUE(items(yqiPrimitivesList).empty());
   YqcPrimitivesCancel(nullptr, nullptr, nullptr);
+}
+
+TEST_F(ChiselDialogs, LinesWindowHoldsStepsAndRefusesOtherObjects) {
+  YqcChiselerLines(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  ASSERT_NE(YqcLinesGetDialog(), nullptr);
+  YqsLine* op = (YqsLine*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LINE);
+  ASSERT_TRUE(op->active);
+  SoSeparatorKit* line = op->object;
+  ASSERT_NE(line, nullptr);
+  EXPECT_EQ(text(yqiLineName), YqnUtil::getName(line));
+  EXPECT_FALSE(XtIsSensitive(yqiLineNameOk));
+  EXPECT_EQ(text(yqiLineStepsText), "4");
+
+  type(yqiLineStepsText, "80");
+  EXPECT_EQ(text(yqiLineStepsText), "51");
+  EXPECT_EQ(scaleValue(yqiLineSteps), 51);
+  EXPECT_EQ(op->getSteps(), 51);
+  type(yqiLineWidthText, "x");
+  EXPECT_EQ(text(yqiLineWidthText), "1") << "a word reads as 0, held to the minimum";
+  press(yqiLinePatternDotted);
+  EXPECT_EQ(op->getPattern(), 2);
+
+  XmTextFieldSetString(yqiLineName, (char*)"wire");
+  EXPECT_TRUE(XtIsSensitive(yqiLineNameOk));
+  press(yqiLineNameOk);
+  EXPECT_STREQ(YqnUtil::getName(line), "wire");
+  EXPECT_FALSE(XtIsSensitive(yqiLineNameOk));
+  type(yqiLineStepsText, "4");
+
+  press(XtNameToWidget(yqiLine, "close"));
+  EXPECT_EQ(YqcLinesGetDialog(), nullptr);
+  EXPECT_FALSE(op->active);
+
+  // A primitive selected: the window shows and closes again.
+  YqnTarvoKit* cube = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  cube->setPart("shape", new SoCube);
+  YQM_MAIN.projectMgr->addObj(cube, "notALine", nullptr);
+  YQM_MAIN.projectMgr->selectObj(cube);
+  YqcLineInit();
+  EXPECT_EQ(YqcLinesGetDialog(), nullptr);
+  EXPECT_FALSE(op->active);
+  EXPECT_NE(std::string(YqmError::lastMessage()).find("is not of type \"Lines\""), std::string::npos);
+
+  // The window setting reopens it on the selected Lines object.
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(line);
+  YQM_MAIN.resourceMgr->setString("Chiseler.lines", "VISIBLE", 1);
+  ASSERT_NE(YqcLinesGetDialog(), nullptr);
+  EXPECT_EQ(op->object, line);
+  YqcLineCancel(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
