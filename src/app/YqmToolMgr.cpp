@@ -14,7 +14,9 @@
 #include "YqmMain.h"
 #include "YqmTransform.h"
 #include "YqsFaces.h"
+#include "YqsLine.h"
 #include "YqsMirror.h"
+#include "YqsPrimitive.h"
 #include "YqsSlice.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
@@ -36,6 +38,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case FACES: tools[type] = new YqsFaces(selection); break;
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
+      case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
+      case LINE: tools[type] = new YqsLine(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }

@@ -28,9 +28,9 @@ WAITING_COMMAND(YqcShow)
 WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
 WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
+WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
-WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
+WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText)
 WAITING_COMMAND(YqcChiselerMold)
 WAITING_COMMAND(YqcInline)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
@@ -53,10 +53,9 @@ WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(Yq
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
-WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
+WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
-WAITING_QUERY(YqcLinesGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
 WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
