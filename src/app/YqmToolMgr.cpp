@@ -12,6 +12,8 @@
 #include "YqmMain.h"
 #include "YqmTransform.h"
 #include "YqsFaces.h"
+#include "YqsInline.h"
+#include "YqsLod.h"
 #include "YqsMirror.h"
 #include "YqsSlice.h"
 
@@ -33,6 +35,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case FACES: tools[type] = new YqsFaces(selection); break;
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
+      case LOD: tools[type] = new YqsLod(selection); break;
+      case INLINE: tools[type] = new YqsInline(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }
