@@ -119,8 +119,7 @@ Widget CreateyqiObjectSelector(Widget parent) {
 
   Widget window = XtVaCreateManagedWidget(
       "listWindow", xmScrolledWindowWidgetClass, form, XmNx, 22, XmNy, 40, XmNwidth, 324,
-      XmNheight, 454, XmNscrollingPolicy, XmAPPLICATION_DEFINED, XmNscrollBarDisplayPolicy,
-      XmAS_NEEDED, nullptr);
+      XmNheight, 454, XmNscrollingPolicy, XmAPPLICATION_DEFINED, nullptr);
   attach(window, 40, 104, 22, 20);
   XmString sample = text("o Potter001");
   yqiObjectSelectionBox = XtVaCreateManagedWidget(
@@ -146,7 +145,8 @@ Widget CreateyqiObjectSelector(Widget parent) {
                 XmNbottomOffset, 61, nullptr);
   below(separator, yqiObjectListSearchText, 0);
   attach(separator, -1, -1, 8, 5);
-  below(close, separator, 16);
+  XtVaSetValues(close, XmNtopAttachment, XmATTACH_OPPOSITE_WIDGET, XmNtopWidget, separator,
+                XmNtopOffset, 16, nullptr);
   attach(close, -1, -1, -1, 230 - 86);
   return form;
 }
