@@ -287,8 +287,11 @@ void YqsLod::setLod(SoSeparatorKit* given) {
     transformFrom = levelGroup->getChild(currLevel == 0 ? 1 : 0);
   else if (isKit(replaced))
     m->addRemoveNamesUnderNode(replaced, 0, 1);
-  if (isKit(transformFrom))
-    given->setPart("transform", ((YqnTarvoKit*)transformFrom)->getPart("transform", TRUE));
+  // A copy of the placement: a part shared by two kits breaks copying them.
+  if (isKit(transformFrom)) {
+    SoNode* placement = ((YqnTarvoKit*)transformFrom)->getPart("transform", TRUE);
+    given->setPart("transform", placement ? placement->copy() : nullptr);
+  }
   YqnUtil::setName(given, YqnUtil::getName(replaced));
   levelGroup->replaceChild(replaced, given);
   if (isKit(given)) ((YqnTarvoKit*)given)->isLOD = 1;

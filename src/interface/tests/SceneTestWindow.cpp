@@ -28,6 +28,7 @@ namespace scenetest {
 
 tvtest::ScratchDir* scratch = nullptr;
 XtAppContext app = nullptr;
+std::string root;
 std::vector<std::string> messages;
 int confirmAnswer = 0;
 
@@ -54,7 +55,7 @@ void start() {
   static PrivateDisplay display;
   ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
   scratch = new tvtest::ScratchDir;
-  useTestInstallation(*scratch);
+  root = useTestInstallation(*scratch);
   app = startTarvo();
   XtAppAddTimeOut(app, 20, answerBoxes, nullptr);
 }
@@ -67,15 +68,15 @@ void newScene() {
   confirmAnswer = 0;
 }
 
-YqnTarvoKit* addObject(const char* name, float x) {
+YqnTarvoKit* addObject(const char* name, float x, int triangles) {
   YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
   SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
-  points.set1Value(0, x, 0, 0);
-  points.set1Value(1, x + 1, 0, 0);
-  points.set1Value(2, x, 1, 0);
   SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
-  const int32_t strip[4] = {0, 1, 2, -1};
-  shape->coordIndex.setValues(0, 4, strip);
+  for (int i = 0; i < triangles + 2; i++) {
+    points.set1Value(i, x + (i / 2), (float)(i % 2), 0);
+    shape->coordIndex.set1Value(i, i);
+  }
+  shape->coordIndex.set1Value(triangles + 2, -1);
   kit->setPart("shape", shape);
   manager()->addObj(kit, name, nullptr);
   return kit;

@@ -19,6 +19,7 @@ namespace scenetest {
 
 extern tvtest::ScratchDir* scratch;
 extern XtAppContext app;
+extern std::string root;  // the test installation
 extern std::vector<std::string> messages;  // the boxes answered, in order
 extern int confirmAnswer;                  // the button questions get (0: the first)
 
@@ -27,8 +28,9 @@ void start();
 YqmProjectMgr* manager();
 // A new project with the objects the test makes.
 void newScene();
-// A Faces object with one triangle at x, registered under the name.
-YqnTarvoKit* addObject(const char* name, float x = 0);
+// A Faces object of one strip of triangles from x on, registered under the
+// name.
+YqnTarvoKit* addObject(const char* name, float x = 0, int triangles = 1);
 // Groups the named objects and names the group.
 YqnTarvoKit* group(const char* name, std::initializer_list<const char*> members);
 void press(Widget button);
