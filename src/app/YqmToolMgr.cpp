@@ -15,6 +15,8 @@
 #include "YqmTransform.h"
 #include "YqsFaces.h"
 #include "YqsLine.h"
+#include "YqsInline.h"
+#include "YqsLod.h"
 #include "YqsMirror.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
@@ -40,6 +42,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
+      case LOD: tools[type] = new YqsLod(selection); break;
+      case INLINE: tools[type] = new YqsInline(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }
