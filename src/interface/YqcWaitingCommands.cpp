@@ -42,8 +42,7 @@ WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
 WAITING_COMMAND(YqcLevelOfDetail)
 WAITING_COMMAND(YqcAnchor)
 // Waiting for the scene, lighting and rendering dialogs.
-WAITING_COMMAND(YqcChiselerObjectList) WAITING_COMMAND(YqcLights)
-WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
+WAITING_COMMAND(YqcChiselerObjectList)
 WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
@@ -61,8 +60,6 @@ WAITING_QUERY(YqcLinesGetDialog)
 WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
 WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
-WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
-WAITING_QUERY(YqcCameraControlGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 
