@@ -75,6 +75,8 @@ int YqlEnvironment::activateNewProject(SoGroup* group) {
     node->ambientIntensity = 1.0f;
     node->ambientColor.setValue(0, 0, 0);
     node->fogColor.setValue(0, 0, 0);
+    // The node starts at the visibility in force, not at the toolkit's 0.
+    node->fogVisibility = visibility;
     group->addChild(node);
   }
   node->ref();
