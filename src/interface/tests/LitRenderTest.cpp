@@ -27,6 +27,7 @@
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmTransform.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
 #include "YqxViewer.h"
@@ -140,6 +141,7 @@ TEST_F(LitRender, ALightMadeInTheWindowLightsTheRenderedScene) {
   YQM_MAIN.mainWindow->getViewer()->viewAll(1.1f, YqxViewer::CURRENT);
   settle(100);
 
+  YqcTransform(nullptr, nullptr, nullptr);
   XtCallCallbacks(yqiLightsMenu, XmNactivateCallback, nullptr);
   settle();
   choose(yqiLightList, "HeadLight");
@@ -148,13 +150,14 @@ TEST_F(LitRender, ALightMadeInTheWindowLightsTheRenderedScene) {
   click(yqiPointLight);
   push(YqcLightAccept);
   ASSERT_STREQ(lights()->getName(), "PointLight001");
-  // Placed as the Transform window places it.
-  SoTransform* place = new SoTransform;
-  place->ref();
-  place->translation = SbVec3f(-3, 0, 1.5f);
+  // Placed through the Transform window, which now moves the light.
+  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  EXPECT_EQ(transform->getTargetKind(), YqmTransform::LIGHT);
+  EXPECT_EQ(transform->getType(), YqmTransform::TRANSLATE);
+  transform->setValue(0, -3);
+  transform->setValue(1, 0);
+  transform->setValue(2, 1.5f);
   YqlLight::Data* light = lights()->getLightEntry(0);
-  lights()->setLightXform(light->kit, place);
-  place->unref();
   SbVec3f world;
   ASSERT_TRUE(lights()->getLightPosition(world));
   EXPECT_TRUE((world - SbVec3f(-3, 0, 1.5f)).length() < 1e-4f);
