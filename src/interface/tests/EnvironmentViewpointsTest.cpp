@@ -13,6 +13,7 @@
 #include "YqiTitleBar.h"
 #include "YqkCameraControl.h"
 #include "YqlEnvironment.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
@@ -260,6 +261,14 @@ TEST_F(SceneWindows, ReopenedByTheirWindowSettings) {
   settle();
   EXPECT_NE(YqcEnvironmentGetDialog(), nullptr);
   EXPECT_NE(YqcCameraControlGetDialog(), nullptr);
+  push(YqcCancelCameraControl);
+  // The entries and icons of these windows all open something now.
+  for (Widget w : {yqiIconCamera, yqiIconLights, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCameraControl})
+    XtCallCallbacks(w, XmNactivateCallback, nullptr);
+  settle();
+  EXPECT_NE(YqcCameraControlGetDialog(), nullptr);
+  for (const std::string& line : YQM_MAIN.info->getHistory())
+    EXPECT_EQ(line.find("not available yet"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -204,6 +204,8 @@ TEST_F(Lights, NewSpotLightSitsUnderTheViewCornerAndPointsAtObjects) {
   EXPECT_TRUE(near(worldLocation(spot), corner));
   EXPECT_TRUE(parallel(((SoSpotLight*)spot->light)->direction.getValue(), centre - corner));
   EXPECT_TRUE(spot->isManip) << "new lights show their icon";
+  // Made before the Lights window ever opened: white.
+  EXPECT_EQ(((SoSpotLight*)spot->light)->color.getValue(), SbColor(1, 1, 1));
   SbVec3f p;
   ASSERT_TRUE(t->getLightPosition(p));
   EXPECT_TRUE(near(p, corner));
