@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "YqlLight.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -453,8 +454,10 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
       addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
       added.append(members[i]);
     }
-    // Waiting for the lights tool: the scene's lights switch registers its
-    // lights here.
+    // The lights of the scene's lights switch join the project's lights.
+    if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
+      ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))
+          ->addRemoveNamesUnderNode(root->getChild(3), 1);
   }
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();

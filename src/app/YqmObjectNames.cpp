@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "YqlLight.h"
 #include "YqnFullPath.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
@@ -223,8 +224,8 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
                                         kit->isLOD.getValue());
     YqnUtil::setPickStyle(kit, 1, 0);
   }
-  // Waiting for the lights tool: the lights at or below the node are
-  // registered with it here.
+  if (YQM_MAIN.toolMgr)
+    ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveNamesUnderNode(node, add);
   YqcSelectObjSensitive(nullptr);
   node->unref();
 }

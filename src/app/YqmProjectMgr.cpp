@@ -16,6 +16,10 @@
 #include <string>
 
 #include "YqcProjectWindows.h"
+#include "YqkCameraControl.h"
+#include "YqlEnvironment.h"
+#include "YqlLight.h"
+#include "YqmTransform.h"
 #include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -222,14 +226,17 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   int headlight = toolkitViewer ? toolkitViewer->isHeadlight() : 1;
   if (toolkitViewer) toolkitViewer->setHeadlight(FALSE);
   deselectAll();
-  // Waiting for the lights and transform tools: the lights are removed from
-  // the lights tool and the manipulators detached from all objects here.
+  if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
+    ((YqlLight*)tools->getTool(YqmToolMgr::LIGHT))->removeAll();
+    ((YqmTransform*)tools->getTool(YqmToolMgr::TRANSFORM))->detachManipFromAll();
+    ((YqkCameraControl*)tools->getTool(YqmToolMgr::CAMERA_CONTROL))->activateNewProject();
+  }
   changeSensor->detach();
   for (int i = selection->getNumChildren() - 1; i >= 0; i--) selection->removeChild(i);
   sceneRoot = nullptr;
 
   SbString scenePath;
-  int readScene = 0, failed = 0;
+  int readScene = 0, failed = 0, viewRestored = 0;
   if (project->openSceneFile(scenePath)) {
     SoNode* scene = project->readSceneFile(scenePath.getString());
     if (!scene) {
@@ -247,7 +254,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
       } else {
         readScene = 1;
         YqxViewer* viewer = mainViewer();
-        if (viewer) viewer->setCameraHeadlight(viewerSwitch);
+        if (viewer) viewRestored = viewer->setCameraHeadlight(viewerSwitch);
         viewerSwitch->whichChild = SO_SWITCH_NONE;
       }
       if (readScene) sceneRoot->ref();
@@ -263,7 +270,10 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (YQM_MAIN.toolMgr)
     ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))
         ->setCtrlKit((YqnControllerKit*)((SoSwitch*)sceneRoot->getChild(0))->getChild(0));
-  // Waiting for the environment tool: it takes the project's environment here.
+  if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
+    ((YqlLight*)tools->getTool(YqmToolMgr::LIGHT))->addRemoveNamesUnderNode(lightsSwitch, 1);
+    ((YqlEnvironment*)tools->getTool(YqmToolMgr::ENVIRONMENT))->activateNewProject(environmentSwitch);
+  }
   for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
     addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1);
   // Objects are packed and cached before change tracking starts, so that
@@ -274,7 +284,9 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   setTitle(project->getName());
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
     ((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))->activateNewProject();
-  if (!readScene && toolkitViewer) toolkitViewer->setHeadlight(headlight);
+  // A scene that names no head light keeps the one the view had: its
+  // environment brings no ambient light of its own.
+  if (!viewRestored && toolkitViewer) toolkitViewer->setHeadlight(headlight);
   YqcSelectObjSensitive(nullptr);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return failed ? 0 : 1;

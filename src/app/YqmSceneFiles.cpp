@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "YqmToolMgr.h"
+#include "YqlLight.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -456,9 +458,9 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
     for (int i = 0; i < getNumSelected(); i++)
       if (getSelectedObj(i)) savedSelection.append(getSelectedObj(i));
     deselectAll();
-    // Waiting for the lights tool: in the own format its light icons leave
-    // the scene here.
+    // Files hold plain lights: the icons leave the scene while it is written.
     (void)ownFormat;
+    if (YQM_MAIN.toolMgr) ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveIcons(0);
     saveCameraHeadlight();
     YqxViewer* viewer = YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
     if (viewer && photorealKit) photorealKit->backgroundColor = viewer->getBackgroundColor();
@@ -476,6 +478,7 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
         ((SoSwitch*)viewerSwitch->getChild(n - 1))->whichChild = SO_SWITCH_NONE;
       viewerSwitch->whichChild = SO_SWITCH_NONE;
     }
+    if (YQM_MAIN.toolMgr) ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveIcons(1);
     for (int i = 0; i < savedSelection.getLength(); i++)
       selectObj((SoSeparatorKit*)savedSelection[i]);
     savedSelection.truncate(0);

@@ -1,8 +1,11 @@
 #include "YqmToolMgr.h"
 
+#include "YqkCameraControl.h"
 #include "YqlDisplayStyle.h"
 #include "YqlMaterialEditor.h"
 #include "YqlPhotorealEditor.h"
+#include "YqlEnvironment.h"
+#include "YqlLight.h"
 #include "YqlPaintOptions.h"
 #include "YqlRenderOptions.h"
 #include "YqlShading.h"
@@ -22,11 +25,14 @@
 #include "YqsSlice.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  // Waiting for the other tools (lights, camera viewpoints, environment,
-  // texture and the remaining modelling operations): each such type
+  // Waiting for the other tools (texture and the remaining modelling
+  // operations): each such type
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
+      case LIGHT: tools[type] = new YqlLight(selection); break;
+      case CAMERA_CONTROL: tools[type] = new YqkCameraControl(selection); break;
+      case ENVIRONMENT: tools[type] = new YqlEnvironment(selection); break;
       case CONTROLLER: tools[type] = new YqkController(selection); break;
       case PAINT_OPTIONS: tools[type] = new YqlPaintOptions(selection); break;
       case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;

@@ -1,3 +1,4 @@
+#include "YqlLight.h"
 #include "YqmTransform.h"
 
 #include <Inventor/SoPath.h>
@@ -857,9 +858,8 @@ void YqmTransform::updateNonObj() {
       if (planeTarget) planeTarget->setPlane(scratch, 1);
       break;
     case LIGHT:
-      // Waiting for the lights tool: it places the light from the scratch
-      // transform; until then the light kit's own transform takes it.
-      if (lightTarget) YqnUtil::copyFields(lightTarget->getPart("transform", TRUE), scratch);
+      if (lightTarget && YQM_MAIN.toolMgr)
+        ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->setLightXform(lightTarget, scratch);
       break;
     case TEXTURE:
       // Waiting for the texture tool: it takes the placement here.

@@ -74,6 +74,9 @@ class YqmTransform : public YqmSelOperation {
   YqmXYZText* vertexTarget() { return vertexTarget_; }
   void resetNonObj();
   void updateNonObj();
+  // Records the undo step before the target (the object at the path, or a
+  // light, plane or texture placement) is moved.
+  void undoStart(SoPath* path);
 
   SoPath* getXformPath() { return xformPath; }
   SoTransformManip* attachManip(SoPath* path, SoTransformManip* manip, int addCallbacks);
@@ -125,7 +128,6 @@ class YqmTransform : public YqmSelOperation {
   YqtUndoData* currentStep;
   int allowed[4];  // translate, rotate, scale, size offered by the target
 
-  void undoStart(SoPath* path);
   void setTitle();
   void applyRotation(int fromDialog);
   void snapDrag(SoPath* draggedPath);

@@ -41,6 +41,7 @@
 
 void (*YqlRenderOptions::_processesChangedCB)() = nullptr;
 void (*YqlRenderOptions::_settingsChangedCB)() = nullptr;
+void (*YqlRenderOptions::_notifyOptionsCB)() = nullptr;
 void (*YqlRenderOptions::_subwindowDraggedCB)(const int pixels[4]) = nullptr;
 
 namespace {
@@ -555,6 +556,49 @@ void YqlRenderOptions::setNotifyOptions(int type, const char* address) {
     if (store()) store()->setString("Render.emailAddr", address);
   }
 }
+
+void YqlRenderOptions::updateNotifyOptions() {
+  if (kit() && _notifyOptionsCB) _notifyOptionsCB();
+}
+
+void YqlRenderOptions::getRemoteRendering(int& nfs, char* host, char* location, char* command,
+                                          char* scratch) {
+  nfs = remoteNFS;
+  copyText(host, remoteHostname);
+  copyText(location, remoteLocation);
+  copyText(command, remoteCommand);
+  copyText(scratch, remoteScratchDir);
+}
+
+const char* YqlRenderOptions::traverseRenderProgram() {
+  if (programWalkAt == 0) programWalk = listPrograms();
+  if (programWalkAt >= programWalk.size()) {
+    programWalk.clear();
+    programWalkAt = 0;
+    return nullptr;
+  }
+  return programWalk[programWalkAt++].c_str();
+}
+
+// Kit-only settings ------------------------------------------------------------
+
+void YqlRenderOptions::setRedContrast(float v) { if (YqnPhotorealInfoKit* k = kit()) k->redContrast = v; }
+void YqlRenderOptions::setGreenContrast(float v) { if (YqnPhotorealInfoKit* k = kit()) k->greenContrast = v; }
+void YqlRenderOptions::setBlueContrast(float v) { if (YqnPhotorealInfoKit* k = kit()) k->blueContrast = v; }
+void YqlRenderOptions::setJitter(int on) { if (YqnPhotorealInfoKit* k = kit()) k->jitter = (short)on; }
+void YqlRenderOptions::setAtmosphereFog(int on) { if (YqnPhotorealInfoKit* k = kit()) k->fog = (short)on; }
+void YqlRenderOptions::setAtmosphereMist(int on) { if (YqnPhotorealInfoKit* k = kit()) k->mist = (short)on; }
+void YqlRenderOptions::setAtmosphereDensity(float v) { if (YqnPhotorealInfoKit* k = kit()) k->fogDensity = v; }
+void YqlRenderOptions::setAtmosphereRefraction(float v) {
+  if (YqnPhotorealInfoKit* k = kit()) k->fogRefraction = v;
+}
+void YqlRenderOptions::setAtmosphereColor(const SbColor& c) {
+  if (YqnPhotorealInfoKit* k = kit()) k->fogColor = c;
+}
+void YqlRenderOptions::setAtmosphereColor(float r, float g, float b) { setAtmosphereColor(SbColor(r, g, b)); }
+int YqlRenderOptions::getAtmosphereFog() { return kit() ? kit()->fog.getValue() : 0; }
+int YqlRenderOptions::getAtmosphereMist() { return kit() ? kit()->mist.getValue() : 0; }
+float YqlRenderOptions::getAtmosphereRefraction() { return kit() ? kit()->fogRefraction.getValue() : 0; }
 
 // Checks and starting a render ------------------------------------------------
 

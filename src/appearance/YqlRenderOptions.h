@@ -12,6 +12,7 @@
 #include "YqlRenderProcess.h"
 #include "YqmTool.h"
 
+class SbColor;
 class SoMFInt32;
 class YqnPhotorealInfoKit;
 class YqtBoxManip;
@@ -116,8 +117,32 @@ class YqlRenderOptions : public YqmTool {
                          const char* scratch);
   // "rsh HOST LOCATION" into out (1024); 0 without host or location.
   int getRemoteCommand(const char* host, const char* location, char* out);
+  // The remote settings into the five out-parameters (texts of 1024).
+  void getRemoteRendering(int& nfs, char* host, char* location, char* command, char* scratch);
   // Notification: 0 none, 1 on screen, 2 e-mail to the address.
   void setNotifyOptions(int type, const char* address);
+  // Refreshes the open notify options window from the project's settings.
+  void updateNotifyOptions();
+  static void (*_notifyOptionsCB)();
+
+  // The program names one at a time, none after the last (which restarts).
+  const char* traverseRenderProgram();
+
+  // Ray-trace settings of the project kept only in its kit (no setting).
+  void setRedContrast(float value);
+  void setGreenContrast(float value);
+  void setBlueContrast(float value);
+  void setJitter(int on);
+  // The atmosphere the ray tracer gets, set by the environment tool.
+  void setAtmosphereFog(int on);
+  void setAtmosphereMist(int on);
+  void setAtmosphereDensity(float visibility);
+  void setAtmosphereRefraction(float index);
+  void setAtmosphereColor(const SbColor& colour);
+  void setAtmosphereColor(float r, float g, float b);
+  int getAtmosphereFog();
+  int getAtmosphereMist();
+  float getAtmosphereRefraction();
 
   // Processes.
   // The folder where renders get their work folders: the project's
@@ -145,6 +170,8 @@ class YqlRenderOptions : public YqmTool {
   void changed();
   static void pollChildren(void* data, unsigned long* id);
   int pollScheduled = 0;
+  std::vector<std::string> programWalk;
+  size_t programWalkAt = 0;
   YqtBoxManip* subwindowBox = nullptr;
   int viewingBeforeSubwindow = 0;
   void removeSubwindowBox();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
 #include "YqcRenderOptions.h"
 #include "YqiLayout.h"
@@ -257,15 +258,23 @@ void YqcRenderRemoteCancel(Widget, XtPointer, XtPointer) {
   hide(yqiRenderProgramSelection);
 }
 
-void YqcRenderNotifyOptions(Widget, XtPointer, XtPointer) {
+// The notify window's controls from the project's settings.
+static void fillNotifyOptions() {
   YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
-  if (!working() || !kit || !yqiRenderNotifyOptions) return;
+  if (!kit || !yqiRenderNotifyOptions || !YqcRenderOptionsGetDialog()) return;
   int type = kit->notifyType.getValue();
   setText(yqiRenderNotifyEmailText, kit->notifyEmail.getValue().getString());
   XmToggleButtonSetState(yqiRenderNotifyGraphical, type != 0 && type != 2 ? True : False, False);
   XmToggleButtonSetState(yqiRenderNotifyEmail, type == 2 ? True : False, False);
   XmToggleButtonSetState(yqiRenderNotifyNone, type == 0 ? True : False, False);
   emailSensitive(type == 2);
+}
+
+static int notifyHooked = (YqlRenderOptions::_notifyOptionsCB = fillNotifyOptions, 1);
+
+void YqcRenderNotifyOptions(Widget, XtPointer, XtPointer) {
+  if (!working() || !YqlRenderOptions::kit() || !yqiRenderNotifyOptions) return;
+  tool()->updateNotifyOptions();
   XtManageChild(yqiRenderNotifyOptions);
 }
 

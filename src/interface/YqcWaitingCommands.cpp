@@ -35,8 +35,6 @@ WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAN
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeTexture)
 // Waiting for the scene, lighting and rendering dialogs.
-WAITING_COMMAND(YqcLights)
-WAITING_COMMAND(YqcEnvironment) WAITING_COMMAND(YqcCameraControl)
 WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
@@ -51,8 +49,6 @@ WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog)
-WAITING_QUERY(YqcLightEditorGetDialog) WAITING_QUERY(YqcEnvironmentGetDialog)
-WAITING_QUERY(YqcCameraControlGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

@@ -315,6 +315,18 @@ void YqnUtil::setName(SoBase* node, const char* name) {
   node->setName(text.c_str());
 }
 
+std::string YqnUtil::storedName(const char* name) {
+  static SoInfo* probe = nullptr;
+  if (!probe) {
+    probe = new SoInfo;
+    probe->ref();
+  }
+  setName(probe, name ? name : "");
+  std::string result = probe->getName().getString();
+  probe->setName("");
+  return result;
+}
+
 const char* YqnUtil::getName(SoBase* node) {
   if (!node) return "";
   const char* name = node->getName().getString();

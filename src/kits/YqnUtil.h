@@ -2,6 +2,8 @@
 // names, copies, searches, shared actions, transforms and statistics.
 #pragma once
 
+#include <string>
+
 #include <Inventor/SbBox.h>
 #include <Inventor/SbLinear.h>
 #include <Inventor/SoType.h>
@@ -47,6 +49,9 @@ class YqnUtil {
 
   // Names.
   static void setName(SoBase* node, const char* name);
+  // The name a node keeps after setName(name): the scene database rewrites
+  // characters it does not take.
+  static std::string storedName(const char* name);
   static const char* getName(SoBase* node);
   static int hasValidName(SoBase* node);
   static int getChildByName(SoGroup* group, const char* prefix);

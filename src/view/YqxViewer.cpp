@@ -163,6 +163,8 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
 
 XtCallbackProc YqxViewer::_backgroundDialogCB = nullptr;
 XtCallbackProc YqxViewer::_backgroundDialogCloseCB = nullptr;
+XtCallbackProc YqxViewer::_transparencyDialogCB = nullptr;
+XtCallbackProc YqxViewer::_antialiasingDialogCB = nullptr;
 
 YqxViewer::~YqxViewer() {
   // The background dialog may edit this view: it closes with any view that

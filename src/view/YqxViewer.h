@@ -73,6 +73,10 @@ class YqxViewer : public SoXtComponent {
   // the view given as client data, and closes it. Set by the dialog.
   static XtCallbackProc _backgroundDialogCB;
   static XtCallbackProc _backgroundDialogCloseCB;
+  // The transparency and antialiasing dialogs, opened for the view given as
+  // client data. Set by the dialogs.
+  static XtCallbackProc _transparencyDialogCB;
+  static XtCallbackProc _antialiasingDialogCB;
 
   // The background-colour editor: 1 opens (or raises) it, 0 hides it.
   void editColor(int on);

@@ -65,9 +65,14 @@ void backgroundCB(Widget w, XtPointer owner, XtPointer) {
   if (YqxViewer::_backgroundDialogCB) YqxViewer::_backgroundDialogCB(w, owner, nullptr);
 }
 
-// The transparency and antialiasing dialogs of the view window. Waiting for
-// those dialogs: the entries open nothing yet.
-void dialogCB(Widget, XtPointer, XtPointer) {}
+// The transparency and antialiasing dialogs of the view window.
+void transparencyCB(Widget w, XtPointer owner, XtPointer) {
+  if (YqxViewer::_transparencyDialogCB) YqxViewer::_transparencyDialogCB(w, owner, nullptr);
+}
+
+void antialiasingCB(Widget w, XtPointer owner, XtPointer) {
+  if (YqxViewer::_antialiasingDialogCB) YqxViewer::_antialiasingDialogCB(w, owner, nullptr);
+}
 
 void popupHandler(Widget, XtPointer data, XEvent* event, Boolean*) {
   YqxViewerMenu* m = (YqxViewerMenu*)data;
@@ -145,8 +150,8 @@ void YqxViewerMenu::build(int threeD) {
   items.push_back(decoration);
   items.push_back(headlight);
   items.push_back(push(menu, "Background...", backgroundCB, owner));
-  items.push_back(push(menu, "Transparency...", dialogCB, owner));
-  items.push_back(push(menu, "Antialiasing...", dialogCB, owner));
+  items.push_back(push(menu, "Transparency...", transparencyCB, owner));
+  items.push_back(push(menu, "Antialiasing...", antialiasingCB, owner));
   XtManageChildren(items.data(), items.size());
 }
 

@@ -234,7 +234,7 @@ TEST_F(MainWindow, EveryButtonOfTheWindowCanBeClickedAtTheDefaultSize) {
 }
 
 TEST_F(MainWindow, ACommandNotBuiltYetSaysSo) {
-  YqcLights(nullptr, nullptr, nullptr);
+  YqcAboutCompany(nullptr, nullptr, nullptr);
   EXPECT_EQ(YQM_MAIN.info->getHistory().back(), " This command is not available yet.\n");
 }
 

@@ -1,0 +1,184 @@
+// Lights benchmarks of the modeller, in one process on a private display:
+// - Redraw: the main view of Tarvo showing Faces objects of 50,000 to
+//   200,000 triangles lit by eight lights made by the lights tool (icons
+//   off), beside the peer, a plain render area of the same size whose
+//   SoGLRenderAction draws the same shape nodes under eight plain point
+//   lights. Each frame is one render() and glFinish(); the goal is within
+//   1.1 times the peer at 200,000 triangles.
+// - Drag step: a spot light's icon moved one step on a 50,000-triangle
+//   scene with the Lights and Transform windows open (the dragger's motion
+//   callback, the windows' update and the redraw); no peer, the goal is
+//   under 16 ms.
+#include <benchmark/benchmark.h>
+
+#include <GL/gl.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/Xt/SoXtRenderArea.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/draggers/SoSpotLightDragger.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <X11/Shell.h>
+
+#include <cmath>
+#include <cstdio>
+#include <vector>
+
+#include "PrivateDisplay.h"
+#include "TarvoStart.h"
+#include "YqcCommands.h"
+#include "YqcLights.h"
+#include "YqlLight.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
+#include "YqnTarvoKit.h"
+#include "YqxViewer.h"
+#include "tvbench/Compare.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+XtAppContext app;
+SoXtRenderArea* peer = nullptr;
+SoSeparator* peerRoot = nullptr;
+int shownTriangles = 0;
+
+YqlLight* lights() { return (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT); }
+SoXtViewer* mainViewer() { return YQM_MAIN.mainWindow->getViewer()->getToolkitViewer(); }
+
+// A torus of 10,000 triangles as a Faces object.
+YqnTarvoKit* torus(int index) {
+  const int rings = 100, segments = 50;
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+  SoCoordinate3* coords = (SoCoordinate3*)kit->getPart("coordinate3", TRUE);
+  coords->point.setNum(rings * segments);
+  SbVec3f* p = coords->point.startEditing();
+  for (int i = 0; i < rings; i++)
+    for (int j = 0; j < segments; j++) {
+      double u = 2 * M_PI * i / rings, v = 2 * M_PI * j / segments, r = 1 + 0.3 * cos(v);
+      p[i * segments + j].setValue(float(r * cos(u) + 2.5 * (index % 5)), float(r * sin(u) + 2.5 * (index / 5)),
+                                   float(0.3 * sin(v)));
+    }
+  coords->point.finishEditing();
+  std::vector<int32_t> strips;
+  for (int i = 0; i < rings; i++)
+    for (int j = 0; j < segments; j++) {
+      int a = i * segments + j, b = ((i + 1) % rings) * segments + j;
+      int c = ((i + 1) % rings) * segments + (j + 1) % segments, d = i * segments + (j + 1) % segments;
+      strips.insert(strips.end(), {a, b, c, -1, a, c, d, -1});
+    }
+  ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))
+      ->coordIndex.setValues(0, (int)strips.size(), strips.data());
+  YqnTarvoKit::computeNorm(kit);
+  return kit;
+}
+
+// A fresh project of `triangles` triangles, eight lights of the tool, and
+// the peer's root on the same object nodes.
+void makeScene(int triangles) {
+  if (shownTriangles == triangles) return;
+  YQM_MAIN.projectMgr->newProject(nullptr, 0);
+  for (int i = 0; i < triangles / 10000; i++) {
+    char name[32];
+    snprintf(name, sizeof name, "torus%d", i);
+    YQM_MAIN.projectMgr->addObj(torus(i), name, nullptr);
+  }
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.resourceMgr->setBoolean("Light.showIcon", 0, 1);
+  for (int i = 0; i < 8; i++) lights()->create(YqlLight::POINT, "");
+  mainViewer()->viewAll();
+  if (peerRoot) peerRoot->unref();
+  peerRoot = new SoSeparator;
+  peerRoot->ref();
+  SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+  camera->copyFieldValues(mainViewer()->getCamera());
+  peerRoot->addChild(camera);
+  for (int i = 0; i < lights()->getNumLights(); i++) {
+    SoPointLight* light = new SoPointLight;
+    light->copyFieldValues(lights()->getLightEntry(i)->light);
+    peerRoot->addChild(light);
+  }
+  peerRoot->addChild(YQM_MAIN.projectMgr->getObjectsSwitch());
+  peer->setSceneGraph(peerRoot);
+  shownTriangles = triangles;
+  tvtest::processEvents(app, 200);
+}
+
+void frame(SoXtRenderArea* area) {
+  area->render();
+  glFinish();
+}
+
+void BM_LightsToolRedraw(benchmark::State& state) {
+  makeScene((int)state.range(0));
+  frame(mainViewer());  // warm-up
+  for (auto _ : state) frame(mainViewer());
+  state.counters["triangles"] = shownTriangles;
+}
+
+void BM_PlainLightsRedraw(benchmark::State& state) {
+  makeScene((int)state.range(0));
+  frame(peer);
+  for (auto _ : state) frame(peer);
+  state.counters["triangles"] = shownTriangles;
+}
+
+void BM_SpotIconDragStep(benchmark::State& state) {
+  makeScene(50000);
+  YqcLights(nullptr, nullptr, nullptr);
+  YqcTransform(nullptr, nullptr, nullptr);
+  YQM_MAIN.resourceMgr->setBoolean("Light.showIcon", 1, 1);
+  lights()->create(YqlLight::SPOT, "");
+  YqlLight::Data* spot = lights()->getSelected();
+  SoSpotLightDragger* dragger = (SoSpotLightDragger*)lights()->getDragger(spot);
+  if (!dragger) {
+    state.SkipWithError("the spot light has no icon");
+    return;
+  }
+  tvtest::processEvents(app, 200);
+  YqlLight::manipStartCB(lights(), dragger);
+  float step = 0;
+  for (auto _ : state) {
+    step += 0.01f;
+    dragger->translation = SbVec3f(step, 0, 0);
+    YqlLight::manipMotionCB(lights(), dragger);
+    frame(mainViewer());
+  }
+}
+
+BENCHMARK(BM_LightsToolRedraw)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_PlainLightsRedraw)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SpotIconDragStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static PrivateDisplay display;
+  if (!display.ok()) return 1;
+  tvtest::ScratchDir scratch;
+  useTestInstallation(scratch);
+  app = startTarvo();
+  // The peer: a render area of the main view's size in a window of its own.
+  Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
+                                    nullptr);
+  peer = new SoXtRenderArea(shell);
+  peer->setSize(mainViewer()->getSize());
+  peer->show();
+  XtRealizeWidget(shell);
+  tvtest::processEvents(app, 300);
+  tvbench::describePeer("a plain SoXtRenderArea of the same size drawing the same shape nodes under "
+                        "eight plain point lights with its SoGLRenderAction");
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  return 0;
+}
