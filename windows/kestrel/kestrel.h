@@ -35,6 +35,15 @@ inline int32_t toFixed16(double v) { return biasConvert(v, 73014444032.0); }    
 inline int32_t toFixed24(double v) { return biasConvert(v, 402653184.0); }         // 1.5 x 2^28
 inline int32_t toFixed30(double v) { return biasConvert(v, 6291456.0); }           // 1.5 x 2^22
 
+// ---- application numbers of any size ----
+// A float as an int: truncated as a cast in range, saturated beyond, 0 for NaN.
+inline int32_t glintTruncate(double v) {
+  if (!(v == v)) return 0;
+  return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : int32_t(v);
+}
+// 32-bit sums wrap as the chip's adders do.
+inline int32_t glintWrapAdd(int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(uint64_t(b))); }
+
 // ---- fixed-point helpers with a 64-bit intermediate ----
 int32_t fxMul(int32_t a, int32_t b, int shift);   // (a * b) >> shift
 int32_t fxMulDiv(int32_t a, int32_t b, int32_t c);  // a * b / c
