@@ -403,7 +403,7 @@ WDB_Database* wdb_load(Std_URL* url, Std_URL* base) {
   sym.enter_file(url->get_url_string());
   try_get_file(lex, sym);
   lex.close();
-  if (lex.has_conversion_failed()) {
+  if (lex.has_conversion_failed() || lex.has_read_failed()) {
     sym.wipe_out();
     return nullptr;
   }
