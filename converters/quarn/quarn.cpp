@@ -136,9 +136,16 @@ int main(int argc, char** argv) {
     else if (!afterDashes) showUsage();
   }
 
+  const char* inputName = input ? input : "stdin";
+  // A missing input or a folder is said as such, beside the reader's own
+  // report of a drawing it could not read.
+  if (input) {
+    struct stat st;
+    int reason = stat(input, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (reason) std::fprintf(stderr, "quarn: cannot read '%s': %s\n", input, std::strerror(reason));
+  }
   dm_init();
   SoDB::init();
-  const char* inputName = input ? input : "stdin";
   if (verbose) std::fprintf(stderr, "reading DXF file '%s'\n", inputName);
 
   // The scene lives until the process ends: taking a large scene apart node

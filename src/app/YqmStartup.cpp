@@ -6,9 +6,10 @@
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <X11/Shell.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -64,10 +65,28 @@ void useInstalledFonts() {
 
 }  // namespace
 
+// The starters the installer writes beside this program ("sbin/Tarvo-Velmar"
+// and the other editions), which set VADADEVIZ: the way in for a user who
+// started bin/Tarvo directly. Empty when there is none.
+static std::string installedStarter() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string bin(self, size_t(n));
+  bin.erase(bin.find_last_of('/'));
+  std::string sbin = bin.substr(0, bin.find_last_of('/')) + "/sbin";
+  for (const char* edition : {"Tarvo-Velmar", "Tarvo-Koster", "Tarvo-Brissa", "Tarvo-Orlent"})
+    if (access((sbin + "/" + edition).c_str(), X_OK) == 0) return sbin + "/" + edition;
+  return "";
+}
+
 Widget YqmXt::init(int argc, char** argv) {
-  if (!getenv("VADADEVIZ"))
-    YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", nullptr,
+  if (!getenv("VADADEVIZ")) {
+    std::string starter = installedStarter();
+    if (!starter.empty()) starter = "\nStart it with " + starter + ", which sets it.";
+    YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", starter.c_str(),
                         nullptr, nullptr);
+  }
   useInstalledFonts();
   YqmError::initClass();
   YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");

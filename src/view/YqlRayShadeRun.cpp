@@ -127,7 +127,13 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       std::string rcp = installedProgram("rcp");
       std::string target = std::string(remoteHost) + ":" + remoteDir;
       const char* copy[] = {rcp.c_str(), "-r", folder, target.c_str(), nullptr};
-      runProgram(copy);
+      if (runProgram(copy) != 0) {
+        // rcp has said why; nothing runs on a host that has no scene.
+        char text[2200];
+        snprintf(text, sizeof text, "Could not copy the work folder %s to %s.", folder, target.c_str());
+        message(1, text);
+        return 0;
+      }
       char joined[1024];
       snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
       snprintf(remoteDir, sizeof remoteDir, "%s", joined);

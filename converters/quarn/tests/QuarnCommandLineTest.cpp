@@ -136,6 +136,7 @@ TEST(QuarnCommandLine, UnreadableInputFailsWithStatusOneAndWritesNothing) {
   tvtest::ScratchDir dir;
   auto r = quarn({"-q", dir.file("missing.dxf"), dir.file("out.iv")});
   EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quarn: cannot read '" + dir.file("missing.dxf") + "': No such file or directory\n"));
   EXPECT_THAT(r.err, HasSubstr("DxfToSceneGraph: unable to read model file '" + dir.file("missing.dxf") + "'\n"));
   EXPECT_THAT(r.err, HasSubstr("DXF read of file '" + dir.file("missing.dxf") + "' failed.\n"));
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.iv")));

@@ -17,6 +17,7 @@
 
 #include "sgiimage.h"
 #include "tv_process.h"
+#include "tvtest/PrivateSshd.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -92,9 +93,11 @@ void writeScene(const tvtest::ScratchDir& dir, const std::string& kit) {
 }
 
 tvtest::ProgramResult render(const std::vector<std::string>& args, const std::string& cwd = "",
-                             const std::string& installation = tvtest::stageDir()) {
+                             const std::string& installation = tvtest::stageDir(),
+                             const std::string& sshConfig = "") {
   tvtest::ProgramRun request;
   request.env["VADADEVIZ"] = installation;
+  if (!sshConfig.empty()) request.env["TV_SSH_CONFIG"] = sshConfig;
   request.program = tvtest::stagePath(PROGRAM);
   request.args = args;
   request.cwd = cwd;
@@ -415,6 +418,44 @@ TEST(RayshadeProgram, RendersThroughTheRemoteShellAndCopy) {
   iclose(image);
   EXPECT_TRUE(entries(dir.file("remote")).empty());
   EXPECT_FALSE(isFolder(dir.file("work")));
+}
+
+// Remote rendering on another host (a private OpenSSH server on 127.0.0.1,
+// named "tvremote"): the work folder goes over with rcp, the ray tracer runs
+// through rsh, the image comes back, and both work folders are removed. A
+// host that cannot be reached is a failure with ssh's reason.
+TEST(RayshadeProgram, RendersOnAnotherHostThroughOpenSsh) {
+  tvtest::PrivateSshd sshd;
+  ASSERT_EQ(sshd.failure(), "");
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  for (const char* folder : {"work", "remote", "images"}) mkdir(dir.file(folder).c_str(), 0755);
+  std::string command = "rsh tvremote " + tvtest::stagePath("subsystems/render/rayshade/rayshade");
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"), "-image",
+              dir.file("images"), "out.rgb", "rgb", "-remote", command, dir.file("remote"), "tvremote",
+              dir.file("scene/scene.iv")},
+             "", tvtest::stageDir(), sshd.clientConfig());
+  ASSERT_EQ(result.status, 0) << result.err;
+  IMAGE* image = iopen(dir.file("images/out.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->ysize, 267);
+  iclose(image);
+  EXPECT_TRUE(entries(dir.file("remote")).empty());
+  EXPECT_FALSE(isFolder(dir.file("work")));
+
+  mkdir(dir.file("work").c_str(), 0755);
+  std::string closed = "rsh tvclosed " + tvtest::stagePath("subsystems/render/rayshade/rayshade");
+  tvtest::ProgramResult refused =
+      render({"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"), "-image",
+              dir.file("images"), "again.rgb", "rgb", "-remote", closed, dir.file("remote"), "tvclosed",
+              dir.file("scene/scene.iv")},
+             "", tvtest::stageDir(), sshd.clientConfig());
+  EXPECT_NE(refused.status, 0);
+  EXPECT_NE(refused.err.find("Connection refused"), std::string::npos) << refused.err;
+  EXPECT_NE(refused.err.find("Could not copy the work folder " + dir.file("work") + " to tvclosed:"), std::string::npos)
+      << refused.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("images/again.rgb")));
 }
 
 }  // namespace
