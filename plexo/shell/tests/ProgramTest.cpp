@@ -217,7 +217,7 @@ std::string MakeModel(const tvtest::ScratchDir &dir, const std::string &name) {
   std::string model = dir.file(name + ".plexo");
   tvtest::ProgramRun convert;
   convert.program = tvtest::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
-  convert.args = {obj, model};
+  convert.args = {obj};  // writes the model beside it
   EXPECT_EQ(tvtest::run(convert).status, 0);
   return model;
 }
