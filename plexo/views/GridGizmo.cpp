@@ -270,8 +270,9 @@ void OpenGridGizmo() {
   AddCheckBox(GooeyRight, -34, 0, 1, 1, "Grid on top", GridCheckChanged, &GridOnTop);
   AddIntCheck(GooeyRight, -34, 0, 1, 2, 155, GridCheckChanged, &GridSnap);
   AddGadget(DrawGridScale, nullptr, 0);
-  AddIncDec(103, -72, 126, 0, GridSizeText, GridScaleChanged, &sizeIndex);
-  AddIncDec(320, -72, 113, 1, nullptr, GridScaleChanged, &stepsCopy);
+  // A number box is placed by its top edge: its bottom lies on the row at 72.
+  AddIncDec(103, -46, 126, 0, GridSizeText, GridScaleChanged, &sizeIndex);
+  AddIncDec(320, -46, 113, 1, nullptr, GridScaleChanged, &stepsCopy);
   static const char *const axes[] = {"x-y", "x-z", "y-z"};
   AddPromptedButtons(8, -107, 230, 3, "Axis: ", axes, GridAxisChosen, &axisChoice);
   AddTextInput(250, -111, 199, InputSmall, "Offset:", "0", 10, GridOffsetFilter, offsetText,
