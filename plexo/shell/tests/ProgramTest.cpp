@@ -348,4 +348,26 @@ TEST(Program, TheQuestionMarkOpensTheManualPage) {
   XCloseDisplay(d);
 }
 
+TEST(Program, EveryManualPageItOpensIsStagedAndShows) {
+  // The pages the program and its tools open by name.
+  const char *pages[] = {"TutorIndex",         "ReferenceIndex",      "WhatsNew",
+                         "LastMinute",         "R_FilePreferences",   "R_GridGizmo",
+                         "R_WorkArea",         "R_PositionController", "R_RulerGizmo",
+                         "R_Peak",             "R_RaiseWalls",        "R_SubPolygons",
+                         "R_VerticesOnGrid",   "R_VertexAdjust",      "R_JoiningVertices",
+                         "R_PolysFreehand",    "R_PolysFromVertices", "R_CreateN-Gons",
+                         "R_FindingTextures"};
+  for (const char *name : pages) {
+    std::string page = tvtest::stagePath(std::string("plexo/manual/") + name);
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath("bin/showcase");
+    request.env["DISPLAY"] = std::nullopt;
+    request.args = {"-v", page};
+    tvtest::ProgramResult shown = tvtest::run(request);
+    EXPECT_EQ(shown.status, 0) << name << ": " << shown.err;
+    EXPECT_GT(shown.out.size(), 200u) << name;
+    EXPECT_EQ(shown.out, tvtest::readFile(page)) << name;
+  }
+}
+
 }  // namespace
