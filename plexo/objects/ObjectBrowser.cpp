@@ -14,6 +14,7 @@
 #include "store/SceneServices.h"
 #include "views/DisplaySettings.h"
 #include "views/MainWindow.h"
+#include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "shell/PendingServices.h"
 

@@ -17,6 +17,7 @@
 #include "views/MainWindow.h"
 #include "views/Maths.h"
 #include "views/ViewRecord.h"
+#include "views/WorkArea.h"
 #include "views/WorkAreaBlock.h"
 
 namespace {

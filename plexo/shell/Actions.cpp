@@ -26,6 +26,7 @@
 #include "shell/PackedImages.h"
 #include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
+#include "shell/RotationCentre.h"
 #include "shell/WindowManager.h"
 #include "store/Converters.h"
 #include "store/FileInfoWindow.h"
@@ -40,6 +41,8 @@
 #include "views/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
+#include "views/GridGizmo.h"
+#include "views/WorkArea.h"
 #include "views/ViewRecord.h"
 
 int EditMode = 0;
@@ -51,6 +54,7 @@ ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = n
                 KeyCheckFunc = nullptr;
 const short *StatusList = nullptr;
 const short *GridStatus = nullptr;
+int WindowsFrozen = 0;
 
 namespace {
 
@@ -84,10 +88,17 @@ void Quit() { qenter(WINQUIT, MainWindow ? short(MainWindow->gid) : 0); }
 // object's views or on the scene's.
 int CheckSafeModeKeys(int code) {
   void (*setDefault)(View *, int) = ObjectIsolated ? SetDefaultObjectView : SetDefaultSceneView;
-  View *second = ObjectIsolated ? ObjectView(1) : &SceneView[1];
+  View *views = ObjectIsolated ? ObjectView(0) : SceneView;
+  // The small view of the current window: the third when that is current.
+  View *small = CurrentWindow && CurrentWindow == Viewport[2] ? &views[2] : &views[1];
+  bool inSmallView = CurrentWindow && (CurrentWindow == Viewport[1] || CurrentWindow == Viewport[2]);
   static const char axes[] = "tulrfb";  // top, under, left, right, front, back
   switch (code) {
     case '.':
+      if (NoViewports == 3 && inSmallView) {
+        SwapViews(&views[0], small);
+        DirtyModelWindows();
+      }
       ChangeNoViewports();
       DirtyAllWindows();
       return 1;
@@ -100,8 +111,8 @@ int CheckSafeModeKeys(int code) {
       DirtyModelWindows();
       return 1;
     case 'w':
-      if (NoViewports != 1 && ActionView && ActionView != second) {
-        SwapViews(ActionView, second);
+      if (NoViewports != 1) {
+        SwapViews(&views[0], small);
         DirtyModelWindows();
       }
       return 1;
@@ -247,6 +258,12 @@ bool SafeKeys(int code) {
   if (CheckSafeModeKeys(code)) return true;
   switch (code) {
     case 9: Toggle(&Backface, 1); break;
+    case ',':
+      if (!SettingWorkArea) DoWorkArea();
+      break;
+    case 'g': OpenGridGizmo(); break;
+    case 148: ResetRotationCentre(ActionView); break;
+    case 263: SetRotationCentre(ActionView); break;
     case '?': OpenManual(nullptr); break;
     case 173: Toggle(&TextureOn, 1); break;
     case 176: Toggle(&SolidView, 1); break;
@@ -257,7 +274,10 @@ bool SafeKeys(int code) {
     case 332: Toggle(&FastUpdates, 0); break;
     case 333: Toggle(&MoveWire, 0); break;
     case 334: Toggle(&SelectionsSolid, 1); break;
-    case 335: Toggle(&SingleWhenStill, 1); break;
+    case 335:
+      Toggle(&SingleWhenStill, 1);
+      ConfigureBuffers();
+      break;
     case 336: Toggle(&MoveTexture, 0); break;
     case 337: SetPreferences(); break;
     default: return false;
@@ -310,6 +330,8 @@ void ClearControl() {
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;
   if (BadStuffDisabled) EnableBadStuff();
+  EnableGridGizmo();
+  UnfreezeSmallWindows();
   DirtyModelWindows();
   LeftShift = RightShift = LeftAlt = RightAlt = LeftCtrl = RightCtrl = 0;
 }
@@ -341,7 +363,23 @@ void SetPolygonMode() {
 }
 
 void ChangeObjectIsolation() {
+  if (SystemBusy()) return;
   ObjectIsolated = !ObjectIsolated;
   SwitchMainMenuBar();
   DirtyModelWindows();
+  DirtyGrid();
+}
+
+void FreezeSmallWindows() {
+  if (WindowsFrozen) return;
+  WindowsFrozen = 1;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) DisableWindow(Viewport[i]);
+}
+
+void UnfreezeSmallWindows() {
+  if (!WindowsFrozen) return;
+  WindowsFrozen = 0;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) EnableWindow(Viewport[i]);
 }

@@ -25,7 +25,9 @@
 #include "store/MaterialServices.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
 #include "views/MainWindow.h"
+#include "views/WorkArea.h"
 
 char PlexoDir[PathBufferSize] = "";
 char DefaultFile[PathBufferSize] = "";
@@ -78,7 +80,9 @@ const Place places[] = {
     {1, {&SceneBuilderX, &SceneBuilderY, &SceneBuilderW, &SceneBuilderH}, &SceneBuilderOpened},
     {4, {&StructX, &StructY, nullptr, nullptr}, &StructureEditorOpened},
     {9, {&DimensionX, &DimensionY, nullptr, nullptr}, &DimensionsOpened},
-    {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened}};
+    {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened},
+    {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
+    {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened}};
 
 struct Boolean {
   const char *key;

@@ -23,6 +23,8 @@
 #include "tools/CleanUp.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
+#include "views/WorkArea.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
@@ -222,7 +224,10 @@ void ChangeNoViewports() {
   } else {
     NoViewports = 3;
     if (MainWindow)
-      for (int i = 1; i < 3; ++i) OpenViewport(i);
+      for (int i = 1; i < 3; ++i) {
+        OpenViewport(i);
+        if (WindowsFrozen) DisableWindow(Viewport[i]);
+      }
   }
   DefaultScene3D.newProjection = 1;
   for (View &v : DefaultScene2D) v.newProjection = 1;
@@ -343,12 +348,13 @@ void DrawStatusLine() {
 }
 
 void BusyStatus() {
-  if (!MainWindow) return;
-  PushToWindow(MainWindow);
+  Window *status = CurrentWindow && CurrentWindow == WorkAreaWindow ? WorkAreaGizmo : MainWindow;
+  if (!status) return;
+  PushToWindow(status);
   frontbuffer(TRUE);
   VanillaView();
   SetColour(0xffffff);
-  DrawBox(1, 1, MainWindow->width - 2, 19, 15);
+  DrawBox(1, 1, status->width - 2, 19, 15);
   if (MoveStatus) {
     DrawText(6, 6, MoveStatus, 0);
   } else if (MoveStatusList) {
@@ -356,7 +362,7 @@ void BusyStatus() {
   } else {
     DrawText(6, 6, Moving ? "Move..." : "Redraw...", 0);
   }
-  if (!MainWindow->dirty) DirtyWindow(MainWindow);
+  if (!status->dirty) DirtyWindow(status);
   frontbuffer(FALSE);
   PopWindow();
 }
@@ -366,7 +372,29 @@ int SystemBusy() {
          RightGridFunc || KeyCheckFunc || GridKeyFunc || StatusList || GridStatus;
 }
 
+Gooey *ShowMainText(const char *text) {
+  if (!MainWindow) return nullptr;
+  PushToWindow(MainWindow);
+  Gooey *kept = MainWindow->gadgets;
+  MainWindow->gadgets = nullptr;
+  CreateEntry(0)->drawFunction = DrawMain;
+  AddText(12, -23, text, 1);
+  DirtyWindow(MainWindow);
+  PopWindow();
+  return kept;
+}
+
+void RestoreMainControls(Gooey *kept) {
+  if (!MainWindow || !kept) return;
+  PushToWindow(MainWindow);
+  FreeGooeyList(MainWindow->gadgets);
+  MainWindow->gadgets = kept;
+  DirtyWindow(MainWindow);
+  PopWindow();
+}
+
 void OpenUserWindows() {
+  if (GridOpen) OpenGridGizmo();
   if (ObjectBrowserOpen) OpenObjectBrowser();
   if (StructureOpen) OpenStructureEditor();
   if (SceneBuilderOpen) OpenSceneBuilder();
@@ -414,10 +442,12 @@ void DirtyModelWindows() {
   for (int i = 0; i < NoViewports; ++i)
     if (Viewport[i]) DirtyWindow(Viewport[i]);
   if (MainWindow) DirtyWindow(MainWindow);
+  if (WorkAreaWindow) DirtyWindow(WorkAreaWindow);
+  if (WorkAreaGizmo) DirtyWindow(WorkAreaGizmo);
 }
 
 void RedrawModelWindows() {
-  if (FastUpdates) {
+  if (FastUpdates || (CurrentWindow && CurrentWindow == WorkAreaWindow)) {
     RedrawCurrentWindow();
     return;
   }
@@ -436,9 +466,10 @@ void RedrawModelWindows() {
 }
 
 void ConfigureBuffers() {
-  for (int i = 0; i < NoViewports; ++i) {
-    if (!Viewport[i]) continue;
-    PushToWindow(Viewport[i]);
+  Window *windows[4] = {Viewport[0], Viewport[1], Viewport[2], WorkAreaWindow};
+  for (int i = 0; i < 4; ++i) {
+    if (!windows[i] || (i < 3 && i >= NoViewports)) continue;
+    PushToWindow(windows[i]);
     SingleWhenStill ? MakeSingleBuffer() : MakeDoubleBuffer();
     PopWindow();
   }
@@ -446,7 +477,14 @@ void ConfigureBuffers() {
 
 void StartMove() {
   Moving = 1;
-  if (SingleWhenStill) MakeDoubleBuffer();
+  if (SingleWhenStill) {
+    MakeDoubleBuffer();
+    if (CurrentWindow == WorkAreaWindow && !FastUpdates && Viewport[0]) {
+      PushToWindow(Viewport[0]);
+      MakeDoubleBuffer();
+      PopWindow();
+    }
+  }
   BusyStatus();
   moveStarted = 1;
   allDoubled = 0;
@@ -458,6 +496,11 @@ void StopMove() {
       ConfigureBuffers();
     } else {
       MakeSingleBuffer();
+      if (CurrentWindow == WorkAreaWindow && !FastUpdates && Viewport[0]) {
+        PushToWindow(Viewport[0]);
+        MakeSingleBuffer();
+        PopWindow();
+      }
     }
   }
   Moving = 0;
