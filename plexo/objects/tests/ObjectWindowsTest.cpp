@@ -505,3 +505,39 @@ TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, TheEyeHidesTheBranchInTheViews) {
+  HideScene = 1;
+  View *view = ViewportView(0);
+  SetDefaultSceneView(view, 0);  // from the top
+  auto lit = [&] {
+    int count = 0;
+    uint32_t background = DefaultWindowBackground & 0xffffff;
+    for (uint32_t p : Picture(view))
+      if (p != background) count++;
+    return count;
+  };
+  int shown = lit();
+  EXPECT_GT(shown, 0);
+  int x, y;
+  SetWindow(SceneBuilder);
+  BranchXY(group, &x, &y);
+  ClickIn(SceneBuilder, x + 10, y + 10);  // the group's eye
+  EXPECT_EQ(group->Visible, 0);
+  EXPECT_LT(lit(), shown);
+  ClickIn(SceneBuilder, x + 10, y + 10);
+  EXPECT_EQ(lit(), shown);
+}
+
+TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
+  MakeSquareAt(0, 0);
+  std::string log = Logged([] { Key('i'); });
+  EXPECT_NE(log.find("Object has 4 vertices (352 bytes)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Object has 1 polygons (80 bytes)\n"), std::string::npos);
+  EXPECT_NE(log.find("Object has 4 polybeads (160 bytes)\n"), std::string::npos);
+  EXPECT_NE(log.find("Memory in use:"), std::string::npos);
+}
+
+}  // namespace
