@@ -219,16 +219,17 @@ TEST_F(SceneWindows, TheTreeIsDrawnAndTheClipboardShown) {
   for (uint32_t p : pixels)
     if ((p & 0xffffff) == 0xFFCC44) objectLabel++;
   EXPECT_GT(objectLabel, 20);
-  // While F12 is held the clipboard's tree is laid out instead.
+  // F12 draws the clipboard's tree while the key is down (here only for the
+  // one redraw, as the key is not held), then the scene again.
   SelectScene(group);
-  CopyScene(1);
-  int width, height, widest, clipWidth, clipHeight;
-  LayoutScene(&width, &height, &widest);
-  ShowingScenePaste = 1;
-  LayoutScene(&clipWidth, &clipHeight, &widest);
-  ShowingScenePaste = 0;
-  EXPECT_LT(clipHeight, height + 1);
-  EXPECT_NE(ScenePaste->x, 0);
+  SceneBuilderKey(156);
+  ASSERT_NE(ScenePaste, nullptr);
+  EXPECT_EQ(ScenePaste->width, 0);  // never laid out yet
+  SceneBuilderKey(143);
+  EXPECT_EQ(ShowingScenePaste, 0);
+  EXPECT_EQ(ScenePaste->x, 8);
+  EXPECT_GT(ScenePaste->width, 0);
+  EXPECT_GT(ScenePaste->Across->x, ScenePaste->x);
 }
 
 TEST_F(SceneWindows, EnterAddsAnObjectOnTheGrid) {
