@@ -6,6 +6,7 @@
 
 #include "irisgl/gl.h"
 #include "shell/Allocator.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Structure.h"
@@ -375,8 +376,10 @@ void DrawSphere(float x, float y, float z, float radius, int flags, int depth) {
 void AddSphereToObject(const double c[3], double r, int depth, int textured) {
   SphereMesh *mesh = CurrentSphereMesh(SphereNoDraw | (textured ? SphereTextured : 0), depth);
   Texture *texture = *CurrentTexture();
+  VertexWelder welder(size_t(10) * mesh->Depth * mesh->Depth + 2);
   auto corner = [&](PolygonBead **beads, const double *p, const float *uv) {
-    Vertex *v = AddVertex(c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r);
+    double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
+    Vertex *v = welder.At(at);
     PolygonBead *bead = AddPolygonBead(beads, v);
     if (textured) {
       bead->TextureCoord[0] = uv[0];

@@ -7,6 +7,7 @@
 
 #include "irisgl/gl.h"
 #include "solids/SweepMesh.h"
+#include "solids/VertexWelder.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Toolkit.h"
@@ -234,6 +235,7 @@ void AddSweepToModel(SweepRecord *s, const double *matrix) {
   int reverse = s->InsideOut && !s->DoubleSided;
   int lastRow = s->ProfileCount - 2, lastColumn = s->PathCount - 2;
   LightGroups groups;
+  VertexWelder welder(size_t(s->ProfileCount) * size_t(s->PathCount));
   for (int r0 = 1; r0 <= s->ProfileCount - 3; ++r0)
     for (int c0 = 1; c0 <= s->PathCount - 3; ++c0) {
       if (s->Mesh[r0][c0].Used) continue;
@@ -253,7 +255,7 @@ void AddSweepToModel(SweepRecord *s, const double *matrix) {
             double p[3];
             if (matrix) TransformCoordinate(corners[k], matrix, p);
             else memcpy(p, corners[k], sizeof p);
-            PolygonBead *bead = AddPolygonBead(&beads, AddVertex(p[0], p[1], p[2]));
+            PolygonBead *bead = AddPolygonBead(&beads, welder.At(p));
             if (textured) {
               bead->TextureCoord[0] = uvs[k]->U;
               bead->TextureCoord[1] = uvs[k]->V;

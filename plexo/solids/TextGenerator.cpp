@@ -6,6 +6,7 @@
 
 #include "irisgl/gl.h"
 #include "solids/OutlineFonts.h"
+#include "solids/VertexWelder.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Gadgets.h"
@@ -39,12 +40,14 @@ Gooey *textInput = nullptr;
 Gooey *preview = nullptr;
 const int Symbol = 3;
 
+VertexWelder *welder = nullptr;
+
 Polygon *AddTransformedPolygon(const double (*points)[3], const double *m, int n) {
   PolygonBead *beads = nullptr;
   for (int i = 0; i < n; ++i) {
     double p[3];
     TransformCoordinate(points[i], m, p);
-    AddPolygonBead(&beads, AddVertex(p[0], p[1], p[2]));
+    AddPolygonBead(&beads, welder ? welder->At(p) : AddVertex(p[0], p[1], p[2]));
   }
   return AddPolygon(beads, nullptr);
 }
@@ -236,6 +239,8 @@ int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const
   MultMatrix(ScaleMatrix(scale, scale, scale), grid, m);
   MultMatrix(PitchMatrix(90), m, m);
   double pen = -half;
+  VertexWelder shared;
+  welder = &shared;
   for (const char *c = text; *c; ++c) {
     if (*c < 0) continue;
     const Glyph &g = font->Glyphs[int(*c)];
@@ -248,6 +253,7 @@ int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const
     }
     pen += g.Advance;
   }
+  welder = nullptr;
   DeleteDuplicateVertices();
   return 1;
 }

@@ -108,6 +108,11 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   }
   ASSERT_EQ(ElistLength(&VolumeSweep.ProfileList), 2);
   EXPECT_NEAR(VolumeSweep.ProfileList.First->Point[0], -1, 0.05);
+  // The right button in the window does nothing (on no machine does it end
+  // the program).
+  Sweeper->eventFunction(RIGHTMOUSE, 1);
+  Sweeper->eventFunction(RIGHTMOUSE, 0);
+  EXPECT_NE(Sweeper, nullptr);
   // Two clicks on the grid in the view.
   SetWindow(Viewport[0]);
   int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
