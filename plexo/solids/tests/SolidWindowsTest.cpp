@@ -11,6 +11,7 @@
 #include "ViewTesting.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
+#include "shell/DisplayServices.h"
 #include "shell/MessageWindows.h"
 #include "solids/Revolve.h"
 #include "solids/SphereTool.h"
@@ -179,6 +180,11 @@ TEST_F(ModelWindow, TextGeneratorPreviewsAndGeneratesText) {
   CopyBounded(PlexoDir, home.c_str(), PathBufferSize);
   CopyBounded(GeneratorText, "Plexo 3D", sizeof GeneratorText);
   FontFamily = 1, Bold = 1, Italic = 0, Solid = 1;
+  // While a tool runs the window does not open.
+  DisableTextGenerator();
+  MenuAction(TextMenu);
+  EXPECT_EQ(TextGenerator, nullptr);
+  EnableTextGenerator();
   MenuAction(TextMenu);
   EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_NE(TextGenerator, nullptr);
