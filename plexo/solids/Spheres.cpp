@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <algorithm>
 #include <vector>
 
 #include "irisgl/gl.h"
@@ -264,11 +265,10 @@ void DrawSphereStrips(SphereMesh *mesh, int twoD, int textured) {
     }
 }
 
-// Calls the function with each triangle of the mesh, turned alike.
+// Calls the function with each triangle of a patch, turned alike.
 template <typename F>
-void ForEachTriangle(SphereMesh *mesh, F function) {
-  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next)
-    for (SphereStrip *s = patch->FirstStrip; s; s = s->Next) {
+void ForEachPatchTriangle(SpherePatch *patch, F function) {
+  for (SphereStrip *s = patch->FirstStrip; s; s = s->Next) {
       const double *x = s->P1, *y = s->P2;
       float *ux = s->TextureCoord1, *uy = s->TextureCoord2;
       int odd = 1;
@@ -278,7 +278,12 @@ void ForEachTriangle(SphereMesh *mesh, F function) {
         x = y, ux = uy;
         y = b->Point, uy = b->TextureCoord;
       }
-    }
+  }
+}
+
+template <typename F>
+void ForEachTriangle(SphereMesh *mesh, F function) {
+  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) ForEachPatchTriangle(patch, function);
 }
 
 void DrawSphereFacets(SphereMesh *mesh, int twoD, int textured) {
@@ -376,27 +381,41 @@ void DrawSphere(float x, float y, float z, float radius, int flags, int depth) {
 void AddSphereToObject(const double c[3], double r, int depth, int textured) {
   SphereMesh *mesh = CurrentSphereMesh(SphereNoDraw | (textured ? SphereTextured : 0), depth);
   Texture *texture = *CurrentTexture();
-  VertexWelder welder(size_t(10) * mesh->Depth * mesh->Depth + 2);
-  auto corner = [&](PolygonBead **beads, const double *p, const float *uv) {
-    double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
-    Vertex *v = welder.At(at);
-    PolygonBead *bead = AddPolygonBead(beads, v);
-    if (textured) {
-      bead->TextureCoord[0] = uv[0];
-      bead->TextureCoord[1] = uv[1];
-    }
-  };
-  ForEachTriangle(mesh, [&](const double *a, float *ua, const double *b, float *ub, SphereBead *k) {
-    PolygonBead *beads = nullptr;
-    corner(&beads, a, ua);
-    corner(&beads, b, ub);
-    corner(&beads, k->Point, k->TextureCoord);
-    Polygon *polygon = AddPolygon(beads, nullptr);
-    if (textured) {
-      polygon->Texture = texture;
-      polygon->TextureMaterial = *CurrentMaterial();
-    }
-  });
+  int n = mesh->Depth, points = (n + 1) * (n + 2) / 2;
+  // Points inside a patch are its own; those on its border (shared with the
+  // neighbouring patches, bit for bit) are welded by position.
+  std::vector<char> border(size_t(points), 0);
+  for (int i = 0, k = 0; i <= n; ++i)
+    for (int j = 0; j <= i; ++j, ++k) border[size_t(k)] = j == 0 || j == i || i == n;
+  VertexWelder welder(size_t(30) * n + 12);
+  std::vector<Vertex *> made(static_cast<size_t>(points));
+  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) {
+    std::fill(made.begin(), made.end(), nullptr);
+    auto corner = [&](PolygonBead **beads, const double *p, const float *uv) {
+      size_t k = size_t((p - patch->Points[0]) / 3);
+      Vertex *&v = made[k];
+      if (!v) {
+        double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
+        v = border[k] ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
+      }
+      PolygonBead *bead = AddPolygonBead(beads, v);
+      if (textured) {
+        bead->TextureCoord[0] = uv[0];
+        bead->TextureCoord[1] = uv[1];
+      }
+    };
+    ForEachPatchTriangle(patch, [&](const double *a, float *ua, const double *b, float *ub, SphereBead *k) {
+      PolygonBead *beads = nullptr;
+      corner(&beads, a, ua);
+      corner(&beads, b, ub);
+      corner(&beads, k->Point, k->TextureCoord);
+      Polygon *polygon = AddPolygon(beads, nullptr);
+      if (textured) {
+        polygon->Texture = texture;
+        polygon->TextureMaterial = *CurrentMaterial();
+      }
+    });
+  }
   FreeSpheres();
   DeleteDuplicateVertices();
 }
