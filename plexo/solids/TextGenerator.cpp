@@ -42,6 +42,9 @@ const int Symbol = 3;
 
 VertexWelder *welder = nullptr;
 
+// A font holds the codes 0 to 127.
+bool InFont(char c) { return static_cast<unsigned char>(c) < 128; }
+
 Polygon *AddTransformedPolygon(const double (*points)[3], const double *m, int n) {
   PolygonBead *beads = nullptr;
   for (int i = 0; i < n; ++i) {
@@ -84,7 +87,7 @@ void DrawTextPreview(int x, int y, int width, int height, int offset, int) {
   const double unit = 54;
   double pen = x - offset, base = y + 15;
   for (const char *c = GeneratorText; *c; ++c) {
-    if (*c < 0) continue;
+    if (!InFont(*c)) continue;
     const Glyph &g = CurrentFont->Glyphs[int(*c)];
     double a = g.Advance * unit;
     if (pen + a > 0 && pen < x + width) {
@@ -153,7 +156,7 @@ double TextWidth(const OutlineFont *font, const char *text) {
   if (!font) return 0;
   double width = 0;
   for (const char *c = text; *c; ++c)
-    if (*c > 0) width += font->Glyphs[int(*c)].Advance;
+    if (InFont(*c)) width += font->Glyphs[int(*c)].Advance;
   return width;
 }
 
@@ -242,7 +245,7 @@ int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const
   VertexWelder shared;
   welder = &shared;
   for (const char *c = text; *c; ++c) {
-    if (*c < 0) continue;
+    if (!InFont(*c)) continue;
     const Glyph &g = font->Glyphs[int(*c)];
     if (solid) {
       AddGlyphFaces(g, pen, m, 0, 0.1);
