@@ -315,8 +315,6 @@ void OpenSweeperWindow() {
   PopWindow();
 }
 
-int PathCount(const Elist *l) { return ElistLength(l); }
-
 }  // namespace
 
 const char *GridSizeText(int index) {
@@ -470,10 +468,10 @@ int PathLeftClick(View *view) {
   double eye[3], point[3];
   if (!IntersectGrid(view, eye)) return 0;
   TransformCoordinate(eye, MatrixInverse(ViewMat(view)), point);
-  int before = PathCount(path);
+  int before = ElistLength(path);
   ElistClick(view, path, point, 8.0);
   double *grid = GridMat(view);
-  if (before == 1 && PathCount(path) == 2) {
+  if (before == 1 && ElistLength(path) == 2) {
     VolumeSweep.HasRefNormal = 1;
     for (int i = 0; i < 3; ++i) VolumeSweep.RefNormal[i] = grid[8 + i];
   }
