@@ -15,9 +15,9 @@
 #include <utility>
 #include <vector>
 
+#include "solids/Spheres.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
-#include "solids/Spheres.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
@@ -53,7 +53,8 @@ std::vector<float> QuadCorners(SweepRecord *s) {
   std::vector<float> xyz;
   for (int r = 1; r <= s->ProfileCount - 3; ++r)
     for (int c = 1; c <= s->PathCount - 3; ++c)
-      for (const double *p : {s->Mesh[r][c].Pos, s->Mesh[r + 1][c].Pos, s->Mesh[r + 1][c].End, s->Mesh[r][c].End})
+      for (const double *p :
+           {s->Mesh[r][c].Pos, s->Mesh[r + 1][c].Pos, s->Mesh[r + 1][c].End, s->Mesh[r][c].End})
         for (int k = 0; k < 3; ++k) xyz.push_back(float(p[k]));
   return xyz;
 }
@@ -166,11 +167,41 @@ void BM_meshopt_sweep(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_RebuildSweep)->Arg(50)->Arg(100)->Arg(200)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
-BENCHMARK(BM_AddSphere)->Arg(16)->Arg(23)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_meshopt_sphere)->Arg(16)->Arg(23)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_AddSweep)->Arg(250)->Arg(354)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_meshopt_sweep)->Arg(250)->Arg(354)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
+BENCHMARK(BM_RebuildSweep)
+    ->Arg(50)
+    ->Arg(100)
+    ->Arg(200)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(20);
+BENCHMARK(BM_AddSphere)
+    ->Arg(16)
+    ->Arg(23)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(Runs);
+BENCHMARK(BM_meshopt_sphere)
+    ->Arg(16)
+    ->Arg(23)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(Runs);
+BENCHMARK(BM_AddSweep)
+    ->Arg(250)
+    ->Arg(354)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(Runs);
+BENCHMARK(BM_meshopt_sweep)
+    ->Arg(250)
+    ->Arg(354)
+    ->Arg(500)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(Runs);
 
 int main(int argc, char **argv) {
   InitialiseStorage();

@@ -1,8 +1,8 @@
 #include "solids/Spheres.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <algorithm>
 #include <vector>
 
 #include "irisgl/gl.h"
@@ -19,12 +19,11 @@ int SphereMeshesBuilt = 0;
 namespace {
 
 const float A = 5.854102f, B = 3.618034f;
-const double Base[12][3] = {{0, A, B},  {0, A, -B},  {0, -A, B},  {0, -A, -B}, {B, 0, A},  {B, 0, -A},
-                            {-B, 0, A}, {-B, 0, -A}, {A, B, 0},   {A, -B, 0},  {-A, B, 0}, {-A, -B, 0}};
-const int Faces[20][3] = {{0, 6, 4},  {4, 6, 2},  {0, 10, 6}, {0, 4, 8},  {6, 11, 2},
-                          {4, 2, 9},  {8, 4, 9},  {6, 10, 11}, {0, 1, 10}, {1, 0, 8},
-                          {2, 11, 3}, {2, 3, 9},  {8, 9, 5},  {11, 10, 7}, {1, 5, 7},
-                          {3, 7, 5},  {1, 8, 5},  {10, 1, 7}, {9, 3, 5},  {11, 7, 3}};
+const double Base[12][3] = {{0, A, B},  {0, A, -B},  {0, -A, B}, {0, -A, -B}, {B, 0, A},  {B, 0, -A},
+                            {-B, 0, A}, {-B, 0, -A}, {A, B, 0},  {A, -B, 0},  {-A, B, 0}, {-A, -B, 0}};
+const int Faces[20][3] = {{0, 6, 4},   {4, 6, 2},  {0, 10, 6}, {0, 4, 8},  {6, 11, 2}, {4, 2, 9}, {8, 4, 9},
+                          {6, 10, 11}, {0, 1, 10}, {1, 0, 8},  {2, 11, 3}, {2, 3, 9},  {8, 9, 5}, {11, 10, 7},
+                          {1, 5, 7},   {3, 7, 5},  {1, 8, 5},  {10, 1, 7}, {9, 3, 5},  {11, 7, 3}};
 double Aligned[12][3];
 int AlignedFaces[20][3];
 int aligned = 0;
@@ -140,11 +139,15 @@ void MendStripTexture(SphereStrip *s) {
   for (float *u : us) {
     if (*u == 100) continue;
     if (!wrap && last != 100) {
-      if (last > 0.75f && *u < 0.25f) wrap = 1;
-      else if (last < 0.25f && *u > 0.75f) wrap = -1;
+      if (last > 0.75f && *u < 0.25f)
+        wrap = 1;
+      else if (last < 0.25f && *u > 0.75f)
+        wrap = -1;
     }
-    if (wrap == 1 && *u < 0.25f) *u += 1;
-    else if (wrap == -1 && *u > 0.75f) *u -= 1;
+    if (wrap == 1 && *u < 0.25f)
+      *u += 1;
+    else if (wrap == -1 && *u > 0.75f)
+      *u -= 1;
     if (!wrap) last = *u;
   }
   if (s->TextureCoord2[0] == 100 && s->FirstBead)
@@ -237,8 +240,10 @@ void EmptySphereCache() {
 
 void Send(const double *p, int twoD) {
   float f[3] = {float(p[0]), float(p[1]), float(p[2])};
-  if (twoD) v2f(f);
-  else v3f(f);
+  if (twoD)
+    v2f(f);
+  else
+    v3f(f);
 }
 
 void SendNormal(const double *p) {
@@ -269,21 +274,24 @@ void DrawSphereStrips(SphereMesh *mesh, int twoD, int textured) {
 template <typename F>
 void ForEachPatchTriangle(SpherePatch *patch, F function) {
   for (SphereStrip *s = patch->FirstStrip; s; s = s->Next) {
-      const double *x = s->P1, *y = s->P2;
-      float *ux = s->TextureCoord1, *uy = s->TextureCoord2;
-      int odd = 1;
-      for (SphereBead *b = s->FirstBead; b; b = b->Next, odd = !odd) {
-        if (odd) function(x, ux, y, uy, b);
-        else function(y, uy, x, ux, b);
-        x = y, ux = uy;
-        y = b->Point, uy = b->TextureCoord;
-      }
+    const double *x = s->P1, *y = s->P2;
+    float *ux = s->TextureCoord1, *uy = s->TextureCoord2;
+    int odd = 1;
+    for (SphereBead *b = s->FirstBead; b; b = b->Next, odd = !odd) {
+      if (odd)
+        function(x, ux, y, uy, b);
+      else
+        function(y, uy, x, ux, b);
+      x = y, ux = uy;
+      y = b->Point, uy = b->TextureCoord;
+    }
   }
 }
 
 template <typename F>
 void ForEachTriangle(SphereMesh *mesh, F function) {
-  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) ForEachPatchTriangle(patch, function);
+  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next)
+    ForEachPatchTriangle(patch, function);
 }
 
 void DrawSphereFacets(SphereMesh *mesh, int twoD, int textured) {
@@ -372,9 +380,12 @@ void DrawSphere(float x, float y, float z, float radius, int flags, int depth) {
   if (flags & SpherePolesOnZ) rot(90, 'x');
   scale(radius, radius, radius);
   int twoD = flags & SphereTwoD, textured = flags & SphereTextured;
-  if (style == SphereSmooth) DrawSphereStrips(mesh, twoD, textured);
-  else if (style == SphereFlat) DrawSphereFacets(mesh, twoD, textured);
-  else DrawSphereWire(mesh, twoD);
+  if (style == SphereSmooth)
+    DrawSphereStrips(mesh, twoD, textured);
+  else if (style == SphereFlat)
+    DrawSphereFacets(mesh, twoD, textured);
+  else
+    DrawSphereWire(mesh, twoD);
   popmatrix();
 }
 

@@ -6,12 +6,12 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "solids/SweepMesh.h"
-#include "solids/VertexWelder.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/SweepMesh.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/ObjectServices.h"
@@ -149,9 +149,8 @@ void DrawSweep(SweepRecord *s) {
   DrawShaded(s);
 }
 
-void ManipulateStep(double m[16], const double start[16], int left, int right, int roll,
-                    double startAngle, double dx, double dy, double angle, double halfWidth,
-                    double halfHeight) {
+void ManipulateStep(double m[16], const double start[16], int left, int right, int roll, double startAngle,
+                    double dx, double dy, double angle, double halfWidth, double halfHeight) {
   CopyMatrix(m, start);
   if (left) {
     double distance = m[13];
@@ -253,8 +252,10 @@ void AddSweepToModel(SweepRecord *s, const double *matrix) {
           PolygonBead *beads = nullptr;
           for (int k = 0; k < 4; ++k) {
             double p[3];
-            if (matrix) TransformCoordinate(corners[k], matrix, p);
-            else memcpy(p, corners[k], sizeof p);
+            if (matrix)
+              TransformCoordinate(corners[k], matrix, p);
+            else
+              memcpy(p, corners[k], sizeof p);
             PolygonBead *bead = AddPolygonBead(&beads, welder.At(p));
             if (textured) {
               bead->TextureCoord[0] = uvs[k]->U;

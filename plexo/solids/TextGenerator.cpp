@@ -5,8 +5,6 @@
 #include <utility>
 
 #include "irisgl/gl.h"
-#include "solids/OutlineFonts.h"
-#include "solids/VertexWelder.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Gadgets.h"
@@ -15,6 +13,8 @@
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/OutlineFonts.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/ObjectServices.h"
 #include "store/Storage.h"
@@ -65,8 +65,10 @@ void AddGlyphFaces(const Glyph &g, double pen, const double *m, int reversed, do
 
 void AddGlyphSides(const Glyph &g, double pen, const double *m) {
   for (GlyphEdge *e = g.Edges; e; e = e->Next) {
-    double p[4][3] = {{pen + e->x1, e->y1, -0.1}, {pen + e->x2, e->y2, -0.1},
-                      {pen + e->x2, e->y2, 0.1}, {pen + e->x1, e->y1, 0.1}};
+    double p[4][3] = {{pen + e->x1, e->y1, -0.1},
+                      {pen + e->x2, e->y2, -0.1},
+                      {pen + e->x2, e->y2, 0.1},
+                      {pen + e->x1, e->y1, 0.1}};
     AddTransformedPolygon(p, m, 4)->Lighting = e->SmoothEdge ? Smooth : Lit;
   }
 }
@@ -162,8 +164,8 @@ double TextWidth(const OutlineFont *font, const char *text) {
 
 const char *CurrentFontName() {
   static char name[64];
-  snprintf(name, sizeof name, "%s%s%s", msg(134 + FontFamily),
-           FontFamily != Symbol && Bold ? msg(139) : "", FontFamily != Symbol && Italic ? msg(140) : "");
+  snprintf(name, sizeof name, "%s%s%s", msg(134 + FontFamily), FontFamily != Symbol && Bold ? msg(139) : "",
+           FontFamily != Symbol && Italic ? msg(140) : "");
   return name;
 }
 
@@ -209,8 +211,8 @@ void OpenTextGenerator() {
     prefposition(TextGenX, TextGenX + 716, TextGenY, TextGenY + height);
   }
   PushWindow();
-  TextGenerator = OpenWindow(" Text generator", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr, nullptr, nullptr,
-                             TextGeneratorClosed, 0, MainWindow);
+  TextGenerator = OpenWindow(" Text generator", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr, nullptr,
+                             nullptr, TextGeneratorClosed, 0, MainWindow);
   minsize(716, height);
   maxsize(716, height);
   winconstraints();
