@@ -26,6 +26,8 @@ using viewtest::ModelWindow;
 // Menu ids of Solids > Sphere, Solid of revolution, Text and Polygon >
 // Volume sweep.
 const int SphereMenu = 59, RevolveMenu = 60, TextMenu = 61, SweepMenu = 62;
+// The key code of Alt+E.
+const int AltE = 158;
 
 // The picture of a window's gadgets as drawn now.
 std::vector<uint32_t> WindowPicture(Window *w, int x, int y, int width, int height) {
@@ -91,7 +93,7 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   int before = CountPolygons();
   std::vector<uint32_t> empty = Picture(top);
   SetWindow(Viewport[0]);
-  MenuAction(SweepMenu);
+  CheckModelKey(top, AltE);
   EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_NE(Sweeper, nullptr);
   ASSERT_EQ(KeyCheckFunc, SweepKey);
@@ -132,6 +134,14 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   EXPECT_EQ(Sweeper, nullptr) << "Done closes the window";
   EXPECT_EQ(KeyCheckFunc, nullptr);
   Undo();
+  EXPECT_EQ(CountPolygons(), before);
+  // The menu starts it too; Cancel closes it and adds nothing.
+  MenuAction(SweepMenu);
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(Sweeper, nullptr);
+  KeyCheckFunc(top, SweepClose);
+  Settle();
+  EXPECT_EQ(Sweeper, nullptr);
   EXPECT_EQ(CountPolygons(), before);
 }
 
