@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxAnswers.h"
 #include "PrivateDisplay.h"
 #include "SoXtMaterialEditorGizmo.h"
 #include "SoXtMaterialPaletteGizmo.h"
@@ -60,44 +61,9 @@ namespace {
 
 tvtest::ScratchDir* scratch;
 XtAppContext app;
-std::vector<std::string> messages;
-// Answers for the next questions: a button index, or -1 to close the box.
-std::deque<int> answers;
-
-void closeByWindowManager(Widget shell) {
-  Display* d = XtDisplay(shell);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = XtWindow(shell);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &e);
-}
-
-void answerBoxes(XtPointer, XtIntervalId*) {
-  if (YqButtonSelection == -1 && (yqiConfirmBox2 || yqiConfirmBox3)) {
-    messages.push_back(YqmError::lastMessage());
-    int answer = 0;
-    if (!answers.empty()) answer = answers.front(), answers.pop_front();
-    if (answer == -1)
-      closeByWindowManager(yqiConfirmBox2 ? yqiConfirmBox2 : yqiConfirmBox3);
-    else
-      YqButtonSelection = answer;
-  }
-  if (yqiErrorMessage && YqErrorMessageOk == -1) {
-    messages.push_back(YqmError::lastMessage());
-    YqcErrorMessageOk(nullptr, nullptr, nullptr);
-  }
-  XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
-}
-
-bool said(const std::string& part) {
-  for (const std::string& m : messages)
-    if (m.find(part) != std::string::npos) return true;
-  return false;
-}
+std::vector<std::string>& messages = boxMessages();
+std::deque<int>& answers = boxAnswers();
+bool said(const std::string& part) { return boxSaid(part); }
 
 YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
 YqlPhotorealEditor* photoreal() { return (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL); }
@@ -210,7 +176,7 @@ class MaterialDialog : public ::testing::Test {
     mkdir((root + "/subsystems").c_str(), 0755);
     symlink(tvtest::stagePath("subsystems/materials").c_str(), (root + "/subsystems/materials").c_str());
     app = startTarvo();
-    XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
+    startAnsweringBoxes(app);
   }
   void SetUp() override {
     messages.clear();
