@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "SoXtMaterialEditorGizmo.h"
+#include "YqlMaterialEditor.h"
 
 namespace {
 
@@ -97,6 +98,33 @@ TEST_F(MaterialGizmo, FullTransparencyMakesEveryColourBlack) {
   expectColor(material->diffuseColor[0], 0, 0, 0);
   expectColor(material->ambientColor[0], 0, 0, 0);
   expectColor(material->specularColor[0], 0, 0, 0);
+}
+
+// Copying between a per-face material and the working one: a source field
+// shorter than the index gives its last value.
+TEST_F(MaterialGizmo, CopyingAtAnIndexBeyondAShortFieldTakesItsLastValue) {
+  SoMaterial* perFace = material;
+  perFace->ambientColor.setValue(0.1f, 0.1f, 0.1f);
+  const SbColor diffuse[3] = {SbColor(1, 0, 0), SbColor(0, 1, 0), SbColor(0, 0, 1)};
+  perFace->diffuseColor.setValues(0, 3, diffuse);
+  perFace->shininess.setValue(0.25f);
+  SoMaterial* working = new SoMaterial;
+  working->ref();
+  YqlMaterialEditor::copyMaterial(working, perFace, 0, 2);
+  EXPECT_EQ(working->diffuseColor[0], SbColor(0, 0, 1));
+  EXPECT_EQ(working->ambientColor[0], SbColor(0.1f, 0.1f, 0.1f));
+  EXPECT_FLOAT_EQ(working->shininess[0], 0.25f);
+  // Into index 4 of the per-face material: only diffuse and transparency grow.
+  working->diffuseColor.setValue(0.5f, 0.5f, 0.5f);
+  YqlMaterialEditor::copyMaterial(perFace, working, 4, 0);
+  EXPECT_EQ(perFace->diffuseColor.getNum(), 5);
+  EXPECT_EQ(perFace->diffuseColor[4], SbColor(0.5f, 0.5f, 0.5f));
+  EXPECT_EQ(perFace->ambientColor.getNum(), 1);
+  // The same node, or a missing one, changes nothing.
+  YqlMaterialEditor::copyMaterial(perFace, perFace, 0, 4);
+  EXPECT_EQ(perFace->diffuseColor[0], SbColor(1, 0, 0));
+  YqlMaterialEditor::copyMaterial(nullptr, perFace, 0, 0);
+  working->unref();
 }
 
 }  // namespace

@@ -37,6 +37,7 @@
 #include "YqlMaterialEditor.h"
 #include "YqlPhotorealEditor.h"
 #include "YqmError.h"
+#include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -673,6 +674,11 @@ TEST_F(MaterialDialog, ItemFilesHoldTheMaterialAndThePhotoRealLines) {
   palette->saveObject(elsewhere.c_str());
   EXPECT_NE(tvtest::readFile(elsewhere).find("Material"), std::string::npos);
   EXPECT_FALSE(tvtest::fileExists(folder + elsewhere));
+  // A path too long for the system is refused, never cut to another name.
+  std::string tooLong = "/" + std::string(5000, 'a');
+  messages.clear();
+  palette->saveObject(tooLong.c_str());
+  EXPECT_TRUE(said("Sorry, this path is too long"));
   palette->switchPalette(0);
 }
 
@@ -721,6 +727,26 @@ TEST_F(MaterialDialog, TheSimpleEditorKeepsAttachedValuesUntilAControlMoves) {
   EXPECT_EQ(edited->specularColor[0], SbColor(0.9f, 0.05f, 0.3f));
   EXPECT_FLOAT_EQ(edited->shininess[0], 0.37f);
   EXPECT_EQ(m->diffuseColor[0], SbColor(0.123f, 0.456f, 0.789f)) << "showing it wrote nothing back";
+}
+
+TEST_F(MaterialDialog, InHelpModeTheControlsOnlyShowTheTopic) {
+  open();
+  YqnTarvoKit* kit = addPrimitive("helpCube");
+  select(kit);
+  auto render = (YqnRenderKit*)kit->getPart("render", TRUE);
+  int editor = tool()->getEditorType();
+  YQM_MAIN.help->setHelpMode(1);
+  activate(yqiMaterialSwitchButton);
+  moveSlider(yqiPhotorealReflectivity, 55);
+  activate(yqiMaterialListSwitchButton);
+  EXPECT_EQ(YQM_MAIN.help->lastTopic(), "Material");
+  EXPECT_EQ(tool()->getEditorType(), editor);
+  EXPECT_FLOAT_EQ(render->reflect.getValue(), 0.0f);
+  EXPECT_EQ(tool()->getPalette()->listType, YqxPalette::GRAPHICAL);
+  // The refraction field acts as usual.
+  type(yqiPhotorealRefractionText, "1.25");
+  EXPECT_FLOAT_EQ(render->refract.getValue(), 1.25f);
+  YQM_MAIN.help->setHelpMode(0);
 }
 
 }  // namespace
