@@ -16,6 +16,8 @@
 #include "YqsMirror.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
+#include "YqsText2d.h"
+#include "YqsText3d.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // Waiting for the other tools (lights, camera viewpoints, environment,
@@ -37,6 +39,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
+      case TEXT2D: tools[type] = new YqsText2d(selection); break;
+      case TEXT3D: tools[type] = new YqsText3d(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }
