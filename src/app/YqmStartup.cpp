@@ -51,18 +51,6 @@ Widget openShell() {
   return shell;
 }
 
-// Inventor reads its text fonts once, at the first text drawn (the logo's
-// caption), from the one folder FL_FONT_PATH names: the installation's, which
-// always holds the fallback "Utopia-Regular", unless the user named another.
-// (A folder without the fallback crashes Inventor's first text: an
-// installation that lacks its fonts keeps Inventor's own folder.)
-void useInstalledFonts() {
-  const char* own = getenv("FL_FONT_PATH");
-  if (own && *own) return;
-  std::string fonts = std::string(getenv("VADADEVIZ")) + "/fonts";
-  if (access((fonts + "/Utopia-Regular").c_str(), R_OK) == 0) setenv("FL_FONT_PATH", fonts.c_str(), 1);
-}
-
 }  // namespace
 
 // The starters the installer writes beside this program ("sbin/Tarvo-Velmar"
@@ -87,7 +75,7 @@ Widget YqmXt::init(int argc, char** argv) {
     YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", starter.c_str(),
                         nullptr, nullptr);
   }
-  useInstalledFonts();
+  YqmXt::useInstalledFonts();
   YqmError::initClass();
   YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");
   YquImageUtil::initClass();
@@ -108,4 +96,17 @@ Widget YqmXt::init(int argc, char** argv) {
 }
 
 void YqmXt::initTarvoClass() { YqtUtil::init(); }
+
+// Inventor reads its text fonts once, at the first text drawn (the logo's
+// caption), from the one folder FL_FONT_PATH names: the installation's, which
+// always holds the fallback "Utopia-Regular", unless the user named another.
+// (A folder without the fallback crashes Inventor's first text: an
+// installation that lacks its fonts keeps Inventor's own folder.)
+void YqmXt::useInstalledFonts() {
+  const char* own = getenv("FL_FONT_PATH");
+  const char* root = getenv("VADADEVIZ");
+  if ((own && *own) || !root) return;
+  std::string fonts = std::string(root) + "/fonts";
+  if (access((fonts + "/Utopia-Regular").c_str(), R_OK) == 0) setenv("FL_FONT_PATH", fonts.c_str(), 1);
+}
 
