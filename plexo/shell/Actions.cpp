@@ -1,8 +1,22 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
+#include "objects/Alignment.h"
+#include "objects/DimensionWindow.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/ObjectOperations.h"
+#include "objects/SceneBuilder.h"
+#include "objects/SceneOperations.h"
+#include "objects/ScenePlacement.h"
+#include "objects/SceneTools.h"
+#include "objects/StructureEditor.h"
+#include "store/SceneClipboard.h"
 #include "tools/Picking.h"
 #include "tools/PolygonCreation.h"
+#include "solids/Revolve.h"
+#include "solids/SphereTool.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "views/ViewMoves.h"
 
 #include <cstdio>
@@ -16,6 +30,7 @@
 #include "shell/PackedImages.h"
 #include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
+#include "shell/RotationCentre.h"
 #include "shell/WindowManager.h"
 #include "store/Converters.h"
 #include "store/FileInfoWindow.h"
@@ -30,6 +45,8 @@
 #include "views/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
+#include "views/GridGizmo.h"
+#include "views/WorkArea.h"
 #include "views/ViewRecord.h"
 
 int EditMode = 0;
@@ -41,6 +58,7 @@ ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = n
                 KeyCheckFunc = nullptr;
 const short *StatusList = nullptr;
 const short *GridStatus = nullptr;
+int WindowsFrozen = 0;
 
 namespace {
 
@@ -74,10 +92,17 @@ void Quit() { qenter(WINQUIT, MainWindow ? short(MainWindow->gid) : 0); }
 // object's views or on the scene's.
 int CheckSafeModeKeys(int code) {
   void (*setDefault)(View *, int) = ObjectIsolated ? SetDefaultObjectView : SetDefaultSceneView;
-  View *second = ObjectIsolated ? ObjectView(1) : &SceneView[1];
+  View *views = ObjectIsolated ? ObjectView(0) : SceneView;
+  // The small view of the current window: the third when that is current.
+  View *small = CurrentWindow && CurrentWindow == Viewport[2] ? &views[2] : &views[1];
+  bool inSmallView = CurrentWindow && (CurrentWindow == Viewport[1] || CurrentWindow == Viewport[2]);
   static const char axes[] = "tulrfb";  // top, under, left, right, front, back
   switch (code) {
     case '.':
+      if (NoViewports == 3 && inSmallView) {
+        SwapViews(&views[0], small);
+        DirtyModelWindows();
+      }
       ChangeNoViewports();
       DirtyAllWindows();
       return 1;
@@ -90,8 +115,8 @@ int CheckSafeModeKeys(int code) {
       DirtyModelWindows();
       return 1;
     case 'w':
-      if (NoViewports != 1 && ActionView && ActionView != second) {
-        SwapViews(ActionView, second);
+      if (NoViewports != 1) {
+        SwapViews(&views[0], small);
         DirtyModelWindows();
       }
       return 1;
@@ -174,11 +199,44 @@ bool CheckActionKeys(int code) {
     case 260: ShowFileComment(); return true;
     case 262: Quit(); return true;
     case 311: ToggleBillboard(); DirtyModelWindows(); return true;
+    case 'o': OpenObjectBrowser(); return true;
+    case 'k': OpenStructureEditor(); return true;
+    case 'c': OpenSceneBuilder(); return true;
+    case 'q': QuerySceneObjects(); return true;
+    case 169: PlantObject(); return true;
+    case 305: CreateNewObject(); return true;
+    case 306: ChuckObjectAway(); return true;
+    case 307: RenameObject(); return true;
+    case 308: MakeCopyOfObject(); return true;
+    case 309: DeleteAllButObject(); return true;
+    case 310: SetObjectDimensions(); return true;
+    case 323: AttachObjectToBranch(0, 0); return true;
+    case 324: ReplaceObjectInScene(); return true;
+    case 325: ResetScene(); return true;
+    case 326: CentraliseScene(); return true;
+    case 327: QuerySceneVertices(); return true;
     case 276: CreatePolysByConnecting(); return true;
     case 159: CreatePolysFreehand(); return true;
     case 167: CreateCircularPolys(); return true;
+    case 158: DoVolumeSweep(); return true;
+    case 287: CreateSphere(); return true;
+    case 288: DoRevolve(); return true;
+    case 289: OpenTextGenerator(); return true;
     default: break;
   }
+  if (code >= 312 && code <= 322) {
+    AlignObject(code - 312);
+    return true;
+  }
+  // Scene mode's Enter, move, cut, copy and paste work on the scene.
+  if (!ObjectIsolated) switch (code) {
+      case 13: AddSceneObject(); return true;
+      case 'x': MoveScene(1); return true;
+      case 177: CutScene(); return true;
+      case 156: CopyScene(1); return true;
+      case 175: PasteScene(0, 0); return true;
+      default: break;
+    }
   switch (code) {
     case 154:
       if (!ObjectIsolated) {
@@ -208,6 +266,12 @@ bool SafeKeys(int code) {
   if (CheckSafeModeKeys(code)) return true;
   switch (code) {
     case 9: Toggle(&Backface, 1); break;
+    case ',':
+      if (!SettingWorkArea) DoWorkArea();
+      break;
+    case 'g': OpenGridGizmo(); break;
+    case 148: ResetRotationCentre(ActionView); break;
+    case 263: SetRotationCentre(ActionView); break;
     case '?': OpenManual(nullptr); break;
     case 173: Toggle(&TextureOn, 1); break;
     case 176: Toggle(&SolidView, 1); break;
@@ -218,7 +282,10 @@ bool SafeKeys(int code) {
     case 332: Toggle(&FastUpdates, 0); break;
     case 333: Toggle(&MoveWire, 0); break;
     case 334: Toggle(&SelectionsSolid, 1); break;
-    case 335: Toggle(&SingleWhenStill, 1); break;
+    case 335:
+      Toggle(&SingleWhenStill, 1);
+      ConfigureBuffers();
+      break;
     case 336: Toggle(&MoveTexture, 0); break;
     case 337: SetPreferences(); break;
     default: return false;
@@ -271,6 +338,8 @@ void ClearControl() {
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;
   if (BadStuffDisabled) EnableBadStuff();
+  EnableGridGizmo();
+  UnfreezeSmallWindows();
   DirtyModelWindows();
   LeftShift = RightShift = LeftAlt = RightAlt = LeftCtrl = RightCtrl = 0;
 }
@@ -302,7 +371,23 @@ void SetPolygonMode() {
 }
 
 void ChangeObjectIsolation() {
+  if (SystemBusy()) return;
   ObjectIsolated = !ObjectIsolated;
   SwitchMainMenuBar();
   DirtyModelWindows();
+  DirtyGrid();
+}
+
+void FreezeSmallWindows() {
+  if (WindowsFrozen) return;
+  WindowsFrozen = 1;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) DisableWindow(Viewport[i]);
+}
+
+void UnfreezeSmallWindows() {
+  if (!WindowsFrozen) return;
+  WindowsFrozen = 0;
+  for (int i = 1; i < 3; ++i)
+    if (Viewport[i]) EnableWindow(Viewport[i]);
 }

@@ -42,6 +42,12 @@ void SetVertexMode();
 void SetPolygonMode();
 void ChangeObjectIsolation();
 
+// The small views (viewports 1 and 2) taken out of use while a tool works in
+// the main one, once: WindowsFrozen keeps it from happening twice.
+extern int WindowsFrozen;
+void FreezeSmallWindows();
+void UnfreezeSmallWindows();
+
 // The main window's menu bars.
 void AddSingleObjectMenu();
 void AddSceneModeMenu();
@@ -50,4 +56,5 @@ int DoPopup(const struct MenuEntry *menu);
 int SimpleMenuCheck(int flag);
 int ListMenuCheck(int value, int item);
 extern struct MenuEntry ViewMenu[];
+extern struct MenuEntry *const MainSettingsMenu;
 extern struct MenuEntry FileMenu[];

@@ -2,6 +2,11 @@
 // end and when the preferences close) and its key table.
 #include "shell/Defaults.h"
 
+#include "objects/DimensionWindow.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/SceneBuilder.h"
+#include "objects/StructureEditor.h"
+
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,13 +19,18 @@
 #include <string>
 
 #include "shell/PendingServices.h"
+#include "solids/Revolve.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/FileNames.h"
 #include "store/MaterialServices.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
 #include "views/MainWindow.h"
+#include "views/WorkArea.h"
 
 char PlexoDir[PathBufferSize] = "";
 char DefaultFile[PathBufferSize] = "";
@@ -61,6 +71,24 @@ Position positions[] = {
     {"QstripTextureWindow", 4, {0}, 0}};
 const int PositionCount = int(sizeof positions / sizeof positions[0]);
 enum { MainPosition = 0, PreferencesPosition = 12, MergePosition = 15 };
+
+// The places of the object and scene windows: the entry of the table, the
+// globals of its values (a size not kept is null) and the opened flag.
+struct Place {
+  int entry;
+  int *values[4];
+  int *opened;
+};
+const Place places[] = {
+    {1, {&SceneBuilderX, &SceneBuilderY, &SceneBuilderW, &SceneBuilderH}, &SceneBuilderOpened},
+    {4, {&StructX, &StructY, nullptr, nullptr}, &StructureEditorOpened},
+    {9, {&DimensionX, &DimensionY, nullptr, nullptr}, &DimensionsOpened},
+    {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened},
+    {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
+    {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened},
+    {14, {&RevolveX, &RevolveY, &RevolveW, &RevolveH}, &RevolveOpened},
+    {17, {&SweeperX, &SweeperY, &SweeperW, &SweeperH}, &SweeperOpened},
+    {18, {&TextGenX, &TextGenY, nullptr, nullptr}, &TextGeneratorOpened}};
 
 struct Boolean {
   const char *key;
@@ -331,6 +359,13 @@ void ReadDefaultsFile() {
     MergeX = merge.values[0], MergeY = merge.values[1], MergeW = merge.values[2],
     MergeH = merge.values[3], MergeOpened = 1;
   }
+  for (const Place &place : places) {
+    Position &p = positions[place.entry];
+    if (!p.known) continue;
+    for (int i = 0; i < p.count; ++i)
+      if (place.values[i]) *place.values[i] = p.values[i];
+    *place.opened = 1;
+  }
 }
 
 void WriteDefaults() {
@@ -349,6 +384,13 @@ void WriteDefaults() {
     int v[4] = {MergeX, MergeY, MergeW, MergeH};
     memcpy(positions[MergePosition].values, v, sizeof v);
     positions[MergePosition].known = 1;
+  }
+  for (const Place &place : places) {
+    if (!*place.opened) continue;
+    Position &p = positions[place.entry];
+    for (int i = 0; i < p.count; ++i)
+      if (place.values[i]) p.values[i] = *place.values[i];
+    p.known = 1;
   }
   FILE *f = fopen(DefaultFile, "w");
   if (!f) {

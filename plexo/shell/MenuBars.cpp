@@ -178,6 +178,9 @@ MenuEntry *const SceneBar[] = {FileMenu,    EditMenu,     ViewMenu, SceneMenu, Q
 
 }  // namespace
 
+// The Settings menu, for the tools' pop-up menus.
+MenuEntry *const MainSettingsMenu = SettingsMenu;
+
 MenuEntry FileMenu[] = {{"File", T, 0, 0, nullptr, nullptr},
                         {"Open", I, 11, Alt('O'), nullptr, nullptr},
                         {"Save", I, 12, Alt('S'), nullptr, nullptr},

@@ -18,8 +18,7 @@
 int DoAutoLoad = 1;
 int SceneBuilderOpen = 0, GridOpen = 0, PaletteOpen = 0, ObjectBrowserOpen = 0,
     StructureOpen = 0, TextureGizmoOpen = 0;
-Window *GridGizmo = nullptr, *MaterialPalette = nullptr, *ObjectBrowser = nullptr,
-       *TextureGizmo = nullptr;
+Window *MaterialPalette = nullptr, *TextureGizmo = nullptr;
 
 void RedefineMaterials() {
   // Each material of the list gets its own index above the built-in metals.

@@ -10,7 +10,7 @@ struct Window;
 extern int DoAutoLoad;
 extern int SceneBuilderOpen, GridOpen, PaletteOpen, ObjectBrowserOpen, StructureOpen,
     TextureGizmoOpen;
-extern Window *GridGizmo, *MaterialPalette, *ObjectBrowser, *TextureGizmo;
+extern Window *MaterialPalette, *TextureGizmo;
 
 // Defines every material of the model to the graphics library.
 void RedefineMaterials();

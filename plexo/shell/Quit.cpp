@@ -8,6 +8,7 @@
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/SceneServices.h"
+#include "views/GridGizmo.h"
 #include "views/MainWindow.h"
 
 Window *QuitWindow = nullptr;

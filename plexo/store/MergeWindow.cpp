@@ -11,7 +11,11 @@
 #include "shell/Quit.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "objects/SceneBuilder.h"
+#include "objects/ScenePlacement.h"
 #include "store/Accessors.h"
+#include "store/SceneClipboard.h"
+#include "store/SceneServices.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/Records.h"
@@ -32,27 +36,6 @@ Box scenePane, objectPane;
 int firstBaseline = 0;
 Gooey *scenePaneGadget = nullptr, *objectPaneGadget = nullptr;
 
-// The merge scene in display order, with each branch's depth.
-struct Row {
-  Branch *branch;
-  int depth;
-};
-
-void Flatten(Branch *branch, int depth, std::vector<Row> *rows) {
-  for (; branch; branch = branch->Down) {
-    rows->push_back({branch, depth});
-    if (!branch->Folded) Flatten(branch->Across, depth + 1, rows);
-  }
-}
-
-std::vector<Row> SceneRows() {
-  std::vector<Row> rows;
-  PointToMerge(1);
-  Flatten(*Scene(), 0, &rows);
-  PointToMerge(0);
-  return rows;
-}
-
 int ObjectCount() {
   PointToMerge(1);
   int n = 0;
@@ -69,8 +52,9 @@ int Split(int width) {
 void ConfigureScenePane(Gooey *node) {
   int split = Split(CurrentWindow->width);
   scenePane = {0, 36, split, CurrentWindow->height - 36};
-  int rows = int(SceneRows().size());
-  ConfigureScroll(node, 0, 36, split, CurrentWindow->height - 36, split, 20 * rows + 4);
+  PointToMerge(1);
+  ConfigureScene(node, 0, 36, split, CurrentWindow->height - 36);
+  PointToMerge(0);
 }
 
 void ConfigureObjectPane(Gooey *node) {
@@ -84,25 +68,14 @@ uint32_t Background() {
   return CurrentWindow->background ? CurrentWindow->background : DefaultWindowBackground;
 }
 
+// The merge scene as the scene builder draws it, selections shown.
 void DrawScenePane(int x, int y, int width, int height, int xOffset, int yOffset) {
-  if (PushScrmask(x, y, width, height)) {
-    std::vector<Row> rows = SceneRows();
-    int top = y + height + yOffset;
-    for (size_t i = 0; i < rows.size(); ++i) {
-      int baseline = top - 20 - 20 * int(i);
-      Branch *b = rows[i].branch;
-      int tx = x + 4 + 16 * rows[i].depth - xOffset;
-      const char *name = b->Name ? b->Name : "";
-      if (b->Selected) {
-        SetColour(0xffffff);
-        DrawBox(tx - 2, baseline - 5, StringWidth(name) + 4, 20, 15);
-        DrawText(tx, baseline, name, Background());
-      } else {
-        DrawText(tx, baseline, name, 0xffffff);
-      }
-    }
-  }
-  PopScrmask();
+  PointToMerge(1);
+  int saved = NoSceneSelection;
+  NoSceneSelection = 0;
+  DrawSceneBuilder(x, y, width, height, xOffset, yOffset);
+  NoSceneSelection = saved;
+  PointToMerge(0);
 }
 
 void DrawObjectPane(int x, int y, int width, int height, int, int yOffset) {
@@ -132,11 +105,6 @@ void MarkObjects(Branch *branch, int select) {
   }
 }
 
-void SelectSubtree(Branch *branch, int value) {
-  branch->Selected = value;
-  for (Branch *c = branch->Across; c; c = c->Down) SelectSubtree(c, value);
-}
-
 void DeselectAll(Branch *branch) {
   for (; branch; branch = branch->Down) {
     branch->Selected = 0;
@@ -152,21 +120,18 @@ void DeselectCarrying(Branch *branch, Object *object) {
 }
 
 void CheckMergeScene() {
-  std::vector<Row> rows = SceneRows();
-  ScrollWindow *s = static_cast<ScrollWindow *>(scenePaneGadget->data);
-  int top = s->viewY + s->viewHeight + s->yOffset;
-  Branch *hit = nullptr;
-  for (size_t i = 0; i < rows.size(); ++i) {
-    int baseline = top - 20 - 20 * int(i);
-    if (MouseY >= baseline - 5 && MouseY < baseline + 15) hit = rows[i].branch;
-  }
+  DirtyCurrentWindow();
+  SceneHit = 0;
   PointToMerge(1);
+  Branch *root = *Scene();
+  Branch *down = root->Down;
+  root->Down = nullptr;
+  SceneSelect(root);
+  root->Down = down;
   for (Object *o = *FirstObject(); o; o = o->Next) o->MergeSelected = 0;
-  if (!hit) {
+  if (!SceneHit) {
     DeselectAll(*Scene());
   } else {
-    if (!(LeftShift || RightShift)) DeselectAll(*Scene());
-    SelectSubtree(hit, !(LeftShift || RightShift) ? 1 : !hit->Selected);
     MarkObjects(*Scene(), 1);
   }
   PointToMerge(0);
@@ -211,15 +176,10 @@ void CloseMerge() {
   scenePaneGadget = objectPaneGadget = nullptr;
 }
 
-// Copies of the top-most selected merge branches, grafted into the open file.
-void CollectSelected(Branch *branch, std::vector<Branch *> *out) {
-  for (; branch; branch = branch->Down) {
-    if (branch->Selected) {
-      out->push_back(branch);
-    } else {
-      CollectSelected(branch->Across, out);
-    }
-  }
+int AnySelected(Branch *branch) {
+  for (; branch; branch = branch->Down)
+    if (branch->Selected || AnySelected(branch->Across)) return 1;
+  return 0;
 }
 
 }  // namespace
@@ -284,10 +244,7 @@ void DoMerge(int merge) {
       if (o->Prev) o->Prev->Next = o->Next; else *FirstObject() = o->Next;
       if (o->Next) o->Next->Prev = o->Prev;
     }
-    std::vector<Branch *> branches;
-    CollectSelected(*Scene(), &branches);
-    std::vector<Branch *> copies;
-    for (Branch *b : branches) copies.push_back(CopyOfBranch(b));
+    int branches = AnySelected(*Scene());
     PointToMerge(0);
     for (Object *o : moving) {
       o->MergeSelected = 0;
@@ -335,14 +292,15 @@ void DoMerge(int merge) {
         AddTextureToList(t);
       }
     }
+    // The moved polygons draw with the materials of this file.
+    MaterialsNeedDefining = 1;
     DefineAllTextures();
-    if (!copies.empty()) {
+    if (branches) {
       ObjectIsolated = 0;
-      Branch *parent = *SelectedBranch() ? *SelectedBranch() : *Scene();
-      for (Branch *copy : copies) {
-        DeselectAll(copy);
-        GraftBranch(copy, parent);
-      }
+      PointToMerge(1);
+      CopyScene(1);
+      PointToMerge(0);
+      PasteScene(0, 1);
     }
     fprintf(debug, "Merge done...\n");
     *CurrentObject() = current;

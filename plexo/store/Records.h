@@ -101,6 +101,7 @@ struct Branch {
   double Trans[16];
   int Selected;
   double BoxMin[3], BoxMax[3];
+  double SavedTrans[16];  // the placement when a move started
 };
 
 struct Material {

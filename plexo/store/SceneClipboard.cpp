@@ -10,18 +10,10 @@
 
 namespace {
 
-// A branch whose whole subtree is selected.
-bool CompletelySelected(Branch *branch) {
-  if (!branch->Selected) return false;
-  for (Branch *child = branch->Across; child; child = child->Down)
-    if (!CompletelySelected(child)) return false;
-  return true;
-}
-
 // The top-most completely selected subtrees below and including the branch,
 // in tree order.
 void CollectSelected(Branch *branch, TrackedTable<Branch *> &found) {
-  if (CompletelySelected(branch)) {
+  if (BranchCompletelySelected(branch)) {
     found.Push(branch);
     return;
   }
@@ -30,14 +22,22 @@ void CollectSelected(Branch *branch, TrackedTable<Branch *> &found) {
 
 }  // namespace
 
+int BranchCompletelySelected(Branch *branch) {
+  if (!branch->Selected) return 0;
+  for (Branch *child = branch->Across; child; child = child->Down)
+    if (!BranchCompletelySelected(child)) return 0;
+  return 1;
+}
+
 void CopyScene(int deselect) {
-  TrackedTable<Branch *> selected;
-  CollectSelected(*Scene(), selected);
-  if (selected.Empty()) {
+  if (!AnySceneSelected()) {
     TellUser(49);
     return;
   }
   FreeUpBranch(ScenePaste);
+  ScenePaste = nullptr;
+  TrackedTable<Branch *> selected;
+  CollectSelected(*Scene(), selected);
   Branch *first = nullptr, *last = nullptr;
   for (unsigned i = 0; i < selected.Count(); i++) {
     Branch *copy = CopyOfBranch(selected[i]);
@@ -49,7 +49,7 @@ void CopyScene(int deselect) {
     }
     last = copy;
   }
-  if (first->Down) {
+  if (first && first->Down) {
     Branch *holder = NewBranch();
     holder->Name = CopyOfString(Mergeing ? "Merge" : "Paste");
     holder->Across = first;
@@ -61,22 +61,20 @@ void CopyScene(int deselect) {
 }
 
 void CutScene() {
-  TrackedTable<Branch *> selected;
-  CollectSelected(*Scene(), selected);
-  if (selected.Empty()) {
+  if (!AnySceneSelected()) {
     TellUser(49);
     return;
   }
-  CopyScene(0);
   CopySceneForUndo();
+  CopyScene(0);
   Branch *root = *Scene();
-  for (unsigned i = 0; i < selected.Count(); i++) {
-    if (selected[i] != root) {
-      PruneBranch(selected[i]);
-      continue;
-    }
-    while (root->Across) PruneBranch(root->Across);  // the root itself stays
+  if (root->Selected) {
+    TellUser(50);
+    return;
   }
+  TrackedTable<Branch *> selected;
+  CollectSelected(root, selected);
+  for (unsigned i = 0; i < selected.Count(); i++) PruneBranch(selected[i]);
   SelectScene(nullptr);
   SceneChangedSize = 1;
   DirtyModelWindows();

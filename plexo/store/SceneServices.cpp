@@ -4,10 +4,13 @@
 
 #include "store/Accessors.h"
 #include "shell/DisplayServices.h"
+#include "views/Maths.h"
 
 int SceneChangedSize = 1;
 int NoSceneSelection = 1;
 int SceneHit = 0;
+int LastSceneRadValid = 0;
+Window *ObjectBrowser = nullptr;
 Window *SceneBuilder = nullptr;
 Window *StructureEditor = nullptr;
 
@@ -51,20 +54,35 @@ void ExtendBox(const double p[3]) {
   SceneBoxEmpty = false;
 }
 
-// Gathers the corners of each placed object's box, carried by its transform.
+// Adds the corners of the branch's object box, carried by its placement, to
+// the box; the placed box is kept in the branch. The object is made current
+// so that a stale box is measured again first.
 void GatherBranchBox(Branch *branch) {
   Object *object = branch->Obj;
-  if (!object || !object->FirstVertex) return;
+  if (!object) return;
+  Object *current = CurrentFile->CurrentObject;
+  CurrentFile->CurrentObject = object;
+  ObjectRadius();
+  CurrentFile->CurrentObject = current;
+  if (!object->FirstVertex) return;
+  double low[3], high[3];
   for (int corner = 0; corner < 8; corner++) {
-    double p[3] = {(corner & 4) ? object->Max[0] : object->Min[0],
-                   (corner & 2) ? object->Max[1] : object->Min[1],
-                   (corner & 1) ? object->Max[2] : object->Min[2]};
+    double p[3] = {(corner & 1) ? object->Min[0] : object->Max[0],
+                   (corner & 2) ? object->Min[1] : object->Max[1],
+                   (corner & 4) ? object->Min[2] : object->Max[2]};
     double q[3];
-    for (int j = 0; j < 3; j++)
-      q[j] = p[0] * branch->Trans[j] + p[1] * branch->Trans[4 + j] + p[2] * branch->Trans[8 + j] +
-             branch->Trans[12 + j];
-    ExtendBox(q);
+    TransformCoordinate(p, branch->Trans, q);
+    for (int j = 0; j < 3; j++) {
+      if (corner == 0 || q[j] < low[j]) low[j] = q[j];
+      if (corner == 0 || q[j] > high[j]) high[j] = q[j];
+    }
   }
+  for (int j = 0; j < 3; j++) {
+    branch->BoxMin[j] = low[j];
+    branch->BoxMax[j] = high[j];
+  }
+  ExtendBox(low);
+  ExtendBox(high);
 }
 
 }  // namespace
@@ -109,6 +127,7 @@ double SceneRadius() {
     for (int axis = 0; axis < 3; axis++) SceneMin[axis] = SceneMax[axis] = 0.0;
     double radius = *ObjectRadius();
     SceneRadiusValue = radius < 1000.0 ? 1000.0 : radius;
+    LastSceneRadValid = 0;
     return SceneRadiusValue;
   }
   double sum = 0.0;
@@ -117,6 +136,7 @@ double SceneRadius() {
     sum += bound * bound;
   }
   SceneRadiusValue = std::sqrt(sum) * 1.1;
+  LastSceneRadValid = 1;
   return SceneRadiusValue;
 }
 
@@ -124,4 +144,15 @@ void GetSceneBox(double **min, double **max) {
   SceneRadius();
   *min = SceneMin;
   *max = SceneMax;
+}
+
+void BoxOfBranch(Branch *branch, double min[3], double max[3]) {
+  SceneBoxEmpty = true;
+  ScanScene(branch, GatherBranchBox);
+  for (int axis = 0; axis < 3; axis++) {
+    min[axis] = SceneBoxEmpty ? 0.0 : SceneMin[axis];
+    max[axis] = SceneBoxEmpty ? 0.0 : SceneMax[axis];
+  }
+  // The scene's own box was used for this one.
+  SceneChangedSize = 1;
 }

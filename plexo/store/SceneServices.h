@@ -9,10 +9,13 @@ struct Window;
 extern int SceneChangedSize;
 extern int NoSceneSelection;
 extern int SceneHit;
+// 1 when the last radius was measured from placed objects.
+extern int LastSceneRadValid;
 
 // The companion windows; null while closed.
 extern Window *SceneBuilder;
 extern Window *StructureEditor;
+extern Window *ObjectBrowser;
 
 // Calls the function with the branch, then for each child in list order
 // first the child's subtree, then the child.
@@ -27,3 +30,5 @@ int AnySceneSelected();
 // SceneChangedSize is set).
 double SceneRadius();
 void GetSceneBox(double **min, double **max);
+// The box of the objects placed in the branch's subtree (zero when none).
+void BoxOfBranch(Branch *branch, double min[3], double max[3]);

@@ -389,8 +389,21 @@ int SortLods() {
   for (Lod *lod = object->FirstLod; lod && lod->Next; lod = lod->Next)
     if (lod->Next->SwitchOut < lod->SwitchOut) inOrder = false;
   if (inOrder) return 0;
-  object->FirstLod =
-      SelectionSort(object->FirstLod, [](Lod *a, Lod *b) { return a->SwitchOut > b->SwitchOut; });
+  // The largest distance (the earlier of equal ones) goes to the front, again
+  // and again: equal distances end in reverse order.
+  Lod *remaining = object->FirstLod, *sorted = nullptr;
+  while (remaining) {
+    Lod *largest = remaining;
+    for (Lod *lod = remaining->Next; lod; lod = lod->Next)
+      if (lod->SwitchOut > largest->SwitchOut) largest = lod;
+    if (largest->Prev) largest->Prev->Next = largest->Next; else remaining = largest->Next;
+    if (largest->Next) largest->Next->Prev = largest->Prev;
+    largest->Prev = nullptr;
+    largest->Next = sorted;
+    if (sorted) sorted->Prev = largest;
+    sorted = largest;
+  }
+  object->FirstLod = sorted;
   return 1;
 }
 

@@ -174,10 +174,10 @@ void CreationButtons() {
 int PolyConMenuCheck() { return entries.size() < 3; }
 
 MenuEntry CreateMenu[] = {
-    {"Create polygons", 0, 0, 0, nullptr, nullptr},
-    {"Complete polygon", 0, 1, 13, nullptr, PolyConMenuCheck},
-    {"Done", 0, 2, 32, nullptr, nullptr},
-    {nullptr, 0, 0, 0, nullptr, nullptr},
+    {"Create polygons", MenuTitle, 0, 0, nullptr, nullptr},
+    {"Complete polygon", MenuItem, 1, 13, nullptr, PolyConMenuCheck},
+    {"Done", MenuItem, 2, 32, nullptr, nullptr},
+    {"Grid control", MenuLast, 103, 'G', nullptr, nullptr},
 };
 
 int PolyConMenu(View *view) {

@@ -2,8 +2,8 @@
 
 int ObjectIsolated = 1;
 int NoViewports = 3;
-int SceneGridIndex = 1;
-int SceneGridSteps = 1;
+int SceneGridIndex = 9;
+int SceneGridSteps = 10;
 int HideSubObjects = 0;
 int HideScene = 0;
 

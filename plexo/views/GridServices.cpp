@@ -1,9 +1,26 @@
 #include "views/GridServices.h"
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 
+#include "irisgl/gl.h"
+#include "shell/Defaults.h"
+#include "shell/WindowManager.h"
+#include "store/Accessors.h"
+#include "tools/PolygonCreation.h"
+#include "views/DisplaySettings.h"
+#include "views/GLBridge.h"
+#include "views/GridGizmo.h"
+#include "views/MainWindow.h"
 #include "views/Maths.h"
+#include "views/Numbers.h"
 #include "views/ViewRecord.h"
+#include "views/WorkArea.h"
+
+int AligningToVertices = 0;
+double GridAlign[3][3];
+int GridAlignIndex = 0;
 
 namespace {
 
@@ -11,15 +28,39 @@ const double Squares[24] = {0.001, 0.002, 0.005, 0.01,   0.02,   0.05,   0.1,   
                             0.5,   1.0,   2.0,   5.0,    10.0,   20.0,   50.0,   100.0,
                             200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0, 50000.0};
 
+// The whole squares of a size, clamped in double so that huge or broken
+// sizes give a defined count.
+int SquaresIn(double size, double square) {
+  double k = size / square;
+  if (!(k > -1e9)) return -1000000000;  // also NaN
+  if (k > 1e9) return 1000000000;
+  return int(k);
+}
+
+void Line(float x1, float y1, float x2, float y2) {
+  float a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
+  bgnline();
+  v3f(a);
+  v3f(b);
+  endline();
+}
+
 }  // namespace
 
 double GridSquare(int index) { return Squares[index < 0 ? 0 : index > 23 ? 23 : index]; }
 
+double OneGridSquare() { return GridSquare(ObjectIsolated ? *GridIndex() : SceneGridIndex); }
+
+int SquaresPerMajor(int index) {
+  static const int per[3] = {10, 5, 2};
+  return per[((index % 3) + 3) % 3];
+}
+
 void FitGrid(double size, int *index, int *steps) {
-  int best = 0, bestSteps = int(size / Squares[0]);
+  int best = 0, bestSteps = SquaresIn(size, Squares[0]);
   for (int i = 0; i < 24; ++i) {
-    int k = int(size / Squares[i]);
-    if (std::abs(k - 10) < std::abs(bestSteps - 10)) {
+    int k = SquaresIn(size, Squares[i]);
+    if (std::llabs(k - 10LL) < std::llabs(bestSteps - 10LL)) {
       best = i;
       bestSteps = k;
     }
@@ -49,8 +90,80 @@ void SetGridAxis(View *view, int code) {
     default:
       break;
   }
+  if (WorkAreaGizmo) {
+    const WorkAreaBlock *area = CurrentWorkArea();
+    double square = OneGridSquare();
+    for (int i = 0; i < 3; ++i) {
+      double v = area->areaCentre[i];
+      Snap(&v, square);
+      view->gridMatrix[12 + i] = v;
+    }
+  }
 }
 
-double WorkAreaMagnification() { return 1.0; }
+void DrawGrid(View *view, int steps, int index) {
+  if (view->threeDee && AligningToVertices) return;
+  lmbind(MATERIAL, 0);  // plain colours
+  pushmatrix();
+  MultGLMatrix(view->gridMatrix);
+  float s = float(GridSquare(index));
+  int m = SquaresPerMajor(index);
+  int n = steps < 1 ? 1 : steps > 1000 ? 1000 : steps;
+  float e = float(n) * s;
+  if (HidingVertices) {
+    s = e;
+    n = 1;
+  }
+  for (int i = 0; i <= n; ++i) {
+    float at = float(i) * s;
+    if (i == 0) {
+      linewidth(2);
+      cpack(view->threeDee && GridGizmo ? 0xff00ffff : 0xffffffff);
+    } else {
+      cpack(i % m == 0 ? 0xffffffff : 0xff808080);
+    }
+    Line(at, e, at, -e);
+    if (i > 0) Line(-at, e, -at, -e);
+    if (i == 0) cpack(0xffffffff);
+    Line(e, at, -e, at);
+    if (i > 0) Line(e, -at, -e, -at);
+    if (i == 0) linewidth(1);
+  }
+  linewidth(1);
+  popmatrix();
+}
 
-void SetWorkArea(const double *, int) {}
+void ShowGrid(int on) {
+  GridVisible = on;
+  if (GridGizmo) DirtyWindow(GridGizmo);
+}
+
+View *FindThreeDeeView(int *which) {
+  for (int i = 0; i < NoViewports; ++i) {
+    View *v = ObjectIsolated ? ObjectView(i) : &SceneView[i];
+    if (v->threeDee) {
+      if (which) *which = i;
+      return v;
+    }
+  }
+  return nullptr;
+}
+
+double *ThreeDeeGridMatrix(int *which) {
+  View *v = FindThreeDeeView(which);
+  return v ? v->gridMatrix : nullptr;
+}
+
+void DirtyThreeDeeWindows() {
+  for (int i = 0; i < NoViewports; ++i) {
+    View *v = ObjectIsolated ? ObjectView(i) : &SceneView[i];
+    if (v->threeDee && Viewport[i]) DirtyWindow(Viewport[i]);
+  }
+}
+
+const char *SquareSizeText(double size) {
+  static char text[32];
+  const char *unit = ScaleNumber(&size);
+  snprintf(text, sizeof text, "%d %s", int(size + 1e-9), unit);
+  return text;
+}

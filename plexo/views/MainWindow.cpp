@@ -5,6 +5,10 @@
 #include <string>
 
 #include "irisgl/gl.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/SceneBuilder.h"
+#include "objects/StructureEditor.h"
+#include "objects/StructurePrototype.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "shell/Gadgets.h"
@@ -16,9 +20,13 @@
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
+#include "solids/Spheres.h"
+#include "solids/VolumeSweeper.h"
 #include "tools/CleanUp.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
+#include "views/WorkArea.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
@@ -132,6 +140,7 @@ ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window
 
 void OpenMainWindow() {
   WindowInit = InitGraphics;
+  InitSpheres();
   if (!MainWindowOpened) {
     NoViewports = 1;
     prefsize(750, 525);
@@ -218,7 +227,10 @@ void ChangeNoViewports() {
   } else {
     NoViewports = 3;
     if (MainWindow)
-      for (int i = 1; i < 3; ++i) OpenViewport(i);
+      for (int i = 1; i < 3; ++i) {
+        OpenViewport(i);
+        if (WindowsFrozen) DisableWindow(Viewport[i]);
+      }
   }
   DefaultScene3D.newProjection = 1;
   for (View &v : DefaultScene2D) v.newProjection = 1;
@@ -264,7 +276,8 @@ void CheckView(int device, short value) {
     fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
     DirtyModelWindows();
   } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
-    return;  // the structure prototype window is not part of this program yet
+    OpenStructurePrototype();
+    return;
   }
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
@@ -338,12 +351,13 @@ void DrawStatusLine() {
 }
 
 void BusyStatus() {
-  if (!MainWindow) return;
-  PushToWindow(MainWindow);
+  Window *status = CurrentWindow && CurrentWindow == WorkAreaWindow ? WorkAreaGizmo : MainWindow;
+  if (!status) return;
+  PushToWindow(status);
   frontbuffer(TRUE);
   VanillaView();
   SetColour(0xffffff);
-  DrawBox(1, 1, MainWindow->width - 2, 19, 15);
+  DrawBox(1, 1, status->width - 2, 19, 15);
   if (MoveStatus) {
     DrawText(6, 6, MoveStatus, 0);
   } else if (MoveStatusList) {
@@ -351,7 +365,7 @@ void BusyStatus() {
   } else {
     DrawText(6, 6, Moving ? "Move..." : "Redraw...", 0);
   }
-  if (!MainWindow->dirty) DirtyWindow(MainWindow);
+  if (!status->dirty) DirtyWindow(status);
   frontbuffer(FALSE);
   PopWindow();
 }
@@ -361,7 +375,33 @@ int SystemBusy() {
          RightGridFunc || KeyCheckFunc || GridKeyFunc || StatusList || GridStatus;
 }
 
-void OpenUserWindows() {}
+Gooey *ShowMainText(const char *text) {
+  if (!MainWindow) return nullptr;
+  PushToWindow(MainWindow);
+  Gooey *kept = MainWindow->gadgets;
+  MainWindow->gadgets = nullptr;
+  CreateEntry(0)->drawFunction = DrawMain;
+  AddText(12, -23, text, 1);
+  DirtyWindow(MainWindow);
+  PopWindow();
+  return kept;
+}
+
+void RestoreMainControls(Gooey *kept) {
+  if (!MainWindow || !kept) return;
+  PushToWindow(MainWindow);
+  FreeGooeyList(MainWindow->gadgets);
+  MainWindow->gadgets = kept;
+  DirtyWindow(MainWindow);
+  PopWindow();
+}
+
+void OpenUserWindows() {
+  if (GridOpen) OpenGridGizmo();
+  if (ObjectBrowserOpen) OpenObjectBrowser();
+  if (StructureOpen) OpenStructureEditor();
+  if (SceneBuilderOpen) OpenSceneBuilder();
+}
 
 void CloseMainWindow() {
   int32_t x, y, w, h;
@@ -372,6 +412,8 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
+  FreeSpheres();
+  FreeSweeper();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;
@@ -405,10 +447,12 @@ void DirtyModelWindows() {
   for (int i = 0; i < NoViewports; ++i)
     if (Viewport[i]) DirtyWindow(Viewport[i]);
   if (MainWindow) DirtyWindow(MainWindow);
+  if (WorkAreaWindow) DirtyWindow(WorkAreaWindow);
+  if (WorkAreaGizmo) DirtyWindow(WorkAreaGizmo);
 }
 
 void RedrawModelWindows() {
-  if (FastUpdates) {
+  if (FastUpdates || (CurrentWindow && CurrentWindow == WorkAreaWindow)) {
     RedrawCurrentWindow();
     return;
   }
@@ -427,9 +471,10 @@ void RedrawModelWindows() {
 }
 
 void ConfigureBuffers() {
-  for (int i = 0; i < NoViewports; ++i) {
-    if (!Viewport[i]) continue;
-    PushToWindow(Viewport[i]);
+  Window *windows[4] = {Viewport[0], Viewport[1], Viewport[2], WorkAreaWindow};
+  for (int i = 0; i < 4; ++i) {
+    if (!windows[i] || (i < 3 && i >= NoViewports)) continue;
+    PushToWindow(windows[i]);
     SingleWhenStill ? MakeSingleBuffer() : MakeDoubleBuffer();
     PopWindow();
   }
@@ -437,7 +482,14 @@ void ConfigureBuffers() {
 
 void StartMove() {
   Moving = 1;
-  if (SingleWhenStill) MakeDoubleBuffer();
+  if (SingleWhenStill) {
+    MakeDoubleBuffer();
+    if (CurrentWindow == WorkAreaWindow && !FastUpdates && Viewport[0]) {
+      PushToWindow(Viewport[0]);
+      MakeDoubleBuffer();
+      PopWindow();
+    }
+  }
   BusyStatus();
   moveStarted = 1;
   allDoubled = 0;
@@ -449,6 +501,11 @@ void StopMove() {
       ConfigureBuffers();
     } else {
       MakeSingleBuffer();
+      if (CurrentWindow == WorkAreaWindow && !FastUpdates && Viewport[0]) {
+        PushToWindow(Viewport[0]);
+        MakeSingleBuffer();
+        PopWindow();
+      }
     }
   }
   Moving = 0;

@@ -53,6 +53,13 @@ void DrawStatusList(const short *list);
 void BusyStatus();
 int SystemBusy();
 
+// A mode that takes the whole main window: its controls are kept aside (the
+// list returned) and a line of text shows in their place, until they are
+// given back.
+struct Gooey;
+Gooey *ShowMainText(const char *text);
+void RestoreMainControls(Gooey *kept);
+
 // Tool bars: kind 0 Done, Cancel, Help; 1 Cancel, Help; 2 Done, Help.
 void GenerateToolBar(void (*addControls)(), void (*buttons)());
 void GenerateCancelToolBar(void (*addControls)(), void (*buttons)());

@@ -1,5 +1,7 @@
 #include "views/ModelDrawing.h"
 
+#include "objects/SceneTools.h"
+
 #include <cmath>
 #include <vector>
 
@@ -16,7 +18,11 @@
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
+#include "views/Overlays.h"
+#include "views/WorkArea.h"
 #include "views/MainWindow.h"
+#include "solids/SphereTool.h"
+#include "solids/VolumeSweeper.h"
 #include "views/Maths.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
@@ -288,6 +294,7 @@ void SelectVertices(Lod *lod) {
       Transform3df(p, ObjectTransformation, q);
       p[0] = q[0], p[1] = q[1], p[2] = q[2];
     }
+    if (!PointInsideWorkArea(p)) return;
     VertexSelectionCallback(v, p);
   };
   for (LodBead *m = lod->FirstBead; m; m = m->Next) {
@@ -323,7 +330,7 @@ void DrawBranches(Branch *branch, View *view) {
   for (; branch; branch = branch->Down) {
     if (HideScene && !branch->Visible) continue;
     DrawBranches(branch->Across, view);
-    if (!branch->Obj) continue;
+    if (!branch->Obj || !SceneObjectVisible(branch)) continue;
     *CurrentObject() = branch->Obj;
     BranchBeingChecked = branch;
     bool showSelection = !NoSceneSelection;
@@ -469,7 +476,10 @@ void DrawSingleObject(View *view, int mode, const float *matrix) {
       DrawBoundry(ObjectMin(), ObjectMax());
     }
   }
-  if (mode != 2 && ObjectIsolated) DrawSelectedPolygons(view, matrix, mode == 1);
+  if (mode != 2 && (ObjectIsolated || CurrentWindow != WorkAreaWindow)) {
+    DrawVertices(view, lod);
+    if (ObjectIsolated) DrawSelectedPolygons(view, matrix, mode == 1);
+  }
   if (!SpecialDraw) {
     zbuffer(FALSE);
     backface(FALSE);
@@ -485,9 +495,24 @@ void DrawScene(View *view) {
 }
 
 void DrawWorkWindow(View *view) {
-  SpecialDraw = DoingSelect || (WorkAreaClipping && !ClipPlanesAvailable);
+  SpecialDraw = DoingSelect || (WorkAreaGizmo && CurrentWindow != WorkAreaWindow && !ClipPlanesAvailable);
+  const char *name = nullptr;
+  int steps = 0, index = 0;
+  Window *w = CurrentWindow;
+  uint32_t background = w && w->background ? w->background : DefaultWindowBackground;
   if (!DoingSelect) {
-    double radius = ObjectIsolated ? *ObjectRadius() : SceneRadius();
+    double radius;
+    if (ObjectIsolated) {
+      name = *ObjectName();
+      radius = *ObjectRadius();
+      steps = *GridSteps();
+      index = *GridIndex();
+    } else {
+      name = *Scene() ? (*Scene())->Name : nullptr;
+      radius = SceneRadius();
+      steps = SceneGridSteps;
+      index = SceneGridIndex;
+    }
     if (!Moving) BusyStatus();
     if (view->newProjection) SussViewProjection(view, float(radius));
     Subpixelling(1);
@@ -496,8 +521,12 @@ void DrawWorkWindow(View *view) {
   SetUpView(view, 0);
   if (!DoingSelect) {
     SetLighting();
-    Window *w = CurrentWindow;
-    cls(w && w->background ? w->background : DefaultWindowBackground);
+    cls(background);
+    if (GridVisible && !GridOnTop) {
+      zbuffer(view->threeDee ? TRUE : FALSE);
+      DrawGrid(view, steps, index);
+    }
+    ClipPlanesOn();
   }
   if (!ObjectIsolated) {
     DrawScene(view);
@@ -505,11 +534,22 @@ void DrawWorkWindow(View *view) {
     DrawSingleObject(view, !SolidView || (MoveWire && Moving) ? 1 : 0, nullptr);
   }
   if (!DoingSelect) {
-    DoObjectTransform = 0;
+    ClipPlanesOff();
     SetUpView(view, 0);
+    if (GridVisible && GridOnTop) {
+      zbuffer(FALSE);
+      DrawGrid(view, steps, index);
+    }
+    DoObjectTransform = 0;
+    DrawPickedPoints(view);
+    if (!ObjectIsolated) DrawQueryHighlight();
     ShowRotationAxis(view);
     SetUpView(view, 1);
     DrawNewPolygon(view);
+    SetUpView(view, 0);
+    DrawNewSolid();
+    DrawNewSweep(view);
+    LabelWindow(view, background, name);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;
     Subpixelling(0);

@@ -12,6 +12,7 @@
 #include "views/GLBridge.h"
 #include "views/GridServices.h"
 #include "views/Maths.h"
+#include "views/WorkArea.h"
 
 double p90[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};
 float p90f[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};

@@ -14,6 +14,7 @@
 #include "views/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
+#include "views/WorkArea.h"
 #include "views/MainWindow.h"
 #include "views/Maths.h"
 #include "views/Projection.h"
@@ -336,4 +337,11 @@ void DrawHUD(View *view) {
   DrawHUDLine(x, &y, "heading = %.1f", pose.heading);
   DrawHUDLine(x, &y, "pitch = %.1f", pose.pitch);
   DrawHUDLine(x, &y, "speed = %.2f m/s", speed);
+}
+
+void WaitTicks(int ticks) {
+  int mark = 0, passed = 0;
+  StartTicks(&mark);
+  while (passed < ticks) passed += TicksSince(&mark);
+  StopTicks();
 }

@@ -46,3 +46,5 @@ void FlyButtons(void *view, int device, short value);
 void StopFlying();
 double FlySpeed();
 const FlyPose &FlyingPose();
+// Waits `ticks` ticks of the tick clock (the drawing loops' pauses).
+void WaitTicks(int ticks);

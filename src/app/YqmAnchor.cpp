@@ -5,18 +5,17 @@
 
 #include <cstring>
 
+#include "YqcAnchor.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqnTarvoKit.h"
 
-// Waiting for the WWW anchor window: its refresh is called from here, and
-// its close is the tool's cancel callback.
-static void refreshAnchorWindow(YqmAnchor*) {}
 
 YqmAnchor::YqmAnchor(SoSelection* sel) : YqmSelOperation(sel) {
   strcpy(toolName, "WWW Anchor");
   showTitle = 1;
+  cancelCB = YqcCancelAnchor;
 }
 
 YqmAnchor::~YqmAnchor() {
@@ -54,7 +53,7 @@ int YqmAnchor::selectionCallback(SoPath* path) {
     kit->setAlternate(anchor, 1);
   }
   node = anchor;
-  refreshAnchorWindow(this);
+  YqcAnchorInitUI();
   YqmSelOperation::selectionCallback(path);
   return 1;
 }

@@ -14,6 +14,7 @@ int YqmObjectList::_searchType = 0;
 int YqmObjectList::_matchType = 0;
 int YqmObjectList::_arrangeType = 0;
 int YqmObjectList::_hiddenType = 0;
+int YqmObjectList::_selectType = 0;
 
 namespace {
 

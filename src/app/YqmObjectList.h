@@ -26,6 +26,7 @@ class YqmObjectList : public SbPList {
   static int _matchType;    // 0 names containing the text, 1 names without it
   static int _arrangeType;  // 0 registration order, 1 alphabetical
   static int _hiddenType;   // 0 hidden objects listed, 1 left out
+  static int _selectType;   // 1: the list's next click adds or drops its object
 
   YqmObjectList();
   virtual ~YqmObjectList();

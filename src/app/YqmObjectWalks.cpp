@@ -7,7 +7,11 @@
 
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
 
 #include "YqnFullPath.h"
 #include "YqmObjectList.h"
@@ -73,11 +77,21 @@ int YqmProjectMgr::traverseSelectedObjectNames(ListCB callback, void* clientData
   return count;
 }
 
+// What one listing needs to know at once: the nodes on selected paths, the
+// selected objects, and each group's members in list order (sorted by name
+// in the alphabetical order), so that every entry is looked at once.
+struct YqmProjectMgr::Listing {
+  std::unordered_set<SoNode*> onSelectedPath;
+  std::unordered_set<SoNode*> selected;
+  std::unordered_map<SoSeparatorKit*, std::vector<YqmObject*>> members;
+  ListCB callback;
+  void* clientData;
+  int lines = 0;
+};
+
 // Lists one entry (and a shown group's members); returns the lines it took.
-int YqmProjectMgr::listEntry(ListCB callback, void* clientData, YqmObject* entry, int depth,
-                             SoSeparatorKit* group, int base) {
+int YqmProjectMgr::listEntry(Listing& listing, YqmObject* entry, int depth) {
   YqnTarvoKit* kit = kitOf(entry);
-  std::string indent(depth * kIndent, ' ');
   const char* marker = "o";
   bool groupLike = isGroupLike(kit);
   if (groupLike) {
@@ -88,41 +102,23 @@ int YqmProjectMgr::listEntry(ListCB callback, void* clientData, YqmObject* entry
   } else if (depth > 0 && kit && kit->isLOD.getValue()) {
     marker = "l";
   }
-  std::string line = indent + marker + " " + entry->name;
-  int selected = depth == 0 ? onSelectedPath((SoNode*)entry->object)
-                            : isSelectedObj((SoNode*)entry->object);
-
-  // Placement: by name among the listed entries of the same level.
-  int requested = 0;
-  if (YqmObjectList::_arrangeType == 1) {
-    YqmObject* before = nullptr;
-    int end = base;
-    for (int i = 0; i < objectList->getLength(); i++) {
-      YqmObject* other = objectList->get(i);
-      if (other == entry || other->listingState <= 0 || other->group != group) continue;
-      if (strcmp(other->name, entry->name) > 0 &&
-          (!before || other->listPosition < before->listPosition))
-        before = other;
-      if (other->listPosition + other->listingState > end)
-        end = other->listPosition + other->listingState;
-    }
-    requested = before ? before->listPosition : end;
-  }
-  int position = callback ? callback(clientData, line.c_str(), selected, requested) : 0;
-  // Lines at and after an inserted line move down by one.
-  if (requested > 0)
-    for (int i = 0; i < objectList->getLength(); i++) {
-      YqmObject* other = objectList->get(i);
-      if (other != entry && other->listingState > 0 && other->listPosition >= requested)
-        other->listPosition++;
-    }
+  std::string line(depth * kIndent, ' ');
+  line += marker;
+  line += ' ';
+  line += entry->name;
+  SoNode* node = (SoNode*)entry->object;
+  int selected = depth == 0 ? listing.onSelectedPath.count(node) > 0 : listing.selected.count(node) > 0;
+  int position = listing.callback ? listing.callback(listing.clientData, line.c_str(), selected, 0)
+                                  : listing.lines + 1;
+  listing.lines++;
   entry->listPosition = position;
   entry->listingState = 1;
   int lines = 1;
   if (groupLike && entry->showChildren) {
-    int listed = 0;
-    traverseChildren(callback, clientData, entry->object, depth + 1, listed);
-    lines += listed;
+    auto found = listing.members.find(entry->object);
+    if (found != listing.members.end())
+      for (YqmObject* member : found->second)
+        if (member->listingState == 0) lines += listEntry(listing, member, depth + 1);
   }
   entry->listingState = lines;
   return lines;
@@ -138,6 +134,14 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
     if (displayType == YqmObjectList::SHOW_ALL) entry->showChildren = 1;
     if (displayType == YqmObjectList::FOLD_ALL) entry->showChildren = 0;
   }
+  std::unordered_map<SoNode*, YqmObject*> entryOf;
+  entryOf.reserve(objectList->getLength());
+  for (int i = 0; i < objectList->getLength(); i++)
+    entryOf.emplace((SoNode*)objectList->get(i)->object, objectList->get(i));
+  auto setGroup = [&](SoNode* member, YqnTarvoKit* group) {
+    auto found = entryOf.find(member);
+    if (found != entryOf.end()) found->second->group = group;
+  };
   for (int i = 0; i < objectList->getLength(); i++) {
     YqnTarvoKit* kit = kitOf(objectList->get(i));
     if (!kit) continue;
@@ -146,31 +150,62 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
       SoNode* wrapped = YqnTarvoKit::getWrapNode(kit);
       if (wrapped && wrapped->isOfType(SoGroup::getClassTypeId()))
         for (int k = 0; k < ((SoGroup*)wrapped)->getNumChildren(); k++)
-          objectList->setGroup((SoSeparatorKit*)((SoGroup*)wrapped)->getChild(k), kit);
+          setGroup(((SoGroup*)wrapped)->getChild(k), kit);
     }
     if (YqnTarvoKit::isGroupObj(kit)) {
       SoNodeKitListPart* children = (SoNodeKitListPart*)kit->getPart("childList", TRUE);
       for (int k = kit->getWrapOffset(); k < children->getNumChildren(); k++)
-        objectList->setGroup((SoSeparatorKit*)children->getChild(k), kit);
+        setGroup(children->getChild(k), kit);
     }
   }
+  Listing listing;
+  listing.callback = callback;
+  listing.clientData = clientData;
+  for (int i = 0; i < selection->getNumSelected(); i++) {
+    SoPath* path = selection->getPath(i);
+    for (int k = 0; k < yqnFullLength(path); k++) listing.onSelectedPath.insert(path->getNode(k));
+    if (YqnTarvoKit* kit = getSelectedObj(i)) listing.selected.insert(kit);
+  }
+  std::vector<YqmObject*> top;
   for (int i = 0; i < objectList->getLength(); i++) {
     YqmObject* entry = objectList->get(i);
-    if (entry->listingState == 0 && !entry->group)
-      listEntry(callback, clientData, entry, 0, nullptr, 1);
+    if (entry->group)
+      listing.members[entry->group].push_back(entry);
+    else
+      top.push_back(entry);
   }
+  // The alphabetical order sorts each level once, by bytes.
+  if (YqmObjectList::_arrangeType == 1) {
+    auto byName = [](const YqmObject* a, const YqmObject* b) { return strcmp(a->name, b->name) < 0; };
+    std::stable_sort(top.begin(), top.end(), byName);
+    for (auto& level : listing.members) std::stable_sort(level.second.begin(), level.second.end(), byName);
+  }
+  for (YqmObject* entry : top)
+    if (entry->listingState == 0) listEntry(listing, entry, 0);
 }
 
 void YqmProjectMgr::traverseChildren(ListCB callback, void* clientData, SoSeparatorKit* group,
                                      int depth, int& position) {
-  YqmObject* groupEntry = objectList ? objectList->findObj(group) : nullptr;
-  int base = (groupEntry ? groupEntry->listPosition : 0) + 1;
-  int listed = 0;
-  for (int i = 0; objectList && i < objectList->getLength(); i++) {
+  if (!objectList) return;
+  Listing listing;
+  listing.callback = callback;
+  listing.clientData = clientData;
+  for (int i = 0; i < selection->getNumSelected(); i++)
+    if (YqnTarvoKit* kit = getSelectedObj(i)) listing.selected.insert(kit);
+  for (int i = 0; i < objectList->getLength(); i++) {
     YqmObject* entry = objectList->get(i);
-    if (entry->listingState != 0 || entry->group != group) continue;
-    listed += listEntry(callback, clientData, entry, depth, group, base);
+    if (entry->group) listing.members[entry->group].push_back(entry);
   }
+  auto found = listing.members.find(group);
+  if (found == listing.members.end()) return;
+  std::vector<YqmObject*> level = found->second;
+  if (YqmObjectList::_arrangeType == 1)
+    std::stable_sort(level.begin(), level.end(), [](const YqmObject* a, const YqmObject* b) {
+      return strcmp(a->name, b->name) < 0;
+    });
+  int listed = 0;
+  for (YqmObject* entry : level)
+    if (entry->listingState == 0) listed += listEntry(listing, entry, depth);
   position += listed;
 }
 

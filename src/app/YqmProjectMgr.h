@@ -222,6 +222,6 @@ class YqmProjectMgr {
   SoPath* findPath(SoNode* from, SoNode* node);
   int onSelectedPath(SoNode* object);
   int isSelectedObj(SoNode* object);
-  int listEntry(ListCB callback, void* clientData, YqmObject* entry, int depth,
-                SoSeparatorKit* group, int base);
+  struct Listing;
+  int listEntry(Listing& listing, YqmObject* entry, int depth);
 };

@@ -7,6 +7,8 @@
 #include <X11/Shell.h>
 
 #include <cstdlib>
+#include <string>
+#include <unistd.h>
 
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -48,12 +50,25 @@ Widget openShell() {
   return shell;
 }
 
+// Inventor reads its text fonts once, at the first text drawn (the logo's
+// caption), from the one folder FL_FONT_PATH names: the installation's, which
+// always holds the fallback "Utopia-Regular", unless the user named another.
+// (A folder without the fallback crashes Inventor's first text: an
+// installation that lacks its fonts keeps Inventor's own folder.)
+void useInstalledFonts() {
+  const char* own = getenv("FL_FONT_PATH");
+  if (own && *own) return;
+  std::string fonts = std::string(getenv("VADADEVIZ")) + "/fonts";
+  if (access((fonts + "/Utopia-Regular").c_str(), R_OK) == 0) setenv("FL_FONT_PATH", fonts.c_str(), 1);
+}
+
 }  // namespace
 
 Widget YqmXt::init(int argc, char** argv) {
   if (!getenv("VADADEVIZ"))
     YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", nullptr,
                         nullptr, nullptr);
+  useInstalledFonts();
   YqmError::initClass();
   YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");
   YquImageUtil::initClass();

@@ -13,6 +13,7 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqsFaces.h"
+#include "YqsPrimitive.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtUndo.h"
@@ -54,12 +55,15 @@ int YqmStatistics::deselectionCallback(SoPath*) {
 
 void YqmStatistics::update() { selectionCallback(nullptr); }
 
-// Faces objects are reduced by the Face Builder. Waiting for the primitives,
-// potter and spline surfer operations: each changes its own kind here.
+// Faces objects are reduced by the Face Builder, primitives take the
+// complexity that gives the count. Waiting for the potter and spline surfer
+// operations: each changes its own kind here.
 int YqmStatistics::change(YqnTarvoKit* object, float complexity) {
   if (!object || !YQM_MAIN.toolMgr) return 0;
   if (YqnTarvoKit::getType(object) == YqnTarvoKit::FACES)
     return ((YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES))->changeComplexity(object, complexity);
+  if (YqnTarvoKit::getType(object) == YqnTarvoKit::PRIMITIVE)
+    return ((YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE))->changeComplexity(object, complexity);
   return 0;
 }
 

@@ -2,6 +2,8 @@
 
 #include "YqkCameraControl.h"
 #include "YqlDisplayStyle.h"
+#include "YqlMaterialEditor.h"
+#include "YqlPhotorealEditor.h"
 #include "YqlEnvironment.h"
 #include "YqlLight.h"
 #include "YqlPaintOptions.h"
@@ -15,12 +17,16 @@
 #include "YqmMain.h"
 #include "YqmTransform.h"
 #include "YqsFaces.h"
+#include "YqsLine.h"
+#include "YqsInline.h"
+#include "YqsLod.h"
 #include "YqsMirror.h"
+#include "YqsPrimitive.h"
 #include "YqsSlice.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  // Waiting for the other tools (material, photoreal
-  // material, texture and the twelve modelling operations): each such type
+  // Waiting for the other tools (texture and the remaining modelling
+  // operations): each such type
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
@@ -32,12 +38,18 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;
       case TRANSFORM: tools[type] = new YqmTransform(selection); break;
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
+      case MATERIAL: tools[type] = new YqlMaterialEditor(selection); break;
+      case PHOTOREAL: tools[type] = new YqlPhotorealEditor(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;
       case STATISTICS: tools[type] = new YqmStatistics(selection); break;
       case ANCHOR: tools[type] = new YqmAnchor(selection); break;
       case FACES: tools[type] = new YqsFaces(selection); break;
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
+      case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
+      case LINE: tools[type] = new YqsLine(selection); break;
+      case LOD: tools[type] = new YqsLod(selection); break;
+      case INLINE: tools[type] = new YqsInline(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }
@@ -86,6 +98,12 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
 
 // Waiting for the texture tool, which owns this viewer.
 YqxViewer* YqmToolMgr::textureViewer() { return nullptr; }
+
+Widget YqmToolMgr::materialEditorWindow() {
+  YqmToolMgr* manager = YQM_MAIN.toolMgr;
+  YqlMaterialEditor* tool = manager ? (YqlMaterialEditor*)manager->getTool(MATERIAL) : nullptr;
+  return tool ? tool->getColorWindow() : nullptr;
+}
 
 void YqmToolMgr::reapplySelectHilite() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;

@@ -38,9 +38,8 @@ class YqmToolMgr {
   static YqxViewer* textureViewer();
   // Re-applies the transform tool's selection-highlight mode to the viewers.
   static void reapplySelectHilite();
-  // The material editor's window while it is shown; none until the material
-  // tool exists.
-  static Widget materialEditorWindow() { return nullptr; }
+  // The material tool's colour editor window while it is shown.
+  static Widget materialEditorWindow();
 
  protected:
   SoSelection* selection;

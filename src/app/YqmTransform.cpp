@@ -36,6 +36,7 @@
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqsLod.h"
 #include "YqtManipList.h"
 #include "YqtPlaneManip.h"
 #include "YqtUndo.h"
@@ -176,12 +177,10 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   if (!path) return nullptr;
   SoPath* copy = path->copy();
   copy->ref();
-  // A level of a level of detail is edited through the level-of-detail object.
-  YqnTarvoKit* tail = YqnTarvoKit::getTarvoKitFromTail(copy, 0);
-  if (tail && tail == yqnFullTail(copy) && tail->isLOD.getValue()) {
-    int index = -1;
-    if (YqnTarvoKit::getTarvoKitFromTail(copy, 1, &index) && index >= 0) copy->truncate(index + 1);
-  }
+  // A level of a level of detail moves with the whole object, unless the
+  // level-of-detail window edits that object's levels.
+  if (YqsLod* lod = YQM_MAIN.toolMgr ? (YqsLod*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD) : nullptr)
+    lod->truncateLODFromTail(copy, 1);
   invObjMatrix = pathMatrix(copy).inverse();
   int found = manips->find(copy);
   if (found >= 0) {

@@ -17,6 +17,7 @@
 
 #include "YqcDialogHelpers.h"
 #include "YqcDisplayStyle.h"
+#include "YqlMaterialEditor.h"
 #include "YqlShading.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -198,16 +199,9 @@ void YqlDisplayStyle::setTextureMode(YqnTarvoKit* kit, int mode) {
     render->setTextureMode(kit, mode);
 }
 
-// Waiting for the material tool, which owns this node and its "dup" copies.
-SoMaterial* YqlDisplayStyle::defaultMaterial() {
-  static SoMaterial* material = nullptr;
-  if (!material) {
-    material = new SoMaterial;
-    material->ref();
-    material->setName("Tarvo_Material_dup");
-  }
-  return material;
-}
+// The material tool owns this node and gives an object its own copy when
+// its material is first edited.
+SoMaterial* YqlDisplayStyle::defaultMaterial() { return YqlMaterialEditor::sharedDefaultMaterial(); }
 
 void YqlDisplayStyle::setDefaultParts(YqnTarvoKit* kit) {
   if (!kit) return;

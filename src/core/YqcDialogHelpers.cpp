@@ -380,3 +380,8 @@ int YqcHelpModeShown(const char* context) {
   help->registerContext(context);
   return 0;
 }
+
+int YqcTenths(float value) {
+  double tenths = value * 10.0 + 1.0e-3;
+  return tenths <= 0 ? 0 : tenths >= 10 ? 10 : (int)tenths;
+}

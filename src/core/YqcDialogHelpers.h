@@ -66,3 +66,7 @@ void YqcConfirmCB(Widget, XtPointer clientData, XtPointer);
 extern Widget yqcTopLevelWidget;
 extern XtAppContext* yqcAppContext;
 extern int yqcMessageReturnVal;
+
+// The tenths a 0-to-10 scale shows for a value from 0 to 1: truncated, but
+// with a little room for values such as 0.7 that a float keeps as 0.6999999.
+int YqcTenths(float value);

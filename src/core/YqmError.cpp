@@ -163,10 +163,32 @@ void YqmError::userDialog(const char* t1, const char* t2, const char* t3, const 
   if (boxToggleState) addToDontRepeatList(t1, 1);
 }
 
+namespace {
+// What closing a question box answers: the first button, or for userAsk a
+// value of its own.
+const int kClosed = -2;
+int closeAnswer = 0;
+int asking = 0;
+void confirmClosedCB(Widget, XtPointer, XtPointer) { YqButtonSelection = closeAnswer; }
+}  // namespace
+
+int YqmError::userAsk(int count, const char** labels, const char* t1, const char* t2, const char* t3,
+                      const char* t4) {
+  int outer = asking, outerClose = closeAnswer;
+  asking = 1;
+  closeAnswer = kClosed;
+  int answer = userConfirm(count, labels, t1, t2, t3, t4, nullptr);
+  asking = outer;
+  closeAnswer = outerClose;
+  return answer == kClosed ? -1 : answer;
+}
+
 int YqmError::userConfirm(int count, const char** labels, const char* t1, const char* t2,
                           const char* t3, const char* t4, const char* title) {
   int answer = 0;
-  if (isInDontRepeatList(t1, &answer)) return answer;
+  int remember = !asking;
+  asking = 0;
+  if (remember && isInDontRepeatList(t1, &answer)) return answer;
   std::string composed = std::string(" ") + (t1 ? t1 : "") + (t2 ? t2 : "") + (t3 ? t3 : "") +
                          (t4 ? t4 : "");
   message = composed;
@@ -183,7 +205,7 @@ int YqmError::userConfirm(int count, const char** labels, const char* t1, const 
   YqButtonSelection = -1;
   if (count == 2) {
     YqmXt::createShell(yqiConfirmBox2, "UserConfirm2", CreateyqiConfirmDialogBoxTwo,
-                       YqcConfirmButton1CB, 0);
+                       confirmClosedCB, 0);
     shell = &yqiConfirmBox2;
     toggle = yqiConfirmDialogBoxTwoDontRepeat;
     text = yqiConfirmMessageTextTwo;
@@ -192,7 +214,7 @@ int YqmError::userConfirm(int count, const char** labels, const char* t1, const 
     buttons[2] = nullptr;
   } else {
     YqmXt::createShell(yqiConfirmBox3, "UserConfirm3", CreateyqiConfirmDialogBoxThree,
-                       YqcConfirmButton1CB, 0);
+                       confirmClosedCB, 0);
     shell = &yqiConfirmBox3;
     toggle = yqiConfirmDialogBoxThreeDontRepeat;
     text = yqiConfirmMessageTextThree;
@@ -215,7 +237,7 @@ int YqmError::userConfirm(int count, const char** labels, const char* t1, const 
   if (toggle) confirmToggleState = XmToggleButtonGetState(toggle) ? 1 : 0;
   YqmXt::destroyShell(*shell, nullptr, 0);
   *shell = nullptr;
-  if (confirmToggleState) addToDontRepeatList(t1, answer);
+  if (confirmToggleState && remember) addToDontRepeatList(t1, answer);
   return answer;
 }
 

@@ -17,6 +17,10 @@ class YqmError {
   static int userConfirm(int count, const char** labels, const char* t1, const char* t2 = nullptr,
                          const char* t3 = nullptr, const char* t4 = nullptr,
                          const char* title = nullptr);
+  // A question always put to the user: no remembered "Don't repeat!" answer
+  // is given or kept, and closing the box answers -1.
+  static int userAsk(int count, const char** labels, const char* t1, const char* t2 = nullptr,
+                     const char* t3 = nullptr, const char* t4 = nullptr);
   static int userYesNo(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr,
                        const char* t4 = nullptr);
   static void saveInfo(const char* fileName);

@@ -4,6 +4,15 @@
 #include "YqcDialogFrame.h"
 #include "YqcFileDialogs.h"
 #include "YqmXt.h"
+#include "YqcFaceBuilder.h"
+#include "YqcInline.h"
+#include "YqcLod.h"
+#include "YqcStatistics.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmSelOperation.h"
+#include "YqmToolMgr.h"
+#include "YqnTarvoKit.h"
 
 // The project dialog stays open; a closed project folder sends the import
 // and export boxes back to the next project's scene folder.
@@ -24,10 +33,37 @@ void YqcUpdateFileSelectors() {
 // Waiting for the selection-driven menu sensitivity.
 void YqcSelectObjSensitive(YqnTarvoKit*) {}
 
-// Waiting for the object list window: its lines follow the project's objects
-// here.
-void yqcCreateObject(const char*, int) {}
-void yqcRemoveObject(const char*) {}
-void yqcSelectObject(const char*) {}
-void yqcDeselectObject(const char*) {}
-void yqcObjectListNames(int) {}
+namespace {
+
+// The dialog and tool that edit each object type; the other types open the
+// Complexity window.
+struct EditRow {
+  int objType;
+  void (*init)();
+  YqmToolMgr::ToolType tool;
+};
+
+const EditRow kEditRows[] = {
+    {YqnTarvoKit::FACES, YqcFacesInit, YqmToolMgr::FACES},
+    {YqnTarvoKit::LOD, YqcLodInit, YqmToolMgr::LOD},
+    {YqnTarvoKit::WWWINLINE, YqcInlineInit, YqmToolMgr::INLINE},
+};
+
+}  // namespace
+
+int YqcEditObject() {
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  YqnTarvoKit* kit = manager ? manager->getSelectedObj(-1) : nullptr;
+  if (!kit) return 0;
+  int objType = YqnTarvoKit::getType(kit);
+  for (const EditRow& row : kEditRows) {
+    if (row.objType != objType) continue;
+    row.init();
+    YqmTool* tool = YQM_MAIN.toolMgr ? YQM_MAIN.toolMgr->getTool(row.tool, 1) : nullptr;
+    SoPath* path = manager->getSelectedPath(-1);
+    if (tool && path) ((YqmSelOperation*)tool)->selectionCallback(path);
+    return 1;
+  }
+  YqcStatisticsInit();
+  return 0;
+}

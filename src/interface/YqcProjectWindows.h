@@ -12,6 +12,9 @@ void YqcNotesSave();
 void YqcUpdateFileSelectors();
 // Sets the menus and icons for the selected object's kind (null: nothing).
 void YqcSelectObjSensitive(YqnTarvoKit* object);
+// Opens the dialog and tool that edit the last selected object (the
+// Complexity window for the kinds without one); 1 when a tool took it.
+int YqcEditObject();
 
 // The object list window: a new, removed, selected or deselected name, or a
 // refill of the whole list.

@@ -22,28 +22,20 @@ void notAvailableYet() {
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the selection and hiding commands and the clipboard window.
-WAITING_COMMAND(YqcSelectParent) WAITING_COMMAND(YqcSelectAll) WAITING_COMMAND(YqcDeselectAll)
-WAITING_COMMAND(YqcShow)
-WAITING_COMMAND(YqcShowClipboard) WAITING_COMMAND(YqcHideThisObject)
-WAITING_COMMAND(YqcHideEverythingElse) WAITING_COMMAND(YqcIconHideShow)
+// Waiting for the clipboard window.
+WAITING_COMMAND(YqcShowClipboard)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerPrimitives) WAITING_COMMAND(YqcChiselerPotter)
+WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
-WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText) WAITING_COMMAND(YqcChiselerLines)
+WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText)
 WAITING_COMMAND(YqcChiselerMold)
-WAITING_COMMAND(YqcInline)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).
 WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
-WAITING_COMMAND(YqcWardrobeColor)
-WAITING_COMMAND(YqcWardrobeMaterial) WAITING_COMMAND(YqcWardrobeTexture)
-WAITING_COMMAND(YqcLevelOfDetail)
-WAITING_COMMAND(YqcAnchor)
+WAITING_COMMAND(YqcWardrobeTexture)
 // Waiting for the scene, lighting and rendering dialogs.
-WAITING_COMMAND(YqcChiselerObjectList)
-WAITING_COMMAND(YqcTitleVRBrowser) WAITING_COMMAND(YqcTips)
+WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
 // Waiting for the help windows.
@@ -53,13 +45,10 @@ WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(Yq
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
-WAITING_QUERY(YqcClipboardGetDialog) WAITING_QUERY(YqcPrimitivesGetDialog)
+WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
-WAITING_QUERY(YqcLinesGetDialog)
-WAITING_QUERY(YqcColorGetDialog) WAITING_QUERY(YqcMaterialEditorGetDialog)
-WAITING_QUERY(YqcTextureEditorGetDialog) WAITING_QUERY(YqcObjectListGetDialog)
-WAITING_QUERY(YqcAnchorGetDialog) WAITING_QUERY(YqcInlineGetDialog)
+WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 

@@ -2,9 +2,12 @@
 
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
+#include <Xm/List.h>
 #include <Xm/PushB.h>
 #include <Xm/RowColumn.h>
 #include <Xm/Scale.h>
+#include <Xm/ScrolledW.h>
+#include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
@@ -111,6 +114,40 @@ Widget entry(Widget menu, const char* t, XtCallbackProc cb, const char* name) {
   XmStringFree(s);
   if (cb) XtAddCallback(result, XmNactivateCallback, cb, nullptr);
   return result;
+}
+
+Widget optionMenu(Widget parent, const char* name, const char* label, int x, int y, int w, int h,
+                  Widget pulldown, Widget shown) {
+  XmString s = text(label);
+  Arg args[8];
+  int n = 0;
+  XtSetArg(args[n], XmNsubMenuId, pulldown); n++;
+  XtSetArg(args[n], XmNlabelString, s); n++;
+  XtSetArg(args[n], XmNx, x); n++;
+  XtSetArg(args[n], XmNy, y); n++;
+  XtSetArg(args[n], XmNwidth, w); n++;
+  XtSetArg(args[n], XmNheight, h); n++;
+  XtSetArg(args[n], XmNmenuHistory, shown); n++;
+  Widget menu = XmCreateOptionMenu(parent, (char*)name, args, n);
+  XmStringFree(s);
+  XtManageChild(menu);
+  return menu;
+}
+
+Widget scrolledList(Widget parent, const char* name, int x, int y, int w, int h, int listW, int listH) {
+  Widget window = XtVaCreateManagedWidget("scrolledWindow", xmScrolledWindowWidgetClass, parent, XmNx, x, XmNy, y,
+                                          XmNwidth, w, XmNheight, h, XmNscrollingPolicy, XmAPPLICATION_DEFINED,
+                                          XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
+  return XtVaCreateManagedWidget(name, xmListWidgetClass, window, XmNwidth, listW, XmNheight, listH,
+                                 XmNlistSizePolicy, XmCONSTANT, XmNscrollBarDisplayPolicy, XmSTATIC,
+                                 XmNselectionPolicy, XmBROWSE_SELECT, nullptr);
+}
+
+Widget scrolledText(Widget parent, const char* name, int x, int y, int w, int h) {
+  Widget window = XtVaCreateManagedWidget("scrolledWindow", xmScrolledWindowWidgetClass, parent, XmNx, x, XmNy, y,
+                                          XmNwidth, w, XmNheight, h, XmNscrollingPolicy, XmAPPLICATION_DEFINED,
+                                          XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
+  return XtVaCreateManagedWidget(name, xmTextWidgetClass, window, XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
 }
 
 }  // namespace yqi

@@ -23,5 +23,13 @@ Widget button(Widget parent, const char* text, int x, int y, int w, int h, XtCal
               const char* name = nullptr, bool recompute = false);
 // An entry of a pulldown or option menu.
 Widget entry(Widget menu, const char* text, XtCallbackProc cb, const char* name = nullptr);
+// An option menu at a place over a pulldown with the given entries (the
+// first shown).
+Widget optionMenu(Widget parent, const char* name, const char* label, int x, int y, int w, int h,
+                  Widget pulldown, Widget shown);
+// A browse-selection list of the given size in a scrolled window at a place.
+Widget scrolledList(Widget parent, const char* name, int x, int y, int w, int h, int listW, int listH);
+// A multi-line text in a scrolled window at a place.
+Widget scrolledText(Widget parent, const char* name, int x, int y, int w, int h);
 
 }  // namespace yqi

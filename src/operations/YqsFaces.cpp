@@ -14,7 +14,9 @@
 #include <vector>
 
 #include "YqcFaceBuilder.h"
+#include "YqcMaterialEditor.h"
 #include "YqlDisplayStyle.h"
+#include "YqlMaterialEditor.h"
 #include "YqlShading.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -34,6 +36,10 @@
 #include "YqtUndoNode.h"
 
 namespace {
+
+YqlMaterialEditor* materialTool() {
+  return YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+}
 
 SoMFVec3f& pointsOf(SoSeparatorKit* kit) { return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point; }
 
@@ -220,9 +226,12 @@ void YqsFaces::manipCB(void* tool, YqtFacesManip* m) {
   }
 }
 
-// Waiting for the material editor: it is told here that the selection's
-// material index is no longer known.
-void YqsFaces::manipSelCB(void* tool, YqtFacesManip*) { ((YqsFaces*)tool)->materialIndex = -1; }
+// A new choice of faces or vertices: the material index is no longer known,
+// and the material tool shows the material of the new choice.
+void YqsFaces::manipSelCB(void* tool, YqtFacesManip*) {
+  ((YqsFaces*)tool)->materialIndex = -1;
+  if (YqlMaterialEditor* material = materialTool()) material->setIndex(-1);
+}
 
 void YqsFaces::setUndo(const char* label) {
   if (!object) return;
@@ -500,6 +509,17 @@ int YqsFaces::getMaterialFace(SoMaterial* material, int assign) {
   return current;
 }
 
+int YqsFaces::numChosen(int vertices) {
+  YqtFacesManip* m = active ? getFacesManip() : nullptr;
+  if (!m) return 0;
+  if (!vertices) return m->getSelFaceStarts().getNum();
+  SoMFInt32* chosen = m->getSelCoordsIx();
+  int count = 0;
+  for (int i = 0; chosen && i < chosen->getNum(); i++)
+    if ((*chosen)[i] >= 0) count++;
+  return count;
+}
+
 int YqsFaces::getMaterialVertex(SoMaterial* material, int assign) {
   YqtFacesManip* m = getFacesManip();
   SoIndexedTriangleStripSet* strips = stripsOf(object);
@@ -533,7 +553,6 @@ int YqsFaces::getMaterialVertex(SoMaterial* material, int assign) {
   return current;
 }
 
-// Waiting for the material editor: its dialog and index follow here.
 void YqsFaces::setMaterialBinding(SoShapeKit* kit, SoMaterialBinding::Binding binding) {
   if (!kit) kit = (SoShapeKit*)object;
   if (!kit) return;
@@ -548,6 +567,8 @@ void YqsFaces::setMaterialBinding(SoShapeKit* kit, SoMaterialBinding::Binding bi
     for (int i = 0; i < count; i++) materials.set1Value(i, binding == SoMaterialBinding::OVERALL ? -1 : 0);
   }
   materialIndex = -1;
+  YqcMaterialEditorUpdateUI();
+  if (YqlMaterialEditor* material = materialTool()) material->setIndex(-1);
 }
 
 int YqsFaces::getMaterialBinding(SoShapeKit* kit) {

@@ -61,6 +61,9 @@ class YqsFaces : public YqmOperation {
   void setMaterialBinding(SoShapeKit* kit, SoMaterialBinding::Binding binding);
   int getMaterialBinding(SoShapeKit* kit);
   int getCurrentMaterialIndex() const { return materialIndex; }
+  void forgetMaterialIndex() { materialIndex = -1; }
+  // How many faces (or vertices) the user has chosen in the manipulator.
+  int numChosen(int vertices);
 
   // Reduction.
   int reduceSetThreshold(int value, int percent);

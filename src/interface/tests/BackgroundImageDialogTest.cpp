@@ -290,10 +290,11 @@ Widget findButton(Widget w, const char* label) {
 
 TEST_F(BackgroundImageDialog, BackgroundColorOpensTheColourEditorWithTheSettings) {
   YqmResourceMgr* store = YQM_MAIN.resourceMgr;
-  int hsv = 3, off = 0, afterAccept = 1;
-  store->create("Color.sliderType", nullptr, YqmResourceMgr::INT, &hsv, nullptr);
-  store->create("Color.wysiwyg", nullptr, YqmResourceMgr::BOOLEAN, &off, nullptr);
-  store->create("Color.updateFrequency", nullptr, YqmResourceMgr::INT, &afterAccept, nullptr);
+  // The material tool registers the colour editor's settings.
+  ASSERT_NE(store->getData("Color.sliderType"), nullptr);
+  store->setInt("Color.sliderType", 3);
+  store->setBoolean("Color.wysiwyg", 0);
+  store->setInt("Color.updateFrequency", 1);
   YqxViewer* view = mainView();
   view->setBackgroundColor(SbColor(0, 0, 0));
   pressBackgroundButton(view);

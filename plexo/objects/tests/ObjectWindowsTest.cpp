@@ -1,0 +1,507 @@
+// The object browser, structure editor, scene builder and prototype window
+// and the scene-mode keys, through the real windows and the dispatcher.
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "ViewTesting.h"
+#include "objects/ObjectBrowser.h"
+#include "objects/ScenePlacement.h"
+#include "objects/SceneBuilder.h"
+#include "objects/StructureEditor.h"
+#include "objects/StructurePrototype.h"
+#include "shell/Actions.h"
+#include "shell/Gadgets.h"
+#include "store/SceneClipboard.h"
+#include "shell/MessageWindows.h"
+#include "shell/ProgramState.h"
+#include "store/FileOperations.h"
+#include "store/MaterialServices.h"
+#include "store/MergeWindow.h"
+#include "objects/LevelsOfDetail.h"
+#include "objects/DimensionWindow.h"
+#include "store/SceneServices.h"
+#include "store/SceneTree.h"
+#include "tools/PositionController.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+Window *Named(const char *title) {
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->title && strcmp(w->title, title) == 0 && !w->closing) return w;
+  return nullptr;
+}
+
+void CloseMessages() {
+  while (MessageWindow) {
+    CloseWindow(MessageWindow);
+    for (int i = 0; i < 20 && MessageWindow; ++i) CheckEvents();
+  }
+}
+
+// The diagnostic stream into a buffer while the function runs.
+template <class F>
+std::string Logged(F function) {
+  static char log[8192];
+  memset(log, 0, sizeof log);
+  FILE *saved = debug;
+  debug = fmemopen(log, sizeof log, "w");
+  function();
+  fclose(debug);
+  debug = saved;
+  return log;
+}
+
+void ClickIn(Window *w, int x, int y, int shift = 0) {
+  SetWindow(w);
+  MouseX = x;
+  MouseY = y;
+  LeftShift = shift;
+  w->eventFunction(LEFTMOUSE, 1);
+  LeftShift = 0;
+}
+
+class ObjectWindows : public viewtest::ModelWindow {
+ protected:
+  void TearDown() override {
+    CloseMessages();
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    Settle();
+    ModelWindow::TearDown();
+    SceneBuilder = nullptr;
+    StructureEditor = nullptr;
+    ObjectBrowser = nullptr;
+    StructurePrototype = nullptr;
+    ObjectIsolated = 1;
+  }
+  static void Key(int key) {
+    SetWindow(Viewport[0]);
+    CheckModelKey(MainView(), key);
+    Settle();
+  }
+};
+
+TEST_F(ObjectWindows, KeysOpenTheWindows) {
+  Key('o');
+  Key('k');
+  Key('c');
+  Window *browser = Named(" Object browser");
+  ASSERT_NE(browser, nullptr);
+  EXPECT_EQ(browser, ObjectBrowser);
+  EXPECT_EQ(browser->width, 300);
+  EXPECT_EQ(browser->height, 122);
+  Window *structure = Named(" Object Structure");
+  ASSERT_NE(structure, nullptr);
+  EXPECT_EQ(structure->width, 300);
+  EXPECT_EQ(structure->height, InputHeight(0) + 712);
+  ASSERT_NE(Named(" Scene builder"), nullptr);
+  // A second press raises the one window.
+  Key('o');
+  EXPECT_EQ(Named(" Object browser"), browser);
+}
+
+TEST_F(ObjectWindows, ABrowserRowClickMakesThatObjectCurrent) {
+  free(*ObjectName());
+  *ObjectName() = CopyOfString("Alpha");
+  Object *beta = AddObject("Beta", 1, 0);
+  CurrentFile->CurrentObject = (*FirstObject());
+  Key('o');
+  RedrawWindow(ObjectBrowser);
+  int h = ObjectBrowser->height;
+  // Rows from the top of the list down, 24 pixels apart.
+  std::string log = Logged([&] { ClickIn(ObjectBrowser, 50, h - 24 - 24 + 2); });
+  EXPECT_NE(log.find("Checking object list\n"), std::string::npos);
+  EXPECT_NE(log.find("Clicked on Beta\n"), std::string::npos) << log;
+  EXPECT_EQ(*CurrentObject(), beta);
+  log = Logged([&] { ClickIn(ObjectBrowser, 50, 10); });
+  EXPECT_EQ(log, "Checking object list\n");
+  EXPECT_EQ(*CurrentObject(), beta);
+}
+
+TEST_F(ObjectWindows, PrototypeShowsTheClickedKindsPanel) {
+  SetWindow(Viewport[0]);
+  LeftAlt = 1;
+  CheckView(KEYBD, 142);
+  LeftAlt = 0;
+  Settle();
+  ASSERT_NE(StructurePrototype, nullptr);
+  RedrawWindow(StructurePrototype);
+  EXPECT_EQ(PrototypeClickedKind(), -1);
+  // Find "Far" by clicking across the tree area.
+  Gooey *field = nullptr;
+  for (int y = 121; y < StructurePrototype->height && !field; y += 5)
+    for (int x = 2; x < StructurePrototype->width && !field; x += 5) {
+      SetWindow(StructurePrototype);
+      MouseX = x;
+      MouseY = y;
+      PrototypeClick();
+      Gooey *name = PrototypeField("Lod");
+      if (PrototypeClickedKind() == 2 && name &&
+          strcmp(static_cast<TextInput *>(name->data)->buffer, "Far") == 0)
+        field = PrototypeField("Lod switches at");
+    }
+  ASSERT_NE(field, nullptr);
+  EXPECT_STREQ(static_cast<TextInput *>(field->data)->buffer, "1000.0");
+  EXPECT_EQ(PrototypeField("Object"), nullptr);  // only that kind's panel shows
+  SetWindow(StructurePrototype);
+  MouseX = 2;
+  MouseY = 122;
+  PrototypeClick();
+  EXPECT_EQ(PrototypeClickedKind(), -1);
+  EXPECT_EQ(PrototypeField("Lod switches at"), nullptr);
+}
+
+class SceneWindows : public ObjectWindows {
+ protected:
+  Object *tree = nullptr;
+  Branch *group = nullptr, *placed = nullptr;
+  void SetUp() override {
+    ObjectWindows::SetUp();
+    free(*ObjectName());
+    *ObjectName() = CopyOfString("Tree");
+    MakeSquareAt(0, 0);
+    tree = *CurrentObject();
+    group = AddBranch(*Scene(), 0);
+    group->Name = CopyOfString("Group");
+    placed = AddBranch(group, 0);
+    placed->Obj = tree;
+    ObjectIsolated = 0;
+    Key('c');
+    ASSERT_NE(SceneBuilder, nullptr);
+    RedrawWindow(SceneBuilder);
+  }
+  // The middle of a branch's label, in the window.
+  static void LabelPoint(Branch *b, int *x, int *y) {
+    SetWindow(SceneBuilder);
+    BranchXY(b, x, y);
+    *x += b->indent + b->labelWidth / 2;
+    *y += b->height / 2;
+  }
+};
+
+TEST_F(SceneWindows, LabelsEyesAndShiftClicks) {
+  int x, y;
+  LabelPoint(group, &x, &y);
+  ClickIn(SceneBuilder, x, y);
+  EXPECT_EQ(*SelectedBranch(), group);
+  EXPECT_TRUE(group->Selected && placed->Selected);
+  EXPECT_FALSE((*Scene())->Selected);
+  ClickIn(SceneBuilder, x, y, 1);
+  EXPECT_EQ(*SelectedBranch(), nullptr);
+  EXPECT_FALSE(group->Selected || placed->Selected);
+  // The eye hides the branch; the selection stays as it was.
+  SetWindow(SceneBuilder);
+  int bx, by;
+  BranchXY(placed, &bx, &by);
+  ClickIn(SceneBuilder, bx + 10, by + 10);
+  EXPECT_EQ(placed->Visible, 0);
+  ClickIn(SceneBuilder, 5, 5);  // empty space deselects
+  EXPECT_FALSE(AnySceneSelected());
+  // From the root, adding down refuses with message 48.
+  LabelPoint(*Scene(), &x, &y);
+  ClickIn(SceneBuilder, x, y);
+  SceneBuilderKey('d');
+  ASSERT_NE(MessageWindow, nullptr);
+  CloseMessages();
+  EXPECT_EQ((*Scene())->Down, nullptr);
+}
+
+TEST_F(SceneWindows, TheTreeIsDrawnAndTheClipboardShown) {
+  RedrawWindow(SceneBuilder);
+  PushToWindow(SceneBuilder);
+  int w = SceneBuilder->width, h = SceneBuilder->height;
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  readsource(SRC_FRONT);
+  lrectread(0, 0, short(w - 1), short(h - 1), pixels.data());
+  PopWindow();
+  int objectLabel = 0;
+  for (uint32_t p : pixels)
+    if ((p & 0xffffff) == 0xFFCC44) objectLabel++;
+  EXPECT_GT(objectLabel, 20);
+  // While F12 is held the clipboard's tree is laid out instead.
+  SelectScene(group);
+  CopyScene(1);
+  int width, height, widest, clipWidth, clipHeight;
+  LayoutScene(&width, &height, &widest);
+  ShowingScenePaste = 1;
+  LayoutScene(&clipWidth, &clipHeight, &widest);
+  ShowingScenePaste = 0;
+  EXPECT_LT(clipHeight, height + 1);
+  EXPECT_NE(ScenePaste->x, 0);
+}
+
+TEST_F(SceneWindows, EnterAddsAnObjectOnTheGrid) {
+  Key(13);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  EXPECT_STREQ(OffsetGizmo->title, " Position gizmo");
+  Branch *added = group->Down == nullptr ? (*Scene())->Across : nullptr;
+  ASSERT_NE(added, nullptr);
+  EXPECT_STREQ(added->Name, "Object");
+  EXPECT_EQ(added->Obj, tree);
+  // Cancel takes the new branch back (the scene is the undo copy again).
+  CloseWindow(OffsetGizmo);
+  Settle();
+  Branch *first = (*Scene())->Across;
+  ASSERT_NE(first, nullptr);
+  EXPECT_STREQ(first->Name, "Group");
+  EXPECT_EQ(first->Down, nullptr);
+}
+
+TEST_F(SceneWindows, SelectAllCopyPasteAndSave) {
+  tvtest::ScratchDir scratch;
+  Key(154);  // Ctrl+A
+  Key(156);  // Ctrl+C
+  ASSERT_NE(ScenePaste, nullptr);
+  Key(175);  // Ctrl+V
+  ASSERT_NE(OffsetGizmo, nullptr);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');  // Done
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  std::string path = scratch.path() + "/scene.plexo";
+  ASSERT_TRUE(SaveWithBackup(path.c_str()));
+  InitialiseStorage();
+  ASSERT_TRUE(LoadModelFile(path.c_str()));
+  int placements = 0;
+  std::vector<Branch *> stack = {*Scene()};
+  while (!stack.empty()) {
+    Branch *b = stack.back();
+    stack.pop_back();
+    if (b->Obj) placements++;
+    for (Branch *c = b->Across; c; c = c->Down) stack.push_back(c);
+  }
+  EXPECT_EQ(placements, 2);
+}
+
+TEST_F(SceneWindows, NoMenuCommandIsNotAvailable) {
+  const int ids[] = {76, 77, 78, 79, 80, 81, 82, 83, 91, 92, 95, 102, 84, 85, 86, 87, 88, 89, 90, 106};
+  for (int id : ids) {
+    ObjectIsolated = (id >= 77 && id <= 102) ? 1 : 0;
+    SelectScene(placed);
+    SetWindow(MainWindow);
+    DealWithPulldown(id);
+    Settle();
+    if (MessageWindow) {
+      EXPECT_STRNE(MessageWindow->title, "Notifier") << id;
+    }
+    CloseMessages();
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    if (KeyCheckFunc) KeyCheckFunc(nullptr, ' ');
+    ClearControl();
+    Settle();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectWindows, MergedBranchesComeGroupedAndCentred) {
+  PointToMerge(1);
+  Object *far = *CurrentObject();
+  MakeSquareAt(100, 100);
+  Branch *one = AddBranch(*Scene(), 0);
+  one->Obj = far;
+  CopyMatrix(one->Trans, TranslationMatrix(50, 0, 3));
+  Branch *two = AddBranch(*Scene(), 0);
+  two->Name = CopyOfString("Empty group");
+  PointToMerge(0);
+  OpenMergeWindow("other.plexo");
+  ASSERT_NE(Merge, nullptr);
+  RedrawWindow(Merge);
+  auto label = [](Branch *b, int *x, int *y) {
+    SetWindow(Merge);
+    BranchXY(b, x, y);
+    *x += b->indent + b->labelWidth / 2;
+    *y += b->height / 2;
+  };
+  int x, y;
+  label(one, &x, &y);
+  ClickIn(Merge, x, y);
+  EXPECT_TRUE(one->Selected);
+  EXPECT_EQ(far->MergeSelected, 1);  // choosing a branch chooses its object
+  label(two, &x, &y);
+  ClickIn(Merge, x, y, 1);
+  EXPECT_TRUE(one->Selected && two->Selected);
+  MaterialsNeedDefining = 0;
+  DoMerge(1);
+  EXPECT_EQ(MaterialsNeedDefining, 1);
+  EXPECT_EQ(ObjectIsolated, 0);
+  Branch *group = (*Scene())->Across;
+  ASSERT_NE(group, nullptr);
+  EXPECT_STREQ(group->Name, "Merge");
+  ASSERT_NE(group->Across, nullptr);
+  ASSERT_NE(group->Across->Down, nullptr);
+  Branch *placed = group->Across->Obj ? group->Across : group->Across->Down;
+  EXPECT_EQ(placed->Obj, far);
+  // Recentred: the square at (150, 100, 3) now stands at the origin.
+  EXPECT_NEAR(placed->Trans[12], -100, 1e-9);
+  EXPECT_NEAR(placed->Trans[13], -100, 1e-9);
+  EXPECT_NEAR(placed->Trans[14], 0, 1e-9);
+  EXPECT_NE(OffsetGizmo, nullptr);
+}
+
+TEST_F(ObjectWindows, ALongNameIsOfferedCutAndKeptOnCancel) {
+  std::string longName(200, 'n');
+  free(*ObjectName());
+  *ObjectName() = CopyOfString(longName.c_str());
+  RenameObject();
+  ASSERT_NE(MessageWindow, nullptr);
+  Gooey *g = MessageWindow->gadgets;
+  while (g && !g->keyFunction) g = g->nextEntry;
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(strlen(static_cast<TextInput *>(g->data)->buffer), 127u);
+  CloseMessages();
+  EXPECT_EQ(std::string(*ObjectName()), longName);
+}
+
+TEST_F(ObjectWindows, TypedDistancesShowClamped) {
+  Key('k');
+  ASSERT_NE(StructureEditor, nullptr);
+  RedrawWindow(StructureEditor);
+  Gooey *g = StructureEditor->gadgets;
+  while (g && !(g->keyFunction && g->data &&
+                static_cast<TextInput *>(g->data)->label &&
+                strcmp(static_cast<TextInput *>(g->data)->label, "LOD switch distance (m):") == 0))
+    g = g->nextEntry;
+  ASSERT_NE(g, nullptr);
+  auto *input = static_cast<TextInput *>(g->data);
+  SetWindow(StructureEditor);
+  strcpy(input->buffer, "2000000");
+  input->done();
+  EXPECT_STREQ(input->buffer, "1000000.0");
+  EXPECT_EQ((*FirstLod())->SwitchOut, 1000000.0);
+  // "Set switching distances" twice: one window.
+  HandleStructureMenu(337);
+  Settle();
+  Window *setup = Named(" Lod Setup ");
+  ASSERT_NE(setup, nullptr);
+  HandleStructureMenu(337);
+  Settle();
+  int count = 0;
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->title && strcmp(w->title, " Lod Setup ") == 0 && !w->closing) count++;
+  EXPECT_EQ(count, 1);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');
+  Settle();
+  EXPECT_EQ(Named(" Lod Setup "), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ObjectWindows, TheDimensionWindowScalesOnDone) {
+  MakePolygon({{0, 0, 0}, {2, 0, 0}, {2, 1, 0.5}, {0, 1, 0.5}});
+  Refresh();
+  SetObjectDimensions();
+  ASSERT_NE(DimensionBase, nullptr);
+  EXPECT_EQ(DimensionBase->width, 508);
+  EXPECT_EQ(DimensionBase->height, 180);
+  FinishDim(0);  // nothing typed: stays open, nothing changes
+  Settle();
+  ASSERT_NE(DimensionBase, nullptr);
+  strcpy(DimensionField(0), "4");
+  DimReturn(0);
+  EXPECT_STREQ(DimensionField(1), "2");
+  EXPECT_STREQ(DimensionField(2), "1");
+  FinishDim(0);
+  Settle();
+  EXPECT_EQ(DimensionBase, nullptr);
+  double largest = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) largest = std::max(largest, v->Coordinate[0]);
+  EXPECT_EQ(largest, 4);
+  Undo();
+  largest = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) largest = std::max(largest, v->Coordinate[0]);
+  EXPECT_EQ(largest, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, PlantingThroughTheTool) {
+  SelectScene(nullptr);
+  SetWindow(MainWindow);
+  DealWithPulldown(85);  // "Plant current object"
+  ASSERT_NE(KeyCheckFunc, nullptr);
+  View *view = ViewportView(0);
+  SetWindow(Viewport[0]);
+  DrawView();
+  int planted = 0;
+  for (int i = 0; i < 3; ++i) {
+    MouseX = Viewport[0]->width / 2 + 10 * i;
+    MouseY = Viewport[0]->height / 2;
+    Branch *before = (*Scene())->Across;
+    LeftClickFunc(view);
+    if ((*Scene())->Across != before) planted++;
+  }
+  ASSERT_EQ(planted, 3);  // each newest first, under the root
+  Branch *first = (*Scene())->Across->Down->Down;
+  KeyCheckFunc(view, 27);
+  KeyCheckFunc(view, 27);
+  EXPECT_EQ((*Scene())->Across, first);
+  EXPECT_EQ(first->Down, group);
+  // Cancel restores the scene as it was before the first plant.
+  KeyCheckFunc(view, 149);
+  Settle();
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  Branch *only = (*Scene())->Across;
+  ASSERT_NE(only, nullptr);
+  EXPECT_STREQ(only->Name, "Group");
+  EXPECT_EQ(only->Down, nullptr);
+}
+
+TEST_F(SceneWindows, PasteThenCancelAndAttachBesideAnObject) {
+  SelectScene(group);
+  SceneBuilderKey(156);  // copy
+  SelectScene(*Scene());
+  SceneBuilderKey(175);  // paste under the root
+  ASSERT_NE(OffsetGizmo, nullptr);
+  EXPECT_NE((*Scene())->Across->Down, nullptr);
+  CloseWindow(OffsetGizmo);
+  Settle();
+  EXPECT_EQ((*Scene())->Across->Down, nullptr);
+  // Attaching to an object branch adds its next sibling.
+  Branch *object = (*Scene())->Across->Across;
+  SelectScene(object);
+  SceneBuilderKey('o');
+  ASSERT_NE(OffsetGizmo, nullptr);
+  ASSERT_NE(object->Down, nullptr);
+  EXPECT_EQ(object->Down->Obj, tree);
+  EXPECT_EQ(object->Across, nullptr);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');
+  Settle();
+}
+
+TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
+  // Every item of the scene builder's and the structure editor's menus
+  // reaches its operation (none is left without one).
+  for (int id : {326, 327, 328, 87, 19, 20, 21, 22, 329, 330, 331, 122}) {
+    SelectScene(group);
+    DealWithSceneBuilderMenu(id);
+    Settle();
+    CloseMessages();
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    Settle();
+  }
+  ObjectIsolated = 1;
+  Key('k');
+  for (int id = 326; id <= 338; ++id) {
+    HandleStructureMenu(id);
+    Settle();
+    CloseMessages();
+    if (LodSetup) {
+      SetWindow(Viewport[0]);
+      KeyCheckFunc(ViewportView(0), ' ');
+    }
+    Settle();
+  }
+  EXPECT_NE(StructureEditor, nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,200 @@
+// The four commands through their real tools and windows in the main
+// window: Solids > Sphere, Polygon > Volume sweep, Solids > Solid of
+// revolution and Solids > Text, each previewed and adding in one undo step.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "SolidsTesting.h"
+#include "ViewTesting.h"
+#include "shell/Actions.h"
+#include "shell/Defaults.h"
+#include "shell/MessageWindows.h"
+#include "solids/Revolve.h"
+#include "solids/SphereTool.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
+#include "store/Storage.h"
+
+namespace {
+
+using viewtest::ModelWindow;
+
+// Menu ids of Solids > Sphere, Solid of revolution, Text and Polygon >
+// Volume sweep.
+const int SphereMenu = 59, RevolveMenu = 60, TextMenu = 61, SweepMenu = 62;
+
+// The picture of a window's gadgets as drawn now.
+std::vector<uint32_t> WindowPicture(Window *w, int x, int y, int width, int height) {
+  PushToWindow(w);
+  VanillaView();
+  GooeyDraw(w->gadgets);
+  readsource((w->flags & WindowDoubleBuffer) ? SRC_BACK : SRC_FRONT);
+  std::vector<uint32_t> pixels(size_t(width) * height);
+  lrectread(short(x), short(y), short(x + width - 1), short(y + height - 1), pixels.data());
+  PopWindow();
+  for (uint32_t &p : pixels) p &= 0xffffff;
+  return pixels;
+}
+
+size_t Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+  size_t n = 0;
+  for (size_t i = 0; i < a.size() && i < b.size(); ++i) n += a[i] != b[i];
+  return n;
+}
+
+size_t NotBlack(const std::vector<uint32_t> &a) {
+  return size_t(std::count_if(a.begin(), a.end(), [](uint32_t p) { return p != 0; }));
+}
+
+// A left click at (x, y) of the current window, released where pressed.
+void ClickAt(int x, int y) {
+  shelltest::PointAt(x, y);
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  shelltest::QueueLeftRelease(ox + x, oy + y);
+}
+
+TEST_F(ModelWindow, SolidsSphereDragsASphereOnTheGridAndDoneAddsIt) {
+  MakeSquareAt(3, 3);  // something to size the views by
+  View *top = TopView();
+  int before = CountPolygons();
+  std::vector<uint32_t> empty = Picture(top);
+  SetWindow(Viewport[0]);
+  NewSphereDepth = 3;
+  MenuAction(SphereMenu);
+  EXPECT_EQ(MessageWindow, nullptr) << "no 'not available yet'";
+  ASSERT_EQ(LeftClickFunc, SolidCreateLeft);
+  ASSERT_TRUE(ToolBarUp());
+  int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
+  MouseX = cx, MouseY = cy;
+  // Dragged 40 pixels out, then released.
+  ClickAt(cx + 40, cy);
+  MouseX = cx, MouseY = cy;
+  EXPECT_EQ(LeftClickFunc(top), 1);
+  EXPECT_NEAR(SolidRadius, 40.0 / PixelsPerUnit(top), 0.1);
+  EXPECT_GT(Differing(Picture(top), empty), 1000u) << "the preview is drawn";
+  EXPECT_EQ(CountPolygons(), before) << "nothing added before Done";
+  KeyCheckFunc(top, ' ');
+  EXPECT_EQ(CountPolygons(), before + 180);
+  EXPECT_EQ(KeyCheckFunc, nullptr) << "the tool ends";
+  Undo();
+  EXPECT_EQ(CountPolygons(), before) << "one undo removes the sphere";
+}
+
+TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
+  MakeSquareAt(3, 3);
+  View *top = TopView();
+  int before = CountPolygons();
+  std::vector<uint32_t> empty = Picture(top);
+  SetWindow(Viewport[0]);
+  MenuAction(SweepMenu);
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(Sweeper, nullptr);
+  ASSERT_EQ(KeyCheckFunc, SweepKey);
+  Settle();
+  ResetElist(&VolumeSweep.PathList);
+  ResetElist(&VolumeSweep.ProfileList);
+  VolumeSweep.CapEnds = 0;
+  // Two clicks in the profile pane, a unit apart either side of its centre.
+  SetWindow(Sweeper);
+  int w = Sweeper->width, centre = 4 + (w - 8) / 2;
+  int unit = int((w - 8) / 2 * ProfileZoom);
+  for (int x : {centre - unit, centre + unit}) {
+    ClickAt(x, centre);
+    ProfileLeftClick();
+  }
+  ASSERT_EQ(ElistLength(&VolumeSweep.ProfileList), 2);
+  EXPECT_NEAR(VolumeSweep.ProfileList.First->Point[0], -1, 0.05);
+  // Two clicks on the grid in the view.
+  SetWindow(Viewport[0]);
+  int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
+  for (int x : {cx - 60, cx + 60}) {
+    ClickAt(x, cy);
+    EXPECT_EQ(LeftClickFunc(top), 1);
+  }
+  ASSERT_EQ(ElistLength(&VolumeSweep.PathList), 2);
+  EXPECT_GT(Differing(Picture(top), empty), 500u) << "the path and the preview are drawn";
+  EXPECT_EQ(VolumeSweep.PolygonCount, 1);
+  std::vector<uint32_t> pane = WindowPicture(Sweeper, 4, 4, w - 8, w - 8);
+  EXPECT_GT(NotBlack(pane), 200u) << "the profile pane shows the grid and the profile";
+  KeyCheckFunc(top, ' ');
+  Settle();
+  EXPECT_EQ(CountPolygons(), before + 1);
+  EXPECT_EQ(Sweeper, nullptr) << "Done closes the window";
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  Undo();
+  EXPECT_EQ(CountPolygons(), before);
+}
+
+TEST_F(ModelWindow, SolidOfRevolutionAddsSixteenQuadsPerAddAndStaysOpen) {
+  MakeSquareAt(3, 3);
+  TopView();
+  int before = CountPolygons();
+  MenuAction(RevolveMenu);
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(Revolve, nullptr);
+  Settle();
+  int32_t width = 0, height = 0;
+  PushToWindow(Revolve);
+  getsize(&width, &height);
+  PopWindow();
+  EXPECT_EQ(width, 620);
+  EXPECT_EQ(RevolveSweep.Sides, 16);
+  // A two-point profile: (2, 0) and (2, 3) in the pane's units.
+  SetWindow(Revolve);
+  double unit = (Revolve->width / 2 - 8) / 16.0;
+  for (double y : {0.0, 3.0}) {
+    ClickAt(int(4 + 3 * unit + 0.5), int(4 + (8 + y) * unit + 0.5));
+    RevolveProfileClick();
+  }
+  ASSERT_EQ(ElistLength(&RevolveSweep.ProfileList), 2);
+  EXPECT_NEAR(RevolveSweep.ProfileList.First->Next->Point[1], 3, 1e-9) << "snapped to the grid";
+  std::vector<uint32_t> preview = WindowPicture(Revolve, Revolve->width / 2 + 4, 4, 100, 100);
+  EXPECT_GT(NotBlack(preview), 100u) << "the lit preview shows the solid";
+  EXPECT_EQ(RevolveSweep.PolygonCount, 16);
+  RevolveKey(' ');
+  EXPECT_EQ(CountPolygons(), before + 16);
+  RevolveKey(' ');
+  EXPECT_EQ(CountPolygons(), before + 32);
+  EXPECT_NE(Revolve, nullptr) << "the window stays open";
+  Undo();
+  EXPECT_EQ(CountPolygons(), before + 16) << "each add is one undo step";
+  CloseWindow(Revolve);
+  Settle();
+}
+
+TEST_F(ModelWindow, TextGeneratorPreviewsAndGeneratesText) {
+  MakeSquareAt(3, 3);
+  TopView();
+  int before = CountPolygons();
+  std::string home = std::string(PLEXO_FONTS_DIR) + "/..";
+  CopyBounded(PlexoDir, home.c_str(), PathBufferSize);
+  CopyBounded(GeneratorText, "Plexo 3D", sizeof GeneratorText);
+  FontFamily = 1, Bold = 1, Italic = 0, Solid = 1;
+  MenuAction(TextMenu);
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(TextGenerator, nullptr);
+  ASSERT_NE(CurrentFont, nullptr) << "HelveticaBold is shipped";
+  Settle();
+  int32_t width = 0, height = 0;
+  PushToWindow(TextGenerator);
+  getsize(&width, &height);
+  PopWindow();
+  EXPECT_EQ(width, 716);
+  EXPECT_EQ(height, 289);
+  std::vector<uint32_t> preview = WindowPicture(TextGenerator, 12, 60, 600, 70);
+  EXPECT_GT(NotBlack(preview), 1000u) << "the preview shows the letters";
+  GenerateText();
+  EXPECT_GT(CountPolygons(), before + 100);
+  Undo();
+  EXPECT_EQ(CountPolygons(), before);
+  CloseWindow(TextGenerator);
+  Settle();
+  EXPECT_EQ(CurrentFont, nullptr) << "the font goes with the window";
+  FontFamily = 0, Bold = 0;
+}
+
+}  // namespace

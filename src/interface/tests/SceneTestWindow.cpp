@@ -1,0 +1,132 @@
+#include <gtest/gtest.h>
+#include "SceneTestWindow.h"
+
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <X11/keysym.h>
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+
+#include "PrivateDisplay.h"
+#include "TarvoStart.h"
+#include "YqcDialogHelpers.h"
+#include "YqiMessageBoxes.h"
+#include "YqmError.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqnTarvoKit.h"
+#include "YqnUtil.h"
+#include "tv_process.h"
+#include "tvtest/XEvents.h"
+
+namespace scenetest {
+
+tvtest::ScratchDir* scratch = nullptr;
+XtAppContext app = nullptr;
+std::string root;
+std::vector<std::string> messages;
+int confirmAnswer = 0;
+
+namespace {
+
+void answerBoxes(XtPointer, XtIntervalId*) {
+  if (yqiInfoMessage && YqErrorMessageOk == -1) {
+    messages.push_back(YqmError::lastMessage());
+    YqcErrorMessageInfoOk(nullptr, nullptr, nullptr);
+  } else if (yqiErrorMessage && YqErrorMessageOk == -1) {
+    messages.push_back(YqmError::lastMessage());
+    YqcErrorMessageOk(nullptr, nullptr, nullptr);
+  } else if (yqiConfirmBox2 && YqButtonSelection == -1) {
+    messages.push_back(YqmError::lastMessage());
+    (confirmAnswer == 0 ? YqcConfirmButton1CB : YqcConfirmButton2CB)(nullptr, nullptr, nullptr);
+  }
+  XtAppAddTimeOut(app, 20, answerBoxes, nullptr);
+}
+
+}  // namespace
+
+void start() {
+  if (app) return;
+  static PrivateDisplay display;
+  ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+  scratch = new tvtest::ScratchDir;
+  root = useTestInstallation(*scratch);
+  app = startTarvo();
+  XtAppAddTimeOut(app, 20, answerBoxes, nullptr);
+}
+
+YqmProjectMgr* manager() { return YQM_MAIN.projectMgr; }
+
+void newScene() {
+  manager()->newProject(nullptr, 0);
+  messages.clear();
+  confirmAnswer = 0;
+}
+
+YqnTarvoKit* addObject(const char* name, float x, int triangles) {
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+  SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+  for (int i = 0; i < triangles + 2; i++) {
+    points.set1Value(i, x + (i / 2), (float)(i % 2), 0);
+    shape->coordIndex.set1Value(i, i);
+  }
+  shape->coordIndex.set1Value(triangles + 2, -1);
+  kit->setPart("shape", shape);
+  manager()->addObj(kit, name, nullptr);
+  return kit;
+}
+
+YqnTarvoKit* group(const char* name, std::initializer_list<const char*> members) {
+  manager()->deselectAll();
+  for (const char* m : members) manager()->selectObj(m);
+  manager()->group();
+  YqnTarvoKit* made = manager()->getSelectedObj(0);
+  if (made) manager()->replaceName(YqnUtil::getName(made), name);
+  manager()->deselectAll();
+  return made;
+}
+
+void press(Widget button) {
+  XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+  XtCallCallbacks(button, XmNactivateCallback, &call);
+}
+
+void toggle(Widget button, bool on) { XmToggleButtonSetState(button, on ? True : False, True); }
+
+void type(Widget field, const char* text) {
+  XmTextFieldSetString(field, (char*)text);
+  XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+  XtCallCallbacks(field, XmNactivateCallback, &call);
+}
+
+std::string fieldText(Widget field) {
+  char* t = XmTextFieldGetString(field);
+  std::string result = t ? t : "";
+  XtFree(t);
+  return result;
+}
+
+std::string menuKey(const char* entry, const char* accelerator) {
+  Widget w = XtNameToWidget(YQM_MAIN.shell, (std::string("*") + entry).c_str());
+  if (!w) return "no entry";
+  char* bound = nullptr;
+  XtVaGetValues(w, XmNaccelerator, &bound, nullptr);
+  std::string key = bound ? bound : "";
+  if (key != accelerator) return "bound to " + key;
+  press(w);
+  return "";
+}
+
+bool waitFor(const std::function<bool()>& condition, int milliseconds) {
+  return tvtest::processEventsUntil(app, condition, milliseconds);
+}
+
+std::string lastMessage() { return messages.empty() ? "" : messages.back(); }
+
+}  // namespace scenetest
