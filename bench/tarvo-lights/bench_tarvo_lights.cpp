@@ -133,13 +133,18 @@ void BM_PlainLightsRedraw(benchmark::State& state) {
   state.counters["triangles"] = shownTriangles;
 }
 
+// The drag step with (1) or without (0) its redraw.
 void BM_SpotIconDragStep(benchmark::State& state) {
+  const bool redraw = state.range(0) != 0;
   makeScene(50000);
-  YqcLights(nullptr, nullptr, nullptr);
-  YqcTransform(nullptr, nullptr, nullptr);
-  YQM_MAIN.resourceMgr->setBoolean("Light.showIcon", 1, 1);
-  lights()->create(YqlLight::SPOT, "");
-  YqlLight::Data* spot = lights()->getSelected();
+  static YqlLight::Data* spot = nullptr;
+  if (!spot) {
+    YqcLights(nullptr, nullptr, nullptr);
+    YqcTransform(nullptr, nullptr, nullptr);
+    YQM_MAIN.resourceMgr->setBoolean("Light.showIcon", 1, 1);
+    lights()->create(YqlLight::SPOT, "");
+    spot = lights()->getSelected();
+  }
   SoSpotLightDragger* dragger = (SoSpotLightDragger*)lights()->getDragger(spot);
   if (!dragger) {
     state.SkipWithError("the spot light has no icon");
@@ -152,13 +157,18 @@ void BM_SpotIconDragStep(benchmark::State& state) {
     step += 0.01f;
     dragger->translation = SbVec3f(step, 0, 0);
     YqlLight::manipMotionCB(lights(), dragger);
-    frame(mainViewer());
+    if (redraw) frame(mainViewer());
   }
 }
 
-BENCHMARK(BM_LightsToolRedraw)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_PlainLightsRedraw)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
-BENCHMARK(BM_SpotIconDragStep)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+// Five runs a side, medians reported; sizes 50,000, twice and four times.
+#define SIDE(bm) \
+  BENCHMARK(bm)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(0.5) \
+      ->Repetitions(5)->ReportAggregatesOnly(true)
+SIDE(BM_LightsToolRedraw);
+SIDE(BM_PlainLightsRedraw);
+BENCHMARK(BM_SpotIconDragStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)
+    ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
 

@@ -90,6 +90,13 @@ SoNode* newManipulator(int type) {
   return new SoDirectionalLightManip;
 }
 
+// The location of a point or spot light (their own fields), none otherwise.
+SoSFVec3f* locationOf(SoNode* light) {
+  if (light && light->isOfType(SoSpotLight::getClassTypeId())) return &((SoSpotLight*)light)->location;
+  if (light && light->isOfType(SoPointLight::getClassTypeId())) return &((SoPointLight*)light)->location;
+  return nullptr;
+}
+
 float factor(SoScale* scale, int axis) { return scale ? scale->scaleFactor.getValue()[axis] : 1.0f; }
 
 void setScale(SoScale* scale, float s) {
@@ -636,14 +643,9 @@ void YqlLight::editLight(Data* entry, int show) {
     // with another scale keeps its place in the scene.
     float before = factor(entry->inner, 0);
     float s = iconScale;
-    if (s != 0 && std::fabs(before) > 1e-6f && std::fabs(before - s) > 1e-6f &&
-        entry->type != DIRECTIONAL) {
-      SoPointLight* point = (SoPointLight*)entry->light;  // spot lights derive from it too
-      if (entry->type == SPOT)
-        ((SoSpotLight*)entry->light)->location = ((SoSpotLight*)entry->light)->location.getValue() * (before / s);
-      else
-        point->location = point->location.getValue() * (before / s);
-    }
+    SoSFVec3f* location = locationOf(entry->light);
+    if (location && s != 0 && std::fabs(before) > 1e-6f && std::fabs(before - s) > 1e-6f)
+      location->setValue(location->getValue() * (before / s));
     setScale(entry->inner, s != 0 ? s : 1);
     setScale(entry->outer, s != 0 ? 1 / s : 1);
   }
@@ -762,7 +764,8 @@ int YqlLight::getLightPosition(SbVec3f& position) {
     SoDragger* dragger = getDragger(selected);
     position = dragger ? ((SoDirectionalLightDragger*)dragger)->translation.getValue() : SbVec3f(0, 0, 0);
   } else {
-    position = ((SoPointLight*)selected->light)->location.getValue();
+    SoSFVec3f* location = locationOf(selected->light);
+    position = location ? location->getValue() : SbVec3f(0, 0, 0);
   }
   SoScale* inner = selected->lightSwitch
                        ? (SoScale*)YqnUtil::getChildByType(selected->lightSwitch, SoScale::getClassTypeId(), 0)

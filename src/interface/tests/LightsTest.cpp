@@ -50,7 +50,9 @@ YqlLight::Data* entry(const char* name) {
 }
 
 SbVec3f worldLocation(YqlLight::Data* e) {
-  SbVec3f q = ((SoPointLight*)e->light)->location.getValue();
+  SbVec3f q = e->light->isOfType(SoSpotLight::getClassTypeId())
+                  ? ((SoSpotLight*)e->light)->location.getValue()
+                  : ((SoPointLight*)e->light)->location.getValue();
   SbVec3f s = e->inner->scaleFactor.getValue();
   return SbVec3f(q[0] * s[0], q[1] * s[1], q[2] * s[2]);
 }
