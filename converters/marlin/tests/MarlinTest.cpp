@@ -427,4 +427,9 @@ TEST(Marlin, WantsExactlyOneReadableFile) {
   r = runMarlin({dir.path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Error: Cannot read " + dir.path() + ": Is a directory\n");
+  for (const char* help : {"-h", "--help"}) {
+    r = runMarlin({help});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: marlin file.lwob [> file.iv]\n", 0), 0u) << r.out;
+  }
 }
