@@ -6,7 +6,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <signal.h>
-#include <spawn.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,8 +18,6 @@
 
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -47,21 +45,22 @@ Window largestLeaf(Display* display, Window top, int* area) {
   return best;
 }
 
-// The shown top-level window of class `name` (the toolkit's hidden leader
-// window has that class too).
-Window findTopLevel(Display* display, const char* name) {
+// The shown top-level window whose command line (WM_COMMAND, which the
+// toolkit sets from the program's arguments) names `scene`.
+Window findTopLevel(Display* display, const std::string& scene) {
   Window root, parent, *children = nullptr;
   unsigned count = 0;
   Window found = 0;
   XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count);
   for (unsigned i = 0; i < count && !found; ++i) {
-    XClassHint hint;
     XWindowAttributes a;
     if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable) continue;
-    if (XGetClassHint(display, children[i], &hint)) {
-      if (std::string(hint.res_name) == name) found = children[i];
-      XFree(hint.res_name);
-      XFree(hint.res_class);
+    char** words = nullptr;
+    int n = 0;
+    if (XGetCommand(display, children[i], &words, &n)) {
+      for (int w = 0; w < n && !found; ++w)
+        if (scene == words[w]) found = children[i];
+      XFreeStringList(words);
     }
   }
   if (children) XFree(children);
@@ -92,9 +91,13 @@ long litPixels(Display* display, Window w) {
 long litAreaInIvview(const std::string& scene) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return -1;
-  const char* argv[] = {"ivview", scene.c_str(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "ivview", nullptr, nullptr, const_cast<char**>(argv), environ) != 0) {
+  pid_t pid = fork();
+  if (pid == 0) {
+    prctl(PR_SET_PDEATHSIG, SIGKILL);  // never outlives a test that was stopped
+    execlp("ivview", "ivview", scene.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  if (pid < 0) {
     XCloseDisplay(display);
     return -1;
   }
@@ -105,7 +108,7 @@ long litAreaInIvview(const std::string& scene) {
   // over, the viewer's start can take most of a minute).
   for (int look = 0; look < 6000 && steady < 3; ++look) {
     usleep(20000);
-    Window top = findTopLevel(display, "ivview");
+    Window top = findTopLevel(display, scene);
     if (!top) continue;
     // The drawing area, once the window is laid out: the largest part of it.
     XWindowAttributes whole;
