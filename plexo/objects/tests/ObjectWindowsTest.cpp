@@ -483,7 +483,9 @@ TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
   // Every item of the scene builder's and the structure editor's menus
   // reaches its operation (none is left without one).
   for (int id : {326, 327, 328, 87, 19, 20, 21, 22, 329, 330, 331, 122}) {
-    SelectScene(group);
+    // The tree as it is now: new scene and undo replace it.
+    Branch *first = (*Scene())->Across;
+    SelectScene(first ? first : *Scene());
     DealWithSceneBuilderMenu(id);
     Settle();
     CloseMessages();
