@@ -13,6 +13,7 @@
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
 #include "tools/VertexRange.h"
+#include "views/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
 #include "views/Maths.h"
@@ -184,7 +185,10 @@ void AttachObjectToBranch(int selectionRequired, int viewport) {
   Branch *branch = AddBranch(target, target->Obj ? 1 : 0);
   branch->Name = CopyOfString("Object");
   branch->Obj = *CurrentObject();
-  CopyMatrix(branch->Trans, SceneView[viewport].gridMatrix);
+  // The scene view as that viewport shows it (made from the defaults when
+  // it was never shown).
+  View *view = ObjectIsolated ? &SceneView[viewport] : ViewportView(viewport);
+  CopyMatrix(branch->Trans, view->defined ? view->gridMatrix : IdentityMatrix);
   SceneChangedSize = 1;
   SceneRadius();
   if (!LastSceneRadValid) DirtyModelWindows();

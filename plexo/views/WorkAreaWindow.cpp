@@ -113,7 +113,8 @@ void WorkAreaEvent(int device, short value) {
 }
 
 void WorkAreaClosed() {
-  DirtyModelWindows();
+  // Its picture, a child, is shut already: the model windows are marked
+  // once the area no longer names it.
   int32_t x = 0, y = 0, w = 0, h = 0;
   getorigin(&x, &y);
   getsize(&w, &h);

@@ -10,6 +10,7 @@
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
 #include "objects/StructurePrototype.h"
+#include "objects/SceneTools.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
 #include "store/SceneClipboard.h"
@@ -483,7 +484,9 @@ TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
   // Every item of the scene builder's and the structure editor's menus
   // reaches its operation (none is left without one).
   for (int id : {326, 327, 328, 87, 19, 20, 21, 22, 329, 330, 331, 122}) {
-    SelectScene(group);
+    // The tree as it is now: new scene and undo replace it.
+    Branch *first = (*Scene())->Across;
+    SelectScene(first ? first : *Scene());
     DealWithSceneBuilderMenu(id);
     Settle();
     CloseMessages();
@@ -539,6 +542,50 @@ TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
   EXPECT_NE(log.find("Object has 1 polygons (80 bytes)\n"), std::string::npos);
   EXPECT_NE(log.find("Object has 4 polybeads (160 bytes)\n"), std::string::npos);
   EXPECT_NE(log.find("Memory in use:"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, TheObjectQueryNamesAndEditsThePickedObject) {
+  Object *other = AddObject("Other", 1, 0);
+  CurrentFile->CurrentObject = other;
+  SetWindow(MainWindow);
+  DealWithPulldown(90);  // "Query objects"
+  ASSERT_NE(LeftClickFunc, nullptr);
+  // The tool bar's "Edit object" row.
+  auto editEntry = [] {
+    for (Gooey *entry = MainWindow->gadgets; entry; entry = entry->nextEntry) {
+      Gooey *node = entry->nextNode;
+      if (entry->drawFunction && node && node->freeFunction && node->data &&
+          static_cast<Button *>(node->data)->label &&
+          strcmp(static_cast<Button *>(node->data)->label, "Edit object") == 0)
+        return entry;
+    }
+    return static_cast<Gooey *>(nullptr);
+  };
+  Settle();
+  ASSERT_NE(editEntry(), nullptr);
+  EXPECT_EQ(editEntry()->active, 0);  // disabled until a pick
+  View *view = ViewportView(0);
+  SetDefaultSceneView(view, 0);
+  view->newProjection = 1;
+  SetWindow(Viewport[0]);
+  DrawView();
+  MouseX = Viewport[0]->width / 2;
+  MouseY = Viewport[0]->height / 2;
+  LeftClickFunc(view);
+  EXPECT_EQ(QueriedObject(), tree);
+  // "Edit object" edits the picked object on its own.
+  SetWindow(MainWindow);
+  ASSERT_NE(editEntry(), nullptr);
+  EXPECT_EQ(editEntry()->active, 1);  // enabled by the pick
+  auto *row = static_cast<ButtonRow *>(editEntry()->data);
+  row->action();
+  Settle();
+  EXPECT_EQ(ObjectIsolated, 1);
+  EXPECT_EQ(*CurrentObject(), tree);
 }
 
 }  // namespace
