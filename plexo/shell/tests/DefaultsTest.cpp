@@ -70,9 +70,7 @@ TEST_F(Defaults, ValuesAreReadCorrectedAndWrittenBack) {
 }
 
 TEST_F(Defaults, TheGridAndWorkAreaWindowsKeepTheirPlaces) {
-  scratch.write(".plexorc", "GridGizmo = 30,700
-WorkAreaWindow1 = 40,50,260,320
-");
+  scratch.write(".plexorc", "GridGizmo = 30,700\nWorkAreaWindow1 = 40,50,260,320\n");
   GridGizmoOpened = WorkAreaOpened = 0;
   ReadDefaultsFile();
   EXPECT_EQ(GridGizmoOpened, 1);
