@@ -112,16 +112,16 @@ void WorkAreaEvent(int device, short value) {
   }
 }
 
+// The picture closes before its window: nothing may reach it afterwards.
+void ForgetPicture() { WorkAreaWindow = nullptr; }
+
 void WorkAreaClosed() {
-  // Its picture, a child, is shut already: the model windows are marked
-  // once the area no longer names it.
   int32_t x = 0, y = 0, w = 0, h = 0;
   getorigin(&x, &y);
   getsize(&w, &h);
   WorkAreaX = x, WorkAreaY = y, WorkAreaW = w, WorkAreaH = h;
   WorkAreaOpened = 1;
   WorkAreaApplies(nullptr, nullptr);
-  // Nothing turns about an area that no longer applies.
   DirtyModelWindows();
 }
 
@@ -196,8 +196,8 @@ void OpenWorkAreaGizmo() {
   winconstraints();
   Window *picture = OpenWindow("Work area subwindow",
                                WindowSubwindow | (SingleWhenStill ? 0 : WindowDoubleBuffer), 0,
-                               nullptr, DrawWorkAreaWindow, WorkAreaEvent, nullptr, 5 * sizeof(int),
-                               gizmo);
+                               nullptr, DrawWorkAreaWindow, WorkAreaEvent, ForgetPicture,
+                               5 * sizeof(int), gizmo);
   int *data = static_cast<int *>(picture->data);
   data[0] = 3;
   data[1] = data[2] = data[3] = data[4] = -1;

@@ -15,6 +15,8 @@
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
+#include "views/WorkArea.h"
 
 namespace {
 
@@ -88,6 +90,25 @@ TEST_F(Defaults, TheGeneratorWindowsKeepTheirPlaces) {
   for (const char *line : {"SweeperWindow1 = 50,6,309,389\n", "RevolveWindow1 = 1,2,620,411\n",
                            "TextGeneratorWindow = 7,8\n"})
     EXPECT_NE(written.find(line), std::string::npos) << line;
+}
+
+TEST_F(Defaults, TheGridAndWorkAreaWindowsKeepTheirPlaces) {
+  scratch.write(".plexorc", "GridGizmo = 30,700\nWorkAreaWindow1 = 40,50,260,320\n");
+  GridGizmoOpened = WorkAreaOpened = 0;
+  ReadDefaultsFile();
+  EXPECT_EQ(GridGizmoOpened, 1);
+  EXPECT_EQ(GridX, 30);
+  EXPECT_EQ(GridY, 700);
+  EXPECT_EQ(WorkAreaOpened, 1);
+  EXPECT_EQ(WorkAreaW, 260);
+  EXPECT_EQ(WorkAreaH, 320);
+  GridX = 31;
+  WorkAreaX = 41;
+  WriteDefaults();
+  std::string written = tvtest::readFile(scratch.file(".plexorc"));
+  EXPECT_NE(written.find("GridGizmo = 31,700\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("WorkAreaWindow1 = 41,50,260,320\n"), std::string::npos) << written;
+  GridGizmoOpened = WorkAreaOpened = 0;
 }
 
 TEST_F(Defaults, AnOlderDefaultsFileIsRenamedAndRead) {
