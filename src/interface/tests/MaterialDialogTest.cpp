@@ -749,4 +749,17 @@ TEST_F(MaterialDialog, InHelpModeTheControlsOnlyShowTheTopic) {
   YQM_MAIN.help->setHelpMode(0);
 }
 
+TEST_F(MaterialDialog, AChangeReachesEverySelectedObject) {
+  open();
+  std::vector<YqnTarvoKit*> kits;
+  for (int i = 0; i < 3; i++) kits.push_back(addPrimitive(("selected" + std::to_string(i)).c_str()));
+  select(kits[0]);
+  for (int i = 1; i < 3; i++) YQM_MAIN.projectMgr->selectObj(kits[i]);
+  tvtest::processEvents(app, 30);
+  ASSERT_EQ(YQM_MAIN.projectMgr->getNumSelected(), 3);
+  moveSlider(tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS), 900);
+  SbColor applied = tool()->getSimpleEditor()->getMaterial()->diffuseColor[0];
+  for (YqnTarvoKit* k : kits) EXPECT_EQ(materialOf(k)->diffuseColor[0], applied);
+}
+
 }  // namespace
