@@ -442,6 +442,19 @@ TEST_F(MaterialDialog, SharedMaterialsBecomeOwnOnTheFirstEdit) {
   EXPECT_EQ(materialOf(b)->diffuseColor[0], before);
   EXPECT_EQ(undoLabel(), "Material");
   EXPECT_NEAR(materialOf(a)->shininess[0], powf(0.8f, 1.2f), 1e-5);
+  // A duplicate shares its original's material; the tool gives it its own
+  // as soon as it takes it in.
+  SbColor original = materialOf(a)->diffuseColor[0];
+  YQM_MAIN.projectMgr->duplicate();
+  tvtest::processEvents(app, 30);
+  YqnTarvoKit* copy = YQM_MAIN.projectMgr->getSelectedObj(-1);
+  ASSERT_NE(copy, a);
+  EXPECT_EQ(materialOf(copy)->diffuseColor[0], original);
+  moveSlider(editor->getSlider(SoXtMaterialEditorGizmo::METALNESS), 700);
+  EXPECT_NE(materialOf(copy), materialOf(a));
+  EXPECT_STREQ(YqnUtil::getName(materialOf(copy)), "Tarvo_Material");
+  EXPECT_STREQ(YqnUtil::getName(materialOf(a)), "Tarvo_Material_dup");
+  EXPECT_EQ(materialOf(a)->diffuseColor[0], original);
 }
 
 TEST_F(MaterialDialog, OverallWritesFiveFieldsAndAGroupChangeIsOneStep) {
