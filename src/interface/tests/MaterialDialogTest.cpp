@@ -48,6 +48,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsFaces.h"
+#include "YqtBoxManip.h"
 #include "YqtFacesManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -773,6 +774,46 @@ TEST_F(MaterialDialog, AChangeReachesEverySelectedObject) {
   moveSlider(tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS), 900);
   SbColor applied = tool()->getSimpleEditor()->getMaterial()->diffuseColor[0];
   for (YqnTarvoKit* k : kits) EXPECT_EQ(materialOf(k)->diffuseColor[0], applied);
+}
+
+TEST_F(MaterialDialog, PerVertexWritesTheChosenVerticesIndex) {
+  open();
+  YqnTarvoKit* kit = addCube("perVertex");
+  select(kit);
+  YqcChiselerFaces(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tvtest::processEventsUntil(app, [] { return faces()->active && faces()->getFacesManip(); }));
+  YqtFacesManip* manip = faces()->getFacesManip();
+  if (!manip->getBoxManip()) {
+    faces()->setMode(YqsFaces::POINTS);
+    tvtest::processEvents(app, 30);
+    manip = faces()->getFacesManip();
+  }
+  ASSERT_NE(manip, nullptr);
+  ASSERT_NE(manip->getBoxManip(), nullptr);
+  XmToggleButtonSetState(yqiMaterialVertex, True, True);
+  EXPECT_EQ(YqlMaterialEditor::getBinding(kit), YqlMaterialEditor::PER_VERTEX);
+  SoMFInt32 chosen;
+  chosen.setValue(3);
+  manip->getBoxManip()->selectCoords(&chosen, 0);
+  faces()->forgetMaterialIndex();
+  activate(yqiMaterialSwitchButton);
+  SoMaterial* green = new SoMaterial;
+  green->ref();
+  green->diffuseColor.setValue(0, 1, 0);
+  YqlMaterialEditor::materialChangedCB(tool(), green);
+  green->unref();
+  SoIndexedTriangleStripSet* strips = (SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE);
+  int found = 0;
+  for (int p = 0; p < strips->coordIndex.getNum() && p < strips->materialIndex.getNum(); p++)
+    if (strips->coordIndex[p] == 3) {
+      EXPECT_EQ(materialOf(kit)->diffuseColor[strips->materialIndex[p]], SbColor(0, 1, 0));
+      found++;
+    } else if (strips->coordIndex[p] >= 0) {
+      EXPECT_NE(materialOf(kit)->diffuseColor[strips->materialIndex[p]], SbColor(0, 1, 0));
+    }
+  EXPECT_GT(found, 0);
+  activate(yqiMaterialSwitchButton);
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
