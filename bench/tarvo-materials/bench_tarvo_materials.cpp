@@ -16,6 +16,7 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
@@ -34,6 +35,7 @@
 #include "SoXtMaterialPaletteGizmo.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
 #include "YqcMaterialEditor.h"
 #include "YqlMaterialEditor.h"
 #include "YqmMain.h"
@@ -108,19 +110,29 @@ void clearScene() {
 void objects(int count, Drag& drag) {
   clearScene();
   std::vector<SoMaterial*> floor;
+  std::vector<YqnTarvoKit*> kits;
   for (int i = 0; i < count; i++) {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
     kit->setPart("shape", new SoCube);
     YQM_MAIN.projectMgr->addObj(kit, ("cube" + std::to_string(i)).c_str(), nullptr);
-    YQM_MAIN.projectMgr->selectObj(kit);
+    kits.push_back(kit);
     floor.push_back(new SoMaterial);
     floor.back()->ref();
   }
+  YQM_MAIN.projectMgr->deselectAll();  // a new object is selected alone
+  for (YqnTarvoKit* kit : kits) YQM_MAIN.projectMgr->selectObj(kit);
   tvtest::processEvents(app, 50);
   drag.start();
   double ours = medianMs([&](int) { drag.step(); });
   drag.end();
   SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  // Every object took the last step's values.
+  int written = 0;
+  SoSwitch* all = YQM_MAIN.projectMgr->getObjectsSwitch();
+  for (int i = 0; i < all->getNumChildren(); i++) {
+    SoMaterial* m = (SoMaterial*)((YqnTarvoKit*)all->getChild(i))->getPart("appearance.material", TRUE);
+    if (m->diffuseColor[0] == edited->diffuseColor[0]) written++;
+  }
   double peer = medianMs([&](int run) {
     for (SoMaterial* m : floor) {
       m->ambientColor.set1Value(0, edited->ambientColor[0] * float(run));
@@ -130,7 +142,8 @@ void objects(int count, Drag& drag) {
       m->transparency.set1Value(0, edited->transparency[0]);
     }
   });
-  printf("  %4d objects: ours %7.3f ms   peer (SoMaterial writes) %7.3f ms\n", count, ours, peer);
+  printf("  %4d objects: ours %7.3f ms   peer (SoMaterial writes) %7.3f ms   written %d / %d\n", count, ours, peer,
+         written, count);
   for (SoMaterial* m : floor) m->unref();
 }
 
@@ -181,13 +194,16 @@ void perFace(int side, Drag& drag) {
   floor->ref();
   SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
   int index = faces->getCurrentMaterialIndex();
+  SoMaterial* target = (SoMaterial*)kit->getPart("appearance.material", TRUE);
+  bool written = index > 0 && index < target->diffuseColor.getNum() &&
+                 target->diffuseColor[index] == edited->diffuseColor[0];
   double peer = medianMs([&](int run) {
     floor->diffuseColor.set1Value(std::max(index, 1), edited->diffuseColor[0] * float(run));
     floor->transparency.set1Value(std::max(index, 1), edited->transparency[0]);
   });
   floor->unref();
-  printf("  %7d triangles, 1000 chosen: ours %7.3f ms (first step %7.2f ms)   peer %7.3f ms\n", 2 * side * side,
-         ours, firstMs, peer);
+  printf("  %7d triangles, 1000 chosen: ours %7.3f ms (first step %7.2f ms)   peer %7.3f ms   written: %s\n",
+         2 * side * side, ours, firstMs, peer, written ? "yes" : "NO");
   XmToggleButtonSetState(yqiMaterialOverall, True, True);
   YqcChiselCancelFaces(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 30);

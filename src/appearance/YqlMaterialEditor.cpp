@@ -461,8 +461,9 @@ int YqlMaterialEditor::recordingContinues() {
 }
 
 void YqlMaterialEditor::applyChange(const SoMaterial* material) {
+  // A drag's later steps write only: its first step holds the state before it.
   int continues = recordingContinues();
-  YqtUndoNode* step = new YqtUndoNode("Material", nullptr, nullptr, undoCB, this, 1, 1, 1, 0);
+  YqtUndoNode* step = continues ? nullptr : new YqtUndoNode("Material", nullptr, nullptr, undoCB, this, 1, 1, 1, 0);
   SoMaterial* change = new SoMaterial;
   change->ref();
   copyMaterial(change, material, 0, 0);
@@ -479,7 +480,8 @@ void YqlMaterialEditor::applyChange(const SoMaterial* material) {
       for (int i = 0; i < list.getLength(); i++) materialChangedSetValue((YqnTarvoKit*)list[i], change, step);
     }
   }
-  if (continues || step->nodes.getLength() == 0) {
+  if (!step) {
+  } else if (step->nodes.getLength() == 0) {
     delete step;
   } else {
     YqtUndo::set(step, 0);
@@ -504,13 +506,18 @@ void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* ma
   if (kit != object || !f || f->object != object) b = OVERALL;
   // Overall writes five fields: only they count as a change.
   int differs = b == OVERALL ? !sameOverallValues(target, material) : !target->fieldsAreEqual(material);
-  if (differs) step->addNode(target, kit);
+  if (differs && step) step->addNode(target, kit);
   if (b == OVERALL) {
+    // One notification for the five fields.
+    if (!differs) return;
+    SbBool notify = target->enableNotify(FALSE);
     target->ambientColor.set1Value(0, material->ambientColor[0]);
     target->diffuseColor.set1Value(0, material->diffuseColor[0]);
     target->specularColor.set1Value(0, material->specularColor[0]);
     target->shininess.set1Value(0, material->shininess[0]);
     target->transparency.set1Value(0, material->transparency[0]);
+    target->enableNotify(notify);
+    if (notify) target->touch();
     return;
   }
   if (!f->active) {
@@ -525,7 +532,7 @@ void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* ma
                                         : "Please select one or more faces to set material");
     return;
   }
-  if (differs) step->addNode(kit->getPart("shape", TRUE), kit);
+  if (differs && step) step->addNode(kit->getPart("shape", TRUE), kit);
   int index = b == PER_VERTEX ? f->getMaterialVertex(target, 1) : f->getMaterialFace(target, 1);
   if (index < 0) return;
   copyMaterial(target, material, index, 0);

@@ -48,6 +48,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsFaces.h"
+#include "YqtBoxManip.h"
 #include "YqtFacesManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -442,6 +443,19 @@ TEST_F(MaterialDialog, SharedMaterialsBecomeOwnOnTheFirstEdit) {
   EXPECT_EQ(materialOf(b)->diffuseColor[0], before);
   EXPECT_EQ(undoLabel(), "Material");
   EXPECT_NEAR(materialOf(a)->shininess[0], powf(0.8f, 1.2f), 1e-5);
+  // A duplicate shares its original's material; the tool gives it its own
+  // as soon as it takes it in.
+  SbColor original = materialOf(a)->diffuseColor[0];
+  YQM_MAIN.projectMgr->duplicate();
+  tvtest::processEvents(app, 30);
+  YqnTarvoKit* copy = YQM_MAIN.projectMgr->getSelectedObj(-1);
+  ASSERT_NE(copy, a);
+  EXPECT_EQ(materialOf(copy)->diffuseColor[0], original);
+  moveSlider(editor->getSlider(SoXtMaterialEditorGizmo::METALNESS), 700);
+  EXPECT_NE(materialOf(copy), materialOf(a));
+  EXPECT_STREQ(YqnUtil::getName(materialOf(copy)), "Tarvo_Material");
+  EXPECT_STREQ(YqnUtil::getName(materialOf(a)), "Tarvo_Material_dup");
+  EXPECT_EQ(materialOf(a)->diffuseColor[0], original);
 }
 
 TEST_F(MaterialDialog, OverallWritesFiveFieldsAndAGroupChangeIsOneStep) {
@@ -747,6 +761,59 @@ TEST_F(MaterialDialog, InHelpModeTheControlsOnlyShowTheTopic) {
   type(yqiPhotorealRefractionText, "1.25");
   EXPECT_FLOAT_EQ(render->refract.getValue(), 1.25f);
   YQM_MAIN.help->setHelpMode(0);
+}
+
+TEST_F(MaterialDialog, AChangeReachesEverySelectedObject) {
+  open();
+  std::vector<YqnTarvoKit*> kits;
+  for (int i = 0; i < 3; i++) kits.push_back(addPrimitive(("selected" + std::to_string(i)).c_str()));
+  select(kits[0]);
+  for (int i = 1; i < 3; i++) YQM_MAIN.projectMgr->selectObj(kits[i]);
+  tvtest::processEvents(app, 30);
+  ASSERT_EQ(YQM_MAIN.projectMgr->getNumSelected(), 3);
+  moveSlider(tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS), 900);
+  SbColor applied = tool()->getSimpleEditor()->getMaterial()->diffuseColor[0];
+  for (YqnTarvoKit* k : kits) EXPECT_EQ(materialOf(k)->diffuseColor[0], applied);
+}
+
+TEST_F(MaterialDialog, PerVertexWritesTheChosenVerticesIndex) {
+  open();
+  YqnTarvoKit* kit = addCube("perVertex");
+  select(kit);
+  YqcChiselerFaces(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(tvtest::processEventsUntil(app, [] { return faces()->active && faces()->getFacesManip(); }));
+  YqtFacesManip* manip = faces()->getFacesManip();
+  if (!manip->getBoxManip()) {
+    faces()->setMode(YqsFaces::POINTS);
+    tvtest::processEvents(app, 30);
+    manip = faces()->getFacesManip();
+  }
+  ASSERT_NE(manip, nullptr);
+  ASSERT_NE(manip->getBoxManip(), nullptr);
+  XmToggleButtonSetState(yqiMaterialVertex, True, True);
+  EXPECT_EQ(YqlMaterialEditor::getBinding(kit), YqlMaterialEditor::PER_VERTEX);
+  SoMFInt32 chosen;
+  chosen.setValue(3);
+  manip->getBoxManip()->selectCoords(&chosen, 0);
+  faces()->forgetMaterialIndex();
+  activate(yqiMaterialSwitchButton);
+  SoMaterial* green = new SoMaterial;
+  green->ref();
+  green->diffuseColor.setValue(0, 1, 0);
+  YqlMaterialEditor::materialChangedCB(tool(), green);
+  green->unref();
+  SoIndexedTriangleStripSet* strips = (SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE);
+  int found = 0;
+  for (int p = 0; p < strips->coordIndex.getNum() && p < strips->materialIndex.getNum(); p++)
+    if (strips->coordIndex[p] == 3) {
+      EXPECT_EQ(materialOf(kit)->diffuseColor[strips->materialIndex[p]], SbColor(0, 1, 0));
+      found++;
+    } else if (strips->coordIndex[p] >= 0) {
+      EXPECT_NE(materialOf(kit)->diffuseColor[strips->materialIndex[p]], SbColor(0, 1, 0));
+    }
+  EXPECT_GT(found, 0);
+  activate(yqiMaterialSwitchButton);
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
