@@ -13,6 +13,7 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
+#include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -57,38 +58,46 @@ float boxWidth(SoNode* root) {
   return x;
 }
 
+long applyOurs(const std::string& text) {
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::TEXT3D);
+  kit->ref();
+  ((SoFont*)kit->getPart("appearance.font", TRUE))->name = "Helvetica";
+  SoText3* node = new SoText3;
+  kit->setPart("shape", node);
+  YqsTextSetLines(node->string, YqsTextPreparse(text.c_str()));
+  benchmark::DoNotOptimize(boxWidth(kit));
+  long lines = node->string.getNum();
+  kit->unref();
+  return lines;
+}
+
+long applyInventor(const std::vector<std::string>& lines) {
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  SoFont* font = new SoFont;
+  font->name = "Helvetica";
+  root->addChild(font);
+  SoText3* node = new SoText3;
+  root->addChild(node);
+  node->string.setNum((int)lines.size());
+  for (size_t i = 0; i < lines.size(); i++) node->string.set1Value((int)i, lines[i].c_str());
+  benchmark::DoNotOptimize(boxWidth(root));
+  long count = node->string.getNum();
+  root->unref();
+  return count;
+}
+
 void BM_TextOurs(benchmark::State& state) {
   std::string text = typedText((int)state.range(0));
-  for (auto _ : state) {
-    YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::TEXT3D);
-    kit->ref();
-    ((SoFont*)kit->getPart("appearance.font", TRUE))->name = "Helvetica";
-    SoText3* node = new SoText3;
-    kit->setPart("shape", node);
-    YqsTextSetLines(node->string, YqsTextPreparse(text.c_str()));
-    benchmark::DoNotOptimize(boxWidth(kit));
-    ourLines = node->string.getNum();
-    kit->unref();
-  }
+  applyOurs(text);  // warm-up
+  for (auto _ : state) ourLines = applyOurs(text);
   state.counters["lines"] = (double)ourLines;
 }
 
 void BM_TextInventor(benchmark::State& state) {
   std::vector<std::string> lines = plainLines((int)state.range(0));
-  for (auto _ : state) {
-    SoSeparator* root = new SoSeparator;
-    root->ref();
-    SoFont* font = new SoFont;
-    font->name = "Helvetica";
-    root->addChild(font);
-    SoText3* node = new SoText3;
-    root->addChild(node);
-    node->string.setNum((int)lines.size());
-    for (size_t i = 0; i < lines.size(); i++) node->string.set1Value((int)i, lines[i].c_str());
-    benchmark::DoNotOptimize(boxWidth(root));
-    peerLines = node->string.getNum();
-    root->unref();
-  }
+  applyInventor(lines);  // warm-up
+  for (auto _ : state) peerLines = applyInventor(lines);
   state.counters["lines"] = (double)peerLines;
 }
 
@@ -108,7 +117,7 @@ void BM_LinesDragOnePoint(benchmark::State& state) {
     spline->numTessSteps = 4;
     set->addSpline(spline);
   }
-  set->tessellate(nullptr);
+  set->tessellate(nullptr);  // the whole curve once, as when editing starts
   SoMFInt32 moved;
   moved.setValue(2500);
   float y = 0;
