@@ -406,6 +406,15 @@ TEST_F(ChiselDialogs, MenuItemsAndIconsOpenTheWindowsWhoseControlsAreWired) {
       o.close(nullptr, nullptr, nullptr);
       EXPECT_EQ(o.query(), nullptr);
     }
+  // The window settings reopen them at start.
+  const char* settings[] = {"Chiseler.primitives", "Chiseler.lines", "Chiseler.text2d", "Chiseler.text3d"};
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(settings[i]);
+    YQM_MAIN.projectMgr->deselectAll();
+    YQM_MAIN.resourceMgr->setString(settings[i], "VISIBLE", 1);
+    EXPECT_NE(openers[i].query(), nullptr);
+    openers[i].close(nullptr, nullptr, nullptr);
+  }
 
   // Labels as the layouts give them, blanks kept, each with its callback.
   struct Control {
