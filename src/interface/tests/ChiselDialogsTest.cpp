@@ -25,6 +25,7 @@
 #include "YqcPrimitives.h"
 #include "YqcText.h"
 #include "YqiMessageBoxes.h"
+#include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
@@ -370,6 +371,83 @@ TEST_F(ChiselDialogs, ThreeDTextWindowChoosesFontsByFamilyAndShowsItsProfile) {
   EXPECT_EQ(multiLine(yqiText3dText), "Tarvo\n");
   YqcChiselCancelText3d(nullptr, nullptr, nullptr);
   YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
+}
+
+std::string labelOf(Widget w) {
+  XmString s = nullptr;
+  XtVaGetValues(w, XmNlabelString, &s, nullptr);
+  char* t = nullptr;
+  if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &t);
+  std::string result = t ? t : "";
+  XtFree(t);
+  XmStringFree(s);
+  return result;
+}
+
+TEST_F(ChiselDialogs, MenuItemsAndIconsOpenTheWindowsWhoseControlsAreWired) {
+  struct Opener {
+    Widget item, icon;
+    Widget (*query)();
+    XtCallbackProc close;
+  } openers[] = {
+      {yqiTitlePrimitives, yqiIconPrimitives, YqcPrimitivesGetDialog, YqcPrimitivesCancel},
+      {yqiTitleLines, yqiIconLine, YqcLinesGetDialog, YqcLineCancel},
+      {yqiTitleText2D, yqiIconText2D, YqcText2dGetDialog, YqcChiselCancelText2d},
+      {yqiTitleText3D, yqiIconText3D, YqcText3dGetDialog, YqcChiselCancelText3d},
+  };
+  for (const Opener& o : openers)
+    for (Widget w : {o.item, o.icon}) {
+      ASSERT_NE(w, nullptr);
+      SCOPED_TRACE(XtName(w));
+      YQM_MAIN.projectMgr->deselectAll();  // closing selected the object edited
+      press(w);
+      tvtest::processEvents(app, 50);
+      EXPECT_NE(o.query(), nullptr);
+      o.close(nullptr, nullptr, nullptr);
+      EXPECT_EQ(o.query(), nullptr);
+    }
+  // The window settings reopen them at start.
+  const char* settings[] = {"Chiseler.primitives", "Chiseler.lines", "Chiseler.text2d", "Chiseler.text3d"};
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(settings[i]);
+    YQM_MAIN.projectMgr->deselectAll();
+    YQM_MAIN.resourceMgr->setString(settings[i], "VISIBLE", 1);
+    EXPECT_NE(openers[i].query(), nullptr);
+    openers[i].close(nullptr, nullptr, nullptr);
+  }
+
+  // Labels as the layouts give them, blanks kept, each with its callback.
+  struct Control {
+    Widget w;
+    const char* label;
+    const char* reason;
+  } controls[] = {
+      {yqi3dTextFront, "Front   ", XmNvalueChangedCallback}, {yqi3dTextSide, "Side  ", XmNvalueChangedCallback},
+      {yqi3dTextBack, "Back ", XmNvalueChangedCallback},      {yqiText3dTypeName, "Name", XmNvalueChangedCallback},
+      {yqiText3dTypeFamily, "Family", XmNvalueChangedCallback}, {yqi3dTextSerif, "Serif", XmNvalueChangedCallback},
+      {yqiText3dSans, "Sans Serif", XmNvalueChangedCallback}, {yqiText3dTypewriter, "Typewriter", XmNvalueChangedCallback},
+      {yqi3dTextBold, "Bold", XmNvalueChangedCallback},       {yqi3dTextItalic, "Italic", XmNvalueChangedCallback},
+      {yqiText3dUpdate, "Update", XmNactivateCallback},       {yqiText3dDynamicUpdate, "Automatic", XmNvalueChangedCallback},
+      {yqiText3dJustifyLeft, "Left", XmNactivateCallback},    {yqiText3dJustifyCenter, "Center", XmNactivateCallback},
+      {yqiText3dJustifyRight, "Right", XmNactivateCallback},  {yqiText3dFontNameLabel, "Font name", nullptr},
+      {yqi2dTextUpdate, "Update", XmNactivateCallback},       {yqiText2dDynamicUpdate, "Automatic", XmNvalueChangedCallback},
+      {yqiText2dJustifyCenter, "Center", XmNactivateCallback},
+      {XtNameToWidget(yqiPrimitives, "create"), "Create", XmNactivateCallback},
+      {XtNameToWidget(yqiPrimitives, "info"), "Info", XmNactivateCallback},
+      {XtNameToWidget(yqiPrimitives, "close"), "Close", XmNactivateCallback},
+      {yqiLineJoinEnds, "Join Ends", XmNvalueChangedCallback}, {yqiLineMarkers, "Markers", XmNvalueChangedCallback},
+      {yqiLineFiner, "Finer", XmNactivateCallback},           {yqiLineDeleteRegion, "Delete", XmNactivateCallback},
+      {yqiLinePatternDashDotted, "Dash-Dotted", XmNactivateCallback},
+  };
+  for (const Control& c : controls) {
+    ASSERT_NE(c.w, nullptr) << c.label;
+    EXPECT_EQ(labelOf(c.w), c.label);
+    if (c.reason) EXPECT_EQ(XtHasCallbacks(c.w, c.reason), XtCallbackHasSome) << c.label;
+  }
+  for (Widget w : {yqiPrimitivesList, yqiText2dFontList, yqiText3dFontList})
+    EXPECT_EQ(XtHasCallbacks(w, XmNbrowseSelectionCallback), XtCallbackHasSome) << XtName(w);
+  for (Widget w : {yqiPrimitivesComplexity, yqiText3dComplexity, yqiLineSteps, yqiLineWidth})
+    EXPECT_EQ(XtHasCallbacks(w, XmNvalueChangedCallback), XtCallbackHasSome) << XtName(w);
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmStatistics.h"
 #include "YqmToolMgr.h"
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
@@ -134,6 +135,19 @@ TEST_F(Primitives, ComplexityFitsTheWantedTriangleCount) {
   ASSERT_NE(setting, nullptr);
   setting->updateCB(setting->name, setting->userData, &text);
   EXPECT_STREQ(value, "0.300000");
+}
+
+TEST_F(Primitives, TheComplexityToolFitsSelectedPrimitives) {
+  YqnTarvoKit* sphere = primitive(new SoSphere);
+  ((SoComplexity*)sphere->getPart("appearance.complexity", TRUE))->value = 0.5f;
+  manager->selectObj(sphere);
+  YqmStatistics* statistics = (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS);
+  ASSERT_EQ(statistics->activate(), 1);
+  ASSERT_EQ(statistics->getTriangles(), 200);
+  EXPECT_EQ(statistics->change(100.0f), 1);
+  EXPECT_LT(complexityOf(sphere), 0.5f);
+  EXPECT_LT(statistics->getTriangles(), 200);
+  statistics->deactivate();
 }
 
 TEST_F(Primitives, LatheFormsKeepSizeAndParts) {
