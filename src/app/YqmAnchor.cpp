@@ -30,7 +30,14 @@ int YqmAnchor::activate() {
   return 1;
 }
 
-int YqmAnchor::deactivate() { return YqmSelOperation::deactivate(); }
+// The object keeps its anchor, also an empty one.
+int YqmAnchor::deactivate() {
+  if (active && object) YqmSelOperation::deselectionCallback(nullptr);
+  node = nullptr;
+  if (object) object->unref();
+  object = nullptr;
+  return YqmSelOperation::deactivate();
+}
 
 int YqmAnchor::selectionCallback(SoPath* path) {
   if (!active) return 0;

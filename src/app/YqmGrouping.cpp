@@ -248,12 +248,13 @@ void YqmProjectMgr::undoDuplicate(void* data, YqtUndoData* base) {
 void YqmProjectMgr::copySel(unsigned long time) {
   if (getNumSelected() < 1) return;
   copyCutSel(time, 1, 0);
-  // Waiting for the clipboard window: it shows the new content here.
+  if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->update();
 }
 
 void YqmProjectMgr::cutSel(unsigned long time) {
   if (getNumSelected() < 1) return;
   copyCutSel(time, 1, 1);
+  if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->update();
 }
 
 void YqmProjectMgr::deleteSel(unsigned long time) { copyCutSel(time, 0, 1); }

@@ -72,6 +72,7 @@ YqmObject* YqmObjectList::append(SoSeparatorKit* object, const char* name) {
   entry->showChildren = 1;
   entry->listPosition = 0;
   SbPList::append(entry);
+  if (object) entryOf.emplace(object, entry);
   return entry;
 }
 
@@ -81,6 +82,16 @@ void YqmObjectList::remove(int index) {
   for (int i = 0; i < getLength(); i++)
     if (i != index && get(i)->group == entry->object) get(i)->group = nullptr;
   SbPList::remove(index);
+  auto found = entryOf.find(entry->object);
+  if (found != entryOf.end() && found->second == entry) {
+    entryOf.erase(found);
+    // Another entry may hold the same object.
+    for (int i = 0; i < getLength(); i++)
+      if (get(i)->object == entry->object) {
+        entryOf.emplace(entry->object, get(i));
+        break;
+      }
+  }
   delete entry;
 }
 
@@ -110,6 +121,10 @@ int YqmObjectList::find(const char* name, int start) const {
 }
 
 YqmObject* YqmObjectList::findObj(SoSeparatorKit* object, int start) const {
+  if (start <= 0) {
+    auto found = entryOf.find(object);
+    return found == entryOf.end() ? nullptr : found->second;
+  }
   int index = find(object, start);
   return index < 0 ? nullptr : get(index);
 }

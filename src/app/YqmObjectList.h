@@ -5,6 +5,8 @@
 
 #include <Inventor/SbPList.h>
 
+#include <unordered_map>
+
 class SoSeparatorKit;
 
 struct YqmObject {
@@ -53,4 +55,8 @@ class YqmObjectList : public SbPList {
 
   static void resourceCB(const char* key, void* userData, void* value);
   static void resourceUpdateCB(const char* key, void* userData, char** value);
+
+ private:
+  // Each object's entry, so that the selection finds it at once.
+  std::unordered_map<SoSeparatorKit*, YqmObject*> entryOf;
 };

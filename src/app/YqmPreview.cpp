@@ -19,6 +19,7 @@
 #include "YqmXt.h"
 #include "YquString.h"
 #include "YquSystem.h"
+#include "YqxClipboard.h"
 #include "YqxViewer.h"
 
 namespace {
@@ -71,7 +72,7 @@ int YqmProjectMgr::previewFile(const char* file) {
   SoNode* scene = nullptr;
   if (loadFile(file, 1, &scene, 0) && scene) {
     scene->ref();
-    // Waiting for the clipboard window: the scene is shown there.
+    if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->setSceneGraph(scene);
     scene->unref();
   }
   return 1;

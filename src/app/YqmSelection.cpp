@@ -90,11 +90,20 @@ void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
 void YqmProjectMgr::selectAll() {
   bulkSelect = 1;
   selection->deselectAll();
-  for (int i = 0; objectsSwitch && i < objectsSwitch->getNumChildren(); i++) {
+  // Each object's path is the objects switch's path and the object: found
+  // once, not searched for every object.
+  SoPath* switchPath = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
+  if (switchPath) switchPath->ref();
+  for (int i = 0; switchPath && i < objectsSwitch->getNumChildren(); i++) {
     SoNode* child = objectsSwitch->getChild(i);
     if (isKit(child) && ((YqnTarvoKit*)child)->isHidden.getValue()) continue;
-    selectDeselectObj(child, 1);
+    SoPath* path = switchPath->copy();
+    path->ref();
+    path->append(i);
+    selection->select(path);
+    path->unref();
   }
+  if (switchPath) switchPath->unref();
   bulkSelect = 0;
   YqmXt::flushEvents();
 }

@@ -156,7 +156,8 @@ void YqcCancelAnchor(Widget, XtPointer clientData, XtPointer) {
   if (!YqcHelpModeRule(kContext)) return;
   if (YQM_MAIN.help) YQM_MAIN.help->unregisterContext(kContext);
   if (!shell) return;
-  if (YqmAnchor* t = tool()) t->deactivate();
-  YqmXt::destroyShell(shell, clientData, 1);
+  Widget closing = shell;
   shell = nullptr;
+  if (YqmAnchor* t = tool()) t->deactivate();
+  YqmXt::destroyShell(closing, clientData, 1);
 }

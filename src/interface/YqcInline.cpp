@@ -169,7 +169,10 @@ void YqcCancelInline(Widget, XtPointer clientData, XtPointer) {
   if (!YqcHelpModeRule(kContext)) return;
   if (YQM_MAIN.help) YQM_MAIN.help->unregisterContext(kContext);
   if (!shell) return;
-  if (YqsInline* t = tool()) t->deactivate(0);
-  YqmXt::destroyShell(shell, clientData, 1);
+  // Ending the operation may remove an empty object, which cancels the
+  // operation again: the window is closed by then.
+  Widget closing = shell;
   shell = nullptr;
+  if (YqsInline* t = tool()) t->deactivate(0);
+  YqmXt::destroyShell(closing, clientData, 1);
 }

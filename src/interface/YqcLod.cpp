@@ -143,8 +143,9 @@ void YqcLodCancel(Widget, XtPointer clientData, XtPointer) {
   if (!YqcHelpModeRule(kContext)) return;
   if (YQM_MAIN.help) YQM_MAIN.help->unregisterContext(kContext);
   if (!shell) return;
-  YqmXt::destroyShell(shell, clientData, 1);
+  Widget closing = shell;
+  shell = nullptr;
+  YqmXt::destroyShell(closing, clientData, 1);
   if (YqsLod* t = tool()) t->deactivate(0);
   if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->deselectAll();
-  shell = nullptr;
 }

@@ -1,5 +1,5 @@
-// The Edit menu's selection and hiding entries, the Hide icon and the Scene
-// menu's VR Browser.
+// The Edit menu's selection, hiding and clipboard entries, the Hide icon and
+// the Scene menu's VR Browser.
 #include <Xm/Xm.h>
 
 #include "YqcCommands.h"
@@ -8,6 +8,8 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
+#include "YqxClipboard.h"
+#include "YqxViewer.h"
 
 namespace {
 
@@ -55,3 +57,15 @@ void YqcShow(Widget w, XtPointer, XtPointer) {
 }
 
 void YqcTitleVRBrowser(Widget, XtPointer, XtPointer) { YqcPreviewVRML(nullptr, nullptr, nullptr); }
+
+void YqcShowClipboard(Widget w, XtPointer, XtPointer) {
+  if (!YqcHelpModeRule("ShowClipboard") || !YQM_MAIN.clipboard) return;
+  YqmXt::setCursor(YqmXt::BUSY, w);
+  YQM_MAIN.clipboard->show();
+  YqmXt::setCursor(YqmXt::NORMAL, w);
+}
+
+Widget YqcClipboardGetDialog() {
+  YqxViewer* viewer = YQM_MAIN.clipboard ? YQM_MAIN.clipboard->getViewer() : nullptr;
+  return viewer ? viewer->getShellWidget() : nullptr;
+}

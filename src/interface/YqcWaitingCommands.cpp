@@ -22,8 +22,6 @@ void notAvailableYet() {
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the clipboard window.
-WAITING_COMMAND(YqcShowClipboard)
 // Waiting for the modelling dialogs.
 WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
@@ -44,7 +42,6 @@ WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(Yq
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
-WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)

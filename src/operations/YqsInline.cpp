@@ -95,7 +95,7 @@ SoSeparatorKit* YqsInline::canEditObject(SoNode* node, int ask) {
     YqnUtil::setName(result, name.c_str());
     m->replaceObj(old, result, 1);
     object = result;
-    node = YqnTarvoKit::getWrapNode(result);
+    YqtVRMLTool::node = YqnTarvoKit::getWrapNode(result);
     setURL(path.c_str(), file.c_str());
     if (YQM_MAIN.info) YQM_MAIN.info->info("Auto-inlined selected object as: ", file.c_str(), "\n");
     step->callbackData = result;
@@ -219,7 +219,9 @@ int YqsInline::isObjectDisplayed() {
 void YqsInline::setDisplayBoundingBox(int on) {
   if (!node || !object) return;
   if (!on) {
-    object->setPart("shape", new SoIndexedTriangleStripSet);
+    SoIndexedTriangleStripSet* none = new SoIndexedTriangleStripSet;
+    none->coordIndex.setNum(0);
+    object->setPart("shape", none);
   } else {
     SbMatrix matrix;
     boundingBoxGetSet(&matrix);

@@ -10,7 +10,14 @@
 #include <Inventor/nodes/SoNode.h>
 #include <X11/Xatom.h>
 
+#include <Inventor/nodes/SoSelection.h>
+
+#include "YqmMain.h"
 #include "YqnSceneGuard.h"
+#include "YqnUtil.h"
+#include "YqxGrid.h"
+#include "YqxUtil.h"
+#include "YqxViewer.h"
 
 #include <cstring>
 #include <string>
@@ -36,11 +43,107 @@ void* growBuffer(void* ptr, size_t size) {
 
 YqxClipboard::YqxClipboard(Widget parent)
     : widget(parent), clipboard(parent ? new SoXtClipboard(parent) : nullptr), pasteDone(nullptr),
-      pasteData(nullptr) {}
+      pasteData(nullptr), scene(nullptr), viewer(nullptr) {}
 
 YqxClipboard::~YqxClipboard() {
   if (owner == this) owner = nullptr;
+  delete viewer;
+  if (scene) scene->unref();
   delete clipboard;
+}
+
+void YqxClipboard::show() {
+  if (!widget) return;
+  if (!viewer) {
+    if (scene) scene->unref();
+    scene = new SoSelection;
+    scene->ref();
+    viewer = new YqxViewer(widget, YqxViewer::EXAMINER, scene, "TarvoClipboard", 0, 7);
+    viewer->setWindowCloseCallback(
+        [](void* data, SoXtComponent*) {
+          YqxClipboard* self = (YqxClipboard*)data;
+          delete self->viewer;
+          self->viewer = nullptr;
+        },
+        this);
+    viewer->setSize(SbVec2s(440, 314));
+    YqxUtil::setTitles(viewer, "Tarvo Clipboard", "Tarvo Clipboard");
+    viewer->setPopupMenuEnabled(0);
+    viewer->setDecoration(0);
+    if (viewer->getGrid()) viewer->getGrid()->set(0);
+  }
+  viewer->setSceneGraph(scene);
+  viewer->show();
+  paste();
+}
+
+void YqxClipboard::update() {
+  if (viewer && viewer->isVisible()) {
+    clear();
+    paste();
+  }
+}
+
+void YqxClipboard::clear() {
+  if (!scene) return;
+  for (int i = scene->getNumChildren() - 1; i >= 0; i--) scene->removeChild(i);
+}
+
+void YqxClipboard::paste() { paste(CurrentTime, showPasteCB, this); }
+
+void YqxClipboard::fitView() {
+  if (viewer) viewer->viewAll(1.5f, YqxViewer::CURRENT);
+}
+
+void YqxClipboard::showPasteCB(void* data, SoPathList* paths) {
+  YqxClipboard* self = (YqxClipboard*)data;
+  if (!self->scene || !paths || paths->getLength() == 0) {
+    delete paths;
+    return;
+  }
+  SoSelection* scene = self->scene;
+  scene->deselectAll();
+  auto addSelected = [scene](SoNode* node) {
+    scene->addChild(node);
+    SoPath* path = new SoPath(scene);
+    path->ref();
+    path->append(node);
+    scene->select(path);
+    path->unref();
+  };
+  for (int i = 0; i < paths->getLength(); i++) {
+    SoNode* head = (*paths)[i]->getHead();
+    if (head->isOfType(SoSelection::getClassTypeId())) {
+      SoSelection* held = (SoSelection*)head;
+      for (int k = 0; k < held->getNumChildren(); k++) addSelected(held->getChild(k));
+    } else {
+      addSelected(head);
+    }
+  }
+  scene->policy = SoSelection::TOGGLE;
+  delete paths;
+  self->fitView();
+}
+
+int YqxClipboard::setSceneGraph(SoNode* node) {
+  show();
+  clear();
+  if (node && scene) scene->addChild(node);
+  fitView();
+  return 1;
+}
+
+int YqxClipboard::setSceneGraph(const char* fileName) {
+  SoNode* node = fileName ? YqnUtil::readFile(fileName) : nullptr;
+  if (!node) return 0;
+  node->ref();
+  setSceneGraph(node);
+  node->unrefNoDelete();
+  return 1;
+}
+
+void YqxClipboard_update(Widget, XtPointer, XtPointer) {
+  if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->update();
 }
 
 void YqxClipboard::copy(SoPathList* paths, Time eventTime) {

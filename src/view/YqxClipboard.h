@@ -1,13 +1,17 @@
-// The clipboard of the application record. Waiting for the clipboard window:
-// this holds the scene toolkit's clipboard for the main shell.
+// The clipboard of the application record: copies and pastes objects as
+// Inventor text on the display's CLIPBOARD selection, and shows what lies
+// there in a small view window of its own.
 #pragma once
 
 #include <X11/Intrinsic.h>
 
 #include <string>
 
+class SoNode;
 class SoPathList;
+class SoSelection;
 class SoXtClipboard;
+class YqxViewer;
 
 class YqxClipboard {
  public:
@@ -25,7 +29,23 @@ class YqxClipboard {
   void paste(Time eventTime, PasteCB done, void* data);
   const std::string& copiedText() const { return copied; }
 
+  // The clipboard window: opened (made on first use) and filled; refilled
+  // when it is open; emptied; filled from the clipboard.
+  void show();
+  void update();
+  void clear();
+  void paste();
+  // Shows a node, or a scene file's scene, in the window; 1 when shown.
+  int setSceneGraph(SoNode* node);
+  int setSceneGraph(const char* fileName);
+  YqxViewer* getViewer() { return viewer; }
+  SoSelection* getScene() { return scene; }
+
  private:
+  static void showPasteCB(void* data, SoPathList* paths);
+  void fitView();
+  SoSelection* scene;
+  YqxViewer* viewer;
   static Boolean convertCB(Widget, Atom*, Atom*, Atom*, XtPointer*, unsigned long*, int*);
   static void receiveCB(Widget, XtPointer, Atom*, Atom*, XtPointer, unsigned long*, int*);
   Widget widget;
@@ -34,3 +54,6 @@ class YqxClipboard {
   PasteCB pasteDone;
   void* pasteData;
 };
+
+// A widget callback: refreshes the application's clipboard window.
+void YqxClipboard_update(Widget, XtPointer, XtPointer);

@@ -229,6 +229,11 @@ TEST_F(LevelOfDetailWindow, ALevelMovesAloneOnlyWhileItsLevelsAreEdited) {
   path->ref();
   int length = yqnFullLength(path);
   EXPECT_EQ(lod()->truncateLODFromTail(path, 1), 0) << "edited: the level itself";
+  // A range list shorter than the levels (as a file may hold) is not read
+  // past its end.
+  press(yqiLodInsert);
+  lod()->getRangeLOD()->range.setNum(1);
+  EXPECT_EQ(lod()->getRange(1), 0.0f);
   EXPECT_EQ(yqnFullLength(path), length);
   YqcLodCancel(nullptr, nullptr, nullptr);
   EXPECT_EQ(lod()->truncateLODFromTail(path, 1), 1);

@@ -11,6 +11,7 @@
 
 #include "SceneTestWindow.h"
 #include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
 #include "YqcObjectList.h"
 #include "YqcProjectWindows.h"
 #include "YqiTitleBar.h"
@@ -111,6 +112,10 @@ TEST_F(ObjectListWindow, GroupsFoldHiddenObjectsShowAndTheOrderIsByBytes) {
   EXPECT_EQ(YqcObjectListLines(), (Lines{"> Table", "o Lamp"}));
   EXPECT_EQ(sceneSelection(), (std::vector<std::string>{"Table"}));
   doubleClick("> Table");
+  // Any other line opens the object's editing window.
+  doubleClick("o Lamp");
+  EXPECT_NE(YqcFacesGetDialog(), nullptr) << "a Faces object opens in the Face Builder";
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
 
   manager()->deselectAll();
   manager()->selectObj("Lamp");

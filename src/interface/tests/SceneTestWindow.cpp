@@ -22,6 +22,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "tv_process.h"
+#include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
 
 namespace scenetest {
@@ -31,6 +32,7 @@ XtAppContext app = nullptr;
 std::string root;
 std::vector<std::string> messages;
 int confirmAnswer = 0;
+std::deque<int> answers;
 
 namespace {
 
@@ -43,7 +45,12 @@ void answerBoxes(XtPointer, XtIntervalId*) {
     YqcErrorMessageOk(nullptr, nullptr, nullptr);
   } else if (yqiConfirmBox2 && YqButtonSelection == -1) {
     messages.push_back(YqmError::lastMessage());
-    (confirmAnswer == 0 ? YqcConfirmButton1CB : YqcConfirmButton2CB)(nullptr, nullptr, nullptr);
+    int answer = confirmAnswer;
+    if (!answers.empty()) {
+      answer = answers.front();
+      answers.pop_front();
+    }
+    (answer == 0 ? YqcConfirmButton1CB : YqcConfirmButton2CB)(nullptr, nullptr, nullptr);
   }
   XtAppAddTimeOut(app, 20, answerBoxes, nullptr);
 }
@@ -56,6 +63,8 @@ void start() {
   ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
   scratch = new tvtest::ScratchDir;
   root = useTestInstallation(*scratch);
+  // The export translators of the staged tree (VRML for Auto-Inline).
+  symlink(tvtest::stagePath("subsystems").c_str(), (root + "/subsystems").c_str());
   app = startTarvo();
   XtAppAddTimeOut(app, 20, answerBoxes, nullptr);
 }
@@ -66,6 +75,7 @@ void newScene() {
   manager()->newProject(nullptr, 0);
   messages.clear();
   confirmAnswer = 0;
+  answers.clear();
 }
 
 YqnTarvoKit* addObject(const char* name, float x, int triangles) {

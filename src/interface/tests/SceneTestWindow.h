@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <X11/Intrinsic.h>
 
+#include <deque>
 #include <functional>
 #include <string>
 #include <vector>
@@ -22,6 +23,7 @@ extern XtAppContext app;
 extern std::string root;  // the test installation
 extern std::vector<std::string> messages;  // the boxes answered, in order
 extern int confirmAnswer;                  // the button questions get (0: the first)
+extern std::deque<int> answers;            // the next questions' answers, before that
 
 // Starts the modeller once and answers every message box from then on.
 void start();
