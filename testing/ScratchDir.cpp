@@ -50,4 +50,16 @@ void writeFile(const std::string& path, const std::string& content) {
   out << content;
 }
 
+ScopedEnv::ScopedEnv(const std::string& name, const std::string& value) : name_(name) {
+  const char* old = getenv(name.c_str());
+  had_ = old != nullptr;
+  if (old) old_ = old;
+  setenv(name.c_str(), value.c_str(), 1);
+}
+
+ScopedEnv::~ScopedEnv() {
+  if (had_) setenv(name_.c_str(), old_.c_str(), 1);
+  else unsetenv(name_.c_str());
+}
+
 }  // namespace tvtest

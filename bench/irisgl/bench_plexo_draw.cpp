@@ -12,9 +12,11 @@
 #include <cstdio>
 #include <vector>
 
+#include "WavedGrid.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
+#include "shell/Defaults.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
@@ -49,25 +51,11 @@ void SetUp() {
   ObjectIsolated = 1;
   SolidView = 1;
   Backface = 0;
+  GridVisible = 0;  // the model alone, as the peer draws it
+  WindowLabels = 0;
   FirstLod();
   CurrentLighting = Lit;
-  int side = 224;
-  std::vector<Vertex *> grid((side + 1) * (side + 1));
-  for (int y = 0; y <= side; ++y)
-    for (int x = 0; x <= side; ++x)
-      grid[y * (side + 1) + x] =
-          AddVertex(-1 + 2.0 * x / side, -1 + 2.0 * y / side, 0.02 * ((x * 7 + y * 3) % 5));
-  int made = 0;
-  for (int y = 0; y < side && made < Triangles; ++y)
-    for (int x = 0; x < side && made < Triangles; ++x)
-      for (int half = 0; half < 2 && made < Triangles; ++half, ++made) {
-        Vertex *a = grid[y * (side + 1) + x], *b = grid[y * (side + 1) + x + 1],
-               *c = grid[(y + 1) * (side + 1) + x + 1], *d = grid[(y + 1) * (side + 1) + x];
-        PolygonBead *beads = nullptr;
-        for (Vertex *v : half ? std::vector<Vertex *>{a, c, d} : std::vector<Vertex *>{a, b, c})
-          AddPolygonBead(&beads, v);
-        AddPolygon(beads, nullptr);
-      }
+  benchmodel::AddWavedGrid(Triangles);
   *ConnectionsOK() = 0;
   *NormalsOK() = 0;
   MaterialsNeedDefining = 1;

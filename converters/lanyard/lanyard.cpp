@@ -3,14 +3,17 @@
 // line.
 //
 //   lanyard file.wrl file.iv
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include "YquUtil.h"
+#include "tv_outfile.h"
 
 namespace {
 
@@ -39,6 +42,15 @@ bool copyReplacingHeader(std::FILE* in, std::FILE* out) {
   return replaced;
 }
 
+// An input that cannot be read: said on the error stream and in the confirm
+// box (which needs a display).
+int inputError(const char* name, const std::string& reason) {
+  std::fprintf(stderr, "lanyard: cannot read %s: %s\n", name, reason.c_str());
+  std::string message = std::string("Could not read VRML file ") + name;
+  YquUtil::userError(message.c_str());
+  return 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -52,22 +64,34 @@ int main(int argc, char** argv) {
     std::fflush(stderr);
     return -1;
   }
-  std::FILE* out = std::fopen(argv[2], "w");
-  if (!out) return -1;
-
-  bool replaced = false;
-  if (std::FILE* in = std::fopen(argv[1], "r")) {
-    replaced = copyReplacingHeader(in, out);
+  // The input is opened first: a bad input leaves the output as it was.
+  std::FILE* in = std::fopen(argv[1], "r");
+  if (!in) return inputError(argv[1], std::strerror(errno));
+  struct stat st;
+  if (fstat(fileno(in), &st) == 0 && S_ISDIR(st.st_mode)) {
     std::fclose(in);
+    return inputError(argv[1], std::strerror(EISDIR));
   }
-  bool written = !std::ferror(out);
-  written = std::fclose(out) == 0 && written;
-  if (!written) std::fprintf(stderr, "lanyard: could not write %s\n", argv[2]);
-
-  if (!replaced) {
-    std::string message = std::string("Could not read VRML file ") + argv[1];
-    YquUtil::userError(message.c_str());
-    return -1;
+  tvout::OutputFile out;
+  std::string reason;
+  if (!out.open(argv[2], &reason)) {
+    std::fclose(in);
+    std::fprintf(stderr, "lanyard: could not write %s: %s\n", argv[2], reason.c_str());
+    return 1;
   }
-  return written ? 0 : -1;
+  bool replaced = copyReplacingHeader(in, out.stream());
+  bool readFailed = std::ferror(in);
+  int readError = errno;
+  std::fclose(in);
+  if (readFailed) {
+    out.abandon();
+    return inputError(argv[1], std::strerror(readError));
+  }
+  if (!out.commit(&reason)) {
+    std::fprintf(stderr, "lanyard: could not write %s: %s\n", argv[2], reason.c_str());
+    return 1;
+  }
+  // Without a header line the copy is written unchanged, and said.
+  if (!replaced) return inputError(argv[1], "no VRML or Inventor header line");
+  return 0;
 }

@@ -26,7 +26,10 @@ void read_pnts(ChunkReader& chunk) {
     float x = chunk.f32();
     float y = chunk.f32();
     float z = chunk.f32();
-    points[i].setValue(x, y, z);
+    // LightWave is left-handed, Inventor right-handed: z is mirrored here
+    // (never a negative scale in the scene, which would turn the faces'
+    // fronts away from the viewer), and a zero stays 0.
+    points[i].setValue(x, y, z == 0 ? 0.0f : -z);
   }
   coords->point.finishEditing();
 }

@@ -17,7 +17,6 @@ std::vector<SoIndexedLineSet*> lines;
 std::vector<int> fcnt;
 std::vector<int> lcnt;
 SoSeparator* root = nullptr;
-SoScale* scale = nullptr;
 
 namespace {
 template <class Node>
@@ -56,7 +55,6 @@ void releaseReadNodes() {
 void resetState() {
   releaseReadNodes();
   release(root);
-  scale = nullptr;  // owned by root
 }
 
 void error(const std::string& message) {

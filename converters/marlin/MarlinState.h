@@ -8,7 +8,6 @@
 #include <Inventor/nodes/SoIndexedFaceSet.h>
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoMaterial.h>
-#include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 
@@ -36,7 +35,6 @@ extern std::vector<SoIndexedLineSet*> lines;
 extern std::vector<int> fcnt;  // coordinate-index entries in faces[i]
 extern std::vector<int> lcnt;  // coordinate-index entries in lines[i]
 extern SoSeparator* root;
-extern SoScale* scale;
 
 // Releases what an earlier SRFS chunk, or POLS chunk, made.
 void releaseSurfaces();
@@ -51,7 +49,7 @@ void read_srfs(ChunkReader& chunk);
 void read_pols(ChunkReader& chunk);
 void read_surf(ChunkReader& chunk);
 
-// Puts the scale, the points and one separator per surface slot under `root`,
+// Puts the points and one separator per surface slot under `root`,
 // which is then their only holder.
 void assembleScene();
 // Writes `root` as ASCII Inventor on the stream.

@@ -1,6 +1,5 @@
-// Assembling and writing the scene: the z axis mirrored (LightWave is
-// left-handed, Inventor right-handed), the points, then one separator per
-// surface.
+// Assembling and writing the scene: the points (mirrored in z as they were
+// read), then one separator per surface.
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoLabel.h>
 
@@ -15,9 +14,6 @@ void assembleScene() {
     coords->ref();
     coords->point.setNum(0);
   }
-  scale = new SoScale;
-  scale->scaleFactor.setValue(1, 1, -1);
-  root->addChild(scale);
   root->addChild(coords);
 
   for (int s = 0; s < nSrfs; s++) {

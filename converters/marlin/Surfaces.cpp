@@ -1,6 +1,7 @@
 // The SRFS chunk (how many surfaces there are) and the SURF chunks (what each
 // surface looks like: colour, diffuse, specular, luminosity, transparency,
 // glossiness and smoothing angle).
+#include <algorithm>
 #include <cstdint>
 
 #include "ChunkReader.h"
@@ -54,17 +55,22 @@ struct SurfaceValues {
   float smoothingAngle = 0;
 };
 
+// The levels DIFF, SPEC, LUMI and TRAN are fixed-point fractions where
+// 256 is the whole: read on that scale and kept within 0..1, so that a
+// full level of a full colour stays a colour.
+static float level(ChunkReader& data) { return std::min(data.u16() / 256.0f, 1.0f); }
+
 static void readValue(const std::string& id, ChunkReader& data, SurfaceValues& v) {
   if (id == "COLR") {
     for (float& c : v.colour) c = data.u8() / 255.0f;
   } else if (id == "DIFF") {
-    v.diffuse = data.u16() / 255.0f;
+    v.diffuse = level(data);
   } else if (id == "SPEC") {
-    v.specular = data.u16() / 255.0f;
+    v.specular = level(data);
   } else if (id == "LUMI") {
-    v.luminosity = data.u16() / 255.0f;
+    v.luminosity = level(data);
   } else if (id == "TRAN") {
-    v.transparency = data.u16() / 255.0f;
+    v.transparency = level(data);
   } else if (id == "GLOS") {
     v.glossiness = data.u16() / 1025.0f;
   } else if (id == "SMAN") {
@@ -88,7 +94,9 @@ void read_surf(ChunkReader& chunk) {
 
   snames[scnt] = SbName(name.c_str());
   SoShapeHints* hints = shapehints[scnt];
-  hints->vertexOrdering = SoShapeHints::CLOCKWISE;
+  // LightWave's faces are clockwise seen from the front; with z mirrored
+  // they are counter-clockwise.
+  hints->vertexOrdering = SoShapeHints::COUNTERCLOCKWISE;
   hints->faceType = SoShapeHints::UNKNOWN_FACE_TYPE;
   hints->creaseAngle = v.smoothingAngle;
   SbColor colour(v.colour);

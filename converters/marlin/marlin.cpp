@@ -12,6 +12,11 @@
 using namespace marlin;
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::printf("Usage: marlin file.lwob [> file.iv]\n"
+                "Converts a LightWave object (LWOB) into an Open Inventor scene on standard output.\n");
+    return 0;
+  }
   if (argc != 2) error("Usage: marlin file.lwob [> file.iv]");
   readObjectFile(argv[1]);
   assembleScene();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdio>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -108,7 +109,8 @@ struct DxfDrawing {
   DxfEntityCursor* positioner;
   bool readFailed;       // a group could not be read while entities were parsed
   long failurePosition;
-  std::set<std::string> skippedTypes;  // entity types the converter does not know
+  // Entity types the converter does not know, with how many were passed over.
+  std::map<std::string, long> skippedTypes;
 };
 
 int ingroup(DxfDrawing* drawing);

@@ -456,7 +456,11 @@ DxfEntity* get_dxf_entity(DxfEntityCursor* cursor) {
   while (group.text[0] != 'E' || std::strcmp(group.text, "ENDSEC") != 0) {
     const EntityKind* kind = group.code == 0 ? kindNamed(group.text) : nullptr;
     if (!kind) {
-      if (group.code == 0 && drawing->skippedTypes.size() < 64) drawing->skippedTypes.insert(group.text);
+      if (group.code == 0) {
+        auto known = drawing->skippedTypes.find(group.text);
+        if (known != drawing->skippedTypes.end()) ++known->second;
+        else if (drawing->skippedTypes.size() < 64) drawing->skippedTypes.emplace(group.text, 1);
+      }
       do {
         if (!ingroup(drawing)) return readFailure(drawing);
       } while (group.code != 0);

@@ -35,8 +35,9 @@ SoSeparator* DxfToCompactScene(const char* path, bool quiet, std::unique_ptr<Com
   state.iv = nullptr;
   builder.reset();
   if (!quiet)
-    for (const std::string& type : model->drawing->skippedTypes)
-      std::fprintf(stderr, "quarn: warning: %s entities are not converted\n", type.c_str());
+    for (const auto& [type, count] : model->drawing->skippedTypes)
+      std::fprintf(stderr, "quarn: warning: %ld %s %s not converted\n", count, type.c_str(),
+                   count == 1 ? "entity is" : "entities are");
   dmt_release_model(model);
   drawingState = nullptr;
   return root;

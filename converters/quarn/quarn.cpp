@@ -24,6 +24,7 @@
 #include "NormalsWhileWriting.h"
 #include "ScenePasses.h"
 #include "SceneText.h"
+#include "tv_outfile.h"
 
 namespace {
 
@@ -135,9 +136,16 @@ int main(int argc, char** argv) {
     else if (!afterDashes) showUsage();
   }
 
+  const char* inputName = input ? input : "stdin";
+  // A missing input or a folder is said as such, beside the reader's own
+  // report of a drawing it could not read.
+  if (input) {
+    struct stat st;
+    int reason = stat(input, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (reason) std::fprintf(stderr, "quarn: cannot read '%s': %s\n", input, std::strerror(reason));
+  }
   dm_init();
   SoDB::init();
-  const char* inputName = input ? input : "stdin";
   if (verbose) std::fprintf(stderr, "reading DXF file '%s'\n", inputName);
 
   // The scene lives until the process ends: taking a large scene apart node
@@ -180,13 +188,16 @@ int main(int argc, char** argv) {
     if (verbose) std::fprintf(stderr, "finished finding normals.\n");
   }
 
+  // A named output is written whole or not at all.
   FILE* file = stdout;
+  tvout::OutputFile target;
+  std::string reason;
   if (output) {
-    file = std::fopen(output, "wb");
-    if (!file) {
-      std::fprintf(stderr, "quarn: cannot write '%s': %s\n", output, std::strerror(errno));
+    if (!target.open(output, &reason)) {
+      std::fprintf(stderr, "quarn: cannot write '%s': %s\n", output, reason.c_str());
       return 1;
     }
+    file = target.stream();
   }
   bool failed = false, written = false;
   if (!binary) {
@@ -228,10 +239,15 @@ int main(int argc, char** argv) {
     out->setFilePointer(file);
     writer.apply(root);
   }
-  if (std::fflush(file) != 0 || std::ferror(file)) failed = true;
-  if (output && std::fclose(file) != 0) failed = true;
+  if (output) {
+    if (failed) target.abandon();
+    else if (!target.commit(&reason)) failed = true;
+  } else if (std::fflush(file) != 0 || std::ferror(file)) {
+    failed = true;
+  }
   if (failed) {
-    std::fprintf(stderr, "quarn: writing '%s' failed\n", output ? output : "stdout");
+    if (reason.empty()) std::fprintf(stderr, "quarn: writing '%s' failed\n", output ? output : "stdout");
+    else std::fprintf(stderr, "quarn: writing '%s' failed: %s\n", output, reason.c_str());
     return 1;
   }
   if (verbose) std::fprintf(stderr, "finshed writing.\n");

@@ -8,14 +8,16 @@
 
 #include "ExitTrap.h"
 #include "FuzzSupport.h"
+#include "Std_GC.h"
 
 int fromvrml_main(int argc, char** argv);  // kaz_fromvrml's main, renamed
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::quietOutput();
+namespace {
+
+void convert(const uint8_t* data, size_t size) {
   std::string path = fuzzing::inputFile(data, size, "scene.wrl");
   int input = open(path.c_str(), O_RDONLY);
-  if (input < 0) return 0;
+  if (input < 0) return;
   dup2(input, STDIN_FILENO);
   close(input);
   clearerr(stdin);
@@ -23,5 +25,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string program = "kaz_fromvrml", tmp = "-tmp", base = "fuzz";
   char* argv[] = {program.data(), tmp.data(), base.data(), nullptr};
   fuzzing::trapExit([&] { fromvrml_main(3, argv); });
-  return 0;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzzing::quietOutput();
+  // A first conversion makes what lives as long as the program; only what
+  // each input makes after it is released.
+  static const bool warm = (convert(nullptr, 0), true);
+  size_t mark = std_gc_collected_mark();
+  convert(data, size);
+  std_gc_release_collected(mark);
+  return warm ? 0 : 0;
 }

@@ -1,6 +1,7 @@
 #include "InstallSteps.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -87,6 +88,15 @@ bool startInBackground(const std::vector<std::string>& argv, const std::string& 
   if (null >= 0) ::close(null);
   if (failure == 0) background.push_back(pid);
   return failure == 0;
+}
+
+void stopBackground() {
+  reapBackground();
+  // Each was started in a session of its own: its group goes with it (the
+  // terminal and the pager inside it).
+  for (pid_t pid : background) kill(-pid, SIGTERM);
+  for (pid_t pid : background) tvproc::wait(pid);
+  background.clear();
 }
 
 static bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }

@@ -25,6 +25,9 @@ int run(const std::vector<std::string>& argv, const std::string& folder = "");
 // Starts the program in the background, in `folder` (empty: the current
 // one), with standard input from /dev/null; true when it started.
 bool startInBackground(const std::vector<std::string>& argv, const std::string& folder = "");
+// Ends the programs started in the background that still run (the progress
+// terminals), so that none outlives the installer.
+void stopBackground();
 
 // The terminal program xwsh: from PATH, else beside this program or in the
 // distribution's system folder beside it.

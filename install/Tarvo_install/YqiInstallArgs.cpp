@@ -15,9 +15,12 @@ char YqInvokeLocation[1024];
 
 namespace {
 
+void printUsage(FILE* to, const char* program) {
+  fprintf(to, "Usage %s [-cdrom | -ftp] [-subsystems location | -icons location] [-noShell]\n", program);
+}
+
 [[noreturn]] void usage(const char* program) {
-  fprintf(stderr, "Usage %s [-cdrom | -ftp] [-subsystems location | -icons location] [-noShell]\n",
-          program);
+  printUsage(stderr, program);
   exit(0);
 }
 
@@ -37,6 +40,13 @@ bool YqiParseArgs(int argc, char** argv) {
       snprintf(YqInvokeLocation, sizeof YqInvokeLocation, "%s", argv[++i]);
     } else if (strcmp(option, "-noShell") == 0) {
       noShell = true;
+    } else if (strcmp(option, "-h") == 0 || strcmp(option, "--help") == 0) {
+      printUsage(stdout, argv[0]);
+      exit(0);
+    } else if (option[0] == '-') {
+      fprintf(stderr, "%s: unknown option %s\n", argv[0], option);
+      printUsage(stderr, argv[0]);
+      exit(1);
     }
   }
   if (noShell) {

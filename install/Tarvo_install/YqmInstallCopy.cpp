@@ -297,6 +297,9 @@ int YqmInstallMgr::install() {
                             failures);
   }
   info(yqiInstallSystemMsg, "Installed Tarvo system\a");
+  // The installation's programs need VADADEVIZ: the edition's starter sets it.
+  yqinstall::note("Tarvo is installed in " + installRoot + ".\nStart it with " + installRoot + "/sbin/" +
+                  getProductName() + ", which sets VADADEVIZ for it.");
   if (_isRoot) {
     YqcInstallIcon(nullptr, nullptr, nullptr);
     installTranslators();

@@ -205,6 +205,7 @@ int YqmInstallMgr::initDiskSpace() {
 }
 
 void YqmInstallMgr::close() {
+  yqinstall::stopBackground();
   if (*progressFile()) unlink(progressFile());
   exit(0);
 }

@@ -7,7 +7,7 @@
 #include "YqConfirm.h"
 
 int main(int argc, char** argv) {
-  if (!parseArgs(argc, argv)) return 0;
+  if (!parseArgs(argc, argv)) return 1;  // after the usage, no label
   TarvoAppInit("YqConfirm");
   XtAppContext app;
   Widget top = XtVaAppInitialize(&app, "YqConfirm", nullptr, 0, &argc, argv, nullptr, nullptr);

@@ -1,7 +1,11 @@
 // The converter's side of the modeller's converter protocol: registration
 // with "PLEXO", one conversion per call from the modeller, or conversions of
 // files given by hand. The program ends with status 1 when a registration or
-// a conversion failed (its message stays where the protocol puts it), else 0.
+// a conversion failed (its message stays where the protocol puts it), or when
+// a file given by hand is missing or not of the converter's kind, else 0.
+#include <sys/stat.h>
+
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -25,7 +29,32 @@ bool EndsWith(const char* text, const char* ending) {
   return n > m && strcmp(text + n - m, ending) == 0;
 }
 
+const char* ProgramName = "";
+
+void PrintUsage(FILE* to) {
+  const char* many = ConvertEveryArgument ? "..." : "";
+  fprintf(to,
+          "usage: %s FILE.%s%s    converts into FILE.%s beside it\n"
+          "       %s PLEXO         registers with the modeller (its reply goes to %s)\n",
+          ProgramName, SourceExtension(), many, TargetExtension(), ProgramName, ScratchFile("Plexo_init").c_str());
+}
+
+// A file named by hand that cannot be a source is said with its name.
+bool Readable(const char* source) {
+  struct stat st;
+  const char* reason = nullptr;
+  if (stat(source, &st) != 0)
+    reason = strerror(errno);
+  else if (S_ISDIR(st.st_mode))
+    reason = strerror(EISDIR);
+  if (!reason) return true;
+  fprintf(stderr, "%s: %s: %s\n", ProgramName, source, reason);
+  ConversionFailed = true;
+  return false;
+}
+
 void Convert(const char* source) {
+  if (!Readable(source)) return;
   std::string target, name;
   ChopFileName(source, target, &name);
   DoConversion(source, target.c_str(), name.c_str(), PrintError);
@@ -52,8 +81,13 @@ bool IsTemporaryModelFile(const char* path) {
 
 int main(int argc, char** argv) {
   static std::string errorFile;
+  const char* slash = strrchr(argv[0], '/');
+  ProgramName = slash ? slash + 1 : argv[0];
   if (argc == 1) {
     fprintf(stderr, "Drop a .%s file on me to convert it.\a\n", SourceExtension());
+    PrintUsage(stderr);
+  } else if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    PrintUsage(stdout);
   } else if (argc == 2 && strcmp(argv[1], "PLEXO") == 0) {
     if (!Register()) ConversionFailed = true;
   } else if (argc == 2) {
@@ -72,8 +106,18 @@ int main(int argc, char** argv) {
       DoConversion(argv[1], argv[2], name.c_str(), PrintError);
     } else {
       int last = ConvertEveryArgument ? argc - 1 : 1;
-      for (int i = 1; i <= last; ++i)
-        if (EndsWith(argv[i], SourceExtension())) Convert(argv[i]);
+      for (int i = 1; i <= last; ++i) {
+        if (EndsWith(argv[i], SourceExtension())) {
+          Convert(argv[i]);
+        } else {
+          fprintf(stderr, "%s: %s: not a .%s file, not converted\n", ProgramName, argv[i], SourceExtension());
+          ConversionFailed = true;
+        }
+      }
+      if (!ConvertEveryArgument && argc > 2) {
+        fprintf(stderr, "%s: only the first file is converted; %d more not converted\n", ProgramName, argc - 2);
+        ConversionFailed = true;
+      }
     }
   }
   if (fflush(stdout) != 0) ConversionFailed = true;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -293,6 +294,7 @@ bool ReadPlexo(const char* fname) {
   DataFileName = fname;
   ModelBytes bytes;
   if (!bytes.Load(fname)) {
+    fprintf(stderr, "Cannot read %s: %s\n", fname, strerror(bytes.Error()));
     SetError(FILE_NOT_FOUND);
     return false;
   }

@@ -80,18 +80,20 @@ class MemorySurface : public IDirectDrawSurface {
       return DDERR_WASSTILLDRAWING;
     }
     ++blits;
-    int bytes = bits_ / 8;
-    int w = std::min(sourceRect->right - sourceRect->left, destRect->right - destRect->left);
-    int h = std::min(sourceRect->bottom - sourceRect->top, destRect->bottom - destRect->top);
-    for (int row = 0; row < h; ++row) {
-      int sy = sourceRect->top + row, dy = destRect->top + row;
-      if (sy < 0 || dy < 0 || sy >= from->height_ || dy >= height_) continue;
-      for (int col = 0; col < w; ++col) {
-        int sx = sourceRect->left + col, dx = destRect->left + col;
-        if (sx < 0 || dx < 0 || sx >= from->width_ || dx >= width_) continue;
-        std::memcpy(memory_ + dy * pitch_ + dx * bytes, from->memory_ + sy * from->pitch_ + sx * bytes,
-                    size_t(bytes));
-      }
+    // Rectangles of any corners: the rows and columns both surfaces hold.
+    int64_t w = std::min(int64_t(sourceRect->right) - sourceRect->left, int64_t(destRect->right) - destRect->left);
+    int64_t h = std::min(int64_t(sourceRect->bottom) - sourceRect->top, int64_t(destRect->bottom) - destRect->top);
+    int64_t firstRow = std::max<int64_t>({0, -int64_t(sourceRect->top), -int64_t(destRect->top)});
+    int64_t lastRow = std::min({h, from->height_ - int64_t(sourceRect->top), height_ - int64_t(destRect->top)});
+    int64_t firstCol = std::max<int64_t>({0, -int64_t(sourceRect->left), -int64_t(destRect->left)});
+    int64_t lastCol = std::min({w, from->width_ - int64_t(sourceRect->left), width_ - int64_t(destRect->left)});
+    if (firstCol >= lastCol) return DD_OK;
+    size_t bytes = size_t(bits_ / 8), run = size_t(lastCol - firstCol) * bytes;
+    for (int64_t row = firstRow; row < lastRow; ++row) {
+      int64_t sy = sourceRect->top + row, dy = destRect->top + row;
+      int64_t sx = sourceRect->left + firstCol, dx = destRect->left + firstCol;
+      std::memcpy(memory_ + dy * pitch_ + dx * int64_t(bytes), from->memory_ + sy * from->pitch_ + sx * int64_t(bytes),
+                  run);
     }
     return DD_OK;
   }

@@ -3,14 +3,45 @@
 // 8-bit screen, clears a frame and draws one triangle through the module
 // chain, and tells how many accelerator registers were written.
 // Usage: kestrelhost [--trace] DRIVER...
+// A DRIVER without a slash is looked up beside kestrelhost, then in the
+// installation's bin ($VADADEVIZ/bin), with or without its ".so".
+#include <unistd.h>
+
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "rlhost/host.h"
 #include "rlhost/loader.h"
 
 namespace {
+
+void usage(FILE* to) {
+  std::fprintf(to,
+               "usage: kestrelhost [--trace] DRIVER...\n"
+               "Loads each display driver (kestrelf for floating point, kestreli for fixed point, or a\n"
+               "library's path), creates it on a 640x480 8-bit screen, draws one frame and counts the\n"
+               "accelerator register writes; --trace prints every write.\n");
+}
+
+std::string findDriver(const std::string& name) {
+  if (name.find('/') != std::string::npos) return name;
+  std::vector<std::string> folders;
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n > 0) {
+    std::string exe(self, size_t(n));
+    folders.push_back(exe.substr(0, exe.find_last_of('/')));
+  }
+  if (const char* root = std::getenv("VADADEVIZ"); root && *root) folders.push_back(std::string(root) + "/bin");
+  for (const std::string& folder : folders)
+    for (const std::string& file : {name, name + ".so"})
+      if (access((folder + "/" + file).c_str(), R_OK) == 0) return folder + "/" + file;
+  return name;  // the loader says why it is not there
+}
 
 bool isFixedBuild(const std::string& path) {
   std::string base = path.substr(path.find_last_of('/') + 1);
@@ -85,12 +116,17 @@ int run(const std::string& path, bool trace) {
 int main(int argc, char** argv) {
   bool trace = false;
   int first = 1;
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    usage(stdout);
+    return 0;
+  }
   if (argc > 1 && std::strcmp(argv[1], "--trace") == 0) trace = true, first = 2;
-  if (first >= argc) {
-    std::fprintf(stderr, "usage: kestrelhost [--trace] DRIVER...\n");
+  if (first >= argc || argv[first][0] == '-') {
+    if (first < argc) std::fprintf(stderr, "kestrelhost: unknown option %s\n", argv[first]);
+    usage(stderr);
     return 2;
   }
   int status = 0;
-  for (int i = first; i < argc; ++i) status |= run(argv[i], trace);
+  for (int i = first; i < argc; ++i) status |= run(findDriver(argv[i]), trace);
   return status;
 }

@@ -19,6 +19,13 @@ std::string too_large() {
 
 QvParser::QvParser(const std::string& text, size_t start) : lexer_(text, start) {}
 
+QvParser::~QvParser() = default;
+
+QvNode* QvParser::own(QvNode* node) {
+  made_.emplace_back(node);
+  return node;
+}
+
 QvNode* QvParser::readTopLevel() {
   if (lexer_.peek().kind == QvToken::End) return nullptr;
   below_ = Extent();
@@ -85,7 +92,7 @@ QvNode* QvParser::readNode() {
     auto found = names_.find(name);
     if (found == names_.end()) throw QvReadError{"Unknown name \"" + name + "\" after USE", line};
     // A node used inside itself stands for nothing there.
-    if (open_.count(found->second)) return new QvUnknownNode;
+    if (open_.count(found->second)) return own(new QvUnknownNode);
     addBelow(extents_[found->second], line);
     return found->second;
   }
@@ -101,9 +108,10 @@ QvNode* QvParser::readNode() {
   const QvNodeKind* kind = qv_node_kind(type);
   QvNode* node;
   if (kind) {
-    node = kind->make(fields);
+    node = own(kind->make(fields));
   } else {
     QvUnknownNode* unknown = new QvUnknownNode;
+    own(unknown);
     unknown->className = type;
     node = unknown;
   }

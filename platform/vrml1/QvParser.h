@@ -4,12 +4,16 @@
 // its closing brace when it has none. Nesting depth and the number of
 // nodes are bounded as a walk of the scene meets them, with every USE
 // standing for the whole node it names. Errors are thrown as QvReadError.
+// Every node read belongs to the parser, also those a read error or a
+// skipped field value left without a parent: all are deleted with it.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 #include "QvLexer.h"
 
@@ -23,6 +27,7 @@ class QvParser {
 
   // Reads the text from the offset on (after the header).
   QvParser(const std::string& text, size_t start);
+  ~QvParser();
 
   // The next top-level node, or null at the end of the input.
   QvNode* readTopLevel();
@@ -42,11 +47,13 @@ class QvParser {
   QvLexer& lexer() { return lexer_; }
 
  private:
+  QvNode* own(QvNode* node);
   void readBody(QvNode* node, bool known, const std::string& type, QvFieldList& fields);
   void readFieldDescription(QvFieldList& fields);
   void skipToClosingBrace(const std::string& type);
 
   QvLexer lexer_;
+  std::vector<std::unique_ptr<QvNode>> made_;       // every node read
   std::unordered_map<std::string, QvNode*> names_;  // DEF names in force
   std::unordered_set<QvNode*> open_;                // nodes whose bodies are being read
   // How far a finished node reaches: its levels and its nodes, itself

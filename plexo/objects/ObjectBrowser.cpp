@@ -16,6 +16,7 @@
 #include "views/MainWindow.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
+#include "views/WorkArea.h"
 #include "shell/PendingServices.h"
 
 int ObjectBrowserOpened = 0, ObjectBrowserX = 0, ObjectBrowserY = 0, ObjectBrowserH = 0;
@@ -118,6 +119,7 @@ void BrowserClick() {
     CurrentFile->CurrentObject = o;
     DirtyCurrentWindow();
     if (ObjectIsolated) DirtyModelWindows();
+    if (WorkAreaWindow) RedrawWindow(WorkAreaWindow);
     if (GridGizmo) DirtyWindow(GridGizmo);
     if (StructureEditor) DirtyWindow(StructureEditor);
     return;

@@ -79,6 +79,8 @@ NameResult CopyCurrentObjectAs(const char *name) {
   copy->Name = CopyOfString(name);
   copy->ConnectionsOK = 0;
   copy->NormalsOK = 0;
+  // Its views are made afresh when first shown.
+  for (View &view : copy->Views) view.defined = 0;
   SortObjectList();
   DirtyObjectWindows();
   return NameDone;

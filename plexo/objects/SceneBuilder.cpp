@@ -1,5 +1,6 @@
 #include "objects/SceneBuilder.h"
 
+#include <algorithm>
 #include <cstring>
 
 #include "irisgl/gl.h"
@@ -108,6 +109,12 @@ void Frame(int x, int y, int width, int height, uint32_t colour) {
   recti(x, y, x + width - 1, y + height - 1);
 }
 
+// A connector from y0 to y1 crosses the window.
+int Crosses(int y0, int y1) {
+  int height = CurrentWindow ? CurrentWindow->height : 0;
+  return std::max(y0, y1) >= 0 && std::min(y0, y1) <= height;
+}
+
 void SceneDrawer(Branch *list, int parentDimmed) {
   for (Branch *b = list; b; b = b->Down) {
     int dimmed = HideScene == 1 && (parentDimmed || b->Visible == 0);
@@ -148,15 +155,17 @@ void SceneDrawer(Branch *list, int parentDimmed) {
       int cx, cy;
       BranchXY(b->Across, &cx, &cy);
       int c = cy + b->height / 2;
-      Line(fx + b->width + 4, c, cx, c, dimmed ? 0x7F7F7F : 0xFFFFFF);
+      if (Crosses(c, c)) Line(fx + b->width + 4, c, cx, c, dimmed ? 0x7F7F7F : 0xFFFFFF);
     }
     if (b->Down) {
       int nx, ny;
       BranchXY(b->Down, &nx, &ny);
-      int X = nx - 4;
+      int X = nx - 4, from = fy + b->height / 2, to = ny + b->Down->height / 2;
       uint32_t colour = parentDimmed ? 0x7F7F7F : 0xFFFFFF;
-      Line(X, fy + b->height / 2, X, ny + b->Down->height / 2, colour);
-      Line(X, ny + b->Down->height / 2, X + 4, ny + b->Down->height / 2, colour);
+      if (Crosses(from, to)) {
+        Line(X, from, X, to, colour);
+        Line(X, to, X + 4, to, colour);
+      }
     }
     if (b->Across && !b->Folded) SceneDrawer(b->Across, dimmed);
   }

@@ -84,13 +84,9 @@ void SwapWithNext(Branch *first) {
 int AnyObjectsInBranch(Branch *branch) {
   if (!branch) return 0;
   if (branch->Obj) return 1;
-  Branch *next = branch->Down;
-  branch->Down = nullptr;  // the branch's own subtree only
-  int found = 0;
-  for (Branch *child = branch->Across; child && !found; child = child->Down)
-    found = AnyObjectsInBranch(child);
-  branch->Down = next;
-  return found;
+  for (Branch *child = branch->Across; child; child = child->Down)
+    if (AnyObjectsInBranch(child)) return 1;
+  return 0;
 }
 
 int CountSceneObjectSelections() {

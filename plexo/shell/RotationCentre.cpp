@@ -40,16 +40,15 @@ void FlashAt(double x, double y) {
 }  // namespace
 
 void SetRotationCentre(View *) {
+  if (toolRunning) return;
   LeftCOGFunc = PickRotationCentre;
   RightCOGFunc = RotationCentreMenu;
   COGKeyFunc = RotationCentreKey;
   for (Window *v : Viewport)
     if (v) v->disabled = -1;
   DisableWindow(MainWindow);
-  if (!toolRunning) {
-    keptControls = ShowMainText("Click on database for new centre of rotation:");
-    keptStatus = StatusList;
-  }
+  keptControls = ShowMainText("Click on database for new centre of rotation:");
+  keptStatus = StatusList;
   toolRunning = 1;
   StatusList = RotationCentreStatus;
   DirtyModelWindows();

@@ -30,8 +30,8 @@ void Emit(const float *p, EmitFunction emit, void *data) {
   emit(d, data);
 }
 
-void Flatten(const float *c0, const float *c1, const float *c2, const float *c3, double cosine,
-             int depth, EmitFunction emit, void *data) {
+void Flatten(const float *c0, const float *c1, const float *c2, const float *c3, double cosine, int depth,
+             EmitFunction emit, void *data) {
   float chord[3], start[3], end[3];
   Sub(c3, c0, chord);
   Sub(c1, c0, start);
@@ -119,8 +119,8 @@ void TraceMSpline(const Elist *list, EmitFunction emit, void *data) {
 
 }  // namespace
 
-void FlattenBezier(const float c0[3], const float c1[3], const float c2[3], const float c3[3],
-                   int smoothness, EmitFunction emit, void *data) {
+void FlattenBezier(const float c0[3], const float c1[3], const float c2[3], const float c3[3], int smoothness,
+                   EmitFunction emit, void *data) {
   if (smoothness < 0 || smoothness > 2) smoothness = 1;
   Flatten(c0, c1, c2, c3, std::cos(SmoothnessAngles[smoothness] * M_PI / 180), 0, emit, data);
 }

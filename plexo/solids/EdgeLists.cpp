@@ -5,9 +5,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "solids/Sweeper.h"
 #include "shell/Allocator.h"
 #include "shell/WindowManager.h"
+#include "solids/Sweeper.h"
 #include "views/EyeLine.h"
 #include "views/Maths.h"
 
@@ -110,8 +110,10 @@ void ElistDelete(Elist *list) {
   Ebead *b = list->Current;
   if (!b) return;
   list->Current = b->Next ? b->Next : b->Prev;
-  if (b->Prev) b->Prev->Next = b->Next;
-  else list->First = b->Next;
+  if (b->Prev)
+    b->Prev->Next = b->Next;
+  else
+    list->First = b->Next;
   if (b->Next) b->Next->Prev = b->Prev;
   Free(b);
 }

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "irisgl/gl.h"
-#include "solids/Sweeper.h"
 #include "shell/WindowManager.h"
+#include "solids/Sweeper.h"
 #include "views/EyeLine.h"
 #include "views/Overlays.h"
 

@@ -4,9 +4,6 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "solids/SweepMesh.h"
-#include "solids/SweepModel.h"
-#include "solids/VolumeSweeper.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
 #include "shell/Menus.h"
@@ -14,6 +11,9 @@
 #include "shell/Messages.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/SweepMesh.h"
+#include "solids/SweepModel.h"
+#include "solids/VolumeSweeper.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "tools/Selection.h"
@@ -68,8 +68,7 @@ MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
 MenuEntry RevolveMenu[] = {{"Revolve", T, 0, 0, nullptr, nullptr},
                            {"New revolve", I, RevolveNew, 0, nullptr, nullptr},
                            {"Add revolve to model", L, 32, ' ', nullptr, nullptr}};
-MenuEntry HelpMenu[] = {{"Help", T, 0, 0, nullptr, nullptr},
-                        {"Read manual", L, 63, '?', nullptr, nullptr}};
+MenuEntry HelpMenu[] = {{"Help", T, 0, 0, nullptr, nullptr}, {"Read manual", L, 63, '?', nullptr, nullptr}};
 MenuEntry *const Menus[] = {ProfileMenu, RevolveMenu, HelpMenu, nullptr};
 
 void RevolveMenuChoice(int id) { RevolveKey(id); }
@@ -225,8 +224,8 @@ void DoRevolve() {
     prefposition(RevolveX, RevolveX + RevolveW - 1, RevolveY, RevolveY + RevolveW / 2 + h);
   }
   PushWindow();
-  Revolve = OpenWindow(" Solid of revolution", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr,
-                       nullptr, RevolveEvent, RevolveClosed, 0, MainWindow);
+  Revolve = OpenWindow(" Solid of revolution", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr, nullptr,
+                       RevolveEvent, RevolveClosed, 0, MainWindow);
   minsize(310, 310 + h);
   fudge(0, h);
   keepaspect(2, 1);
@@ -251,12 +250,12 @@ void DoRevolve() {
     snprintf(repeatText, sizeof repeatText, "%.1f", double(RevolveSweep.RepeatFactor));
     snprintf(stretchText, sizeof stretchText, "%.1f", double(RevolveSweep.TextureStretch));
     int label = SmallWidth(msg(157)) + 8;
-    repeatInput = AddTextInput(GooeyRight + 8, y0, label + 50, 1, msg(157), repeatText, 20,
-                               InputKeyFilter, repeatText, RepeatDone);
+    repeatInput = AddTextInput(GooeyRight + 8, y0, label + 50, 1, msg(157), repeatText, 20, InputKeyFilter,
+                               repeatText, RepeatDone);
     ActivateText(repeatInput, 0);
     label = SmallWidth(msg(187)) + 8;
-    stretchInput = AddTextInput(GooeyRight, y0, label + 50, 1, msg(187), stretchText, 20,
-                                InputKeyFilter, stretchText, StretchDone);
+    stretchInput = AddTextInput(GooeyRight, y0, label + 50, 1, msg(187), stretchText, 20, InputKeyFilter,
+                                stretchText, StretchDone);
   }
   PopWindow();
   MarkRevolveRebuild();

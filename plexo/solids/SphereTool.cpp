@@ -4,7 +4,6 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "solids/Spheres.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "shell/Gadgets.h"
@@ -13,6 +12,7 @@
 #include "shell/Messages.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/Spheres.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/ObjectServices.h"
@@ -87,14 +87,13 @@ void EndSolidTool() {
   countGadget = nullptr;
 }
 
-MenuEntry SolidMenu[] = {
-    {"Create solid", MenuTitle, 0, 0, nullptr, nullptr},
-    {"Done", MenuItemThenLine, 1, ' ', nullptr, nullptr},
-    {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
-    {"Materials", MenuItem, 104, 'M', nullptr, nullptr},
-    {"Textures", MenuItemThenLine, 105, 'E', nullptr, nullptr},
-    {"View", MenuItem, 0, 0, nullptr, nullptr},
-    {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
+MenuEntry SolidMenu[] = {{"Create solid", MenuTitle, 0, 0, nullptr, nullptr},
+                         {"Done", MenuItemThenLine, 1, ' ', nullptr, nullptr},
+                         {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
+                         {"Materials", MenuItem, 104, 'M', nullptr, nullptr},
+                         {"Textures", MenuItemThenLine, 105, 'E', nullptr, nullptr},
+                         {"View", MenuItem, 0, 0, nullptr, nullptr},
+                         {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
 
 }  // namespace
 

@@ -1,11 +1,13 @@
 #include "solids/Spheres.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "irisgl/gl.h"
 #include "shell/Allocator.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Structure.h"
@@ -17,12 +19,11 @@ int SphereMeshesBuilt = 0;
 namespace {
 
 const float A = 5.854102f, B = 3.618034f;
-const double Base[12][3] = {{0, A, B},  {0, A, -B},  {0, -A, B},  {0, -A, -B}, {B, 0, A},  {B, 0, -A},
-                            {-B, 0, A}, {-B, 0, -A}, {A, B, 0},   {A, -B, 0},  {-A, B, 0}, {-A, -B, 0}};
-const int Faces[20][3] = {{0, 6, 4},  {4, 6, 2},  {0, 10, 6}, {0, 4, 8},  {6, 11, 2},
-                          {4, 2, 9},  {8, 4, 9},  {6, 10, 11}, {0, 1, 10}, {1, 0, 8},
-                          {2, 11, 3}, {2, 3, 9},  {8, 9, 5},  {11, 10, 7}, {1, 5, 7},
-                          {3, 7, 5},  {1, 8, 5},  {10, 1, 7}, {9, 3, 5},  {11, 7, 3}};
+const double Base[12][3] = {{0, A, B},  {0, A, -B},  {0, -A, B}, {0, -A, -B}, {B, 0, A},  {B, 0, -A},
+                            {-B, 0, A}, {-B, 0, -A}, {A, B, 0},  {A, -B, 0},  {-A, B, 0}, {-A, -B, 0}};
+const int Faces[20][3] = {{0, 6, 4},   {4, 6, 2},  {0, 10, 6}, {0, 4, 8},  {6, 11, 2}, {4, 2, 9}, {8, 4, 9},
+                          {6, 10, 11}, {0, 1, 10}, {1, 0, 8},  {2, 11, 3}, {2, 3, 9},  {8, 9, 5}, {11, 10, 7},
+                          {1, 5, 7},   {3, 7, 5},  {1, 8, 5},  {10, 1, 7}, {9, 3, 5},  {11, 7, 3}};
 double Aligned[12][3];
 int AlignedFaces[20][3];
 int aligned = 0;
@@ -138,11 +139,15 @@ void MendStripTexture(SphereStrip *s) {
   for (float *u : us) {
     if (*u == 100) continue;
     if (!wrap && last != 100) {
-      if (last > 0.75f && *u < 0.25f) wrap = 1;
-      else if (last < 0.25f && *u > 0.75f) wrap = -1;
+      if (last > 0.75f && *u < 0.25f)
+        wrap = 1;
+      else if (last < 0.25f && *u > 0.75f)
+        wrap = -1;
     }
-    if (wrap == 1 && *u < 0.25f) *u += 1;
-    else if (wrap == -1 && *u > 0.75f) *u -= 1;
+    if (wrap == 1 && *u < 0.25f)
+      *u += 1;
+    else if (wrap == -1 && *u > 0.75f)
+      *u -= 1;
     if (!wrap) last = *u;
   }
   if (s->TextureCoord2[0] == 100 && s->FirstBead)
@@ -235,8 +240,10 @@ void EmptySphereCache() {
 
 void Send(const double *p, int twoD) {
   float f[3] = {float(p[0]), float(p[1]), float(p[2])};
-  if (twoD) v2f(f);
-  else v3f(f);
+  if (twoD)
+    v2f(f);
+  else
+    v3f(f);
 }
 
 void SendNormal(const double *p) {
@@ -263,21 +270,28 @@ void DrawSphereStrips(SphereMesh *mesh, int twoD, int textured) {
     }
 }
 
-// Calls the function with each triangle of the mesh, turned alike.
+// Calls the function with each triangle of a patch, turned alike.
+template <typename F>
+void ForEachPatchTriangle(SpherePatch *patch, F function) {
+  for (SphereStrip *s = patch->FirstStrip; s; s = s->Next) {
+    const double *x = s->P1, *y = s->P2;
+    float *ux = s->TextureCoord1, *uy = s->TextureCoord2;
+    int odd = 1;
+    for (SphereBead *b = s->FirstBead; b; b = b->Next, odd = !odd) {
+      if (odd)
+        function(x, ux, y, uy, b);
+      else
+        function(y, uy, x, ux, b);
+      x = y, ux = uy;
+      y = b->Point, uy = b->TextureCoord;
+    }
+  }
+}
+
 template <typename F>
 void ForEachTriangle(SphereMesh *mesh, F function) {
   for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next)
-    for (SphereStrip *s = patch->FirstStrip; s; s = s->Next) {
-      const double *x = s->P1, *y = s->P2;
-      float *ux = s->TextureCoord1, *uy = s->TextureCoord2;
-      int odd = 1;
-      for (SphereBead *b = s->FirstBead; b; b = b->Next, odd = !odd) {
-        if (odd) function(x, ux, y, uy, b);
-        else function(y, uy, x, ux, b);
-        x = y, ux = uy;
-        y = b->Point, uy = b->TextureCoord;
-      }
-    }
+    ForEachPatchTriangle(patch, function);
 }
 
 void DrawSphereFacets(SphereMesh *mesh, int twoD, int textured) {
@@ -366,34 +380,53 @@ void DrawSphere(float x, float y, float z, float radius, int flags, int depth) {
   if (flags & SpherePolesOnZ) rot(90, 'x');
   scale(radius, radius, radius);
   int twoD = flags & SphereTwoD, textured = flags & SphereTextured;
-  if (style == SphereSmooth) DrawSphereStrips(mesh, twoD, textured);
-  else if (style == SphereFlat) DrawSphereFacets(mesh, twoD, textured);
-  else DrawSphereWire(mesh, twoD);
+  if (style == SphereSmooth)
+    DrawSphereStrips(mesh, twoD, textured);
+  else if (style == SphereFlat)
+    DrawSphereFacets(mesh, twoD, textured);
+  else
+    DrawSphereWire(mesh, twoD);
   popmatrix();
 }
 
 void AddSphereToObject(const double c[3], double r, int depth, int textured) {
   SphereMesh *mesh = CurrentSphereMesh(SphereNoDraw | (textured ? SphereTextured : 0), depth);
   Texture *texture = *CurrentTexture();
-  auto corner = [&](PolygonBead **beads, const double *p, const float *uv) {
-    Vertex *v = AddVertex(c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r);
-    PolygonBead *bead = AddPolygonBead(beads, v);
-    if (textured) {
-      bead->TextureCoord[0] = uv[0];
-      bead->TextureCoord[1] = uv[1];
-    }
-  };
-  ForEachTriangle(mesh, [&](const double *a, float *ua, const double *b, float *ub, SphereBead *k) {
-    PolygonBead *beads = nullptr;
-    corner(&beads, a, ua);
-    corner(&beads, b, ub);
-    corner(&beads, k->Point, k->TextureCoord);
-    Polygon *polygon = AddPolygon(beads, nullptr);
-    if (textured) {
-      polygon->Texture = texture;
-      polygon->TextureMaterial = *CurrentMaterial();
-    }
-  });
+  int n = mesh->Depth, points = (n + 1) * (n + 2) / 2;
+  // Points inside a patch are its own; those on its border (shared with the
+  // neighbouring patches, bit for bit) are welded by position.
+  std::vector<char> border(size_t(points), 0);
+  for (int i = 0, k = 0; i <= n; ++i)
+    for (int j = 0; j <= i; ++j, ++k) border[size_t(k)] = j == 0 || j == i || i == n;
+  VertexWelder welder(size_t(30) * n + 12);
+  std::vector<Vertex *> made(static_cast<size_t>(points));
+  for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) {
+    std::fill(made.begin(), made.end(), nullptr);
+    auto corner = [&](PolygonBead **beads, const double *p, const float *uv) {
+      size_t k = size_t((p - patch->Points[0]) / 3);
+      Vertex *&v = made[k];
+      if (!v) {
+        double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
+        v = border[k] ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
+      }
+      PolygonBead *bead = AddPolygonBead(beads, v);
+      if (textured) {
+        bead->TextureCoord[0] = uv[0];
+        bead->TextureCoord[1] = uv[1];
+      }
+    };
+    ForEachPatchTriangle(patch, [&](const double *a, float *ua, const double *b, float *ub, SphereBead *k) {
+      PolygonBead *beads = nullptr;
+      corner(&beads, a, ua);
+      corner(&beads, b, ub);
+      corner(&beads, k->Point, k->TextureCoord);
+      Polygon *polygon = AddPolygon(beads, nullptr);
+      if (textured) {
+        polygon->Texture = texture;
+        polygon->TextureMaterial = *CurrentMaterial();
+      }
+    });
+  }
   FreeSpheres();
   DeleteDuplicateVertices();
 }

@@ -61,7 +61,7 @@ void Unit(const double *a, const double *b, double *out) {
 void FinishBuffer(PointBuffer &buffer, int closed) {
   int m = buffer.count - 1;
   if (m < 2) return;
-  double (*p)[3] = buffer.points;
+  double(*p)[3] = buffer.points;
   if (closed) {
     memcpy(p[0], p[m], sizeof p[0]);
     for (int k = 1; k <= 3; ++k) {
@@ -200,8 +200,7 @@ void EvaluateSweepCurves(SweepRecord *s) {
       printf("%.6f, %.6f, %.6f\n", b->Point[0], b->Point[1], b->Point[2]);
     printf("\nThese are the XYZ coordinates of the curve\n");
     for (int i = 1; i <= s->PathCount - 2; ++i)
-      printf("%.6f, %.6f, %.6f\n", pathBuffer.points[i][0], pathBuffer.points[i][1],
-             pathBuffer.points[i][2]);
+      printf("%.6f, %.6f, %.6f\n", pathBuffer.points[i][0], pathBuffer.points[i][1], pathBuffer.points[i][2]);
     fflush(stdout);
     PrintSweepCurve = 0;
   }
@@ -295,7 +294,7 @@ void SweepProfileAlongPath(SweepRecord *s) {
     }
     return;
   }
-  double (*P)[3] = pathBuffer.points;
+  double(*P)[3] = pathBuffer.points;
   double tin[3];
   Unit(P[1], P[0], tin);
   int lastFold = 0;
@@ -402,7 +401,8 @@ void CalcSweepNormals(SweepRecord *s) {
   for (int r = 1; r <= rows - 2; ++r)
     for (int c = 1; c <= columns - 2; ++c) {
       if (Cell(s, r, c).CreaseFlags) continue;
-      SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1), &e = Cell(s, r, c - 1);
+      SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1),
+                &e = Cell(s, r, c - 1);
       AddTo(a.CornerNormal[0], d.FaceNormal);
       AddTo(d.CornerNormal[2], a.FaceNormal);
       AddTo(b.CornerNormal[1], e.FaceNormal);
@@ -427,8 +427,10 @@ void CalcSweepTextureCoords(SweepRecord *s) {
     if (r > 1) along += DistanceBetweenCoords(Q[r], Q[r - 1]);
     float a = float(along * scale);
     for (int c = 0; c <= columns - 2; ++c) {
-      if (s->Sideways) Cell(s, r, c).V = -a;
-      else Cell(s, r, c).U = a;
+      if (s->Sideways)
+        Cell(s, r, c).V = -a;
+      else
+        Cell(s, r, c).U = a;
     }
   }
   double pathScale = s->TextureStretch != 0 ? scale / s->TextureStretch : 0;
@@ -437,8 +439,10 @@ void CalcSweepTextureCoords(SweepRecord *s) {
     if (c > 1) along += DistanceBetweenCoords(P[c], P[c - 1]);
     float b = float(along * pathScale);
     for (int r = 1; r <= rows - 2; ++r) {
-      if (s->Sideways) Cell(s, r, c).U = b;
-      else Cell(s, r, c).V = b;
+      if (s->Sideways)
+        Cell(s, r, c).U = b;
+      else
+        Cell(s, r, c).V = b;
     }
   }
 }

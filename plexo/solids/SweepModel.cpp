@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "solids/SweepMesh.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/SweepMesh.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/ObjectServices.h"
@@ -148,9 +149,8 @@ void DrawSweep(SweepRecord *s) {
   DrawShaded(s);
 }
 
-void ManipulateStep(double m[16], const double start[16], int left, int right, int roll,
-                    double startAngle, double dx, double dy, double angle, double halfWidth,
-                    double halfHeight) {
+void ManipulateStep(double m[16], const double start[16], int left, int right, int roll, double startAngle,
+                    double dx, double dy, double angle, double halfWidth, double halfHeight) {
   CopyMatrix(m, start);
   if (left) {
     double distance = m[13];
@@ -234,6 +234,7 @@ void AddSweepToModel(SweepRecord *s, const double *matrix) {
   int reverse = s->InsideOut && !s->DoubleSided;
   int lastRow = s->ProfileCount - 2, lastColumn = s->PathCount - 2;
   LightGroups groups;
+  VertexWelder welder(size_t(s->ProfileCount) * size_t(s->PathCount));
   for (int r0 = 1; r0 <= s->ProfileCount - 3; ++r0)
     for (int c0 = 1; c0 <= s->PathCount - 3; ++c0) {
       if (s->Mesh[r0][c0].Used) continue;
@@ -251,9 +252,11 @@ void AddSweepToModel(SweepRecord *s, const double *matrix) {
           PolygonBead *beads = nullptr;
           for (int k = 0; k < 4; ++k) {
             double p[3];
-            if (matrix) TransformCoordinate(corners[k], matrix, p);
-            else memcpy(p, corners[k], sizeof p);
-            PolygonBead *bead = AddPolygonBead(&beads, AddVertex(p[0], p[1], p[2]));
+            if (matrix)
+              TransformCoordinate(corners[k], matrix, p);
+            else
+              memcpy(p, corners[k], sizeof p);
+            PolygonBead *bead = AddPolygonBead(&beads, welder.At(p));
             if (textured) {
               bead->TextureCoord[0] = uvs[k]->U;
               bead->TextureCoord[1] = uvs[k]->V;

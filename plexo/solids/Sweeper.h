@@ -86,8 +86,8 @@ void ForEachEbead(Elist *list, void (*function)(const double point[3], int isCur
 // than two beads.
 void TraceElistCurve(const Elist *list, EmitFunction emit, void *data);
 // Flattens one cubic piece, emitting the start point of each flat enough part.
-void FlattenBezier(const float c0[3], const float c1[3], const float c2[3], const float c3[3],
-                   int smoothness, EmitFunction emit, void *data);
+void FlattenBezier(const float c0[3], const float c1[3], const float c2[3], const float c3[3], int smoothness,
+                   EmitFunction emit, void *data);
 
 // Drawing (current window).
 void DrawElist(View *view, const Elist *list);

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include "irisgl/gl.h"
-#include "solids/OutlineFonts.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
 #include "shell/Gadgets.h"
@@ -14,6 +13,8 @@
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/OutlineFonts.h"
+#include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/ObjectServices.h"
 #include "store/Storage.h"
@@ -39,12 +40,17 @@ Gooey *textInput = nullptr;
 Gooey *preview = nullptr;
 const int Symbol = 3;
 
+VertexWelder *welder = nullptr;
+
+// A font holds the codes 0 to 127.
+bool InFont(char c) { return static_cast<unsigned char>(c) < 128; }
+
 Polygon *AddTransformedPolygon(const double (*points)[3], const double *m, int n) {
   PolygonBead *beads = nullptr;
   for (int i = 0; i < n; ++i) {
     double p[3];
     TransformCoordinate(points[i], m, p);
-    AddPolygonBead(&beads, AddVertex(p[0], p[1], p[2]));
+    AddPolygonBead(&beads, welder ? welder->At(p) : AddVertex(p[0], p[1], p[2]));
   }
   return AddPolygon(beads, nullptr);
 }
@@ -59,8 +65,10 @@ void AddGlyphFaces(const Glyph &g, double pen, const double *m, int reversed, do
 
 void AddGlyphSides(const Glyph &g, double pen, const double *m) {
   for (GlyphEdge *e = g.Edges; e; e = e->Next) {
-    double p[4][3] = {{pen + e->x1, e->y1, -0.1}, {pen + e->x2, e->y2, -0.1},
-                      {pen + e->x2, e->y2, 0.1}, {pen + e->x1, e->y1, 0.1}};
+    double p[4][3] = {{pen + e->x1, e->y1, -0.1},
+                      {pen + e->x2, e->y2, -0.1},
+                      {pen + e->x2, e->y2, 0.1},
+                      {pen + e->x1, e->y1, 0.1}};
     AddTransformedPolygon(p, m, 4)->Lighting = e->SmoothEdge ? Smooth : Lit;
   }
 }
@@ -81,7 +89,7 @@ void DrawTextPreview(int x, int y, int width, int height, int offset, int) {
   const double unit = 54;
   double pen = x - offset, base = y + 15;
   for (const char *c = GeneratorText; *c; ++c) {
-    if (*c < 0) continue;
+    if (!InFont(*c)) continue;
     const Glyph &g = CurrentFont->Glyphs[int(*c)];
     double a = g.Advance * unit;
     if (pen + a > 0 && pen < x + width) {
@@ -150,14 +158,14 @@ double TextWidth(const OutlineFont *font, const char *text) {
   if (!font) return 0;
   double width = 0;
   for (const char *c = text; *c; ++c)
-    if (*c > 0) width += font->Glyphs[int(*c)].Advance;
+    if (InFont(*c)) width += font->Glyphs[int(*c)].Advance;
   return width;
 }
 
 const char *CurrentFontName() {
   static char name[64];
-  snprintf(name, sizeof name, "%s%s%s", msg(134 + FontFamily),
-           FontFamily != Symbol && Bold ? msg(139) : "", FontFamily != Symbol && Italic ? msg(140) : "");
+  snprintf(name, sizeof name, "%s%s%s", msg(134 + FontFamily), FontFamily != Symbol && Bold ? msg(139) : "",
+           FontFamily != Symbol && Italic ? msg(140) : "");
   return name;
 }
 
@@ -203,8 +211,8 @@ void OpenTextGenerator() {
     prefposition(TextGenX, TextGenX + 716, TextGenY, TextGenY + height);
   }
   PushWindow();
-  TextGenerator = OpenWindow(" Text generator", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr, nullptr, nullptr,
-                             TextGeneratorClosed, 0, MainWindow);
+  TextGenerator = OpenWindow(" Text generator", LoadsOfColours ? WindowDoubleBuffer : 0, 0, nullptr, nullptr,
+                             nullptr, TextGeneratorClosed, 0, MainWindow);
   minsize(716, height);
   maxsize(716, height);
   winconstraints();
@@ -236,8 +244,10 @@ int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const
   MultMatrix(ScaleMatrix(scale, scale, scale), grid, m);
   MultMatrix(PitchMatrix(90), m, m);
   double pen = -half;
+  VertexWelder shared;
+  welder = &shared;
   for (const char *c = text; *c; ++c) {
-    if (*c < 0) continue;
+    if (!InFont(*c)) continue;
     const Glyph &g = font->Glyphs[int(*c)];
     if (solid) {
       AddGlyphFaces(g, pen, m, 0, 0.1);
@@ -248,6 +258,7 @@ int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const
     }
     pen += g.Advance;
   }
+  welder = nullptr;
   DeleteDuplicateVertices();
   return 1;
 }

@@ -5,9 +5,6 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "solids/Revolve.h"
-#include "solids/SweepMesh.h"
-#include "solids/SweepModel.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "shell/Gadgets.h"
@@ -17,6 +14,9 @@
 #include "shell/Quit.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
+#include "solids/Revolve.h"
+#include "solids/SweepMesh.h"
+#include "solids/SweepModel.h"
 #include "store/Accessors.h"
 #include "tools/CleanUp.h"
 #include "tools/DragAroundGrid.h"
@@ -52,11 +52,10 @@ struct Preset {
   int count, basis, closed;
   PresetPoint points[4];
 };
-const Preset Presets[4] = {
-    {4, MSpline, 0, {{0, 0, 0}, {0, 3, 0}, {0.25, 3, 0}, {0.25, 0, 0}}},
-    {2, MSpline, 0, {{-1, 0, 0}, {1, 0, 0}}},
-    {3, MSpline, 0, {{0, 2, 0}, {1, 1, 1}, {0, 0, 0}}},
-    {4, MSpline, 1, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}};
+const Preset Presets[4] = {{4, MSpline, 0, {{0, 0, 0}, {0, 3, 0}, {0.25, 3, 0}, {0.25, 0, 0}}},
+                           {2, MSpline, 0, {{-1, 0, 0}, {1, 0, 0}}},
+                           {3, MSpline, 0, {{0, 2, 0}, {1, 1, 1}, {0, 0, 0}}},
+                           {4, MSpline, 1, {{-1, -1, 1}, {-1, 1, 1}, {1, 1, 1}, {1, -1, 1}}}};
 
 void LoadProfilePreset(const Preset &preset) {
   Elist *list = &VolumeSweep.ProfileList;
@@ -125,14 +124,13 @@ MenuEntry ProfileSmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr}
                                  {"Low", I, 'l', 'L', nullptr, ProfileLowCheck},
                                  {"Normal", I, 'n', 'N', nullptr, ProfileNormalCheck},
                                  {"High", L, 'h', 'H', nullptr, ProfileHighCheck}};
-MenuEntry ProfileMenu[] = {
-    {"Profile", T, 0, 0, nullptr, nullptr},
-    {"New profile", S, SweepNewProfile, 0, nullptr, nullptr},
-    {"Curve point", I, SweepCurvePoint, 0, nullptr, ProfileCurveCheck},
-    {"Delete point", S, SweepDelete, -'X', nullptr, ProfileDeleteCheck},
-    {"Close profile", I, 'c', 'C', nullptr, ProfileClosedCheck},
-    {"Curve basis", I, 0, 0, ProfileBasisMenu, nullptr},
-    {"Curve smoothness", L, 0, 0, ProfileSmoothMenu, nullptr}};
+MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
+                           {"New profile", S, SweepNewProfile, 0, nullptr, nullptr},
+                           {"Curve point", I, SweepCurvePoint, 0, nullptr, ProfileCurveCheck},
+                           {"Delete point", S, SweepDelete, -'X', nullptr, ProfileDeleteCheck},
+                           {"Close profile", I, 'c', 'C', nullptr, ProfileClosedCheck},
+                           {"Curve basis", I, 0, 0, ProfileBasisMenu, nullptr},
+                           {"Curve smoothness", L, 0, 0, ProfileSmoothMenu, nullptr}};
 MenuEntry PresetsMenu[] = {{"Presets", T, 0, 0, nullptr, nullptr},
                            {"Wall", I, SweepWall, 0, nullptr, nullptr},
                            {"Road", I, SweepRoad, 0, nullptr, nullptr},
@@ -238,9 +236,12 @@ void ProfileViewDrag() {
 }
 
 void SweeperEvent(int device, short value) {
-  if (device == LEFTMOUSE && value) ProfileLeftClick();
-  else if (device == MIDDLEMOUSE && value) ProfileViewDrag();
-  else if (device == KEYBD) ProfileKey(value);
+  if (device == LEFTMOUSE && value)
+    ProfileLeftClick();
+  else if (device == MIDDLEMOUSE && value)
+    ProfileViewDrag();
+  else if (device == KEYBD)
+    ProfileKey(value);
   // The right button does nothing here.
 }
 
@@ -263,9 +264,7 @@ int InputKeyFilter(int *key, int cursor, const char *text) {
 }
 
 void RepeatDone() { ParseFloatInput(&VolumeSweep.RepeatFactor, repeatText, repeatInput, RemakeSweep); }
-void StretchDone() {
-  ParseFloatInput(&VolumeSweep.TextureStretch, stretchText, stretchInput, RemakeSweep);
-}
+void StretchDone() { ParseFloatInput(&VolumeSweep.TextureStretch, stretchText, stretchInput, RemakeSweep); }
 
 const char *SweepGridText(int) { return GridIndexText(VolumeSweep.ProfileGridSize); }
 
@@ -306,16 +305,14 @@ void OpenSweeperWindow() {
     AddIntCheck(GooeyRight + 16, -97, 0, 1, 0, 156, RebuildOnChange, &VolumeSweep.Sideways);
     snprintf(repeatText, sizeof repeatText, "%.2f", double(VolumeSweep.RepeatFactor));
     snprintf(stretchText, sizeof stretchText, "%.2f", double(VolumeSweep.TextureStretch));
-    repeatInput = AddTextInput(12, -138, 300, 17, msg(157), repeatText, 20, InputKeyFilter, repeatText,
-                               RepeatDone);
-    stretchInput = AddTextInput(12, -175, 300, 17, msg(158), stretchText, 20, InputKeyFilter,
-                                stretchText, StretchDone);
+    repeatInput =
+        AddTextInput(12, -138, 300, 17, msg(157), repeatText, 20, InputKeyFilter, repeatText, RepeatDone);
+    stretchInput =
+        AddTextInput(12, -175, 300, 17, msg(158), stretchText, 20, InputKeyFilter, stretchText, StretchDone);
   }
   AddGadget(DrawProfilePane, nullptr, 0);
   PopWindow();
 }
-
-int PathCount(const Elist *l) { return ElistLength(l); }
 
 }  // namespace
 
@@ -350,19 +347,33 @@ void DoVolumeSweep() {
 int EdgeListKey(Elist *list, int key, int *changed) {
   *changed = 1;
   switch (key) {
-    case 'b': list->Basis = list->Basis == BSpline ? MSpline : BSpline; return 1;
-    case 'c': list->Closed = !list->Closed; return 1;
-    case 'l': list->Smoothness = 0; return 1;
-    case 'n': list->Smoothness = 1; return 1;
-    case 'h': list->Smoothness = 2; return 1;
+    case 'b':
+      list->Basis = list->Basis == BSpline ? MSpline : BSpline;
+      return 1;
+    case 'c':
+      list->Closed = !list->Closed;
+      return 1;
+    case 'l':
+      list->Smoothness = 0;
+      return 1;
+    case 'n':
+      list->Smoothness = 1;
+      return 1;
+    case 'h':
+      list->Smoothness = 2;
+      return 1;
     case SweepDelete:
     case SweepAltX:
-      if (list->Current) ElistDelete(list);
-      else *changed = 0;
+      if (list->Current)
+        ElistDelete(list);
+      else
+        *changed = 0;
       return 1;
     case SweepCurvePoint:
-      if (list->Current) list->Current->CurvePoint = !list->Current->CurvePoint;
-      else *changed = 0;
+      if (list->Current)
+        list->Current->CurvePoint = !list->Current->CurvePoint;
+      else
+        *changed = 0;
       return 1;
     default:
       *changed = 0;
@@ -441,7 +452,10 @@ int ProfileKey(int key) {
     case SweepRebuild:
       SweepKey(nullptr, SweepRebuild);
       break;
-    case SweepWall: case SweepRoad: case SweepBevel: case SweepCircle:
+    case SweepWall:
+    case SweepRoad:
+    case SweepBevel:
+    case SweepCircle:
       LoadProfilePreset(Presets[key - SweepWall]);
       break;
     default:
@@ -464,10 +478,10 @@ int PathLeftClick(View *view) {
   double eye[3], point[3];
   if (!IntersectGrid(view, eye)) return 0;
   TransformCoordinate(eye, MatrixInverse(ViewMat(view)), point);
-  int before = PathCount(path);
+  int before = ElistLength(path);
   ElistClick(view, path, point, 8.0);
   double *grid = GridMat(view);
-  if (before == 1 && PathCount(path) == 2) {
+  if (before == 1 && ElistLength(path) == 2) {
     VolumeSweep.HasRefNormal = 1;
     for (int i = 0; i < 3; ++i) VolumeSweep.RefNormal[i] = grid[8 + i];
   }
@@ -483,12 +497,10 @@ int PathLeftClick(View *view) {
 }
 
 int PathRightClick(View *view) {
-  static MenuEntry menu[] = {{"Volume Sweep", T, 0, 0, nullptr, nullptr},
-                             {"Grid control", I, 103, 'G', nullptr, nullptr},
-                             {"Materials", I, 104, 'M', nullptr, nullptr},
-                             {"Textures", S, 105, 'E', nullptr, nullptr},
-                             {"View", I, 0, 0, nullptr, nullptr},
-                             {"Settings", L, 0, 0, nullptr, nullptr}};
+  static MenuEntry menu[] = {
+      {"Volume Sweep", T, 0, 0, nullptr, nullptr},  {"Grid control", I, 103, 'G', nullptr, nullptr},
+      {"Materials", I, 104, 'M', nullptr, nullptr}, {"Textures", S, 105, 'E', nullptr, nullptr},
+      {"View", I, 0, 0, nullptr, nullptr},          {"Settings", L, 0, 0, nullptr, nullptr}};
   menu[4].submenu = ViewMenu;
   menu[5].submenu = MainSettingsMenu;
   int id = DoPopup(menu);

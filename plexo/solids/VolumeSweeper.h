@@ -36,6 +36,5 @@ void ClampGridSize(int *index);
 
 // Command codes of the sweeper.
 const int SweepDone = 32, SweepHelp = 63, SweepDelete = 127, SweepAltX = 177, SweepPrint = 143,
-          SweepClose = 153, SweepRebuild = 256, SweepNew = 257, SweepNewPath = 258,
-          SweepNewProfile = 259, SweepCurvePoint = 260, SweepWall = 261, SweepRoad = 262,
-          SweepBevel = 263, SweepCircle = 264;
+          SweepClose = 153, SweepRebuild = 256, SweepNew = 257, SweepNewPath = 258, SweepNewProfile = 259,
+          SweepCurvePoint = 260, SweepWall = 261, SweepRoad = 262, SweepBevel = 263, SweepCircle = 264;

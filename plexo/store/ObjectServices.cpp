@@ -33,8 +33,10 @@ void ShowObjectInfo() {
     polygons++;
     for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) beads++;
   }
-  fprintf(debug, "Object has %d vertices (%u bytes)\n", vertices, vertices * unsigned(sizeof(Vertex)));
-  fprintf(debug, "Object has %d polygons (%u bytes)\n", polygons, polygons * unsigned(sizeof(Polygon)));
-  fprintf(debug, "Object has %d polygon beads (%u bytes)\n", beads, beads * unsigned(sizeof(PolygonBead)));
+  // The record sizes of the original layout, which the figures have always
+  // been given in.
+  fprintf(debug, "Object has %d vertices (%u bytes)\n", vertices, vertices * 88);
+  fprintf(debug, "Object has %d polygons (%u bytes)\n", polygons, polygons * 80);
+  fprintf(debug, "Object has %d polybeads (%u bytes)\n", beads, beads * 40);
   fprintf(debug, "Memory in use:%u\n", MemoryInUse());
 }

@@ -35,7 +35,7 @@ int axisChoice = -1, alignChoice = -1, originChoice = -1, rotateKind = 0;
 double dialAngle = 0;
 int sizeIndex = 9, stepsCopy = 10;
 char offsetText[11] = "0", angleText[9] = "0";
-Gooey *angleInput = nullptr;
+Gooey *angleInput = nullptr, *offsetInput = nullptr;
 
 int *ModeIndex() { return ObjectIsolated ? GridIndex() : &SceneGridIndex; }
 int *ModeSteps() { return ObjectIsolated ? GridSteps() : &SceneGridSteps; }
@@ -226,6 +226,7 @@ void GridOffsetReturn() {
     }
     DirtyModelWindows();
   }
+  if (offsetInput) ActivateText(offsetInput, 0);  // ready for the next value
 }
 
 void GridAngleReturn() {
@@ -264,12 +265,13 @@ void OpenGridGizmo() {
   AddCheckBox(GooeyRight, -34, 0, 1, 1, "Grid on top", GridCheckChanged, &GridOnTop);
   AddIntCheck(GooeyRight, -34, 0, 1, 2, 155, GridCheckChanged, &GridSnap);
   AddGadget(DrawGridScale, nullptr, 0);
-  AddIncDec(103, -72, 126, 0, GridSizeText, GridScaleChanged, &sizeIndex);
-  AddIncDec(320, -72, 113, 1, nullptr, GridScaleChanged, &stepsCopy);
+  // A number box is placed by its top edge: its bottom lies on the row at 72.
+  AddIncDec(103, -46, 126, 0, GridSizeText, GridScaleChanged, &sizeIndex);
+  AddIncDec(320, -46, 113, 1, nullptr, GridScaleChanged, &stepsCopy);
   static const char *const axes[] = {"x-y", "x-z", "y-z"};
   AddPromptedButtons(8, -107, 230, 3, "Axis: ", axes, GridAxisChosen, &axisChoice);
-  AddTextInput(250, -111, 199, InputSmall, "Offset:", "0", 10, GridOffsetFilter, offsetText,
-               GridOffsetReturn);
+  offsetInput = AddTextInput(250, -111, 199, InputSmall, "Offset:", "0", 10, GridOffsetFilter,
+                             offsetText, GridOffsetReturn);
   static const char *const aligns[] = {"Polygon", "Vertices"};
   AddPromptedButtons(8, -140, 225, 2, "Align:", aligns, GridAlignChosen, &alignChoice);
   static const char *const origins[] = {"Vertex", "Mouse"};
@@ -293,7 +295,7 @@ void FreeGridGizmo() {
   GridX = x;
   GridY = y + h;
   GridGizmo = nullptr;
-  angleInput = nullptr;
+  angleInput = offsetInput = nullptr;
   DirtyThreeDeeWindows();
 }
 

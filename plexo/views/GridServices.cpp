@@ -28,14 +28,14 @@ const double Squares[24] = {0.001, 0.002, 0.005, 0.01,   0.02,   0.05,   0.1,   
                             0.5,   1.0,   2.0,   5.0,    10.0,   20.0,   50.0,   100.0,
                             200.0, 500.0, 1000.0, 2000.0, 5000.0, 10000.0, 20000.0, 50000.0};
 
-// The whole squares of a size, clamped in double so that huge or broken
-// sizes give a defined count.
-int SquaresIn(double size, double square) {
-  double k = size / square;
-  if (!(k > -1e9)) return -1000000000;  // also NaN
-  if (k > 1e9) return 1000000000;
-  return int(k);
+// The whole squares of a size, in double: sizes past the int range (or
+// broken ones) are compared as they are and only the result is clamped.
+double SquaresIn(double size, double square) {
+  double k = std::trunc(size / square);
+  return std::isnan(k) ? 0 : k;
 }
+
+int ClampedSteps(double k) { return k > 1e9 ? 1000000000 : k < -1e9 ? -1000000000 : int(k); }
 
 void Line(float x1, float y1, float x2, float y2) {
   float a[3] = {x1, y1, 0}, b[3] = {x2, y2, 0};
@@ -57,16 +57,17 @@ int SquaresPerMajor(int index) {
 }
 
 void FitGrid(double size, int *index, int *steps) {
-  int best = 0, bestSteps = SquaresIn(size, Squares[0]);
+  int best = 0;
+  double bestSteps = SquaresIn(size, Squares[0]);
   for (int i = 0; i < 24; ++i) {
-    int k = SquaresIn(size, Squares[i]);
-    if (std::llabs(k - 10LL) < std::llabs(bestSteps - 10LL)) {
+    double k = SquaresIn(size, Squares[i]);
+    if (std::fabs(k - 10) < std::fabs(bestSteps - 10)) {
       best = i;
       bestSteps = k;
     }
   }
   *index = best;
-  *steps = bestSteps;
+  *steps = ClampedSteps(bestSteps);
 }
 
 void SetGridAxis(View *view, int code) {

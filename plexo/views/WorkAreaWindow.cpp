@@ -249,6 +249,7 @@ void WorkAreaDrag(void *) {
 }
 
 void DoWorkArea() {
+  if (SettingWorkArea) return;
   SettingWorkArea = 1;
   WorkAreaLeftFunc = SelectWorkArea;
   WorkAreaRightFunc = WorkAreaMenu;

@@ -6,9 +6,10 @@
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <X11/Shell.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
-#include <unistd.h>
 
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -50,25 +51,31 @@ Widget openShell() {
   return shell;
 }
 
-// Inventor reads its text fonts once, at the first text drawn (the logo's
-// caption), from the one folder FL_FONT_PATH names: the installation's, which
-// always holds the fallback "Utopia-Regular", unless the user named another.
-// (A folder without the fallback crashes Inventor's first text: an
-// installation that lacks its fonts keeps Inventor's own folder.)
-void useInstalledFonts() {
-  const char* own = getenv("FL_FONT_PATH");
-  if (own && *own) return;
-  std::string fonts = std::string(getenv("VADADEVIZ")) + "/fonts";
-  if (access((fonts + "/Utopia-Regular").c_str(), R_OK) == 0) setenv("FL_FONT_PATH", fonts.c_str(), 1);
-}
-
 }  // namespace
 
+// The starters the installer writes beside this program ("sbin/Tarvo-Velmar"
+// and the other editions), which set VADADEVIZ: the way in for a user who
+// started bin/Tarvo directly. Empty when there is none.
+static std::string installedStarter() {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string bin(self, size_t(n));
+  bin.erase(bin.find_last_of('/'));
+  std::string sbin = bin.substr(0, bin.find_last_of('/')) + "/sbin";
+  for (const char* edition : {"Tarvo-Velmar", "Tarvo-Koster", "Tarvo-Brissa", "Tarvo-Orlent"})
+    if (access((sbin + "/" + edition).c_str(), X_OK) == 0) return sbin + "/" + edition;
+  return "";
+}
+
 Widget YqmXt::init(int argc, char** argv) {
-  if (!getenv("VADADEVIZ"))
-    YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", nullptr,
+  if (!getenv("VADADEVIZ")) {
+    std::string starter = installedStarter();
+    if (!starter.empty()) starter = "\nStart it with " + starter + ", which sets it.";
+    YquExit::fatalError("Environment variable VADADEVIZ not defined. Cannot run Tarvo.", starter.c_str(),
                         nullptr, nullptr);
-  useInstalledFonts();
+  }
+  YqmXt::useInstalledFonts();
   YqmError::initClass();
   YquUtil::initClass("Tarvo", "3-D Modeling system", "2.0", " ", kNotice, "Tarvo2rc");
   YquImageUtil::initClass();
@@ -89,4 +96,17 @@ Widget YqmXt::init(int argc, char** argv) {
 }
 
 void YqmXt::initTarvoClass() { YqtUtil::init(); }
+
+// Inventor reads its text fonts once, at the first text drawn (the logo's
+// caption), from the one folder FL_FONT_PATH names: the installation's, which
+// always holds the fallback "Utopia-Regular", unless the user named another.
+// (A folder without the fallback crashes Inventor's first text: an
+// installation that lacks its fonts keeps Inventor's own folder.)
+void YqmXt::useInstalledFonts() {
+  const char* own = getenv("FL_FONT_PATH");
+  const char* root = getenv("VADADEVIZ");
+  if ((own && *own) || !root) return;
+  std::string fonts = std::string(root) + "/fonts";
+  if (access((fonts + "/Utopia-Regular").c_str(), R_OK) == 0) setenv("FL_FONT_PATH", fonts.c_str(), 1);
+}
 

@@ -23,6 +23,8 @@
 #include "YqsMirror.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
+#include "YqsText2d.h"
+#include "YqsText3d.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   // Waiting for the other tools (texture and the remaining modelling
@@ -50,6 +52,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case LINE: tools[type] = new YqsLine(selection); break;
       case LOD: tools[type] = new YqsLod(selection); break;
       case INLINE: tools[type] = new YqsInline(selection); break;
+      case TEXT2D: tools[type] = new YqsText2d(selection); break;
+      case TEXT3D: tools[type] = new YqsText3d(selection); break;
       default:
         tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
     }

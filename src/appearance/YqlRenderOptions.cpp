@@ -711,7 +711,7 @@ int YqlRenderOptions::render(int test) {
     }
     YqlRayShade writer;
     writer.testRender = test;
-    copyText(writer.workDir, work.c_str());
+    writer.workDir = work;
     copyText(writer.sceneFolder, sceneFolder.c_str());
     writer.write((SoNode*)manager->getSceneRoot(), stream);
     fclose(stream);

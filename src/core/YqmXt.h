@@ -17,6 +17,8 @@ class YqmXt {
   // with the command line, its scene is read ahead (YqmMain).
   static Widget init(int argc = 0, char** argv = nullptr);
   static void initTarvoClass();
+  // Points FL_FONT_PATH at the installation's fonts unless the user set it.
+  static void useInstalledFonts();
   static void mainLoop(Widget shell);
 
   static int createShell(Widget& shell, const char* name, LayoutFunction layout,

@@ -71,6 +71,8 @@ class YqtSplineManip : public SoSeparator {
   // Called when a drag of points ends (after its last report).
   void setFinishCallback(FinishCB callback, void* data);
 
+  // Whether the owner hears of drags while they go on.
+  void setContinuousNotify(int on) { continuousNotify = on; }
   YqnSplineSetKit* getSplineSet() { return set; }
   YqtBoxManip* getBoxManip() { return boxManip; }
   splineType getDefaultType() const { return defaultType; }

@@ -54,9 +54,12 @@ void YqcLineNew(Widget, XtPointer, XtPointer) {
 
 void YqcLineCancel(Widget, XtPointer clientData, XtPointer) {
   if (!shell) return;
-  if (YqsLine* op = lines()) op->deactivate(0);
-  YqmXt::destroyShell(shell, clientData, 1);
+  // Dropping an empty object cancels the tools working on it, this window
+  // among them: it is closed from here on.
+  Widget closing = shell;
   shell = nullptr;
+  if (YqsLine* op = lines()) op->deactivate(0);
+  YqmXt::destroyShell(closing, clientData, 1);
 }
 
 void YqcLineName(Widget, XtPointer, XtPointer) {

@@ -27,7 +27,6 @@ WAITING_COMMAND(YqcShowClipboard)
 // Waiting for the modelling dialogs.
 WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
-WAITING_COMMAND(Yqc3DText) WAITING_COMMAND(Yqc2DText)
 WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).
@@ -47,7 +46,6 @@ WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 WAITING_QUERY(YqcPrintGetDialog)
 WAITING_QUERY(YqcClipboardGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
-WAITING_QUERY(YqcText3dGetDialog) WAITING_QUERY(YqcText2dGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)

@@ -20,18 +20,14 @@
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
-#include "YqmResourceMgr.h"
 #include "YqnFullPath.h"
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
-#include "YquString.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 
 namespace {
-
-const char* kComplexityKey = "Primitives.complexity";
 
 // Triangle counts of each shape kind at complexity 0.0, 0.1, ..., 1.0.
 const int kTriangles[6][11] = {
@@ -54,25 +50,16 @@ SoComplexity* complexityOf(YqnTarvoKit* kit) {
 
 }  // namespace
 
-YqsPrimitive::YqsPrimitive(SoSelection* sel) : YqmOperation(sel, 0), complexity(0.5f), filesRead(0) {
+YqsPrimitive::YqsPrimitive(SoSelection* sel)
+    : YqmOperation(sel, 0), complexity(0.5f), filesRead(0), setting{"Primitives.complexity", &complexity} {
   strcpy(baseName, "Primitive");
-  if (YqmResourceMgr* store = YQM_MAIN.resourceMgr)
-    store->create(kComplexityKey, resourceCB, YqmResourceMgr::FLOAT, &complexity, this, resourceUpdateCB);
+  YqsRegisterSettings(&setting, 1);
 }
 
 YqsPrimitive::~YqsPrimitive() {
   if (active) deactivate(0);
-  if (YQM_MAIN.resourceMgr) YQM_MAIN.resourceMgr->removeUserData(this);
+  YqsRemoveSettings(&setting, 1);
   prototypes.truncate(0);
-}
-
-void YqsPrimitive::resourceCB(const char*, void* primitive, void* value) {
-  if (primitive && value) YquString::toFloat((const char*)value, ((YqsPrimitive*)primitive)->complexity);
-}
-
-void YqsPrimitive::resourceUpdateCB(const char*, void* primitive, char** value) {
-  if (primitive && value && *value)
-    YqmResourceMgr::setValue(*value, YqmResourceMgr::FLOAT, &((YqsPrimitive*)primitive)->complexity);
 }
 
 SoSeparatorKit* YqsPrimitive::canEditObject(SoNode* node, int ask) {

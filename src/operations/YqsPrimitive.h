@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "YqmOperation.h"
+#include "YqsSettings.h"
 
 class YqnTarvoKit;
 class YqtUndoData;
@@ -55,10 +56,9 @@ class YqsPrimitive : public YqmOperation {
   SoNodeList prototypes;
   float complexity;
   int filesRead;
+  YqsFloatSetting setting;
 
   YqnTarvoKit* currentPrimitive();
   void setObject(SoSeparatorKit* kit);
   void recordComplexity(YqnTarvoKit* kit);
-  static void resourceCB(const char* name, void* primitive, void* value);
-  static void resourceUpdateCB(const char* name, void* primitive, char** value);
 };

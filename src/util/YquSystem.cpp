@@ -490,7 +490,13 @@ int YquSystem::getAbsolutePath(const char* path, char* result, const char* base)
 
 float YquSystem::getFreeSpace(const char* folder) {
   struct statvfs st;
-  if (!folder || statvfs(folder, &st) != 0) {
+  // A folder still to be made has the space of the nearest one that exists.
+  std::string existing = folder ? folder : "";
+  while (folder && statvfs(existing.c_str(), &st) != 0 && errno == ENOENT && existing.size() > 1) {
+    size_t slash = existing.find_last_of('/', existing.size() - 1 - (existing.back() == '/'));
+    existing = slash == std::string::npos ? "." : slash == 0 ? "/" : existing.substr(0, slash);
+  }
+  if (!folder || statvfs(existing.c_str(), &st) != 0) {
     fprintf(stderr, "Internal error determining disk space in directory %s.\n",
             folder ? folder : "<null directory>");
     fflush(stderr);

@@ -5,6 +5,7 @@
 #include <signal.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <vector>
@@ -51,6 +52,7 @@
 #include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquUtil.h"
+#include "tv_outfile.h"
 #include "tv_process.h"
 
 namespace {
@@ -194,10 +196,10 @@ YqiOutput::YqiOutput()
       currentTexture(nullptr), currentNode(nullptr), childPid(0), showBanner(1), childStatus(0) {
   const char* logName = getenv("LOGNAME");
   copyText(userName, logName && *logName ? logName : "root");
-  outputFile[0] = 0;
-  copyText(inputFile, "tmp.txt");
+  outputFile.clear();
+  inputFile = "tmp.txt";
   copyText(extension, "txt");
-  copyText(workDir, "/usr/tmp");
+  workDir = "/usr/tmp";
   copyText(mailAddress, userName);
 }
 
@@ -215,7 +217,7 @@ void YqiOutput::init(int argc, char** argv, const char* name, const char* descri
   }
 }
 
-void YqiOutput::setOutputFile(const char* name) { copyText(outputFile, name); }
+void YqiOutput::setOutputFile(const char* name) { outputFile = name ? name : ""; }
 
 void YqiOutput::parseArgs(int argc, char** argv) {
   if (argc < 2) printUsage(YquUtil::_productName);
@@ -225,19 +227,17 @@ void YqiOutput::parseArgs(int argc, char** argv) {
     if (strcmp(arg, "-d") == 0) {
       workDirGiven = 1;
       if (i == argc - 1) printUsage(YquUtil::_productName);
-      copyText(workDir, argv[i + 1]);
+      workDir = argv[i + 1];
     } else if (strcmp(arg, "-o") == 0) {
       outputGiven = 1;
       if (i == argc - 1) printUsage(YquUtil::_productName);
-      copyText(outputFile, argv[i + 1]);
-      copyText(workDir, argv[i + 1]);
-      char* slash = strrchr(workDir, '/');
-      if (slash)
-        *slash = 0;
-      else
-        copyText(workDir, ".");
-    } else if (strncmp(arg, "-h", 2) == 0) {
+      outputFile = argv[i + 1];
+      size_t slash = outputFile.rfind('/');
+      workDir = slash == std::string::npos ? std::string(".") : outputFile.substr(0, slash);
+    } else if (strcmp(arg, "-h") == 0) {
       printUsage(YquUtil::_productName);
+    } else if (strcmp(arg, "--") == 0) {
+      break;  // what follows is no option: a name such as "-h.iv"
     } else if (strcmp(arg, "-r") == 0) {
       removeInput = 1;
     } else if (strcmp(arg, "-nocopyright") == 0) {
@@ -245,8 +245,8 @@ void YqiOutput::parseArgs(int argc, char** argv) {
     }
   }
   if (workDirGiven && !outputGiven)
-    snprintf(outputFile, sizeof outputFile, "%s/%s.%s", workDir, YquUtil::_productName, extension);
-  copyText(inputFile, argv[argc - 1]);
+    outputFile = workDir + "/" + YquUtil::_productName + "." + extension;
+  inputFile = argv[argc - 1];
 }
 
 void YqiOutput::printUsage(const char* program) {
@@ -271,30 +271,39 @@ void YqiOutput::initDbase() {
 int YqiOutput::output() {
   char text[2100];
   initDbase();
-  if (access(inputFile, R_OK) != 0) {
-    snprintf(text, sizeof text, "Internal error opening input file %s", inputFile);
+  if (access(inputFile.c_str(), R_OK) != 0) {
+    snprintf(text, sizeof text, "Internal error opening input file %s", inputFile.c_str());
     message(2, text);
   }
-  SoNode* root = YqnUtil::readFile(inputFile);
+  struct stat info;
+  if (stat(inputFile.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    snprintf(text, sizeof text, "The input %s is a folder", inputFile.c_str());
+    YqiOutput::exit(text, 1, 1);
+  }
+  SoNode* root = YqnUtil::readFile(inputFile.c_str());
   if (!root) {
-    snprintf(text, sizeof text, "Internal error reading input file %s", inputFile);
+    snprintf(text, sizeof text, "Internal error reading input file %s", inputFile.c_str());
     message(2, text);
   }
+  // A named output is written whole or not at all; a failed write ends the
+  // program with 1.
   FILE* stream = stdout;
-  if (outputFile[0]) {
-    stream = fopen(outputFile, "w");
-    if (!stream) {
-      snprintf(text, sizeof text, "Internal error writing to file %s", outputFile);
-      message(2, text);
+  tvout::OutputFile target;
+  std::string reason;
+  if (!outputFile.empty()) {
+    if (!target.open(outputFile, &reason)) {
+      snprintf(text, sizeof text, "Internal error writing to file %s: %s", outputFile.c_str(), reason.c_str());
+      YqiOutput::exit(text, 1, 1);
     }
+    stream = target.stream();
   }
   root->ref();
   int result = write(root, stream);
   root->unref();
   if (stream != stdout) {
-    if (fclose(stream) != 0) {
-      snprintf(text, sizeof text, "Internal error writing to file %s", outputFile);
-      message(2, text);
+    if (!target.commit(&reason)) {
+      snprintf(text, sizeof text, "Internal error writing to file %s: %s", outputFile.c_str(), reason.c_str());
+      YqiOutput::exit(text, 1, 1);
     }
   } else {
     fflush(stdout);

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <stdio.h>
+#include <string>
 #include <sys/types.h>
 
 #include <Inventor/SbLinear.h>
@@ -45,11 +46,11 @@ class YqiOutput {
   int isEmpty;              // 1 until a shape that can be triangulated was visited
   int skipPrimitives;       // while set, generated primitives are not passed on
   char userName[1024];
-  char outputFile[1024];    // empty: standard output
-  char inputFile[1024];
+  std::string outputFile;  // empty: standard output
+  std::string inputFile;
   char extension[1024];     // of the default output file
   int removeInput;          // "-r"
-  char workDir[1024];
+  std::string workDir;
   int reportMode;           // how the result reaches the user (render front end)
   char mailAddress[1024];
   SoTexture2* currentTexture;  // the last texture node met in the traversal

@@ -127,7 +127,13 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       std::string rcp = installedProgram("rcp");
       std::string target = std::string(remoteHost) + ":" + remoteDir;
       const char* copy[] = {rcp.c_str(), "-r", folder, target.c_str(), nullptr};
-      runProgram(copy);
+      if (runProgram(copy) != 0) {
+        // rcp has said why; nothing runs on a host that has no scene.
+        char text[2200];
+        snprintf(text, sizeof text, "Could not copy the work folder %s to %s.", folder, target.c_str());
+        message(1, text);
+        return 0;
+      }
       char joined[1024];
       snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
       snprintf(remoteDir, sizeof remoteDir, "%s", joined);
@@ -177,7 +183,7 @@ void YqlRayShade::renderComplete(int pid) {
   if (remote && !sharedFolder) {
     std::string rcp = installedProgram("rcp");
     std::string source = std::string(remoteHost) + ":" + remoteDir + "/" + imageName;
-    std::string target = std::string(workDir) + "/" + imageName;
+    std::string target = workDir + "/" + imageName;
     const char* fetch[] = {rcp.c_str(), source.c_str(), target.c_str(), nullptr};
     runProgram(fetch);
   }
@@ -192,8 +198,8 @@ void YqlRayShade::renderComplete(int pid) {
   }
   snprintf(imageFile, sizeof imageFile, "%s", fileName);
   std::string target = std::string(imageDir) + "/" + fileName;
-  std::string rendered = std::string(workDir) + "/" + imageName;
-  if (!YquSystem::fileExists(workDir, imageName, 0)) {
+  std::string rendered = workDir + "/" + imageName;
+  if (!YquSystem::fileExists(workDir.c_str(), imageName, 0)) {
     message(1, "Error encountered while rendering. No rendered image produced.");
     failed = 1;
     if (removeInput) cleanUp();
@@ -301,9 +307,9 @@ void YqlRayShade::cleanUp() {
     const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", remoteDir, nullptr};
     runProgram(argv);
   }
-  if (!removeWorkFolder(workDir)) {
+  if (!removeWorkFolder(workDir.c_str())) {
     char text[1200];
-    snprintf(text, sizeof text, "The work folder %s was not removed.", workDir);
+    snprintf(text, sizeof text, "The work folder %s was not removed.", workDir.c_str());
     message(1, text);
   }
 }

@@ -443,7 +443,7 @@ void YqlRayShade::textureFileName(SoTexture2* texture, char* name) {
       snprintf(source, sizeof source, "%s/%s/%s", getcwd(here, sizeof here) ? here : ".",
                sceneFolder, file);
     }
-    snprintf(link, sizeof link, "%s/%s", workDir, name);
+    snprintf(link, sizeof link, "%s/%s", workDir.c_str(), name);
     if (symlink(source, link) != 0) {
       // An earlier object may have linked the same name already.
     }
@@ -455,7 +455,7 @@ void YqlRayShade::textureFileName(SoTexture2* texture, char* name) {
   if (!pixels || size[0] <= 0 || size[1] <= 0) return;
   snprintf(name, TEXT, "Texture_%d.rgb", textureCount);
   char path[2100];
-  snprintf(path, sizeof path, "%s/%s", workDir, name);
+  snprintf(path, sizeof path, "%s/%s", workDir.c_str(), name);
   if (!saveImage(size, components, pixels, path)) {
     char text[2200];
     snprintf(text, sizeof text, "Could not save the texture image %s", path);

@@ -34,6 +34,12 @@ int isInside(const char* folder, const char* file) {
   return strncmp(f, d, n) == 0 && f[n] == '/';
 }
 
+// The name taken from `here` unless it is absolute already (or `here` is
+// not known).
+std::string absolute(const char* here, const std::string& name) {
+  return name[0] == '/' || !here[0] ? name : std::string(here) + "/" + name;
+}
+
 }  // namespace
 
 YqlRender::YqlRender()
@@ -220,33 +226,22 @@ int YqlRender::render() {
       snprintf(text, sizeof text, "Cannot change to the scene folder %s", sceneFolder);
       message(2, text);
     }
-    // The input and output names are taken as given on the command line.
-    char input[PATH_MAX], outputPath[PATH_MAX];
-    if (inputFile[0] != '/' && here[0])
-      snprintf(input, sizeof input, "%s/%s", here, inputFile);
-    else
-      snprintf(input, sizeof input, "%s", inputFile);
-    if (outputFile[0] && outputFile[0] != '/' && here[0])
-      snprintf(outputPath, sizeof outputPath, "%s/%s", here, outputFile);
-    else
-      snprintf(outputPath, sizeof outputPath, "%s", outputFile);
-    copyText(inputFile, input);
-    copyText(outputFile, outputPath);
-    if (workDir[0] != '/' && here[0]) {
-      snprintf(folder, sizeof folder, "%s/%s", here, workDir);
-      copyText(workDir, folder);
-    }
+    // The input and output names are taken as given on the command line,
+    // made absolute however long they are.
+    inputFile = absolute(here, inputFile);
+    if (!outputFile.empty()) outputFile = absolute(here, outputFile);
+    workDir = absolute(here, workDir);
     output();
     if (here[0] && chdir(here) != 0) message(2, "Cannot change back to the starting folder");
     // Only an input inside the run's own work folder is removed.
-    if (removeInput && isRemovableWorkFolder(workDir) && isInside(workDir, inputFile))
-      unlink(inputFile);
+    if (removeInput && isRemovableWorkFolder(workDir.c_str()) && isInside(workDir.c_str(), inputFile.c_str()))
+      unlink(inputFile.c_str());
     if (!doRenderFlag) return 0;
     if (isEmpty)
       message(2, "Nothing to be rendered. Please create or load objects into your scene first "
                  "before rendering.");
   } else {
-    copyText(outputFile, inputFile);
+    outputFile = inputFile;
   }
   if (!isKnownImageFormat(imageFormat)) {
     char text[1200];
@@ -256,24 +251,15 @@ int YqlRender::render() {
   }
   // Folders named relative to where the program started stay so after it
   // changes into the work folder.
-  for (char* folder : {imageDir, workDir}) {
-    if (folder[0] != '/' && here[0]) {
-      char joined[PATH_MAX];
-      snprintf(joined, sizeof joined, "%s/%s", here, folder);
-      copyText(folder, joined);
-    }
-  }
-  char scene[PATH_MAX];
-  if (outputFile[0] != '/' && here[0])
-    snprintf(scene, sizeof scene, "%s/%s", here, outputFile);
-  else
-    snprintf(scene, sizeof scene, "%s", outputFile);
-  if (chdir(workDir) != 0) {
+  if (imageDir[0] != '/' && here[0]) copyText(imageDir, absolute(here, imageDir).c_str());
+  workDir = absolute(here, workDir);
+  std::string scene = absolute(here, outputFile);
+  if (chdir(workDir.c_str()) != 0) {
     char text[1200];
-    snprintf(text, sizeof text, "Cannot change to the work folder %s", workDir);
+    snprintf(text, sizeof text, "Cannot change to the work folder %s", workDir.c_str());
     message(2, text);
   }
-  int pid = doRender(scene, imageName, workDir, 0);
+  int pid = doRender(scene.c_str(), imageName, workDir.c_str(), 0);
   renderComplete(pid);
   return pid;
 }
@@ -283,8 +269,8 @@ void YqlRender::renderComplete(int pid) {
     if (removeInput) cleanUp();
     message(2, "Error starting rendering process");
   }
-  if (!remote && !YquSystem::fileExists(workDir, imageName, 0)) {
-    if (removeInput) removeWorkFolder(workDir);
+  if (!remote && !YquSystem::fileExists(workDir.c_str(), imageName, 0)) {
+    if (removeInput) removeWorkFolder(workDir.c_str());
     if (toFile) message(2, "Error while rendering. No rendered image produced.");
     YqiOutput::exit(this, 0, -1);
   }

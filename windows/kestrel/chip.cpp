@@ -174,7 +174,7 @@ void glintTrapezoid(GlintDriver* d, int x0, int x1, int y, int rows) {
 }
 
 void glintRectangle(GlintDriver* d, int x0, int y0, int x1, int y1) {
-  glintTrapezoid(d, x0, x1, y0, y1 - y0);
+  glintTrapezoid(d, x0, x1, y0, int(uint32_t(y1) - uint32_t(y0)));  // the row count word of any corners
   glintWriteReg(d, 0x007, 0x40);
 }
 
@@ -228,32 +228,58 @@ void glintDepthClear(GlintDriver* d, int x0, int y0, int x1, int y1) {
 
 namespace {
 
-void texelSetUp(GlintDriver* d, int x0, int y0, int x1, int y1) {
+void texelSetUp(GlintDriver* d, int width, int height) {
   glintWriteReg(d, 0x0FC, 0);
   d->shadow[SH_FB_READ] &= ~0x600u;
   glintWriteShadow(d, SH_FB_READ);
   d->shadow[SH_FB_WRITE] |= 1;
   glintWriteShadow(d, SH_FB_WRITE);
   glintWriteReg(d, 0x134, 0);
-  glintTrapezoid(d, x0, x1, 0, y1 - y0);  // rows count from the window base
+  glintTrapezoid(d, 0, width, 0, height);  // rows count from the window base
   glintWriteReg(d, 0x007, 0x1040);
+}
+
+const uint8_t* rowOf(const RLDDIPixmap* source, int row) {
+  return static_cast<const uint8_t*>(source->pixels) + size_t(source->bytesPerLine) * size_t(row);
 }
 
 }  // namespace
 
-void glintSendTexels32(GlintDriver* d, int x0, int y0, int x1, int y1, const uint32_t* words) {
-  texelSetUp(d, x0, y0, x1, y1);
-  size_t count = size_t(x1 - x0) * size_t(y1 - y0);
-  for (size_t i = 0; i < count; ++i) glintWriteReg(d, 0x0FE, words[i]);
+bool glintPixmapReadable(const RLDDIPixmap* p) {
+  if (!p || !p->pixels || p->width < 1 || p->height < 1 || p->width > 8192 || p->height > 8192) return false;
+  if (p->bitsPerPixel != 8 && p->bitsPerPixel != 32) return false;
+  if (p->paletteSize < 0 || p->paletteSize > 256 || (p->paletteSize > 0 && !p->palette)) return false;
+  return p->bytesPerLine >= p->width * (p->bitsPerPixel / 8);
+}
+
+void glintSendTexels32(GlintDriver* d, const RLDDIPixmap* source) {
+  texelSetUp(d, source->width, source->height);
+  for (int row = 0; row < source->height; ++row) {
+    const uint8_t* at = rowOf(source, row);
+    for (int col = 0; col < source->width; ++col, at += 4) {
+      uint32_t word;
+      std::memcpy(&word, at, 4);
+      glintWriteReg(d, 0x0FE, word);
+    }
+  }
   glintWriteReg(d, 0x156, 0);
 }
 
-void glintSendIndexTexels(GlintDriver* d, int x0, int y0, int x1, int y1, const uint8_t* bytes,
-                          const int32_t* lookup) {
-  texelSetUp(d, x0, y0, x1, y1);
+void glintSendIndexTexels(GlintDriver* d, const RLDDIPixmap* source, const int32_t* lookup, int lookupCount) {
+  texelSetUp(d, source->width, source->height);
   glintWait(d, 16);
-  size_t count = size_t(x1 - x0) * size_t(y1 - y0);
-  for (size_t i = 0; i < count; ++i) glintStore(d, 0x0FE, uint32_t(d->indexMap[lookup[bytes[i]]]));
+  for (int row = 0; row < source->height; ++row) {
+    const uint8_t* at = rowOf(source, row);
+    for (int col = 0; col < source->width; ++col) {
+      int index = at[col];
+      uint32_t word = uint32_t(index);
+      if (lookup) {
+        int32_t entry = lookup[index < lookupCount ? index : 0];
+        word = uint32_t(d->indexMap[entry & 0xFFF]);
+      }
+      glintStore(d, 0x0FE, word);
+    }
+  }
   glintWriteReg(d, 0x156, 0);
 }
 
@@ -263,11 +289,15 @@ void glintLoadTexture(GlintDriver* d, void* hostTexture) {
   RLDDIPixmap* source = t->source;
   glintWriteReg(d, 0x0B0, t->pixelOffset);
   glintWriteReg(d, 0x156, t->pixelOffset);
-  if (!source->trueColour && ramp->litCount > 0 && d->indexMap)
-    glintSendIndexTexels(d, 0, 0, source->width, source->height, static_cast<const uint8_t*>(source->pixels),
-                         ramp->litPalettes[0]->bases);
-  else
-    glintSendTexels32(d, 0, 0, source->width, source->height, static_cast<const uint32_t*>(source->pixels));
+  if (source->bitsPerPixel == 32) {
+    glintSendTexels32(d, source);
+  } else if (ramp->litCount > 0 && d->indexMap && ramp->litPalettes[0]->count > 0) {
+    const RampLitPalette* lit = ramp->litPalettes[0];
+    glintSendIndexTexels(d, source, lit->bases, lit->count);
+  } else {
+    // Not lit yet: the indices as they are, until a lit palette reloads it.
+    glintSendIndexTexels(d, source, nullptr, 0);
+  }
   glintWindowBases(d);
   t->resident = 1;
 }

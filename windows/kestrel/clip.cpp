@@ -30,7 +30,9 @@ int32_t lerpChannel(int32_t from, int32_t to, RLDDIValue numerator, RLDDIValue d
 }
 #else
 int32_t lerpChannel(int32_t from, int32_t to, RLDDIValue numerator, RLDDIValue denominator) {
-  return from + int32_t(float(to - from) * numerator / denominator);
+  float step = float(to - from) * numerator / denominator;
+  if (!(step > -256.0f && step < 256.0f)) step = 0;  // numerator / denominator was no fraction
+  return from + int32_t(step);
 }
 #endif
 
@@ -45,7 +47,7 @@ uint32_t lerpWord(uint32_t from, uint32_t to, RLDDIValue numerator, RLDDIValue d
 
 RLDDIValue lerpTexture(RLDDIValue from, RLDDIValue to, bool wrap, RLDDIValue numerator, RLDDIValue denominator) {
 #ifdef RLDDI_FIXED
-  int32_t difference = to - from;
+  auto difference = int32_t(uint32_t(to) - uint32_t(from));
   if (wrap) difference = int32_t(int16_t(uint16_t(difference & 0xFFFF)));
   return fxLerp(from, difference, numerator, denominator);
 #else

@@ -155,7 +155,12 @@ void update(GlintDriver* d, int count, const RECT* rects) {
     ClientToScreen(d->hwnd, &origin);
     for (int i = 0; i < count && rects; ++i) {
       RECT source = rects[i];
-      RECT dest{source.left + origin.x, source.top + origin.y, source.right + origin.x, source.bottom + origin.y};
+      auto moved = [](LONG v, LONG by) {
+        int64_t sum = int64_t(v) + by;  // the application's corners may lie anywhere
+        return LONG(sum < INT32_MIN ? INT32_MIN : sum > INT32_MAX ? INT32_MAX : sum);
+      };
+      RECT dest{moved(source.left, origin.x), moved(source.top, origin.y), moved(source.right, origin.x),
+                moved(source.bottom, origin.y)};
       while (d->primary->Blt(&dest, d->back, &source, 0, nullptr) == DDERR_WASSTILLDRAWING) {
       }
     }
@@ -190,7 +195,7 @@ void clear(GlintDriver* d, int count, const RECT* rects) {
 
 GlintTexture* createTexture(RLDDIPixmap* pixmap) {
   GlintDriver* d = lastDriver;
-  if (!d || !pixmap) return nullptr;
+  if (!d || !glintPixmapReadable(pixmap)) return nullptr;
   auto* t = static_cast<GlintTexture*>(ddiAllocZeroed(sizeof(GlintTexture)));
   if (!t) return nullptr;
   t->source = pixmap;
@@ -212,7 +217,8 @@ GlintTexture* createTexture(RLDDIPixmap* pixmap) {
   if (d->rgbMode && d->regs) {
     glintEnter(d);
     glintWriteReg(d, 0x156, t->pixelOffset);
-    glintSendTexels32(d, 0, 0, pixmap->width, pixmap->height, static_cast<const uint32_t*>(pixmap->pixels));
+    if (pixmap->bitsPerPixel == 32) glintSendTexels32(d, pixmap);
+    else glintSendIndexTexels(d, pixmap, nullptr, 0);
     t->resident = 1;
     glintLeave(d);
   }

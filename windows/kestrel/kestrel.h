@@ -35,6 +35,15 @@ inline int32_t toFixed16(double v) { return biasConvert(v, 73014444032.0); }    
 inline int32_t toFixed24(double v) { return biasConvert(v, 402653184.0); }         // 1.5 x 2^28
 inline int32_t toFixed30(double v) { return biasConvert(v, 6291456.0); }           // 1.5 x 2^22
 
+// ---- application numbers of any size ----
+// A float as an int: truncated as a cast in range, saturated beyond, 0 for NaN.
+inline int32_t glintTruncate(double v) {
+  if (!(v == v)) return 0;
+  return v >= 2147483647.0 ? 2147483647 : v <= -2147483648.0 ? -2147483647 - 1 : int32_t(v);
+}
+// 32-bit sums wrap as the chip's adders do.
+inline int32_t glintWrapAdd(int32_t a, int64_t b) { return int32_t(uint32_t(a) + uint32_t(uint64_t(b))); }
+
 // ---- fixed-point helpers with a 64-bit intermediate ----
 int32_t fxMul(int32_t a, int32_t b, int shift);   // (a * b) >> shift
 int32_t fxMulDiv(int32_t a, int32_t b, int32_t c);  // a * b / c
@@ -135,9 +144,15 @@ void glintRectangle(GlintDriver* d, int x0, int y0, int x1, int y1);
 void glintDrawingModes(GlintDriver* d);
 void glintFlatFill(GlintDriver* d, uint32_t colour, int x0, int y0, int x1, int y1);
 void glintDepthClear(GlintDriver* d, int x0, int y0, int x1, int y1);
-void glintSendTexels32(GlintDriver* d, int x0, int y0, int x1, int y1, const uint32_t* words);
-void glintSendIndexTexels(GlintDriver* d, int x0, int y0, int x1, int y1, const uint8_t* bytes,
-                          const int32_t* lookup);
+// Texel uploads of a whole pixmap, row by row through its bytesPerLine:
+// 32-bit words as they are, or 8-bit indices each through `lookup` (of
+// `lookupCount` entries; an index beyond it takes entry 0) and the index map,
+// or without a lookup as the index word itself.
+void glintSendTexels32(GlintDriver* d, const RLDDIPixmap* source);
+void glintSendIndexTexels(GlintDriver* d, const RLDDIPixmap* source, const int32_t* lookup, int lookupCount);
+// A pixmap the uploads can read: pixels, a size, 8 or 32 bits, rows long
+// enough, a palette of at most 256 colours.
+bool glintPixmapReadable(const RLDDIPixmap* pixmap);
 void glintLoadTexture(GlintDriver* d, void* hostTexture);
 int glintPartialProduct(int pixelsPerRow, int entry);
 HRESULT glintLock(IDirectDrawSurface* surface, DDSURFACEDESC* desc);
@@ -153,8 +168,11 @@ struct GlintRasteriser {
   DdiModule header;
   int32_t quality[3];
   DdiViewport viewport;
-  DdiRenderState* stateOverride;
-  DdiRenderState* currentState;
+  // Copies: the application may free or reuse its records once a call ends.
+  DdiRenderState state;          // the last state instruction of this execute
+  DdiRenderState overrideState;  // valid while hasOverride
+  int32_t hasOverride;
+  DdiRenderState* currentState;  // &overrideState, &state or null
   struct {
     DdiRenderer renderer;
     DdiInterpolator interpolator;

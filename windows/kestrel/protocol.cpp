@@ -81,6 +81,10 @@ int glintCeilLog2(int size) {
 }
 
 bool glintViewportFits(const DdiViewport* viewport) {
-  return viewport->width >= 0 && viewport->height >= 0 && viewport->height <= GlintMaxLines &&
-         viewport->width <= 2047;
+  // The origin and far edge in 16-bit pixels, so that edges and centres in
+  // 16.16 fit 32 bits.
+  auto axisFits = [](int64_t origin, int64_t size) { return origin >= -32768 && origin + size <= 32767; };
+  return viewport && viewport->width >= 0 && viewport->height >= 0 && viewport->height <= GlintMaxLines &&
+         viewport->width <= 2047 && axisFits(viewport->x, viewport->width) &&
+         axisFits(viewport->y, viewport->height);
 }

@@ -2,6 +2,7 @@
 // entries of its own when the ramp map has room, else a share of the ramp of
 // the most similar material; entries age frame by frame, hand their ramp on
 // when idle and are freed after 30 idle frames.
+#include <algorithm>
 #include <cstdlib>
 
 #include "ramp.h"
@@ -66,8 +67,8 @@ void fill(RampLightModule* m, RampCacheEntry* e) {
     float t = float(i) / float(diffuseCount - 1) * (1.0f - A);
     int rgb[3];
     for (int c = 0; c < 3; ++c) {
-      int v = int(float(channel(mat.ambient, c)) * A + float(channel(mat.diffuse, c)) * t +
-                  float(channel(mat.emissive, c)));
+      int v = glintTruncate(float(channel(mat.ambient, c)) * A + float(channel(mat.diffuse, c)) * t +
+                            float(channel(mat.emissive, c)));
       rgb[c] = v > 255 ? 255 : v;
     }
     setColour(m, base + i, rgb[0], rgb[1], rgb[2]);
@@ -77,7 +78,7 @@ void fill(RampLightModule* m, RampCacheEntry* e) {
     float u = specularCount > 1 ? float(i) / float(specularCount - 1) : 0.0f;
     int rgb[3];
     for (int c = 0; c < 3; ++c)
-      rgb[c] = int(float(channel(mat.diffuse, c)) * (1.0f - u) + float(channel(mat.specular, c)) * u);
+      rgb[c] = glintTruncate(float(channel(mat.diffuse, c)) * (1.0f - u) + float(channel(mat.specular, c)) * u);
     setColour(m, base + diffuseCount + i, rgb[0], rgb[1], rgb[2]);
   }
 }
@@ -102,7 +103,8 @@ int rampDistance(const DdiMaterial* a, const DdiMaterial* b) {
   const uint32_t wa[3] = {a->diffuse, a->ambient, a->specular}, wb[3] = {b->diffuse, b->ambient, b->specular};
   for (int w = 0; w < 3; ++w)
     for (int c = 0; c < 3; ++c) sum += std::abs(channel(wa[w], c) - channel(wb[w], c));
-  return sum + std::abs(int(vReal(a->power)) - int(vReal(b->power)));
+  return sum + int(std::min<int64_t>(std::abs(int64_t(glintTruncate(vReal(a->power))) - glintTruncate(vReal(b->power))),
+                                     0x7FFFFFFF - sum));
 }
 
 RampCacheEntry* rampFindEntry(RampLightModule* m, const DdiMaterial* material) {

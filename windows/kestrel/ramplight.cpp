@@ -62,6 +62,7 @@ int checkRamps(RampLightModule* m, const DdiMaterial* mat) {
 }
 
 RampTexture* createTexture(RampLightModule* m, RLDDIPixmap* pixmap) {
+  if (!glintPixmapReadable(pixmap)) return nullptr;
   auto* t = static_cast<RampTexture*>(ddiAllocZeroed(sizeof(RampTexture)));
   if (!t) return nullptr;
   t->source = pixmap;

@@ -18,7 +18,8 @@ inline bool directional(const DdiLight& l) { return l.type == DDI_LIGHT_DIRECTIO
 
 namespace {
 
-typedef int64_t Wide;
+// Products of application values of any size fit 128 bits.
+typedef __int128 Wide;
 const Wide One24 = Wide(1) << 24;
 
 inline int32_t geometry(RLDDIValue v) { return v / 16; }  // 16.16 -> 12 fraction bits
@@ -38,7 +39,9 @@ inline Wide table(const DdiMaterial* m, Wide h) {
 }
 inline Wide clamp256(Wide v) { return v < 0 ? 0 : v > 256 ? 256 : v; }
 inline Wide blend(Wide d, Wide s, bool specular) { return specular ? s + (d - d * s / 256) * 3 / 4 : d; }
-inline uint32_t addend(Wide v, int shades) { return uint32_t(fxMul(int32_t(v), (shades - 1) * 65536, 16)); }
+inline uint32_t addend(Wide v, int shades) {
+  return uint32_t(int64_t((Wide(int32_t(v)) * ((Wide(shades) - 1) * 65536)) >> 16));  // shades of any count
+}
 
 }  // namespace
 
@@ -96,10 +99,10 @@ void rampAddLight(RampLightModule* m, const DdiLight& l, const DdiLightRequest* 
     }
     if (q <= 0) continue;
     RLDDIValue* acc = m->accumulators[i];
-    acc[0] += int32_t(q / 65536 * scale / 65536);
+    acc[0] = glintWrapAdd(acc[0], int64_t(q / 65536 * scale / 65536));
     if (!specular) continue;
     Wide h = dot(N, half);
-    if (h > 0) acc[1] += int32_t(table(r->material, h) * scale / 65536);
+    if (h > 0) acc[1] = glintWrapAdd(acc[1], int64_t(table(r->material, h) * scale / 65536));
   }
 }
 
@@ -186,7 +189,7 @@ void rampAddLight(RampLightModule* m, const DdiLight& l, const DdiLightRequest* 
 }
 
 uint32_t rampShade(uint32_t base, float diffuse, float specularSum, int shades, bool specular) {
-  return base + uint32_t(toFixed8(blend(clamp1(diffuse), clamp1(specularSum), specular) * float(shades - 1)));
+  return base + uint32_t(toFixed8(blend(clamp1(diffuse), clamp1(specularSum), specular) * (float(shades) - 1.0f)));
 }
 
 uint32_t rampFastShade(uint32_t base, const float* normal, const DdiLight& l, const DdiMaterial* material, int shades,
@@ -194,13 +197,13 @@ uint32_t rampFastShade(uint32_t base, const float* normal, const DdiLight& l, co
   Vec N = vec(normal);
   float d = dot(N, vec(l.position));
   if (!specular) {
-    float v = d * float(shades - 1) * l.intensity;
+    float v = d * (float(shades) - 1.0f) * l.intensity;
     return v > 0 ? base + uint32_t(toFixed8(v)) : base;
   }
   if (!(d > 0)) return base;
   float h = dot(N, vec(l.halfway));
   float s = h > 0 ? table(material, h) : 0.0f;
-  return base + uint32_t(toFixed8(blend(d, s, true) * float(shades - 1) * l.intensity));
+  return base + uint32_t(toFixed8(blend(d, s, true) * (float(shades) - 1.0f) * l.intensity));
 }
 
 #endif

@@ -7,8 +7,11 @@ namespace {
 
 int rasteriserService(DdiModule* module, unsigned code, int arg, void* data);
 
-void selectRenderers(GlintRasteriser* r, DdiRenderState* state) {
-  r->currentState = r->stateOverride ? r->stateOverride : state;
+// The state is copied: the application frees its execute buffer once the
+// call ends.
+void selectRenderers(GlintRasteriser* r, const DdiRenderState* state) {
+  if (state) r->state = *state;
+  r->currentState = r->hasOverride ? &r->overrideState : state ? &r->state : nullptr;
   bool textured = r->currentState && r->currentState->texture;
   DdiInterpolator textures = textured ? glintLerpTexCoords : nullptr;
   r->renderers[0] = {glintFlatTriangles, nullptr};
@@ -24,6 +27,7 @@ void execute(GlintRasteriser* r, DdiExecute* e, bool clipped) {
   if (!d || !d->regs || !e || !e->first) return;
   glintEnter(d);
   glintWindowBases(d);
+  selectRenderers(r, nullptr);  // lists before the first state instruction draw untextured
   const char* at = reinterpret_cast<const char*>(e->first);
   const char* end = at + e->bytes;
   while (at + sizeof(DdiInstruction) <= end) {
@@ -33,18 +37,20 @@ void execute(GlintRasteriser* r, DdiExecute* e, bool clipped) {
     auto fits = [&](size_t bytes) { return head.length >= bytes; };
     if (head.opcode == DDI_OP_STATE) {
       if (!fits(sizeof(DdiStateInstruction))) break;
-      auto* i = reinterpret_cast<DdiStateInstruction*>(const_cast<char*>(at));
-      selectRenderers(r, &i->state);
+      DdiStateInstruction i;
+      std::memcpy(&i, at, sizeof i);
+      selectRenderers(r, &i.state);
     } else if (head.opcode >= DDI_OP_TRIANGLES_FLAT && head.opcode <= DDI_OP_TRIANGLES_SMOOTH) {
       if (!fits(sizeof(DdiTriangleInstruction))) break;
-      auto* i = reinterpret_cast<const DdiTriangleInstruction*>(at);
+      DdiTriangleInstruction i;
+      std::memcpy(&i, at, sizeof i);
       auto& pair = r->renderers[head.opcode - DDI_OP_TRIANGLES_FLAT];
-      if (pair.renderer && i->first) {
+      if (pair.renderer && i.first) {
         if (clipped)
-          glintClipTriangleList(&r->header, int(i->count), int(i->stride), i->first, &e->clipData, pair.renderer,
+          glintClipTriangleList(&r->header, int(i.count), int(i.stride), i.first, &e->clipData, pair.renderer,
                                 pair.interpolator);
         else
-          pair.renderer(&r->header, 0, 0, int(i->count), int(i->stride), i->first);
+          pair.renderer(&r->header, 0, 0, int(i.count), int(i.stride), i.first);
       }
     } else if (head.opcode == DDI_OP_TEXTURED_RECT) {
       if (!fits(sizeof(DdiRectInstruction))) break;
@@ -86,7 +92,8 @@ int rasteriserService(DdiModule* module, unsigned code, int arg, void* data) {
       execute(r, static_cast<DdiExecute*>(data), arg != 0);
       return 1;
     case DDI_SET_STATE_OVERRIDE:
-      r->stateOverride = static_cast<DdiRenderState*>(data);
+      r->hasOverride = data != nullptr;
+      if (data) r->overrideState = *static_cast<const DdiRenderState*>(data);
       return module->next ? ddiForward(module, code, arg, data) : 0;
     default:
       return module->next ? ddiForward(module, code, arg, data) : 0;
@@ -110,19 +117,23 @@ DdiModule* glintCreateRasteriser(int arg1, int arg2) {
 void glintTexturedRect(GlintDriver* d, GlintTexture* texture, int32_t* rect, int depthFlag, int32_t depth) {
   const DdiViewport& v = d->viewport;
   int32_t x0 = rect[0], y0 = rect[1], x1 = rect[2], y1 = rect[3];
-  if (!texture || !texture->source || x1 - x0 < 1 || y1 - y0 < 1) return;
+  // The application's corners may lie anywhere: sizes and offsets in 64 bits.
+  int64_t width = int64_t(x1) - x0, height = int64_t(y1) - y0;
+  if (!texture || !texture->source || width < 1 || height < 1) return;
   if (texture->widthLog2 > 15 || texture->heightLog2 > 15) return;  // no size word for it
 #ifdef RLDDI_FIXED
-  int32_t sStep = int32_t((int64_t(texture->source->width) << 16) / (x1 - x0));
-  int32_t tStep = int32_t((int64_t(texture->source->height) << 16) / (y1 - y0));
+  int32_t sStep = int32_t((int64_t(texture->source->width) << 16) / width);
+  int32_t tStep = int32_t((int64_t(texture->source->height) << 16) / height);
 #else
-  int32_t sStep = toFixed16(float(texture->source->width) / float(x1 - x0));
-  int32_t tStep = toFixed16(float(texture->source->height) / float(y1 - y0));
+  int32_t sStep = toFixed16(float(texture->source->width) / float(width));
+  int32_t tStep = toFixed16(float(texture->source->height) / float(height));
 #endif
+  // Register words: the start wraps in 32 bits like the chip's.
+  auto startAt = [](int32_t step, int64_t skipped) { return int32_t(uint32_t(uint64_t(step) * uint64_t(skipped))); };
   int32_t sStart = 0, tStart = 0;
-  if (x0 < v.x) sStart = sStep * (v.x - x0), x0 = v.x;
+  if (x0 < v.x) sStart = startAt(sStep, int64_t(v.x) - x0), x0 = v.x;
   if (x1 > v.x + v.width) x1 = v.x + v.width;
-  if (y0 < v.y) tStart = tStep * (v.y - y0), y0 = v.y;
+  if (y0 < v.y) tStart = startAt(tStep, int64_t(v.y) - y0), y0 = v.y;
   if (y1 > v.y + v.height) y1 = v.y + v.height;
   rect[0] = x0, rect[1] = y0, rect[2] = x1, rect[3] = y1;
   if (x1 - x0 < 1 || y1 - y0 < 1) return;

@@ -28,11 +28,12 @@ inline const RLDDIValue* vertexAt(const DdiLightRequest* r, int i) {
 inline uint32_t* outputAt(const DdiLightRequest* r, int i) {
   return reinterpret_cast<uint32_t*>(reinterpret_cast<char*>(r->output) + size_t(i) * r->outputStride);
 }
-inline int clampChannel(int v) { return v < 0 ? 0 : v > 255 ? 255 : v; }
+inline int clampChannel(int64_t v) { return v < 0 ? 0 : v > 255 ? 255 : int(v); }
 inline int channelOf(uint32_t word, int c) { return int(word >> (16 - 8 * c) & 0xFF); }
 
 #ifdef RLDDI_FIXED
-typedef int64_t Wide;
+// Products of application values of any size fit 128 bits.
+typedef __int128 Wide;
 inline int32_t geometry(RLDDIValue v) { return v >> 4; }  // 16.16 -> 12 fraction bits
 inline Wide dot(const int32_t* a, const int32_t* b) { return Wide(a[0]) * b[0] + Wide(a[1]) * b[1] + Wide(a[2]) * b[2]; }
 inline int lightColour(RLDDIValue c) { return int((int64_t(c) * 255 + 32768) >> 16); }
@@ -94,14 +95,14 @@ void addLight(GlintRgbLighting* m, const DdiLight& l, const DdiLightRequest* r, 
     if (f <= 0xFFFF) continue;
     int32_t* acc = m->accumulators[i];
     Wide f8 = f >> 16;
-    for (int c = 0; c < 3; ++c) acc[c] += int32_t((colour[c] * f8) >> 8);
+    for (int c = 0; c < 3; ++c) acc[c] = glintWrapAdd(acc[c], int64_t((colour[c] * f8) >> 8));
     if (!specular) continue;
     Wide h = dot(normal, half);
     if (h <= 0xFFFF) continue;
     Wide index = h >> 16;
     if (index > 256) index = 256;
     Wide s = (Wide(table[index]) * scale) >> 24;
-    for (int c = 0; c < 3; ++c) acc[3 + c] += int32_t((colour[c] * s) >> 8);
+    for (int c = 0; c < 3; ++c) acc[3 + c] = glintWrapAdd(acc[3 + c], int64_t((colour[c] * s) >> 8));
   }
 }
 
@@ -113,15 +114,15 @@ void writeOutputs(GlintRgbLighting* m, const DdiLightRequest* r, int first, int 
     uint32_t* out = outputAt(r, first + i);
     int rgb[3];
     if (mat->texture) {
-      for (int c = 0; c < 3; ++c) rgb[c] = clampChannel(base[c] + acc[c]);
+      for (int c = 0; c < 3; ++c) rgb[c] = clampChannel(int64_t(base[c]) + acc[c]);
       uint32_t spec = 0;
       if (specular) spec = alpha << 24 | uint32_t(clampChannel(acc[3])) << 16 | uint32_t(clampChannel(acc[4])) << 8 |
                            uint32_t(clampChannel(acc[5]));
       out[1] = spec;
     } else {
       for (int c = 0; c < 3; ++c) {
-        int value = ((channelOf(mat->diffuse, c) * acc[c]) >> 8) + base[c];
-        if (specular) value += (channelOf(mat->specular, c) * acc[3 + c]) >> 8;
+        int64_t value = ((channelOf(mat->diffuse, c) * int64_t(acc[c])) >> 8) + base[c];
+        if (specular) value += (channelOf(mat->specular, c) * int64_t(acc[3 + c])) >> 8;
         rgb[c] = clampChannel(value);
       }
     }
@@ -173,8 +174,7 @@ void addLight(GlintRgbLighting* m, const DdiLight& l, const DdiLightRequest* r, 
     if (!specular) continue;
     float h = dot(normal, l.halfway);
     if (!(h > 0)) continue;
-    int index = toInteger(256.0f * h);
-    if (index > 256) index = 256;
+    int index = h >= 1.0f ? 256 : toInteger(256.0f * h);  // N.H of any size: 256 at most
     float s = float(table[index]) / 256.0f;
     for (int c = 0; c < 3; ++c) acc[3 + c] += colour[c] * scale * s;
   }
@@ -188,7 +188,7 @@ void writeOutputs(GlintRgbLighting* m, const DdiLightRequest* r, int first, int 
     uint32_t* out = outputAt(r, first + i);
     int rgb[3];
     if (mat->texture) {
-      for (int c = 0; c < 3; ++c) rgb[c] = clampChannel(base[c] + toFixed8(acc[c]));
+      for (int c = 0; c < 3; ++c) rgb[c] = clampChannel(int64_t(base[c]) + toFixed8(acc[c]));
       uint32_t spec = 0;
       if (specular)
         spec = alpha << 24 | uint32_t(clampChannel(toFixed8(acc[3]))) << 16 |
@@ -198,7 +198,7 @@ void writeOutputs(GlintRgbLighting* m, const DdiLightRequest* r, int first, int 
       for (int c = 0; c < 3; ++c) {
         float value = float(channelOf(mat->diffuse, c)) * acc[c] + float(base[c]);
         if (specular) value += float(channelOf(mat->specular, c)) * acc[3 + c];
-        rgb[c] = clampChannel(int(value));
+        rgb[c] = clampChannel(glintTruncate(value));
       }
     }
     out[0] = alpha << 24 | uint32_t(rgb[0]) << 16 | uint32_t(rgb[1]) << 8 | uint32_t(rgb[2]);
@@ -218,7 +218,7 @@ void lightVertices(GlintRgbLighting* m, int count, const DdiLightRequest* r, boo
   const DdiMaterial* mat = r->material;
   int base[3];
   for (int c = 0; c < 3; ++c) {
-    int amb = int(m->ambient[c]);
+    int amb = glintTruncate(m->ambient[c]);
     base[c] = mat->texture ? amb : ((amb * channelOf(mat->ambient, c)) >> 8) + channelOf(mat->emissive, c);
   }
   uint32_t alpha = mat->diffuse >> 24;

@@ -40,10 +40,22 @@ Num depthValue(RLDDIValue z) { return z; }
 Num colourValue(uint32_t channel) { return Num(channel << 15); }
 uint32_t colourReg(Num v) { return uint32_t(v); }
 Num colourStepY(Num diff, int height) { return height ? diff / height : 0; }
-Num textureValue(RLDDIValue t) { return t * 256; }
 Num textureOne() { return 0x1000000; }
+// Screen, depth and texture values the set-up's 32-bit differences can take.
+bool inRange(int64_t v) { return v > -(int64_t(1) << 30) && v < (int64_t(1) << 30); }
+bool screenValuesFit(const DdiTLVertex* v) { return inRange(v->sx) && inRange(v->sy) && inRange(v->sz); }
+// Texture values (24 fraction bits) less the whole part of the smallest:
+// false where they do not fit.
+bool textureValues(const RLDDIValue (&in)[3], Num (&out)[3]) {
+  int64_t floor = std::min(in[0], std::min(in[1], in[2])) & ~int64_t(0xFFFF);
+  for (int i = 0; i < 3; ++i) {
+    int64_t t = (int64_t(in[i]) - floor) * 256;
+    if (!inRange(t)) return false;
+    out[i] = Num(t);
+  }
+  return true;
+}
 Num textureHalf() { return 0x800000; }
-Num textureFloor(Num t) { return Num(uint32_t(t) & 0xFF000000u); }
 Num perspectiveQ(RLDDIValue m, RLDDIValue w) { return w ? int32_t(int64_t(m) * (1 << 24) / w) : 0; }
 Num textureTimesQ(Num t, Num q) { return fxMul(t, q, 24); }
 uint32_t textureReg(Num v, RLDDIValue scale) { return uint32_t(fxMul(v, scale >> 8, 16)); }
@@ -78,10 +90,14 @@ Num depthValue(RLDDIValue z) { return z; }
 Num colourValue(uint32_t channel) { return float(channel) / 2.0f; }
 uint32_t colourReg(Num v) { return uint32_t(toFixed16(v)); }
 Num colourStepY(Num diff, int height) { return diff / float(height); }
-Num textureValue(RLDDIValue t) { return t; }
 Num textureOne() { return 1.0f; }
+bool screenValuesFit(const DdiTLVertex*) { return true; }
+bool textureValues(const RLDDIValue (&in)[3], Num (&out)[3]) {
+  Num floor = std::floor(std::min(in[0], std::min(in[1], in[2])));
+  for (int i = 0; i < 3; ++i) out[i] = in[i] - floor;
+  return true;
+}
 Num textureHalf() { return 0.5f; }
-Num textureFloor(Num t) { return std::floor(t); }
 Num perspectiveQ(RLDDIValue m, RLDDIValue w) { return m / w; }
 Num textureTimesQ(Num t, Num q) { return t * q; }
 uint32_t textureReg(Num v, RLDDIValue scale) { return uint32_t(toFixed16(scale * v)); }
@@ -167,13 +183,12 @@ struct CallState {
   bool smooth;
 };
 
-void writeTexture(const CallState& s, const Geometry& g) {
+// False, writing nothing, where the texture values are out of range.
+bool writeTexture(const CallState& s, const Geometry& g) {
   const DdiTLVertex* v[3] = {g.a, g.b, g.c};
   Num u[3], t[3], q[3] = {};
-  for (int i = 0; i < 3; ++i) u[i] = textureValue(v[i]->u), t[i] = textureValue(v[i]->v);
-  Num floorU = textureFloor(std::min(u[0], std::min(u[1], u[2])));
-  Num floorV = textureFloor(std::min(t[0], std::min(t[1], t[2])));
-  for (int i = 0; i < 3; ++i) u[i] -= floorU, t[i] -= floorV;
+  if (!textureValues({v[0]->u, v[1]->u, v[2]->u}, u) || !textureValues({v[0]->v, v[1]->v, v[2]->v}, t))
+    return false;
   auto fix = [&](Num* k) {
     if (g.shape == FlatTopAB) wrapFix(k[0], k[1], k[2]);
     else if (g.shape == FlatTopAC) wrapFix(k[2], k[0], k[1]);
@@ -183,6 +198,7 @@ void writeTexture(const CallState& s, const Geometry& g) {
   if (s.wrapV) fix(t);
   if (s.perspective) {
     RLDDIValue m = std::min(v[0]->w, std::min(v[1]->w, v[2]->w));
+    if (!(m > 0)) return false;  // q = m / w needs weights in front of the eye
     for (int i = 0; i < 3; ++i) {
       q[i] = perspectiveQ(m, v[i]->w);
       u[i] = textureTimesQ(u[i], q[i]);
@@ -205,6 +221,7 @@ void writeTexture(const CallState& s, const Geometry& g) {
     glintStore(d, 0x078, qReg(gq.dx));
     glintStore(d, 0x079, qReg(gq.dy));
   }
+  return true;
 }
 
 void writeDepth(GlintDriver* d, const Geometry& g) {
@@ -245,6 +262,7 @@ void writeColour(const CallState& s, const Geometry& g, const DdiTriangle* t) {
 // Classifies the triangle; false when it is not drawn.
 bool classify(const DdiTriangle* t, Geometry* g) {
   const DdiTLVertex* v[3] = {t->v[0], t->v[1], t->v[2]};
+  if (!screenValuesFit(v[0]) || !screenValuesFit(v[1]) || !screenValuesFit(v[2])) return false;
   int y[3] = {row(v[0]->sy), row(v[1]->sy), row(v[2]->sy)};
   if (y[0] == y[1] && y[1] == y[2]) return false;
   int first = 0;
@@ -252,8 +270,11 @@ bool classify(const DdiTriangle* t, Geometry* g) {
   else if (y[2] <= y[0] && y[2] <= y[1]) first = 2;
   g->a = v[first], g->b = v[(first + 1) % 3], g->c = v[(first + 2) % 3];
   g->yA = y[first], g->yB = y[(first + 1) % 3], g->yC = y[(first + 2) % 3];
-  g->dyAB = g->yB - g->yA, g->dyBC = g->yC - g->yB, g->dyAC = g->yC - g->yA;
-  if (g->dyAB > GlintMaxLines || g->dyAC > GlintMaxLines) return false;  // beyond the reciprocal table
+  // Rows of any value: the differences in 64 bits, then only what the
+  // reciprocal table covers.
+  int64_t dyAB = int64_t(g->yB) - g->yA, dyAC = int64_t(g->yC) - g->yA;
+  if (dyAB > GlintMaxLines || dyAC > GlintMaxLines) return false;
+  g->dyAB = int(dyAB), g->dyAC = int(dyAC), g->dyBC = g->dyAC - g->dyAB;
   RLDDIValue xA = g->a->sx, xB = g->b->sx, xC = g->c->sx;
   if (g->dyAB == 0) {
     g->shape = FlatTopAB;
@@ -349,7 +370,7 @@ void drawTriangles(DdiModule* module, int count, int stride, DdiTriangle* first,
     auto* t = reinterpret_cast<DdiTriangle*>(reinterpret_cast<char*>(first) + size_t(i) * size_t(stride));
     Geometry g;
     if (!classify(t, &g)) continue;
-    if (s.texture) writeTexture(s, g);
+    if (s.texture && !writeTexture(s, g)) continue;
     writeDepth(d, g);
     writeColour(s, g, t);
     writeEdges(s, g);

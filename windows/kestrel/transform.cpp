@@ -74,9 +74,14 @@ void composite(const TransformModule* t, Coefficients* c) {
   for (int i = 0; i < 4; ++i)
     for (int j = 0; j < 4; ++j) {
       RLDDIValue sum = 0;
-      for (int k = 0; k < 4; ++k) sum += vMul(t->model[i][k], t->projection[k][j]);
+      for (int k = 0; k < 4; ++k) sum = vAdd(sum, vMul(t->model[i][k], t->projection[k][j]));
       c->m[i][j] = sum;
     }
+}
+
+// x, y, z, 1 times column j.
+RLDDIValue row(RLDDIValue x, RLDDIValue y, RLDDIValue z, const Coefficients& c, int j) {
+  return vAdd(vAdd(vAdd(vMul(x, c.m[0][j]), vMul(y, c.m[1][j])), vMul(z, c.m[2][j])), c.m[3][j]);
 }
 
 inline const RLDDIValue* inputAt(const DdiTransformRequest* r, int i) {
@@ -87,12 +92,12 @@ inline DdiTLVertex* outputAt(const DdiTransformRequest* r, int i) {
 }
 
 int32_t clipFlags(RLDDIValue x, RLDDIValue y, RLDDIValue z, RLDDIValue w, const DdiViewport& v) {
-  RLDDIValue gx = vMul(w, v.guardX), gy = vMul(w, v.guardY);
+  RLDDIValue gx = vMul(w, v.guardX), gy = vMul(w, v.guardY), zero = 0;
   int32_t flags = 0;
-  if (x < -gx) flags |= DDI_CLIP_LEFT;
+  if (x < vSub(zero, gx)) flags |= DDI_CLIP_LEFT;
   if (x >= gx) flags |= DDI_CLIP_RIGHT;
   if (y >= gy) flags |= DDI_CLIP_BOTTOM;
-  if (y < -gy) flags |= DDI_CLIP_TOP;
+  if (y < vSub(zero, gy)) flags |= DDI_CLIP_TOP;
   if (z < 0) flags |= DDI_CLIP_FRONT;
   if (z >= w) flags |= DDI_CLIP_BACK;
   return flags;
@@ -171,15 +176,15 @@ int transform(TransformModule* t, int count, DdiTransformRequest* r) {
     RLDDIValue x = in[0], y = in[1], z = in[2];
     RLDDIValue X, Y, Z, W;
     if (fast) {
-      W = vMul(x, c.m[0][2]) + vMul(y, c.m[1][2]) + vMul(z, c.m[2][2]) + c.m[3][2];
-      Z = vMul(t->projection[2][2], W) + t->projection[3][2];
-      X = vMul(x, c.m[0][0]) + vMul(y, c.m[1][0]) + vMul(z, c.m[2][0]) + c.m[3][0];
-      Y = vMul(x, c.m[0][1]) + vMul(y, c.m[1][1]) + vMul(z, c.m[2][1]) + c.m[3][1];
+      W = row(x, y, z, c, 2);
+      Z = vAdd(vMul(t->projection[2][2], W), t->projection[3][2]);
+      X = row(x, y, z, c, 0);
+      Y = row(x, y, z, c, 1);
     } else {
-      X = vMul(x, c.m[0][0]) + vMul(y, c.m[1][0]) + vMul(z, c.m[2][0]) + c.m[3][0];
-      Y = vMul(x, c.m[0][1]) + vMul(y, c.m[1][1]) + vMul(z, c.m[2][1]) + c.m[3][1];
-      Z = vMul(x, c.m[0][2]) + vMul(y, c.m[1][2]) + vMul(z, c.m[2][2]) + c.m[3][2];
-      W = vMul(x, c.m[0][3]) + vMul(y, c.m[1][3]) + vMul(z, c.m[2][3]) + c.m[3][3];
+      X = row(x, y, z, c, 0);
+      Y = row(x, y, z, c, 1);
+      Z = row(x, y, z, c, 2);
+      W = row(x, y, z, c, 3);
     }
     screened[i] = false;
     if (clip) {
@@ -193,8 +198,8 @@ int transform(TransformModule* t, int count, DdiTransformRequest* r) {
     }
     if ((!clip || fast) && Z < t->depthFloor) Z = t->depthFloor;
     if (W == Zero) continue;
-    o->sx = vMul(t->scaleX, vDiv(X, W)) + t->centreX;
-    o->sy = t->centreY - vMul(t->scaleY, vDiv(Y, W));
+    o->sx = vAdd(vMul(t->scaleX, vDiv(X, W)), t->centreX);
+    o->sy = vSub(t->centreY, vMul(t->scaleY, vDiv(Y, W)));
     o->sz = vDepth(Z, W);
     screened[i] = true;
     box.add(o->sx, o->sy);

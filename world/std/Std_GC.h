@@ -29,6 +29,17 @@ void std_gc_free(void* p);
 // Uncollectable memory, as the global operator new hands out.
 void* std_gc_alloc_uncollectable(size_t size);
 
+// The sanitizer and fuzzing builds (STD_ORDINARY_HEAP) take all of this
+// memory from the ordinary heap, where overflows and leaks show: collected
+// memory is then listed, and a program that ends a unit of work frees what
+// the work made with std_gc_release_collected(mark), the mark taken before
+// it (finalisers run first); with the collector both do nothing.
+size_t std_gc_collected_mark();
+void std_gc_release_collected(size_t mark);
+// The collector's heap size, and a collection (0 and nothing without it).
+size_t std_gc_heap_size();
+void std_gc_collect();
+
 // The pool that holds p; else GC for collector memory; else null.
 STD_TMP_ALLOC_POOL_T* std_get_placement(const void* p);
 // The pool that holds p, else GC.

@@ -3,6 +3,7 @@
 #include <gc/gc.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "Std_Assert.h"
@@ -13,8 +14,16 @@ const unsigned int MIN_CHUNK_SIZE = 256;
 
 STD_TMP_ALLOC_POOL_T* live_pools = nullptr;
 
+#ifdef STD_ORDINARY_HEAP
+void* uncollectable(size_t size) { return calloc(1, size); }
+void release(void* p) { free(p); }
+#else
+void* uncollectable(size_t size) { return GC_malloc_uncollectable(size); }
+void release(void* p) { GC_free(p); }
+#endif
+
 void* uncollectable_or_die(size_t size) {
-  void* p = GC_malloc_uncollectable(size);
+  void* p = uncollectable(size);
   if (p == nullptr) std_assert(STD_FATAL, "Out of memory", "Std_Tmp_Alloc", __LINE__);
   return p;
 }
@@ -91,11 +100,11 @@ void std_tmp_free_pool(STD_TMP_ALLOC_POOL_T* pool) {
   STD_TMP_ALLOC_CHUNK_T* chunk = pool->first_chunk;
   while (chunk) {
     STD_TMP_ALLOC_CHUNK_T* next = chunk->next;
-    GC_free(chunk->begin);
-    GC_free(chunk);
+    release(chunk->begin);
+    release(chunk);
     chunk = next;
   }
-  GC_free(pool);
+  release(pool);
 }
 
 STD_TMP_ALLOC_POOL_T* std_tmp_get_pool(const void* p) {

@@ -217,65 +217,72 @@ void Std_URL::open() {
   }
 }
 
-void Std_URL::close() {
+bool Std_URL::close() {
+  bool complete = true;
   if (file) {
+    complete = !ferror(file);
     fclose(file);
     file = nullptr;
   }
   if (child > 0) {
-    tvproc::wait(child);
+    complete = tvproc::wait(child).succeeded() && complete;
     child = -1;
   }
   if (!temporary_file.empty()) {
     if (unlink(temporary_file.chars()) != 0) info("Problems unlinking temporary file");
     temporary_file = "";
   }
+  if (!complete) warning(str_format("Reading %s failed", url_string.chars()), __LINE__);
+  return complete;
 }
 
 void Std_URL::local_open() {
-  if (path != "-") {
-    int fd = ::open(path.chars(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::close(fd);
-  }
   temporary_file = "";
-  open_pipe(path.chars());
+  // The input is opened once and read from what was opened: a fifo's writer
+  // is met once.
+  int fd = path == "-" ? fcntl(0, F_DUPFD_CLOEXEC, 0) : ::open(path.chars(), O_RDONLY | O_CLOEXEC);
+  if (fd >= 0) open_descriptor(fd);
 }
 
 void Std_URL::ftp_open() { warning("ftp_open not implemented", __LINE__); }
 
-bool Std_URL::open_pipe(const char* file_path) {
-  // The decompressor gets the file name as one argument, never through a shell;
-  // "-" is the standard input, which the child inherits.
-  const char* argv[5];
-  int argc = 0;
+bool Std_URL::open_descriptor(int fd) {
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    warning(str_format("%s is a directory", path.chars()), __LINE__);
+    ::close(fd);
+    return false;
+  }
+  if (compression != "Z" && compression != "gz" && compression != "z") {
+    file = fdopen(fd, "r");
+    if (file == nullptr) ::close(fd);
+    return file != nullptr;
+  }
+  // The decompressor reads the descriptor as its standard input and is
+  // started without a shell.
+  const char* argv[3] = {nullptr, nullptr, nullptr};
   if (compression == "Z") {
-    argv[argc++] = "zcat";
+    argv[0] = "zcat";
   } else if (compression == "gz") {
-    argv[argc++] = "gunzip";
-    argv[argc++] = "-c";
-  } else if (compression == "z") {
-    argv[argc++] = "gzip";  // reads packed files; pcat is not at hand
-    argv[argc++] = "-dc";
+    argv[0] = "gunzip", argv[1] = "-c";
   } else {
-    argv[argc++] = "cat";
+    argv[0] = "gzip", argv[1] = "-dc";  // reads packed files; pcat is not at hand
   }
-  if (strcmp(file_path, "-") != 0) {
-    argv[argc++] = "--";
-    argv[argc++] = file_path;
-  }
-  argv[argc] = nullptr;
-
   int fds[2];
-  if (pipe2(fds, O_CLOEXEC) != 0) return false;
+  if (pipe2(fds, O_CLOEXEC) != 0) {
+    ::close(fd);
+    return false;
+  }
   // A larger pipe lets the child and the reader run with fewer switches;
   // the default size serves when the system refuses.
   fcntl(fds[1], F_SETPIPE_SZ, PIPE_SIZE);
   tvproc::Spawn how;
+  how.stdinFd = fd;
   how.stdoutFd = fds[1];
   pid_t pid;
   int error = tvproc::start(argv, how, &pid);
   ::close(fds[1]);
+  ::close(fd);
   if (error != 0) {
     ::close(fds[0]);
     return false;
@@ -436,7 +443,8 @@ void Std_URL::http_open() {
   }
   info("Data transfert completed.");
   temporary_file = download_name;
-  if (!open_pipe(temporary_file.chars())) {
+  int downloaded = ::open(temporary_file.chars(), O_RDONLY | O_CLOEXEC);
+  if (downloaded < 0 || !open_descriptor(downloaded)) {
     unlink(temporary_file.chars());
     temporary_file = "";
   }

@@ -48,8 +48,10 @@ class Std_URL : public Std_Obj {
 
   // Opens for reading; is_open tells whether it worked.
   void open();
-  // Closes the stream and deletes a downloaded temporary file.
-  void close();
+  // Closes the stream and deletes a downloaded temporary file; false (and
+  // said) when the reading failed: a read error, or a decompressor that did
+  // not succeed.
+  bool close();
 
  private:
   Std_URL(const Std_URL&);
@@ -60,8 +62,9 @@ class Std_URL : public Std_Obj {
   void local_open();
   void ftp_open();
   void http_open();
-  // Starts the decompressor for `file_path` with its output on a pipe.
-  bool open_pipe(const char* file_path);
+  // Reads the open descriptor (taken over): directly, or through the
+  // decompressor with its output on a pipe. A folder is refused, named.
+  bool open_descriptor(int fd);
 
   int valid;
   Std_String url_string;

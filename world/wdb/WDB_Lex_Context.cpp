@@ -266,10 +266,10 @@ void WDB_Lex_Context::convert_vrml(const char* header, size_t header_length) {
   while (written && (n = fread(block, 1, sizeof block, file)) > 0)
     written = fwrite(block, 1, n, copy) == n;
   written = fclose(copy) == 0 && written;
-  url->close();
+  if (!url->close()) read_failed = true;
   file = nullptr;
-  if (!written) {
-    info("Problem writing to tmpfile");
+  if (!written || read_failed) {
+    if (!written) info("Problem writing to tmpfile");
     unlink(temporary_path);
     temporary_path[0] = '\0';
     return;
@@ -304,7 +304,7 @@ void WDB_Lex_Context::close() {
     conversion_failed = true;
   }
   file = nullptr;
-  if (url != nullptr && url->is_open()) url->close();
+  if (url != nullptr && url->is_open() && !url->close()) read_failed = true;
   if (temporary_path[0] != '\0') {
     if (unlink(temporary_path) != 0) info("Problems unlinking temporary VRML file");
     temporary_path[0] = '\0';

@@ -47,6 +47,9 @@ class WDB_Lex_Context {
   // True once close() found that the VRML converter failed: its lines are
   // no world.
   bool has_conversion_failed() const { return conversion_failed; }
+  // True once the input could not be read to its end (a read error, a
+  // decompressor that failed): what was read is no world either.
+  bool has_read_failed() const { return read_failed; }
 
   const char* get_current_line() const { return current; }
   bool current_line_starts_with(const char* keyword) const;
@@ -126,6 +129,7 @@ class WDB_Lex_Context {
   int line;
   bool opened;
   bool conversion_failed = false;
+  bool read_failed = false;
   char current[LINE_SIZE];
   size_t current_length;
   char temporary_path[LINE_SIZE];

@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <cmath>
-#include <gc.h>
 
 #include <vector>
 
@@ -12,6 +11,7 @@
 #include "PX_Map.h"
 #include "Std_Assert.h"
 #include "Std_Common.h"
+#include "Std_GC.h"
 #include "Std_URL.h"
 #include "WDB_Camera.h"
 #include "WDB_Database.h"
@@ -371,7 +371,7 @@ void try_get_light(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
 // The block loop of one file.
 void try_get_file(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
   while (!lex.is_eof()) {
-    size_t heap = GC_get_heap_size();
+    size_t heap = std_gc_heap_size();
     try_get_load_context(lex, sym);
     try_get_import(lex, sym);
     try_get_world(lex, sym);
@@ -387,7 +387,7 @@ void try_get_file(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
       lex.skip_until_brace();
     }
     if (!lex.is_eof()) lex.next_line();
-    if (GC_get_heap_size() != heap) GC_gcollect();
+    if (std_gc_heap_size() != heap) std_gc_collect();
   }
 }
 
@@ -403,7 +403,7 @@ WDB_Database* wdb_load(Std_URL* url, Std_URL* base) {
   sym.enter_file(url->get_url_string());
   try_get_file(lex, sym);
   lex.close();
-  if (lex.has_conversion_failed()) {
+  if (lex.has_conversion_failed() || lex.has_read_failed()) {
     sym.wipe_out();
     return nullptr;
   }

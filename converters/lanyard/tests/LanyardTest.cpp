@@ -96,12 +96,13 @@ TEST(Lanyard, TurnsRealVrmlFilesIntoScenesThatIvcatReads) {
   }
 }
 
-TEST(Lanyard, ShowsAFileWithoutHeaderThroughTheConfirmBox) {
+TEST(Lanyard, ShowsAFileWithoutHeaderThroughTheConfirmBoxAndTheErrorStream) {
   FakeInstallation installation;
   std::string text = "Separator {\n  Cube {}\n}\n";
   std::string in = installation.dir.write("plain.txt", text);
   ProgramResult r = runLanyard(installation, {in, installation.dir.file("out.iv")});
-  EXPECT_EQ(r.status, 255);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: cannot read " + in + ": no VRML or Inventor header line\n");
   EXPECT_EQ(readFile(installation.dir.file("out.iv")), text);  // copied unchanged
   std::string args = installation.confirmArgs();
   EXPECT_TRUE(hasOption(args, "-num", "1")) << args;
@@ -110,15 +111,41 @@ TEST(Lanyard, ShowsAFileWithoutHeaderThroughTheConfirmBox) {
   EXPECT_TRUE(hasOption(args, "-header", "Oooops... Sorry!")) << args;
 }
 
-TEST(Lanyard, ShowsAnUnreadableInputAndLeavesTheOutputEmpty) {
+TEST(Lanyard, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
   FakeInstallation installation;
-  std::string missing = installation.dir.file("missing.wrl");
   std::string out = installation.dir.write("out.iv", "old content");
-  ProgramResult r = runLanyard(installation, {missing, out});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_TRUE(fileExists(out));
-  EXPECT_EQ(readFile(out), "");
-  EXPECT_TRUE(hasOption(installation.confirmArgs(), "-text", "Could not read VRML file " + missing));
+  for (const std::string& bad : {installation.dir.file("missing.wrl"), installation.dir.path()}) {
+    ProgramResult r = runLanyard(installation, {bad, out});
+    EXPECT_EQ(r.status, 1) << bad;
+    EXPECT_NE(r.err.find("lanyard: cannot read " + bad + ": "), std::string::npos) << r.err;
+    EXPECT_EQ(readFile(out), "old content");
+    EXPECT_TRUE(hasOption(installation.confirmArgs(), "-text", "Could not read VRML file " + bad));
+  }
+}
+
+TEST(Lanyard, AFailedWriteLeavesNoFileOrTheOldOne) {
+  FakeInstallation installation;
+  std::string in = installation.dir.write("in.wrl", "#VRML V1.0 ascii\n" + std::string(4000, ' ') + "\nCube {}\n");
+  std::string out = installation.dir.file("out.iv");
+  ProgramRun limited;
+  limited.program = "prlimit";
+  limited.args = {"--fsize=1000", stagePath("bin/lanyard"), in, out};
+  limited.env = {{"VADADEVIZ", installation.dir.path()}};
+  ProgramResult r = run(limited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: could not write " + out + ": File too large\n");
+  EXPECT_FALSE(fileExists(out));
+  writeFile(out, "old");
+  EXPECT_EQ(run(limited).status, 1);
+  EXPECT_EQ(readFile(out), "old");
+  r = runLanyard(installation, {in, "/dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: could not write /dev/full: No space left on device\n");
+  r = runLanyard(installation, {in, installation.dir.file("no/such/out.iv")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: could not write " + installation.dir.file("no/such/out.iv") +
+                       ": No such file or directory\n");
+  EXPECT_FALSE(fileExists(installation.dir.file("confirm-args")));  // output errors need no display
 }
 
 TEST(Lanyard, RefusesBadCallsOnTheErrorStream) {
@@ -138,10 +165,4 @@ TEST(Lanyard, RefusesBadCallsOnTheErrorStream) {
   EXPECT_EQ(r.status, 255);
   EXPECT_EQ(r.err, "VADADEVIZ is not set...\n");
   EXPECT_FALSE(fileExists(installation.dir.file("out.iv")));
-
-  // An output that cannot be created ends the program without a word.
-  r = runLanyard(installation, {in, installation.dir.file("no/such/folder/out.iv")});
-  EXPECT_EQ(r.status, 255);
-  EXPECT_EQ(r.err, "");
-  EXPECT_FALSE(fileExists(installation.dir.file("confirm-args")));
 }

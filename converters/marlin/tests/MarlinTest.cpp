@@ -10,10 +10,10 @@
 #include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoLabel.h>
 #include <Inventor/nodes/SoMaterial.h>
-#include <Inventor/nodes/SoScale.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShapeHints.h>
 
+#include <cmath>
 #include <limits>
 
 #include "LwoWriter.h"
@@ -132,10 +132,9 @@ TEST(Marlin, TakesSurfaceValuesFromTheRealObject) {
   search.apply(scene);
   ASSERT_NE(search.getPath(), nullptr);
   auto* m = static_cast<SoMaterial*>(search.getPath()->getTail());
-  // COLR ff 80 c0, DIFF and SPEC 256, GLOS 16
-  float f = 256 / 255.0f;
-  expectColour(m->diffuseColor[0], f * 1, f * 128 / 255, f * 192 / 255);
-  expectColour(m->specularColor[0], f * 1, f * 128 / 255, f * 192 / 255);
+  // COLR ff 80 c0, DIFF and SPEC 256 (the whole, on LightWave's scale), GLOS 16
+  expectColour(m->diffuseColor[0], 1, 128 / 255.0f, 192 / 255.0f);
+  expectColour(m->specularColor[0], 1, 128 / 255.0f, 192 / 255.0f);
   EXPECT_NEAR(m->shininess[0], 16 / 1025.0f, 1e-6);
   scene->unref();
 }
@@ -171,15 +170,14 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
   SoSeparator* scene = readScene(r.out);
   ASSERT_NE(scene, nullptr);
   SoSeparator* root = scene;  // one top-level separator comes back as it is
-  ASSERT_EQ(root->getNumChildren(), 5);
+  ASSERT_EQ(root->getNumChildren(), 4);
 
-  auto* scale = dynamic_cast<SoScale*>(root->getChild(0));
-  ASSERT_NE(scale, nullptr);
-  EXPECT_EQ(scale->scaleFactor.getValue(), SbVec3f(1, 1, -1));
-  auto* coords = dynamic_cast<SoCoordinate3*>(root->getChild(1));
+  // z mirrored into Inventor's right-handed space, a zero kept as 0.
+  auto* coords = dynamic_cast<SoCoordinate3*>(root->getChild(0));
   ASSERT_NE(coords, nullptr);
   ASSERT_EQ(coords->point.getNum(), 6);
-  EXPECT_EQ(coords->point[3], SbVec3f(0, 1, 2));
+  EXPECT_EQ(coords->point[3], SbVec3f(0, 1, -2));
+  EXPECT_FALSE(std::signbit(coords->point[0][2]));
 
   struct Expected {
     const char* name;
@@ -191,7 +189,7 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
   };
   for (int s = 0; s < 3; s++) {
     SCOPED_TRACE(expected[s].name);
-    auto* surface = dynamic_cast<SoSeparator*>(root->getChild(2 + s));
+    auto* surface = dynamic_cast<SoSeparator*>(root->getChild(1 + s));
     ASSERT_NE(surface, nullptr);
     EXPECT_EQ(surface->getName(), SbName(expected[s].name));
     ASSERT_EQ(surface->getNumChildren(), 2);
@@ -203,7 +201,7 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
 
     auto* hints = dynamic_cast<SoShapeHints*>(body->getChild(0));
     ASSERT_NE(hints, nullptr);
-    EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::CLOCKWISE);
+    EXPECT_EQ(hints->vertexOrdering.getValue(), SoShapeHints::COUNTERCLOCKWISE);
     EXPECT_EQ(hints->faceType.getValue(), SoShapeHints::UNKNOWN_FACE_TYPE);
     EXPECT_NE(dynamic_cast<SoMaterial*>(body->getChild(1)), nullptr);
     int child = 2;
@@ -221,17 +219,17 @@ TEST(Marlin, SortsPolygonsIntoTheFacesAndLinesOfTheirSurfaces) {
   }
 
   auto materialOf = [&](int s) {
-    auto* body = static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(2 + s))->getChild(1));
+    auto* body = static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(1 + s))->getChild(1));
     return static_cast<SoMaterial*>(body->getChild(1));
   };
   SoMaterial* red = materialOf(0);
-  expectColour(red->diffuseColor[0], 1, 0, 0);
-  expectColour(red->specularColor[0], 128 / 255.0f, 0, 0);
-  expectColour(red->emissiveColor[0], 0.2f, 0, 0);
-  EXPECT_NEAR(red->transparency[0], 0.4f, 1e-6);
+  expectColour(red->diffuseColor[0], 255 / 256.0f, 0, 0);
+  expectColour(red->specularColor[0], 0.5f, 0, 0);
+  expectColour(red->emissiveColor[0], 51 / 256.0f, 0, 0);
+  EXPECT_NEAR(red->transparency[0], 102 / 256.0f, 1e-6);
   EXPECT_NEAR(red->shininess[0], 1024 / 1025.0f, 1e-6);
   auto* redHints = static_cast<SoShapeHints*>(
-      static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(2))->getChild(1))->getChild(0));
+      static_cast<SoSeparator*>(static_cast<SoSeparator*>(root->getChild(1))->getChild(1))->getChild(0));
   EXPECT_FLOAT_EQ(redHints->creaseAngle.getValue(), 1.5f);
 
   SoMaterial* blue = materialOf(1);  // no COLR, no DIFF: 0.4 of grey 200
@@ -429,4 +427,9 @@ TEST(Marlin, WantsExactlyOneReadableFile) {
   r = runMarlin({dir.path()});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "Error: Cannot read " + dir.path() + ": Is a directory\n");
+  for (const char* help : {"-h", "--help"}) {
+    r = runMarlin({help});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out.rfind("Usage: marlin file.lwob [> file.iv]\n", 0), 0u) << r.out;
+  }
 }

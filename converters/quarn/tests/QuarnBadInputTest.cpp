@@ -60,6 +60,7 @@ TEST(QuarnBadInput, FailsWithMessageAndStatusOne) {
 
 TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownOrNoBlocksAreSkipped) {
   Groups entities = join({{{0, "WOBBLE"}, {8, "0"}, {10, "1"}, {1, "text"}}, line(0, 0, 0, 1, 0, 0),
+                          {{0, "WOBBLE"}, {8, "0"}}, {{0, "LWPOLYLINE"}, {8, "0"}, {90, "2"}, {10, "0"}, {20, "0"}},
                           {{0, "INSERT"}, {8, "0"}, {2, "NOSUCHBLOCK"}, {10, "1"}}, {{0, "INSERT"}, {10, "1"}},
                           {{0, "DIMENSION"}, {8, "0"}}, line(0, 1, 0, 1, 1, 0)});
   tvtest::ScratchDir dir;
@@ -68,7 +69,10 @@ TEST(QuarnBadInput, UnknownEntitiesAndInsertsOfUnknownOrNoBlocksAreSkipped) {
   request.args = {dir.write("in.dxf", drawing(entities)), dir.file("out.iv")};
   tvtest::ProgramResult r = tvtest::run(request);
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.err, HasSubstr("WOBBLE entities are not converted"));
+  // Each kind once, with its count.
+  EXPECT_THAT(r.err, HasSubstr("quarn: warning: 2 WOBBLE entities are not converted\n"));
+  EXPECT_THAT(r.err, HasSubstr("quarn: warning: 1 LWPOLYLINE entity is not converted\n"));
+  EXPECT_EQ(r.err.find("WOBBLE"), r.err.rfind("WOBBLE"));
   EXPECT_EQ(sceneStats(tvtest::readFile(dir.file("out.iv"))).segments.size(), 2u);
 }
 

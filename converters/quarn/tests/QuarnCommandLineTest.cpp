@@ -136,6 +136,7 @@ TEST(QuarnCommandLine, UnreadableInputFailsWithStatusOneAndWritesNothing) {
   tvtest::ScratchDir dir;
   auto r = quarn({"-q", dir.file("missing.dxf"), dir.file("out.iv")});
   EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quarn: cannot read '" + dir.file("missing.dxf") + "': No such file or directory\n"));
   EXPECT_THAT(r.err, HasSubstr("DxfToSceneGraph: unable to read model file '" + dir.file("missing.dxf") + "'\n"));
   EXPECT_THAT(r.err, HasSubstr("DXF read of file '" + dir.file("missing.dxf") + "' failed.\n"));
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.iv")));
@@ -147,6 +148,45 @@ TEST(QuarnCommandLine, UnwritableOutputFailsWithStatusOne) {
   auto r = quarn({"-q", in, dir.file("no/such/folder/out.iv")});
   EXPECT_EQ(r.status, 1);
   EXPECT_THAT(r.err, HasSubstr("cannot write"));
+}
+
+}  // namespace
+
+namespace {
+
+// "prlimit --fsize=BYTES quarn ARGS": the output cut short, as on a full disk.
+tvtest::ProgramResult limitedQuarn(int bytes, const std::vector<std::string>& args) {
+  tvtest::ProgramRun request;
+  request.program = "prlimit";
+  request.args = {"--fsize=" + std::to_string(bytes), tvtest::stagePath("bin/quarn")};
+  request.args.insert(request.args.end(), args.begin(), args.end());
+  return tvtest::run(request);
+}
+
+TEST(QuarnCommandLine, AFailedWriteLeavesNoFileOrTheOldOne) {
+  tvtest::ScratchDir dir;
+  std::string in = dir.write("d.dxf", oneLine), out = dir.file("out.iv");
+  auto r = limitedQuarn(64, {"-q", in, out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("quarn: writing '" + out + "' failed: File too large"));
+  EXPECT_FALSE(tvtest::fileExists(out));
+  tvtest::writeFile(out, "old");
+  EXPECT_EQ(limitedQuarn(64, {"-q", in, out}).status, 1);
+  EXPECT_EQ(tvtest::readFile(out), "old");
+  EXPECT_EQ(system(("test $(ls -A " + dir.path() + " | wc -l) -eq 2").c_str()), 0) << "no temporary file left";
+  // A device is written in place, and stays.
+  r = quarn({"-q", in, "/dev/full"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("No space left on device"));
+  EXPECT_TRUE(tvtest::fileExists("/dev/full"));
+}
+
+TEST(QuarnCommandLine, AFolderAsInputFailsNamingIt) {
+  tvtest::ScratchDir dir;
+  auto r = quarn({"-q", dir.path(), dir.file("out.iv")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_THAT(r.err, HasSubstr("'" + dir.path() + "'"));
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.iv")));
 }
 
 }  // namespace

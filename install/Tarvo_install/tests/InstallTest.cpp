@@ -83,8 +83,11 @@ TEST_F(Install, FromTheDistributionFolderWritesOnlyIntoTheLocationHomeAndScratch
   EXPECT_THAT(status(), HasSubstr("Tarvo-Velmar Version 2.0 is currently installed."));
   std::vector<std::string> boxes = takeBoxes();
   EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
-
   const std::string root = location + "/Tarvo_system";
+  EXPECT_TRUE(anyBoxStartsWith(boxes, "info: Tarvo is installed in " + root + ".\nStart it with " + root +
+                                          "/sbin/Tarvo-Velmar, which sets VADADEVIZ for it."))
+      << boxesText(boxes);
+
   for (const char* file : {"bin/Tarvo", "bin/Tarvo_install", "bin/Tarvo.install",
                            "bin/YqConfirm", "resources/Tarvo2rc", "sbin/Tarvo-Velmar"})
     EXPECT_TRUE(fs::exists(root + "/" + file)) << file;
@@ -130,6 +133,14 @@ TEST_F(Install, FromTheDistributionFolderWritesOnlyIntoTheLocationHomeAndScratch
     EXPECT_EQ(result.status, 0) << program << "\n" << result.err;
     EXPECT_THAT(result.out, HasSubstr("Usage: ")) << program;
   }
+  // Started directly without VADADEVIZ, the program names the starter.
+  tvtest::ProgramRun direct;
+  direct.program = root + "/bin/Tarvo";
+  direct.env["VADADEVIZ"] = std::nullopt;
+  tvtest::ProgramResult refused = tvtest::run(direct);
+  EXPECT_EQ(refused.status, 255);
+  EXPECT_THAT(refused.err, HasSubstr("Environment variable VADADEVIZ not defined. Cannot run Tarvo.\nStart it with " +
+                                     root + "/sbin/Tarvo-Velmar, which sets it."));
 }
 
 TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {

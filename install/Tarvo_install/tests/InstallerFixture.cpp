@@ -216,7 +216,7 @@ std::vector<std::string> listing(const std::string& folder) {
   std::error_code ec;
   for (auto it = fs::recursive_directory_iterator(folder, ec);
        !ec && it != fs::recursive_directory_iterator(); it.increment(ec))
-    paths.push_back(fs::relative(it->path(), folder).string());
+    paths.push_back(it->path().lexically_relative(folder).string());  // links are not followed
   std::sort(paths.begin(), paths.end());
   return paths;
 }

@@ -24,6 +24,18 @@ TEST(InstallerProgram, AnOptionWithoutItsLocationPrintsTheUsage) {
   }
 }
 
+TEST(InstallerProgram, HelpPrintsTheUsageAndUnknownOptionsAreRefused) {
+  const std::string usage = "Usage " + tvtest::stagePath("bin/Tarvo_install") + " [-cdrom | -ftp]";
+  for (const char* option : {"-h", "--help"}) {
+    tvtest::ProgramResult help = tvtest::runStaged("bin/Tarvo_install", {option});
+    EXPECT_EQ(help.status, 0) << option;
+    EXPECT_EQ(help.out.rfind(usage, 0), 0u) << help.out;
+  }
+  tvtest::ProgramResult unknown = tvtest::runStaged("bin/Tarvo_install", {"-cdorm"});
+  EXPECT_EQ(unknown.status, 1);
+  EXPECT_THAT(unknown.err, HasSubstr("unknown option -cdorm\n" + usage));
+}
+
 TEST(InstallerProgram, RunsItselfInATerminalWithEachArgumentQuoted) {
   tvtest::ScratchDir dir;
   // A terminal that records its arguments, then runs its text.

@@ -6,11 +6,18 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
 #include <filesystem>
 
 #include "InstallerFixture.h"
 #include "YqiInstall.h"
+#include "InstallSteps.h"
 #include "YqmInstallMgr.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
 
 namespace fs = std::filesystem;
 using installtest::InstallerWindow;
@@ -89,6 +96,36 @@ TEST_F(State, RefusesLocationsThatAreRelativeHoldControlsOrAnInstallation) {
                                                   ".\nPlease enter another location path."});
   enterLocation(dir.file("home"));
   EXPECT_EQ(YqmInstallMgr::getPath(), home);
+}
+
+}  // namespace
+
+namespace {
+
+// Running, not ended and waiting to be reaped.
+bool running(pid_t pid) {
+  if (kill(pid, 0) != 0) return false;
+  std::string stat = tvtest::readFile("/proc/" + std::to_string(pid) + "/stat");
+  size_t paren = stat.rfind(')');
+  return paren != std::string::npos && paren + 2 < stat.size() && stat[paren + 2] != 'Z';
+}
+
+// The progress terminals run in the background in sessions of their own;
+// the installer's close ends them with their children.
+TEST(Background, ProgramsStillRunningEndWithTheInstaller) {
+  tvtest::ScratchDir dir;
+  std::string child = dir.file("child.pid");
+  ASSERT_TRUE(yqinstall::startInBackground({"/bin/sh", "-c", "sleep 300 & echo $! > '" + child + "'; wait"}));
+  pid_t sleeper = 0;
+  for (int look = 0; look < 20000 && sleeper == 0; ++look) {
+    sleeper = pid_t(std::atoi(tvtest::readFile(child).c_str()));
+    if (sleeper == 0) usleep(1000);
+  }
+  ASSERT_GT(sleeper, 0);
+  yqinstall::stopBackground();
+  // The sleeper was the background program's own child: it ends too.
+  for (int look = 0; look < 20000 && running(sleeper); ++look) usleep(1000);
+  EXPECT_FALSE(running(sleeper));
 }
 
 }  // namespace

@@ -34,7 +34,7 @@ TEST(YqConfirmProgram, ABadCommandLineGivesTheUsageAndNoLabel) {
   for (std::vector<std::string> args :
        std::vector<std::vector<std::string>>{{"-b1"}, {"-num", "2", "stray"}}) {
     tvtest::ProgramResult result = tvtest::runStaged("bin/YqConfirm", args);
-    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.out, "");
     EXPECT_NE(result.err.find("Usage: "), std::string::npos);
     EXPECT_NE(result.err.find(" -num <num-buttons> -b1 <button-1> -b2 <button-2> -b3 "

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -205,6 +207,13 @@ TEST(InventorWriter, Failures) {
   std::string bad = scratch.write("Plexo_exportBad", "Compatibility: 9.99\n");
   runConverter("Plexo_to_iv", {bad, scratch.file("x.iv")}, scratch.path());
   EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")), "Error in Plexo file!\n");
+  // A folder is no empty model: it is refused, named.
+  std::string folder = scratch.file("Plexo_exportFolder");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  tvtest::ProgramResult r = runConverter("Plexo_to_iv", {folder, scratch.file("y.iv")}, scratch.path());
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.err.find("Cannot read " + folder + ": Is a directory"), std::string::npos) << r.err;
+  EXPECT_FALSE(tvtest::fileExists(scratch.file("y.iv")));
 
   NewPlexoFile();
   Plexo_AddObject("o");

@@ -32,9 +32,42 @@ TEST_F(Shell, NoArgumentAsksForAFile) {
                {"Plexo_to_iv", "Drop a .plexo file on me to convert it.\a\n"}};
   for (const Case& c : cases) {
     auto r = runConverter(c.converter, {}, scratch.path());
-    EXPECT_EQ(r.err, c.text);
+    EXPECT_EQ(r.err.rfind(c.text, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(std::string("usage: ") + c.converter), std::string::npos) << r.err;
     EXPECT_EQ(r.status, 0);
   }
+}
+
+// Command lines typed by hand: help, files that are missing, folders, and
+// arguments that are not of the converter's kind are each said by name.
+TEST_F(Shell, CommandLinesByHand) {
+  work.write("cube.obj", kCube);
+  work.write("notes.txt", kCube);
+  ASSERT_EQ(mkdir(work.file("folder.obj").c_str(), 0755), 0);
+  struct Case {
+    const char* converter;
+    std::vector<std::string> args;
+    int status;
+    const char* out;  // expected at the start of the standard output
+    const char* err;  // expected somewhere in the error stream
+  } cases[] = {
+      {"obj_to_Plexo", {"-h"}, 0, "usage: obj_to_Plexo FILE.obj...", ""},
+      {"Plexo_to_iv", {"--help"}, 0, "usage: Plexo_to_iv FILE.plexo ", ""},
+      {"obj_to_Plexo", {work.file("missing.obj")}, 1, "", "missing.obj: No such file or directory\n"},
+      {"obj_to_Plexo", {work.file("folder.obj")}, 1, "", "folder.obj: Is a directory\n"},
+      {"obj_to_Plexo", {work.file("cube.obj"), work.file("out.plexo")}, 1, "", "out.plexo: not a .obj file"},
+      {"asc_to_Plexo", {work.file("a.asc"), work.file("b.asc")}, 1, "", "1 more not converted"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.converter + (" " + c.args[0]));
+    auto r = runConverter(c.converter, c.args, scratch.path());
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  // The file that was of its kind is still converted; the other is not written.
+  EXPECT_TRUE(tvtest::fileExists(work.file("cube.plexo")));
+  EXPECT_FALSE(tvtest::fileExists(work.file("out.plexo.plexo")));
 }
 
 TEST_F(Shell, RegistrationWritesLabelAndExtension) {
@@ -94,7 +127,8 @@ TEST_F(Shell, AFailureByHandIsPrintedAndEndsWithOne) {
   EXPECT_EQ(r.out, "Error in obj to plexo:\nFile empty\a\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo")));
-  r = runConverter("Plexo_to_iv", {work.file("missing.plexo")}, scratch.path());
+  work.write("junk.plexo", "not a model\n");
+  r = runConverter("Plexo_to_iv", {work.file("junk.plexo")}, scratch.path());
   EXPECT_EQ(r.out, "Error in plexo to iv:\nError in Plexo file!\a\n");
   EXPECT_EQ(r.status, 1);
 }

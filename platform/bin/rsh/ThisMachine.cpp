@@ -1,6 +1,11 @@
 #include "ThisMachine.h"
 
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
+
+#include "tv_process.h"
 
 bool isThisMachine(const std::string& given) {
   std::string host = given.substr(given.find('@') == std::string::npos ? 0 : given.find('@') + 1);
@@ -11,4 +16,26 @@ bool isThisMachine(const std::string& given) {
   std::string self = name;
   std::string shortSelf = self.substr(0, self.find('.'));
   return host == self || host == shortSelf;
+}
+
+std::vector<std::string> sshOptions() {
+  std::vector<std::string> options = {"-o", "BatchMode=yes", "-o", "ConnectTimeout=10"};
+  const char* config = getenv("TV_SSH_CONFIG");
+  if (config && *config) options.insert(options.end(), {"-F", config});
+  return options;
+}
+
+std::string quotedForRemoteShell(const std::string& word) {
+  std::string quoted = "'";
+  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return quoted + "'";
+}
+
+int runCommand(const char* who, const std::vector<std::string>& argv) {
+  std::vector<const char*> words;
+  for (const std::string& word : argv) words.push_back(word.c_str());
+  words.push_back(nullptr);
+  tvproc::Outcome outcome = tvproc::run(words.data());
+  if (!outcome.started()) fprintf(stderr, "%s: %s: %s\n", who, words[0], strerror(outcome.startError));
+  return outcome.shellStatus();
 }

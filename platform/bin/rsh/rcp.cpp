@@ -1,5 +1,7 @@
-// rcp [-r] [-p] SOURCE... TARGET: copies on this machine, the only host the
-// stand-in reaches; "host:path" operands must name it.
+// rcp [-r] [-p] SOURCE... TARGET: copies files, "host:path" operands naming
+// another machine. When every operand is on this machine the copy is cp's;
+// else it is scp's (-o BatchMode=yes), with this machine's "host:" prefixes
+// taken off. Each operand is passed as one word.
 #include <stdio.h>
 #include <string.h>
 
@@ -7,27 +9,28 @@
 #include <vector>
 
 #include "ThisMachine.h"
-#include "tv_process.h"
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args = {"cp"};
+  std::vector<std::string> flags;
   std::vector<std::string> operands;
+  bool remote = false;
   for (int i = 1; i < argc; i++) {
     if (strcmp(argv[i], "-r") == 0 || strcmp(argv[i], "-p") == 0) {
-      args.push_back(argv[i]);
+      flags.push_back(argv[i]);
       continue;
     }
     std::string operand = argv[i];
     size_t colon = operand.find(':');
     size_t slash = operand.find('/');
     if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
-      std::string host = operand.substr(0, colon);
-      if (!isThisMachine(host)) {
-        fprintf(stderr, "rcp: %s: only this machine can be reached\n", host.c_str());
-        return 1;
+      if (isThisMachine(operand.substr(0, colon))) {
+        operand = operand.substr(colon + 1);
+        if (operand.empty()) operand = ".";
+      } else {
+        remote = true;
       }
-      operand = operand.substr(colon + 1);
-      if (operand.empty()) operand = ".";
+    } else if (colon != std::string::npos) {
+      operand = "./" + operand;  // a local name with a colon in it, never a host
     }
     operands.push_back(operand);
   }
@@ -35,11 +38,13 @@ int main(int argc, char** argv) {
     fprintf(stderr, "usage: rcp [-r] [-p] source... target\n");
     return 1;
   }
-  args.push_back("--");
-  args.insert(args.end(), operands.begin(), operands.end());
-  std::vector<const char*> argv2;
-  for (const std::string& arg : args) argv2.push_back(arg.c_str());
-  argv2.push_back(nullptr);
-  tvproc::Outcome outcome = tvproc::run(argv2.data());
-  return outcome.shellStatus();
+  std::vector<std::string> copy = {remote ? "scp" : "cp"};
+  if (remote) {
+    std::vector<std::string> options = sshOptions();
+    copy.insert(copy.end(), options.begin(), options.end());
+  }
+  copy.insert(copy.end(), flags.begin(), flags.end());
+  copy.push_back("--");
+  copy.insert(copy.end(), operands.begin(), operands.end());
+  return runCommand("rcp", copy);
 }

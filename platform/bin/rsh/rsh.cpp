@@ -1,17 +1,29 @@
-// rsh HOST COMMAND [ARGUMENT...]: runs the command on this machine, the only
-// host the stand-in reaches, from its argument vector (no shell).
+// rsh [-n] [-l user] HOST COMMAND [ARGUMENT...]: runs the command on HOST.
+// This machine runs it from its argument vector (no shell); another host
+// gets it through "ssh -o BatchMode=yes HOST -- WORDS", each word quoted
+// for the remote shell, so that every argument arrives as one word.
 #include <stdio.h>
 #include <string.h>
 
+#include <string>
 #include <vector>
 
 #include "ThisMachine.h"
-#include "tv_process.h"
 
 int main(int argc, char** argv) {
+  bool noInput = false;
+  std::string user;
   int i = 1;
   while (i < argc && argv[i][0] == '-') {
-    if (strcmp(argv[i], "-l") == 0) i++;   // the remote user: always ourselves
+    if (strcmp(argv[i], "-l") == 0 && i + 1 < argc) {
+      user = argv[++i];
+    } else if (strcmp(argv[i], "-n") == 0) {
+      noInput = true;
+    } else {
+      fprintf(stderr, "rsh: unknown option %s\n", argv[i]);
+      i = argc;
+      break;
+    }
     i++;
   }
   if (i + 1 >= argc) {
@@ -19,13 +31,14 @@ int main(int argc, char** argv) {
     return 1;
   }
   const char* host = argv[i++];
-  if (!isThisMachine(host)) {
-    fprintf(stderr, "rsh: %s: only this machine can be reached\n", host);
-    return 1;
-  }
-  std::vector<const char*> command(argv + i, argv + argc);
-  command.push_back(nullptr);
-  tvproc::Outcome outcome = tvproc::run(command.data());
-  if (!outcome.started()) fprintf(stderr, "rsh: %s: %s\n", command[0], strerror(outcome.startError));
-  return outcome.shellStatus();
+  if (isThisMachine(host)) return runCommand("rsh", std::vector<std::string>(argv + i, argv + argc));
+
+  std::vector<std::string> ssh = {"ssh"};
+  std::vector<std::string> options = sshOptions();
+  ssh.insert(ssh.end(), options.begin(), options.end());
+  if (noInput) ssh.push_back("-n");
+  if (!user.empty()) ssh.insert(ssh.end(), {"-l", user});
+  ssh.insert(ssh.end(), {host, "--"});
+  for (int k = i; k < argc; k++) ssh.push_back(quotedForRemoteShell(argv[k]));
+  return runCommand("rsh", ssh);
 }

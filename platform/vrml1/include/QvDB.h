@@ -33,6 +33,7 @@ class QvDB {
   // 1 with the next top-level node, or with null at the end of the input;
   // 0 after writing "VRML read error: %s\n%s\n" (the message and where in
   // the input) to the standard error. Text after the last node is an
-  // error. A node met twice (USE) is the same object every time.
+  // error. A node met twice (USE) is the same object every time. The nodes
+  // belong to the input and are deleted with it.
   static int read(QvInput* in, QvNode*& node);
 };

@@ -58,8 +58,7 @@ class Vrml1 : public ::testing::Test {
 };
 
 // Reads the text as one scene; the top-level nodes, or a failure.
-bool read_all(const std::string& text, std::vector<QvNode*>& nodes, std::string* err = nullptr) {
-  QvInput in;
+bool read_all(QvInput& in, const std::string& text, std::vector<QvNode*>& nodes, std::string* err = nullptr) {
   in.setBuffer(text);
   ::testing::internal::CaptureStderr();
   bool ok = true;
@@ -83,9 +82,10 @@ T* child(QvNode* group, int i) {
 }
 
 TEST_F(Vrml1, TheGrammarOfTheTextIsRead) {
+  QvInput in;  // the nodes belong to it
   std::vector<QvNode*> nodes;
   std::string err;
-  ASSERT_TRUE(read_all(
+  ASSERT_TRUE(read_all(in,
       "#VRML V1.0 ascii Cube { } and the rest of the header line are ignored\n"
       "Separator { # a comment\n"
       "  Info { string \"a \\\"quoted\\\" c:\\\\dir # no comment\n{ second line }\" }\n"
@@ -188,9 +188,10 @@ TEST_F(Vrml1, ReadErrorsNameTheirLine) {
       {doubling, "Scene of more than 4000000 nodes, each USE counted as a copy", 22},
   };
   for (const Case& c : cases) {
+    QvInput in;
     std::vector<QvNode*> nodes;
     std::string err;
-    EXPECT_FALSE(read_all("#VRML V1.0 ascii\n" + c.body, nodes, &err)) << c.body;
+    EXPECT_FALSE(read_all(in, "#VRML V1.0 ascii\n" + c.body, nodes, &err)) << c.body;
     char line[32];
     snprintf(line, sizeof line, "%3d", c.line);
     EXPECT_EQ(err, "VRML read error: " + c.message + "\nOccurred at line " + line + "\n") << c.body;

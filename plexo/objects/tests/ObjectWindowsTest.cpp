@@ -219,16 +219,17 @@ TEST_F(SceneWindows, TheTreeIsDrawnAndTheClipboardShown) {
   for (uint32_t p : pixels)
     if ((p & 0xffffff) == 0xFFCC44) objectLabel++;
   EXPECT_GT(objectLabel, 20);
-  // While F12 is held the clipboard's tree is laid out instead.
+  // F12 draws the clipboard's tree while the key is down (here only for the
+  // one redraw, as the key is not held), then the scene again.
   SelectScene(group);
-  CopyScene(1);
-  int width, height, widest, clipWidth, clipHeight;
-  LayoutScene(&width, &height, &widest);
-  ShowingScenePaste = 1;
-  LayoutScene(&clipWidth, &clipHeight, &widest);
-  ShowingScenePaste = 0;
-  EXPECT_LT(clipHeight, height + 1);
-  EXPECT_NE(ScenePaste->x, 0);
+  SceneBuilderKey(156);
+  ASSERT_NE(ScenePaste, nullptr);
+  EXPECT_EQ(ScenePaste->width, 0);  // never laid out yet
+  SceneBuilderKey(143);
+  EXPECT_EQ(ShowingScenePaste, 0);
+  EXPECT_EQ(ScenePaste->x, 8);
+  EXPECT_GT(ScenePaste->width, 0);
+  EXPECT_GT(ScenePaste->Across->x, ScenePaste->x);
 }
 
 TEST_F(SceneWindows, EnterAddsAnObjectOnTheGrid) {
@@ -502,6 +503,42 @@ TEST_F(SceneWindows, TheWindowsOwnMenusAct) {
     Settle();
   }
   EXPECT_NE(StructureEditor, nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneWindows, TheEyeHidesTheBranchInTheViews) {
+  HideScene = 1;
+  View *view = ViewportView(0);
+  SetDefaultSceneView(view, 0);  // from the top
+  auto lit = [&] {
+    int count = 0;
+    uint32_t background = DefaultWindowBackground & 0xffffff;
+    for (uint32_t p : Picture(view))
+      if (p != background) count++;
+    return count;
+  };
+  int shown = lit();
+  EXPECT_GT(shown, 0);
+  int x, y;
+  SetWindow(SceneBuilder);
+  BranchXY(group, &x, &y);
+  ClickIn(SceneBuilder, x + 10, y + 10);  // the group's eye
+  EXPECT_EQ(group->Visible, 0);
+  EXPECT_LT(lit(), shown);
+  ClickIn(SceneBuilder, x + 10, y + 10);
+  EXPECT_EQ(lit(), shown);
+}
+
+TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
+  MakeSquareAt(0, 0);
+  std::string log = Logged([] { Key('i'); });
+  EXPECT_NE(log.find("Object has 4 vertices (352 bytes)\n"), std::string::npos) << log;
+  EXPECT_NE(log.find("Object has 1 polygons (80 bytes)\n"), std::string::npos);
+  EXPECT_NE(log.find("Object has 4 polybeads (160 bytes)\n"), std::string::npos);
+  EXPECT_NE(log.find("Memory in use:"), std::string::npos);
 }
 
 }  // namespace

@@ -9,6 +9,9 @@
 #include "shell/Gadgets.h"
 #include "shell/Quit.h"
 #include "shell/PendingServices.h"
+#include "solids/Revolve.h"
+#include "solids/TextGenerator.h"
+#include "solids/VolumeSweeper.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "views/DisplaySettings.h"
@@ -65,6 +68,26 @@ TEST_F(Defaults, ValuesAreReadCorrectedAndWrittenBack) {
   ReadDefaultsFile();
   EXPECT_EQ(NoViewports, 3);
   FileBackups = 1;
+}
+
+TEST_F(Defaults, TheGeneratorWindowsKeepTheirPlaces) {
+  scratch.write(".plexorc",
+                "SweeperWindow1 = 5,6,309,389\n"
+                "RevolveWindow1 = 1,2,620,411\n"
+                "TextGeneratorWindow = 7,8\n");
+  ReadDefaultsFile();
+  EXPECT_EQ(SweeperOpened, 1);
+  EXPECT_EQ(SweeperW, 309);
+  EXPECT_EQ(RevolveOpened, 1);
+  EXPECT_EQ(RevolveH, 411);
+  EXPECT_EQ(TextGeneratorOpened, 1);
+  EXPECT_EQ(TextGenY, 8);
+  SweeperX = 50;
+  WriteDefaults();
+  std::string written = tvtest::readFile(scratch.file(".plexorc"));
+  for (const char *line : {"SweeperWindow1 = 50,6,309,389\n", "RevolveWindow1 = 1,2,620,411\n",
+                           "TextGeneratorWindow = 7,8\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line;
 }
 
 TEST_F(Defaults, AnOlderDefaultsFileIsRenamedAndRead) {

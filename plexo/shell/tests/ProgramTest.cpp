@@ -217,7 +217,7 @@ std::string MakeModel(const tvtest::ScratchDir &dir, const std::string &name) {
   std::string model = dir.file(name + ".plexo");
   tvtest::ProgramRun convert;
   convert.program = tvtest::stagePath("plexo/converters/to_Plexo/obj_to_Plexo");
-  convert.args = {obj, model};
+  convert.args = {obj};  // writes the model beside it
   EXPECT_EQ(tvtest::run(convert).status, 0);
   return model;
 }
@@ -346,6 +346,28 @@ TEST(Program, TheQuestionMarkOpensTheManualPage) {
   kill(plexo.pid, SIGTERM);
   EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
   XCloseDisplay(d);
+}
+
+TEST(Program, EveryManualPageItOpensIsStagedAndShows) {
+  // The pages the program and its tools open by name.
+  const char *pages[] = {"TutorIndex",         "ReferenceIndex",      "WhatsNew",
+                         "LastMinute",         "R_FilePreferences",   "R_GridGizmo",
+                         "R_WorkArea",         "R_PositionController", "R_RulerGizmo",
+                         "R_Peak",             "R_RaiseWalls",        "R_SubPolygons",
+                         "R_VerticesOnGrid",   "R_VertexAdjust",      "R_JoiningVertices",
+                         "R_PolysFreehand",    "R_PolysFromVertices", "R_CreateN-Gons",
+                         "R_FindingTextures"};
+  for (const char *name : pages) {
+    std::string page = tvtest::stagePath(std::string("plexo/manual/") + name);
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath("bin/showcase");
+    request.env["DISPLAY"] = std::nullopt;
+    request.args = {"-v", page};
+    tvtest::ProgramResult shown = tvtest::run(request);
+    EXPECT_EQ(shown.status, 0) << name << ": " << shown.err;
+    EXPECT_GT(shown.out.size(), 200u) << name;
+    EXPECT_EQ(shown.out, tvtest::readFile(page)) << name;
+  }
 }
 
 }  // namespace

@@ -191,7 +191,9 @@ void Float(FILE *f, double value) {
 }
 
 double Area(const Point *a, const Point *b, const Point *c) {
-  return ((b->xyz[0] - a->xyz[0]) * (c->xyz[1] - a->xyz[1]) - (c->xyz[0] - a->xyz[0]) * (b->xyz[1] - a->xyz[1])) / 2;
+  return ((b->xyz[0] - a->xyz[0]) * (c->xyz[1] - a->xyz[1]) -
+          (c->xyz[0] - a->xyz[0]) * (b->xyz[1] - a->xyz[1])) /
+         2;
 }
 
 // The segments of the outline that came from curves, by their end points.
@@ -206,7 +208,8 @@ std::map<std::pair<const Point *, const Point *>, int> CurvedSegments(Outline *o
   return curved;
 }
 
-int Smooth(const std::map<std::pair<const Point *, const Point *>, int> &curved, const Point *a, const Point *b) {
+int Smooth(const std::map<std::pair<const Point *, const Point *>, int> &curved, const Point *a,
+           const Point *b) {
   auto it = curved.find({a, b});
   if (it != curved.end()) return it->second;
   // A piece of an outline segment cut where outlines cross: the flag of
@@ -259,23 +262,35 @@ void WriteGlyph(FILE *f, int code, FT_Face face, FT_ULong character, double em) 
 
 // The Greek letters (and signs) of a symbol font on the Latin codes.
 FT_ULong SymbolCharacter(int code) {
-  static const char32_t upper[26] = {U'Α', U'Β', U'Χ', U'Δ', U'Ε', U'Φ', U'Γ', U'Η', U'Ι', U'ϑ', U'Κ', U'Λ', U'Μ',
-                                     U'Ν', U'Ο', U'Π', U'Θ', U'Ρ', U'Σ', U'Τ', U'Υ', U'ς', U'Ω', U'Ξ', U'Ψ', U'Ζ'};
-  static const char32_t lower[26] = {U'α', U'β', U'χ', U'δ', U'ε', U'φ', U'γ', U'η', U'ι', U'ϕ', U'κ', U'λ', U'μ',
-                                     U'ν', U'ο', U'π', U'θ', U'ρ', U'σ', U'τ', U'υ', U'ϖ', U'ω', U'ξ', U'ψ', U'ζ'};
+  static const char32_t upper[26] = {U'Α', U'Β', U'Χ', U'Δ', U'Ε', U'Φ', U'Γ', U'Η', U'Ι',
+                                     U'ϑ', U'Κ', U'Λ', U'Μ', U'Ν', U'Ο', U'Π', U'Θ', U'Ρ',
+                                     U'Σ', U'Τ', U'Υ', U'ς', U'Ω', U'Ξ', U'Ψ', U'Ζ'};
+  static const char32_t lower[26] = {U'α', U'β', U'χ', U'δ', U'ε', U'φ', U'γ', U'η', U'ι',
+                                     U'ϕ', U'κ', U'λ', U'μ', U'ν', U'ο', U'π', U'θ', U'ρ',
+                                     U'σ', U'τ', U'υ', U'ϖ', U'ω', U'ξ', U'ψ', U'ζ'};
   if (code >= 'A' && code <= 'Z') return upper[code - 'A'];
   if (code >= 'a' && code <= 'z') return lower[code - 'a'];
   switch (code) {
-    case '"': return U'∀';
-    case '$': return U'∃';
-    case '\'': return U'∋';
-    case '*': return U'∗';
-    case '-': return U'−';
-    case '@': return U'≅';
-    case '\\': return U'∴';
-    case '^': return U'⊥';
-    case '~': return U'∼';
-    default: return FT_ULong(code);
+    case '"':
+      return U'∀';
+    case '$':
+      return U'∃';
+    case '\'':
+      return U'∋';
+    case '*':
+      return U'∗';
+    case '-':
+      return U'−';
+    case '@':
+      return U'≅';
+    case '\\':
+      return U'∴';
+    case '^':
+      return U'⊥';
+    case '~':
+      return U'∼';
+    default:
+      return FT_ULong(code);
   }
 }
 
@@ -301,7 +316,8 @@ int main(int argc, char **argv) {
     return 1;
   }
   double em = face->units_per_EM;
-  for (int code = 32; code <= 126; ++code) WriteGlyph(f, code, face, symbol ? SymbolCharacter(code) : FT_ULong(code), em);
+  for (int code = 32; code <= 126; ++code)
+    WriteGlyph(f, code, face, symbol ? SymbolCharacter(code) : FT_ULong(code), em);
   fputc(3, f);
   bool ok = fclose(f) == 0;
   FT_Done_Face(face);

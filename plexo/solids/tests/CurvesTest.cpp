@@ -11,9 +11,7 @@ namespace {
 
 using Points = std::vector<std::vector<double>>;
 
-void Collect(const double p[3], void *data) {
-  static_cast<Points *>(data)->push_back({p[0], p[1], p[2]});
-}
+void Collect(const double p[3], void *data) { static_cast<Points *>(data)->push_back({p[0], p[1], p[2]}); }
 
 Points Trace(const Elist &list) {
   Points out;
@@ -84,12 +82,17 @@ TEST(Curves, ClicksSelectInsertAndAddBeads) {
     std::vector<std::vector<double>> beads;
     int closed;
     std::vector<double> click;
-    int current;  // index of the current bead before the click
+    int current;                    // index of the current bead before the click
     std::vector<double> expectedX;  // x of every bead after the click
     int expectedCurrent;
   } cases[] = {
-      {"the current bead wins within reach though another is nearer", {{0, 0}, {0.6, 0}, {2, 0}}, 0,
-       {0.4, 0, 0}, 0, {0, 0.6, 2}, 0},
+      {"the current bead wins within reach though another is nearer",
+       {{0, 0}, {0.6, 0}, {2, 0}},
+       0,
+       {0.4, 0, 0},
+       0,
+       {0, 0.6, 2},
+       0},
       {"a bead out of reach of the current one is selected", line, 0, {1.9, 0, 0}, 0, {0, 1, 2}, 2},
       {"a click on an edge inserts after its first bead", line, 0, {0.5, 0.01, 0}, 2, {0, 0.5, 1, 2}, 1},
       {"a click on the closing edge inserts after the last bead", loop, 1, {1, -1, 0}, 0, {0, 2, 2, 1}, 3},

@@ -1,11 +1,11 @@
 // Outline fonts: the reader and its damage rules, choosing the font file,
 // generating flat and solid text, and the fonts the installation ships.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <map>
 #include <string>
-#include <sys/stat.h>
 #include <utility>
 
 #include "FontBytes.h"
@@ -33,11 +33,14 @@ TEST(FontReader, ReadsCharactersWithTheirRecordsAndRefusesDamage) {
     FontBytes bytes;
     bool loads;
   } cases[] = {
-      {"one character, one triangle, the end", FontBytes().Character(65, 1).Triangle({0, 0, 1, 0, 0, 1}).End(), true},
-      {"unknown record codes are skipped", FontBytes().Raw(9).Character(65, 1).Raw(200).Triangle({0, 0, 1, 0, 0, 1}).End(), true},
+      {"one character, one triangle, the end",
+       FontBytes().Character(65, 1).Triangle({0, 0, 1, 0, 0, 1}).End(), true},
+      {"unknown record codes are skipped",
+       FontBytes().Raw(9).Character(65, 1).Raw(200).Triangle({0, 0, 1, 0, 0, 1}).End(), true},
       {"no end record", FontBytes().Character(65, 1).Triangle({0, 0, 1, 0, 0, 1}), false},
       {"a character code of 128", FontBytes().Character(128, 1).End(), false},
-      {"a triangle before any character", FontBytes().Triangle({0, 0, 1, 0, 0, 1}).Character(65, 1).End(), false},
+      {"a triangle before any character", FontBytes().Triangle({0, 0, 1, 0, 0, 1}).Character(65, 1).End(),
+       false},
       {"an edge before any character", FontBytes().Edge({0, 0, 1, 0}, 0).End(), false},
       {"a record that runs past the end", FontBytes().Character(65, 1).Raw(1).Raw(0x3f), false},
       {"an advance cut short", FontBytes().Raw(0).Raw(65).Raw(0x3f), false},
@@ -168,8 +171,11 @@ TEST(FontChoice, StylesNameTheFileExceptForSymbol) {
   struct Case {
     int family, bold, italic;
     const char *name;
-  } cases[] = {{0, 0, 0, "Times"},         {1, 1, 1, "HelveticaBoldItalic"}, {2, 0, 1, "CourierItalic"},
-               {4, 1, 0, "UtopiaBold"},    {3, 1, 1, "Symbol"}};
+  } cases[] = {{0, 0, 0, "Times"},
+               {1, 1, 1, "HelveticaBoldItalic"},
+               {2, 0, 1, "CourierItalic"},
+               {4, 1, 0, "UtopiaBold"},
+               {3, 1, 1, "Symbol"}};
   for (const Case &c : cases) {
     FontFamily = c.family, Bold = c.bold, Italic = c.italic;
     EXPECT_STREQ(CurrentFontName(), c.name);
@@ -205,10 +211,10 @@ TEST(FontChoice, TheLoadedFamilyIsNotReadAgainUntilAStyleChanges) {
 // Every font file the installation ships loads, and each letter and digit
 // has closed outlines whose triangles fill exactly the area they enclose.
 TEST(ShippedFonts, EveryFontLoadsWithClosedOutlinesFilledByItsTriangles) {
-  const char *names[] = {"Times",      "TimesBold",      "TimesItalic",      "TimesBoldItalic",
-                         "Helvetica",  "HelveticaBold",  "HelveticaItalic",  "HelveticaBoldItalic",
-                         "Courier",    "CourierBold",    "CourierItalic",    "CourierBoldItalic",
-                         "Utopia",     "UtopiaBold",     "UtopiaItalic",     "UtopiaBoldItalic",
+  const char *names[] = {"Times",     "TimesBold",     "TimesItalic",     "TimesBoldItalic",
+                         "Helvetica", "HelveticaBold", "HelveticaItalic", "HelveticaBoldItalic",
+                         "Courier",   "CourierBold",   "CourierItalic",   "CourierBoldItalic",
+                         "Utopia",    "UtopiaBold",    "UtopiaItalic",    "UtopiaBoldItalic",
                          "Symbol"};
   for (const char *name : names) {
     std::string path = std::string(PLEXO_FONTS_DIR) + "/" + name;
@@ -229,7 +235,9 @@ TEST(ShippedFonts, EveryFontLoadsWithClosedOutlinesFilledByItsTriangles) {
       }
       for (auto &[point, balance] : ends) EXPECT_EQ(balance, 0) << name << " " << char(c) << " open outline";
       for (GlyphTriangle *t = g.Triangles; t; t = t->Next) {
-        double a = ((double(t->x2) - t->x1) * (double(t->y3) - t->y1) - (double(t->x3) - t->x1) * (double(t->y2) - t->y1)) / 2;
+        double a = ((double(t->x2) - t->x1) * (double(t->y3) - t->y1) -
+                    (double(t->x3) - t->x1) * (double(t->y2) - t->y1)) /
+                   2;
         EXPECT_GE(a, -1e-9) << name << " " << char(c) << " a triangle turned clockwise";
         filled += a;
       }

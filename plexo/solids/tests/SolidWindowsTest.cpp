@@ -11,6 +11,7 @@
 #include "ViewTesting.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
+#include "shell/DisplayServices.h"
 #include "shell/MessageWindows.h"
 #include "solids/Revolve.h"
 #include "solids/SphereTool.h"
@@ -25,6 +26,8 @@ using viewtest::ModelWindow;
 // Menu ids of Solids > Sphere, Solid of revolution, Text and Polygon >
 // Volume sweep.
 const int SphereMenu = 59, RevolveMenu = 60, TextMenu = 61, SweepMenu = 62;
+// The key code of Alt+E.
+const int AltE = 158;
 
 // The picture of a window's gadgets as drawn now.
 std::vector<uint32_t> WindowPicture(Window *w, int x, int y, int width, int height) {
@@ -90,7 +93,7 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   int before = CountPolygons();
   std::vector<uint32_t> empty = Picture(top);
   SetWindow(Viewport[0]);
-  MenuAction(SweepMenu);
+  CheckModelKey(top, AltE);
   EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_NE(Sweeper, nullptr);
   ASSERT_EQ(KeyCheckFunc, SweepKey);
@@ -108,6 +111,11 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   }
   ASSERT_EQ(ElistLength(&VolumeSweep.ProfileList), 2);
   EXPECT_NEAR(VolumeSweep.ProfileList.First->Point[0], -1, 0.05);
+  // The right button in the window does nothing (on no machine does it end
+  // the program).
+  Sweeper->eventFunction(RIGHTMOUSE, 1);
+  Sweeper->eventFunction(RIGHTMOUSE, 0);
+  EXPECT_NE(Sweeper, nullptr);
   // Two clicks on the grid in the view.
   SetWindow(Viewport[0]);
   int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
@@ -126,6 +134,14 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   EXPECT_EQ(Sweeper, nullptr) << "Done closes the window";
   EXPECT_EQ(KeyCheckFunc, nullptr);
   Undo();
+  EXPECT_EQ(CountPolygons(), before);
+  // The menu starts it too; Cancel closes it and adds nothing.
+  MenuAction(SweepMenu);
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(Sweeper, nullptr);
+  KeyCheckFunc(top, SweepClose);
+  Settle();
+  EXPECT_EQ(Sweeper, nullptr);
   EXPECT_EQ(CountPolygons(), before);
 }
 
@@ -174,6 +190,11 @@ TEST_F(ModelWindow, TextGeneratorPreviewsAndGeneratesText) {
   CopyBounded(PlexoDir, home.c_str(), PathBufferSize);
   CopyBounded(GeneratorText, "Plexo 3D", sizeof GeneratorText);
   FontFamily = 1, Bold = 1, Italic = 0, Solid = 1;
+  // While a tool runs the window does not open.
+  DisableTextGenerator();
+  MenuAction(TextMenu);
+  EXPECT_EQ(TextGenerator, nullptr);
+  EnableTextGenerator();
   MenuAction(TextMenu);
   EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_NE(TextGenerator, nullptr);

@@ -27,7 +27,11 @@ class Spheres : public SolidsTest {
 TEST(SpherePolygons, CountsTwentyOrTwelveTimesTheDepthSquared) {
   struct Case {
     int flags, depth, polygons;
-  } cases[] = {{0, 1, 20}, {0, 3, 180}, {0, 32, 20480}, {SpherePartial, 1, 12}, {SpherePartial, 5, 300},
+  } cases[] = {{0, 1, 20},
+               {0, 3, 180},
+               {0, 32, 20480},
+               {SpherePartial, 1, 12},
+               {SpherePartial, 5, 300},
                {SphereTextured | SphereFlat, 2, 80}};
   for (const Case &c : cases) EXPECT_EQ(SpherePolygons(c.flags, c.depth), c.polygons) << c.depth;
 }

@@ -181,7 +181,8 @@ TEST_F(SweepMesh, ARevolveOfFourSidesIsABoxWallWithACreaseInEveryColumnWhenSmoot
       EXPECT_NEAR(Cell(2, c).Pos[2], 1, 1e-9);
       EXPECT_EQ((Cell(1, c).CreaseFlags & PathCrease) != 0, lit == Smooth) << "column " << c;
       // Each wall faces along the radius through its middle.
-      double centre[2] = {(Cell(1, c).Pos[0] + Cell(1, c).End[0]) / 2, (Cell(1, c).Pos[1] + Cell(1, c).End[1]) / 2};
+      double centre[2] = {(Cell(1, c).Pos[0] + Cell(1, c).End[0]) / 2,
+                          (Cell(1, c).Pos[1] + Cell(1, c).End[1]) / 2};
       double along = Cell(1, c).FaceNormal[0] * centre[0] + Cell(1, c).FaceNormal[1] * centre[1];
       EXPECT_NEAR(std::fabs(along), std::hypot(centre[0], centre[1]), 1e-6);
     }

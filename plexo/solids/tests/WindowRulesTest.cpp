@@ -93,8 +93,11 @@ TEST(ParseFloatInput, ReadsAtLeastAHundredthAndKeepsTheValueOnNonsense) {
     const char *typed;
     float stored;
     const char *shown;
-  } cases[] = {{"0", 0.01f, "0.01"}, {"2.5", 2.5f, "2.50"}, {".004", 0.01f, "0.01"},
-               {"abc", 7.0f, "abc"}, {"", 7.0f, ""}};
+  } cases[] = {{"0", 0.01f, "0.01"},
+               {"2.5", 2.5f, "2.50"},
+               {".004", 0.01f, "0.01"},
+               {"abc", 7.0f, "abc"},
+               {"", 7.0f, ""}};
   for (const Case &c : cases) {
     float value = 7;
     char text[20];
@@ -141,9 +144,9 @@ TEST(RevolveRules, DefaultsSidesAndProfileLimits) {
     double mouseX, mouseY;
     int snap;
     double x, y;
-  } cases[] = {{4 + 1 * unit, 4 + 8 * unit, 0, 0.1, 0},     // on the axis: held off it
-               {4, 4 + 20 * unit, 0, 0.1, 8},               // beyond the top
-               {4 + 17 * unit, 4 - unit, 0, 15, -8},        // beyond the right and the foot
+  } cases[] = {{4 + 1 * unit, 4 + 8 * unit, 0, 0.1, 0},         // on the axis: held off it
+               {4, 4 + 20 * unit, 0, 0.1, 8},                   // beyond the top
+               {4 + 17 * unit, 4 - unit, 0, 15, -8},            // beyond the right and the foot
                {4 + 3.05 * unit, 4 + 9.1 * unit, 1, 2.0, 1.0},  // snapped to quarters
                {4 + 3.05 * unit, 4 + 9.1 * unit, 0, 2.05, 1.1}};
   for (const Case &c : cases) {

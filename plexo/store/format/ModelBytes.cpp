@@ -15,9 +15,18 @@ ModelBytes::~ModelBytes() {
 }
 
 bool ModelBytes::Load(const char *path) {
+  error_ = 0;
   int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    error_ = errno;
+    return false;
+  }
   struct stat status;
+  if (fstat(fd, &status) == 0 && S_ISDIR(status.st_mode)) {
+    close(fd);
+    error_ = EISDIR;
+    return false;
+  }
   if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0) {
     void *mapping = mmap(nullptr, static_cast<size_t>(status.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
     if (mapping != MAP_FAILED) {
@@ -33,10 +42,15 @@ bool ModelBytes::Load(const char *path) {
   for (;;) {
     ssize_t got = read(fd, block, sizeof(block));
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0) error_ = errno;  // a read error is no end of file
     if (got <= 0) break;
     copy_.insert(copy_.end(), block, block + got);
   }
   close(fd);
+  if (error_) {
+    copy_.clear();
+    return false;
+  }
   data_ = copy_.data();
   size_ = copy_.size();
   return true;

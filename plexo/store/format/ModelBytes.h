@@ -15,9 +15,10 @@ class ModelBytes {
   ModelBytes(const ModelBytes &) = delete;
   ModelBytes &operator=(const ModelBytes &) = delete;
 
-  // False when the file cannot be opened. A file that cannot be read reads
-  // as empty.
+  // False, with the reason in Error(), when the file cannot be opened or
+  // read to its end, or is a folder.
   bool Load(const char *path);
+  int Error() const { return error_; }
   const unsigned char *Data() const { return data_; }
   size_t Size() const { return size_; }
   // Lets the system drop the mapped pages before `offset`; they read the
@@ -32,6 +33,7 @@ class ModelBytes {
   size_t size_ = 0;
   void *mapping_ = nullptr;
   std::vector<unsigned char> copy_;
+  int error_ = 0;
 };
 
 }  // namespace modelformat

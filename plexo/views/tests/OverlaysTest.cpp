@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <set>
 
 #include "OverlayTesting.h"
 #include "ViewTesting.h"
@@ -216,6 +217,17 @@ TEST_F(Overlays, LabelsShowTheViewsNameAndOnlyWhenSwitchedOn) {
   corners(ObjectView(0), &label, &axis);
   EXPECT_GT(label, 10) << "\"Unnamed 3D\"";
   EXPECT_GT(axis, 10) << "the tripod";
+  {
+    // Shaded by depth, grey to white.
+    std::vector<uint32_t> p = Picture(ObjectView(0));
+    std::set<uint32_t> greys;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        uint32_t c = Pixel(p, x, y), r = c & 255;
+        if (c != (DefaultWindowBackground & 0xffffff) && c == r * 0x010101 && r >= 100) greys.insert(r);
+      }
+    EXPECT_GT(greys.size(), 2u);
+  }
   WindowLabels = 0;
   corners(ObjectView(0), &label, &axis);
   EXPECT_EQ(label, 0);

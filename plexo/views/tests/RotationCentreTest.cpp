@@ -179,4 +179,22 @@ TEST_F(RotationCentre, WorkPolygonsDrawGreyWithWhiteOutlinesParentsLast) {
   FreeWorkPoly(parent);
 }
 
+TEST_F(RotationCentre, SmallViewsFreezeOnceAndThawWhenTheToolEnds) {
+  ChangeNoViewports();
+  Settle();
+  FreezeSmallWindows();
+  FreezeSmallWindows();  // once only
+  EXPECT_EQ(Viewport[1]->disabled, 1);
+  EXPECT_EQ(Viewport[2]->disabled, 1);
+  EXPECT_EQ(Viewport[0]->disabled, 0);
+  ChangeNoViewports();
+  ChangeNoViewports();  // views opened while frozen start frozen
+  Settle();
+  EXPECT_EQ(Viewport[1]->disabled, 1);
+  ClearControl();
+  EXPECT_EQ(WindowsFrozen, 0);
+  EXPECT_EQ(Viewport[1]->disabled, 0);
+  EXPECT_EQ(Viewport[2]->disabled, 0);
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 #include "YqmProject.h"
@@ -43,6 +44,10 @@ class Project : public ::testing::Test {
     chmod(dir.file("bin/xconfirm").c_str(), 0755);
     setenv("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str(), 1);
     setenv("CONFIRM_LOG", dir.file("confirm.log").c_str(), 1);
+    // A scratch folder of its own: the confirm box's reply file and the
+    // scratch files of untitled projects have fixed names there.
+    mkdir(dir.file("scratch").c_str(), 0700);
+    scratch.reset(new tvtest::ScopedEnv("TMPDIR", dir.file("scratch")));
     unsetenv("ANSWER");
     // An installation with the project template.
     for (const char* sub : {"install", "install/resources", "install/resources/TEMPLATE.tarvo",
@@ -59,6 +64,7 @@ class Project : public ::testing::Test {
   }
   std::string log() { return tvtest::readFile(dir.file("confirm.log")); }
   tvtest::ScratchDir dir;
+  std::unique_ptr<tvtest::ScopedEnv> scratch;
 };
 
 TEST_F(Project, NewUntitledProjectsTakeTheFirstFreeName) {

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,10 @@ class SceneManager : public ::testing::Test {
     chmod(dir.file("bin/xconfirm").c_str(), 0755);
     setenv("PATH", (dir.file("bin") + ":/usr/bin:/bin").c_str(), 1);
     setenv("CONFIRM_LOG", dir.file("confirm.log").c_str(), 1);
+    // A scratch folder of its own: the confirm box's reply file and the
+    // scratch files of untitled projects have fixed names there.
+    mkdir(dir.file("scratch").c_str(), 0700);
+    scratch.reset(new tvtest::ScopedEnv("TMPDIR", dir.file("scratch")));
     YqmProject::_projectDirName = dir.path();
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     manager = new YqmProjectMgr;
@@ -107,6 +112,7 @@ class SceneManager : public ::testing::Test {
   std::string name(SoNode* kit) { return YqnUtil::getName(kit); }
 
   tvtest::ScratchDir dir;
+  std::unique_ptr<tvtest::ScopedEnv> scratch;
   YqmProjectMgr* manager = nullptr;
 };
 

@@ -3,6 +3,12 @@
 #include <gtest/gtest.h>
 #include <Inventor/nodes/SoComplexity.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoText2.h>
+#include <Inventor/nodes/SoText3.h>
+#include <Xm/Text.h>
+#include <Xm/ToggleB.h>
 #include <Xm/List.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
@@ -17,6 +23,7 @@
 #include "YqcCommands.h"
 #include "YqcLines.h"
 #include "YqcPrimitives.h"
+#include "YqcText.h"
 #include "YqiMessageBoxes.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
@@ -28,6 +35,8 @@
 #include "YqnUtil.h"
 #include "YqsLine.h"
 #include "YqsPrimitive.h"
+#include "YqsText2d.h"
+#include "YqsText3d.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "tvtest/ProgramRun.h"
@@ -84,6 +93,12 @@ class ChiselDialogs : public ::testing::Test {
   static std::string undoLabel() {
     YqtUndoData* step = YqtUndo::getData(1, -1);
     return step && step->label ? step->label : "";
+  }
+  static std::string multiLine(Widget textWidget) {
+    char* t = XmTextGetString(textWidget);
+    std::string result = t ? t : "";
+    XtFree(t);
+    return result;
   }
   static int scaleValue(Widget scale) {
     int value = 0;
@@ -232,6 +247,129 @@ TEST_F(ChiselDialogs, LinesWindowHoldsStepsAndRefusesOtherObjects) {
   ASSERT_NE(YqcLinesGetDialog(), nullptr);
   EXPECT_EQ(op->object, line);
   YqcLineCancel(nullptr, nullptr, nullptr);
+}
+
+std::vector<std::string> linesOf(const SoMFString& field) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < field.getNum(); i++) lines.push_back(field[i].getString());
+  return lines;
+}
+
+std::string fontNameOf(SoSeparatorKit* kit) {
+  return ((SoFont*)kit->getPart("appearance.font", TRUE))->name.getValue().getString();
+}
+
+TEST_F(ChiselDialogs, TwoDTextWindowAppliesOnUpdateAndIgnoresZeroes) {
+  YQM_MAIN.resourceMgr->setString("Text.fontDir", scratch->file("no fonts here").c_str(), 0);
+  Yqc2DText(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  ASSERT_NE(YqcText2dGetDialog(), nullptr);
+  YqsText2d* op = (YqsText2d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT2D);
+  SoSeparatorKit* kit = op->object;
+  ASSERT_NE(kit, nullptr);
+  std::vector<std::string> fonts = items(yqiText2dFontList);
+  ASSERT_EQ(fonts.size(), 16u) << "the font map's names without a fonts folder";
+  EXPECT_EQ(fonts[0], "Utopia-Regular");
+  EXPECT_EQ(selectedPosition(yqiText2dFontList), 5) << "Helvetica, the operation's font";
+  EXPECT_EQ(text(yqiText2dFontSize), "16.0");
+
+  XmTextSetString(yqiText2dText, (char*)"Hello \"you\"");
+  EXPECT_EQ(op->getTextNode()->string.getNum(), 0) << "without Automatic the object waits";
+  press(yqi2dTextUpdate);
+  EXPECT_EQ(linesOf(op->getTextNode()->string), std::vector<std::string>{"Hello  you "});
+  XmToggleButtonSetState(yqiText2dDynamicUpdate, True, True);
+  XmTextSetString(yqiText2dText, (char*)"live");
+  EXPECT_EQ(linesOf(op->getTextNode()->string), std::vector<std::string>{"live"});
+  XmToggleButtonSetState(yqiText2dDynamicUpdate, False, True);
+
+  type(yqiText2dLineSpacing, "0.5");
+  EXPECT_FLOAT_EQ(op->getTextNode()->spacing.getValue(), 1.0f);
+  type(yqiText2dLineSpacing, "2");
+  EXPECT_FLOAT_EQ(op->getTextNode()->spacing.getValue(), 2.0f);
+  type(yqiText2dLineSpacing, "12");
+  EXPECT_EQ(text(yqiText2dLineSpacing), "10");
+  type(yqiText2dFontSize, "0");
+  EXPECT_FLOAT_EQ(((SoFont*)kit->getPart("appearance.font", TRUE))->size.getValue(), 16.0f);
+  press(yqiText2dJustifyRight);
+  EXPECT_EQ(op->getTextNode()->justification.getValue(), SoText2::RIGHT);
+  XmListSelectPos(yqiText2dFontList, 13, True);
+  EXPECT_EQ(fontNameOf(kit), "Courier");
+
+  // A fonts folder lists its entries in byte order, "#" names skipped.
+  std::string folder = scratch->file("fonts");
+  mkdir(folder.c_str(), 0755);
+  for (const char* name : {"Zeta", "Alpha", "#notes", "Mid"}) tvtest::writeFile(folder + "/" + name, "");
+  YQM_MAIN.resourceMgr->setString("Text.fontDir", folder.c_str(), 0);
+  press(XtNameToWidget(yqiText2d, "yqi2dTextNew"));
+  EXPECT_EQ(items(yqiText2dFontList), (std::vector<std::string>{"Alpha", "Mid", "Zeta"}));
+  EXPECT_NE(op->object, kit);
+  EXPECT_EQ(multiLine(yqiText2dText), "live") << "a new object takes the last text";
+
+  // Closing with an empty text drops the new object.
+  XmTextSetString(yqiText2dText, (char*)"");
+  SoSeparatorKit* fresh = op->object;
+  fresh->ref();
+  press(XtNameToWidget(yqiText2d, "yqi2dTextCancel"));
+  EXPECT_EQ(YqcText2dGetDialog(), nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getSelection()->findChild(fresh), -1);
+  fresh->unref();
+  YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
+}
+
+TEST_F(ChiselDialogs, ThreeDTextWindowChoosesFontsByFamilyAndShowsItsProfile) {
+  YQM_MAIN.resourceMgr->setString("Text.fontDir", scratch->file("no fonts here").c_str(), 0);
+  Yqc3DText(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 300);
+  ASSERT_NE(YqcText3dGetDialog(), nullptr);
+  YqsText3d* op = (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D);
+  SoSeparatorKit* kit = op->object;
+  ASSERT_NE(kit, nullptr);
+  ASSERT_NE(op->getProfileViewer(), nullptr);
+  EXPECT_TRUE(XtIsManaged(yqiText3dNameFrame));
+  EXPECT_FALSE(XtIsManaged(yqiText3dFamilyFrame));
+  EXPECT_TRUE(XmToggleButtonGetState(yqi3dTextFront));
+  EXPECT_FALSE(XmToggleButtonGetState(yqi3dTextBack));
+  EXPECT_EQ(text(yqiText3dFontSize), "1.0");
+
+  XmListSelectPos(yqiText3dFontList, 8, True);
+  EXPECT_EQ(fontNameOf(kit), "Helvetica-BoldOblique");
+  XmToggleButtonSetState(yqiText3dTypeFamily, True, True);
+  EXPECT_FALSE(XtIsManaged(yqiText3dNameFrame));
+  EXPECT_TRUE(XtIsManaged(yqiText3dFamilyFrame));
+  EXPECT_TRUE(XmToggleButtonGetState(yqiText3dSans));
+  EXPECT_FALSE(XmToggleButtonGetState(yqi3dTextSerif));
+  EXPECT_TRUE(XmToggleButtonGetState(yqi3dTextBold));
+  EXPECT_TRUE(XmToggleButtonGetState(yqi3dTextItalic));
+  XmToggleButtonSetState(yqi3dTextBold, False, True);
+  EXPECT_EQ(fontNameOf(kit), "Helvetica-Oblique");
+  XmToggleButtonSetState(yqiText3dTypewriter, True, True);
+  EXPECT_EQ(fontNameOf(kit), "Courier-Oblique");
+  XmToggleButtonSetState(yqiText3dTypeName, True, True);
+  EXPECT_TRUE(XtIsManaged(yqiText3dNameFrame));
+  EXPECT_EQ(selectedPosition(yqiText3dFontList), 15);
+
+  XmToggleButtonSetState(yqi3dTextBack, True, True);
+  EXPECT_EQ(((SoText3*)kit->getPart("shape", FALSE))->parts.getValue(), SoText3::FRONT | SoText3::BACK);
+  moveScale(yqiText3dComplexity, 7);
+  EXPECT_FLOAT_EQ(op->getComplexity(), 0.7f);
+  op->setComplexity(0.55f);
+  XmTextSetString(yqiText3dText, (char*)"Tarvo");
+  press(yqiText3dUpdate);
+  EXPECT_EQ(linesOf(((SoText3*)kit->getPart("shape", FALSE))->string), std::vector<std::string>{"Tarvo"});
+
+  // The same object again: 0.55 shows 5.
+  press(XtNameToWidget(yqiText3d, "yqiText3dCancel"));
+  EXPECT_EQ(YqcText3dGetDialog(), nullptr);
+  EXPECT_FALSE(op->active);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(kit);
+  Yqc3DText(nullptr, nullptr, nullptr);
+  EXPECT_EQ(op->object, kit);
+  EXPECT_EQ(scaleValue(yqiText3dComplexity), 5);
+  EXPECT_TRUE(XmToggleButtonGetState(yqi3dTextBack));
+  EXPECT_EQ(multiLine(yqiText3dText), "Tarvo\n");
+  YqcChiselCancelText3d(nullptr, nullptr, nullptr);
+  YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "BoxAnswers.h"
 #include "PrivateDisplay.h"
 #include "SoXtMaterialEditorGizmo.h"
 #include "SoXtMaterialPaletteGizmo.h"
@@ -36,6 +37,7 @@
 #include "YqlMaterialEditor.h"
 #include "YqlPhotorealEditor.h"
 #include "YqmError.h"
+#include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -60,44 +62,9 @@ namespace {
 
 tvtest::ScratchDir* scratch;
 XtAppContext app;
-std::vector<std::string> messages;
-// Answers for the next questions: a button index, or -1 to close the box.
-std::deque<int> answers;
-
-void closeByWindowManager(Widget shell) {
-  Display* d = XtDisplay(shell);
-  XEvent e = {};
-  e.xclient.type = ClientMessage;
-  e.xclient.window = XtWindow(shell);
-  e.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  e.xclient.format = 32;
-  e.xclient.data.l[0] = (long)XInternAtom(d, "WM_DELETE_WINDOW", False);
-  e.xclient.data.l[1] = CurrentTime;
-  XSendEvent(d, XtWindow(shell), False, NoEventMask, &e);
-}
-
-void answerBoxes(XtPointer, XtIntervalId*) {
-  if (YqButtonSelection == -1 && (yqiConfirmBox2 || yqiConfirmBox3)) {
-    messages.push_back(YqmError::lastMessage());
-    int answer = 0;
-    if (!answers.empty()) answer = answers.front(), answers.pop_front();
-    if (answer == -1)
-      closeByWindowManager(yqiConfirmBox2 ? yqiConfirmBox2 : yqiConfirmBox3);
-    else
-      YqButtonSelection = answer;
-  }
-  if (yqiErrorMessage && YqErrorMessageOk == -1) {
-    messages.push_back(YqmError::lastMessage());
-    YqcErrorMessageOk(nullptr, nullptr, nullptr);
-  }
-  XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
-}
-
-bool said(const std::string& part) {
-  for (const std::string& m : messages)
-    if (m.find(part) != std::string::npos) return true;
-  return false;
-}
+std::vector<std::string>& messages = boxMessages();
+std::deque<int>& answers = boxAnswers();
+bool said(const std::string& part) { return boxSaid(part); }
 
 YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
 YqlPhotorealEditor* photoreal() { return (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL); }
@@ -210,7 +177,7 @@ class MaterialDialog : public ::testing::Test {
     mkdir((root + "/subsystems").c_str(), 0755);
     symlink(tvtest::stagePath("subsystems/materials").c_str(), (root + "/subsystems/materials").c_str());
     app = startTarvo();
-    XtAppAddTimeOut(app, 30, answerBoxes, nullptr);
+    startAnsweringBoxes(app);
   }
   void SetUp() override {
     messages.clear();
@@ -649,6 +616,137 @@ TEST_F(MaterialDialog, VisibleWindowsAreRecordedAndReopened) {
   EXPECT_NE(YqcMaterialEditorGetDialog(), nullptr);
   EXPECT_NE(YqcColorGetDialog(), nullptr);
   YqlMaterialEditor::deactivateColor(tool(), nullptr);
+}
+
+TEST_F(MaterialDialog, ItemFilesHoldTheMaterialAndThePhotoRealLines) {
+  open();
+  select(addPrimitive("itemCube"));
+  YqxPalette* palette = tool()->getPalette();
+  palette->createNewPalette("mine", 1);
+  ASSERT_EQ(palette->getType(), YqxPalette::PERSONAL);
+  std::string folder = palette->getPalettePath();
+  XmScaleSetValue(yqiPhotorealReflectivity, 40);
+  XmScaleSetValue(yqiPhotorealTranslucency, 0);
+  XmScaleSetValue(yqiPhotorealExtinction, 0);
+  XmTextFieldSetString(yqiPhotorealRefractionText, (char*)"1.33");
+  palette->saveObject("pewter");
+  std::string item = folder + "/pewter";
+  std::string content = tvtest::readFile(item);
+  const std::string tail =
+      "\n# reflectivity\t0.400000\n# refractivity\t1.330000\n# translucency\t0.000000\n# extinction\t0.000000\n";
+  ASSERT_GT(content.size(), tail.size());
+  EXPECT_EQ(content.substr(content.size() - tail.size()), tail);
+  EXPECT_EQ(content.rfind("#Inventor V2.1 ascii", 0), 0u);
+  EXPECT_NE(content.find("Material {"), std::string::npos);
+  tvtest::ProgramRun run;
+  run.program = "ivcat";
+  run.args = {item};
+  tvtest::ProgramResult read = tvtest::run(run);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("Material"), std::string::npos);
+  // The graphical view takes it as a sphere.
+  SoMaterial* shown = SoXtMaterialPaletteGizmo::getMaterialFromFile(item.c_str());
+  ASSERT_NE(shown, nullptr);
+  shown->unref();
+
+  // "No" to the question leaves the file byte for byte.
+  XmTextFieldSetString(yqiPhotorealRefractionText, (char*)"");
+  answers.push_back(1);
+  palette->saveObject("pewter");
+  EXPECT_TRUE(said("Material \"pewter\" already exists in current palette. Overwrite?"));
+  EXPECT_EQ(tvtest::readFile(item), content);
+  // "Yes": an empty field writes 0.
+  answers.push_back(0);
+  palette->saveObject("pewter");
+  EXPECT_NE(tvtest::readFile(item).find("# refractivity\t0.000000\n"), std::string::npos);
+  // A name from "/" on writes that file, and the question names it.
+  std::string elsewhere = scratch->file("elsewhere-item");
+  tvtest::writeFile(elsewhere, "old");
+  messages.clear();
+  answers.push_back(1);
+  palette->saveObject(elsewhere.c_str());
+  EXPECT_TRUE(said("Material \"" + elsewhere + "\" already exists"));
+  EXPECT_EQ(tvtest::readFile(elsewhere), "old");
+  answers.push_back(-1);  // a closed box is "No"
+  palette->saveObject(elsewhere.c_str());
+  EXPECT_EQ(tvtest::readFile(elsewhere), "old");
+  answers.push_back(0);
+  palette->saveObject(elsewhere.c_str());
+  EXPECT_NE(tvtest::readFile(elsewhere).find("Material"), std::string::npos);
+  EXPECT_FALSE(tvtest::fileExists(folder + elsewhere));
+  // A path too long for the system is refused, never cut to another name.
+  std::string tooLong = "/" + std::string(5000, 'a');
+  messages.clear();
+  palette->saveObject(tooLong.c_str());
+  EXPECT_TRUE(said("Sorry, this path is too long"));
+  palette->switchPalette(0);
+}
+
+TEST_F(MaterialDialog, ItemsWrittenElsewhereLoadAsTheirReadersSay) {
+  open();
+  select(addPrimitive("readCube"));
+  tvtest::ScratchDir folder;
+  std::string bare = folder.write("bare", "#Inventor V2.1 ascii\nMaterial { diffuseColor 0.1 0.7 0.2 }\n");
+  std::string grouped =
+      folder.write("grouped", "#Inventor V2.1 ascii\nSeparator { Material { diffuseColor 0.3 0.3 0.9 } }\n");
+  std::string refraction = folder.write(
+      "refraction", "#Inventor V2.1 ascii\nMaterial { diffuseColor 0.5 0.5 0.5 }\n\n# refractivity\t1.33\n");
+  XmScaleSetValue(yqiPhotorealReflectivity, 25);
+  XmTextFieldSetString(yqiPhotorealRefractionText, (char*)"1.00");
+  tool()->readMaterial(bare.c_str());
+  EXPECT_EQ(tool()->getWorkingMaterial()->diffuseColor[0], SbColor(0.1f, 0.7f, 0.2f));
+  int value = 0;
+  XmScaleGetValue(yqiPhotorealReflectivity, &value);
+  EXPECT_EQ(value, 25) << "no photo-real lines: the values stay";
+  SoMaterial* sphere = SoXtMaterialPaletteGizmo::getMaterialFromFile(bare.c_str());
+  ASSERT_NE(sphere, nullptr);
+  sphere->unref();
+  tool()->readMaterial(grouped.c_str());
+  EXPECT_EQ(tool()->getWorkingMaterial()->diffuseColor[0], SbColor(0.3f, 0.3f, 0.9f));
+  EXPECT_EQ(SoXtMaterialPaletteGizmo::getMaterialFromFile(grouped.c_str()), nullptr);
+  tool()->readMaterial(refraction.c_str());
+  EXPECT_EQ(text(yqiPhotorealRefractionText), "1.33");
+  XmScaleGetValue(yqiPhotorealReflectivity, &value);
+  EXPECT_EQ(value, 25);
+  std::string missing = folder.file("missing");
+  tool()->readMaterial(missing.c_str());
+  EXPECT_TRUE(said("ERROR: Could not open material file: " + missing));
+}
+
+TEST_F(MaterialDialog, TheSimpleEditorKeepsAttachedValuesUntilAControlMoves) {
+  open();
+  YqnTarvoKit* kit = addPrimitive("exactCube");
+  SoMaterial* m = YqlMaterialEditor::editMaterial(materialOf(kit), kit);
+  m->diffuseColor.setValue(0.123f, 0.456f, 0.789f);
+  m->specularColor.setValue(0.9f, 0.05f, 0.3f);
+  m->shininess.setValue(0.37f);
+  select(kit);
+  tvtest::processEvents(app, 30);
+  SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  EXPECT_EQ(edited->diffuseColor[0], SbColor(0.123f, 0.456f, 0.789f));
+  EXPECT_EQ(edited->specularColor[0], SbColor(0.9f, 0.05f, 0.3f));
+  EXPECT_FLOAT_EQ(edited->shininess[0], 0.37f);
+  EXPECT_EQ(m->diffuseColor[0], SbColor(0.123f, 0.456f, 0.789f)) << "showing it wrote nothing back";
+}
+
+TEST_F(MaterialDialog, InHelpModeTheControlsOnlyShowTheTopic) {
+  open();
+  YqnTarvoKit* kit = addPrimitive("helpCube");
+  select(kit);
+  auto render = (YqnRenderKit*)kit->getPart("render", TRUE);
+  int editor = tool()->getEditorType();
+  YQM_MAIN.help->setHelpMode(1);
+  activate(yqiMaterialSwitchButton);
+  moveSlider(yqiPhotorealReflectivity, 55);
+  activate(yqiMaterialListSwitchButton);
+  EXPECT_EQ(YQM_MAIN.help->lastTopic(), "Material");
+  EXPECT_EQ(tool()->getEditorType(), editor);
+  EXPECT_FLOAT_EQ(render->reflect.getValue(), 0.0f);
+  EXPECT_EQ(tool()->getPalette()->listType, YqxPalette::GRAPHICAL);
+  // The refraction field acts as usual.
+  type(yqiPhotorealRefractionText, "1.25");
+  EXPECT_FLOAT_EQ(render->refract.getValue(), 1.25f);
+  YQM_MAIN.help->setHelpMode(0);
 }
 
 }  // namespace

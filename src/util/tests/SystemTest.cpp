@@ -261,6 +261,9 @@ TEST_F(System, UserAndMachine) {
   EXPECT_EQ(std::string(buffer).find('-'), 3u);
   EXPECT_STREQ(YquSystem::editor(), "jot");
   EXPECT_GT(YquSystem::getFreeSpace(dir.path().c_str()), 0.0f);
+  // A folder still to be made: the space of its nearest existing parent.
+  EXPECT_NEAR(YquSystem::getFreeSpace((dir.path() + "/not/yet/there/").c_str()),
+              YquSystem::getFreeSpace(dir.path().c_str()), 100.0f);
   testing::internal::CaptureStderr();
   EXPECT_EQ(YquSystem::getFreeSpace(nullptr), 0.0f);
   EXPECT_EQ(testing::internal::GetCapturedStderr(),

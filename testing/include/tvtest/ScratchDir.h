@@ -22,6 +22,20 @@ class ScratchDir {
   std::string path_;
 };
 
+// Sets an environment variable for its lifetime, then puts back what was
+// there before (or unsets it).
+class ScopedEnv {
+ public:
+  ScopedEnv(const std::string& name, const std::string& value);
+  ~ScopedEnv();
+  ScopedEnv(const ScopedEnv&) = delete;
+  ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+ private:
+  std::string name_, old_;
+  bool had_;
+};
+
 bool fileExists(const std::string& path);
 // The whole file, or an empty string when it cannot be read.
 std::string readFile(const std::string& path);

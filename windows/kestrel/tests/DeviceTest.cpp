@@ -39,6 +39,34 @@ TEST(Host, RefusesALibraryThatIsNoDriver) {
   EXPECT_NE(r.err.find("kestrelhost:"), std::string::npos);
 }
 
+TEST(Host, CommandLines) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"-h"}, 0, "usage: kestrelhost [--trace] DRIVER...\n", ""},
+      {{"--help"}, 0, "usage: kestrelhost", ""},
+      {{}, 2, "", "usage: kestrelhost"},
+      {{"--tracing", "kestrelf"}, 2, "", "unknown option --tracing\nusage:"},
+      // Bare names are found beside the host, with or without ".so".
+      {{"kestrelf", "kestreli.so"}, 0, "", ""},
+      {{"kestrelx"}, 1, "", "kestrelhost: kestrelx"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.empty() ? "" : c.args[0]);
+    tvtest::ProgramResult r = tvtest::runStaged("bin/kestrelhost", c.args);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    if (c.args.size() == 2 && c.status == 0) {
+      EXPECT_NE(r.out.find("/kestrelf.so: interface version 1.90\n"), std::string::npos) << r.out;
+      EXPECT_NE(r.out.find("/kestreli.so: interface version 1.90\n"), std::string::npos) << r.out;
+    }
+  }
+}
+
 struct FormatCase {
   int bits;
   bool rgb;

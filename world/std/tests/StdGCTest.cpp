@@ -15,9 +15,11 @@ TEST(StdGC, PlacementsGiveTheirKindOfMemory) {
   EXPECT_EQ(std_get_placement(scanned), GC);
   void* kept = new (NoGC) char[16];
   void* kept_atomic = new (NoGCAtomic) char[16];
+#ifndef STD_ORDINARY_HEAP
   EXPECT_EQ(std_get_placement(kept), GC);
   EXPECT_EQ(std_get_placement(kept_atomic), GC);
   EXPECT_TRUE(GC_is_heap_ptr(kept));
+#endif
   operator delete[](kept, NoGC, nullptr, nullptr);
   operator delete[](kept_atomic, NoGCAtomic, nullptr, nullptr);
 
@@ -27,6 +29,9 @@ TEST(StdGC, PlacementsGiveTheirKindOfMemory) {
 }
 
 TEST(StdGC, GlobalNewIsUncollectableAndDeleteFreesIt) {
+#ifdef STD_ORDINARY_HEAP
+  GTEST_SKIP() << "the ordinary heap: no collector";
+#endif
   int* p = new int(42);
   EXPECT_NE(GC_base(p), nullptr);
   GC_gcollect();
@@ -112,6 +117,18 @@ TEST(StdGCCleanup, CollectorRunsTheDestructor) {
   destroyed = 0;
   delete new Counted;
   EXPECT_EQ(destroyed, 1);
+#ifdef STD_ORDINARY_HEAP
+  // The ordinary heap lists collected memory until it is released.
+  char* kept = new (GCAtomic) char[8];
+  size_t mark = std_gc_collected_mark();
+  for (int i = 0; i < 1000; ++i) new Counted;
+  char* text = new (GCAtomic) char[8];
+  EXPECT_EQ(std_get_placement(text + 7), GC);
+  std_gc_release_collected(mark);
+  EXPECT_EQ(destroyed, 1001);
+  EXPECT_EQ(std_get_placement(kept), GC);  // made before the mark
+  return;
+#endif
 
   for (int i = 0; i < 1000; ++i) new Counted;
   GC_gcollect();

@@ -1,5 +1,6 @@
 // kaz_sphere_world [-t tessellation] [-m materials] [-s spheres] [-l levels]
 //                  [-w width] [-o file]
+// (-h prints the usage; an unknown option or other argument is refused.)
 // Fills a world with randomly placed spheres of random colours, all sharing
 // the same pre-tessellated levels of detail, and saves it as world text.
 // The random numbers are never seeded, so equal options give equal worlds.
@@ -8,6 +9,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "Gap_List.h"
 #include "Geometry.h"
@@ -41,7 +43,18 @@ void scan_int(const char* text, int* setting, const char* warning) {
   if (sscanf(text, "%d", setting) != 1) std_assert(STD_WARNING, warning, kUnit, __LINE__);
 }
 
+void usage(FILE* to) {
+  fprintf(to,
+          "usage: kaz_sphere_world [-t tessellation] [-m materials] [-s spheres] [-l levels]\n"
+          "                        [-w width] [-o file]\n"
+          "Writes a world of randomly placed spheres (default file sphere_world.3d).\n");
+}
+
 void retrieve_arguments(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    usage(stdout);
+    exit(0);
+  }
   int option;
   while ((option = getopt(argc, argv, "t:m:s:l:w:o:")) != -1) {
     switch (option) {
@@ -54,8 +67,15 @@ void retrieve_arguments(int argc, char** argv) {
           std_assert(STD_WARNING, "Invalid World Size", kUnit, __LINE__);
         break;
       case 'o': output_name = str_new(optarg); break;
-      default: break;  // getopt has said what is wrong
+      default:  // getopt has said what is wrong
+        usage(stderr);
+        exit(1);
     }
+  }
+  if (optind < argc) {
+    fprintf(stderr, "kaz_sphere_world: unexpected argument '%s'\n", argv[optind]);
+    usage(stderr);
+    exit(1);
   }
 }
 
@@ -151,5 +171,7 @@ int main(int argc, char** argv) {
   }
   world->end_editing();
   fflush(stdout);
-  return wdb_save(*world, output_name) ? 0 : 1;
+  if (!wdb_save(*world, output_name)) return 1;
+  printf("kaz_sphere_world: wrote %d spheres to %s\n", n_spheres, output_name);
+  return 0;
 }

@@ -1,6 +1,6 @@
 // objtokaz <input.obj> <output.3d>: a Wavefront OBJ file with its material
 // library into world text. Ends with 0 after a conversion, 1 when the
-// arguments are wrong, the input or a library cannot be read or the output
+// arguments are wrong (-h prints the usage), the input or a library cannot be read or the output
 // cannot be written.
 #include <cstdlib>
 #include <cstring>
@@ -9,6 +9,11 @@
 #include "objtokaz.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: objtokaz INPUT.obj OUTPUT.3d\n"
+           "Converts a Wavefront OBJ file, with the material library it names, into world text.\n");
+    return 0;
+  }
   if (argc != 3) {
     fprintf(stderr, "Objtokaz: Objtokaz <input.obj> <output.3d>\n");
     return 1;

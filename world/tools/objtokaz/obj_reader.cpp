@@ -1,6 +1,8 @@
 // Reading the OBJ statements: positions, normals, texture coordinates, faces
 // and material selections. Faces go to the node of the material selected
 // last, or to the default node before any selection.
+#include <sys/stat.h>
+
 #include <cctype>
 #include <cerrno>
 #include <charconv>
@@ -383,6 +385,21 @@ const char* parse_facet(const char* line) {
   return p;
 }
 
+// A line as it may go to a terminal: bytes that are not text become \xNN.
+std::string printable(const std::string& line) {
+  std::string out;
+  for (unsigned char c : line) {
+    if (c == '\t' || (c >= 0x20 && c < 0x7f)) {
+      out += static_cast<char>(c);
+    } else {
+      char hex[5];
+      snprintf(hex, sizeof hex, "\\x%02x", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 int ParseLines(const char* path) {
@@ -390,10 +407,17 @@ int ParseLines(const char* path) {
   // Static, so that no cleanup stands between a reader's exit and the caller.
   static tvtext::FileText text;
   if (!text.readShared(path)) {
-    fprintf(stderr, text.opened() ? "Objtokaz: could not read '%s'\n" : "Objtokaz: could not open '%s' for input\n",
-            path);
+    int reason = errno;
+    struct stat st;
+    if (stat(path, &st) == 0 && S_ISDIR(st.st_mode)) reason = EISDIR;
+    fprintf(stderr,
+            text.opened() ? "Objtokaz: could not read '%s': %s\n" : "Objtokaz: could not open '%s' for input: %s\n",
+            path, strerror(reason ? reason : EIO));
     return 0;
   }
+  // Statements taken and lines passed over: a file of nothing but the
+  // latter is no OBJ file at all.
+  size_t taken = 0, passed_over = 0;
   // The text is only read: the statements read most are taken where they
   // lie (see is_blank), the others from a nul-terminated copy.
   const char* end = text.end();
@@ -403,18 +427,22 @@ int ParseLines(const char* path) {
     while (*line == ' ' || *line == '\t') ++line;
     if (line[0] == 'v') {
       if (line[1] == ' ' || line[1] == '\t') {
+        ++taken;
         buffer = next_line(add_vertex(line, end, &vertices), end);
         continue;
       }
       if (line[1] == 'n') {
+        ++taken;
         buffer = next_line(add_vertex_normal(line, end), end);
         continue;
       }
       if (line[1] == 't') {
+        ++taken;
         buffer = next_line(add_vertex(line, end, &vtextures), end);
         continue;
       }
     } else if (line[0] == 'f') {
+      ++taken;
       buffer = next_line(parse_facet(line), end);
       continue;
     }
@@ -438,20 +466,28 @@ int ParseLines(const char* path) {
     char* own = &copy[0];
     switch (kind) {
       case 'v':
-        fprintf(stderr, "Unsupported vertex type: '%s'\n", own);
+        ++passed_over;
+        fprintf(stderr, "Unsupported vertex type: '%s'\n", printable(copy).c_str());
         break;
       case 'm':
+        ++taken;
         parse_mtlib(own);
         found_material = 1;
         break;
       case 'u':
+        ++taken;
         select_material(own);
         break;
       default:
-        fprintf(stderr, "Error: cannot handle: '%s'\n", own);
+        ++passed_over;
+        fprintf(stderr, "Error: cannot handle: '%s'\n", printable(copy).c_str());
         break;
     }
   }
   text.release();
+  if (taken == 0 && passed_over > 0) {
+    fprintf(stderr, "Objtokaz: '%s' holds no Wavefront OBJ statement; nothing written\n", path);
+    return 0;
+  }
   return 1;
 }

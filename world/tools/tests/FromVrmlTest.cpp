@@ -264,6 +264,36 @@ TEST(FromVrml, FailuresEndWithAFailureStatus) {
   EXPECT_EQ(occurrences(outside.out, "\ttriangle   p  "), 1);
 }
 
+TEST(FromVrml, CommandLinesOutsideTheOptionsAreRefused) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.wrl", "#VRML V1.0 ascii\nCube { }\n");
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"-h"}, 0, "usage: kaz_fromvrml [-tmp] [BASE] < SCENE.wrl > WORLD.3d\n", ""},
+      {{"--help"}, 0, "usage: kaz_fromvrml", ""},
+      {{"-x"}, 1, "", "unexpected argument '-x'\nusage: kaz_fromvrml"},
+      {{"a", "b"}, 1, "", "unexpected argument 'b'"},
+      // The scene named as an argument: the input (empty here) is what is read.
+      {{"scene.wrl"}, 1, "", "the scene is read from standard input ('scene.wrl' is the base name)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    tvtest::ProgramResult r = run_in(dir.path(), "kaz_fromvrml", c.args, "");
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+  }
+  // A second -tmp is a base name, as the world loader's calls allow.
+  tvtest::ProgramResult twice = run_in(dir.path(), "kaz_fromvrml", {"-tmp", "-tmp"},
+                                       std::string("#VRML V1.0 ascii\nSeparator { ") + kTriangle + " }\n");
+  EXPECT_EQ(twice.status, 0) << twice.err;
+  EXPECT_NE(twice.out.find("Node -tmp_node_0"), std::string::npos) << twice.out;
+}
+
 TEST(FromVrml, NodesOutsideTheKitAreSkipped) {
   tvtest::ProgramResult r = convert(std::string("Complexity { value 0.5 } Extra { fields [ SFFloat size ] size 2 } "
                                                 "Unknown { child { \"}\" } } ") + kTriangle);

@@ -340,14 +340,27 @@ TEST(Objtokaz, FailuresEndWithAFailureStatus) {
 
   tvtest::ProgramResult unreadable = run_in(dir.path(), "objtokaz", {"absent.obj", "out.3d"});
   EXPECT_EQ(unreadable.status, 1);
-  EXPECT_NE(unreadable.err.find("Objtokaz: could not open 'absent.obj' for input\n"), std::string::npos);
+  EXPECT_NE(unreadable.err.find("Objtokaz: could not open 'absent.obj' for input: No such file or directory\n"), std::string::npos);
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d"))) << "nothing is written from a failed read";
 
   std::filesystem::create_directory(dir.file("folder.obj"));
   tvtest::ProgramResult folder = run_in(dir.path(), "objtokaz", {"folder.obj", "out.3d"});
   EXPECT_EQ(folder.status, 1);
-  EXPECT_NE(folder.err.find("Objtokaz: could not read 'folder.obj'\n"), std::string::npos) << folder.err;
+  EXPECT_NE(folder.err.find("Objtokaz: could not read 'folder.obj': Is a directory\n"), std::string::npos) << folder.err;
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+
+  // Bytes that are no OBJ statement: said as text, and no world is written.
+  dir.write("garbage.obj", std::string("\x7f" "ELF\x02\x01\x01\0\0\n\x1b[2J\xff\n", 16));
+  tvtest::ProgramResult garbage = run_in(dir.path(), "objtokaz", {"garbage.obj", "out.3d"});
+  EXPECT_EQ(garbage.status, 1);
+  EXPECT_NE(garbage.err.find("Error: cannot handle: '\\x7fELF\\x02\\x01\\x01'\n"), std::string::npos) << garbage.err;
+  EXPECT_NE(garbage.err.find("'garbage.obj' holds no Wavefront OBJ statement"), std::string::npos);
+  EXPECT_EQ(garbage.err.find('\x1b'), std::string::npos);
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+
+  tvtest::ProgramResult help = run_in(dir.path(), "objtokaz", {"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: objtokaz INPUT.obj OUTPUT.3d\n", 0), 0u);
 
   dir.write("ok.obj", kCube);
   tvtest::ProgramResult unwritable = run_in(dir.path(), "objtokaz", {"ok.obj", "no/such/folder/out.3d"});

@@ -33,6 +33,7 @@ TEST(SphereWorld, DefaultsGiveTheSameWorldEveryRun) {
   EXPECT_EQ(summary_count(reloaded, "LOD 0 triangles"), 48000);
   EXPECT_EQ(summary_count(reloaded, "materials"), summary_count(world, "materials"));
 
+  EXPECT_NE(first.out.find("kaz_sphere_world: wrote 100 spheres to sphere_world.3d\n"), std::string::npos);
   tvtest::ProgramResult second = run_in(dir.path(), "kaz_sphere_world", {"-o", "again.3d"});
   EXPECT_EQ(second.status, 0);
   std::string again = tvtest::readFile(dir.file("again.3d"));
@@ -69,6 +70,29 @@ TEST(SphereWorld, LevelSizesFollowTheOptions) {
   tvtest::ProgramResult huge = run_in(dir.path(), "kaz_sphere_world", {"-l", "100000000"});
   EXPECT_EQ(huge.status, 1);
   EXPECT_NE(huge.err.find("FATAL  : Tesselation Value or LOD Count too large"), std::string::npos);
+}
+
+TEST(SphereWorld, CommandLinesOutsideTheOptionsAreRefused) {
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* out;
+    const char* err;
+  } cases[] = {
+      {{"-h"}, 0, "usage: kaz_sphere_world [-t tessellation]", ""},
+      {{"--help"}, 0, "usage: kaz_sphere_world [-t tessellation]", ""},
+      {{"-x"}, 1, "", "usage: kaz_sphere_world"},
+      {{"-s", "1", "world.3d"}, 1, "", "unexpected argument 'world.3d'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args[0]);
+    tvtest::ScratchDir dir;
+    tvtest::ProgramResult r = run_in(dir.path(), "kaz_sphere_world", c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.rfind(c.out, 0), 0u) << r.out;
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_FALSE(tvtest::fileExists(dir.file("sphere_world.3d")));
+  }
 }
 
 TEST(SphereWorld, ZeroWidthPutsUnitSpheresAtTheOrigin) {

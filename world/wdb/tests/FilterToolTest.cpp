@@ -99,6 +99,55 @@ TEST(FilterTool, FailedSaveStillSaysDoneButFails) {
   EXPECT_TRUE(contains(r.err, "INFO   : Done.\n")) << r.err;
 }
 
+const std::string OneTriangle =
+    list_block("g", triangle(Point(0, 0, 0), Point(1, 0, 0), Point(0, 1, 0))) + node_block("n", "g");
+
+TEST(FilterTool, AFolderOrAnInputThatCannotBeReadToItsEndIsALoadError) {
+  ScratchDir dir;
+  ASSERT_EQ(mkdir(dir.file("folder.3d").c_str(), 0700), 0);
+  tvtest::ProgramResult r = filter(dir, {"smooth", "folder.3d", "out.3d"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.err, "folder.3d is a directory")) << r.err;
+  EXPECT_TRUE(contains(r.err, "Load error!\n")) << r.err;
+  // A decompressor that fails half-way counts.
+  dir.write("w.3d", OneTriangle);
+  ASSERT_EQ(std::system(("cd " + dir.path() + " && gzip -c w.3d > w.3d.gz && head -c $(( $(wc -c < w.3d.gz) / 2 ))"
+                         " w.3d.gz > cut.3d.gz").c_str()), 0);
+  r = filter(dir, {"smooth", "cut.3d.gz", "out.3d"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.err, "Reading cut.3d.gz failed")) << r.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+}
+
+TEST(FilterTool, AFifoIsOpenedOnceAndReadToItsEnd) {
+  ScratchDir dir;
+  dir.write("w.3d", OneTriangle);
+  ASSERT_EQ(mkfifo(dir.file("in.3d").c_str(), 0600), 0);
+  // The writer waits for the reader, then sends the world once.
+  ASSERT_EQ(std::system(("cd " + dir.path() + " && (timeout 120 sh -c 'cat w.3d > in.3d' &)").c_str()), 0);
+  tvtest::ProgramResult r = filter(dir, {"smooth", "in.3d", "out.3d"});
+  EXPECT_FALSE(r.timedOut);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_TRUE(contains(tvtest::readFile(dir.file("out.3d")), "Node n {"));
+}
+
+TEST(FilterTool, AFailedWriteLeavesNoFileOrTheOldOne) {
+  ScratchDir dir;
+  dir.write("in.3d", OneTriangle);
+  tvtest::ProgramRun limited;
+  limited.program = "prlimit";
+  limited.args = {"--fsize=100", tvtest::stagePath("bin/kaz_filter"), "smooth", "in.3d", "out.3d"};
+  limited.cwd = dir.path();
+  tvtest::ProgramResult r = tvtest::run(limited);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.err, "Unable to write the world file out.3d: File too large")) << r.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+  dir.write("out.3d", "old");
+  EXPECT_EQ(tvtest::run(limited).status, 1);
+  EXPECT_EQ(tvtest::readFile(dir.file("out.3d")), "old");
+  EXPECT_EQ(filter(dir, {"smooth", "in.3d", "/dev/full"}).status, 1);
+}
+
 TEST(FilterTool, CompressedFilesAndTheStandardInputGiveTheSameWorld) {
   ScratchDir dir;
   std::string world = "Material m {\n  Diffuse 1 0 0\n}\n" +

@@ -1,8 +1,10 @@
-// The remote shell and copy stand-ins reach this machine and nothing else.
+// The remote shell and copy stand-ins: this machine directly, other hosts
+// through OpenSSH (here a private server on 127.0.0.1).
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "tvtest/PrivateSshd.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -23,9 +25,35 @@ TEST(RemoteShell, RunsTheCommandHereFromItsWords) {
   }
   tvtest::ProgramResult status = tvtest::runStaged("bin/rsh", {"localhost", "false"});
   EXPECT_EQ(status.status, 1);
-  tvtest::ProgramResult elsewhere = tvtest::runStaged("bin/rsh", {"elsewhere.invalid", "true"});
-  EXPECT_EQ(elsewhere.status, 1);
-  EXPECT_NE(elsewhere.err.find("elsewhere.invalid: only this machine"), std::string::npos);
+}
+
+tvtest::ProgramResult throughSsh(const tvtest::PrivateSshd& sshd, const std::string& program,
+                                 const std::vector<std::string>& args) {
+  tvtest::ProgramRun run;
+  run.program = tvtest::stagePath(program);
+  run.args = args;
+  run.env["TV_SSH_CONFIG"] = sshd.clientConfig();
+  run.timeoutSeconds = 60;
+  return tvtest::run(run);
+}
+
+TEST(RemoteShell, ReachesAnotherHostThroughSshWithEachWordWhole) {
+  tvtest::PrivateSshd sshd;
+  ASSERT_EQ(sshd.failure(), "");
+  tvtest::ProgramResult result =
+      throughSsh(sshd, "bin/rsh", {"tvremote", "printf", "%s|", "two words", "a;b", "it's", "$HOME"});
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.out, "two words|a;b|it's|$HOME|");
+  EXPECT_EQ(throughSsh(sshd, "bin/rsh", {"-n", "tvremote", "sh", "-c", "exit 3"}).status, 3);
+
+  // A host where nothing listens, or that has no address: a failure with
+  // ssh's reason, at once.
+  tvtest::ProgramResult closed = throughSsh(sshd, "bin/rsh", {"tvclosed", "true"});
+  EXPECT_EQ(closed.status, 255);
+  EXPECT_NE(closed.err.find("Connection refused"), std::string::npos) << closed.err;
+  tvtest::ProgramResult nowhere = throughSsh(sshd, "bin/rsh", {"elsewhere.invalid", "true"});
+  EXPECT_EQ(nowhere.status, 255);
+  EXPECT_NE(nowhere.err.find("elsewhere.invalid"), std::string::npos) << nowhere.err;
 }
 
 TEST(RemoteCopy, CopiesFilesAndFoldersHere) {
@@ -42,10 +70,26 @@ TEST(RemoteCopy, CopiesFilesAndFoldersHere) {
             0);
   EXPECT_EQ(tvtest::readFile(dir.file("to/tree/b.txt")), "beta");
 
-  tvtest::ProgramResult elsewhere =
-      tvtest::runStaged("bin/rcp", {dir.file("a.txt"), "elsewhere.invalid:/tmp"});
-  EXPECT_EQ(elsewhere.status, 1);
-  EXPECT_NE(elsewhere.err.find("only this machine"), std::string::npos);
+}
+
+TEST(RemoteCopy, CopiesToAndFromAnotherHostThroughScp) {
+  tvtest::PrivateSshd sshd;
+  ASSERT_EQ(sshd.failure(), "");
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("tree").c_str(), 0755);
+  dir.write("tree/b c.txt", "beta");
+  mkdir(dir.file("there").c_str(), 0755);
+  mkdir(dir.file("back").c_str(), 0755);
+  tvtest::ProgramResult out = throughSsh(sshd, "bin/rcp", {"-r", dir.file("tree"), "tvremote:" + dir.file("there")});
+  EXPECT_EQ(out.status, 0) << out.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("there/tree/b c.txt")), "beta");
+  tvtest::ProgramResult in = throughSsh(sshd, "bin/rcp", {"tvremote:" + dir.file("there/tree/b c.txt"), dir.file("back")});
+  EXPECT_EQ(in.status, 0) << in.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("back/b c.txt")), "beta");
+
+  tvtest::ProgramResult closed = throughSsh(sshd, "bin/rcp", {dir.file("tree/b c.txt"), "tvclosed:/tmp"});
+  EXPECT_NE(closed.status, 0);
+  EXPECT_NE(closed.err.find("Connection refused"), std::string::npos) << closed.err;
 }
 
 }  // namespace

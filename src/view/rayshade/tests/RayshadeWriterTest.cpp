@@ -36,7 +36,7 @@ class RayshadeWriter : public ::testing::Test {
   std::string write(SoNode* root, int testRender = 0) {
     YqlRayShade writer;
     writer.testRender = testRender;
-    snprintf(writer.workDir, sizeof writer.workDir, "%s", work.path().c_str());
+    writer.workDir = work.path();
     snprintf(writer.sceneFolder, sizeof writer.sceneFolder, "%s", work.path().c_str());
     char* text = nullptr;
     size_t length = 0;

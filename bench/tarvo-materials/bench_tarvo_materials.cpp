@@ -1,0 +1,258 @@
+// Material editing in a running Tarvo, without the redraw (no events are
+// processed between the timed steps):
+// - a drag step of the simple editor's metal slider with automatic update on
+//   100, 200 and 400 selected objects; the peer is Inventor's own SoMaterial
+//   writes of the same five values into as many materials, the floor;
+// - a drag step with per-face binding on a Faces object of 50,000, 100,000
+//   and 200,000 triangles with 1,000 faces chosen in the Face Builder; the
+//   peer writes the same value at the same index of one SoMaterial;
+// - showing a palette folder of 9, 18 and 35 item files as spheres; the peer
+//   is Inventor reading the same files.
+// Each figure is the median of 7 runs after a warm-up, wall-clock.
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Xm/Scale.h>
+#include <Xm/ToggleB.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BoxAnswers.h"
+#include "PrivateDisplay.h"
+#include "SoXtMaterialEditorGizmo.h"
+#include "SoXtMaterialPaletteGizmo.h"
+#include "TarvoStart.h"
+#include "YqcCommands.h"
+#include "YqcMaterialEditor.h"
+#include "YqlMaterialEditor.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqnTarvoKit.h"
+#include "YqsFaces.h"
+#include "YqtFacesManip.h"
+#include "tvtest/ProgramRun.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+const int kRuns = 7;
+XtAppContext app;
+
+double medianMs(const std::function<void(int)>& step) {
+  std::vector<double> times;
+  for (int run = 0; run <= kRuns; run++) {
+    auto start = std::chrono::steady_clock::now();
+    step(run);
+    double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    if (run > 0) times.push_back(t);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
+
+void dispatch(Widget w, int type, int x, unsigned state) {
+  XEvent e = {};
+  e.xany.type = type;
+  e.xany.display = XtDisplay(w);
+  e.xany.window = XtWindow(w);
+  e.xany.serial = NextRequest(XtDisplay(w));
+  if (type == MotionNotify) e.xmotion.x = x, e.xmotion.y = 5, e.xmotion.state = state;
+  else e.xbutton.x = x, e.xbutton.y = 5, e.xbutton.button = Button1;
+  XtDispatchEvent(&e);
+}
+
+// One drag of the metal slider: the press, then steps as the pointer moves.
+struct Drag {
+  Widget slider;
+  int value = 0;
+  void start() {
+    dispatch(slider, ButtonPress, 5, 0);
+    step();
+  }
+  void step() {
+    value = (value + 37) % 1000;
+    dispatch(slider, MotionNotify, value / 10, Button1Mask);
+    XmScaleSetValue(slider, value);
+    XmScaleCallbackStruct call = {};
+    call.reason = XmCR_DRAG;
+    call.value = value;
+    XtCallCallbacks(slider, XmNdragCallback, &call);
+  }
+  void end() { dispatch(slider, ButtonRelease, value / 10, Button1Mask); }
+};
+
+void clearScene() {
+  YqmProjectMgr* m = YQM_MAIN.projectMgr;
+  m->deselectAll();
+  SoSwitch* objects = m->getObjectsSwitch();
+  std::vector<SoSeparatorKit*> kits;
+  for (int i = 0; i < objects->getNumChildren(); i++) kits.push_back((SoSeparatorKit*)objects->getChild(i));
+  for (SoSeparatorKit* k : kits) m->removeObj(k, nullptr, 0);
+}
+
+void objects(int count, Drag& drag) {
+  clearScene();
+  std::vector<SoMaterial*> floor;
+  for (int i = 0; i < count; i++) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+    kit->setPart("shape", new SoCube);
+    YQM_MAIN.projectMgr->addObj(kit, ("cube" + std::to_string(i)).c_str(), nullptr);
+    YQM_MAIN.projectMgr->selectObj(kit);
+    floor.push_back(new SoMaterial);
+    floor.back()->ref();
+  }
+  tvtest::processEvents(app, 50);
+  drag.start();
+  double ours = medianMs([&](int) { drag.step(); });
+  drag.end();
+  SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  double peer = medianMs([&](int run) {
+    for (SoMaterial* m : floor) {
+      m->ambientColor.set1Value(0, edited->ambientColor[0] * float(run));
+      m->diffuseColor.set1Value(0, edited->diffuseColor[0]);
+      m->specularColor.set1Value(0, edited->specularColor[0]);
+      m->shininess.set1Value(0, edited->shininess[0]);
+      m->transparency.set1Value(0, edited->transparency[0]);
+    }
+  });
+  printf("  %4d objects: ours %7.3f ms   peer (SoMaterial writes) %7.3f ms\n", count, ours, peer);
+  for (SoMaterial* m : floor) m->unref();
+}
+
+// A grid of 2 * side * side triangles.
+YqnTarvoKit* facesObject(int side) {
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+  SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  points.setNum((side + 1) * (side + 1));
+  SbVec3f* p = points.startEditing();
+  for (int r = 0; r <= side; r++)
+    for (int c = 0; c <= side; c++) p[r * (side + 1) + c].setValue(float(c) / side, float(r) / side, 0);
+  points.finishEditing();
+  std::vector<int32_t> index;
+  index.reserve(size_t(side) * side * 8);
+  for (int r = 0; r < side; r++)
+    for (int c = 0; c < side; c++) {
+      int a = r * (side + 1) + c;
+      index.insert(index.end(), {a, a + 1, a + side + 2, -1, a, a + side + 2, a + side + 1, -1});
+    }
+  SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+  strips->coordIndex.setValues(0, (int)index.size(), index.data());
+  kit->setPart("shape", strips);
+  return kit;
+}
+
+void perFace(int side, Drag& drag) {
+  clearScene();
+  YqnTarvoKit* kit = facesObject(side);
+  YQM_MAIN.projectMgr->addObj(kit, "faces", nullptr);
+  YQM_MAIN.projectMgr->selectObj(kit);
+  YqcChiselerFaces(nullptr, nullptr, nullptr);
+  YqsFaces* faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
+  tvtest::processEventsUntil(app, [&] { return faces->active && faces->getFacesManip(); });
+  YqtFacesManip* manip = faces->getFacesManip();
+  if (!manip) {
+    printf("  the Face Builder did not start\n");
+    return;
+  }
+  for (int f = 0; f < 1000; f++) manip->selectFace(f * 7, f > 0);
+  XmToggleButtonSetState(yqiMaterialFace, True, True);
+  tvtest::processEvents(app, 30);
+  auto first = std::chrono::steady_clock::now();
+  drag.start();  // the drag's first step records its undo step with the shape
+  double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
+  double ours = medianMs([&](int) { drag.step(); });
+  drag.end();
+  SoMaterial* floor = new SoMaterial;
+  floor->ref();
+  SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  int index = faces->getCurrentMaterialIndex();
+  double peer = medianMs([&](int run) {
+    floor->diffuseColor.set1Value(std::max(index, 1), edited->diffuseColor[0] * float(run));
+    floor->transparency.set1Value(std::max(index, 1), edited->transparency[0]);
+  });
+  floor->unref();
+  printf("  %7d triangles, 1000 chosen: ours %7.3f ms (first step %7.2f ms)   peer %7.3f ms\n", 2 * side * side,
+         ours, firstMs, peer);
+  XmToggleButtonSetState(yqiMaterialOverall, True, True);
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 30);
+}
+
+void palette(int count, const tvtest::ScratchDir& scratch) {
+  std::string folder = scratch.file("palette" + std::to_string(count));
+  mkdir(folder.c_str(), 0755);
+  std::vector<std::string> files;
+  for (int i = 0; i < count; i++) {
+    char text[256];
+    snprintf(text, sizeof text,
+             "#Inventor V2.1 ascii\n\nMaterial {\n    diffuseColor\t%g 0.4 0.2\n    shininess\t0.5\n}\n\n"
+             "# reflectivity\t0.000000\n# refractivity\t1.000000\n# translucency\t0.000000\n"
+             "# extinction\t0.000000\n",
+             i / 40.0);
+    files.push_back(folder + "/item" + std::to_string(i));
+    tvtest::writeFile(files.back(), text);
+  }
+  SoXtMaterialPaletteGizmo* view = tool()->getPaletteView();
+  int found = 0;
+  double ours = medianMs([&](int) {
+    view->setPalette(folder.c_str(), "bench");
+    found = view->getFound();
+  });
+  int read = 0;
+  double peer = medianMs([&](int) {
+    read = 0;
+    for (const std::string& f : files) {
+      SoInput input;
+      if (!input.openFile(f.c_str(), TRUE)) continue;
+      SoSeparator* root = SoDB::readAll(&input);
+      if (root) read++, root->ref(), root->unref();
+    }
+  });
+  printf("  %4d items: ours %7.3f ms   peer (Inventor reads) %7.3f ms   items %d / %d\n", count, ours, peer, found,
+         read);
+}
+
+}  // namespace
+
+int main() {
+  static PrivateDisplay display;
+  if (!display.ok()) {
+    fprintf(stderr, "no display\n");
+    return 1;
+  }
+  tvtest::ScratchDir scratch;
+  std::string root = useTestInstallation(scratch);
+  mkdir((root + "/subsystems").c_str(), 0755);
+  symlink(tvtest::stagePath("subsystems/materials").c_str(), (root + "/subsystems/materials").c_str());
+  app = startTarvo();
+  startAnsweringBoxes(app);
+  YqcWardrobeMaterial(nullptr, nullptr, nullptr);
+  tvtest::processEventsUntil(app, [] { return YqcMaterialEditorGetDialog() != nullptr; });
+  tvtest::processEvents(app, 100);
+  Drag drag{tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS)};
+  printf("peer: Inventor's own SoMaterial writes of the same values (the floor), Inventor reading the same item "
+         "files; wall-clock, median of %d runs after a warm-up, no redraw\n",
+         kRuns);
+  printf("metal slider drag step, automatic update, overall:\n");
+  for (int n : {100, 200, 400}) objects(n, drag);
+  printf("metal slider drag step, per-face binding:\n");
+  for (int side : {158, 224, 316}) perFace(side, drag);
+  printf("palette shown as spheres:\n");
+  for (int n : {9, 18, 35}) palette(n, scratch);
+  return 0;
+}

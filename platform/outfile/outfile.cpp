@@ -1,0 +1,102 @@
+#include "tv_outfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
+
+namespace tvout {
+
+namespace {
+
+// The file a symbolic link leads to: the link itself stays.
+std::string finalTarget(const std::string& target) {
+  struct stat st;
+  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
+  char* resolved = realpath(target.c_str(), nullptr);
+  if (!resolved) return target;
+  std::string path = resolved;
+  std::free(resolved);
+  return path;
+}
+
+mode_t newFileMode() {
+  mode_t mask = umask(0);
+  umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+OutputFile::~OutputFile() { abandon(); }
+
+bool OutputFile::open(const std::string& target, std::string* error) {
+  abandon();
+  // A file-size limit makes the write fail, as a full disk does, instead of
+  // ending the program half-way through.
+  std::signal(SIGXFSZ, SIG_IGN);
+  target_ = finalTarget(target);
+  struct stat st;
+  bool exists = stat(target_.c_str(), &st) == 0;
+  if (exists && S_ISDIR(st.st_mode)) {
+    if (error) *error = std::strerror(EISDIR);
+    return false;
+  }
+  if (exists && !S_ISREG(st.st_mode)) {
+    stream_ = std::fopen(target_.c_str(), "wb");
+  } else {
+    temporary_ = target_ + ".XXXXXX";
+    int fd = mkstemp(&temporary_[0]);
+    if (fd >= 0) {
+      fchmod(fd, exists ? st.st_mode & 07777 : newFileMode());
+      stream_ = fdopen(fd, "wb");
+      if (!stream_) {
+        int saved = errno;
+        close(fd);
+        unlink(temporary_.c_str());
+        errno = saved;
+      }
+    }
+    if (!stream_) temporary_.clear();
+  }
+  if (!stream_) {
+    if (error) *error = std::strerror(errno);
+    return false;
+  }
+  return true;
+}
+
+bool OutputFile::commit(std::string* error) {
+  if (!stream_) {
+    if (error) *error = std::strerror(EBADF);
+    return false;
+  }
+  // A write that failed before left its reason in errno.
+  int reason = std::ferror(stream_) ? errno : 0;
+  bool ok = !std::ferror(stream_);
+  errno = 0;
+  if (std::fflush(stream_) != 0 || std::ferror(stream_)) ok = false, reason = errno ? errno : reason;
+  if (std::fclose(stream_) != 0 && ok) ok = false, reason = errno;
+  stream_ = nullptr;
+  if (ok && !temporary_.empty() && std::rename(temporary_.c_str(), target_.c_str()) != 0) ok = false, reason = errno;
+  if (!ok) {
+    if (!temporary_.empty()) unlink(temporary_.c_str());
+    if (error) *error = std::strerror(reason ? reason : EIO);
+  }
+  temporary_.clear();
+  return ok;
+}
+
+void OutputFile::abandon() {
+  if (stream_) std::fclose(stream_);
+  stream_ = nullptr;
+  if (!temporary_.empty()) unlink(temporary_.c_str());
+  temporary_.clear();
+}
+
+}  // namespace tvout

@@ -1,0 +1,147 @@
+#include "YqsText2d.h"
+
+#include <Inventor/nodes/SoFont.h>
+#include <Inventor/nodes/SoText2.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "YqcText.h"
+#include "YqmError.h"
+#include "YqmProjectMgr.h"
+#include "YqnTarvoKit.h"
+#include "YqsTextLines.h"
+
+namespace {
+SoFont* fontOf(SoSeparatorKit* kit) { return (SoFont*)kit->getPart("appearance.font", TRUE); }
+}  // namespace
+
+YqsText2d::YqsText2d(SoSelection* sel)
+    : YqmOperation(sel, 0),
+      justification(SoText2::LEFT),
+      spacing(1.0f),
+      fontSize(16.0f),
+      textNode(nullptr),
+      autoUpdate(0),
+      intSettings{{"Text2d.justification", &justification, 0}, {"Text2d.autoUpdate", &autoUpdate, 1}},
+      floatSettings{{"Text2d.size", &fontSize}, {"Text2d.spacing", &spacing}},
+      textSettings{{"Text2d.font", fontName, FONT_NAME_SIZE}} {
+  cancelCB = YqcChiselCancelText2d;
+  strcpy(baseName, "Text2d");
+  strcpy(fontName, "Helvetica");
+  YqsRegisterSettings(textSettings, 1);
+  YqsRegisterSettings(floatSettings, 2);
+  YqsRegisterSettings(intSettings, 2);
+}
+
+YqsText2d::~YqsText2d() {
+  if (active) deactivate(0);
+  YqsRemoveSettings(textSettings, 1);
+  YqsRemoveSettings(floatSettings, 2);
+  YqsRemoveSettings(intSettings, 2);
+}
+
+int YqsText2d::isOfType(SoNode* node) {
+  if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
+  SoNode* shape = ((SoShapeKit*)node)->getPart("shape", FALSE);
+  return shape && shape->isOfType(SoText2::getClassTypeId()) ? 1 : 0;
+}
+
+SoSeparatorKit* YqsText2d::canEditObject(SoNode* node, int ask) {
+  // Without a node the answer only has to be non-zero: a new text object
+  // can be made.
+  if (!node) return (SoSeparatorKit*)1;
+  if (YqnTarvoKit::getType(node) == YqnTarvoKit::TEXT2D && isOfType(node)) return (SoSeparatorKit*)node;
+  if (ask) YqmError::userError("Selected object is not of type \"2D Text\"");
+  return nullptr;
+}
+
+int YqsText2d::selectionCallback(SoPath* path) {
+  if (!YqmOperation::selectionCallback(path)) return 0;
+  YqcText2dNew(nullptr, nullptr, nullptr);
+  return 1;
+}
+
+void YqsText2d::activateOp(SoNode* node) {
+  YqmOperation::activateOp(node);
+  if (!node) {
+    YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::TEXT2D);
+    fontOf(kit)->size = 16.0f;
+    textNode = new SoText2;
+    kit->setPart("shape", textNode);
+    object = kit;
+    create("Text2d", kit, 1);
+    std::string last = text;
+    setText(last.c_str(), 1);
+    setJustify(justification);
+    setSpacing(spacing);
+    setFontName(fontName);
+    setFontSize(fontSize);
+    return;
+  }
+  object = (SoSeparatorKit*)node;
+  select(object);
+  textNode = (SoText2*)object->getPart("shape", FALSE);
+  text = YqsTextFromLines(textNode->string);
+  spacing = textNode->spacing.getValue();
+  justification = textNode->justification.getValue();
+  SoFont* font = fontOf(object);
+  fontSize = font->size.getValue();
+  snprintf(fontName, sizeof fontName, "%s", font->name.getValue().getString());
+}
+
+void YqsText2d::deactivateOp(int) { textNode = nullptr; }
+
+int YqsText2d::isEmptyObj(SoSeparatorKit* kit) {
+  if (!isOfType(kit)) return 0;
+  return YqsTextIsEmpty(((SoText2*)((SoShapeKit*)kit)->getPart("shape", FALSE))->string);
+}
+
+int YqsText2d::preparse(const char* typed) {
+  text = YqsTextPreparse(typed);
+  return 1;
+}
+
+void YqsText2d::applyText() {
+  if (textNode) YqsTextSetLines(textNode->string, text);
+}
+
+void YqsText2d::setText(const char* typed, int force) {
+  if (!active) return;
+  preparse(typed);
+  if (force || autoUpdate) applyText();
+}
+
+void YqsText2d::setJustify(int j) {
+  if (!active) return;
+  justification = j;
+  if (textNode) textNode->justification = j;
+}
+
+void YqsText2d::setSpacing(float s) {
+  if (!active) return;
+  if (s > 10.0f) {
+    s = 10.0f;
+    YqcText2dShowSpacing(10);
+  }
+  spacing = s;
+  if (textNode) textNode->spacing = s;
+}
+
+void YqsText2d::setFontSize(float size) {
+  if (!active) return;
+  if (size > 50.0f) {
+    size = 50.0f;
+    YqcText2dShowSize(50);
+  }
+  fontSize = size;
+  if (object) fontOf(object)->size = size;
+}
+
+void YqsText2d::setFontName(const char* name) {
+  if (!active || !name) return;
+  if (name != fontName) snprintf(fontName, sizeof fontName, "%s", name);
+  if (!object) return;
+  fontOf(object)->name = fontName;
+  applyText();
+}
