@@ -36,6 +36,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmTransform.h"
+#include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtUndo.h"
@@ -396,13 +397,13 @@ void YqlLight::addRemoveNamesUnderNode(SoNode* node, int add) {
   SoPathList paths = search.getPaths();
   SoGroup* group = lightsGroup();
   for (int i = 0; i < paths.getLength(); i++) {
-    SoFullPath* path = (SoFullPath*)paths[i];
-    SoNode* tail = path->getTail();
+    SoPath* path = paths[i];
+    SoNode* tail = yqnFullTail(path);
     if (!isValidTarvoLightKit(tail)) continue;
     SoLightKit* kit = (SoLightKit*)tail;
-    int length = path->getLength();
-    SoNode* parent = length >= 2 ? path->getNode(length - 2) : nullptr;
-    SoNode* above = length >= 3 ? path->getNode(length - 3) : nullptr;
+    int length = yqnFullLength(path);
+    SoNode* parent = length >= 2 ? yqnFullNodeFromTail(path, 1) : nullptr;
+    SoNode* above = length >= 3 ? yqnFullNodeFromTail(path, 2) : nullptr;
     SoSwitch* lightSwitch =
         parent && parent->isOfType(SoSwitch::getClassTypeId()) ? (SoSwitch*)parent : nullptr;
     SoSwitch* outer =
