@@ -4,6 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "store/ModelReader.h"
+#include "shell/StandIns.h"
 #include "store/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -13,5 +14,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   (void)started;
   ReadPlexo(path.c_str());
   ResetStorage();  // releases the model read
+  std::vector<std::string>().swap(StandInMessages);  // the messages shown, kept for tests
   return 0;
 }
