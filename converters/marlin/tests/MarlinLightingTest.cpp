@@ -16,6 +16,7 @@
 #include <regex>
 #include <string>
 
+#include "PrivateDisplay.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -147,7 +148,10 @@ std::string unmirrored(const std::string& scene) {
 }
 
 TEST(MarlinLighting, AConvertedObjectShowsAsLitAsItsUnmirroredGeometry) {
-  if (!getenv("DISPLAY")) GTEST_SKIP() << "needs a display";
+  // A server of the test's own: on a shared one, other tests' windows
+  // could cover the viewer's picture.
+  PrivateDisplay display;
+  ASSERT_TRUE(display.ok());
   tvtest::ScratchDir dir;
   for (const char* object : {"lwo/sphere_with_mat_gloss_10pc.lwo"}) {
     SCOPED_TRACE(object);
