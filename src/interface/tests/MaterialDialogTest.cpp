@@ -208,7 +208,8 @@ TEST_F(MaterialDialog, MenuEntryIconAndKeyOpenTheEditorOnce) {
   EXPECT_STREQ(titleText, "Material Editor");
   XtFree(titleText);
   XmStringFree(title);
-  Dimension w = 0, h = 0, minW = 0, minH = 0;
+  Dimension w = 0, h = 0;
+  int minW = 0, minH = 0;  // a shell's minimum size is an int resource
   XtVaGetValues(yqiMaterialEditor, XmNwidth, &w, XmNheight, &h, nullptr);
   XtVaGetValues(shell, XmNminWidth, &minW, XmNminHeight, &minH, nullptr);
   EXPECT_EQ(w, 472);
