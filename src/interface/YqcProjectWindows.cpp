@@ -6,8 +6,11 @@
 #include "YqmXt.h"
 #include "YqcFaceBuilder.h"
 #include "YqcInline.h"
+#include "YqcLines.h"
 #include "YqcLod.h"
+#include "YqcPrimitives.h"
 #include "YqcStatistics.h"
+#include "YqcText.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmSelOperation.h"
@@ -44,7 +47,11 @@ struct EditRow {
 };
 
 const EditRow kEditRows[] = {
+    {YqnTarvoKit::PRIMITIVE, YqcPrimitivesInit, YqmToolMgr::PRIMITIVE},
     {YqnTarvoKit::FACES, YqcFacesInit, YqmToolMgr::FACES},
+    {YqnTarvoKit::TEXT3D, YqcText3dInit, YqmToolMgr::TEXT3D},
+    {YqnTarvoKit::TEXT2D, YqcText2dInit, YqmToolMgr::TEXT2D},
+    {YqnTarvoKit::LINES, YqcLineInit, YqmToolMgr::LINE},
     {YqnTarvoKit::LOD, YqcLodInit, YqmToolMgr::LOD},
     {YqnTarvoKit::WWWINLINE, YqcInlineInit, YqmToolMgr::INLINE},
 };

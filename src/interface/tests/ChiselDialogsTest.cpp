@@ -23,6 +23,7 @@
 #include "YqcCommands.h"
 #include "YqcLines.h"
 #include "YqcPrimitives.h"
+#include "YqcProjectWindows.h"
 #include "YqcText.h"
 #include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
@@ -382,6 +383,27 @@ std::string labelOf(Widget w) {
   XtFree(t);
   XmStringFree(s);
   return result;
+}
+
+// Edit Object opens the window of the selected object's kind and hands its
+// operation the object; nothing selected opens nothing.
+TEST_F(ChiselDialogs, EditObjectOpensTheWindowOfTheObjectsKind) {
+  EXPECT_EQ(YqcEditObject(), 0);
+  EXPECT_EQ(YqcPrimitivesGetDialog(), nullptr);
+  YqcChiselerPrimitives(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  press(XtNameToWidget(yqiPrimitives, "create"));
+  YqnTarvoKit* cube = selected();
+  ASSERT_NE(cube, nullptr);
+  YqcPrimitivesCancel(nullptr, nullptr, nullptr);
+  ASSERT_EQ(YqcPrimitivesGetDialog(), nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(cube);
+  EXPECT_EQ(YqcEditObject(), 1);
+  EXPECT_NE(YqcPrimitivesGetDialog(), nullptr);
+  YqsPrimitive* op = (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE);
+  EXPECT_EQ(op->object, cube);
+  YqcPrimitivesCancel(nullptr, nullptr, nullptr);
 }
 
 TEST_F(ChiselDialogs, MenuItemsAndIconsOpenTheWindowsWhoseControlsAreWired) {
