@@ -137,12 +137,7 @@ void YqcCameraVantageNameOk(Widget, XtPointer, XtPointer) {
 void YqcCancelCameraNameDialog(Widget, XtPointer, XtPointer) { hideNameWindow(); }
 
 void YqcCancelCameraControl(Widget, XtPointer clientData, XtPointer) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (help && help->isHelpMode()) {
-    help->onTopic(kContext);
-    return;
-  }
-  if (help) help->unregisterContext(kContext);
+  if (!YqcHelpCloseRule(kContext)) return;
   if (!shell) return;
   if (yqiCameraNameDialog && XtIsManaged(yqiCameraNameDialog)) hideNameWindow();
   if (tool()) tool()->deactivate(0);

@@ -37,6 +37,17 @@ void YqcHelpClosed(const char* context) {
   if (help && help->isHelpMode()) help->onTopic(context);
 }
 
+int YqcHelpCloseRule(const char* context) {
+  YqmHelp* help = YQM_MAIN.help;
+  if (!help) return 1;
+  if (help->isHelpMode()) {
+    help->onTopic(context);
+    return 0;
+  }
+  help->unregisterContext(context);
+  return 1;
+}
+
 void YqcFileSelectorClose() { yqcImportClosed = 1; }
 void YqcSaveClose() { yqcExportClosed = 1; }
 void YqcAnchorClose() { yqcAnchorClosed = 1; }

@@ -10,6 +10,9 @@
 int YqcHelpModeRule(const char* context);
 // After a close-first closing: the topic in help mode, else unregistering.
 void YqcHelpClosed(const char* context);
+// Before a closing: in help mode shows the context's topic and answers 0 (the
+// window stays open); otherwise unregisters the context and answers 1.
+int YqcHelpCloseRule(const char* context);
 
 // Each sets its dialog's flag; the dialog reads and clears it at opening.
 void YqcFileSelectorClose();

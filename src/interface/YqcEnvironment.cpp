@@ -80,12 +80,7 @@ void YqcEnvironment(Widget, XtPointer, XtPointer) {
 }
 
 void YqcCancelEnvironment(Widget, XtPointer clientData, XtPointer) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (help && help->isHelpMode()) {
-    help->onTopic(kContext);
-    return;
-  }
-  if (help) help->unregisterContext(kContext);
+  if (!YqcHelpCloseRule(kContext)) return;
   if (!shell) return;
   if (YqlEnvironment* t = tool()) t->deactivate(0);
   YqmXt::destroyShell(shell, clientData, 1);

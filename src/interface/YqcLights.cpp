@@ -321,12 +321,7 @@ void YqcLightPointAtObject(Widget w, XtPointer, XtPointer) {
 }
 
 void YqcCancelLightEditor(Widget, XtPointer clientData, XtPointer) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (help && help->isHelpMode()) {
-    help->onTopic(kContext);
-    return;
-  }
-  if (help) help->unregisterContext(kContext);
+  if (!YqcHelpCloseRule(kContext)) return;
   if (!shell) return;
   if (tool()) tool()->deactivate(0);
   // The spot light options act on the dialog's light: they close with it.

@@ -13,6 +13,7 @@
 #include "YqcDialogHelpers.h"
 #include "YqlMaterialEditor.h"
 #include "YqlPhotorealEditor.h"
+#include "YqcDialogFrame.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
 #include "YqmToolMgr.h"
@@ -62,12 +63,7 @@ void YqcMaterialEditorUpdateUI() {
 }
 
 void YqcCancelMaterialEditor(Widget, XtPointer clientData, XtPointer) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (help && help->isHelpMode()) {
-    help->onTopic(kContext);
-    return;
-  }
-  if (help) help->unregisterContext(kContext);
+  if (!YqcHelpCloseRule(kContext)) return;
   if (!shell) return;
   if (YqlPhotorealEditor* tool = photorealTool()) tool->deactivate();
   if (YqlMaterialEditor* tool = materialTool()) tool->deactivate();
