@@ -20,6 +20,15 @@ void DirtyModelWindows();
 // Switches between one and three viewports.
 void ChangeNoViewports();
 void RingBell();
+void DirtyAllWindows();
+void DirtyTextureGizmo();
+
+// The graphics board's texture definition: whether it takes the
+// RealityEngine-only properties, and defining one texture (pixels as the
+// image reader lays them out, properties ended by TX_NULL).
+int BoardIsARealityEngine();
+void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *pixels,
+                          int words, const float *properties);
 
 // Picking: the polygon under the mouse in the view, or null.
 Polygon *SelectSinglePolygon(View *view);

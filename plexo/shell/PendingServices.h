@@ -12,5 +12,3 @@ extern int SceneBuilderOpen, GridOpen, PaletteOpen, ObjectBrowserOpen, Structure
     TextureGizmoOpen;
 extern Window *MaterialPalette, *TextureGizmo;
 
-// Defines every material of the model to the graphics library.
-void RedefineMaterials();

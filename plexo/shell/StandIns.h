@@ -8,3 +8,10 @@
 extern std::vector<std::string> StandInMessages;
 // The answer DoOkCancel gives its callback (1 Ok, 0 Cancel).
 extern int StandInOkAnswer;
+
+// Every texture definition the headless board was given, in order.
+struct StandInTextureDefinition {
+  int Index, Channels, Width, Height;
+  std::vector<float> Properties;
+};
+extern std::vector<StandInTextureDefinition> StandInTextures;

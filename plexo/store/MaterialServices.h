@@ -3,23 +3,24 @@
 // groups and the lighting given to new polygons.
 #pragma once
 
+#include "materials/ImageReader.h"  // IsAnImageFile
 #include "store/Records.h"
 
 extern int MaterialsNeedDefining;
 extern int LoadMaterialsOnNew;
 extern int LoadTexturesOnNew;
 
-// Gives a new model the four default materials ("Grey", "Red", "Green",
-// "Blue") unless the program is starting up.
+// Gives a new model its default materials, once, while it has none: the
+// default material list file's with LoadMaterialsOnNew, else "Grey", "Red",
+// "Green" and "Blue"; nothing while the program is starting up.
 void MakeDefaultMaterials();
 // Fills one material with the fallback colours of colour number n (0 to 6).
 void MakeFallbackMaterial(Material *material, int n);
+// The default texture list file's textures, with LoadTexturesOnNew.
 void LoadDefaultTextures();
 
 void FlagUsedMaterials();
 void FlagUsedTextures();
-// 1 when the file is an SGI image file whose header can be read.
-int IsAnImageFile(const char *path);
 // The store's texture of that file, or a new one when the file is an image.
 Texture *AddTexture(const char *path);
 int GenerateLightGroup();

@@ -9,6 +9,7 @@
 #include "shell/WindowManager.h"
 #include "store/MaterialServices.h"
 #include "store/Records.h"
+#include "materials/BoardDefinitions.h"
 #include "shell/PendingServices.h"
 #include "tools/CleanUp.h"
 #include "views/DisplaySettings.h"

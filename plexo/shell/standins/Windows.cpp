@@ -1,11 +1,22 @@
 // Headless window manager calls: there are no windows to redraw.
 #include "shell/DisplayServices.h"
+#include "shell/StandIns.h"
 #include "views/DisplaySettings.h"
 
 void DirtyWindow(Window *) {}
 void DirtyModelWindows() {}
 void ChangeNoViewports() { NoViewports = NoViewports == 1 ? 3 : 1; }
 void RingBell() {}
+void DirtyAllWindows() {}
+void DirtyTextureGizmo() {}
+
+// A board of the common kind, which keeps what it is given.
+std::vector<StandInTextureDefinition> StandInTextures;
+int BoardIsARealityEngine() { return 0; }
+void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *, int words,
+                          const float *properties) {
+  StandInTextures.push_back({index, channels, width, height, std::vector<float>(properties, properties + words)});
+}
 Polygon *SelectSinglePolygon(View *) { return nullptr; }
 
 // The object browser, structure editor and scene builder are never open.

@@ -34,11 +34,12 @@ using testing::internal::GetCapturedStderr;
 
 namespace {
 
-// An SGI image file header (magic 474) and a little data.
+// An SGI image file of one grey pixel.
 void MakeImage(const std::string &path) {
   std::string bytes(600, '\0');
   bytes[0] = 0x01;
   bytes[1] = static_cast<char>(0xDA);
+  bytes[3] = bytes[5] = bytes[7] = bytes[9] = bytes[11] = 1;  // 1 byte, dimension 1, 1 x 1 x 1
   tvtest::writeFile(path, bytes);
 }
 

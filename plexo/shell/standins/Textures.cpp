@@ -1,4 +1,0 @@
-// Headless texture definition: no graphics library to define textures to.
-#include "store/MaterialServices.h"
-
-void DefineAllTextures() {}
