@@ -242,9 +242,9 @@ TEST_F(Alignment, ThreeVerticesSetTheGridRowsAndRepeatsAndEscapeTakeBack) {
   const double picks[3][3] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
   for (auto &p : picks) AddVertex(p[0], p[1], p[2]);
   Refresh();
-  View *view = ThreeDee();
   OpenGridGizmo();
   Settle();
+  View *view = ThreeDee();  // the 3D view current again after the gizmo's window opened
   GridAlignChoice() = 1;
   GridAlignChosen();  // "Vertices"
   EXPECT_EQ(AligningToVertices, 1);
@@ -271,11 +271,11 @@ TEST_F(Alignment, CollinearVerticesChangeNothingAndSayWhy) {
   const double picks[3][3] = {{0, 0, 0}, {1, 1, 1}, {2, 2, 2}};
   for (auto &p : picks) AddVertex(p[0], p[1], p[2]);
   Refresh();
-  View *view = ThreeDee();
-  double before[16];
-  memcpy(before, view->gridMatrix, sizeof before);
   OpenGridGizmo();
   Settle();
+  View *view = ThreeDee();  // the 3D view current again after the gizmo's window opened
+  double before[16];
+  memcpy(before, view->gridMatrix, sizeof before);
   GridAlignChoice() = 1;
   GridAlignChosen();
   for (auto &p : picks) ClickAt(view, p);
