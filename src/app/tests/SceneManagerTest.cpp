@@ -316,7 +316,8 @@ TEST_F(SceneManager, OpeningASceneLeavesTheProjectUnchanged) {
     const char* text;
   } cases[] = {
       {"plain.iv", "#Inventor V2.1 ascii\nSeparator { Cube {} }\n"},
-      {"world.wrl", "#VRML V1.0 ascii\nSeparator { Cube {} Translation { translation 3 0 0 } Sphere {} }\n"},
+      {"world.wrl",
+       "#VRML V1.0 ascii\nSeparator { Cube {} Translation { translation 3 0 0 } Sphere {} }\n"},
       {"saved.scene.iv",
        "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
        "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n"},

@@ -147,7 +147,11 @@ TEST_F(TarvoProgram, HelpPrintsTheUsageAndUnknownOptionsAreRefused) {
     const char* arg;
     int status;
     bool onOut;
-  } cases[] = {{"-h", 0, true}, {"-help", 0, true}, {"--help", 0, true}, {"-x", 1, false}, {"--bogus", 1, false}};
+  } cases[] = {{"-h", 0, true},
+               {"-help", 0, true},
+               {"--help", 0, true},
+               {"-x", 1, false},
+               {"--bogus", 1, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arg);
     tvtest::ProgramRun run;
@@ -164,8 +168,8 @@ TEST_F(TarvoProgram, HelpPrintsTheUsageAndUnknownOptionsAreRefused) {
       EXPECT_EQ(result.err.find("Usage"), std::string::npos) << result.err;
     } else {
       EXPECT_EQ(result.out, "");
-      EXPECT_NE(result.err.find(std::string("unknown option \"") + c.arg + "\"\n" + usage), std::string::npos)
-          << result.err;
+      std::string refusal = std::string("unknown option \"") + c.arg + "\"\n" + usage;
+      EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
     }
   }
 }
