@@ -29,15 +29,25 @@
 
 namespace {
 
-// The one file name of the command line, or null. Prints the usage and ends
-// the process for an argument beginning "-h".
+void printUsage(FILE* stream) {
+  fprintf(stream, "Usage: %s [project.tarvo] [file.iv] [-help]\n", YquUtil::_productName);
+  fflush(stream);
+}
+
+// The one file name of the command line, or null. An argument beginning "-h"
+// (or "--help") prints the usage and ends the process with 0; any other
+// option is refused with the usage and 1.
 const char* readCommandLine(int argc, char** argv) {
   const char* name = nullptr;
   for (int i = 1; i < argc; i++) {
-    if (strncmp(argv[i], "-h", 2) == 0) {
-      printf("Usage: %s [project..tarvo] [file..iv] -help]\n", YquUtil::_productName);
-      fflush(stdout);
+    if (strncmp(argv[i], "-h", 2) == 0 || strcmp(argv[i], "--help") == 0) {
+      printUsage(stdout);
       ::exit(0);
+    }
+    if (argv[i][0] == '-') {
+      fprintf(stderr, "%s: unknown option \"%s\"\n", YquUtil::_productName, argv[i]);
+      printUsage(stderr);
+      ::exit(1);
     }
     name = argv[i];  // the last name given wins
   }

@@ -207,12 +207,16 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
         !YqmError::userYesNo("Not a valid Tarvo project. Try loading the file into the current "
                              "project?"))
       return 0;
+    // A file opened into an untitled project that holds nothing yet is what
+    // the user opened, not a change: loading it leaves the project unchanged.
+    bool opensFresh = !project->hasName && !project->changed && objectList->getLength() == 0;
     if (!loadFile(given)) return 0;
     // The loaded scene is shown whole in every viewer of the main window.
     if (YqxViewer* viewer = mainViewer()) viewer->viewAll(1.5f, YqxViewer::CURRENT);
     if (YQM_MAIN.mainWindow)
       for (YqxViewer* viewer : YQM_MAIN.mainWindow->getViewers())
         viewer->viewAll(1.5f, YqxViewer::CURRENT);
+    if (opensFresh) setSaveChangeSensor(1, 0);
     return 1;
   }
 

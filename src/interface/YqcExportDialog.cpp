@@ -338,9 +338,14 @@ void YqcSaveRemove(Widget w, XtPointer, XtPointer) {
   YqmXt::setCursor(YqmXt::NORMAL, w);
 }
 
+// "Entire scene", "All objects" and "Selected objects" are one of three: the
+// chosen one stays on (also when pressed again), the other two go off.
 static void chooseSave(Widget w, XtPointer callData, YqmProjectMgr::saveOption option) {
-  if (!YqcHelpModeRule("Export") || !isSet(w, callData) || !manager()) return;
-  manager()->defaultSaveOption = option;
+  if (!YqcHelpModeRule("Export") || !manager()) return;
+  if (isSet(w, callData)) manager()->defaultSaveOption = option;
+  Widget choices[] = {yqiSaveScene, yqiSaveAllObjects, yqiSaveSelectedObjects};
+  for (int i = 0; i < 3; i++)
+    XmToggleButtonSetState(choices[i], i == manager()->defaultSaveOption ? True : False, False);
 }
 
 void YqcSaveScene(Widget w, XtPointer, XtPointer c) { chooseSave(w, c, YqmProjectMgr::SCENE); }

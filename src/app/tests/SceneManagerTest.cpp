@@ -308,6 +308,42 @@ TEST_F(SceneManager, TheFirstChangeMarksTheProjectChanged) {
   EXPECT_EQ(tvtest::readFile(project->pathName).find("#Inventor V2.1 ascii"), 0u);
 }
 
+// Opening a scene is no change: the flag rises only with the user's first
+// change after it, for a plain Inventor file, a VRML file and a project.
+TEST_F(SceneManager, OpeningASceneLeavesTheProjectUnchanged) {
+  const struct {
+    const char* file;
+    const char* text;
+  } cases[] = {
+      {"plain.iv", "#Inventor V2.1 ascii\nSeparator { Cube {} }\n"},
+      {"world.wrl",
+       "#VRML V1.0 ascii\nSeparator { Cube {} Translation { translation 3 0 0 } Sphere {} }\n"},
+      {"saved.scene.iv",
+       "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+       "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file);
+    ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+    std::string path = dir.write(c.file, c.text);
+    ASSERT_EQ(manager->newProject(path.c_str(), 0), 1);
+    SoDB::getSensorManager()->processDelayQueue(FALSE);
+    YqmProject* project = manager->getProject();
+    EXPECT_EQ(project->changed, 0);
+    EXPECT_EQ(project->autoSaveChanged, 0);
+    add((std::string("box_") + c.file[0]).c_str());
+    SoDB::getSensorManager()->processDelayQueue(FALSE);
+    EXPECT_EQ(project->changed, 1);
+  }
+  // Loading into a project that already holds objects is a change.
+  std::string more = dir.write("more.iv", "#Inventor V2.1 ascii\nSeparator { Cone {} }\n");
+  ASSERT_EQ(manager->saveSceneFile(nullptr, 0, 0, 0), 1);
+  ASSERT_EQ(manager->getProject()->changed, 0);
+  ASSERT_EQ(manager->newProject(more.c_str(), 0), 1);
+  SoDB::getSensorManager()->processDelayQueue(FALSE);
+  EXPECT_EQ(manager->getProject()->changed, 1);
+}
+
 TEST_F(SceneManager, AProjectWhoseSceneCannotBeReadIsNeverWrittenOver) {
   const std::string text = "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator { Switch {} }\n";
   std::string broken = dir.write("broken.scene.iv", text);

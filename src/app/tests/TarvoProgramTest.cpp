@@ -141,17 +141,37 @@ TEST_F(TarvoProgram, WithoutTheInstallationRootItRefusesToRun) {
   EXPECT_EQ(result.err.find("Thank you"), std::string::npos);
 }
 
-TEST_F(TarvoProgram, HelpPrintsTheUsage) {
-  tvtest::ProgramRun run;
-  run.program = root + "/bin/Tarvo";
-  run.args = {"-help"};
-  run.env["VADADEVIZ"] = root;
-  run.env["HOME"] = dir.file("home");
-  run.env["PATH"] = root + "/bin:/usr/bin:/bin";
-  run.env["TMPDIR"] = dir.path();
-  tvtest::ProgramResult result = tvtest::run(run);
-  EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "Usage: Tarvo [project..tarvo] [file..iv] -help]\n");
+TEST_F(TarvoProgram, HelpPrintsTheUsageAndUnknownOptionsAreRefused) {
+  const std::string usage = "Usage: Tarvo [project.tarvo] [file.iv] [-help]\n";
+  struct Case {
+    const char* arg;
+    int status;
+    bool onOut;
+  } cases[] = {{"-h", 0, true},
+               {"-help", 0, true},
+               {"--help", 0, true},
+               {"-x", 1, false},
+               {"--bogus", 1, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arg);
+    tvtest::ProgramRun run;
+    run.program = root + "/bin/Tarvo";
+    run.args = {c.arg};
+    run.env["VADADEVIZ"] = root;
+    run.env["HOME"] = dir.file("home");
+    run.env["PATH"] = root + "/bin:/usr/bin:/bin";
+    run.env["TMPDIR"] = dir.path();
+    tvtest::ProgramResult result = tvtest::run(run);
+    EXPECT_EQ(result.status, c.status);
+    if (c.onOut) {
+      EXPECT_EQ(result.out, usage);
+      EXPECT_EQ(result.err.find("Usage"), std::string::npos) << result.err;
+    } else {
+      EXPECT_EQ(result.out, "");
+      std::string refusal = std::string("unknown option \"") + c.arg + "\"\n" + usage;
+      EXPECT_NE(result.err.find(refusal), std::string::npos) << result.err;
+    }
+  }
 }
 
 TEST_F(TarvoProgram, ClosingTheMainWindowSavesTheSettingsAndSaysFarewell) {

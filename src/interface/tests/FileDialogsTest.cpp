@@ -187,6 +187,23 @@ TEST_F(FileDialogs, ExportAndPublishWriteThroughTheChosenFormat) {
   YqcSaveFile(nullptr, nullptr, nullptr);
   ASSERT_NE(YqcExportGetDialog(), nullptr);
   EXPECT_TRUE(XmToggleButtonGetState(yqiSaveScene));  // nothing selected: the whole scene
+  {
+    // What is written is one of three, as the diamonds show; pressing the
+    // chosen one again leaves it on.
+    Widget choices[] = {yqiSaveScene, yqiSaveAllObjects, yqiSaveSelectedObjects};
+    const struct {
+      int pressed;
+      Boolean to;
+      int chosen;
+    } presses[] = {{1, True, 1}, {2, True, 2}, {2, False, 2}, {0, True, 0}};
+    for (const auto& p : presses) {
+      SCOPED_TRACE(p.pressed);
+      XmToggleButtonSetState(choices[p.pressed], p.to, True);
+      EXPECT_EQ(manager()->defaultSaveOption, p.chosen);
+      for (int i = 0; i < 3; i++)
+        EXPECT_EQ(XmToggleButtonGetState(choices[i]) ? 1 : 0, i == p.chosen ? 1 : 0) << i;
+    }
+  }
   selectItem(yqiSaveFileFormat, "OPEN-INVENTOR.iv");
   EXPECT_EQ(manager()->saveFileFormat, "OPEN-INVENTOR.iv");
   setToggle(YqcSaveTextBinary, yqiSaveText);
