@@ -54,6 +54,15 @@ class LinesDrag : public ::testing::Test {
   }
   void act(std::vector<std::string> args) {
     ASSERT_EQ(xdo(std::move(args)), 0);
+    settle();
+  }
+  // xdotool has ended, so the server has made its events: a round trip
+  // brings them all into our queue, then each is dispatched (on a loaded
+  // machine a set time can pass before they arrive).
+  static void settle() {
+    Display* display = XtDisplay(YQM_MAIN.shell);
+    XSync(display, False);
+    while (XtAppPending(app) & XtIMXEvent) XtAppProcessEvent(app, XtIMXEvent);
     tvtest::processEvents(app, 150);
   }
 };
@@ -89,7 +98,7 @@ TEST_F(LinesDrag, ClicksKeysAndARectangleEditTheCurveAndUndo) {
   tvtest::processEvents(app, 300);
   auto moveTo = [&](float x, float y) {
     ASSERT_EQ(pointer.moveTo(SbVec3f(x, y, 0)), 0);
-    tvtest::processEvents(app, 100);
+    settle();
   };
   auto rubber = [&]() -> SoMFVec3f& { return ((SoCoordinate3*)manip->getRubberLine()->getPart("coordinate3", TRUE))->point; };
   auto near = [](const SbVec3f& a, float x, float y) { return a.equals(SbVec3f(x, y, 0), 0.08f); };
