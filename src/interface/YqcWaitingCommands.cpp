@@ -31,7 +31,7 @@ WAITING_COMMAND(YqcChiselerMold)
 WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeTexture)
-// Waiting for the scene, lighting and rendering dialogs.
+// Waiting for the tips of the Help menu.
 WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
 WAITING_COMMAND(YqcPreferences)
