@@ -277,16 +277,32 @@ DrawingModel* dspdwg_init(const char* path) {
   return model;
 }
 
+namespace {
+
+// The cursors and the entity the walk holds: released also when a malformed
+// drawing ends the conversion in the middle of the walk.
+struct WalkHoldings {
+  std::vector<ListNode> stack;
+  DxfEntity* entity = nullptr;
+  ~WalkHoldings() {
+    free_entity(entity);
+    for (ListNode& node : stack) free_entity_index(node.cursor);
+  }
+};
+
+}  // namespace
+
 int dspdwg_read(DrawingModel* model) {
   define_layers(model);
-  std::vector<ListNode> stack;
+  WalkHoldings holdings;
+  std::vector<ListNode>& stack = holdings.stack;
   DxfEntityCursor* top = drawing_entity_index(model->drawing);
   if (!top) erabt("ALLOC: Out of RAM ");
   stack.push_back({top});
   drawingState->openInserts = 0;
   drawingState->pl = PolylineState{};
   for (;;) {
-    DxfEntity* e = get_entity(stack.back().cursor);
+    DxfEntity* e = holdings.entity = get_entity(stack.back().cursor);
     if (!e) {
       if (model->drawing->readFailed)
         erabt("DXF read error: the drawing ends early or holds a malformed group (near byte %ld)\n",
@@ -303,6 +319,7 @@ int dspdwg_read(DrawingModel* model) {
     DmLayerDef* layer = layerOf(model, e);
     if (layer->colour < 0 && e->type != ENT_BLOCK) {
       free_entity(e);
+      holdings.entity = nullptr;
       continue;
     }
     int colour = resolveColour(e, layer);
@@ -373,6 +390,7 @@ int dspdwg_read(DrawingModel* model) {
         break;
     }
     free_entity(e);
+    holdings.entity = nullptr;
   }
 }
 

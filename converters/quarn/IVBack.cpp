@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <exception>
 #include <cstring>
 
 namespace {
@@ -85,6 +86,12 @@ using Item = CompactScene::Item;
 IVBack::IVBack() : root_(new SoSeparator), compact_(new CompactScene) { root_->ref(); }
 
 IVBack::~IVBack() {
+  // The root goes to the caller, unless the conversion is being unwound
+  // (ended early), when nobody will take it.
+  if (std::uncaught_exceptions() > 0) {
+    root_->unref();
+    return;
+  }
   getRoot();
   root_->unrefNoDelete();
   if (!blocks_.empty())

@@ -24,5 +24,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     root->ref();
     root->unref();
   }
+  dm_init();  // releases the model a conversion that ended early left in use
   return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "ConverterShell.h"
 #include "PlexoFileIO.h"
@@ -113,10 +114,12 @@ void DoConversion(const char* source, const char* target, const char* objectName
                   ConversionErrorCallback errorCallback) {
   StartImportModel(objectName, "Lod", true);
   patches = 0;
-  FILE* f = OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback);
+  // Closed also when a malformed patch ends the conversion early.
+  std::unique_ptr<FILE, int (*)(FILE*)> f(OpenForeignFile(source, "r", "Couldn't open input file!", errorCallback),
+                                          fclose);
   if (!f) return;
-  ReadNurb(f);
-  fclose(f);
+  ReadNurb(f.get());
+  f.reset();
   if (patches == 0)
     errorCallback("Not a nurb file!");
   else

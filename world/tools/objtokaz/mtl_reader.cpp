@@ -73,6 +73,7 @@ void parse_mtlib(char* line) {
   }
   if (in == nullptr) {
     fprintf(stderr, "Error: Cannot open %s\n", name);
+    free(name);
     exit(1);
   }
   fprintf(stdout, "Looking for matlib: %s ...\n", name);
