@@ -11,11 +11,14 @@
 #include "objects/SceneTools.h"
 #include "objects/StructureEditor.h"
 #include "store/SceneClipboard.h"
+#include "tools/DoublePolygons.h"
 #include "tools/MirrorPolygons.h"
 #include "tools/Picking.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/PolygonPositioning.h"
+#include "tools/SlicePolygons.h"
+#include "tools/SubPolygons.h"
 #include "tools/VertexClipboard.h"
 #include "tools/PolygonCreation.h"
 #include "solids/Revolve.h"
@@ -229,6 +232,11 @@ bool CheckActionKeys(int code) {
     case 289: OpenTextGenerator(); return true;
     case 277: DeletePolygons(); return true;
     case 281: MovePolygons(); return true;
+    case 284: ReversePolygons(); return true;
+    case 285: DoublePolygons(); return true;
+    case 286: SlicePolygons(ActionView ? ActionView : MainView()); return true;
+    case 145: PopPolygon(); return true;
+    case 146: PushPolygon(); return true;
     default: break;
   }
   if (code >= 290 && code <= 293) {
