@@ -11,7 +11,15 @@
 #include "objects/SceneTools.h"
 #include "objects/StructureEditor.h"
 #include "store/SceneClipboard.h"
+#include "tools/DoublePolygons.h"
+#include "tools/MirrorPolygons.h"
 #include "tools/Picking.h"
+#include "tools/PolygonClipboard.h"
+#include "tools/PolygonPlacement.h"
+#include "tools/PolygonPositioning.h"
+#include "tools/SlicePolygons.h"
+#include "tools/SubPolygons.h"
+#include "tools/VertexClipboard.h"
 #include "tools/PolygonCreation.h"
 #include "solids/Revolve.h"
 #include "solids/SphereTool.h"
@@ -222,7 +230,22 @@ bool CheckActionKeys(int code) {
     case 287: CreateSphere(); return true;
     case 288: DoRevolve(); return true;
     case 289: OpenTextGenerator(); return true;
+    case 277: DeletePolygons(); return true;
+    case 281: MovePolygons(); return true;
+    case 284: ReversePolygons(); return true;
+    case 285: DoublePolygons(); return true;
+    case 286: SlicePolygons(ActionView ? ActionView : MainView()); return true;
+    case 145: PopPolygon(); return true;
+    case 146: PushPolygon(); return true;
     default: break;
+  }
+  if (code >= 290 && code <= 293) {
+    MirrorPolygons(ActionView ? ActionView : MainView(), code - 290);
+    return true;
+  }
+  if (code >= 294 && code <= 304) {
+    AlignPolygons(code - 294);
+    return true;
   }
   if (code >= 312 && code <= 322) {
     AlignObject(code - 312);
@@ -235,6 +258,21 @@ bool CheckActionKeys(int code) {
       case 177: CutScene(); return true;
       case 156: CopyScene(1); return true;
       case 175: PasteScene(0, 0); return true;
+      default: break;
+    }
+  // Object mode's Backspace, move, cut, copy and paste: on vertices in
+  // vertex mode, on polygons in polygon mode.
+  if (ObjectIsolated && !WorkMode) switch (code) {
+      case 8: DeletePolygons(); return true;
+      case 'x': MovePolygons(); return true;
+      case 177: CutPolygons(); return true;
+      case 156: CopyPolygons(); return true;
+      case 175: PastePolygons(); return true;
+      default: break;
+    }
+  if (ObjectIsolated && WorkMode) switch (code) {
+      case 177: CutVertices(); return true;
+      case 156: CopyVertices(); return true;
       default: break;
     }
   switch (code) {

@@ -19,9 +19,12 @@ struct Object;
 
 struct Vertex {
   Vertex *Next, *Prev;
-  Vertex *Chain;  // loose chain or selected chain
+  Vertex *CopyLink;     // the vertex made from this one by a copy
+  Vertex *Chain;        // loose chain or selected chain
+  Vertex *DetachChain;  // the editing tools' own chain (moved, apexes, merge groups)
   PolygonBead *FirstUse;
   double Coordinate[3];
+  double SavedCoordinate[3];  // the position before a move, peak or lift
   int UseCount;
   int Work;
   int Selected;

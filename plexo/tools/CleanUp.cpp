@@ -73,6 +73,12 @@ void CleanUpObject() {
   if (object->PolygonSelectionChanged) ConnectSelectedPolygons();
 }
 
+void CleanUpIfStale() {
+  Object *object = *CurrentObject();
+  if (!object->ConnectionsOK || object->VertexSelectionChanged || object->PolygonSelectionChanged)
+    CleanUpObject();
+}
+
 namespace {
 
 int Order(int a, int b) { return a < b ? -1 : (a > b ? 1 : 0); }

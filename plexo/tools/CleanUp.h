@@ -7,6 +7,9 @@ extern int BadStuffDisabled;
 
 void MakeConnections();
 void CleanUpObject();
+// CleanUpObject when the use lists or a selection chain are stale: a command
+// that reads them runs it first, whatever the last redraw left.
+void CleanUpIfStale();
 void DeleteDuplicateVertices();
 // Returns how many beads it removed.
 unsigned SussMinkyPolygons();

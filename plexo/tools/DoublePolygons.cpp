@@ -2,32 +2,74 @@
 
 #include <vector>
 
+#include "shell/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "tools/CleanUp.h"
+#include "tools/PolygonCreation.h"
 #include "tools/Selection.h"
 
-void DoublePolygons() {
+namespace {
+
+std::vector<Polygon *> SelectedPolygons() {
+  std::vector<Polygon *> selected;
+  for (Polygon *p = FirstSelectedPolygon(); p; p = p->NextSelected) selected.push_back(p);
+  return selected;
+}
+
+void RelinkTwin(Polygon *sub, void *) {
+  Polygon *twin = sub->CopyLink;
+  if (!twin || !sub->Parent || !sub->Parent->CopyLink) return;
+  UnlinkPolygon(twin);
+  LinkPolygon(twin, sub->Parent->CopyLink);
+}
+
+void TwinSelected(int group) {
+  SelectAllUnselectedChildren();
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) p->CopyLink = nullptr;
+  std::vector<Polygon *> selected = SelectedPolygons();
+  for (Polygon *p : selected) {
+    Polygon *twin = CopyOfPolygon(p);
+    p->CopyLink = twin;
+    LinkPolygon(twin, nullptr);
+    ReversePolygon(twin);
+    twin->Selected = 0;
+    if (twin->Lighting == Smooth) twin->LightGroup = group;
+  }
+  for (Polygon *p : selected)
+    if (NoParentSelected(p)) ScanSubPolygons(p, RelinkTwin, nullptr);
+  *ConnectionsOK() = 0;
+  DirtyModelWindows();
+}
+
+}  // namespace
+
+void ReversePolygons() {
+  CleanUpIfStale();
+  if (!SomePolygonsSelected()) return;
   CopyCurrentObject();
-  DoubleSelectedPolygons();
+  SelectAllUnselectedChildren();
+  std::vector<Polygon *> selected = SelectedPolygons();
+  for (Polygon *p : selected)
+    if (p->Parent && !p->Parent->Selected) {
+      UnlinkPolygon(p);
+      LinkPolygon(p, nullptr);
+    }
+  for (Polygon *p : selected) ReversePolygon(p);
+  DirtyModelWindows();
+}
+
+void DoublePolygons() {
+  CleanUpIfStale();
+  int group = GenerateLightGroup();
+  if (!SomePolygonsSelected()) return;
+  CopyCurrentObject();
+  TwinSelected(group);
 }
 
 void DoubleSelectedPolygons() {
   ConnectSelectedPolygons();
-  std::vector<Polygon *> selected;
-  for (Polygon *p = FirstSelectedPolygon(); p; p = p->NextSelected)
-    if (!p->Parent) selected.push_back(p);
-  int group = -1;
-  for (Polygon *p : selected) {
-    Polygon *back = CopyOfPolygon(p);
-    ReversePolygon(back);
-    LinkPolygon(back, nullptr);
-    back->Selected = 0;
-    if (back->Lighting == Smooth) {
-      if (group < 0) group = GenerateLightGroup();
-      back->LightGroup = group;
-    }
-  }
-  *ConnectionsOK() = 0;
+  TwinSelected(GenerateLightGroup());
 }

@@ -21,3 +21,5 @@ int MoveWire = 0;
 int WorkMode = 0;
 int TextureOn = 1;
 
+// Set while a texture is being applied: the selection tests stay silent.
+int ApplyingTexture = 0;

@@ -37,7 +37,6 @@ void (*VertexSelectionCallback)(Vertex *, float[3]) = nullptr;
 void (*PolygonSelectionCallback)(PolyClipBead *) = nullptr;
 int (*SelectBoxCheck)(const float *, const double *, const double *) = nullptr;
 void (*SelectObjectStart)() = nullptr;
-int ApplyingTexture = 0;
 
 namespace {
 

@@ -181,7 +181,7 @@ TEST(Actions, SayWhetherACodeIsActedOn) {
   struct Case {
     int code;
     bool known;
-  } cases[] = {{'t', true}, {'f', true}, {177, false}, {13, false}, {320, true}};
+  } cases[] = {{'t', true}, {'f', true}, {177, true}, {13, false}, {320, true}};
   InitialiseStorage();
   ObjectIsolated = 1;
   for (const Case &c : cases) EXPECT_EQ(DoModelAction(c.code), c.known) << c.code;

@@ -1,0 +1,31 @@
+#include "tools/PolygonPositioning.h"
+
+#include "shell/DisplayServices.h"
+#include "store/Storage.h"
+#include "tools/CleanUp.h"
+#include "tools/PolygonClipboard.h"
+#include "tools/PolygonPlacement.h"
+#include "tools/PositionController.h"
+
+namespace {
+
+void CancelPaste() {
+  Undo();
+  DirtyModelWindows();
+}
+
+}  // namespace
+
+void PastePolygons() {
+  if (!StartPolygonPaste()) return;
+  OpenOffsetGizmo({ApplyPolygonPaste, CancelPaste, DeleteDuplicateVertices, PolygonPasteCentre,
+                   PolygonPasteTouch, 107});
+  DirtyModelWindows();
+}
+
+void MovePolygons() {
+  if (!StartPolygonMove()) return;
+  OpenOffsetGizmo({ApplyPolygonMove, CancelPolygonMove, FinishPolygonMove, PolygonMoveCentre,
+                   PolygonMoveTouch, 111});
+  DirtyModelWindows();
+}
