@@ -11,6 +11,7 @@
 #include "materials/TextureDefinition.h"
 #include "materials/TextureFile.h"
 #include "materials/TextureMapping.h"
+#include "materials/TextureModes.h"
 #include "shell/Allocator.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
@@ -426,7 +427,12 @@ void HandleTextureMenu(int id) {
     case 332: DoTextureDelete(); break;
     case 333: DeleteUnusedTextures(); break;
     case 334: DeleteAllTextures(); break;
-    case 335: case 336: case 337: case 338: case 339: case 340: case 341: case 342: NotYet(); break;
+    case 335: PaintPolygon(); break;
+    case 336: StartPositionedMapping(0); break;
+    case 337: StartPositionedMapping(1); break;
+    case 338: StartCylindricalMapping(); break;
+    case 340: ApplyEnvironmentMap(); break;
+    case 339: case 341: case 342: NotYet(); break;
     case 343: FindPolygonsTexture(); break;
     case 357: Toggle(&t->Fast); break;
     case 358: Toggle(&t->ClampX); break;

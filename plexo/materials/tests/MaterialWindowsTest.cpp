@@ -1,6 +1,8 @@
 // The material palette, the material editor and the texture gizmo through
 // their real windows on the test display.
+#include <cmath>
 #include <cstring>
+#include <vector>
 #include <string>
 
 #include "ImageFiles.h"
@@ -9,6 +11,11 @@
 #include "materials/MaterialPalette.h"
 #include "materials/TextureCommands.h"
 #include "materials/TextureGizmo.h"
+#include "materials/TextureMapping.h"
+#include "materials/TextureModes.h"
+#include "tools/PositionController.h"
+#include "views/GridServices.h"
+#include "views/Maths.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
 #include "shell/MessageWindows.h"
@@ -410,6 +417,124 @@ TEST_F(TextureGizmoWindow, DeletingTexturesDetexturesAfterAsking) {
   EXPECT_EQ(p->Texture, nullptr);
   EXPECT_EQ(*FirstTexture(), nullptr);
   EXPECT_EQ(*CurrentTexture(), nullptr);
+}
+
+// The texture coordinates of the polygon's beads in ring order.
+std::vector<std::vector<float>> Coordinates(Polygon *p) {
+  std::vector<std::vector<float>> out;
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) out.push_back({b->TextureCoord[0], b->TextureCoord[1]});
+  return out;
+}
+
+class TextureModes : public TextureGizmoWindow {
+ protected:
+  void SetUp() override {
+    TextureGizmoWindow::SetUp();
+    OpenTextureGizmo();
+    texture = Load(scratch, "modes.rgb", 8);
+    ASSERT_NE(texture, nullptr);
+    CopyMatrix(ObjectView(0)->gridMatrix, IdentityMatrix);
+  }
+  void TearDown() override {
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    if (KeyCheckFunc) KeyCheckFunc(nullptr, 32);
+    Settle();
+    TextureGizmoWindow::TearDown();
+    OffsetGizmo = nullptr;
+  }
+  tvtest::ScratchDir scratch;
+  Texture *texture = nullptr;
+};
+
+TEST_F(TextureModes, PaintingRotatesFollowsTheTextureAndCancelRestores) {
+  Polygon *square = SelectedSquare(0);
+  square->Flags |= 1;  // environment mapped: painting keeps it
+  HandleTextureMenu(335);
+  EXPECT_EQ(ApplyingTexture, 1);
+  EXPECT_EQ(square->Texture, texture);
+  using C = std::vector<std::vector<float>>;
+  EXPECT_EQ(Coordinates(square), (C{{0, 0}, {0.99f, 0}, {0.99f, 0.99f}, {0, 0.99f}}));
+  for (int i = 0; i < 3; ++i) RotatePaintSquare();
+  EXPECT_EQ(Coordinates(square), (C{{0, 0.99f}, {0, 0}, {0.99f, 0}, {0.99f, 0.99f}}));
+  EXPECT_EQ(square->Flags & 1, 1);
+  // A new current texture is painted on at once.
+  Texture *other = Load(scratch, "other.rgb", 4);
+  EXPECT_EQ(square->Texture, other);
+  // Cancel gives back the object as it was.
+  KeyCheckFunc(nullptr, 149);
+  EXPECT_EQ(ApplyingTexture, 0);
+  ASSERT_NE(*FirstPolygon(), nullptr);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  // Painting needs one four-sided polygon.
+  SelectedSquare(3);
+  SelectedSquare(5);
+  HandleTextureMenu(335);
+  EXPECT_NE(Notice().find("single square polygon"), std::string::npos) << Notice();
+  EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, PlanarAndCubicProjectThroughThePositionController) {
+  double s = OneGridSquare();
+  Polygon *p = MakePolygon({{2 * s, 3 * s, 5}, {3 * s, 3 * s, 5}, {3 * s, 4 * s, 5}});
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  HandleTextureMenu(336);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[0], 2.0, 1e-5);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[1], 3.0 * texture->Aspect, 1e-5);
+  // The controller's moves apply again: a shift by s in x takes 1 off u.
+  ApplyPlanarTexture(TranslationMatrix(s, 0, 0), 0);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[0], 1.0, 1e-5);
+  CancelPositionedMapping();
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  CloseWindow(OffsetGizmo);
+  Settle();
+  // Nothing selected: the message, no mode.
+  DeselectAllPolygons();
+  HandleTextureMenu(337);
+  EXPECT_NE(Notice().find("select some polygons"), std::string::npos) << Notice();
+  EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, CylindricalTakesTypedRepeatsAndEscapeCancels) {
+  double s = OneGridSquare();
+  // A quad across the seam at 180 degrees, centred on the axis by a
+  // second polygon on the other side.
+  auto at = [&](double degrees, double z) {
+    double a = degrees * 3.14159265358979 / 180;
+    return std::vector<double>{s * cos(a), s * sin(a), z};
+  };
+  Polygon *seam = MakePolygon({at(170, 0), at(-170, 0), at(-170, s), at(170, s)});
+  Polygon *far = MakePolygon({at(-10, 0), at(10, 0), at(10, s), at(-10, s)});
+  seam->Selected = far->Selected = 1;
+  ConnectSelectedPolygons();
+  CylinderRepeat = 8;
+  HandleTextureMenu(338);
+  EXPECT_EQ(ApplyingTexture, 1);
+  std::vector<std::vector<float>> uv = Coordinates(seam);
+  EXPECT_NEAR(uv[0][0], 170.0 / 360 * 8, 1e-3);
+  EXPECT_NEAR(uv[1][0], 190.0 / 360 * 8, 1e-3);
+  strcpy(CylinderRepeatText(), "x");
+  CylinderRepeatEntered();
+  EXPECT_EQ(CylinderRepeat, 8);
+  strcpy(CylinderRepeatText(), "4");
+  CylinderRepeatEntered();
+  EXPECT_EQ(CylinderRepeat, 4);
+  EXPECT_NEAR(Coordinates(seam)[0][0], 170.0 / 360 * 4, 1e-3);
+  KeyCheckFunc(nullptr, 27);
+  EXPECT_EQ(ApplyingTexture, 0);
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) EXPECT_EQ(p->Texture, nullptr);
+  CylinderRepeat = 8;
+}
+
+TEST_F(TextureModes, EnvironmentMapMarksTheSelectedPolygons) {
+  Polygon *p = SelectedSquare(0);
+  HandleTextureMenu(340);
+  EXPECT_EQ(p->Flags & 1, 1);
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_EQ(ApplyingTexture, 0);
 }
 
 }  // namespace
