@@ -2,9 +2,12 @@
 #include "materials/BoardDefinitions.h"
 
 #include "irisgl/gl.h"
+#include "materials/TextureGizmo.h"
 #include "shell/DisplayServices.h"
 #include "shell/PendingServices.h"
 #include "shell/WindowManager.h"
+#include "solids/SphereTool.h"
+#include "solids/VolumeSweeper.h"
 #include "store/MaterialLists.h"
 #include "views/Board.h"
 #include "views/MainWindow.h"
@@ -37,6 +40,16 @@ void RedefineMaterials() {
     DefineMaterial(m);
   }
   if (MaterialPalette) DirtyWindow(MaterialPalette);
+}
+
+void DirtyOtherLightThings() {
+  DirtySolids();
+  RemakeSweep();
+}
+
+void DirtyOtherMatThings() {
+  DirtyOtherLightThings();
+  ChangeTextureMaterial();
 }
 
 void DirtyTextureGizmo() {

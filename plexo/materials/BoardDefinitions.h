@@ -8,3 +8,9 @@
 void DefineMaterial(Material *material);
 // Numbers and defines every material of the model.
 void RedefineMaterials();
+// The lighting or a material changed: the lit previews of the solid tool
+// and the sweeper follow.
+void DirtyOtherLightThings();
+// A material changed: the lit previews and the texture gizmo's swatches
+// follow, and a texture application in progress takes the new material.
+void DirtyOtherMatThings();

@@ -32,6 +32,8 @@
 #include <initializer_list>
 
 #include "irisgl/gl.h"
+#include "materials/MaterialPalette.h"
+#include "materials/TextureGizmo.h"
 #include "shell/Defaults.h"
 #include "shell/Menus.h"
 #include "shell/MessageWindows.h"
@@ -308,6 +310,8 @@ bool SafeKeys(int code) {
       if (!SettingWorkArea) DoWorkArea();
       break;
     case 'g': OpenGridGizmo(); break;
+    case 'm': OpenMaterialPalette(); break;
+    case 'e': OpenTextureGizmo(); break;
     case 148: ResetRotationCentre(ActionView); break;
     case 263: SetRotationCentre(ActionView); break;
     case '?': OpenManual(nullptr); break;

@@ -18,6 +18,9 @@
 #include <cstring>
 #include <string>
 
+#include "materials/MaterialEditor.h"
+#include "materials/MaterialPalette.h"
+#include "materials/TextureGizmo.h"
 #include "shell/PendingServices.h"
 #include "solids/Revolve.h"
 #include "solids/TextGenerator.h"
@@ -88,7 +91,10 @@ const Place places[] = {
     {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened},
     {14, {&RevolveX, &RevolveY, &RevolveW, &RevolveH}, &RevolveOpened},
     {17, {&SweeperX, &SweeperY, &SweeperW, &SweeperH}, &SweeperOpened},
-    {18, {&TextGenX, &TextGenY, nullptr, nullptr}, &TextGeneratorOpened}};
+    {18, {&TextGenX, &TextGenY, nullptr, nullptr}, &TextGeneratorOpened},
+    {2, {&MatpalX, &MatpalY, &MatpalW, &MatpalH}, &MaterialPaletteOpened},
+    {3, {&MateditX, &MateditY, nullptr, nullptr}, &MaterialEditorOpened},
+    {11, {&TextureX, &TextureY, &TextureW, &TextureH}, &TextureGizmoOpened}};
 
 struct Boolean {
   const char *key;

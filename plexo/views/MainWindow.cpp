@@ -5,6 +5,10 @@
 #include <string>
 
 #include "irisgl/gl.h"
+#include "materials/MaterialEditor.h"
+#include "materials/MaterialPalette.h"
+#include "materials/TextureDefinition.h"
+#include "materials/TextureGizmo.h"
 #include "objects/ObjectBrowser.h"
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
@@ -398,9 +402,11 @@ void RestoreMainControls(Gooey *kept) {
 
 void OpenUserWindows() {
   if (GridOpen) OpenGridGizmo();
+  if (PaletteOpen) OpenMaterialPalette();
   if (ObjectBrowserOpen) OpenObjectBrowser();
   if (StructureOpen) OpenStructureEditor();
   if (SceneBuilderOpen) OpenSceneBuilder();
+  if (TextureGizmoOpen) OpenTextureGizmo();
 }
 
 void CloseMainWindow() {
@@ -414,6 +420,8 @@ void CloseMainWindow() {
   MainWindowOpened = 1;
   FreeSpheres();
   FreeSweeper();
+  FreeMaterials();
+  FreeBoundTextures();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

@@ -19,7 +19,10 @@ void DefineTextureOnBoard(int index, int channels, int width, int height, const 
 }
 Polygon *SelectSinglePolygon(View *) { return nullptr; }
 
-// The object browser, structure editor and scene builder are never open.
+// The object browser, structure editor, scene builder and texture gizmo
+// are never open.
+void DisableTextureGizmo() {}
+void EnableTextureGizmo() {}
 void DisableSceneBuilder() {}
 void EnableSceneBuilder() {}
 void DisableObjectBrowser() {}

@@ -1,0 +1,540 @@
+// The material palette, the material editor and the texture gizmo through
+// their real windows on the test display.
+#include <cmath>
+#include <cstring>
+#include <vector>
+#include <string>
+
+#include "ImageFiles.h"
+#include "ViewTesting.h"
+#include "materials/MaterialEditor.h"
+#include "materials/MaterialPalette.h"
+#include "materials/TextureCommands.h"
+#include "materials/TextureGizmo.h"
+#include "materials/TextureMapping.h"
+#include "materials/TextureModes.h"
+#include "tools/PositionController.h"
+#include "views/GridServices.h"
+#include "views/Maths.h"
+#include "shell/Actions.h"
+#include "shell/Gadgets.h"
+#include "shell/MessageWindows.h"
+#include "shell/ProgramState.h"
+#include "shell/Quit.h"
+#include "store/Accessors.h"
+#include "store/Structure.h"
+#include "tools/Selection.h"
+#include "tvtest/ScratchDir.h"
+
+namespace {
+
+Window *Named(const char *title) {
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->title && strcmp(w->title, title) == 0 && !w->closing) return w;
+  return nullptr;
+}
+
+std::string Notice() {
+  // The text of an open message window (its data begins with the text).
+  if (!MessageWindow || !MessageWindow->data) return "";
+  const char *text = *static_cast<char **>(MessageWindow->data);
+  return text ? text : "";
+}
+
+void CloseMessages() {
+  while (MessageWindow) {
+    CloseWindow(MessageWindow);
+    for (int i = 0; i < 20 && MessageWindow; ++i) CheckEvents();
+  }
+}
+
+class MaterialWindows : public viewtest::ModelWindow {
+ protected:
+  void SetUp() override {
+    ModelWindow::SetUp();
+    MakeDefaultMaterials();
+    WorkSaved = 1;
+  }
+  void TearDown() override {
+    CloseMessages();
+    ModelWindow::TearDown();
+    MaterialPalette = MaterialEditor = TextureGizmo = nullptr;
+    MaterialPaletteOpened = MaterialEditorOpened = TextureGizmoOpened = 0;
+    MatEditGang = 0;
+  }
+  static void Key(int key) {
+    SetWindow(Viewport[0]);
+    CheckModelKey(ObjectView(0), key);
+    Settle();
+  }
+  // An empty model with the four default materials.
+  static void Fresh() {
+    InitialiseStorage();
+    FirstLod();
+    MakeDefaultMaterials();
+    Refresh();
+  }
+  static Material *MaterialAt(int index) {
+    Material *m = *FirstMaterial();
+    while (m && index--) m = m->Next;
+    return m;
+  }
+  static void Button(void (*action)(), int choice) {
+    ButtonChoice = choice;
+    action();
+  }
+  static Polygon *SelectedSquare(double x) {
+    Polygon *p = MakeSquareAt(x, 0);
+    p->Selected = 1;
+    ConnectSelectedPolygons();
+    return p;
+  }
+  static void Drag(int id, int from, int to) {
+    Gooey *slider = MaterialSlider(id);
+    ASSERT_NE(slider, nullptr);
+    ConfigureSlider(slider, from, 0);
+    PushToWindow(MaterialEditor);
+    MaterialSliderPressed(id, from);
+    MaterialSliderMoved(id, from, to);
+    MaterialSliderReleased(id, to);
+    PopWindow();
+  }
+};
+
+TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
+  Key('m');
+  ASSERT_NE(Named(" Material palette "), nullptr);
+  EXPECT_EQ(MaterialPalette, Named(" Material palette "));
+  // Edit > Edit material opens the editor at its size, the palette's child.
+  SetWindow(MaterialPalette);
+  MaterialPaletteKey(262);
+  Settle();
+  ASSERT_NE(MaterialEditor, nullptr);
+  EXPECT_STREQ(MaterialEditor->title, " Material editor ");
+  EXPECT_EQ(MaterialEditor->width, 586);
+  EXPECT_EQ(MaterialEditor->height, 450);
+  EXPECT_EQ(MaterialEditor->parent, MaterialPalette);
+  EXPECT_STREQ(MaterialEditorName(), "Grey");
+  Key('e');
+  ASSERT_NE(TextureGizmo, nullptr);
+  EXPECT_STREQ(TextureGizmo->title, " Texture gizmo");
+  // The Gizmos menu's entries no longer say "not available yet".
+  CloseWindow(MaterialPalette);
+  CloseWindow(TextureGizmo);
+  Settle();
+  DealWithPulldown(105);
+  DealWithPulldown(104);
+  Settle();
+  EXPECT_EQ(MessageWindow, nullptr) << Notice();
+  EXPECT_NE(MaterialPalette, nullptr);
+  EXPECT_NE(TextureGizmo, nullptr);
+}
+
+TEST_F(MaterialWindows, SlidersEditTheCurrentMaterialLiveAndMarkTheModel) {
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  Material *m = *CurrentMaterial();
+  Drag(1, 50, 80);  // ambient green
+  EXPECT_FLOAT_EQ(m->Ambient[1], 0.8f);
+  EXPECT_EQ(WorkSaved, 0);
+  Drag(40, 50, 100);
+  EXPECT_FLOAT_EQ(m->Shine, 128.0f);
+  // Joined: diffuse 0.5, 0.25, 0 pressed at green 25 and moved to 50.
+  MatEditGang = 1;
+  m->Diffuse[0] = 0.5f, m->Diffuse[1] = 0.25f, m->Diffuse[2] = 0.0f;
+  GetMaterialProps();
+  Drag(11, 25, 50);
+  EXPECT_FLOAT_EQ(m->Diffuse[0], 1.0f);
+  EXPECT_FLOAT_EQ(m->Diffuse[1], 0.5f);
+  EXPECT_FLOAT_EQ(m->Diffuse[2], 0.0f);
+  EXPECT_EQ(static_cast<Slider *>(MaterialSlider(10)->data)->value, 100);
+}
+
+TEST_F(MaterialWindows, UndoTwiceAndResetThenUndoGiveBackTheEdit) {
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  Material *m = *CurrentMaterial();
+  float start = m->Specular[2];
+  Drag(22, ColourToSlider(start), 10);
+  UndoMat();
+  EXPECT_FLOAT_EQ(m->Specular[2], start);
+  UndoMat();
+  EXPECT_FLOAT_EQ(m->Specular[2], 0.1f);
+  ResetMat();
+  EXPECT_FLOAT_EQ(m->Specular[2], start);
+  UndoMat();
+  EXPECT_FLOAT_EQ(m->Specular[2], 0.1f);
+  EXPECT_EQ(static_cast<Slider *>(MaterialSlider(22)->data)->value, 10);
+}
+
+TEST_F(MaterialWindows, GenerateRecoloursAndMarksTheModelChanged) {
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  Material *m = *CurrentMaterial();
+  SpectrumY = 12;  // magenta at the bottom of the bar, the mixer at its apex
+  MixerX = MixerY = 0;
+  DirtyWindow(MaterialEditor);
+  Settle();
+  PushToWindow(MaterialEditor);
+  Button(GenerateMaterial, 0);
+  PopWindow();
+  EXPECT_FLOAT_EQ(m->Ambient[0], 0.5f);
+  EXPECT_FLOAT_EQ(m->Ambient[1], 0.0f);
+  EXPECT_FLOAT_EQ(m->Diffuse[2], 0.75f);
+  EXPECT_FLOAT_EQ(m->Specular[0], 1.0f);
+  EXPECT_EQ(WorkSaved, 0);  // quitting now asks to save
+  EXPECT_EQ(static_cast<Slider *>(MaterialSlider(10)->data)->value, 75);
+}
+
+TEST_F(MaterialWindows, ArrowsReorderByCellsAndClicksSelect) {
+  OpenMaterialPalette();
+  Settle();
+  for (int i = 0; i < 12; ++i) MaterialPaletteKey(144);  // Insert: "New"
+  Settle();
+  PaletteGrid *grid = MaterialGrid();
+  int columns = grid->Columns;
+  ASSERT_GT(columns, 1);
+  Material *m = MaterialAt(columns + 1);
+  SelectMaterial(m);
+  MaterialPaletteKey(128);  // Up
+  EXPECT_EQ(MaterialPosition(m), 1);
+  MaterialPaletteKey(129);  // Down
+  EXPECT_EQ(MaterialPosition(m), columns + 1);
+  MaterialPaletteKey(130);  // Left
+  EXPECT_EQ(MaterialPosition(m), columns);
+  SelectMaterial(*FirstMaterial());
+  Material *first = *FirstMaterial();
+  MaterialPaletteKey(128);  // Up on the first row: as far as the list allows
+  EXPECT_EQ(*FirstMaterial(), first);
+  EXPECT_EQ(first->Prev, nullptr);
+  // A click on the third cell makes its material current.
+  Settle();
+  grid->Current = 2;
+  int x = 0, y = 0;
+  ASSERT_TRUE(PaletteXYCalc(grid, &x, &y));
+  SetWindow(MaterialPalette);
+  MouseX = x + 37;
+  MouseY = y + 54;
+  MaterialPalette->eventFunction(LEFTMOUSE, 1);
+  EXPECT_EQ(*CurrentMaterial(), MaterialAt(2));
+}
+
+TEST_F(MaterialWindows, PasteThenUndoRestoresAndASecondUndoKeepsIt) {
+  OpenMaterialPalette();
+  Settle();
+  MaterialPaletteKey(175);
+  EXPECT_NE(Notice().find("You must copy a material"), std::string::npos) << Notice();
+  CloseMessages();
+  Material *red = MaterialAt(1), *blue = MaterialAt(3);
+  SelectMaterial(red);
+  MaterialPaletteKey(156);  // copy Red
+  SelectMaterial(blue);
+  float blueDiffuse = blue->Diffuse[2];
+  MaterialPaletteKey(175);
+  EXPECT_STREQ(blue->Name, "Red");
+  EXPECT_FLOAT_EQ(blue->Diffuse[0], red->Diffuse[0]);
+  MaterialPaletteKey(179);
+  EXPECT_STREQ(blue->Name, "Blue");
+  EXPECT_FLOAT_EQ(blue->Diffuse[2], blueDiffuse);
+  MaterialPaletteKey(179);
+  EXPECT_STREQ(blue->Name, "Blue");
+  EXPECT_EQ(*CurrentMaterial(), blue);
+}
+
+TEST_F(MaterialWindows, DeletingRefusesUsedAndLastMaterialsAndUnusedKeepsACurrentOne) {
+  OpenMaterialPalette();
+  Settle();
+  Polygon *p = MakeSquareAt(0, 0);
+  SelectMaterial(p->NormalMaterial);
+  MaterialPaletteKey(260);
+  EXPECT_NE(Notice().find("in use in the database"), std::string::npos) << Notice();
+  CloseMessages();
+  Material *green = MaterialAt(2);
+  SelectMaterial(green);
+  MaterialPaletteKey(260);
+  EXPECT_EQ(MaterialPosition(green), -1);
+  EXPECT_NE(*CurrentMaterial(), nullptr);
+  // Unused ones go; the used one stays and is current.
+  MaterialPaletteKey(261);
+  ASSERT_NE(*FirstMaterial(), nullptr);
+  EXPECT_EQ((*FirstMaterial())->Next, nullptr);
+  EXPECT_EQ(*FirstMaterial(), p->NormalMaterial);
+  EXPECT_EQ(*CurrentMaterial(), p->NormalMaterial);
+  MaterialPaletteKey(260);
+  EXPECT_NE(Notice(), "");
+  CloseMessages();
+  EXPECT_EQ(*FirstMaterial(), p->NormalMaterial);
+  // Without polygons every material goes: the model starts again from
+  // the four defaults, one of them current.
+  Fresh();
+  SelectMaterial(MaterialAt(2));
+  MaterialPaletteKey(261);
+  ASSERT_NE(*CurrentMaterial(), nullptr);
+  EXPECT_EQ(MaterialPosition(*CurrentMaterial()), 0);
+  EXPECT_STREQ((*CurrentMaterial())->Name, "Grey");
+  EXPECT_EQ(MaterialPosition(MaterialAt(3)), 3);
+}
+
+TEST_F(MaterialWindows, ButtonsRecolourRelightAndGroupTheSelectedPolygons) {
+  OpenMaterialPalette();
+  Settle();
+  Polygon *a = SelectedSquare(0), *b = SelectedSquare(2);
+  SelectMaterial(MaterialAt(1));
+  CurrentLighting = 0;
+  Button(ApplyToSelectedPolygons, 0);
+  EXPECT_EQ(a->NormalMaterial, MaterialAt(1));
+  EXPECT_NE(a->Lighting, 0);
+  Button(ApplyToSelectedPolygons, 1);
+  EXPECT_EQ(b->Lighting, 0);
+  // Light groups: {0, 1, 3} gives 2, {1, 2} gives 0, {0} gives 1.
+  struct Case {
+    int groups[3];
+    int count, expected;
+  } cases[] = {{{0, 1, 3}, 3, 2}, {{1, 2}, 2, 0}, {{0}, 1, 1}};
+  for (const Case &c : cases) {
+    Fresh();
+    for (int i = 0; i < c.count; ++i) MakeSquareAt(3.0 * i, 0)->LightGroup = c.groups[i];
+    EXPECT_EQ(GenerateLightGroup(), c.expected) << c.count;
+  }
+  Fresh();
+  Polygon *alone = SelectedSquare(0);
+  Button(SetLightGroupButton, 0);  // "Light separately"
+  EXPECT_EQ(alone->LightGroup, 1);
+  Button(SetLightGroupButton, 1);  // "Light normally"
+  EXPECT_EQ(alone->LightGroup, 0);
+  CurrentLighting = 2;
+}
+
+TEST_F(MaterialWindows, TheLightingSwatchesSetTheLightingOfNewPolygons) {
+  OpenMaterialPalette();
+  Settle();
+  SetWindow(MaterialPalette);
+  MouseX = 372;
+  MouseY = 52;
+  EXPECT_EQ(CheckLighting(), 1);
+  EXPECT_EQ(CurrentLighting, 0);
+  MouseX = 556;
+  EXPECT_EQ(CheckLighting(), 1);
+  EXPECT_EQ(CurrentLighting, 2);
+  MouseX = 300;
+  EXPECT_EQ(CheckLighting(), 0);
+}
+
+class TextureGizmoWindow : public MaterialWindows {
+ protected:
+  Texture *Load(const tvtest::ScratchDir &scratch, const char *name, int size) {
+    ImageSpec spec;
+    spec.Width = spec.Height = size;
+    spec.RunLength = true;
+    std::string path = WriteImage(scratch, name, spec);
+    std::string folder = path.substr(0, path.rfind('/'));
+    TextureImageChosen(0, folder.c_str(), name);
+    return *CurrentTexture();
+  }
+};
+
+TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
+  tvtest::ScratchDir scratch;
+  OpenTextureGizmo();
+  Settle();
+  Texture *first = Load(scratch, "first.rgb", 16);
+  ASSERT_NE(first, nullptr);
+  Settle();
+  EXPECT_EQ(std::string(TextureGizmo->title), first->File + std::string("  (16 x 16 x 3)"));
+  Texture *second = Load(scratch, "second.rgb", 8);
+  ASSERT_NE(second, first);
+  Polygon *plain = SelectedSquare(0), *textured = SelectedSquare(2);
+  textured->Texture = first;
+  SelectMaterial(MaterialAt(2));
+  Button(EditSelectedPolygons, 1);  // Retexture: only polygons that have one
+  EXPECT_EQ(plain->Texture, nullptr);
+  EXPECT_EQ(textured->Texture, second);
+  Button(EditSelectedPolygons, 0);  // Recolour: the texture material only
+  EXPECT_EQ(textured->TextureMaterial, MaterialAt(2));
+  EXPECT_NE(textured->NormalMaterial, MaterialAt(2));
+  Button(TextureEditButtons, 1);  // Remove texture
+  EXPECT_EQ(textured->Texture, nullptr);
+  // A disabled gizmo's buttons do nothing.
+  textured->Texture = second;
+  DisableTextureGizmo();
+  Button(TextureEditButtons, 1);
+  EXPECT_EQ(textured->Texture, second);
+  EnableTextureGizmo();
+  // The arrows reorder; left on the first changes nothing.
+  ChangeTextureSelection(first);
+  TextureGizmoKey(130);
+  EXPECT_EQ(*FirstTexture(), first);
+  TextureGizmoKey(131);
+  EXPECT_EQ(*FirstTexture(), second);
+}
+
+TEST_F(TextureGizmoWindow, AttributesRedefineOnlyOnChange) {
+  tvtest::ScratchDir scratch;
+  OpenTextureGizmo();
+  Texture *t = Load(scratch, "attributes.rgb", 8);
+  ASSERT_NE(t, nullptr);
+  int index = t->GLIndex;
+  WorkSaved = 1;
+  HandleTextureMenu(346);  // Bilinear minification
+  EXPECT_FLOAT_EQ(t->MinFilter, 544.0f);
+  EXPECT_EQ(WorkSaved, 0);
+  WorkSaved = 1;
+  HandleTextureMenu(346);  // again: nothing to do
+  EXPECT_EQ(WorkSaved, 1);
+  int bilinear = t->GLIndex;
+  EXPECT_NE(bilinear, index);
+  HandleTextureMenu(358);
+  EXPECT_EQ(t->ClampX, 1);
+  HandleTextureMenu(358);  // back: the earlier definition is found again
+  EXPECT_EQ(t->ClampX, 0);
+  EXPECT_EQ(t->GLIndex, bilinear);
+  // Closing clears the mask.
+  MaskTextureSelections = 1;
+  CloseWindow(TextureGizmo);
+  Settle();
+  EXPECT_EQ(MaskTextureSelections, 0);
+}
+
+TEST_F(TextureGizmoWindow, DeletingTexturesDetexturesAfterAsking) {
+  tvtest::ScratchDir scratch;
+  OpenTextureGizmo();
+  Texture *a = Load(scratch, "a.rgb", 8);
+  Texture *b = Load(scratch, "b.rgb", 4);
+  Polygon *p = MakeSquareAt(0, 0);
+  p->Texture = b;
+  HandleTextureMenu(333);  // unused: a goes
+  EXPECT_EQ(TexturePosition(a), -1);
+  EXPECT_EQ(*FirstTexture(), b);
+  ChangeTextureSelection(b);
+  HandleTextureMenu(332);  // in use: asks first
+  ASSERT_NE(MessageWindow, nullptr);
+  EXPECT_EQ(*FirstTexture(), b);
+  CloseMessages();
+  FinishTextureDelete();
+  EXPECT_EQ(p->Texture, nullptr);
+  EXPECT_EQ(*FirstTexture(), nullptr);
+  EXPECT_EQ(*CurrentTexture(), nullptr);
+}
+
+// The texture coordinates of the polygon's beads in ring order.
+std::vector<std::vector<float>> Coordinates(Polygon *p) {
+  std::vector<std::vector<float>> out;
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) out.push_back({b->TextureCoord[0], b->TextureCoord[1]});
+  return out;
+}
+
+class TextureModes : public TextureGizmoWindow {
+ protected:
+  void SetUp() override {
+    TextureGizmoWindow::SetUp();
+    OpenTextureGizmo();
+    texture = Load(scratch, "modes.rgb", 8);
+    ASSERT_NE(texture, nullptr);
+    CopyMatrix(ObjectView(0)->gridMatrix, IdentityMatrix);
+  }
+  void TearDown() override {
+    if (OffsetGizmo) CloseWindow(OffsetGizmo);
+    if (KeyCheckFunc) KeyCheckFunc(nullptr, 32);
+    Settle();
+    TextureGizmoWindow::TearDown();
+    OffsetGizmo = nullptr;
+  }
+  tvtest::ScratchDir scratch;
+  Texture *texture = nullptr;
+};
+
+TEST_F(TextureModes, PaintingRotatesFollowsTheTextureAndCancelRestores) {
+  Polygon *square = SelectedSquare(0);
+  square->Flags |= 1;  // environment mapped: painting keeps it
+  HandleTextureMenu(335);
+  EXPECT_EQ(ApplyingTexture, 1);
+  EXPECT_EQ(square->Texture, texture);
+  using C = std::vector<std::vector<float>>;
+  EXPECT_EQ(Coordinates(square), (C{{0, 0}, {0.99f, 0}, {0.99f, 0.99f}, {0, 0.99f}}));
+  for (int i = 0; i < 3; ++i) RotatePaintSquare();
+  EXPECT_EQ(Coordinates(square), (C{{0, 0.99f}, {0, 0}, {0.99f, 0}, {0.99f, 0.99f}}));
+  EXPECT_EQ(square->Flags & 1, 1);
+  // A new current texture is painted on at once.
+  Texture *other = Load(scratch, "other.rgb", 4);
+  EXPECT_EQ(square->Texture, other);
+  // Cancel gives back the object as it was.
+  KeyCheckFunc(nullptr, 149);
+  EXPECT_EQ(ApplyingTexture, 0);
+  ASSERT_NE(*FirstPolygon(), nullptr);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  // Painting needs one four-sided polygon.
+  SelectedSquare(3);
+  SelectedSquare(5);
+  HandleTextureMenu(335);
+  EXPECT_NE(Notice().find("single square polygon"), std::string::npos) << Notice();
+  EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, PlanarAndCubicProjectThroughThePositionController) {
+  double s = OneGridSquare();
+  Polygon *p = MakePolygon({{2 * s, 3 * s, 5}, {3 * s, 3 * s, 5}, {3 * s, 4 * s, 5}});
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  HandleTextureMenu(336);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[0], 2.0, 1e-5);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[1], 3.0 * texture->Aspect, 1e-5);
+  // The controller's moves apply again: a shift by s in x takes 1 off u.
+  ApplyPlanarTexture(TranslationMatrix(s, 0, 0), 0);
+  EXPECT_NEAR(p->FirstBead->TextureCoord[0], 1.0, 1e-5);
+  CancelPositionedMapping();
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  CloseWindow(OffsetGizmo);
+  Settle();
+  // Nothing selected: the message, no mode.
+  DeselectAllPolygons();
+  HandleTextureMenu(337);
+  EXPECT_NE(Notice().find("select some polygons"), std::string::npos) << Notice();
+  EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, CylindricalTakesTypedRepeatsAndEscapeCancels) {
+  double s = OneGridSquare();
+  // A quad across the seam at 180 degrees, centred on the axis by a
+  // second polygon on the other side.
+  auto at = [&](double degrees, double z) {
+    double a = degrees * 3.14159265358979 / 180;
+    return std::vector<double>{s * cos(a), s * sin(a), z};
+  };
+  Polygon *seam = MakePolygon({at(170, 0), at(-170, 0), at(-170, s), at(170, s)});
+  Polygon *far = MakePolygon({at(-10, 0), at(10, 0), at(10, s), at(-10, s)});
+  seam->Selected = far->Selected = 1;
+  ConnectSelectedPolygons();
+  CylinderRepeat = 8;
+  HandleTextureMenu(338);
+  EXPECT_EQ(ApplyingTexture, 1);
+  std::vector<std::vector<float>> uv = Coordinates(seam);
+  EXPECT_NEAR(uv[0][0], 170.0 / 360 * 8, 1e-3);
+  EXPECT_NEAR(uv[1][0], 190.0 / 360 * 8, 1e-3);
+  strcpy(CylinderRepeatText(), "x");
+  CylinderRepeatEntered();
+  EXPECT_EQ(CylinderRepeat, 8);
+  strcpy(CylinderRepeatText(), "4");
+  CylinderRepeatEntered();
+  EXPECT_EQ(CylinderRepeat, 4);
+  EXPECT_NEAR(Coordinates(seam)[0][0], 170.0 / 360 * 4, 1e-3);
+  KeyCheckFunc(nullptr, 27);
+  EXPECT_EQ(ApplyingTexture, 0);
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) EXPECT_EQ(p->Texture, nullptr);
+  CylinderRepeat = 8;
+}
+
+TEST_F(TextureModes, EnvironmentMapMarksTheSelectedPolygons) {
+  Polygon *p = SelectedSquare(0);
+  HandleTextureMenu(340);
+  EXPECT_EQ(p->Flags & 1, 1);
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_EQ(ApplyingTexture, 0);
+}
+
+}  // namespace
