@@ -15,6 +15,8 @@
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
+#include "YqcMaterialEditor.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
@@ -170,6 +172,67 @@ TEST_F(WindowManagerClose, EveryWindowClosesThroughTheWindowManagerAndTheModelle
   tvtest::processEvents(app, 50);
   YqnTarvoKit* copy = YQM_MAIN.projectMgr->getSelectedObj(-1);
   EXPECT_TRUE(copy && copy != sheet);
+}
+
+}  // namespace
+
+namespace {
+
+bool viewable(Widget shell) {
+  if (!shell || !XtIsRealized(shell)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state == IsViewable;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// By the window, which outlives a shell that its close destroys.
+bool windowViewable(Display* d, Window w) {
+  XSync(d, False);
+  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  XWindowAttributes a;
+  bool shown = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return shown;
+}
+
+struct Gizmo {
+  const char* name;
+  void (*open)();
+  Widget (*shell)();
+};
+
+// Sub-dialogs, the scene toolkit's components and the colour editor: each is
+// closed by the window manager, opened again, and closed again.
+const Gizmo kGizmos[] = {
+    {"Polygon Reduction", [] { YqcChiselerFaces(nullptr, nullptr, nullptr); YqcFacesReduceFace(nullptr, nullptr, nullptr); },
+     [] { return yqiFacesReduction && XtIsManaged(yqiFacesReduction) ? yqiFacesReductionShell : (Widget) nullptr; }},
+    {"Clipboard", [] { YqcShowClipboard(nullptr, nullptr, nullptr); }, YqcClipboardGetDialog},
+    {"Colour editor", [] { YqcWardrobeColor(nullptr, nullptr, nullptr); }, YqcColorGetDialog},
+    {"Print", [] { YqcPrint(nullptr, nullptr, nullptr); }, YqcPrintGetDialog},
+};
+
+TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
+  YqnTarvoKit* sheet = addSheet("gizmoSheet");
+  for (const Gizmo& gizmo : kGizmos) {
+    SCOPED_TRACE(gizmo.name);
+    for (int round = 0; round < 2; round++) {
+      YQM_MAIN.projectMgr->deselectAll();
+      YQM_MAIN.projectMgr->selectObj(sheet);
+      gizmo.open();
+      ASSERT_TRUE(tvtest::processEventsUntil(app, [&] { return viewable(gizmo.shell()); }))
+          << "round " << round;
+      Widget shell = gizmo.shell();
+      Display* d = XtDisplay(shell);
+      Window w = XtWindow(shell);
+      askToClose(shell);
+      EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return !windowViewable(d, w) && !gizmo.shell(); }))
+          << "round " << round;
+    }
+  }
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
+  YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
