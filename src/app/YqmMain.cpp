@@ -29,6 +29,20 @@
 
 namespace {
 
+// Writes the texts to the error stream through write(2) alone.
+void writeRaw(const char* a, const char* b = nullptr, const char* c = nullptr) {
+  for (const char* text : {a, b, c}) {
+    if (!text) continue;
+    size_t length = strlen(text);
+    while (length > 0) {
+      ssize_t written = write(STDERR_FILENO, text, length);
+      if (written <= 0) break;
+      text += written;
+      length -= size_t(written);
+    }
+  }
+}
+
 void printUsage(FILE* stream) {
   fprintf(stream, "Usage: %s [project.tarvo] [file.iv] [-help]\n", YquUtil::_productName);
   fflush(stream);
@@ -127,24 +141,31 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
 }
 
 void YqmMain::exit(void*, int exitType, int code) {
+  // A fatal error or a killing signal may have come while the heap or a
+  // stream was locked (an abort from inside malloc): its farewell is written
+  // without either, and the process ends without the exit handlers. The
+  // project's files stay as they are, its backup of the unsaved work included.
+  if (exitType == YQM_EXIT_FATAL || exitType == YQM_EXIT_KILLED) {
+    if (_isInit) {
+      if (exitType == YQM_EXIT_FATAL) {
+        writeRaw("\nSorry, Fatal error in ", YquUtil::_productName, ". ");
+        writeRaw("Please report this defect to technical support,\nwith what you were doing when "
+                 "it happened.\n    Quennel Software Technical Support\n    "
+                 "support@quennel.example\n");
+      } else {
+        writeRaw(YquUtil::_productName, " aborted, exiting gracefully...\n");
+      }
+    }
+    writeRaw("\nThank you for using ", YquUtil::_productName, ".  ");
+    writeRaw(YquUtil::_productCopyright, " \n");
+    _exit(code);
+  }
   if (_isInit) {
     YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
-    if (exitType == YQM_EXIT_FATAL) {
-      fprintf(stderr, "\nSorry, Fatal error in %s. ", YquUtil::_productName);
-      fprintf(stderr,
-              "Please report this defect to technical support,\nwith what you were doing when "
-              "it happened.\n    Quennel Software Technical Support\n    "
-              "support@quennel.example\n");
-      fflush(stderr);
-    } else if (exitType == YQM_EXIT_KILLED) {
-      fprintf(stderr, "%s aborted, exiting gracefully...\n", YquUtil::_productName);
-      fflush(stderr);
-    } else {
-      if (project && !project->done(exitType == YQM_EXIT_COMMAND ? 1 : 0)) return;
-      if (YQM_MAIN.resourceMgr && YQM_MAIN.settings &&
-          YQM_MAIN.resourceMgr->getBoolean("Settings.saveEverySession"))
-        YQM_MAIN.settings->save(YQM_MAIN.settings->userFile);
-    }
+    if (project && !project->done(exitType == YQM_EXIT_COMMAND ? 1 : 0)) return;
+    if (YQM_MAIN.resourceMgr && YQM_MAIN.settings &&
+        YQM_MAIN.resourceMgr->getBoolean("Settings.saveEverySession"))
+      YQM_MAIN.settings->save(YQM_MAIN.settings->userFile);
     if (project) project->close();
   }
   fprintf(stderr, "\nThank you for using %s.  %s \n", YquUtil::_productName,

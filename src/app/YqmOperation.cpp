@@ -99,7 +99,10 @@ int YqmOperation::deactivate(int keepSelection) {
   YqtUndo::reset(1);
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (object) {
+    // The removal of an empty object tells every tool working on it to
+    // cancel; this one is done with it already.
     SoSeparatorKit* kit = object;
+    object = nullptr;
     if (cancelled) {
       kit->unref();
     } else if (isEmptyObj(kit)) {
@@ -117,7 +120,6 @@ int YqmOperation::deactivate(int keepSelection) {
       }
       kit->unref();
     }
-    object = nullptr;
   }
   YqmTool::deactivate(0);
   if (manager) manager->autoSave(0);

@@ -4,6 +4,7 @@
 #include "YqmMain.h"
 
 #include <Xm/FileSB.h>
+#include <Xm/Protocols.h>
 #include <Xm/Label.h>
 #include <Xm/List.h>
 #include <Xm/RowColumn.h>
@@ -384,4 +385,20 @@ int YqcHelpModeShown(const char* context) {
 int YqcTenths(float value) {
   double tenths = value * 10.0 + 1.0e-3;
   return tenths <= 0 ? 0 : tenths >= 10 ? 10 : (int)tenths;
+}
+
+namespace {
+void pressCloseButton(Widget, XtPointer button, XtPointer) {
+  Widget w = (Widget)button;
+  if (!XtIsSensitive(w)) return;
+  XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+  XtCallCallbacks(w, XmNactivateCallback, &call);
+}
+}  // namespace
+
+void YqcCloseLikeButton(Widget shell, Widget button) {
+  if (!shell || !button) return;
+  XtVaSetValues(shell, XmNdeleteResponse, XmDO_NOTHING, nullptr);
+  Atom deleteAtom = XmInternAtom(XtDisplay(shell), (char*)"WM_DELETE_WINDOW", False);
+  XmAddWMProtocolCallback(shell, deleteAtom, pressCloseButton, (XtPointer)button);
 }

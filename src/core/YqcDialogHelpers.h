@@ -32,6 +32,10 @@ void YqcSetOption(int index, Widget option, Widget b0, Widget b1 = nullptr, Widg
                   Widget b6 = nullptr, Widget b7 = nullptr, Widget b8 = nullptr,
                   Widget b9 = nullptr);
 
+// A window manager's close of the dialog shell presses `button` (when it is
+// sensitive), so the window has one way to close.
+void YqcCloseLikeButton(Widget shell, Widget button);
+
 // File selection boxes.
 void YqcFileSelectorSetDirectory(Widget box, const char* folder);
 void YqcFileSelectorUpdate(Widget box);

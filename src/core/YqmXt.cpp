@@ -309,3 +309,10 @@ int YqmXt::windowState(LayoutFunction layout) {
   return record ? record->state : -1;
 }
 
+std::vector<Widget> YqmXt::openShells() {
+  std::vector<Widget> shells;
+  for (const ToolWindow& w : toolWindows)
+    if (w.state == 1) shells.push_back(w.shell);
+  return shells;
+}
+

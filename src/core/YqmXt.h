@@ -5,6 +5,7 @@
 #include <X11/Intrinsic.h>
 #include <cstdio>
 #include <initializer_list>
+#include <vector>
 
 class YqmXt {
  public:
@@ -49,6 +50,8 @@ class YqmXt {
   // The state of the tool window built by `layout`: -1 unknown, 0 closed,
   // 1 open, 2 hidden.
   static int windowState(LayoutFunction layout);
+  // The shells of the tool windows open now, in the order they were made.
+  static std::vector<Widget> openShells();
   static Cursor progressCursor(int step);
   static Cursor currentCursor();
 };

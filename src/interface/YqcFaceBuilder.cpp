@@ -123,10 +123,11 @@ void YqcChiselCancelFaces(Widget, XtPointer clientData, XtPointer) {
   YqsFaces* op = faces();
   // A run in progress is stopped first; the window closes on the next try.
   if (YqcFacesStopReduction()) return;
-  YqmXt::destroyShell(shell, clientData, 1);
+  Widget closing = shell;
+  shell = nullptr;  // ending the operation may ask for this close again
+  YqmXt::destroyShell(closing, clientData, 1);
   YqcFacesReduceCancel(nullptr, nullptr, nullptr);
   if (op) op->deactivate(0);
-  shell = nullptr;
 }
 
 void YqcFacesObjectName(Widget, XtPointer, XtPointer) {

@@ -1,5 +1,6 @@
 // The File menu and the Edit menu's grouping, duplicate and clipboard
 // entries: each opens its dialog or calls the project manager.
+#include <Inventor/Xt/SoXtPrintDialog.h>
 #include <Xm/Xm.h>
 
 #include "YqcCommands.h"
@@ -64,6 +65,11 @@ void YqcNotes(Widget, XtPointer, XtPointer) {
 
 void YqcPrint(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeRule("Print") && manager()) manager()->print();
+}
+
+Widget YqcPrintGetDialog() {
+  SoXtPrintDialog* dialog = manager() ? manager()->getPrintDialog() : nullptr;
+  return dialog && dialog->isVisible() ? dialog->getShellWidget() : nullptr;
 }
 
 void YqcPreviewVRML(Widget, XtPointer, XtPointer) {

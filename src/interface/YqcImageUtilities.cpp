@@ -203,7 +203,7 @@ Widget CreateyqiImageUtilities(Widget parent) {
   setTitle(yqiImageUtilConvert, "Image Format Conversion");
   Widget board = yqiImageUtilConvert;
   button(board, "Convert", 42, 323, 72, 33, YqcImageUtilConvertOk);
-  button(board, "Close", 138, 323, 72, 33, YqcImageUtilConvertCancel);
+  YqcCloseLikeButton(dialog, button(board, "Close", 138, 323, 72, 33, YqcImageUtilConvertCancel));
   label(board, "Output image filename", 44, 241, 160, 20);
   yqiImageUtilConvertOutputName = textField(board, 32, 263, 187, 36, "yqiImageUtilConvertOutputName");
   XtAddCallback(yqiImageUtilConvertOutputName, XmNactivateCallback, YqcImageUtilConvertOk, nullptr);

@@ -6,6 +6,7 @@
 #include <Xm/Separator.h>
 #include <Xm/TextF.h>
 
+#include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
 #include "YqiFonts.h"
 #include "YqiLayout.h"
@@ -61,6 +62,7 @@ void buildReduction(Widget owner) {
                            "yqiReduceCrease");
   yqiReduceStart = button(yqiFacesReduction, "Start", 10, 252, 95, 34, YqcFacesReduceStart, "yqiReduceStart");
   yqiReduceClose = button(yqiFacesReduction, "Close", 120, 252, 95, 34, YqcFacesReduceCancel, "yqiReduceClose");
+  YqcCloseLikeButton(yqiFacesReductionShell, yqiReduceClose);
 }
 
 }  // namespace

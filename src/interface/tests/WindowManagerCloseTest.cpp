@@ -1,0 +1,238 @@
+// Every tool window, dialog and gizmo of the modeller closes when the window
+// manager asks (WM_DELETE_WINDOW) as it does through its own Close or Cancel,
+// and the modeller goes on working.
+#include <gtest/gtest.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <X11/Xlib.h>
+#include <Xm/Xm.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "PrivateDisplay.h"
+#include "TarvoStart.h"
+#include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
+#include "YqcMaterialEditor.h"
+#include "YqmMain.h"
+#include "YqmProjectMgr.h"
+#include "YqmXt.h"
+#include "YqnTarvoKit.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+tvtest::ScratchDir* scratch;
+XtAppContext app;
+
+// What a window manager sends when the user closes a window from its frame.
+void askToClose(Widget shell) {
+  if (!shell || !XtIsRealized(shell)) return;
+  Display* d = XtDisplay(shell);
+  XEvent event;
+  memset(&event, 0, sizeof event);
+  event.xclient.type = ClientMessage;
+  event.xclient.window = XtWindow(shell);
+  event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = XInternAtom(d, "WM_DELETE_WINDOW", False);
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+  XFlush(d);
+}
+
+// While a command runs (a modal box runs an event loop of its own), each
+// tool window it opens is asked to close once, as a user would through the
+// window's frame.
+struct Closer {
+  std::vector<Widget> before, asked;
+  XtIntervalId timer = 0;
+  void start() {
+    before = YqmXt::openShells();
+    asked.clear();
+    timer = XtAppAddTimeOut(app, 10, tick, this);
+  }
+  void stop() {
+    if (timer) XtRemoveTimeOut(timer);
+    timer = 0;
+  }
+  static void tick(XtPointer data, XtIntervalId*) {
+    Closer* self = (Closer*)data;
+    for (Widget shell : YqmXt::openShells()) {
+      if (std::count(self->before.begin(), self->before.end(), shell) ||
+          std::count(self->asked.begin(), self->asked.end(), shell) || !XtIsRealized(shell))
+        continue;
+      askToClose(shell);
+      self->asked.push_back(shell);
+    }
+    self->timer = XtAppAddTimeOut(app, 10, tick, self);
+  }
+  // True when every window the command opened was asked and is closed.
+  bool allClosed() const {
+    std::vector<Widget> open = YqmXt::openShells();
+    for (Widget shell : open)
+      if (!std::count(before.begin(), before.end(), shell)) return false;
+    return true;
+  }
+};
+
+YqnTarvoKit* addSheet(const char* name) {
+  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
+  SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
+  points.setNum(0);
+  for (int i = 0; i < 4; i++) points.set1Value(i, SbVec3f(i & 1, i >> 1, 0));
+  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
+  const int32_t index[] = {0, 1, 2, 3, -1};
+  shape->coordIndex.setValues(0, 5, index);
+  kit->setPart("shape", shape);
+  YQM_MAIN.projectMgr->addObj(kit, name, nullptr);
+  return kit;
+}
+
+class WindowManagerClose : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    scratch = new tvtest::ScratchDir;
+    useTestInstallation(*scratch);
+    app = startTarvo();
+  }
+};
+
+struct Command {
+  const char* name;
+  void (*run)(Widget, XtPointer, XtPointer);
+  bool withSelection;
+};
+
+// The menu and icon commands that open a tool window or a dialog.
+const Command kCommands[] = {
+    {"Open", YqcOpen, false},
+    {"Save As", YqcSaveAs, false},
+    {"Import", YqcLoadFile, false},
+    {"Export", YqcSaveFile, false},
+    {"Publish", YqcPublishFile, false},
+    {"Notes", YqcNotes, false},
+    {"Primitives", YqcChiselerPrimitives, false},
+    {"Face Builder on a new object", YqcChiselerFaces, false},
+    {"Face Builder", YqcChiselerFaces, true},
+    {"3D Text", Yqc3DText, false},
+    {"2D Text", Yqc2DText, false},
+    {"Lines", YqcChiselerLines, false},
+    {"Slice", YqcChiselerSlice, true},
+    {"Mirror", YqcChiselerMirror, true},
+    {"Inline", YqcInline, false},
+    {"Display Style", YqcWardrobeDisplayStyle, true},
+    {"Material", YqcWardrobeMaterial, true},
+    {"Transform", YqcTransform, true},
+    {"Statistics", YqcChiselerStatistics, true},
+    {"Level of Detail", YqcLevelOfDetail, true},
+    {"Anchor", YqcAnchor, true},
+    {"Object List", YqcChiselerObjectList, false},
+    {"Lights", YqcLights, false},
+    {"Environment", YqcEnvironment, false},
+    {"Viewpoints", YqcCameraControl, false},
+    {"Background Image", YqcTitleBackgroundImage, false},
+    {"Render Options", YqcRenderOptions, false},
+    {"Render Process Sheet", YqcRenderProcessSheet, false},
+    {"Grid", YqcGridControl, false},
+    {"Image Utilities", YqcImageUtilities, false},
+    {"Paint Options", YqcPaintOptions, false},
+};
+
+TEST_F(WindowManagerClose, EveryWindowClosesThroughTheWindowManagerAndTheModellerGoesOn) {
+  // The project dialog that the start opens.
+  std::vector<Widget> atStart = YqmXt::openShells();
+  EXPECT_FALSE(atStart.empty());
+  for (Widget shell : atStart) askToClose(shell);
+  EXPECT_TRUE(tvtest::processEventsUntil(app, [] { return YqmXt::openShells().empty(); }));
+  YqnTarvoKit* sheet = addSheet("sheet");
+  for (const Command& command : kCommands) {
+    SCOPED_TRACE(command.name);
+    YQM_MAIN.projectMgr->deselectAll();
+    if (command.withSelection) YQM_MAIN.projectMgr->selectObj(sheet);
+    Closer closer;
+    closer.start();
+    command.run(nullptr, nullptr, nullptr);
+    bool opened = tvtest::processEventsUntil(app, [&] { return !closer.asked.empty(); }, 5000);
+    EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return closer.allClosed(); }))
+        << "a window stayed open";
+    closer.stop();
+    if (!opened) ADD_FAILURE() << "no window opened";
+  }
+  // The modeller still works on its objects.
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(sheet);
+  YqcDuplicate(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  YqnTarvoKit* copy = YQM_MAIN.projectMgr->getSelectedObj(-1);
+  EXPECT_TRUE(copy && copy != sheet);
+}
+
+}  // namespace
+
+namespace {
+
+bool viewable(Widget shell) {
+  if (!shell || !XtIsRealized(shell)) return false;
+  XWindowAttributes a;
+  return XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) && a.map_state == IsViewable;
+}
+
+int ignoreErrors(Display*, XErrorEvent*) { return 0; }
+
+// By the window, which outlives a shell that its close destroys.
+bool windowViewable(Display* d, Window w) {
+  XSync(d, False);
+  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  XWindowAttributes a;
+  bool shown = XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  return shown;
+}
+
+struct Gizmo {
+  const char* name;
+  void (*open)();
+  Widget (*shell)();
+};
+
+// Sub-dialogs, the scene toolkit's components and the colour editor: each is
+// closed by the window manager, opened again, and closed again.
+const Gizmo kGizmos[] = {
+    {"Polygon Reduction", [] { YqcChiselerFaces(nullptr, nullptr, nullptr); YqcFacesReduceFace(nullptr, nullptr, nullptr); },
+     [] { return yqiFacesReduction && XtIsManaged(yqiFacesReduction) ? yqiFacesReductionShell : (Widget) nullptr; }},
+    {"Clipboard", [] { YqcShowClipboard(nullptr, nullptr, nullptr); }, YqcClipboardGetDialog},
+    {"Colour editor", [] { YqcWardrobeColor(nullptr, nullptr, nullptr); }, YqcColorGetDialog},
+    {"Print", [] { YqcPrint(nullptr, nullptr, nullptr); }, YqcPrintGetDialog},
+};
+
+TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
+  YqnTarvoKit* sheet = addSheet("gizmoSheet");
+  for (const Gizmo& gizmo : kGizmos) {
+    SCOPED_TRACE(gizmo.name);
+    for (int round = 0; round < 2; round++) {
+      YQM_MAIN.projectMgr->deselectAll();
+      YQM_MAIN.projectMgr->selectObj(sheet);
+      gizmo.open();
+      ASSERT_TRUE(tvtest::processEventsUntil(app, [&] { return viewable(gizmo.shell()); }))
+          << "round " << round;
+      Widget shell = gizmo.shell();
+      Display* d = XtDisplay(shell);
+      Window w = XtWindow(shell);
+      askToClose(shell);
+      EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return !windowViewable(d, w) && !gizmo.shell(); }))
+          << "round " << round;
+    }
+  }
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
+  YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
+}
+
+}  // namespace
