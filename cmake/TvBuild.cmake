@@ -130,6 +130,8 @@ function(tv_test name)
   if(P_MOVES_POINTER)
     set(lock RESOURCE_LOCK display_pointer)
   endif()
+  # One shader cache for every test, in the build tree, whoever runs them.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300 ${lock})
+    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300 ${lock}
+    ENVIRONMENT "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/shader-cache")
 endfunction()

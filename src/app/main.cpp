@@ -1,8 +1,10 @@
 // The modeller Tarvo.
 #include "YqmMain.h"
 #include "YqmXt.h"
+#include "YquShaderCache.h"
 
 int main(int argc, char** argv) {
+  YquShaderCache::ensure();
   Widget shell = YqmXt::init(argc, argv);
   YQM_MAIN.init(argc, argv, shell);
   YqmXt::mainLoop(shell);
