@@ -21,6 +21,7 @@
 #include "YqsInline.h"
 #include "YqsLod.h"
 #include "YqsMirror.h"
+#include "YqsPotter.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
 #include "YqsText2d.h"
@@ -49,6 +50,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
+      case POTTER: tools[type] = new YqsPotter(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
       case LOD: tools[type] = new YqsLod(selection); break;
       case INLINE: tools[type] = new YqsInline(selection); break;

@@ -23,7 +23,6 @@ void notAvailableYet() {
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerPotter)
 WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
@@ -42,7 +41,6 @@ WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(Yq
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
-WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
