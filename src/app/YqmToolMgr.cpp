@@ -24,6 +24,7 @@
 #include "YqsPotter.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
+#include "YqsSplineSurfer.h"
 #include "YqsText2d.h"
 #include "YqsText3d.h"
 
@@ -51,6 +52,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
       case POTTER: tools[type] = new YqsPotter(selection); break;
+      case SPLINE_SURFER: tools[type] = new YqsSplineSurfer(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
       case LOD: tools[type] = new YqsLod(selection); break;
       case INLINE: tools[type] = new YqsInline(selection); break;

@@ -23,7 +23,6 @@ void notAvailableYet() {
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).
