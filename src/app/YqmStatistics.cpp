@@ -12,7 +12,11 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqnPotterKit.h"
+#include "YqnSplineSurfSetKit.h"
 #include "YqsFaces.h"
+#include "YqsPotter.h"
+#include "YqsSplineSurfer.h"
 #include "YqsPrimitive.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -56,14 +60,20 @@ int YqmStatistics::deselectionCallback(SoPath*) {
 void YqmStatistics::update() { selectionCallback(nullptr); }
 
 // Faces objects are reduced by the Face Builder, primitives take the
-// complexity that gives the count. Waiting for the potter and spline surfer
-// operations: each changes its own kind here.
+// complexity that gives the count, lathe and spline-surface objects their
+// steps.
 int YqmStatistics::change(YqnTarvoKit* object, float complexity) {
   if (!object || !YQM_MAIN.toolMgr) return 0;
   if (YqnTarvoKit::getType(object) == YqnTarvoKit::FACES)
     return ((YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES))->changeComplexity(object, complexity);
   if (YqnTarvoKit::getType(object) == YqnTarvoKit::PRIMITIVE)
     return ((YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE))->changeComplexity(object, complexity);
+  if (YqnTarvoKit::getType(object) == YqnTarvoKit::POTTER && object->isOfType(YqnPotterKit::getClassTypeId()))
+    return ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))
+        ->changeComplexity((YqnPotterKit*)object, complexity);
+  if (YqnTarvoKit::getType(object) == YqnTarvoKit::SPLINE && object->isOfType(YqnSplineSurfSetKit::getClassTypeId()))
+    return ((YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER))
+        ->changeComplexity((YqnSplineSurfSetKit*)object, complexity);
   return 0;
 }
 

@@ -21,8 +21,10 @@
 #include "YqsInline.h"
 #include "YqsLod.h"
 #include "YqsMirror.h"
+#include "YqsPotter.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
+#include "YqsSplineSurfer.h"
 #include "YqsText2d.h"
 #include "YqsText3d.h"
 
@@ -49,6 +51,8 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case MIRROR: tools[type] = new YqsMirror(selection); break;
       case SLICE: tools[type] = new YqsSlice(selection); break;
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
+      case POTTER: tools[type] = new YqsPotter(selection); break;
+      case SPLINE_SURFER: tools[type] = new YqsSplineSurfer(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
       case LOD: tools[type] = new YqsLod(selection); break;
       case INLINE: tools[type] = new YqsInline(selection); break;

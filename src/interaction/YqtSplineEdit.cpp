@@ -190,6 +190,7 @@ void YqtSplineManip::addVert(int index, const SbVec3f& position, int splitOrAppe
     addSpline(defaultType, -1, n - 1, 2);
   }
   moveJoinEnds(-1);
+  changedPoint = index;
   dataChanged(ADD_PTS, nullptr, 1);
 }
 
@@ -246,6 +247,7 @@ void YqtSplineManip::delVert(int index, int wholeSpline) {
   }
   ctrl().deleteValues(index, 1);
   updateSplineStartCtrlPts(s, -1);
+  changedPoint = index;
   dataChanged(DEL_PTS, nullptr, 1);
 }
 
@@ -275,6 +277,7 @@ void YqtSplineManip::delSpline(int i) {
   }
   int removed = std::max(0, to - from + 1);
   if (removed) ctrl().deleteValues(from, removed);
+  changedPoint = removed == 1 ? from : -1;
   for (int k = i + 1; k < count; k++)
     set->getSpline(k)->startCtrlPts = set->getSpline(k)->startCtrlPts.getValue() - removed;
   // An end point kept without addEnds is handed to the neighbour of its piece,

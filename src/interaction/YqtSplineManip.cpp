@@ -31,7 +31,8 @@ YqtSplineManip::YqtSplineManip(SoGroup* r, YqnSplineSetKit* s, SoTransform* x, i
       allowNewPieces(newPieces), maxPoints(most), changedCB(changed), userData(data),
       continuousNotify(continuous), finishCB(nullptr), finishData(nullptr),
       defaultType(splineDefault ? SPLINE : LINE), numSteps(1), insertIndex(-1),
-      lineTessIndex(-1), startMarkers(nullptr), rubberLine(nullptr) {
+      lineTessIndex(-1), lastChange(ALL_DATA), lastChangeIndex(-1), changedPoint(-1),
+      startMarkers(nullptr), rubberLine(nullptr) {
   SO_NODE_CONSTRUCTOR(YqtSplineManip);
   set->ref();
   // A new coordinate node holds one point at the origin: a new set has none.
@@ -86,6 +87,9 @@ void YqtSplineManip::setFinishCallback(FinishCB callback, void* data) {
 // ---- reports -----------------------------------------------------------------
 
 void YqtSplineManip::dataChanged(changeType change, SoMFInt32* points, int notify) {
+  lastChange = change;
+  lastChangeIndex = change == ADD_PTS || change == DEL_PTS ? changedPoint : -1;
+  changedPoint = -1;
   SbBool was = set->enableNotify(notify ? TRUE : FALSE);
   set->tessellate(points);
   set->enableNotify(was);

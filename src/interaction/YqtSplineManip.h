@@ -79,6 +79,12 @@ class YqtSplineManip : public SoSeparator {
   int getInsertIndex() const { return insertIndex; }
   const SoMFInt32& getSelection() const { return selection; }
   static splineType getSplineType(YqnSplineKit* spline);
+  // The last change reported, and the one control point it added or
+  // deleted (-1 when it touched several or none).
+  changeType getLastChange() const { return lastChange; }
+  int getLastChangeIndex() const { return lastChangeIndex; }
+  // Puts a step's snapshot of the curve back (the manipulator's own undo).
+  static void genericUndoCB(void* data, YqtUndoData* step);
 
   // The highlight: piece-start markers and the rubber line.
   SoSeparator* hltBuildScene();
@@ -108,6 +114,8 @@ class YqtSplineManip : public SoSeparator {
   splineType defaultType;
   int numSteps;
   int insertIndex, lineTessIndex;
+  changeType lastChange;
+  int lastChangeIndex, changedPoint;
   SbVec3f cursorPoint;
   SoMFInt32 selection;
   SbMatrix localToGlobal;
@@ -123,7 +131,6 @@ class YqtSplineManip : public SoSeparator {
   int below(int count) const { return maxPoints < 0 || count < maxPoints; }
   YqtUndoData* makeUndo(const char* label);
   void recordUndo(const char* label);
-  static void genericUndoCB(void* data, YqtUndoData* step);
   void locateVert(SoHandleEventAction* action);
   void addVert(SoHandleEventAction* action);
   void delVert(SoHandleEventAction* action);

@@ -28,9 +28,11 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqsPotter.h"
 #include "YquSystem.h"
 
 Widget yqiSaveSelectionBox = nullptr, yqiSaveFileFormat = nullptr, yqiSaveTitle = nullptr,
@@ -226,7 +228,12 @@ int YqcSaveInit(int openMode) {
   std::string proposal = name;
   size_t slash = proposal.rfind('/');
   proposal = (slash == std::string::npos ? std::string() : proposal.substr(0, slash)) + "/";
-  // Waiting for the potter tool: mode 1 proposes its object and curve name.
+  YqsPotter* potter = YQM_MAIN.toolMgr ? (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER) : nullptr;
+  if (mode == 1 && potter && potter->object) {
+    const char* kinds[4] = {"Section", "Profile", "", "Axis"};
+    proposal += YqnUtil::getName(potter->object);
+    proposal += kinds[potter->getCurrCurve() & 3];
+  }
   if (mode == 0 && m->defaultSaveOption != YqmProjectMgr::SCENE && m->getSelectedObj(0))
     proposal += YqnUtil::getName(m->getSelectedObj(0));
   YqcSaveSetFilename(proposal.c_str());
@@ -271,8 +278,8 @@ void YqcSaveOk(Widget w, XtPointer, XtPointer callData) {
     manager()->saveFile(name, nullptr, YqmProjectMgr::DEFAULT_OPTION);
     YqnUtil::setWriteFileTitle(nullptr);
   }
-  // Waiting for the potter tool: mode 1 saves its current curve as a
-  // template.
+  if (mode == 1 && YQM_MAIN.toolMgr)
+    ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))->saveTemplate(name);
   if (title) XtFree(title);
   YqcSaveSetFilename(name);
   YqcUpdateFileSelectors();

@@ -20,9 +20,12 @@
 #include "YqcDialogFrame.h"
 #include "YqcDialogHelpers.h"
 #include "YqcFileDialogs.h"
+#include "YqcPotter.h"
 #include "YqcProjectWindows.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqsPotter.h"
 #include "YqmXt.h"
 
 Widget yqiFileSelectionBox = nullptr;
@@ -160,7 +163,10 @@ void YqcSelectFile(Widget w, XtPointer, XtPointer callData) {
   char path[1024];
   YqcSelectionText(callData, path);
   if (mode == 0 && YQM_MAIN.projectMgr && *path) YQM_MAIN.projectMgr->loadFile(path, 0, nullptr, 0);
-  // Waiting for the potter tool: mode 1 loads the file as its template.
+  if (mode == 1 && YQM_MAIN.toolMgr && *path) {
+    ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))->loadTemplate(path);
+    YqcPotterInitUI();
+  }
   YqmXt::setCursor(YqmXt::NORMAL, w);
 }
 

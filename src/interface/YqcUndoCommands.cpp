@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "YqcCommands.h"
+#include "YqcPotter.h"
 #include "YqiTitleBar.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
@@ -38,7 +39,8 @@ void relabel(Widget entry, Widget icon, const char* word, int list) {
 void YqcSetUndo() {
   relabel(yqiEditUndo, yqiIconUndo, "Undo", 1);
   relabel(yqiEditRedo, yqiIconRedo, "Redo", 0);
-  // Waiting for the lathe dialog: its undo button follows the undo list here.
+  // The Potter window's own Undo button follows the undo list too.
+  YqcPotterSetUndo(YqtUndo::getData(1, -1) ? 1 : 0);
 }
 
 void YqcUndo(Widget w, XtPointer, XtPointer) {

@@ -23,8 +23,6 @@ void notAvailableYet() {
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
 // Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerPotter)
-WAITING_COMMAND(YqcChiselerSplineSurfer)
 WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).
@@ -41,7 +39,6 @@ WAITING_COMMAND(YqcAboutHelp) WAITING_COMMAND(YqcHelpMode) WAITING_COMMAND(YqcHe
 WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(YqcAboutCompany)
 WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
-WAITING_QUERY(YqcPotterGetDialog)
 WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)

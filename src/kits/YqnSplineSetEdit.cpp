@@ -82,8 +82,9 @@ void YqnSplineSetKit::transform(const SbVec3f& offset, float size) {
   float f = yqnNearZero(m) ? 0.0f : size / m;
   SbVec3f* p = ctrl.startEditing();
   for (int i = 0; i < ctrl.getNum(); i++) {
-    SbVec3f v = yqnNearZero(f) ? p[i] : p[i] * f;
-    p[i] = v + offset - centre;
+    // Scaled about its own centre, then moved onto the offset.
+    SbVec3f v = yqnNearZero(f) ? p[i] - centre : (p[i] - centre) * f;
+    p[i] = v + offset;
   }
   ctrl.finishEditing();
   boxStale = paramStale = true;

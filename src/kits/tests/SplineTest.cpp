@@ -236,10 +236,12 @@ TEST_F(Spline, ReverseAndTransform) {
   for (size_t i = 0; i < before.size(); i++)
     EXPECT_NEAR((tess(set)[(int)(before.size() - 1 - i)] - before[i]).length(), 0, 1e-5);
   set->unref();
-  // x extent 0, y 5, z 3: the scale is the size itself.
+  // x extent 0, y 5, z 3: the scale is the size itself, about the curve's
+  // own centre, which lands on the offset.
   set = curve({SbVec3f(0, 0, 0), SbVec3f(0, 5, 3)}, true);
   set->transform(SbVec3f(10, 0, 0), 2.0f);
-  EXPECT_NEAR((set->getCtrl()[1] - SbVec3f(10, 7.5f, 4.5f)).length(), 0, 1e-5);
+  EXPECT_NEAR((set->getCtrl()[0] - SbVec3f(10, -5, -3)).length(), 0, 1e-5);
+  EXPECT_NEAR((set->getCtrl()[1] - SbVec3f(10, 5, 3)).length(), 0, 1e-5);
   set->unref();
 }
 
