@@ -1,5 +1,6 @@
 // The File menu and the Edit menu's grouping, duplicate and clipboard
 // entries: each opens its dialog or calls the project manager.
+#include <Inventor/Xt/SoXtPrintDialog.h>
 #include <Xm/Xm.h>
 
 #include "YqcCommands.h"
@@ -46,7 +47,7 @@ void YqcSaveAs(Widget, XtPointer, XtPointer) {
 }
 
 void YqcRevert(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("Revert") || !manager()) return;
+  if (!YqcHelpModeRule("RestoreLastSave") || !manager()) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   manager()->restoreLastSave();
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -66,8 +67,13 @@ void YqcPrint(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeRule("Print") && manager()) manager()->print();
 }
 
+Widget YqcPrintGetDialog() {
+  SoXtPrintDialog* dialog = manager() ? manager()->getPrintDialog() : nullptr;
+  return dialog && dialog->isVisible() ? dialog->getShellWidget() : nullptr;
+}
+
 void YqcPreviewVRML(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("PreviewVRML") || !manager()) return;
+  if (!YqcHelpModeRule("VRBrowser") || !manager()) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   manager()->previewVRML();
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -103,7 +109,7 @@ void YqcUngroup(Widget, XtPointer, XtPointer) {
 
 // The icon groups several selected objects and dissolves a selected group.
 void YqcIconGroupUngroup(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("GroupUngroup") || !manager()) return;
+  if (!YqcHelpModeRule("Group") || !manager()) return;
   YqnTarvoKit* first = manager()->getSelectedObj(0);
   if (manager()->getNumSelected() == 1 && first && first->type.getValue() == YqnTarvoKit::GROUP)
     manager()->ungroup();
