@@ -8,6 +8,7 @@
 #include "YqcCommands.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
+#include "YqcHelpWindows.h"
 #include "YqmInfo.h"
 #include "YqmKitMessages.h"
 #include "YqmMainWindow.h"
@@ -96,6 +97,11 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
   resourceMgr = new YqmResourceMgr();
   settings = new YqmSettings();
   help = new YqmHelp();
+  YqmHelp::Window cueCards;
+  cueCards.layout = CreateyqiCueCards;
+  cueCards.cancel = YqcCancelCueCards;
+  cueCards.text = &yqiCueCardsText;
+  YqmHelp::useWindow(cueCards);
   info = new YqmInfo();
   if (shell) YqmKitMessages::route(XtWidgetToApplicationContext(shell));
   iconMenu = new YqmIconMenu();
@@ -133,6 +139,9 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     help->onTutorial();
   }
   if (fileName.empty()) YqcOpen(nullptr, (XtPointer)-1, nullptr);
+  // The user has used no dialog yet (the project dialog of start-up opened
+  // itself): help on the context tells about the program.
+  help->registerContext(YquUtil::_productName);
   YqmToolMgr::reapplySelectHilite();
   settings->loadUI(nullptr);
   YqnSceneGuard::dropReadAhead();

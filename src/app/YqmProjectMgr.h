@@ -107,8 +107,8 @@ class YqmProjectMgr {
   int previewFile(const char* file);
   void setSavePreviewCmd(const char* command) { savePreviewCmd = command ? command : ""; }
   void print();
-  // The print dialog, once made.
-  SoXtPrintDialog* getPrintDialog() { return printDialog; }
+  // The scene print dialog, once print() made it.
+  SoXtPrintDialog* getPrintDialog() const { return printDialog; }
 
   // Settings of scene files (public: the dialogs show and set them).
   int loadResize;

@@ -8,6 +8,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <Xm/TextF.h>
+#include <Xm/ToggleB.h>
+
+#include "YqcDialogHelpers.h"
+#include "YqcPreferences.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -115,9 +120,46 @@ void YqmSettings::setUndoLevels(int levels) {
 
 int YqmSettings::getUndoLevels() { return YqtUndo::_levels; }
 
-// Waiting for the preferences dialog: fills its load and save pages once they
-// exist.
-void YqmSettings::activate(int) {}
+// Fills the Preferences window's user settings (SAVE) or the Load Settings
+// window's choice (LOAD).
+void YqmSettings::activate(int type) {
+  if (type == SAVE) {
+    if (!yqiSaveSettingsFile) return;
+    YqcLabelSetString(yqiSaveSettingsUser, userName);
+    YqcLabelSetString(yqiSaveSettingsAutoRestoreFile, userFile);
+    XmTextFieldSetString(yqiSaveSettingsFile, userFile);
+    XmTextFieldSetString(yqiTextEditor, editor);
+    XmToggleButtonSetState(yqiSaveSettingsEverySession, saveEverySession ? True : False, False);
+    XmToggleButtonSetState(yqiSaveSettingsWindowAutomatic, positioning == AUTOMATIC, False);
+    XmToggleButtonSetState(yqiSaveSettingsWindowManual, positioning == MANUAL, False);
+    return;
+  }
+  if (!yqiLoadSettingsFactory) return;
+  for (Widget w : {yqiLoadSettingsFactory, yqiLoadSettingsAutoRestore, yqiLoadSettingsFromFile})
+    XmToggleButtonSetState(w, False, False);
+  if (loadFrom == 0)
+    XmToggleButtonSetState(yqiLoadSettingsFactory, True, False);
+  else if (loadFrom == 2)
+    XmToggleButtonSetState(yqiLoadSettingsFromFile, True, True);
+  else
+    XmToggleButtonSetState(yqiLoadSettingsAutoRestore, True, False);
+}
+
+int YqmSettings::isResourceFile(const char* path) {
+  FILE* file = path ? fopen(path, "r") : nullptr;
+  if (!file) return 1;
+  char line[4096];
+  int resource = 1;
+  while (resource && fgets(line, sizeof line, file)) {
+    const char* p = line + strspn(line, " \t");
+    if (*p == '\n' || *p == '\0' || *p == '!') continue;
+    // A settings line: a name without blanks, then a colon.
+    size_t name = strcspn(p, ": \t\n");
+    resource = name > 0 && p[name] == ':';
+  }
+  fclose(file);
+  return resource;
+}
 
 int YqmSettings::isUserDirCreated(char* buffer) {
   const char* home = getenv("HOME");
@@ -224,5 +266,21 @@ void YqmFolders::set(const char* key, const char* path, int callCB) {
   if (YQM_MAIN.resourceMgr) YQM_MAIN.resourceMgr->setString(key, path, callCB);
 }
 
-// Waiting for the preferences dialog: fills its folder page once it exists.
-void YqmFolders::activate() {}
+namespace {
+
+// Shows the folder with its end in view.
+void showFolder(Widget field, const char* folder) {
+  if (!field) return;
+  XmTextFieldSetString(field, (char*)(folder ? folder : ""));
+  XmTextFieldShowPosition(field, XmTextFieldGetLastPosition(field));
+}
+
+}  // namespace
+
+void YqmFolders::activate() {
+  showFolder(yqiTexturePalettesFolder, getTextureFolder(0));
+  showFolder(yqiMaterialPalettesFolder, getMaterialFolder(0));
+  showFolder(yqiFontFolder, getFontFolder(0));
+  for (Widget ok : {yqiTexturesFolderOk, yqiMaterialsFolderOk, yqiFontFolderOk})
+    if (ok) XtSetSensitive(ok, False);
+}

@@ -28,6 +28,9 @@ class YqmSettings {
   void activate(int type);
   void deactivate(int) {}
 
+  // 1 when the file holds only comments and settings lines (or is missing
+  // or empty): a file "Save" may write over without asking.
+  static int isResourceFile(const char* path);
   static int isUserDirCreated(char* buffer);
   static int createUserDir(const char* path);
   static int isFirstTime();

@@ -109,9 +109,11 @@ void YqmInfo::setMaxLines(int count) {
 }
 
 void YqmInfo::setFile(const char* name) {
-  if (!name || fileName == name) return;
+  if (!name || (file && fileName == name)) return;
   if (file) fclose(file);
-  file = fopen(name, "w");
+  // A file the user names may hold lines worth keeping: the history is
+  // added to its end.
+  file = fopen(name, "a");
   if (!file) {
     char text[1200];
     snprintf(text, sizeof text, "Could not open file \"%s\" for writing", name);
@@ -125,6 +127,19 @@ void YqmInfo::setFile(const char* name) {
   }
 }
 
-// Waiting for the preferences dialog: fills its information page once that
-// page exists.
-void YqmInfo::activate() {}
+Widget yqiInfoSize = nullptr, yqiInfoHistorySizeOk = nullptr, yqiInfoWriteToFile = nullptr,
+       yqiInfoFileLabel = nullptr, yqiInfoFile = nullptr, yqiInfoHistoryFileOk = nullptr;
+
+void YqmInfo::activate() {
+  if (!yqiInfoSize) return;
+  char size[32];
+  snprintf(size, sizeof size, "%d", maxLines);
+  XmTextSetString(yqiInfoSize, size);
+  XmTextSetString(yqiInfoFile, (char*)fileName.c_str());
+  int toFile = (outputKind & TO_FILE) ? 1 : 0;
+  XmToggleButtonSetState(yqiInfoWriteToFile, toFile ? True : False, False);
+  XtSetSensitive(yqiInfoFile, toFile);
+  XtSetSensitive(yqiInfoFileLabel, toFile);
+  XtSetSensitive(yqiInfoHistorySizeOk, False);
+  XtSetSensitive(yqiInfoHistoryFileOk, False);
+}

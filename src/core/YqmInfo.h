@@ -2,9 +2,16 @@
 // file, selected by the bits of "Info.type".
 #pragma once
 
+#include <X11/Intrinsic.h>
+
 #include <cstdio>
 #include <string>
 #include <deque>
+
+// The Preferences window's information group, made by its layout and filled
+// by activate().
+extern Widget yqiInfoSize, yqiInfoHistorySizeOk, yqiInfoWriteToFile, yqiInfoFileLabel, yqiInfoFile,
+    yqiInfoHistoryFileOk;
 
 class YqmInfo {
  public:

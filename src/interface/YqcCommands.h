@@ -55,6 +55,9 @@ YQC_COMMAND(YqcTransformCancel); YQC_COMMAND(YqcProjectCancel);
 // The hook run right after the menu bar is made.
 YQC_COMMAND(YqcCreateTitleBar);
 
+// After the tool windows were closed: "Hide All Tools" hides again.
+void YqcHideShowToolsReset();
+
 // The refresh callback of the undo manager.
 void YqcSetUndo();
 

@@ -47,7 +47,7 @@ void YqcSaveAs(Widget, XtPointer, XtPointer) {
 }
 
 void YqcRevert(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("Revert") || !manager()) return;
+  if (!YqcHelpModeRule("RestoreLastSave") || !manager()) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   manager()->restoreLastSave();
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -73,7 +73,7 @@ Widget YqcPrintGetDialog() {
 }
 
 void YqcPreviewVRML(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("PreviewVRML") || !manager()) return;
+  if (!YqcHelpModeRule("VRBrowser") || !manager()) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   manager()->previewVRML();
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -109,7 +109,7 @@ void YqcUngroup(Widget, XtPointer, XtPointer) {
 
 // The icon groups several selected objects and dissolves a selected group.
 void YqcIconGroupUngroup(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("GroupUngroup") || !manager()) return;
+  if (!YqcHelpModeRule("Group") || !manager()) return;
   YqnTarvoKit* first = manager()->getSelectedObj(0);
   if (manager()->getNumSelected() == 1 && first && first->type.getValue() == YqnTarvoKit::GROUP)
     manager()->ungroup();

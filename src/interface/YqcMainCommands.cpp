@@ -3,11 +3,13 @@
 #include <Xm/ToggleB.h>
 
 #include "YqcCommands.h"
+#include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
+#include "YqiTitleBar.h"
 #include "YqmXt.h"
 #include "YqxViewer.h"
 
@@ -31,8 +33,11 @@ int toggleState(Widget w, XtPointer callData) {
   return w ? (XmToggleButtonGetState(w) ? 1 : 0) : 1;
 }
 
+// 1: the next "Hide All Tools" hides the tool windows; 0: it shows them.
+int hideAll = 1;
+
 void newViewer(int kind) {
-  if (!helpModeAllows("NewViewer") || !YQM_MAIN.mainWindow) return;
+  if (!helpModeAllows("Viewer") || !YQM_MAIN.mainWindow) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   YQM_MAIN.mainWindow->addViewer(nullptr, kind);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -46,6 +51,26 @@ void YqcExit(Widget, XtPointer clientData, XtPointer) {
   // an exit would free: it is stopped, and the next close exits.
   if (YqcFacesStopReduction()) return;
   YqmMain::exit(nullptr, clientData ? YQM_EXIT_WINDOW_CLOSE : YQM_EXIT_COMMAND, 0);
+}
+
+void YqcHideShowTools(Widget, XtPointer, XtPointer) {
+  if (!helpModeAllows("HideTools")) return;
+  if (YqmXt::hideShow(hideAll)) {
+    hideAll = !hideAll;
+  } else if (!hideAll) {
+    // Every window it hid was opened or closed meanwhile: nothing is left
+    // to show, so the item hides again.
+    hideAll = 1;
+  } else {
+    return;
+  }
+  YqcLabelSetString(yqiIconize, hideAll ? "Hide all Tools" : "Show all Tools");
+}
+
+void YqcHideShowToolsReset() {
+  if (hideAll) return;
+  hideAll = 1;
+  YqcLabelSetString(yqiIconize, "Hide all Tools");
 }
 
 void YqcShowInfo(Widget w, XtPointer, XtPointer callData) {

@@ -12,6 +12,10 @@ void YqcNotesSave();
 void YqcUpdateFileSelectors();
 // Sets the menus and icons for the selected object's kind (null: nothing).
 void YqcSelectObjSensitive(YqnTarvoKit* object);
+// How often the items were set (once per change of the selected kind).
+int YqcSelectObjSensitiveRuns();
+// 1 while YqcCloseWindows closes the tool windows.
+extern int yqiDestroyOnNew;
 // Opens the dialog and tool that edit the last selected object (the
 // Complexity window for the kinds without one); 1 when a tool took it.
 int YqcEditObject();

@@ -2,6 +2,8 @@
 // wanted triangle count from the wheel or the field, and applying it.
 #include "YqcStatistics.h"
 
+#include "YqcProjectWindows.h"
+
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 
@@ -10,6 +12,7 @@
 #include "YqcCommands.h"
 #include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
+#include "YqcProjectWindows.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -112,16 +115,15 @@ void YqcStatisticsUpdate(Widget, XtPointer, XtPointer) {
   if (YqmStatistics* t = tool()) t->update();
 }
 
-// "Edit..." opens the selected Faces object in the Face Builder with its
-// reduction panel. Waiting for the edit-object dispatch: the other kinds'
-// own dialogs open here once they exist.
+// "Edit..." opens the dialog that edits the selected object; a Faces object
+// opens in the Face Builder with its reduction panel.
 void YqcStatisticsEdit(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   SoSeparatorKit* selected = manager ? manager->getSelectedObj(-1) : nullptr;
-  if (!selected || YqnTarvoKit::getType(selected) != YqnTarvoKit::FACES) return;
-  yqcFacesReduceInit = 1;
-  YqcFacesInit();
+  if (!selected) return;
+  yqcFacesReduceInit = YqnTarvoKit::getType(selected) == YqnTarvoKit::FACES;
+  YqcEditObject();
   yqcFacesReduceInit = 0;
 }
 

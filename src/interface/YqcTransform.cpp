@@ -192,7 +192,7 @@ void YqcTransform(Widget, XtPointer, XtPointer) {
 
 // Options menu, Selection Highlight: the item that fired gives the mode.
 void YqcTitleSelect(Widget w, XtPointer, XtPointer) {
-  if (YqcHelpModeShown("Options")) return;
+  if (YqcHelpModeShown("SelectionHighlight")) return;
   if (w && !XmToggleButtonGetState(w)) return;
   YqmTransform::SelectHilite mode = w == yqiTitleSelectTball    ? YqmTransform::TRACKBALL
                                     : w == yqiTitleSelectHilite ? YqmTransform::BOX

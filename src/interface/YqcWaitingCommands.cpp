@@ -19,9 +19,6 @@ void notAvailableYet() {
 #define WAITING_QUERY(name) \
   Widget name() { return nullptr; }
 
-// Waiting for the installer and tool-window commands of the File menu.
-WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
-WAITING_COMMAND(YqcHideShowTools)
 // Waiting for the modelling dialogs.
 WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
@@ -29,17 +26,6 @@ WAITING_COMMAND(YqcChiselerMold)
 WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeTexture)
-// Waiting for the tips of the Help menu.
-WAITING_COMMAND(YqcTips)
-// Waiting for the preferences.
-WAITING_COMMAND(YqcPreferences)
-// Waiting for the help windows.
-WAITING_COMMAND(YqcGetHelpOnContext) WAITING_COMMAND(YqcGetHelpOnTopic)
-WAITING_COMMAND(YqcAboutHelp) WAITING_COMMAND(YqcHelpMode) WAITING_COMMAND(YqcHelpTutorial)
-WAITING_COMMAND(YqcHelpManual) WAITING_COMMAND(YqcAboutTarvo) WAITING_COMMAND(YqcAboutCompany)
-WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcTextureEditorGetDialog)
-WAITING_QUERY(YqcHelpTopicGetDialog)
-WAITING_QUERY(YqcHelpOnContextGetDialog)
 

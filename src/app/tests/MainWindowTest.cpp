@@ -23,6 +23,7 @@
 #include "YqcCommands.h"
 #include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
+#include "YqcHelpWindows.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -100,6 +101,11 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
   for (const std::string& line : YQM_MAIN.info->getHistory()) found |= line == welcome;
   EXPECT_TRUE(found);
   EXPECT_EQ(YQM_MAIN.help->tutorialOpened(), 1);
+  // The tutorial shows in the cue cards.
+  ASSERT_NE(yqiCueCards, nullptr);
+  char* title = nullptr;
+  XtVaGetValues(yqiCueCards, XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "About Tutorial");
   char* shown = XmTextGetString(yqiInfoText);
   EXPECT_NE(std::string(shown).find("Welcome to Tarvo!"), std::string::npos);
   XtFree(shown);
@@ -233,9 +239,14 @@ TEST_F(MainWindow, EveryButtonOfTheWindowCanBeClickedAtTheDefaultSize) {
   }
 }
 
-TEST_F(MainWindow, ACommandNotBuiltYetSaysSo) {
+TEST_F(MainWindow, OnQuennelSoftwareShowsTheMakersTopic) {
   YqcAboutCompany(nullptr, nullptr, nullptr);
-  EXPECT_EQ(YQM_MAIN.info->getHistory().back(), " This command is not available yet.\n");
+  EXPECT_EQ(YQM_MAIN.help->shownTopic(), "YQI");
+  ASSERT_NE(yqiCueCards, nullptr);
+  char* title = nullptr;
+  XtVaGetValues(yqiCueCards, XmNtitle, &title, nullptr);
+  EXPECT_STREQ(title, "About YQI");
+  YqcCancelCueCards(nullptr, nullptr, nullptr);
 }
 
 TEST_F(MainWindow, AnIconsHelpShowsItsLabelAndDisarmingBlanksIt) {

@@ -6,5 +6,5 @@
 #include <string>
 
 // Makes the root in `folder` and returns it; it holds bin/Tarvo,
-// bin/YqConfirm, resources, fonts, and bin/xconfirm for the fallback path.
+// bin/YqConfirm, resources, fonts, help, doc, and bin/xconfirm for the fallback path.
 std::string makeTestInstallation(const std::string& folder);
