@@ -13,6 +13,7 @@
 #include "store/SceneClipboard.h"
 #include "tools/DoublePolygons.h"
 #include "tools/MirrorPolygons.h"
+#include "tools/PeakTool.h"
 #include "tools/Picking.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
@@ -232,6 +233,8 @@ bool CheckActionKeys(int code) {
     case 289: OpenTextGenerator(); return true;
     case 277: DeletePolygons(); return true;
     case 281: MovePolygons(); return true;
+    case 282: LiftPolygons(); return true;
+    case 283: PeakPolygons(); return true;
     case 284: ReversePolygons(); return true;
     case 285: DoublePolygons(); return true;
     case 286: SlicePolygons(ActionView ? ActionView : MainView()); return true;
