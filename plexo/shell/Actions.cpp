@@ -13,6 +13,7 @@
 #include "store/SceneClipboard.h"
 #include "tools/DoublePolygons.h"
 #include "tools/MirrorPolygons.h"
+#include "tools/PeakTool.h"
 #include "tools/Picking.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
@@ -20,6 +21,8 @@
 #include "tools/SlicePolygons.h"
 #include "tools/SubPolygons.h"
 #include "tools/VertexClipboard.h"
+#include "tools/VertexEdits.h"
+#include "tools/VertexTools.h"
 #include "tools/PolygonCreation.h"
 #include "solids/Revolve.h"
 #include "solids/SphereTool.h"
@@ -234,6 +237,21 @@ bool CheckActionKeys(int code) {
     case 289: OpenTextGenerator(); return true;
     case 277: DeletePolygons(); return true;
     case 281: MovePolygons(); return true;
+    case 163: JoinVertices(); return true;
+    case 264: CreateVerticesOnGrid(); return true;
+    case 266: ReadVerticesFromFile(); return true;
+    case 270: DeleteUnusedVertices(); return true;
+    case 271: MoveVertices(); return true;
+    case 272: Query_AdjustVertices(); return true;
+    case 273: StickVerticesToGrid(ActionView ? ActionView : MainView()); return true;
+    case 274: AmalgamateVertices(); return true;
+    case 275:
+      CopyCurrentObject();
+      DeleteDuplicateVertices();
+      DirtyModelWindows();
+      return true;
+    case 282: LiftPolygons(); return true;
+    case 283: PeakPolygons(); return true;
     case 284: ReversePolygons(); return true;
     case 285: DoublePolygons(); return true;
     case 286: SlicePolygons(ActionView ? ActionView : MainView()); return true;
@@ -273,8 +291,11 @@ bool CheckActionKeys(int code) {
       default: break;
     }
   if (ObjectIsolated && WorkMode) switch (code) {
+      case 8: DeleteUnusedVertices(); return true;
+      case 'x': MoveVertices(); return true;
       case 177: CutVertices(); return true;
       case 156: CopyVertices(); return true;
+      case 175: PasteVertices(); return true;
       default: break;
     }
   switch (code) {

@@ -31,6 +31,8 @@
 #include "store/MaterialServices.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "tools/Ruler.h"
+#include "tools/VertexTools.h"
 #include "views/GridGizmo.h"
 #include "views/MainWindow.h"
 #include "views/WorkArea.h"
@@ -88,6 +90,8 @@ const Place places[] = {
     {9, {&DimensionX, &DimensionY, nullptr, nullptr}, &DimensionsOpened},
     {10, {&ObjectBrowserX, &ObjectBrowserY, &ObjectBrowserH, nullptr}, &ObjectBrowserOpened},
     {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
+    {7, {&RulerX, &RulerY, nullptr, nullptr}, &RulerGizmoOpened},
+    {13, {&AmalgamateX, &AmalgamateY, nullptr, nullptr}, &AmalgamateOpened},
     {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened},
     {14, {&RevolveX, &RevolveY, &RevolveW, &RevolveH}, &RevolveOpened},
     {17, {&SweeperX, &SweeperY, &SweeperW, &SweeperH}, &SweeperOpened},

@@ -26,6 +26,7 @@
 
 Vertex *NewVertices = nullptr;
 int LabelLastNewVertex = 0;
+int LabelSelectedVertices = 0;
 
 namespace {
 
@@ -149,6 +150,13 @@ void DrawVertices(View *view, Lod *lod) {
       zbuffer(SelectionsOnTop ? FALSE : TRUE);
     } else {
       Marker(view, q, pass.s, colour);
+    }
+  }
+  if (LabelSelectedVertices && ObjectIsolated) {
+    zbuffer(FALSE);
+    for (Vertex *v = FirstSelectedVertex(); v; v = v->Chain) {
+      float q[3];
+      if (pass.Place(v, q)) DrawVertexLabel(view, q, VertexLabelText(v->Coordinate));
     }
   }
   popmatrix();

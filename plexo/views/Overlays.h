@@ -11,6 +11,8 @@ struct Vertex;
 // newest gets a label of its coordinates.
 extern Vertex *NewVertices;
 extern int LabelLastNewVertex;
+// While set, the selected vertices are labelled with their coordinates.
+extern int LabelSelectedVertices;
 
 void DrawVertices(View *view, Lod *lod);
 void DrawVertexLabel(View *view, const float eyePoint[3], const char *text);

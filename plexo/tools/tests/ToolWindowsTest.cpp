@@ -1,0 +1,227 @@
+// The polygon and vertex tools on the test display: the ruler, peak and
+// walls through their windows, and every editing command of the menus.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+
+#include "ViewTesting.h"
+#include "shell/Actions.h"
+#include "shell/Defaults.h"
+#include "shell/Gadgets.h"
+#include "shell/FileSelector.h"
+#include "shell/MessageWindows.h"
+#include "shell/Quit.h"
+#include "tools/PositionController.h"
+#include "store/Storage.h"
+#include "tools/PeakWalls.h"
+#include "tools/Ruler.h"
+#include "tools/VertexTools.h"
+#include "tvtest/ScratchDir.h"
+#include "views/Overlays.h"
+
+namespace {
+
+using viewtest::ModelWindow;
+
+std::vector<double> changes;
+int cancels = 0, dones = 0;
+void Changed(double v) { changes.push_back(v); }
+void Cancelled() { ++cancels; }
+void Done() { ++dones; }
+
+class RulerWindow : public ModelWindow {
+ protected:
+  void SetUp() override {
+    ModelWindow::SetUp();
+    changes.clear();
+    cancels = dones = 0;
+    RulerGizmoOpened = 1;  // clear of other tests' windows
+    RulerX = 8;
+    RulerY = 1024 - 200;
+  }
+  static void Open(int size, double initial = 1.0) {
+    RulerSize = size;
+    SetWindow(Viewport[0]);
+    OpenRulerGizmo("Height:", Changed, nullptr, Cancelled, Done, initial);
+    Settle();
+  }
+  static void CloseAndSettle() {
+    shelltest::SettleUntil([] { return RulerGizmo == nullptr; });
+  }
+};
+
+TEST_F(RulerWindow, ScaleDragsRangesAndTypedValues) {
+  Open(0);
+  ASSERT_NE(RulerGizmo, nullptr);
+  ASSERT_EQ(RulerGizmo->width, 548);
+  EXPECT_EQ(RulerValueToPixel(1), 100);  // range "5": 100 pixels a square
+  EXPECT_EQ(RulerMarker(), 100);
+  RulerDragTo(-50);
+  EXPECT_EQ(RulerValue(), 0);
+  RulerDragTo(5000);
+  EXPECT_DOUBLE_EQ(RulerValue(), 5);
+  RulerDragTo(24 + 250);
+  EXPECT_DOUBLE_EQ(changes.back(), 2.5);
+  EXPECT_STREQ(RulerText(), "2.50");
+  // Switched to "  10  " the marker keeps its place: 5.0, told to the tool.
+  RulerSize = 1;
+  ChangeRulerSize();
+  EXPECT_DOUBLE_EQ(changes.back(), 5);
+  EXPECT_EQ(RulerValueToPixel(1), 50);
+  // Typed 12: beyond the scale, and still passed on.
+  strcpy(RulerText(), "12");
+  RulerReturn();
+  EXPECT_DOUBLE_EQ(changes.back(), 12);
+  EXPECT_GT(RulerMarker(), 500);
+  // Not a number, or not finite: nothing changes.
+  for (const char *bad : {"abc", "1e999"}) {
+    strcpy(RulerText(), bad);
+    RulerReturn();
+    EXPECT_DOUBLE_EQ(changes.back(), 12) << bad;
+  }
+  CloseRulerWindow(1);
+  CloseAndSettle();
+  EXPECT_EQ(dones, 1);
+  EXPECT_EQ(cancels, 0);
+}
+
+TEST_F(RulerWindow, AWindowManagerCloseCancelsAndABadSizeShowsTen) {
+  Open(7);
+  EXPECT_EQ(RulerSize, 1);
+  ShutWindow(RulerGizmo);
+  EXPECT_EQ(RulerGizmo, nullptr);
+  EXPECT_EQ(cancels, 1);
+  EXPECT_EQ(dones, 0);
+}
+
+TEST_F(RulerWindow, PeakThroughTheMenuTheRulerAndCloseBase) {
+  MakeSquare(0);
+  (*FirstPolygon())->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  CleanUpObject();
+  RulerSize = 0;
+  CapBottoms = 0;
+  SetWindow(Viewport[0]);
+  DealWithPulldown(50);  // Polygon > Peak
+  Settle();
+  ASSERT_NE(RulerGizmo, nullptr);
+  EXPECT_EQ(CountPolygons(), 4);
+  strcpy(RulerText(), "0");
+  RulerReturn();
+  CleanUpObject();
+  double top = -1;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) top = std::fmax(top, v->Coordinate[2]);
+  EXPECT_DOUBLE_EQ(top, 0);
+  CapBottoms = 1;
+  ChangeCapping();
+  EXPECT_EQ(CountPolygons(), 5);
+  // The tool bar's Cancel (149) restores the square.
+  KeyCheckFunc(ObjectView(0), 149);
+  CloseAndSettle();
+  EXPECT_EQ(CountPolygons(), 1);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  CapBottoms = 0;
+}
+
+TEST_F(ModelWindow, CreatedVerticesGoInOnDoneInOrderWithOneUndoStep) {
+  AddVertex(9, 9, 9);
+  SetWindow(Viewport[0]);
+  DoModelAction(264);
+  ASSERT_EQ(KeyCheckFunc, CreateVerticesKey);
+  for (int i = 1; i <= 3; i++) AddNewVertex(i, 0, 0);
+  CreateVerticesKey(nullptr, 8);  // Backspace: the third goes, the second shows selected
+  EXPECT_EQ(NewVertices->Coordinate[0], 2);
+  EXPECT_EQ(NewVertices->Selected, 1);
+  AddNewVertex(3, 0, 0);
+  CreateVerticesKey(nullptr, ' ');
+  EXPECT_EQ(NewVertices, nullptr);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  ASSERT_EQ(CountVertices(), 4);
+  // Each new vertex went on the front: the list reads 3, 2, 1, then the old.
+  double x = 3;
+  for (Vertex *v = *FirstVertex(); v && x > 0; v = v->Next, x--) EXPECT_EQ(v->Coordinate[0], x);
+  Undo();
+  EXPECT_EQ(CountVertices(), 1);
+}
+
+TEST_F(ModelWindow, EscapeInTheQueryRestoresOnlyTheQueriedVertex) {
+  Vertex *a = AddVertex(-0.5, 0, 0), *b = AddVertex(0.5, 0, 0);
+  Refresh();
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  DoModelAction(272);
+  Settle();
+  ASSERT_EQ(LeftClickFunc, QueryVertexClick);
+  At(top, -0.5, 0, 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  ASSERT_EQ(QueriedVertex(), a);
+  EXPECT_STREQ(QueryText(0), "-0.5000");
+  strcpy(QueryText(0), "5");
+  QueryReturn(0);
+  EXPECT_EQ(a->Coordinate[0], 5);
+  strcpy(QueryText(1), "1e999");  // not finite: nothing changes
+  QueryReturn(1);
+  EXPECT_EQ(a->Coordinate[1], 0);
+  At(top, 0.5, 0, 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  ASSERT_EQ(QueriedVertex(), b);
+  strcpy(QueryText(1), "7");
+  QueryReturn(1);
+  EXPECT_EQ(b->Coordinate[1], 7);
+  KeyCheckFunc(top, 27);
+  EXPECT_EQ(b->Coordinate[1], 0);
+  EXPECT_EQ(a->Coordinate[0], 5);
+  EXPECT_EQ(LabelSelectedVertices, 0);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+}
+
+TEST_F(ModelWindow, AVertexFileReportsWhatItRead) {
+  tvtest::ScratchDir dir;
+  dir.write("points.txt", "1 2 3\n4,5,6\nnot a vertex\n7 8 9\n");
+  OpenReadVerticesWindow(dir.path().c_str(), "points.txt");
+  ASSERT_NE(ReadVertsBase, nullptr);
+  ChooseVertexFileFormat(1);
+  ReadVerticesOk();
+  EXPECT_EQ(CountVertices(), 3);
+  ASSERT_NE(MessageWindow, nullptr);
+  EXPECT_STREQ(*static_cast<char **>(MessageWindow->data), "  3 vertices found in file...");
+  CloseWindow(MessageWindow);
+  shelltest::SettleUntil([] { return MessageWindow == nullptr && ReadVertsBase == nullptr; });
+}
+
+TEST_F(ModelWindow, NoEditingCommandIsNotAvailable) {
+  // Edit, Vertex, Join and Polygon menu items, in vertex and polygon mode.
+  const int ids[] = {20, 21, 22, 23, 37, 39, 40, 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+                     63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75};
+  MakeSquare(0);
+  for (int vertexMode = 0; vertexMode < 2; vertexMode++)
+    for (int id : ids) {
+      WorkMode = EditMode = vertexMode;
+      for (Polygon *p = *FirstPolygon(); p; p = p->Next) p->Selected = 1;
+      for (Vertex *v = *FirstVertex(); v; v = v->Next) v->Selected = vertexMode;
+      *PolygonSelectionChanged() = *VertexSelectionChanged() = 1;
+      CleanUpObject();
+      SetWindow(MainWindow);
+      DealWithPulldown(id);
+      Settle();
+      if (MessageWindow) EXPECT_STRNE(MessageWindow->title, "Notifier") << id;
+      while (MessageWindow) {
+        CloseWindow(MessageWindow);
+        Settle();
+      }
+      if (RulerGizmo) CloseRulerWindow(0);
+      if (OffsetGizmo) CloseWindow(OffsetGizmo);
+      if (Amalgamate) CloseWindow(Amalgamate);
+      if (FileSelector) CloseWindow(FileSelector);
+      Settle();
+      if (KeyCheckFunc) KeyCheckFunc(ObjectView(0), 27);
+      ClearControl();
+      Settle();
+      Undo();
+      if (CountPolygons() == 0) MakeSquare(0);
+    }
+  WorkMode = EditMode = 0;
+}
+
+}  // namespace
