@@ -12,6 +12,7 @@
 #include "materials/TextureFile.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
+#include "materials/ThreePointProjection.h"
 #include "shell/Allocator.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
@@ -432,7 +433,8 @@ void HandleTextureMenu(int id) {
     case 337: StartPositionedMapping(1); break;
     case 338: StartCylindricalMapping(); break;
     case 340: ApplyEnvironmentMap(); break;
-    case 339: case 341: case 342: NotYet(); break;
+    case 339: ApplyTexture3Point(); break;
+    case 341: case 342: NotYet(); break;
     case 343: FindPolygonsTexture(); break;
     case 357: Toggle(&t->Fast); break;
     case 358: Toggle(&t->ClampX); break;

@@ -13,6 +13,7 @@
 #include "materials/TextureGizmo.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
+#include "materials/ThreePointProjection.h"
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
 #include "views/Maths.h"
@@ -535,6 +536,51 @@ TEST_F(TextureModes, EnvironmentMapMarksTheSelectedPolygons) {
   EXPECT_EQ(p->Flags & 1, 1);
   EXPECT_EQ(p->Texture, texture);
   EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, ThreePointHandlesPlaceTheTextureAndDrawTheirLattice) {
+  double s = OneGridSquare();
+  Polygon *p = MakePolygon({{s, 2 * s, 7}, {3 * s, 2 * s, 7}, {0, s, 7}});
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  View *top = TopView();
+  size_t before = 0;
+  for (uint32_t c : Picture(top)) before += c == 0x0000ff;
+  HandleTextureMenu(339);
+  ASSERT_EQ(ApplyingTexture, 1);
+  PolygonBead *first = p->FirstBead, *third = first->Next->Next;
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_NEAR(first->TextureCoord[0], 1, 1e-5);  // u = x / s, v = y / s
+  EXPECT_NEAR(first->TextureCoord[1], 2, 1e-5);
+  EXPECT_NEAR(third->TextureCoord[0], 0, 1e-5);   // at P2: (0, 1)
+  EXPECT_NEAR(third->TextureCoord[1], 1, 1e-5);
+  size_t after = 0;
+  for (uint32_t c : Picture(top)) after += c == 0x0000ff;
+  EXPECT_GT(after, before + 100) << "the red lattice";
+  // P1 at (2s, 0) halves the rate along x.
+  double p1[3] = {2 * s, 0, 0};
+  MoveThreePointHandle(1, p1);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[0], 0.5, 1e-5);
+  p1[0] = s;
+  MoveThreePointHandle(1, p1);
+  // P0 moved by (s, s) carries the others: u - 1, v - 1.
+  double p0[3] = {s, s, 0};
+  MoveThreePointHandle(0, p0);
+  EXPECT_NEAR(ThreePointHandle(2)[1], 2 * s, 1e-9);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[0], 0, 1e-5);
+  EXPECT_NEAR(first->TextureCoord[1], 1, 1e-5);
+  // P2 on the line through P0 and P1: nothing changes.
+  double p2[3] = {3 * s, s, 0};
+  MoveThreePointHandle(2, p2);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[1], 1, 1e-5);
+  KeyCheckFunc(nullptr, 32);
+  EXPECT_EQ(ApplyingTexture, 0);
+  size_t done = 0;
+  for (uint32_t c : Picture(top)) done += c == 0x0000ff;
+  EXPECT_LT(done, after);
 }
 
 }  // namespace
