@@ -12,6 +12,7 @@
 #include "materials/TextureFile.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
+#include "materials/TextureAdjust.h"
 #include "materials/ThreePointProjection.h"
 #include "shell/Allocator.h"
 #include "shell/Actions.h"
@@ -347,8 +348,6 @@ void Toggle(int *flag) {
   TextureAttributeChanged(t);
 }
 
-void NotYet() { DoNotifier("This command is not available yet.", nullptr, nullptr); }
-
 }  // namespace
 
 PaletteGrid *TextureGrid() { return &grid; }
@@ -434,7 +433,8 @@ void HandleTextureMenu(int id) {
     case 338: StartCylindricalMapping(); break;
     case 340: ApplyEnvironmentMap(); break;
     case 339: ApplyTexture3Point(); break;
-    case 341: case 342: NotYet(); break;
+    case 341: ApplyTextureToQstrip(); break;
+    case 342: ApplyTextureManually(); break;
     case 343: FindPolygonsTexture(); break;
     case 357: Toggle(&t->Fast); break;
     case 358: Toggle(&t->ClampX); break;
@@ -506,7 +506,7 @@ void TextureEditButtons() {
     ButtonChoice = 3;
     EditSelectedPolygons();
   } else {
-    NotYet();
+    AdjustSelectedTexture(0);
   }
 }
 
