@@ -12,6 +12,8 @@
 #include "materials/TextureFile.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
+#include "materials/TextureAdjust.h"
+#include "materials/ThreePointProjection.h"
 #include "shell/Allocator.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
@@ -346,8 +348,6 @@ void Toggle(int *flag) {
   TextureAttributeChanged(t);
 }
 
-void NotYet() { DoNotifier("This command is not available yet.", nullptr, nullptr); }
-
 }  // namespace
 
 PaletteGrid *TextureGrid() { return &grid; }
@@ -432,7 +432,9 @@ void HandleTextureMenu(int id) {
     case 337: StartPositionedMapping(1); break;
     case 338: StartCylindricalMapping(); break;
     case 340: ApplyEnvironmentMap(); break;
-    case 339: case 341: case 342: NotYet(); break;
+    case 339: ApplyTexture3Point(); break;
+    case 341: ApplyTextureToQstrip(); break;
+    case 342: ApplyTextureManually(); break;
     case 343: FindPolygonsTexture(); break;
     case 357: Toggle(&t->Fast); break;
     case 358: Toggle(&t->ClampX); break;
@@ -504,7 +506,7 @@ void TextureEditButtons() {
     ButtonChoice = 3;
     EditSelectedPolygons();
   } else {
-    NotYet();
+    AdjustSelectedTexture(0);
   }
 }
 

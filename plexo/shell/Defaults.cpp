@@ -20,6 +20,7 @@
 
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialPalette.h"
+#include "materials/TextureAdjust.h"
 #include "materials/TextureGizmo.h"
 #include "shell/PendingServices.h"
 #include "solids/Revolve.h"
@@ -98,7 +99,9 @@ const Place places[] = {
     {18, {&TextGenX, &TextGenY, nullptr, nullptr}, &TextGeneratorOpened},
     {2, {&MatpalX, &MatpalY, &MatpalW, &MatpalH}, &MaterialPaletteOpened},
     {3, {&MateditX, &MateditY, nullptr, nullptr}, &MaterialEditorOpened},
-    {11, {&TextureX, &TextureY, &TextureW, &TextureH}, &TextureGizmoOpened}};
+    {11, {&TextureX, &TextureY, &TextureW, &TextureH}, &TextureGizmoOpened},
+    {19, {&ManTexX, &ManTexY, &ManTexW, &ManTexH}, &ManualTextureOpened},
+    {20, {&QTexX, &QTexY, &QTexW, &QTexH}, &QstripTextureOpened}};
 
 struct Boolean {
   const char *key;

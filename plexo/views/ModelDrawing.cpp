@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "irisgl/gl.h"
+#include "materials/ThreePointProjection.h"
 #include "shell/Defaults.h"
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
@@ -548,6 +549,7 @@ void DrawWorkWindow(View *view) {
     SetUpView(view, 0);
     DrawNewSolid();
     DrawNewSweep(view);
+    DrawTexture3Point(view);
     LabelWindow(view, background, name);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;

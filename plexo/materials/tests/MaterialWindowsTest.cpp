@@ -3,16 +3,19 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#include <set>
 #include <string>
 
 #include "ImageFiles.h"
 #include "ViewTesting.h"
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialPalette.h"
+#include "materials/TextureAdjust.h"
 #include "materials/TextureCommands.h"
 #include "materials/TextureGizmo.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
+#include "materials/ThreePointProjection.h"
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
 #include "views/Maths.h"
@@ -23,6 +26,7 @@
 #include "shell/Quit.h"
 #include "store/Accessors.h"
 #include "store/Structure.h"
+#include "tools/CleanUp.h"
 #include "tools/Selection.h"
 #include "tvtest/ScratchDir.h"
 
@@ -535,6 +539,154 @@ TEST_F(TextureModes, EnvironmentMapMarksTheSelectedPolygons) {
   EXPECT_EQ(p->Flags & 1, 1);
   EXPECT_EQ(p->Texture, texture);
   EXPECT_EQ(ApplyingTexture, 0);
+}
+
+TEST_F(TextureModes, ThreePointHandlesPlaceTheTextureAndDrawTheirLattice) {
+  double s = OneGridSquare();
+  Polygon *p = MakePolygon({{s, 2 * s, 7}, {3 * s, 2 * s, 7}, {0, s, 7}});
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  View *top = TopView();
+  size_t before = 0;
+  for (uint32_t c : Picture(top)) before += c == 0x0000ff;
+  HandleTextureMenu(339);
+  ASSERT_EQ(ApplyingTexture, 1);
+  PolygonBead *first = p->FirstBead, *third = first->Next->Next;
+  EXPECT_EQ(p->Texture, texture);
+  EXPECT_NEAR(first->TextureCoord[0], 1, 1e-5);  // u = x / s, v = y / s
+  EXPECT_NEAR(first->TextureCoord[1], 2, 1e-5);
+  EXPECT_NEAR(third->TextureCoord[0], 0, 1e-5);   // at P2: (0, 1)
+  EXPECT_NEAR(third->TextureCoord[1], 1, 1e-5);
+  size_t after = 0;
+  for (uint32_t c : Picture(top)) after += c == 0x0000ff;
+  EXPECT_GT(after, before + 100) << "the red lattice";
+  // P1 at (2s, 0) halves the rate along x.
+  double p1[3] = {2 * s, 0, 0};
+  MoveThreePointHandle(1, p1);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[0], 0.5, 1e-5);
+  p1[0] = s;
+  MoveThreePointHandle(1, p1);
+  // P0 moved by (s, s) carries the others: u - 1, v - 1.
+  double p0[3] = {s, s, 0};
+  MoveThreePointHandle(0, p0);
+  EXPECT_NEAR(ThreePointHandle(2)[1], 2 * s, 1e-9);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[0], 0, 1e-5);
+  EXPECT_NEAR(first->TextureCoord[1], 1, 1e-5);
+  // P2 on the line through P0 and P1: nothing changes.
+  double p2[3] = {3 * s, s, 0};
+  MoveThreePointHandle(2, p2);
+  Solve3PointTexture();
+  EXPECT_NEAR(first->TextureCoord[1], 1, 1e-5);
+  KeyCheckFunc(nullptr, 32);
+  EXPECT_EQ(ApplyingTexture, 0);
+  size_t done = 0;
+  for (uint32_t c : Picture(top)) done += c == 0x0000ff;
+  EXPECT_LT(done, after);
+}
+
+TEST_F(TextureModes, AQstripGetsTheRangeAcrossAndLengthAlong) {
+  std::vector<Vertex *> bottom, top;
+  for (int i = 0; i <= 3; ++i) bottom.push_back(AddVertex(i, 0, 0)), top.push_back(AddVertex(i, 1, 0));
+  std::vector<Polygon *> quads;
+  for (int i = 0; i < 3; ++i) quads.push_back(MakePolygonOf({bottom[i], bottom[i + 1], top[i + 1], top[i]}));
+  Refresh();
+  HandleTextureMenu(341);
+  EXPECT_NE(Notice().find("You must select a Qstrip"), std::string::npos) << Notice();
+  CloseMessages();
+  CleanUpObject();
+  quads[0]->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  CleanUpObject();
+  SelectQstripTo(quads[2]);
+  ASSERT_EQ(LastSelectionWasQstrip, 1);
+  HandleTextureMenu(341);
+  ASSERT_NE(ManualTexture, nullptr);
+  EXPECT_STREQ(ManualTexture->title, "Apply to Qstrip");
+  EXPECT_EQ(TextureGizmoDisabled(), 1);
+  // Across the strip one edge gets 0 and the other 0.99, whichever way
+  // round the strip was walked.
+  auto check = [&](int along, int across) {
+    PolygonBead *first = quads[0]->FirstBead;
+    bool flipped = fabs(first->TextureCoord[across] - 0.99 * first->Vertex->Coordinate[1]) > 1e-4;
+    for (Polygon *q : quads)
+      for (PolygonBead *b = q->FirstBead; b; b = b->Next) {
+        double y = b->Vertex->Coordinate[1];
+        EXPECT_NEAR(b->TextureCoord[along], 0.99 * b->Vertex->Coordinate[0], 1e-4);
+        EXPECT_NEAR(b->TextureCoord[across], 0.99 * (flipped ? 1 - y : y), 1e-4);
+      }
+  };
+  EXPECT_EQ(quads[2]->Texture, texture);
+  check(1, 0);  // v 0, 0.99, 1.98 along, u 0 and 0.99 across
+  TextureAdjustState().sideways = 1;
+  ToggleSideways();
+  check(0, 1);
+  TextureAdjustState().sideways = 0;
+  strcpy(AdjustFieldText(4), "0.001");  // Stretch
+  AdjustFieldEntered(4);
+  EXPECT_FLOAT_EQ(TextureAdjustState().stretch, 0.01f);
+  strcpy(AdjustFieldText(1), "0");      // uR equal to uL: refused
+  AdjustFieldEntered(1);
+  EXPECT_FLOAT_EQ(TextureAdjustState().uR, 0.99f);
+  RedrawWindow(ManualTexture);
+  AdjustKeyCheck(nullptr, 32);
+  Settle();
+  EXPECT_EQ(ManualTexture, nullptr);
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(TextureGizmoDisabled(), 0);
+}
+
+TEST_F(TextureModes, TheAdjustWindowFitsTypesAndResetsOnePolygon) {
+  Polygon *p = MakePolygon({{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 0, 1}});
+  p->Normal[0] = 1, p->Normal[1] = p->Normal[2] = 0;
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  Button(TextureEditButtons, 0);  // Adjust texture: not textured yet
+  EXPECT_NE(Notice().find("not textured"), std::string::npos) << Notice();
+  CloseMessages();
+  p->Selected = 1;
+  ConnectSelectedPolygons();
+  HandleTextureMenu(342);  // Apply manually: spread over 0..1 first
+  ASSERT_NE(ManualTexture, nullptr);
+  EXPECT_STREQ(ManualTexture->title, " Adjust texture ");
+  EXPECT_EQ(p->Texture, texture);
+  std::set<std::pair<float, float>> corners;
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) corners.insert({b->TextureCoord[0], b->TextureCoord[1]});
+  EXPECT_EQ(corners, (std::set<std::pair<float, float>>{{0, 0}, {0, 1}, {1, 0}, {1, 1}}));
+  AdjustState &a = TextureAdjustState();
+  EXPECT_NEAR(a.uL, -0.3, 1e-6);
+  EXPECT_NEAR(a.uR, 1.3, 1e-6);
+  EXPECT_NEAR(a.vT, 1.3, 1e-6);
+  EXPECT_NEAR(a.vB, -0.3, 1e-6);
+  RedrawWindow(ManualTexture);
+  strcpy(AdjustFieldText(4), "0.5 , 0.25");
+  AdjustFieldEntered(4);
+  EXPECT_FLOAT_EQ(a.bead->TextureCoord[0], 0.5f);
+  EXPECT_FLOAT_EQ(a.bead->TextureCoord[1], 0.25f);
+  strcpy(AdjustFieldText(4), "0.75");  // one number: the bell, no change
+  AdjustFieldEntered(4);
+  EXPECT_FLOAT_EQ(a.bead->TextureCoord[0], 0.5f);
+  strcpy(AdjustFieldText(2), "-0.3");  // vT equal to vB: refused
+  AdjustFieldEntered(2);
+  EXPECT_NEAR(a.vT, 1.3, 1e-6);
+  ResetTextureToStart();
+  EXPECT_FLOAT_EQ(a.bead->TextureCoord[0], p->FirstBead->TextureCoord[0]);
+  corners.clear();
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) corners.insert({b->TextureCoord[0], b->TextureCoord[1]});
+  EXPECT_EQ(corners.size(), 4u);
+  EXPECT_EQ(corners.count({0.5f, 0.25f}), 0u);
+  // Equal values fit to a range of 1 around them.
+  for (PolygonBead *b = p->FirstBead; b; b = b->Next) b->TextureCoord[0] = 0.5f;
+  FitTextureToWindow();
+  EXPECT_NEAR(a.uL, 0.0, 1e-6);
+  EXPECT_NEAR(a.uR, 1.0, 1e-6);
+  RedrawWindow(ManualTexture);
+  // Cancel gives back the untextured polygon.
+  AdjustKeyCheck(nullptr, 149);
+  Settle();
+  EXPECT_EQ(ManualTexture, nullptr);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
 }
 
 }  // namespace
