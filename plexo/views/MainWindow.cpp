@@ -147,7 +147,7 @@ void OpenMainWindow() {
   } else {
     prefposition(MainX, MainX + MainW - 1, MainY, MainY + MainH - 1);
   }
-  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, -1, nullptr, nullptr, MainEvent,
+  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, 0, nullptr, nullptr, MainEvent,
                           CloseMainWindow, 0, nullptr);
   wintitle("Loading file...");
   minsize(225, 150);
@@ -159,7 +159,8 @@ void OpenMainWindow() {
   AddChoppedBar(sceneBar, AddSceneModeMenu);
   AddChoppedBar(objectBar, AddSingleObjectMenu);
   static const char *const modes[] = {"Polygon", "Vertex"};
-  modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall, 2, modes, PressMode, &EditMode, nullptr);
+  modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall | ButtonsNarrow, 2, modes, PressMode,
+                           &EditMode, nullptr);
   AddCheckBox(GooeyRight, -27, 0, 1, 1, "Edit scene", ToggleEditScene, &editScene);
   editSceneBox = LastEntry();
   for (int i = 0; i < NoViewports; ++i) OpenViewport(i);
