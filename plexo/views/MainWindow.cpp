@@ -397,11 +397,13 @@ void RestoreMainControls(Gooey *kept) {
   PopWindow();
 }
 
+// The tool windows open at the last quit, in this order (the material palette
+// after the grid and the texture gizmo last join them with their windows).
 void OpenUserWindows() {
+  if (SceneBuilderOpen) OpenSceneBuilder();
   if (GridOpen) OpenGridGizmo();
   if (ObjectBrowserOpen) OpenObjectBrowser();
   if (StructureOpen) OpenStructureEditor();
-  if (SceneBuilderOpen) OpenSceneBuilder();
 }
 
 void CloseMainWindow() {
