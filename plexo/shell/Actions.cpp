@@ -327,6 +327,10 @@ bool SafeKeys(int code) {
   if (CheckSafeModeKeys(code)) return true;
   switch (code) {
     case 9: Toggle(&Backface, 1); break;
+    case 27:
+      // Escape that the running tool leaves alone works its Cancel button.
+      if (!KeyCheckFunc || !PressToolBarCancel()) return false;
+      break;
     case ',':
       if (!SettingWorkArea) DoWorkArea();
       break;

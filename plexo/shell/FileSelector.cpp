@@ -59,7 +59,10 @@ void ReadFolder(FileSelectorState *s, bool first) {
   s->entries = ListFolder(s->directory.empty() ? "/" : s->directory, s->extension,
                           s->showBackups != 0);
   s->selected = -1;
-  if (!first && (s->mode & 3) == SelectorOpen) s->name.clear();
+  if (!first && (s->mode & 3) == SelectorOpen) {
+    s->name.clear();
+    if (s->nameInput) ChangeText(s->nameInput, nullptr);
+  }
 }
 
 void Rescan() {
@@ -142,17 +145,6 @@ void NameDone() {
   }
   s->choice = 0;
   Finish();
-}
-
-void DrawFilePrompt(Gooey *) {
-  FileSelectorState *s = Current();
-  DrawText(12, 61, "File:", 0xffffff);
-  int w = 310 - StringWidth("File:");
-  SetColour(0xffffff);
-  DrawLoweredBox(338 - w, 50, w, 33);
-  size_t skip = 0;
-  while (skip < s->name.size() && SmallWidth(s->name.c_str() + skip) >= w - 16) ++skip;
-  SmallText(346 - w, 61, s->name.c_str() + skip, Colour[12]);
 }
 
 void BottomAction() { FileSelectorButton(ButtonChoice); }
@@ -295,14 +287,12 @@ void DoFileSelector(int mode, const char *folder, const char *name, const char *
                                   2, FWConfigure, FWDraw);
   if (mode & SelectorShowBackups)
     AddCheckBox(12, 91, 0, 1, 0, "Show backup files", BackupToggle, &s->showBackups);
-  if (kind == SelectorSave) {
-    CopyBounded(s->nameBuffer, s->name.c_str(), sizeof s->nameBuffer);
-    s->nameInput = AddTextInput(12, 50, 326, InputSmall, "File:", s->nameBuffer,
-                                sizeof s->nameBuffer, NameFilter, s->nameBuffer, NameDone);
-    ActivateText(s->nameInput, 0);
-  } else {
-    AddGadget(DrawFilePrompt, nullptr, 0);
-  }
+  // The name is typed in every mode (a file to open or merge too), or picked
+  // from the list.
+  CopyBounded(s->nameBuffer, s->name.c_str(), sizeof s->nameBuffer);
+  s->nameInput = AddTextInput(12, 50, 326, InputSmall, "File:", s->nameBuffer, sizeof s->nameBuffer,
+                              NameFilter, s->nameBuffer, NameDone);
+  ActivateText(s->nameInput, 0);
   const char *bottom[2] = {FirstLabels[kind], "Cancel"};
   s->buttonRow = AddButtons(0, 8, 350, 0, 2, bottom, BottomAction, &s->choice, nullptr);
   ReadFolder(s, true);

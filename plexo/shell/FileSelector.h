@@ -1,6 +1,6 @@
 // The file selector: one folder at a time as a list of its sub-folders and
-// of the files with the caller's extension, folder walking, the name input of
-// save mode with its overwrite question, and the caller's answer function.
+// of the files with the caller's extension, folder walking, the typed name
+// with the save mode's overwrite question, and the caller's answer function.
 #pragma once
 
 #include <string>

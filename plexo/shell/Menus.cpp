@@ -14,6 +14,10 @@
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 
+// Blank beside each title of a menu bar: the main window's nine headers, the
+// mode buttons and the "Edit scene" box fit across its 750 pixels.
+const int HeaderPad = 14;
+
 namespace {
 
 int loadColours = 0;
@@ -300,7 +304,7 @@ void DrawMenuBar(Gooey *node) {
   for (MenuHeader *header = bar->headers; header; header = header->next) {
     header->x = x;
     header->y = h - 35;
-    cmov2i(x + 12, header->y + 11);
+    cmov2i(x + HeaderPad / 2, header->y + 11);
     font(MenuFont);
     charstr(header->title);
     x += header->width;
@@ -491,12 +495,12 @@ Gooey *AddPullDownMenu(MenuEntry *const definitions[], void (*action)(int id)) {
     memset(header, 0, sizeof *header);
     header->items = items;
     header->title = CopyOfString(items->label);
-    header->width = MenuTextWidth(header->title) + 24;
+    header->width = MenuTextWidth(header->title) + HeaderPad;
     sum += header->width;
     *tail = header;
     tail = &header->next;
   }
-  GooeyRight = 12 + sum + 24;
+  GooeyRight = 12 + sum + 12;
   return node;
 }
 

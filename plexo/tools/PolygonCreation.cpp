@@ -176,11 +176,25 @@ int PolyConMenuCheck() { return entries.size() < 3; }
 MenuEntry CreateMenu[] = {
     {"Create polygons", MenuTitle, 0, 0, nullptr, nullptr},
     {"Complete polygon", MenuItem, 1, 13, nullptr, PolyConMenuCheck},
-    {"Done", MenuItem, 2, 32, nullptr, nullptr},
-    {"Grid control", MenuLast, 103, 'G', nullptr, nullptr},
+    {"Done", MenuItemThenLine, 2, 32, nullptr, nullptr},
+    {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
+    {"Materials", MenuItemThenLine, 104, 'M', nullptr, nullptr},
+    {"View", MenuItem, 0, 0, nullptr, nullptr},
+    {"Settings", MenuLast, 0, 0, nullptr, nullptr},
+};
+
+MenuEntry CircleMenu[] = {
+    {"Create n-gons", MenuTitle, 0, 0, nullptr, nullptr},
+    {"Done", MenuItemThenLine, 1, 32, nullptr, nullptr},
+    {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
+    {"Materials", MenuItemThenLine, 104, 'M', nullptr, nullptr},
+    {"View", MenuItem, 0, 0, nullptr, nullptr},
+    {"Settings", MenuLast, 0, 0, nullptr, nullptr},
 };
 
 int PolyConMenu(View *view) {
+  CreateMenu[5].submenu = ViewMenu;
+  CreateMenu[6].submenu = MainSettingsMenu;
   int id = DoPopup(CreateMenu);
   if (id == 1) {
     NewPolygonKey(view, 13);
@@ -235,7 +249,7 @@ void CreatePolysFreehand() { StartCreationTool(1); }
 void CreateCircularPolys() {
   if (!PolygonCreationAllowed()) return;
   LeftClickFunc = PolyCircleCreator;
-  RightClickFunc = nullptr;
+  RightClickFunc = PolyCircleRight;
   KeyCheckFunc = PolyCircleKey;
   StatusList = CircleStatus;
   GenerateToolBar(CircleControls, CreationButtons);
@@ -398,6 +412,18 @@ int PolyCircleKey(View *view, int key) {
       DirtyModelWindows();
       break;
     default: CheckSafeKeys(view, key);
+  }
+  return 1;
+}
+
+int PolyCircleRight(View *view) {
+  CircleMenu[4].submenu = ViewMenu;
+  CircleMenu[5].submenu = MainSettingsMenu;
+  int id = DoPopup(CircleMenu);
+  if (id == 1) {
+    PolyCircleKey(view, 32);
+  } else if (id > 0) {
+    DealWithPopup(view, id);
   }
   return 1;
 }

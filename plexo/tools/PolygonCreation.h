@@ -29,5 +29,6 @@ int PolyCreator(View *view);
 int NewPolygonKey(View *view, int key);
 int PolyCircleCreator(View *view);
 int PolyCircleKey(View *view, int key);
+int PolyCircleRight(View *view);  // the "Create n-gons" pop-up
 // The number of entries waiting to become the next polygon.
 int NewPolygonEntries();

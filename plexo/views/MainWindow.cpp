@@ -151,7 +151,7 @@ void OpenMainWindow() {
   } else {
     prefposition(MainX, MainX + MainW - 1, MainY, MainY + MainH - 1);
   }
-  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, -1, nullptr, nullptr, MainEvent,
+  MainWindow = OpenWindow("Plexo", WindowDoubleBuffer | WindowQuit, 0, nullptr, nullptr, MainEvent,
                           CloseMainWindow, 0, nullptr);
   wintitle("Loading file...");
   minsize(225, 150);
@@ -163,7 +163,8 @@ void OpenMainWindow() {
   AddChoppedBar(sceneBar, AddSceneModeMenu);
   AddChoppedBar(objectBar, AddSingleObjectMenu);
   static const char *const modes[] = {"Polygon", "Vertex"};
-  modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall, 2, modes, PressMode, &EditMode, nullptr);
+  modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall | ButtonsNarrow, 2, modes, PressMode,
+                           &EditMode, nullptr);
   AddCheckBox(GooeyRight, -27, 0, 1, 1, "Edit scene", ToggleEditScene, &editScene);
   editSceneBox = LastEntry();
   for (int i = 0; i < NoViewports; ++i) OpenViewport(i);
@@ -400,12 +401,14 @@ void RestoreMainControls(Gooey *kept) {
   PopWindow();
 }
 
+// The tool windows open at the last quit, in this order (the material palette
+// after the grid and the texture gizmo last join them with their windows).
 void OpenUserWindows() {
+  if (SceneBuilderOpen) OpenSceneBuilder();
   if (GridOpen) OpenGridGizmo();
   if (PaletteOpen) OpenMaterialPalette();
   if (ObjectBrowserOpen) OpenObjectBrowser();
   if (StructureOpen) OpenStructureEditor();
-  if (SceneBuilderOpen) OpenSceneBuilder();
   if (TextureGizmoOpen) OpenTextureGizmo();
 }
 

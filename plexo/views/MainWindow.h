@@ -67,6 +67,8 @@ void GenerateDoneToolBar(void (*addControls)(), void (*buttons)());
 void ClearToolBar();
 void DoToolClear();
 int ToolBarUp();
+// Presses the tool bar's Cancel button, when it has one; 0 when not.
+int PressToolBarCancel();
 // The action of a Done, Cancel, Help row: the pressed button reaches the
 // key function as space, 149 or "?".
 void BasicButtonChoice(int (*keyHandler)(View *view, int key));

@@ -15,6 +15,8 @@ namespace {
 
 int toolBarUp = 0;
 Gooey *savedGadgets = nullptr;
+int toolBarKind = 0;              // 0 Done, Cancel, Help; 1 Cancel, Help; 2 Done, Help
+void (*toolBarButtons)() = nullptr;
 
 void DrawBackdrop(Gooey *node) {
   // The main window's backdrop stays first, so the viewports and the status
@@ -30,6 +32,8 @@ void BuildToolBar(int kind, void (*addControls)(), void (*buttons)()) {
   }
   if (!MainWindow) return;
   toolBarUp = 1;
+  toolBarKind = kind;
+  toolBarButtons = buttons;
   PushToWindow(MainWindow);
   savedGadgets = MainWindow->gadgets;
   MainWindow->gadgets = nullptr;
@@ -69,10 +73,20 @@ void ClearToolBar() { qenter(SpecialEventNumber, 0); }
 void DoToolClear() {
   if (!toolBarUp || !MainWindow) return;
   toolBarUp = 0;
+  toolBarButtons = nullptr;
   FreeGooeyList(MainWindow->gadgets);
   MainWindow->gadgets = savedGadgets;
   savedGadgets = nullptr;
   DirtyWindow(MainWindow);
+}
+
+int PressToolBarCancel() {
+  if (!toolBarUp || !toolBarButtons || toolBarKind == 2 || !MainWindow) return 0;
+  PushToWindow(MainWindow);
+  ButtonChoice = toolBarKind == 0 ? 1 : 0;
+  toolBarButtons();
+  PopWindow();
+  return 1;
 }
 
 void BasicButtonChoice(int (*keyHandler)(View *view, int key)) {

@@ -61,6 +61,7 @@ int32_t getplanes() { return 24; }
 
 void ringbell() {
   State& s = state();
+  ++s.bellsRung;
   if (s.display && s.bellMode != 0) {
     XBell(s.display, s.bellMode == 2 ? 100 : 50);
     XFlush(s.display);
@@ -68,6 +69,8 @@ void ringbell() {
 }
 
 void setbell(char mode) { state().bellMode = mode; }
+
+int32_t bellsrung() { return state().bellsRung; }
 
 // Shows what was drawn and waits for the start of the next 60th of a second.
 void gsync() {

@@ -25,9 +25,10 @@ static void setPointer(int rootX, int rootY) {
 }
 
 // A button event, followed by the valuators tied to it.
-static void buttonEvent(int device, int value) {
+static void buttonEvent(int device, int value, bool sent) {
   State& s = state();
   s.buttonDown[device] = value != 0;
+  if (sent) s.syntheticDown[device] = value != 0;
   if (!s.queued[device]) return;
   s.queue.push_back({device, short(value)});
   auto tie = s.ties.find(device);
@@ -60,6 +61,16 @@ static int keyDevice(KeySym sym) {
   return 0;
 }
 
+// A key or a button press belongs to the window the server gave it to: with
+// a window manager's focus, or keys sent to one window, that need not be the
+// window the pointer entered last. It becomes the input window first.
+static void claimInput(WindowRec* w) {
+  State& s = state();
+  if (!w || s.lastInput == w->gid) return;
+  s.lastInput = w->gid;
+  enqueue(INPUTCHANGE, w->gid);
+}
+
 static bool enterComesNext() {
   Display* d = state().display;
   if (!XPending(d)) return false;
@@ -79,6 +90,7 @@ static void translate(XEvent& event) {
       int length = XLookupString(&event.xkey, text, sizeof text, &sym, nullptr);
       setPointer(event.xkey.x_root, event.xkey.y_root);
       bool press = event.type == KeyPress;
+      if (press) claimInput(w);
       if (int device = keyDevice(sym)) {
         s.buttonDown[device] = press;
         enqueue(device, press ? 1 : 0);
@@ -92,7 +104,8 @@ static void translate(XEvent& event) {
       unsigned button = event.xbutton.button;
       if (button < 1 || button > 3) break;
       setPointer(event.xbutton.x_root, event.xbutton.y_root);
-      buttonEvent(devices[button], event.type == ButtonPress ? 1 : 0);
+      if (event.type == ButtonPress) claimInput(w);
+      buttonEvent(devices[button], event.type == ButtonPress ? 1 : 0, event.xbutton.send_event);
       break;
     }
     case MotionNotify: {
@@ -161,9 +174,21 @@ void pumpXEvents(bool wait) {
   }
 }
 
+// A test's pointer script moves the pointer or posts button events here,
+// between two looks of a drag loop at the input.
+static void runPollHook() {
+  State& s = state();
+  if (!s.pollHook || s.inPollHook) return;
+  s.inPollHook = true;
+  s.pollHook();
+  s.inPollHook = false;
+}
+
 }  // namespace irisgl
 
 using namespace irisgl;
+
+void setpollhook(void (*hook)()) { state().pollHook = hook; }
 
 void qdevice(Device dev) {
   if (dev < 1024) state().queued[dev] = true;
@@ -199,6 +224,7 @@ int32_t qread(short* value) {
 
 int32_t qtest() {
   State& s = state();
+  runPollHook();
   presentPending();
   pumpXEvents(false);
   return s.queue.empty() ? 0 : s.queue.front().device;
@@ -210,6 +236,8 @@ void qenter(Device dev, short value) {
   if (s.display) XSync(s.display, False);
   pumpXEvents(false);
   if (s.noDisplay && dev < 256) s.buttonDown[dev] = value != 0;
+  // A posted button event holds or frees the button as a sent one does.
+  if (dev == LEFTMOUSE || dev == MIDDLEMOUSE || dev == RIGHTMOUSE) s.syntheticDown[dev] = value != 0;
   if (s.noDisplay && (dev == MOUSEX || dev == MOUSEY)) s.valuator[dev] = value;
   s.queue.push_back({dev, value});
 }
@@ -221,6 +249,7 @@ void qreset() {
 
 int32_t getvaluator(Device dev) {
   State& s = state();
+  runPollHook();
   if (dev >= 512) return 0;
   if (s.display && (dev == MOUSEX || dev == MOUSEY)) {
     presentPending();
@@ -247,6 +276,7 @@ void setvaluator(Device dev, short value, short, short) {
 
 Boolean getbutton(Device dev) {
   State& s = state();
+  runPollHook();
   if (dev >= 256) return FALSE;
   if (!s.display) return s.buttonDown[dev] ? TRUE : FALSE;
   presentPending();
@@ -257,7 +287,10 @@ Boolean getbutton(Device dev) {
     XQueryPointer(s.display, RootWindow(s.display, s.screen), &root, &child, &rx, &ry, &wx, &wy,
                   &mask);
     unsigned bit = dev == LEFTMOUSE ? Button1Mask : dev == MIDDLEMOUSE ? Button2Mask : Button3Mask;
-    return (mask & bit) ? TRUE : FALSE;
+    // Events sent to our windows press no real button: what they said holds
+    // until a release comes.
+    if (s.syntheticDown[dev]) pumpXEvents(false);
+    return (mask & bit) || s.syntheticDown[dev] ? TRUE : FALSE;
   }
   // Keys: what the queue reader saw last.
   pumpXEvents(false);

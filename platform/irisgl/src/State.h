@@ -143,7 +143,10 @@ struct State {
   std::map<int, std::pair<int, int>> ties;
   int valuator[512] = {};
   bool buttonDown[256] = {};
+  bool syntheticDown[256] = {};        // held by sent or posted button events
   int lastInput = -1;                  // gid of the last INPUTCHANGE sent
+  void (*pollHook)() = nullptr;        // runs before each look at the input
+  bool inPollHook = false;
 
   // Shared definitions.
   std::map<int, FontDef> fonts;
@@ -156,6 +159,7 @@ struct State {
   int cursorType = 0;
   Layer pup, over;
   int bellMode = 1;
+  int bellsRung = 0;
 };
 
 State& state();

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "ViewTesting.h"
 #include "objects/ObjectBrowser.h"
@@ -13,6 +14,10 @@
 #include "objects/SceneTools.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
+#include "views/MainWindow.h"
+#include "shell/Quit.h"
+#include "shell/PendingServices.h"
+#include "shell/Defaults.h"
 #include "store/SceneClipboard.h"
 #include "shell/MessageWindows.h"
 #include "shell/ProgramState.h"
@@ -100,6 +105,34 @@ TEST_F(ObjectWindows, KeysOpenTheWindows) {
   // A second press raises the one window.
   Key('o');
   EXPECT_EQ(Named(" Object browser"), browser);
+}
+
+// The windows open at the last quit come back at the start, in their order.
+TEST_F(ObjectWindows, TheWindowsOpenAtTheLastQuitReopenAtTheStart) {
+  tvtest::ScratchDir home;
+  home.write(".plexorc", "StructureOpen = TRUE\nGridOpen = TRUE\nObjectBrowserOpen = TRUE\n"
+                         "SceneBuilderOpen = TRUE\n");
+  snprintf(HomeDir, sizeof HomeDir, "%s", home.path().c_str());
+  ReadDefaultsFile();
+  OpenUserWindows();
+  Settle();
+  std::vector<std::string> opened;
+  for (Window *w = WindowList; w; w = w->next)
+    if (w != MainWindow && w->parent != MainWindow) opened.push_back(w->title);
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->parent == MainWindow && ViewportIndex(w) < 0) opened.push_back(w->title);
+  EXPECT_EQ(opened, (std::vector<std::string>{" Scene builder", " Grid control", " Object browser",
+                                              " Object Structure"}));
+  // Quitting records them again; closed ones are not reopened.
+  CloseWindow(StructureEditor);
+  Settle();
+  SetUpForQuit();
+  WriteDefaults();
+  std::string written = tvtest::readFile(home.file(".plexorc"));
+  for (const char *line : {"SceneBuilderOpen = TRUE\n", "GridOpen = TRUE\n",
+                           "ObjectBrowserOpen = TRUE\n", "StructureOpen = FALSE\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << " in\n" << written;
+  SceneBuilderOpen = GridOpen = ObjectBrowserOpen = StructureOpen = 0;
 }
 
 TEST_F(ObjectWindows, ABrowserRowClickMakesThatObjectCurrent) {

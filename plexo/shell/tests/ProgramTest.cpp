@@ -233,6 +233,73 @@ void CloseFromTheWindowManager(Display *d, Window w) {
   XSync(d, False);
 }
 
+// The top-level window of the process with that title, once it is there.
+Window FindTitledWindowOf(Display *d, pid_t pid, const std::string &title, int seconds) {
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    Window found = 0;
+    for (unsigned i = 0; i < count && !found; ++i)
+      if (IsWindowOf(d, children[i], pid) && TitleOf(d, children[i]) == title) found = children[i];
+    if (children) XFree(children);
+    if (found) return found;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return 0;
+}
+
+// A key press or release sent to the window.
+void SendKeyEvent(Display *d, Window w, int type, KeySym sym, unsigned state = 0) {
+  XEvent key{};
+  key.xkey.type = type;
+  key.xkey.window = w;
+  key.xkey.root = DefaultRootWindow(d);
+  key.xkey.keycode = XKeysymToKeycode(d, sym);
+  key.xkey.state = state;
+  key.xkey.same_screen = True;
+  XSendEvent(d, w, False, type == KeyPress ? KeyPressMask : KeyReleaseMask, &key);
+  XSync(d, False);
+}
+
+void SendKey(Display *d, Window w, KeySym sym, unsigned state = 0) {
+  SendKeyEvent(d, w, KeyPress, sym, state);
+  SendKeyEvent(d, w, KeyRelease, sym, state);
+}
+
+TEST(Program, AFileNameTypedIntoTheOpenDialogOpens) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir home;
+  MakeModel(home, "typed");
+  Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path());
+  Window main = FindWindowOf(d, plexo.pid, 20);
+  ASSERT_NE(main, 0u);
+  // Alt+O, again until the dialog is there (the program may still be starting).
+  Window dialog = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(20); !dialog && Clock::now() < until;) {
+    SendKeyEvent(d, main, KeyPress, XK_Alt_L);
+    SendKey(d, main, XK_o, Mod1Mask);
+    SendKeyEvent(d, main, KeyRelease, XK_Alt_L, Mod1Mask);
+    dialog = FindTitledWindowOf(d, plexo.pid, "Open file...", 1);
+  }
+  ASSERT_NE(dialog, 0u);
+  // Typed to the dialog, wherever the pointer is; a slip taken back.
+  for (char c : std::string("typex")) SendKey(d, dialog, KeySym(c));
+  SendKey(d, dialog, XK_BackSpace);
+  SendKey(d, dialog, XK_d);
+  SendKey(d, dialog, XK_period);
+  for (char c : std::string("plexo")) SendKey(d, dialog, KeySym(c));
+  SendKey(d, dialog, XK_Return);
+  EXPECT_TRUE(WaitForTitle(d, main, "typed.plexo", 20)) << TitleOf(d, main);
+  kill(plexo.pid, SIGTERM);
+  EXPECT_EQ(WaitFor(plexo.pid, 20), 0);
+  XCloseDisplay(d);
+}
+
 TEST(Program, SaysHowToUseItAndWhenItIsNotInstalled) {
   tvtest::ProgramResult help = tvtest::runStaged("bin/plexo", {"-h"});
   EXPECT_EQ(help.status, 0);

@@ -2,8 +2,19 @@
 // in, the pointer at a window position, and bounded event passes.
 #pragma once
 
+// X's own Window is not the toolkit's: it is XWindowId here.
+#define Window XWindowId
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/keysym.h>
+#undef Window
+#include <unistd.h>
+
 #include <chrono>
 #include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "irisgl/gl.h"
 #include "shell/Toolkit.h"
@@ -54,6 +65,85 @@ inline void QueueLeftRelease(int x, int y) {
     if (queued[i]) qdevice(stray[i]);
 }
 
+// A drag of the real pointer with a posted button, as the program's drag
+// loops see one: the platform's poll hook runs the script one step per look
+// at the input. The press is posted when the queue is empty, so it is the
+// next event read and every later step falls inside its handler; then the
+// pointer moves through the points (screen positions, y up), resting at each
+// for more looks than one pass of a drag loop takes, and the release is
+// posted where it ended.
+class ScriptedDrag {
+ public:
+  static void Start(Window *target, Device button, std::vector<std::pair<int, int>> points) {
+    Script &s = script();
+    s = Script{target, button, std::move(points)};
+    setpollhook(Step);
+  }
+  static bool Done() { return script().released; }
+  // Runs event passes until the release was read, then ends the script.
+  static void Run(Window *target, Device button, std::vector<std::pair<int, int>> points) {
+    Start(target, button, std::move(points));
+    // Event passes until the release is read: the handler ends with it.
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!Done() && std::chrono::steady_clock::now() < end)
+      if (CheckEvents() == -1) break;
+    CheckEvents();
+    setpollhook(nullptr);
+  }
+
+ private:
+  struct Script {
+    Window *target = nullptr;
+    Device button = 0;
+    std::vector<std::pair<int, int>> points;
+    size_t at = 0;
+    int rest = Looks;
+    bool pressed = false, released = false;
+  };
+  static const int Looks = 12;
+  static Script &script() {
+    static Script s;
+    return s;
+  }
+  static void Warp(const std::pair<int, int> &p) {
+    setvaluator(MOUSEX, short(p.first), 0, short(hres));
+    setvaluator(MOUSEY, short(p.second), 0, short(vres));
+  }
+  // The button event and the pointer it carries, with nothing between.
+  static void Post(Device button, short value, const std::pair<int, int> &p) {
+    const Device stray[] = {INPUTCHANGE, REDRAW, MOUSEX, MOUSEY};
+    bool queued[4];
+    for (int i = 0; i < 4; i++) {
+      queued[i] = isqueued(stray[i]);
+      unqdevice(stray[i]);
+    }
+    qenter(button, value);
+    qenter(MOUSEX, short(p.first));
+    qenter(MOUSEY, short(p.second));
+    for (int i = 0; i < 4; i++)
+      if (queued[i]) qdevice(stray[i]);
+  }
+  static void Step() {
+    Script &s = script();
+    if (s.points.empty() || s.released) return;
+    if (!s.pressed) {
+      if (qtest() != 0) return;
+      Warp(s.points[0]);
+      SetWindow(s.target);
+      Post(s.button, 1, s.points[0]);
+      s.pressed = true;
+    } else if (s.rest > 0) {
+      --s.rest;
+    } else if (s.at + 1 < s.points.size()) {
+      Warp(s.points[++s.at]);
+      s.rest = Looks;
+    } else {
+      Post(s.button, 0, s.points.back());
+      s.released = true;
+    }
+  }
+};
+
 // Runs event passes until done() holds or the program would end, at most
 // five seconds.
 template <class Condition>
@@ -62,6 +152,51 @@ int SettleUntil(Condition done) {
   int result = 0;
   while (!done() && result != -1 && std::chrono::steady_clock::now() < end) result = CheckEvents();
   return result;
+}
+
+// The top-level X window of this process with the title (0 when none), as
+// another client sees it.
+inline unsigned long XWindowTitled(Display *d, const char *title) {
+  XWindowId root, parent, *children = nullptr, found = 0;
+  unsigned count = 0;
+  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count && !found; ++i) {
+    char *name = nullptr;
+    bool named = XFetchName(d, children[i], &name) && name && std::string(name) == title;
+    if (name) XFree(name);
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char *data = nullptr;
+    if (named && XGetWindowProperty(d, children[i], XInternAtom(d, "_NET_WM_PID", False), 0, 1,
+                                    False, XA_CARDINAL, &type, &format, &items, &after,
+                                    &data) == Success && data) {
+      if (items == 1 && *reinterpret_cast<long *>(data) == getpid()) found = children[i];
+      XFree(data);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+// Sends key presses and releases of the key symbols to the X window, as a
+// window manager's focus or a typing tool delivers them: to that window,
+// wherever the pointer is.
+inline void SendKeys(Display *d, unsigned long window, const std::string &keys) {
+  for (char c : keys) {
+    KeySym sym = c == '\b' ? XK_BackSpace : c == '\r' ? XK_Return : c == '.' ? XK_period
+                 : c == '\x1b' ? XK_Escape : KeySym(c);
+    XEvent key{};
+    key.xkey.type = KeyPress;
+    key.xkey.window = window;
+    key.xkey.root = DefaultRootWindow(d);
+    key.xkey.keycode = XKeysymToKeycode(d, sym);
+    key.xkey.same_screen = True;
+    XSendEvent(d, window, False, KeyPressMask, &key);
+    key.xkey.type = KeyRelease;
+    XSendEvent(d, window, False, KeyReleaseMask, &key);
+  }
+  XSync(d, False);
 }
 
 inline void Settle() {

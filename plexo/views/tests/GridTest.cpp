@@ -250,7 +250,9 @@ TEST_F(Alignment, ThreeVerticesSetTheGridRowsAndRepeatsAndEscapeTakeBack) {
   EXPECT_EQ(AligningToVertices, 1);
   EXPECT_EQ(GridGizmoDisabled, 1);
   ClickAt(view, picks[0]);
+  int bells = bellsrung();
   ClickAt(view, picks[0]);  // the same vertex again: the bell, no pick
+  EXPECT_EQ(bellsrung(), bells + 1);
   EXPECT_EQ(GridAlignIndex, 1);
   ClickAt(view, picks[1]);
   EXPECT_EQ(GridAlignIndex, 2);
@@ -291,7 +293,9 @@ TEST_F(Alignment, EscapeWithNoPickCancelsAndAnEmptyClickPicksNothing) {
   GridAlignChoice() = 1;
   GridAlignChosen();
   MouseX = MouseY = 2;  // a corner with no vertex
+  int bells = bellsrung();
   LeftGridFunc(view);
+  EXPECT_EQ(bellsrung(), bells + 1) << "nothing picked: the bell";
   EXPECT_EQ(GridAlignIndex, 0);
   GridKeyFunc(view, 27);
   EXPECT_EQ(GridKeyFunc, nullptr);
@@ -323,6 +327,53 @@ TEST_F(Alignment, TheVertexModeSlidesTheGridThroughTheClickedVertex) {
   EXPECT_NEAR(view->gridMatrix[12], 0, 1e-9) << "its place in its plane stays";
   EXPECT_EQ(ShowVertices, 0) << "restored";
   EXPECT_EQ(GridStatus, nullptr);
+}
+
+// The drags through the pointer itself: the loops follow it until the
+// release.
+TEST_F(Alignment, TheDialTurnsTheGridAsThePointerGoesRoundIt) {
+  View *view = ThreeDee();
+  OpenGridGizmo();
+  Settle();
+  ASSERT_NE(GridGizmo, nullptr);
+  double start[16];
+  CopyMatrix(start, view->gridMatrix);
+  int32_t ox = 0, oy = 0;
+  PushToWindow(GridGizmo);
+  getorigin(&ox, &oy);
+  int cx = ox + 489, cy = oy + GridGizmo->height - 59;
+  PopWindow();
+  // 45 degrees, then level with the centre (no change), then down to the
+  // right at 135, and last straight above it (no change again).
+  shelltest::ScriptedDrag::Run(GridGizmo, LEFTMOUSE,
+                               {{cx + 10, cy + 10}, {cx + 30, cy}, {cx + 20, cy - 20}, {cx, cy + 30}});
+  EXPECT_FALSE(Moving) << "the loop ended with the release";
+  double expected[16];
+  MultMatrix(YawMatrix(-135), start, expected);
+  for (int i = 0; i < 16; ++i) EXPECT_NEAR(view->gridMatrix[i], expected[i], 1e-9) << i;
+}
+
+TEST_F(Alignment, TheMouseModeDragsTheGridOriginAlongItsPlane) {
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  GridOriginChoice() = 1;
+  GridOriginChosen();  // "Mouse"
+  ASSERT_NE(LeftGridFunc, nullptr);
+  int32_t ox = 0, oy = 0;
+  PushToWindow(Viewport[0]);
+  getorigin(&ox, &oy);
+  PopWindow();
+  int x0, y0, x1, y1, x2, y2;
+  At(top, 0, 0, 0, &x0, &y0);
+  At(top, 4, -1, 0, &x1, &y1);
+  At(top, 2, 3, 0, &x2, &y2);
+  shelltest::ScriptedDrag::Run(Viewport[0], LEFTMOUSE,
+                               {{ox + x0, oy + y0}, {ox + x1, oy + y1}, {ox + x2, oy + y2}});
+  double slack = 3.0 / PixelsPerUnit(top);  // whole pixels both ways
+  EXPECT_NEAR(top->gridMatrix[12], 2, slack);
+  EXPECT_NEAR(top->gridMatrix[13], 3, slack);
+  EXPECT_NEAR(top->gridMatrix[14], 0, 1e-9);
+  EXPECT_EQ(LeftGridFunc, nullptr) << "the release ends the mode";
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <tuple>
+#include <utility>
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
@@ -113,6 +115,85 @@ TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
   EXPECT_EQ(CountPolygons(), 2);
   EXPECT_EQ(CountVertices(), vertices + 3);
   KeyCheckFunc(top, 32);
+}
+
+// The viewport's centre on the screen (y up).
+std::pair<int, int> ViewportCentre() {
+  int32_t ox = 0, oy = 0;
+  PushToWindow(Viewport[0]);
+  getorigin(&ox, &oy);
+  PopWindow();
+  return {ox + Viewport[0]->width / 2, oy + Viewport[0]->height / 2};
+}
+
+TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
+  MakeSquareAt(5, 5);
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  CircleSides = 6;
+  DoModelAction(167);
+  auto [x, y] = ViewportCentre();
+  shelltest::ScriptedDrag::Run(Viewport[0], LEFTMOUSE, {{x, y}, {x + 10, y + 20}, {x + 40, y}});
+  ASSERT_EQ(CountPolygons(), 2);
+  Polygon *hexagon = *FirstPolygon();
+  ASSERT_EQ(Corners(hexagon), 6);
+  // Centred under the press, one corner under the release.
+  double expect = 40.0 / PixelsPerUnit(top), slack = 1.5 / PixelsPerUnit(top);
+  int corner = 0;
+  double cx = 0, cy = 0;
+  for (PolygonBead *b = hexagon->FirstBead; b; b = b->Next) {
+    cx += b->Vertex->Coordinate[0] / 6;
+    cy += b->Vertex->Coordinate[1] / 6;
+  }
+  for (PolygonBead *b = hexagon->FirstBead; b; b = b->Next) {
+    double dx = b->Vertex->Coordinate[0] - cx, dy = b->Vertex->Coordinate[1] - cy;
+    EXPECT_NEAR(std::hypot(dx, dy), expect, slack);
+    if (std::fabs(dy) < slack && dx > 0) ++corner;
+  }
+  EXPECT_EQ(corner, 1);
+  KeyCheckFunc(top, 32);
+}
+
+TEST_F(ModelWindow, EscapeLeavesEachCreationToolAsItsCancelButtonDoes) {
+  MakeSquareAt(5, 5);
+  View *top = TopView();
+  for (int code : {276, 159, 167, 287}) {
+    SCOPED_TRACE(code);
+    SetWindow(Viewport[0]);
+    DoModelAction(code);
+    ASSERT_NE(KeyCheckFunc, nullptr);
+    Settle();
+    EXPECT_TRUE(ToolBarUp());
+    if (code == 167) {
+      auto [x, y] = ViewportCentre();
+      shelltest::ScriptedDrag::Run(Viewport[0], LEFTMOUSE, {{x, y}, {x + 30, y}});
+      EXPECT_EQ(CountPolygons(), 2);
+    }
+    CheckModelKey(top, 27);
+    EXPECT_EQ(KeyCheckFunc, nullptr);
+    EXPECT_EQ(CountPolygons(), 1) << "Cancel takes back what the tool made";
+    Settle();
+    EXPECT_FALSE(ToolBarUp());
+  }
+}
+
+TEST_F(ModelWindow, TheRightButtonOpensTheViewsMenuOrTheToolsOwn) {
+  MakeSquareAt(5, 5);
+  TopView();
+  auto [x, y] = ViewportCentre();
+  // No tool: the "View" menu; its fourth row is "Three views".
+  shelltest::ScriptedDrag::Run(Viewport[0], RIGHTMOUSE, {{x, y}, {x + 10, y - 94}});
+  EXPECT_EQ(NoViewports, 3);
+  ChangeNoViewports();
+  Settle();
+  // The n-gon tool's "Create n-gons": its first row is "Done".
+  SetWindow(Viewport[0]);
+  DoModelAction(167);
+  ASSERT_EQ(RightClickFunc, PolyCircleRight);
+  std::tie(x, y) = ViewportCentre();
+  shelltest::ScriptedDrag::Run(Viewport[0], RIGHTMOUSE, {{x, y}, {x + 10, y - 21}});
+  EXPECT_EQ(KeyCheckFunc, nullptr) << "Done ended the tool";
+  EXPECT_EQ(CountPolygons(), 1);
 }
 
 TEST(PolygonCreation, CircleSidesStayBetweenThreeAnd256) {

@@ -8,6 +8,8 @@
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
+#include "shell/Gadgets.h"
+#include "shell/Menus.h"
 #include "shell/Quit.h"
 #include "tools/Picking.h"
 #include "views/EyeLine.h"
@@ -61,6 +63,61 @@ TEST_F(ModelWindow, ViewportsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(NoViewports, 1);
   EXPECT_EQ(Viewport[1], nullptr);
   EXPECT_EQ(where(Viewport[0]).w, 742);
+}
+
+// The main window at its first size: every control of its top strip lies
+// inside it and shows in its picture (the strip's gadgets in the order the
+// window adds them: backdrop, the two chopped menu bars, the mode buttons and
+// "Edit scene").
+TEST_F(ModelWindow, EveryControlOfTheMainWindowShowsAtItsDefaultWidth) {
+  ASSERT_EQ(MainWindow->width, 750);
+  RedrawWindow(MainWindow);
+  int W = MainWindow->width, H = MainWindow->height;
+  std::vector<uint32_t> strip(size_t(W) * 35);
+  PushToWindow(MainWindow);
+  readsource(SRC_FRONT);
+  lrectread(0, short(H - 35), short(W - 1), short(H - 1), strip.data());
+  readsource(SRC_BACK);
+  PopWindow();
+  auto at = [&](int x, int y) { return strip[size_t(y - (H - 35)) * W + x] & 0xffffff; };
+  std::vector<Gooey *> entries;
+  for (Gooey *e = MainWindow->gadgets; e; e = e->nextEntry) entries.push_back(e);
+  ASSERT_EQ(entries.size(), 9u);
+
+  // The object mode's menu headers: each title's black text within it.
+  MenuBar *bar = static_cast<MenuBar *>(entries[5]->data);
+  int headers = 0;
+  for (MenuHeader *h = bar->headers; h; h = h->next, ++headers) {
+    SCOPED_TRACE(h->title);
+    ASSERT_LE(h->x + h->width, W);
+    int black = 0;
+    for (int x = h->x; x < h->x + h->width; ++x)
+      for (int y = H - 35; y < H; ++y) black += at(x, y) == 0;
+    EXPECT_GT(black, 20);
+  }
+  EXPECT_EQ(headers, 9);
+
+  // "Polygon" and "Vertex": whole, their right frames drawn.
+  int buttons = 0;
+  for (Gooey *n = entries[7]->nextNode; n; n = n->nextNode, ++buttons) {
+    Button *b = static_cast<Button *>(n->data);
+    SCOPED_TRACE(b->label);
+    ASSERT_LT(b->x + b->width, W);
+    int y = b->y < 0 ? b->y + H : b->y;
+    EXPECT_NE(at(b->x + b->width - 1, y + b->height / 2), at(b->x + b->width + 2, y + b->height / 2));
+  }
+  EXPECT_EQ(buttons, 2);
+
+  // "Edit scene": its box and its label inside, the box standing out.
+  CheckBox *box = static_cast<CheckBox *>(entries[8]->data);
+  ASSERT_STREQ(box->label, "Edit scene");
+  PushToWindow(MainWindow);
+  int right = box->x + box->labelOffset + SmallWidth(box->label);
+  PopWindow();
+  EXPECT_LT(right, W);
+  int y = box->y < 0 ? box->y + H : box->y;
+  EXPECT_NE(at(box->x, y + box->size / 2), at(box->x + box->size / 2, y + box->size / 2))
+      << "the box's frame differs from its inside";
 }
 
 TEST_F(ModelWindow, TheModelShowsWireSolidAndTextured) {

@@ -508,3 +508,11 @@ void setbell(char mode);                       // 0 off, 1 short, 2 long
 // Switches to no-display mode; only before the first window opens.
 void noDisplayMode();
 Boolean inNoDisplayMode();
+// How many times ringbell has been called, heard or not.
+int32_t bellsrung();
+// Runs the hook (none: null) before each look at the input (qtest, getbutton,
+// getvaluator): a test's script moves the pointer and posts button events
+// there, one step per look, so that a drag loop sees a drag as it happens.
+// A button event posted with qenter, or sent to a window by another client,
+// holds its button for getbutton until its release.
+void setpollhook(void (*hook)());
