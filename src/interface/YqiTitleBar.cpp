@@ -15,10 +15,12 @@
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
 #include <cstring>
+#include <string>
 
 #include "YqcCommands.h"
 #include "YqiFonts.h"
 #include "YqiPictures.h"
+#include "uibuilder/Uib.h"
 
 Widget yqiTitleBarIconFrame;
 Widget yqiIconLabel, yqiTitleBarIconLabel;
@@ -194,7 +196,7 @@ const Item kEdit[] = {
      "Ctrl+Shift+G", YqcUngroup},
     SEP("separator7"),
     {"Hide", CASCADE, "hideBtn", nullptr, "H", nullptr, nullptr, nullptr, &kHideMenu},
-    {"Show", PUSH, "show", nullptr, "S", "ctrl <Key> H", "Ctrl+Shift+H", YqcShow},
+    {"Show", PUSH, "show", nullptr, "S", "Ctrl Shift <Key> H", "Ctrl+Shift+H", YqcShow},
     SEP("separator23"),
     {"Show Clipboard...", PUSH, "showClipboard", nullptr, "b", nullptr, nullptr, YqcShowClipboard},
 };
@@ -366,6 +368,7 @@ Widget buildItem(Widget menuPane, const Item& item) {
   XmString label = item.label ? text(item.label) : nullptr;
   XmString shown = item.shown ? text(item.shown) : nullptr;
   KeySym mnemonic = item.mnemonic ? XStringToKeysym(item.mnemonic) : NoSymbol;
+  std::string key = uib::accelerator(item.accelerator);
   // Every resource goes in at creation: a later XtSetValues on a menu item
   // asks the server where the focus is, one round trip per call.
   Arg args[8];
@@ -374,7 +377,7 @@ Widget buildItem(Widget menuPane, const Item& item) {
   if (item.kind != SEPARATOR) {
     XtSetArg(args[n], XmNlabelString, label), n++;
     if (mnemonic != NoSymbol) XtSetArg(args[n], XmNmnemonic, mnemonic), n++;
-    if (item.accelerator) XtSetArg(args[n], XmNaccelerator, item.accelerator), n++;
+    if (item.accelerator) XtSetArg(args[n], XmNaccelerator, key.c_str()), n++;
     if (shown) XtSetArg(args[n], XmNacceleratorText, shown), n++;
   }
   switch (item.kind) {

@@ -20,6 +20,8 @@
 #include <Inventor/details/SoPointDetail.h>
 #include <Inventor/events/SoEvent.h>
 #include <Inventor/fields/SoMFFloat.h>
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/fields/SoMFShort.h>
 #include <Inventor/fields/SoMFVec3f.h>
@@ -295,6 +297,7 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
     writer->apply((SoPath*)root);
   }
   output->setFilePointer(stdout);
+  partsSetAgain(root);
   if (root) root->unrefNoDelete();
   struct stat old;
   fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
@@ -305,6 +308,24 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
     return 0;
   }
   return 1;
+}
+
+void YqnUtil::partsSetAgain(SoBase* root) {
+  if (root && root->isOfType(SoPath::getClassTypeId())) root = ((SoPath*)root)->getHead();
+  if (!root || !root->isOfType(SoNode::getClassTypeId())) return;
+  std::vector<SoNode*> pending{(SoNode*)root};
+  while (!pending.empty()) {
+    SoNode* node = pending.back();
+    pending.pop_back();
+    if (node->isOfType(SoBaseKit::getClassTypeId())) {
+      SoFieldList fields;
+      for (int i = node->getFields(fields) - 1; i >= 0; i--)
+        if (fields[i]->isOfType(SoSFNode::getClassTypeId()) && ((SoSFNode*)fields[i])->getValue())
+          fields[i]->setDefault(FALSE);
+    }
+    if (SoChildList* children = node->getChildren())
+      for (int i = 0; i < children->getLength(); i++) pending.push_back((*children)[i]);
+  }
 }
 
 // ---- names --------------------------------------------------------------
@@ -409,6 +430,7 @@ SoNode* YqnUtil::copyNodeWrite(SoNode* node) {
   output->setBinary(TRUE);
   setNotification(node, 0);
   writer->apply(node);
+  partsSetAgain(node);
   setNotification(node, 1);
   void* written = nullptr;
   size_t size = 0;

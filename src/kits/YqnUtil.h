@@ -46,6 +46,11 @@ class YqnUtil {
   static int isValidIvFile(const char* path);
   static void setWriteFileTitle(const char* title);
   static int writeFile(const char* path, SoBase* root, int binary, int precision);
+  // Writing a kit marks its inner parts that need not be written as unset,
+  // though they keep their nodes, and Inventor then crashes copying the kit.
+  // Marks every part under root that holds a node as set again, as it was
+  // before; called after each write of the scene.
+  static void partsSetAgain(SoBase* root);
 
   // Names.
   static void setName(SoBase* node, const char* name);

@@ -153,7 +153,10 @@ void YqxClipboard::copy(SoPathList* paths, Time eventTime) {
   output.setBuffer(malloc(4096), 4096, growBuffer);
   SoWriteAction writer(&output);
   // The whole scene of each path goes: its head node.
-  for (int i = 0; i < paths->getLength(); i++) writer.apply((*paths)[i]->getHead());
+  for (int i = 0; i < paths->getLength(); i++) {
+    writer.apply((*paths)[i]->getHead());
+    YqnUtil::partsSetAgain((*paths)[i]->getHead());
+  }
   void* buffer = nullptr;
   size_t size = 0;
   output.getBuffer(buffer, size);

@@ -79,6 +79,25 @@ TEST_F(UibTest, LabelTextAndTypedResourcesBreakAtNewlines) {
   XmStringFree(string);
 }
 
+// Motif ignores an accelerator with a lower-case modifier or a space after
+// "<Key>"; the keys themselves are pressed in the modeller's menu tests.
+TEST(UibAccelerators, LayoutKeysBecomeTheFormMotifReads) {
+  struct Case {
+    const char* layout;
+    std::string motif;
+  } cases[] = {
+      {"Ctrl <Key> a", "Ctrl <Key>a"},
+      {"ctrl <Key> j", "Ctrl <Key>j"},
+      {"Ctrl Shift <Key> A", "Ctrl Shift <Key>A"},
+      {"  shift  ALT <Key>\tF4 ", "Shift Alt <Key>F4"},
+      {"<Key> F1", "<Key>F1"},
+      {"Ctrl<Key>space", "Ctrl <Key>space"},
+      {"Ctrl+Q", "Ctrl+Q"},
+      {nullptr, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(uib::accelerator(c.layout), c.motif) << c.layout;
+}
+
 TEST_F(UibTest, ColoursByNameAndFallback) {
   XtRealizeWidget(top);
   Pixel grey = uib::colour(top, "#c1c1c1", 7);

@@ -205,7 +205,12 @@ TEST_F(LevelOfDetailWindow, SetSelectedRefusesWithTheThreeMessagesAndReplacesThe
   EXPECT_EQ(trianglesFrom(chair, 5), 1);
   EXPECT_EQ(trianglesFrom(chair, 100), 2);
 
-  // The distances are kept in the object's VRML form and with the scene.
+  // The distances are kept with the scene and in the object's VRML form,
+  // made after saving as Publish does.
+  std::string file = scratch->file("lod.scene.iv");
+  ASSERT_EQ(manager()->saveSceneFile(file.c_str(), 0, 1, 0), 1);
+  std::string saved = tvtest::readFile(file);
+  EXPECT_NE(saved.find("[ 10, 1000 ]"), std::string::npos) << saved;
   SoNode* vrml = YqnTarvoKit::makeNonTarvoKit(chair, 1, 0, nullptr);
   vrml->ref();
   SoSearchAction search;
@@ -216,10 +221,6 @@ TEST_F(LevelOfDetailWindow, SetSelectedRefusesWithTheThreeMessagesAndReplacesThe
   ASSERT_EQ(exported->range.getNum(), 2);
   EXPECT_FLOAT_EQ(exported->range[1], 1000);
   vrml->unref();
-  std::string file = scratch->file("lod.scene.iv");
-  ASSERT_EQ(manager()->saveSceneFile(file.c_str(), 0, 1, 0), 1);
-  std::string saved = tvtest::readFile(file);
-  EXPECT_NE(saved.find("[ 10, 1000 ]"), std::string::npos) << saved;
 }
 
 TEST_F(LevelOfDetailWindow, ALevelMovesAloneOnlyWhileItsLevelsAreEdited) {

@@ -196,7 +196,8 @@ TEST_F(MaterialDialog, MenuEntryIconAndKeyOpenTheEditorOnce) {
   char* accelerator = nullptr;
   XtVaGetValues(yqiTitleMaterial, XmNaccelerator, &accelerator, nullptr);
   ASSERT_NE(accelerator, nullptr);
-  EXPECT_STREQ(accelerator, "Ctrl <Key> m");
+  // The layout's "Ctrl <Key> m" in the form Motif reads.
+  EXPECT_STREQ(accelerator, "Ctrl <Key>m");
   size_t before = YQM_MAIN.info->getHistory().size();
   open();
   Widget shell = YqcMaterialEditorGetDialog();

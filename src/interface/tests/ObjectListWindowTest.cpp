@@ -244,27 +244,27 @@ TEST_F(ObjectListWindow, MenuKeysSelectHideAndShowAndHiddenObjectsAreNotSelected
   tableAndLamp();
   addObject("Chair", 6);
   open();
-  EXPECT_EQ(menuKey("selectAll", "Ctrl <Key> a"), "");  // Select All
+  EXPECT_EQ(menuKey("selectAll", "ctrl+a"), "");  // Select All
   EXPECT_EQ(sceneSelection(), (std::vector<std::string>{"Table", "Lamp", "Chair"}));
   EXPECT_EQ(selectedLines(), (Lines{"v Table"})) << "the scene marks only its first selected object";
-  EXPECT_EQ(menuKey("deselectAll", "Ctrl Shift <Key> A"), "");  // Deselect All
+  EXPECT_EQ(menuKey("deselectAll", "ctrl+shift+a"), "");  // Deselect All
   EXPECT_EQ(manager()->getNumSelected(), 0);
 
   manager()->selectObj("Chair");
-  EXPECT_EQ(menuKey("thisobject", "ctrl <Key> j"), "");  // Hide > Selected
+  EXPECT_EQ(menuKey("thisobject", "ctrl+j"), "");  // Hide > Selected
   EXPECT_TRUE(((YqnTarvoKit*)manager()->getObj("Chair"))->isHidden.getValue());
   EXPECT_EQ(manager()->getNumSelected(), 0);
-  EXPECT_EQ(menuKey("selectAll", "Ctrl <Key> a"), "");
+  EXPECT_EQ(menuKey("selectAll", "ctrl+a"), "");
   EXPECT_EQ(sceneSelection(), (std::vector<std::string>{"Table", "Lamp"}))
       << "a hidden object is not selected";
 
   manager()->deselectAll();
   manager()->selectObj("Lamp");
-  EXPECT_EQ(menuKey("everythingElse", "Ctrl <Key> h"), "");  // Hide > Unselected
+  EXPECT_EQ(menuKey("everythingElse", "ctrl+h"), "");  // Hide > Unselected
   EXPECT_TRUE(((YqnTarvoKit*)manager()->getObj("Table"))->isHidden.getValue());
   EXPECT_FALSE(((YqnTarvoKit*)manager()->getObj("Lamp"))->isHidden.getValue());
   EXPECT_EQ(lineOf("o Lamp"), 4);
-  EXPECT_EQ(menuKey("show", "ctrl <Key> H"), "");  // Show
+  EXPECT_EQ(menuKey("show", "ctrl+shift+h"), "");  // Show
   for (const char* name : {"Table", "Leg", "Chair", "Lamp"})
     EXPECT_FALSE(((YqnTarvoKit*)manager()->getObj(name))->isHidden.getValue()) << name;
   EXPECT_EQ(lineOf("o Chair"), 5);

@@ -16,6 +16,7 @@
 #include "TarvoStart.h"
 #include "YqcDialogHelpers.h"
 #include "YqiMessageBoxes.h"
+#include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -24,6 +25,7 @@
 #include "tv_process.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
+#include "ViewPointer.h"
 
 namespace scenetest {
 
@@ -122,15 +124,35 @@ std::string fieldText(Widget field) {
   return result;
 }
 
-std::string menuKey(const char* entry, const char* accelerator) {
+std::string menuKey(const char* entry, const char* keys) {
   Widget w = XtNameToWidget(YQM_MAIN.shell, (std::string("*") + entry).c_str());
   if (!w) return "no entry";
-  char* bound = nullptr;
-  XtVaGetValues(w, XmNaccelerator, &bound, nullptr);
-  std::string key = bound ? bound : "";
-  if (key != accelerator) return "bound to " + key;
-  press(w);
-  return "";
+  static bool chosen;
+  chosen = false;
+  XtCallbackProc note = [](Widget, XtPointer, XtPointer) { chosen = true; };
+  XtAddCallback(w, XmNactivateCallback, note, nullptr);
+  // Without a window manager the keys go where the pointer is, inside the
+  // focus window: the main window, over its logo.
+  Display* dpy = XtDisplay(YQM_MAIN.shell);
+  XRaiseWindow(dpy, XtWindow(YQM_MAIN.shell));
+  XSetInputFocus(dpy, XtWindow(YQM_MAIN.shell), RevertToParent, CurrentTime);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy, XtWindow(yqiLogoIcon), DefaultRootWindow(dpy), 10, 10, &x, &y, &child);
+  // xdotool's --sync waits on a pointer already in place.
+  Window root, in;
+  int px = 0, py = 0, wx, wy;
+  unsigned buttons;
+  XQueryPointer(dpy, DefaultRootWindow(dpy), &root, &in, &px, &py, &wx, &wy, &buttons);
+  bool there = px == x && py == y;
+  std::string result;
+  if ((!there && xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}) != 0) ||
+      xdo({"key", keys}) != 0)
+    result = "xdotool failed";
+  else if (!waitFor([] { return chosen; }))
+    result = std::string(keys) + " did not choose " + entry;
+  XtRemoveCallback(w, XmNactivateCallback, note, nullptr);
+  return result;
 }
 
 bool waitFor(const std::function<bool()>& condition, int milliseconds) {

@@ -39,9 +39,10 @@ void press(Widget button);
 void toggle(Widget button, bool on);
 void type(Widget field, const char* text);
 std::string fieldText(Widget field);
-// Chooses the menu entry bound to the accelerator as the key does: an
-// empty answer, or what is wrong with the entry.
-std::string menuKey(const char* entry, const char* accelerator);
+// Presses the keys for real (xdotool's names: "ctrl+shift+a") with the
+// pointer on the main window, and waits until they have chosen the menu
+// entry: an empty answer, or what went wrong.
+std::string menuKey(const char* entry, const char* keys);
 bool waitFor(const std::function<bool()>& condition, int milliseconds = 20000);
 std::string lastMessage();
 

@@ -318,7 +318,7 @@ TEST_F(WebWindows, PreviewRunsThePreviewerOnAppliedWebURLsOnlyAndVRBrowserOnTheS
   EXPECT_FALSE(tvtest::fileExists(log));
   YqcCancelAnchor(nullptr, nullptr, nullptr);
 
-  press(XtNameToWidget(YQM_MAIN.shell, "*yqiTitleVRBrowser"));
+  EXPECT_EQ(menuKey("yqiTitleVRBrowser", "ctrl+b"), "");
   ASSERT_TRUE(waitFor([&] { return tvtest::readFile(log).find('\n') != std::string::npos; }));
   EXPECT_NE(tvtest::readFile(log).find("Preview.scene.wrl]"), std::string::npos);
 }

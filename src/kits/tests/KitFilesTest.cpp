@@ -5,7 +5,9 @@
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoLOD.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
 
 #include <cstdlib>
 #include <string>
@@ -110,6 +112,40 @@ TEST_F(KitFiles, ObjectKitKeepsItsClassFieldsAndParts) {
     back->unref();
   }
   kit->unref();
+}
+
+// A level-of-detail object: its levels (placed objects) in an SoLOD that
+// the object's wrapper holds. Writing it left inner parts marked unset, and
+// copying it afterwards crashed (Save, then Publish or Copy).
+TEST_F(KitFiles, AnObjectCanBeCopiedAfterItWasWritten) {
+  YqnTarvoKit* whole = YqnTarvoKit::newTarvoKit(YqnTarvoKit::LOD);
+  whole->ref();
+  SoLOD* levels = new SoLOD;
+  YqnTarvoKit::setWrapNode(whole, levels);
+  for (int i = 0; i < 2; i++) {
+    YqnTarvoKit* level = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+    ((SoTransform*)level->getPart("transform", TRUE))->translation.setValue(float(i), 0, 0);
+    levels->addChild(level);
+  }
+  std::string file = dir.path() + "/lod.iv";
+  auto copied = [&] {
+    SoNode* copy = YqnUtil::copyNode(whole);
+    copy->ref();
+    SoNode* wrapped = YqnTarvoKit::getWrapNode(copy);
+    int count = wrapped && wrapped->isOfType(SoLOD::getClassTypeId())
+                    ? ((SoLOD*)wrapped)->getNumChildren()
+                    : -1;
+    copy->unref();
+    return count;
+  };
+  ASSERT_EQ(YqnUtil::writeFile(file.c_str(), whole, 0, 6), 1);
+  EXPECT_EQ(copied(), 2) << "after writing a file";
+  SoNode* throughText = YqnUtil::copyNodeWrite(whole);
+  ASSERT_NE(throughText, nullptr);
+  throughText->ref();
+  throughText->unref();
+  EXPECT_EQ(copied(), 2) << "after a copy through the scene text";
+  whole->unref();
 }
 
 TEST_F(KitFiles, PhotorealKitKeepsEveryField) {

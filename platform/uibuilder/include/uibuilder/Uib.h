@@ -5,6 +5,8 @@
 
 #include <Xm/Xm.h>
 
+#include <string>
+
 namespace uib {
 
 // --- texts
@@ -43,6 +45,15 @@ Pixmap picture(Widget w, const char* const* xpm);
 // Width and height of an XPM picture from its values line; false when the
 // data don't start with one.
 bool pictureSize(const char* const* xpm, int* width, int* height);
+
+// --- keys
+
+// A menu accelerator of a layout ("ctrl <Key> j") as Motif reads it
+// ("Ctrl <Key>j"): modifier names capitalised and no space before the key,
+// either of which makes Motif drop the accelerator without a word. The key
+// is matched by its key code, so "Ctrl <Key>P" is Ctrl+P; Shift is only held
+// where the text names it.
+std::string accelerator(const char* layoutKey);
 
 // --- resource converters
 
