@@ -401,8 +401,7 @@ void RestoreMainControls(Gooey *kept) {
   PopWindow();
 }
 
-// The tool windows open at the last quit, in this order (the material palette
-// after the grid and the texture gizmo last join them with their windows).
+// Reopens the tool windows that were open at the last quit, in this order.
 void OpenUserWindows() {
   if (SceneBuilderOpen) OpenSceneBuilder();
   if (GridOpen) OpenGridGizmo();

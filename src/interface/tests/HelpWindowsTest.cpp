@@ -371,11 +371,11 @@ TEST_F(Help, EachKeyReachesOneEntryAndNoEntryShowsAKeyItLacks) {
     if (shown) XmStringFree(shown);
   }
   YqmXt::closeWindows({});
-  EXPECT_EQ(menuKey("open", "Ctrl <Key> o"), "");
+  EXPECT_EQ(menuKey("open", "ctrl+o"), "");
   EXPECT_NE(YqcProjectGetDialog(), nullptr);
   EXPECT_EQ(YqcObjectListGetDialog(), nullptr);
   Boolean snapping = XmToggleButtonGetState(yqiTitleSnapToGrid);
-  EXPECT_EQ(menuKey("yqiFootlampRenderOptions", "Ctrl <Key> r"), "");
+  EXPECT_EQ(menuKey("yqiFootlampRenderOptions", "ctrl+r"), "");
   EXPECT_NE(YqcRenderOptionsGetDialog(), nullptr);
   EXPECT_EQ(XmToggleButtonGetState(yqiTitleSnapToGrid), snapping);
   YqmXt::closeWindows({});
