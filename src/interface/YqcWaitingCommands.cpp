@@ -4,7 +4,6 @@
 // each window query answers that its window is not open; the module that
 // builds the window replaces its line here.
 #include "YqcCommands.h"
-#include "YqcMoldDialog.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 
@@ -22,11 +21,6 @@ void notAvailableYet() {
 // Waiting for the installer and tool-window commands of the File menu.
 WAITING_COMMAND(YqcInstallSubsystems) WAITING_COMMAND(YqcInstallDesktopIcons)
 WAITING_COMMAND(YqcHideShowTools)
-// Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerMold)
-// Waiting for the mold operation: its window's tool list, "Hot" toggle and
-// close button (the window's layout exists).
-WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeTexture)
 // Waiting for the tips of the Help menu.
