@@ -23,6 +23,8 @@
 #include "YqcCommands.h"
 #include "YqcFileDialogs.h"
 #include "YqcPotter.h"
+#include "YqcProjectWindows.h"
+#include "YqcSplineSurfer.h"
 #include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -33,6 +35,7 @@
 #include "YqnSplineSetKit.h"
 #include "YqnUtil.h"
 #include "YqsPotter.h"
+#include "YqsSplineSurfer.h"
 #include "YqtSplineManip.h"
 #include "YqtUndo.h"
 #include "YqxGrid.h"
@@ -358,6 +361,28 @@ TEST_F(PotterWindow, SaveSplineProposesTheCurvesNameAndLoadSplineReadsItBack) {
   XmStringFree(data.value);
   YqcCancelFileSelector(nullptr, nullptr, nullptr);
   EXPECT_TRUE(op()->getPotter()->getSection(0)->getCtrl() == saved);
+}
+
+TEST_F(PotterWindow, EditObjectOpensThePotterAndTheSplineSurferForTheirObjects) {
+  YqnPotterKit* lathe = YqnPotterKit::newDefault();
+  YQM_MAIN.projectMgr->addObj(lathe, "lathe", nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(lathe);
+  EXPECT_EQ(YqcEditObject(), 1);
+  ASSERT_NE(YqcPotterGetDialog(), nullptr);
+  EXPECT_EQ(op()->object, lathe);
+  YqcChiselCancelPotter(nullptr, nullptr, nullptr);
+
+  YqsPotter* potter = op();
+  YqnPotterKit* surface = potter->makePotter(YqnPotterKit::newDefault(), 0);
+  YQM_MAIN.projectMgr->addObj(surface, "surface", nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(surface);
+  EXPECT_EQ(YqcEditObject(), 1);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  YqsSplineSurfer* surfer = (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER);
+  EXPECT_EQ(surfer->object, surface);
+  YqcSplineSurferCancel(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
