@@ -13,6 +13,7 @@
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
+#include "WindowClose.h"
 #include "YqcCommands.h"
 #include "YqcMoldDialog.h"
 #include "YqiTitleBar.h"
@@ -128,6 +129,15 @@ TEST_F(MoldWindow, TheListHoldsTheToolsAndHotFollowsTheOperation) {
     EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
     EXPECT_EQ(op()->getToolObject(), nullptr);
   }
+  // The window manager's close ends it too.
+  YqnTarvoKit* kit = triangle();
+  press(yqiIconMold);
+  ASSERT_NE(YqcMoldGetDialog(), nullptr);
+  ASSERT_TRUE(closeWindowTitled("Mold", 10));
+  tvtest::processEvents(app, 100);
+  EXPECT_EQ(YqcMoldGetDialog(), nullptr);
+  EXPECT_FALSE(op()->active);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
   // Without a selection nothing opens.
   YQM_MAIN.projectMgr->deselectAll();
   press(yqiTitleMold);

@@ -11,6 +11,7 @@
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
+#include "WindowClose.h"
 #include "YqcCommands.h"
 #include "YqcSplineSurfer.h"
 #include "YqiTitleBar.h"
@@ -112,6 +113,16 @@ TEST_F(SplineSurferWindow, MenuAndIconOpenItAndClosingSelectsTheObject) {
     EXPECT_FALSE(op()->active);
     EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
   }
+  // The window manager's close ends it too.
+  YqnSplineSurfSetKit* kit = surface();
+  YqcChiselerSplineSurfer(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  ASSERT_TRUE(closeWindowTitled("SplineSurfer", 10));
+  tvtest::processEvents(app, 100);
+  EXPECT_EQ(YqcSplineSurferGetDialog(), nullptr);
+  EXPECT_FALSE(op()->active);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
 }
 
 TEST_F(SplineSurferWindow, EachWheelReleaseBendsByItsRatioToThePreviousOne) {
