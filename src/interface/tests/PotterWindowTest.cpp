@@ -298,6 +298,18 @@ TEST_F(PotterWindow, LoadSplineListsTheTemplatesAndLoadsCurvesAndHoles) {
   YqnPotterKit* kit = op()->getPotter();
   EXPECT_EQ(kit->getSection(0)->getCtrl().getNum(), 9);
   EXPECT_EQ(kit->getSection(0)->getNumSplinePieces(), 1);
+  // Undoing the load restores the object and edits it again.
+  std::string name = YqnUtil::getName(op()->object);
+  press(yqiPotterUndo);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcPotterGetDialog(), nullptr);
+  ASSERT_TRUE(op()->active);
+  kit = op()->getPotter();
+  EXPECT_EQ(kit->getSection(0)->getCtrl().getNum(), 5);
+  EXPECT_EQ(std::string(YqnUtil::getName(kit)), name);
+  EXPECT_NE(op()->getViewer(YqsPotter::BIG_VIEWER), nullptr);
+  pressBox(yqiLoadSpline, XmDIALOG_OK_BUTTON);
+  kit = op()->getPotter();
   // Info shows the template's text.
   pressBox(yqiLoadSpline, XmDIALOG_CANCEL_BUTTON);
   tvtest::processEvents(app, 50);
