@@ -197,4 +197,20 @@ TEST_F(SplineSurferWindow, TypedStepsAreHeldToTheScalesAndFinerInIdleChangesNoth
   EXPECT_EQ(YqtUndo::getData(1, -1), last);
 }
 
+TEST_F(SplineSurferWindow, PickingAnotherSurfaceEditsItInTheSameMode) {
+  surface();
+  YqcChiselerSplineSurfer(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  choose(yqiSplineSurferToggleBendAxis);
+  ASSERT_EQ(op()->getMode(), YqsSplineSurfer::AXIS);
+  YqnSplineSurfSetKit* other = surface();  // selects it
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(op()->object, other);
+  EXPECT_EQ(op()->getMode(), YqsSplineSurfer::AXIS);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiSplineSurferToggleBendAxis));
+  char* shown = XmTextFieldGetString(yqiSplineSurferObjectName);
+  EXPECT_EQ(std::string(shown), op()->objectName);
+  XtFree(shown);
+}
+
 }  // namespace

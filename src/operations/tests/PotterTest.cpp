@@ -364,4 +364,16 @@ TEST_F(Potter, AxisAndTwistAreMadeWhenChosenAndClearedAfresh) {
   EXPECT_EQ(kit()->getAxis(), nullptr);
 }
 
+TEST_F(Potter, PickingAnotherLatheObjectEditsIt) {
+  ASSERT_EQ(op->activate(), 1);
+  SoSeparatorKit* first = op->object;
+  YqnPotterKit* other = YqnPotterKit::newDefault();
+  manager->addObj(other, "other", nullptr);
+  manager->selectObj(other);
+  EXPECT_EQ(op->object, other);
+  EXPECT_TRUE(op->active);
+  EXPECT_EQ(op->getCurrCurve(), YqsPotter::SECTION);
+  EXPECT_EQ(manager->getObj(YqnUtil::getName(first)), first) << "the first stays in the scene";
+}
+
 }  // namespace
