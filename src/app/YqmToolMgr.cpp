@@ -21,6 +21,7 @@
 #include "YqsInline.h"
 #include "YqsLod.h"
 #include "YqsMirror.h"
+#include "YqsMold.h"
 #include "YqsPotter.h"
 #include "YqsPrimitive.h"
 #include "YqsSlice.h"
@@ -53,6 +54,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
       case POTTER: tools[type] = new YqsPotter(selection); break;
       case SPLINE_SURFER: tools[type] = new YqsSplineSurfer(selection); break;
+      case MOLD: tools[type] = new YqsMold(selection); break;
       case LINE: tools[type] = new YqsLine(selection); break;
       case LOD: tools[type] = new YqsLod(selection); break;
       case INLINE: tools[type] = new YqsInline(selection); break;

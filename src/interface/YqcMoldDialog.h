@@ -8,6 +8,13 @@ extern Widget yqiMold, yqiMoldToolList, yqiMoldActive;
 
 Widget CreateyqiMold(Widget parent);
 
+Widget YqcMoldGetDialog();
+void YqcMoldInit();
+// "Hot" shows the operation's tool-active flag (nothing while closed).
+void YqcMoldActiveInit(int on);
+// The operation's tool name selected in the list, without notification.
+void YqcMoldToolStrInit();
+
 void YqcMoldToolSelect(Widget, XtPointer, XtPointer);
 void YqcMoldActive(Widget, XtPointer, XtPointer);
 void YqcMoldCancel(Widget, XtPointer, XtPointer);

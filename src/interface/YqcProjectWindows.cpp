@@ -8,7 +8,9 @@
 #include "YqcInline.h"
 #include "YqcLines.h"
 #include "YqcLod.h"
+#include "YqcPotter.h"
 #include "YqcPrimitives.h"
+#include "YqcSplineSurfer.h"
 #include "YqcStatistics.h"
 #include "YqcText.h"
 #include "YqiTitleBar.h"
@@ -108,6 +110,8 @@ struct EditRow {
 
 const EditRow kEditRows[] = {
     {YqnTarvoKit::PRIMITIVE, YqcPrimitivesInit, YqmToolMgr::PRIMITIVE},
+    {YqnTarvoKit::POTTER, YqcPotterInit, YqmToolMgr::POTTER},
+    {YqnTarvoKit::SPLINE, YqcSplineSurferInit, YqmToolMgr::SPLINE_SURFER},
     {YqnTarvoKit::FACES, YqcFacesInit, YqmToolMgr::FACES},
     // The Spline (3) and Potter (4) rows join here with their dialogs.
     {YqnTarvoKit::TEXT3D, YqcText3dInit, YqmToolMgr::TEXT3D},

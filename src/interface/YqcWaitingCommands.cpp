@@ -4,7 +4,6 @@
 // each window query answers that its window is not open; the module that
 // builds the window replaces its line here.
 #include "YqcCommands.h"
-#include "YqcMoldDialog.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 
@@ -19,11 +18,6 @@ void notAvailableYet() {
 #define WAITING_QUERY(name) \
   Widget name() { return nullptr; }
 
-// Waiting for the modelling dialogs.
-WAITING_COMMAND(YqcChiselerMold)
-// Waiting for the mold operation: its window's tool list, "Hot" toggle and
-// close button (the window's layout exists).
-WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
 // Waiting for the attribute dialogs.
 WAITING_COMMAND(YqcWardrobeTexture)
 

@@ -245,6 +245,7 @@ int YqsPotter::setCurrTemplate(int type, int local) {
   }
   if (!curveManips[type] || type == SECTION) attachManip(type, local);
   if (!curveManips[reference]) attachManip(reference, 0);
+  if (!curveManips[type] || !curveManips[reference]) return 0;
   setShowAxis(0);
   if (viewerCurve[BIG_VIEWER] != type) {
     if (bigViewer) bigViewer->setSceneGraph(curveRoots[type]);

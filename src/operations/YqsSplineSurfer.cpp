@@ -116,10 +116,13 @@ void YqsSplineSurfer::activateOp(SoNode* node) {
   setMode(TWEAK, 0);
 }
 
+// Ends idle without selecting the object the way idle mode does: a restart
+// on a newly picked surface must find that pick selected.
 void YqsSplineSurfer::deactivateOp(int) {
   YqtUndo::reset(1);
   show();
-  if (mode != IDLE) setMode(IDLE, 0);
+  removeManip();
+  mode = IDLE;
   deleteBendCache();
 }
 

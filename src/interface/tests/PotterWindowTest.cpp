@@ -23,6 +23,8 @@
 #include "YqcCommands.h"
 #include "YqcFileDialogs.h"
 #include "YqcPotter.h"
+#include "YqcProjectWindows.h"
+#include "YqcSplineSurfer.h"
 #include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -33,6 +35,7 @@
 #include "YqnSplineSetKit.h"
 #include "YqnUtil.h"
 #include "YqsPotter.h"
+#include "YqsSplineSurfer.h"
 #include "YqtSplineManip.h"
 #include "YqtUndo.h"
 #include "YqxGrid.h"
@@ -295,6 +298,18 @@ TEST_F(PotterWindow, LoadSplineListsTheTemplatesAndLoadsCurvesAndHoles) {
   YqnPotterKit* kit = op()->getPotter();
   EXPECT_EQ(kit->getSection(0)->getCtrl().getNum(), 9);
   EXPECT_EQ(kit->getSection(0)->getNumSplinePieces(), 1);
+  // Undoing the load restores the object and edits it again.
+  std::string name = YqnUtil::getName(op()->object);
+  press(yqiPotterUndo);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcPotterGetDialog(), nullptr);
+  ASSERT_TRUE(op()->active);
+  kit = op()->getPotter();
+  EXPECT_EQ(kit->getSection(0)->getCtrl().getNum(), 5);
+  EXPECT_EQ(std::string(YqnUtil::getName(kit)), name);
+  EXPECT_NE(op()->getViewer(YqsPotter::BIG_VIEWER), nullptr);
+  pressBox(yqiLoadSpline, XmDIALOG_OK_BUTTON);
+  kit = op()->getPotter();
   // Info shows the template's text.
   pressBox(yqiLoadSpline, XmDIALOG_CANCEL_BUTTON);
   tvtest::processEvents(app, 50);
@@ -358,6 +373,28 @@ TEST_F(PotterWindow, SaveSplineProposesTheCurvesNameAndLoadSplineReadsItBack) {
   XmStringFree(data.value);
   YqcCancelFileSelector(nullptr, nullptr, nullptr);
   EXPECT_TRUE(op()->getPotter()->getSection(0)->getCtrl() == saved);
+}
+
+TEST_F(PotterWindow, EditObjectOpensThePotterAndTheSplineSurferForTheirObjects) {
+  YqnPotterKit* lathe = YqnPotterKit::newDefault();
+  YQM_MAIN.projectMgr->addObj(lathe, "lathe", nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(lathe);
+  EXPECT_EQ(YqcEditObject(), 1);
+  ASSERT_NE(YqcPotterGetDialog(), nullptr);
+  EXPECT_EQ(op()->object, lathe);
+  YqcChiselCancelPotter(nullptr, nullptr, nullptr);
+
+  YqsPotter* potter = op();
+  YqnPotterKit* surface = potter->makePotter(YqnPotterKit::newDefault(), 0);
+  YQM_MAIN.projectMgr->addObj(surface, "surface", nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(surface);
+  EXPECT_EQ(YqcEditObject(), 1);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  YqsSplineSurfer* surfer = (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER);
+  EXPECT_EQ(surfer->object, surface);
+  YqcSplineSurferCancel(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
+#include "WindowClose.h"
 #include "YqcCommands.h"
 #include "YqcSplineSurfer.h"
 #include "YqiTitleBar.h"
@@ -112,6 +113,16 @@ TEST_F(SplineSurferWindow, MenuAndIconOpenItAndClosingSelectsTheObject) {
     EXPECT_FALSE(op()->active);
     EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
   }
+  // The window manager's close ends it too.
+  YqnSplineSurfSetKit* kit = surface();
+  YqcChiselerSplineSurfer(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  YQM_MAIN.projectMgr->deselectAll();
+  ASSERT_TRUE(closeWindowTitled("SplineSurfer", 10));
+  tvtest::processEvents(app, 100);
+  EXPECT_EQ(YqcSplineSurferGetDialog(), nullptr);
+  EXPECT_FALSE(op()->active);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getSelectedObj(-1), kit);
 }
 
 TEST_F(SplineSurferWindow, EachWheelReleaseBendsByItsRatioToThePreviousOne) {
@@ -184,6 +195,22 @@ TEST_F(SplineSurferWindow, TypedStepsAreHeldToTheScalesAndFinerInIdleChangesNoth
   press(yqiSplineSurferSubdivideSpline);
   EXPECT_EQ(kit->getCtrl().getNum(), points);
   EXPECT_EQ(YqtUndo::getData(1, -1), last);
+}
+
+TEST_F(SplineSurferWindow, PickingAnotherSurfaceEditsItInTheSameMode) {
+  surface();
+  YqcChiselerSplineSurfer(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
+  choose(yqiSplineSurferToggleBendAxis);
+  ASSERT_EQ(op()->getMode(), YqsSplineSurfer::AXIS);
+  YqnSplineSurfSetKit* other = surface();  // selects it
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(op()->object, other);
+  EXPECT_EQ(op()->getMode(), YqsSplineSurfer::AXIS);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiSplineSurferToggleBendAxis));
+  char* shown = XmTextFieldGetString(yqiSplineSurferObjectName);
+  EXPECT_EQ(std::string(shown), op()->objectName);
+  XtFree(shown);
 }
 
 }  // namespace

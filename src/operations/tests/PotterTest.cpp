@@ -4,6 +4,7 @@
 #include <Inventor/SbBox.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -336,6 +337,43 @@ TEST_F(Potter, APrimitiveAsksAndBecomesALatheObjectOfItsSize) {
   EXPECT_EQ(undoLabel(), "Potter");
   op->deactivate(0);
   YqtUndo::undo(1);
+}
+
+TEST_F(Potter, AxisAndTwistAreMadeWhenChosenAndClearedAfresh) {
+  ASSERT_EQ(op->activate(), 1);
+  EXPECT_EQ(kit()->getAxis(), nullptr);
+  ASSERT_EQ(op->setCurrTemplate(YqsPotter::AXIS, 0), 1);
+  ASSERT_NE(kit()->getAxis(), nullptr);
+  YqtSplineManip* axis = op->getCurveManip(YqsPotter::AXIS);
+  ASSERT_NE(axis, nullptr);
+  EXPECT_GE(manager->getSelection()->findChild(axis), 0) << "the axis is edited in the main scene";
+  EXPECT_EQ(axis->getSplineSet(), kit()->getAxis());
+  axis->addVert(1, SbVec3f(0.5f, 0, 0), 0, 0);
+  EXPECT_EQ(kit()->getAxis()->getCtrl().getNum(), 3);
+  op->clear();
+  ASSERT_NE(kit()->getAxis(), nullptr);
+  EXPECT_EQ(kit()->getAxis()->getCtrl().getNum(), 2) << "a fresh default axis";
+
+  ASSERT_EQ(op->setCurrTemplate(YqsPotter::TWIST, 0), 1);
+  EXPECT_EQ(op->getCurveManip(YqsPotter::AXIS), nullptr);
+  EXPECT_LT(manager->getSelection()->findChild(axis), 0);
+  ASSERT_NE(kit()->getTwist(), nullptr);
+  EXPECT_EQ(op->getCurrManip()->getSplineSet(), kit()->getTwist());
+  EXPECT_GT(((SoCoordinate3*)kit()->getPart("coordinate3", TRUE))->point.getNum(), 0);
+  op->setDoAxis(0);
+  EXPECT_EQ(kit()->getAxis(), nullptr);
+}
+
+TEST_F(Potter, PickingAnotherLatheObjectEditsIt) {
+  ASSERT_EQ(op->activate(), 1);
+  SoSeparatorKit* first = op->object;
+  YqnPotterKit* other = YqnPotterKit::newDefault();
+  manager->addObj(other, "other", nullptr);
+  manager->selectObj(other);
+  EXPECT_EQ(op->object, other);
+  EXPECT_TRUE(op->active);
+  EXPECT_EQ(op->getCurrCurve(), YqsPotter::SECTION);
+  EXPECT_EQ(manager->getObj(YqnUtil::getName(first)), first) << "the first stays in the scene";
 }
 
 }  // namespace
