@@ -35,8 +35,8 @@ void YqcCloseWindows(int sceneFileProject) {
 }
 
 void YqcUpdateFileSelectors() {
-  YqcFileSelectorUpdate();
   YqcSaveUpdate();
+  YqcFileSelectorUpdate();
   YqcProjectUpdate();
 }
 
