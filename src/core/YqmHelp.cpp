@@ -2,6 +2,7 @@
 
 #include <Xm/List.h>
 #include <Xm/Text.h>
+#include <Xm/ToggleB.h>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -105,7 +106,12 @@ void YqmHelp::resourceCB(const char*, void* userData, void* value) {
 
 void YqmHelp::setHelpMode(int on) {
   helpMode = on ? 1 : 0;
-  if (YQM_MAIN.shell) YqmXt::setCursor(helpMode ? YqmXt::HELP : YqmXt::NORMAL);
+  if (YQM_MAIN.resourceMgr) YQM_MAIN.resourceMgr->setBoolean("Cuecards.helpMode", helpMode, 0);
+  if (!YQM_MAIN.shell) return;
+  // The Help menu's toggle shows the mode however it was set.
+  if (Widget toggle = XtNameToWidget(YQM_MAIN.shell, "*helpmode"))
+    XmToggleButtonSetState(toggle, helpMode ? True : False, False);
+  YqmXt::setCursor(helpMode ? YqmXt::HELP : YqmXt::NORMAL);
 }
 
 Widget YqmHelp::cueCardsShell() { return yqiCueCards; }

@@ -37,8 +37,8 @@ void YqcCloseWindows(int sceneFileProject) {
 }
 
 void YqcUpdateFileSelectors() {
-  YqcFileSelectorUpdate();
   YqcSaveUpdate();
+  YqcFileSelectorUpdate();
   YqcProjectUpdate();
 }
 

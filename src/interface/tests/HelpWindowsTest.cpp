@@ -153,6 +153,7 @@ TEST_F(Help, HelpModeShowsEachCommandsTopicChangesNothingAndShowsTheHelpCursor) 
   manager()->selectObj("kept");
   YQM_MAIN.resourceMgr->setBoolean("Cuecards.helpMode", 1, 1);
   ASSERT_EQ(help()->isHelpMode(), 1);
+  EXPECT_TRUE(XmToggleButtonGetState(XtNameToWidget(YQM_MAIN.shell, "*helpmode")));
   EXPECT_NE(YqmXt::currentCursor(), 0u) << "the help cursor";
   struct Case {
     void (*command)(Widget, XtPointer, XtPointer);

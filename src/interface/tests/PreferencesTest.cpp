@@ -204,9 +204,7 @@ TEST_F(Preferences, LoadSettingsReadsTheChosenSourceAndOpensNoWindow) {
   EXPECT_EQ(YqcLoadSettingsGetDialog(), nullptr);
   EXPECT_EQ(settings->loadFrom, 1);
 
-  std::string unreadable = scratch->write("unreadable", "*Settings.undoLevels: 3\n");
-  chmod(unreadable.c_str(), 0);
-  bool root = access(unreadable.c_str(), R_OK) == 0;
+  std::string unreadable = scratch->file("gone/settings");  // no such file
   std::string foreign = scratch->write("foreign", "*Nothing.known: 1\n");
   int levels = settings->getUndoLevels();
   YqcLoadSettingsInit();
@@ -217,14 +215,11 @@ TEST_F(Preferences, LoadSettingsReadsTheChosenSourceAndOpensNoWindow) {
   EXPECT_EQ(settings->loadFrom, 2) << "the next opening goes to the selector";
   YqcLoadSettingsInit();
   EXPECT_TRUE(XtIsManaged(yqiLoadSettingsSelector));
-  if (!root) {
-    messages.clear();
-    choose(yqiLoadSettingsSelector, XmNokCallback, unreadable);
-    EXPECT_EQ(lastMessage(), " Could not read in resource file: " + unreadable +
-                                 ".\nPlease check for read permissions in that directory.\n");
-  } else {
-    XtCallCallbacks(yqiLoadSettingsSelector, XmNcancelCallback, nullptr);
-  }
+  messages.clear();
+  choose(yqiLoadSettingsSelector, XmNokCallback, unreadable);
+  EXPECT_EQ(lastMessage(), " Could not read in resource file: " + unreadable +
+                               ".\nPlease check for read permissions in that directory.\n");
+  EXPECT_EQ(YqcLoadSettingsGetDialog(), nullptr) << "the window closes all the same";
   EXPECT_EQ(settings->getUndoLevels(), levels) << "neither file changes a setting";
   settings->loadFrom = 1;
 }
