@@ -1,5 +1,7 @@
 #include "views/MainWindow.h"
 
+#include "shell/DisplayServices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -414,6 +416,7 @@ void CloseMainWindow() {
   MainWindowOpened = 1;
   FreeSpheres();
   FreeSweeper();
+  FreeVertexPaste();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

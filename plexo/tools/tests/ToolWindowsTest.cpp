@@ -22,6 +22,7 @@
 #include "store/Storage.h"
 #include "tools/PeakWalls.h"
 #include "tools/Ruler.h"
+#include "tools/SubPolygons.h"
 #include "tools/Tablet.h"
 #include "tools/TabletMaths.h"
 #include "tools/VertexTools.h"
@@ -406,6 +407,66 @@ TEST_F(ModelWindow, TheDigitiserOpensWithoutATabletAndCancels) {
   TabletCancel();
   shelltest::SettleUntil([] { return TabletBase == nullptr; });
   EXPECT_EQ(TabletBase, nullptr);
+}
+
+TEST_F(ModelWindow, AmalgamationSurvivesAnUndoWhileItsWindowIsOpen) {
+  AmalgamateOpened = 1;
+  AmalgamateX = 8;
+  AmalgamateY = 300;
+  MakeSquare(0);
+  Polygon *near = MakeSquareAt(1.0005, 0);  // its left edge almost on the square's right edge
+  (void)near;
+  CopyCurrentObject();  // an undo copy, as a command before would leave
+  SetWindow(MainWindow);
+  DoModelAction(274);
+  ASSERT_NE(Amalgamate, nullptr);
+  int marked = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) marked += v->Selected;
+  EXPECT_EQ(marked, 4);
+  // Typed gaps: not finite changes nothing; 0 marks nothing.
+  strcpy(AmalgamateGapText(), "1e999");
+  AmalgamateGapReturn();
+  strcpy(AmalgamateGapText(), "1");
+  AmalgamateGapReturn();
+  // Undo while the window is open: its vertices are gone from the object.
+  Undo();
+  Refresh();
+  CleanUpObject();
+  int before = CountVertices();
+  AmalgamateReselect(ObjectView(0));
+  AmalgamateDoIt();
+  shelltest::SettleUntil([] { return Amalgamate == nullptr; });
+  EXPECT_EQ(CountVertices(), before - 2);
+  CleanUpObject();
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next)
+    for (PolygonBead *b = p->FirstBead; b; b = b->Next) EXPECT_GT(b->Vertex->UseCount, 0);
+  EXPECT_EQ(LeftClickFunc, nullptr);
+}
+
+TEST_F(ModelWindow, PushHangsTheSelectionUnderTheClickedPolygon) {
+  Polygon *big = MakeSquareAt(0, 0);
+  for (PolygonBead *b = big->FirstBead; b; b = b->Next)
+    for (double &c : b->Vertex->Coordinate) c *= 4;
+  Polygon *small = MakeSquareAt(0, 0);
+  for (PolygonBead *b = small->FirstBead; b; b = b->Next) b->Vertex->Coordinate[2] = 0.01;
+  Refresh();
+  small->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  View *top = TopView();
+  CleanUpObject();
+  SetWindow(Viewport[0]);
+  DoModelAction(146);
+  ASSERT_EQ(LeftClickFunc, PushClick);
+  At(top, 1.5, 1.5, 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  EXPECT_EQ(small->Parent, big);
+  EXPECT_EQ(LeftClickFunc, nullptr);
+  // Popped back again.
+  small->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  CleanUpObject();
+  DoModelAction(145);
+  EXPECT_EQ(small->Parent, nullptr);
 }
 
 }  // namespace
