@@ -19,6 +19,7 @@
 #include "tools/PolygonPlacement.h"
 #include "tools/PolygonPositioning.h"
 #include "tools/SlicePolygons.h"
+#include "tools/Tablet.h"
 #include "tools/SubPolygons.h"
 #include "tools/VertexClipboard.h"
 #include "tools/VertexEdits.h"
@@ -239,6 +240,7 @@ bool CheckActionKeys(int code) {
     case 281: MovePolygons(); return true;
     case 163: JoinVertices(); return true;
     case 264: CreateVerticesOnGrid(); return true;
+    case 265: DigitiseVertices(0, nullptr); return true;
     case 266: ReadVerticesFromFile(); return true;
     case 270: DeleteUnusedVertices(); return true;
     case 271: MoveVertices(); return true;

@@ -33,6 +33,7 @@
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
 #include "tools/Ruler.h"
+#include "tools/Tablet.h"
 #include "tools/VertexTools.h"
 #include "views/GridGizmo.h"
 #include "views/MainWindow.h"
@@ -93,6 +94,7 @@ const Place places[] = {
     {5, {&GridX, &GridY, nullptr, nullptr}, &GridGizmoOpened},
     {7, {&RulerX, &RulerY, nullptr, nullptr}, &RulerGizmoOpened},
     {13, {&AmalgamateX, &AmalgamateY, nullptr, nullptr}, &AmalgamateOpened},
+    {8, {&TabletX, &TabletY, nullptr, nullptr}, &TabletOpened},
     {16, {&WorkAreaX, &WorkAreaY, &WorkAreaW, &WorkAreaH}, &WorkAreaOpened},
     {14, {&RevolveX, &RevolveY, &RevolveW, &RevolveH}, &RevolveOpened},
     {17, {&SweeperX, &SweeperY, &SweeperW, &SweeperH}, &SweeperOpened},

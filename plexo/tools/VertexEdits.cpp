@@ -10,6 +10,7 @@
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "tools/ClosePairs.h"
 #include "tools/CleanUp.h"
 #include "tools/Selection.h"
 #include "tools/VertexClipboard.h"
@@ -29,19 +30,51 @@ void HandBeads(Vertex *from, Vertex *to) {
   for (PolygonBead *use = from->FirstUse; use; use = use->NextUse) use->Vertex = to;
 }
 
-// The sorted array as the object stands now: Undo or Open may have
-// replaced the vertices since the window opened.
-void RebuildSorted(Amalgamation *a) {
+// The vertices that have a close neighbour, sorted by x (list order among
+// equal x), as the object stands now: Undo or Open may have replaced the
+// vertices since the window opened. Each group is chained from its first
+// vertex through DetachChain, as a sweep along x would chain it.
+void MarkCloseGroups(Amalgamation *a, double t) {
   FreeAmalgamation(a);
-  int count = 0;
-  for (Vertex *v = *FirstVertex(); v; v = v->Next) count++;
-  if (!count) return;
-  a->sorted = static_cast<Vertex **>(Allocate(sizeof(Vertex *) * size_t(count)));
-  int i = 0;
-  for (Vertex *v = *FirstVertex(); v; v = v->Next) a->sorted[i++] = v;
-  a->count = count;
-  std::stable_sort(a->sorted, a->sorted + count,
-                   [](const Vertex *p, const Vertex *q) { return p->Coordinate[0] < q->Coordinate[0]; });
+  std::vector<Vertex *> all;
+  std::vector<double> xyz;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) {
+    all.push_back(v);
+    xyz.insert(xyz.end(), v->Coordinate, v->Coordinate + 3);
+  }
+  std::vector<std::pair<int, int>> pairs = FindClosePairs(xyz, t);
+  if (pairs.empty()) return;
+  std::vector<int> involved;
+  for (const auto &p : pairs) {
+    involved.push_back(p.first);
+    involved.push_back(p.second);
+  }
+  std::sort(involved.begin(), involved.end());
+  involved.erase(std::unique(involved.begin(), involved.end()), involved.end());
+  std::stable_sort(involved.begin(), involved.end(),
+                   [&](int p, int q) { return all[size_t(p)]->Coordinate[0] < all[size_t(q)]->Coordinate[0]; });
+  std::vector<int> rank(all.size(), -1);
+  for (size_t r = 0; r < involved.size(); r++) rank[size_t(involved[r])] = int(r);
+  for (auto &p : pairs) {
+    p = {rank[size_t(p.first)], rank[size_t(p.second)]};
+    if (p.first > p.second) std::swap(p.first, p.second);
+  }
+  std::sort(pairs.begin(), pairs.end());
+  a->count = int(involved.size());
+  a->sorted = static_cast<Vertex **>(Allocate(sizeof(Vertex *) * involved.size()));
+  for (size_t r = 0; r < involved.size(); r++) a->sorted[r] = all[size_t(involved[r])];
+  Vertex *tail = nullptr;
+  int base = -1;
+  for (const auto &p : pairs) {
+    if (p.first != base) {
+      base = p.first;
+      tail = a->sorted[base];
+    }
+    Vertex *c = a->sorted[p.second];
+    c->Selected = a->sorted[base]->Selected = 1;
+    tail->DetachChain = c;
+    tail = c;
+  }
 }
 
 }  // namespace
@@ -182,8 +215,8 @@ int SelectedVerticesTouch(const double *plane, double *distance) {
 
 int StartAmalgamation(Amalgamation *a) {
   a->gap = 1.0;
-  RebuildSorted(a);
-  return a->count > 0;
+  FreeAmalgamation(a);
+  return *FirstVertex() != nullptr;
 }
 
 void FreeAmalgamation(Amalgamation *a) {
@@ -193,27 +226,10 @@ void FreeAmalgamation(Amalgamation *a) {
 }
 
 void MarkAmalgamation(Amalgamation *a) {
-  RebuildSorted(a);
   double t = *ObjectRadius() * 0.001 * a->gap;
-  double t2 = t * t;
   DeselectAllVertices();
   for (Vertex *v = *FirstVertex(); v; v = v->Next) v->DetachChain = nullptr;
-  for (int i = 0; i < a->count; i++) {
-    Vertex *base = a->sorted[i], *tail = base;
-    for (int j = i + 1; j < a->count && a->sorted[j]->Coordinate[0] - base->Coordinate[0] <= t; j++) {
-      Vertex *c = a->sorted[j];
-      double d2 = 0;
-      for (int k = 0; k < 3; k++) {
-        double d = c->Coordinate[k] - base->Coordinate[k];
-        d2 += d * d;
-      }
-      if (d2 < t2) {
-        c->Selected = base->Selected = 1;
-        tail->DetachChain = c;
-        tail = c;
-      }
-    }
-  }
+  MarkCloseGroups(a, t);
   DirtyModelWindows();
 }
 

@@ -20,13 +20,13 @@ void FinishVertexMove();
 void SelectedVerticesCentre(double centre[3]);
 int SelectedVerticesTouch(const double *plane, double *distance);
 
-// Amalgamation over every vertex of the object, sorted by x.
+// Amalgamation: the vertices with a close neighbour, sorted by x.
 struct Amalgamation {
   Vertex **sorted = nullptr;
   int count = 0;
   double gap = 1.0;
 };
-// Fills the sorted array (freed by FreeAmalgamation); 0 without vertices.
+// 0 when the object has no vertices.
 int StartAmalgamation(Amalgamation *a);
 void FreeAmalgamation(Amalgamation *a);
 // Selects every vertex that has a neighbour closer than radius x 0.001 x

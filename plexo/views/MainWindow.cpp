@@ -1,5 +1,7 @@
 #include "views/MainWindow.h"
 
+#include "shell/DisplayServices.h"
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -424,6 +426,7 @@ void CloseMainWindow() {
   FreeSweeper();
   FreeMaterials();
   FreeBoundTextures();
+  FreeVertexPaste();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

@@ -8,6 +8,8 @@
 #include <X11/XKBlib.h>
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
+#include <errno.h>
+#include <poll.h>
 
 namespace irisgl {
 
@@ -36,6 +38,8 @@ static void buttonEvent(int device, int value, bool sent) {
   for (int valuator : {tie->second.first, tie->second.second})
     if (valuator > 0 && valuator < 512) s.queue.push_back({valuator, short(s.valuator[valuator])});
 }
+
+void bitPadButton(int device, int value) { buttonEvent(device, value); }
 
 static int keyDevice(KeySym sym) {
   switch (sym) {
@@ -162,9 +166,17 @@ static void translate(XEvent& event) {
 
 void pumpXEvents(bool wait) {
   Display* d = state().display;
-  if (!d) return;
+  if (!d) {
+    pumpBitPad();
+    return;
+  }
   XEvent event;
-  if (wait) {
+  if (wait && bitPadFd() >= 0 && !XPending(d)) {
+    // Whichever speaks first: the server or the tablet.
+    pollfd fds[2] = {{ConnectionNumber(d), POLLIN, 0}, {bitPadFd(), POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+  } else if (wait) {
     XNextEvent(d, &event);
     translate(event);
   }
@@ -172,6 +184,7 @@ void pumpXEvents(bool wait) {
     XNextEvent(d, &event);
     translate(event);
   }
+  pumpBitPad();
 }
 
 // A test's pointer script moves the pointer or posts button events here,
@@ -190,12 +203,18 @@ using namespace irisgl;
 
 void setpollhook(void (*hook)()) { state().pollHook = hook; }
 
+static bool isBitPadButton(Device dev) { return dev >= BPAD0 && dev <= BPAD3; }
+
 void qdevice(Device dev) {
   if (dev < 1024) state().queued[dev] = true;
+  if (isBitPadButton(dev)) openBitPad();
 }
 
 void unqdevice(Device dev) {
-  if (dev < 1024) state().queued[dev] = false;
+  State& s = state();
+  if (dev < 1024) s.queued[dev] = false;
+  if (isBitPadButton(dev) && !s.queued[BPAD0] && !s.queued[BPAD1] && !s.queued[BPAD2] && !s.queued[BPAD3])
+    closeBitPad();
 }
 
 Boolean isqueued(Device dev) { return dev < 1024 && state().queued[dev] ? TRUE : FALSE; }

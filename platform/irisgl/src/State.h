@@ -188,6 +188,14 @@ Mat currentTransform(WindowRec* w);      // model to clip space
 
 // Event queue (Queue.cpp).
 void pumpXEvents(bool wait);
+// The bit-pad (BitPad.cpp): opened when a puck button is first queued,
+// read as the queue is pumped; a report becomes a button event with its
+// ties (Queue.cpp).
+void openBitPad();
+void closeBitPad();
+int bitPadFd();
+void pumpBitPad();
+void bitPadButton(int device, int value);
 
 // Drawing state (Drawing.cpp).
 void enterPlanes(WindowRec* w, int mode);

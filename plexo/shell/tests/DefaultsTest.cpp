@@ -6,6 +6,9 @@
 
 #include "ShellTesting.h"
 #include "shell/Defaults.h"
+#include "tools/Ruler.h"
+#include "tools/Tablet.h"
+#include "tools/VertexTools.h"
 #include "shell/Gadgets.h"
 #include "shell/Quit.h"
 #include "shell/PendingServices.h"
@@ -109,6 +112,25 @@ TEST_F(Defaults, TheGridAndWorkAreaWindowsKeepTheirPlaces) {
   EXPECT_NE(written.find("GridGizmo = 31,700\n"), std::string::npos) << written;
   EXPECT_NE(written.find("WorkAreaWindow1 = 41,50,260,320\n"), std::string::npos) << written;
   GridGizmoOpened = WorkAreaOpened = 0;
+}
+
+TEST_F(Defaults, TheRulerTabletAndAmalgamateWindowsKeepTheirPlaces) {
+  scratch.write(".plexorc", "RulerGizmo = 5,6\nRulerSize = 1\nTablet = 7,8\nAmalgamateWindow = 9,10\n");
+  RulerGizmoOpened = TabletOpened = AmalgamateOpened = 0;
+  ReadDefaultsFile();
+  EXPECT_EQ(RulerGizmoOpened + TabletOpened + AmalgamateOpened, 3);
+  EXPECT_EQ(RulerY, 6);
+  EXPECT_EQ(RulerSize, 1);
+  EXPECT_EQ(TabletX, 7);
+  EXPECT_EQ(AmalgamateY, 10);
+  RulerX = 15;
+  TabletY = 18;
+  AmalgamateX = 19;
+  WriteDefaults();
+  std::string written = tvtest::readFile(scratch.file(".plexorc"));
+  for (const char *line : {"RulerGizmo = 15,6\n", "RulerSize = 1\n", "Tablet = 7,18\n", "AmalgamateWindow = 19,10\n"})
+    EXPECT_NE(written.find(line), std::string::npos) << line << written;
+  RulerGizmoOpened = TabletOpened = AmalgamateOpened = 0;
 }
 
 TEST_F(Defaults, AnOlderDefaultsFileIsRenamedAndRead) {

@@ -4,6 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <fcntl.h>
+#include <fstream>
+#include <sstream>
+#include <unistd.h>
+
+#include "irisgl/bitpad.h"
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
@@ -16,6 +22,9 @@
 #include "store/Storage.h"
 #include "tools/PeakWalls.h"
 #include "tools/Ruler.h"
+#include "tools/SubPolygons.h"
+#include "tools/Tablet.h"
+#include "tools/TabletMaths.h"
 #include "tools/VertexTools.h"
 #include "tvtest/ScratchDir.h"
 #include "views/Overlays.h"
@@ -192,7 +201,7 @@ TEST_F(ModelWindow, AVertexFileReportsWhatItRead) {
 
 TEST_F(ModelWindow, NoEditingCommandIsNotAvailable) {
   // Edit, Vertex, Join and Polygon menu items, in vertex and polygon mode.
-  const int ids[] = {20, 21, 22, 23, 37, 39, 40, 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
+  const int ids[] = {20, 21, 22, 23, 37, 38, 39, 40, 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
                      63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75};
   MakeSquare(0);
   for (int vertexMode = 0; vertexMode < 2; vertexMode++)
@@ -214,6 +223,7 @@ TEST_F(ModelWindow, NoEditingCommandIsNotAvailable) {
       if (OffsetGizmo) CloseWindow(OffsetGizmo);
       if (Amalgamate) CloseWindow(Amalgamate);
       if (FileSelector) CloseWindow(FileSelector);
+      if (TabletBase) CloseWindow(TabletBase);
       Settle();
       if (KeyCheckFunc) KeyCheckFunc(ObjectView(0), 27);
       ClearControl();
@@ -222,6 +232,241 @@ TEST_F(ModelWindow, NoEditingCommandIsNotAvailable) {
       if (CountPolygons() == 0) MakeSquare(0);
     }
   WorkMode = EditMode = 0;
+}
+
+// A tablet on a pseudo-terminal: what the test writes on the master side
+// arrives as puck events, which go to the Digitiser window's event function.
+class TabletWindow : public ModelWindow {
+ protected:
+  void SetUp() override {
+    ModelWindow::SetUp();
+    master = posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(master, 0);
+    ASSERT_EQ(grantpt(master), 0);
+    ASSERT_EQ(unlockpt(master), 0);
+    setenv("TV_BITPAD", ptsname(master), 1);
+    snprintf(DefaultFile, sizeof DefaultFile, "%s", scratch.file("plexorc").c_str());
+    TabletOpened = 1;
+    TabletX = 8;
+    TabletY = 8;
+    SoundEffects = 0;
+    AlignAX1 = 0, AlignAY1 = 0, AlignAX2 = 100, AlignAY2 = 0;
+    AlignBX1 = 1000, AlignBY1 = 0, AlignBX2 = 1100, AlignBY2 = 0;
+    AlignCX1 = 50, AlignCY1 = 50, AlignCX2 = 1050, AlignCY2 = 50;
+    TabletRotation = 0;
+    EnterMethodA = 1, EnterMethodB = 0;
+  }
+  void TearDown() override {
+    if (TabletBase) ShutWindow(TabletBase);
+    unsetenv("TV_BITPAD");
+    close(master);
+    DefaultFile[0] = 0;
+    ModelWindow::TearDown();
+  }
+  // A press and a release of a puck button at (x, y), and the events they
+  // make taken to the window, until the press has been handled.
+  void Click(int button, int x, int y) {
+    uint8_t packet[14];
+    irisgl::encodeBitPad(button, 1, x, y, packet);
+    irisgl::encodeBitPad(button, 0, x, y, packet + 7);
+    ASSERT_EQ(write(master, packet, sizeof packet), 14);
+    int releases = 0;
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (releases == 0 && std::chrono::steady_clock::now() < end) {
+      if (!qtest()) continue;
+      short value = 0;
+      int device = qread(&value);
+      if (device >= BPAD0 && device <= BPAD3) {
+        CheckTablet(device, value);
+        releases += value == 0;
+      }
+    }
+    ASSERT_EQ(releases, 1);
+  }
+  static Vertex *Newest() { return *FirstVertex(); }
+  int master = -1;
+  tvtest::ScratchDir scratch;
+};
+
+TEST(TabletMaths, RoundingGoesHalfAwayFromZero) {
+  struct Case {
+    double in;
+    int out;
+  } cases[] = {{-2.5, -3}, {2.5, 3}, {-2.2, -2}, {2.2, 2}, {0.49, 0}, {-0.5, -1}};
+  for (const Case &c : cases) EXPECT_EQ(Round(c.in), c.out) << c.in;
+}
+
+TEST_F(TabletWindow, AlignThenEnterWithMethodsAAndB) {
+  SetWindow(MainWindow);
+  DoModelAction(265);
+  ASSERT_NE(TabletBase, nullptr);
+  EXPECT_EQ(TabletPhase(), 0);
+  DigitiseVertices(0, nullptr);  // a second opening only raises it
+  ChooseTabletPhase(0);
+  ASSERT_EQ(TabletPhase(), 1);
+  const int align[6][2] = {{0, 0}, {100, 0}, {1000, 0}, {1100, 0}, {50, 50}, {1050, 50}};
+  AlignAX2 = 0;  // aligned again by the clicks
+  for (auto &p : align) Click(0, p[0], p[1]);
+  EXPECT_EQ(TabletStep(), 6);
+  EXPECT_EQ(AlignAX2, 100);
+  EXPECT_EQ(AlignCX2, 1050);
+  ChooseTabletRotation(0);
+  EXPECT_EQ(TabletPhase(), 0);
+  std::ifstream written(DefaultFile);
+  std::stringstream text;
+  text << written.rdbuf();
+  EXPECT_NE(text.str().find("TabletAlign1"), std::string::npos);
+  EXPECT_NE(text.str().find("TabletCentre"), std::string::npos);
+  EXPECT_NE(text.str().find("TabletRotation = 0"), std::string::npos);
+
+  ChooseTabletPhase(1);
+  ASSERT_EQ(TabletPhase(), 2);
+  // Method A: the vertex on the first view, then on the second.
+  Click(0, 60, 70);
+  Click(0, 1060, 80);
+  ASSERT_EQ(CountVertices(), 1);
+  EXPECT_EQ(Newest()->Coordinate[0], 10);
+  EXPECT_EQ(Newest()->Coordinate[1], 20);
+  EXPECT_EQ(Newest()->Coordinate[2], 30);
+  // A point on the second view's centre line has no Z: refused.
+  Click(0, 60, 70);
+  Click(0, 1050, 80);
+  EXPECT_EQ(CountVertices(), 1);
+  // Button 2 after half a vertex deletes the last whole one and starts again.
+  Click(0, 60, 70);
+  Click(2, 0, 0);
+  EXPECT_EQ(TabletStep(), 0);
+  EXPECT_EQ(CountVertices(), 0);
+  Click(2, 0, 0);  // nothing left: only the step is reset
+  EXPECT_EQ(CountVertices(), 0);
+
+  // Method B: the shared point on view 2, then several on view 1.
+  ChooseEnterMethod(1);
+  Click(3, 1060, 80);
+  Click(0, 60, 70);
+  Click(0, 70, 90);
+  ASSERT_EQ(CountVertices(), 2);
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) EXPECT_EQ(v->Coordinate[0], 10 + (v == Newest() ? 10 : 0));
+  EXPECT_EQ(Newest()->Coordinate[2], (20.0 / 10) * 30);
+  TabletCancel();  // Done: the vertices stay
+  shelltest::SettleUntil([] { return TabletBase == nullptr; });
+  EXPECT_EQ(CountVertices(), 2);
+  Undo();
+  EXPECT_EQ(CountVertices(), 0);
+}
+
+std::vector<double> digitisedPoints;
+int digitisedCalls = 0;
+void Digitised(double points[][3]) {
+  ++digitisedCalls;
+  if (points)
+    for (int i = 0; i < 2; i++) digitisedPoints.push_back(points[i][2]);
+}
+
+TEST_F(TabletWindow, CountedPointsBadQueuesAndTooManyPoints) {
+  digitisedPoints.clear();
+  digitisedCalls = 0;
+  DigitiseVertices(4, Digitised);
+  EXPECT_EQ(TabletBase, nullptr);  // refused, the program goes on
+  SetWindow(MainWindow);
+  DigitiseVertices(2, Digitised);
+  ASSERT_NE(TabletBase, nullptr);
+  EXPECT_EQ(TabletPhase(), 3);
+  // A button without its readings is dropped.
+  Settle();
+  qenter(BPAD0, 1);
+  qenter(KEYBD, 'q');
+  short value = 0;
+  while (qread(&value) != BPAD0) {
+  }
+  CheckTablet(BPAD0, value);
+  EXPECT_EQ(TabletStep(), 0);
+  // What followed the button is left for the event loop.
+  while (qread(&value) != KEYBD) {
+  }
+  EXPECT_EQ(value, 'q');
+  Click(0, 60, 70);
+  Click(0, 1060, 80);
+  Click(0, 60, 70);
+  Click(0, 1060, 90);
+  EXPECT_EQ(digitisedCalls, 1);
+  ASSERT_EQ(digitisedPoints.size(), 2u);
+  EXPECT_EQ(digitisedPoints[0], 30);
+  EXPECT_EQ(digitisedPoints[1], 40);
+  shelltest::SettleUntil([] { return TabletBase == nullptr; });
+  EXPECT_EQ(digitisedCalls, 1);
+}
+
+TEST_F(ModelWindow, TheDigitiserOpensWithoutATabletAndCancels) {
+  unsetenv("TV_BITPAD");
+  TabletOpened = 1;
+  TabletX = TabletY = 8;
+  DigitiseVertices(0, nullptr);
+  ASSERT_NE(TabletBase, nullptr);
+  EXPECT_EQ(TabletPhase(), 0);
+  TabletCancel();
+  shelltest::SettleUntil([] { return TabletBase == nullptr; });
+  EXPECT_EQ(TabletBase, nullptr);
+}
+
+TEST_F(ModelWindow, AmalgamationSurvivesAnUndoWhileItsWindowIsOpen) {
+  AmalgamateOpened = 1;
+  AmalgamateX = 8;
+  AmalgamateY = 300;
+  MakeSquare(0);
+  Polygon *near = MakeSquareAt(1.0005, 0);  // its left edge almost on the square's right edge
+  (void)near;
+  CopyCurrentObject();  // an undo copy, as a command before would leave
+  SetWindow(MainWindow);
+  DoModelAction(274);
+  ASSERT_NE(Amalgamate, nullptr);
+  int marked = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) marked += v->Selected;
+  EXPECT_EQ(marked, 4);
+  // Typed gaps: not finite changes nothing; 0 marks nothing.
+  strcpy(AmalgamateGapText(), "1e999");
+  AmalgamateGapReturn();
+  strcpy(AmalgamateGapText(), "1");
+  AmalgamateGapReturn();
+  // Undo while the window is open: its vertices are gone from the object.
+  Undo();
+  Refresh();
+  CleanUpObject();
+  int before = CountVertices();
+  AmalgamateReselect(ObjectView(0));
+  AmalgamateDoIt();
+  shelltest::SettleUntil([] { return Amalgamate == nullptr; });
+  EXPECT_EQ(CountVertices(), before - 2);
+  CleanUpObject();
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next)
+    for (PolygonBead *b = p->FirstBead; b; b = b->Next) EXPECT_GT(b->Vertex->UseCount, 0);
+  EXPECT_EQ(LeftClickFunc, nullptr);
+}
+
+TEST_F(ModelWindow, PushHangsTheSelectionUnderTheClickedPolygon) {
+  Polygon *big = MakeSquareAt(0, 0);
+  for (PolygonBead *b = big->FirstBead; b; b = b->Next)
+    for (double &c : b->Vertex->Coordinate) c *= 4;
+  Polygon *small = MakeSquareAt(0, 0);
+  for (PolygonBead *b = small->FirstBead; b; b = b->Next) b->Vertex->Coordinate[2] = 0.01;
+  Refresh();
+  small->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  View *top = TopView();
+  CleanUpObject();
+  SetWindow(Viewport[0]);
+  DoModelAction(146);
+  ASSERT_EQ(LeftClickFunc, PushClick);
+  At(top, 1.5, 1.5, 0, &MouseX, &MouseY);
+  LeftClickFunc(top);
+  EXPECT_EQ(small->Parent, big);
+  EXPECT_EQ(LeftClickFunc, nullptr);
+  // Popped back again.
+  small->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  CleanUpObject();
+  DoModelAction(145);
+  EXPECT_EQ(small->Parent, nullptr);
 }
 
 }  // namespace

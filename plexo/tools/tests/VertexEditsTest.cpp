@@ -7,6 +7,7 @@
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
 #include "tools/CleanUp.h"
+#include "tools/ClosePairs.h"
 #include "tools/VertexClipboard.h"
 #include "tools/VertexEdits.h"
 #include "tools/VertexFile.h"
@@ -177,6 +178,31 @@ TEST_F(VertexEdits, DeletingUnusedVerticesTakesAnUndoCopyOnlyWhenOneGoes) {
   DeleteUnusedVertices();  // no redraw since: the use counts are made fresh
   EXPECT_EQ(CountVertices(), 3);
   EXPECT_NE((*CurrentObject())->UndoCopy, nullptr);
+}
+
+TEST(ClosePairs, TheCellsFindWhatEveryPairCompared) {
+  // Clustered points, a flat sheet that shares one x, points on cell
+  // borders, huge and not finite ones.
+  srand48(52);
+  for (int shape = 0; shape < 3; shape++) {
+    std::vector<double> xyz;
+    for (int i = 0; i < 1500; i++) {
+      double x = shape == 1 ? 0 : std::floor(drand48() * 40) * 0.25;
+      xyz.insert(xyz.end(), {x, std::floor(drand48() * 40) * 0.25 + drand48() * 0.3, drand48() * (shape == 2 ? 1e-3 : 2)});
+    }
+    xyz.insert(xyz.end(), {1e300, 0, 0, 1e300, 0, 0, NAN, 0, 0, 0.5, 0.5, 0.5});
+    const double t = 0.25;
+    std::vector<std::pair<int, int>> brute;
+    size_t n = xyz.size() / 3;
+    for (size_t i = 0; i < n; i++)
+      for (size_t j = i + 1; j < n; j++) {
+        double d2 = 0;
+        for (int k = 0; k < 3; k++) d2 += (xyz[i * 3 + k] - xyz[j * 3 + k]) * (xyz[i * 3 + k] - xyz[j * 3 + k]);
+        if (d2 < t * t) brute.push_back({int(i), int(j)});
+      }
+    EXPECT_EQ(FindClosePairs(xyz, t), brute) << shape;
+  }
+  EXPECT_TRUE(FindClosePairs({0, 0, 0, 0, 0, 0}, 0).empty());
 }
 
 }  // namespace
