@@ -20,8 +20,10 @@
 #include "views/GridServices.h"
 #include "views/Maths.h"
 #include "shell/Actions.h"
+#include "shell/FileSelector.h"
 #include "shell/Gadgets.h"
 #include "shell/MessageWindows.h"
+#include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Quit.h"
 #include "store/Accessors.h"
@@ -132,6 +134,36 @@ TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   EXPECT_EQ(MessageWindow, nullptr) << Notice();
   EXPECT_NE(MaterialPalette, nullptr);
   EXPECT_NE(TextureGizmo, nullptr);
+}
+
+TEST_F(MaterialWindows, StartUpReopensThePaletteAndGizmoAndLoadPaletteAsksForAFile) {
+  PaletteOpen = TextureGizmoOpen = 1;
+  OpenUserWindows();
+  PaletteOpen = TextureGizmoOpen = 0;
+  Settle();
+  ASSERT_NE(MaterialPalette, nullptr);
+  ASSERT_NE(TextureGizmo, nullptr);
+  MaterialPaletteKey(257);
+  Settle();
+  ASSERT_NE(FileSelector, nullptr);
+  CloseWindow(FileSelector);
+  Settle();
+}
+
+TEST_F(MaterialWindows, ASliderDragRecoloursTheViews) {
+  Polygon *square = MakeSquareAt(0, 0);
+  View *top = TopView();
+  std::vector<uint32_t> before = Picture(top);
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  ASSERT_EQ(*CurrentMaterial(), square->NormalMaterial);
+  Drag(10, 50, 100);  // diffuse red right up
+  Drag(12, 50, 0);    // diffuse blue off
+  std::vector<uint32_t> after = Picture(top);
+  size_t changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+  EXPECT_GT(changed, 500u);
 }
 
 TEST_F(MaterialWindows, SlidersEditTheCurrentMaterialLiveAndMarkTheModel) {
@@ -375,6 +407,35 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   EXPECT_EQ(*FirstTexture(), second);
 }
 
+TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {
+  const char *folder = "/usr/share/inventor/data/textures";
+  if (!tvtest::fileExists(std::string(folder) + "/brick.rgb")) GTEST_SKIP() << "inventor-data is not installed";
+  OpenTextureGizmo();
+  TextureImageChosen(0, folder, "brick.rgb");
+  Settle();
+  ASSERT_NE(*CurrentTexture(), nullptr);
+  std::string title = TextureGizmo->title;
+  EXPECT_EQ(title, std::string(folder) + "/brick.rgb  (128 x 128 x 3)");
+  Polygon *square = MakeSquareAt(0, 0);
+  View *top = TopView();
+  CopyMatrix(ObjectView(0)->gridMatrix, IdentityMatrix);
+  std::vector<uint32_t> plain = Picture(top);
+  square->Selected = 1;
+  ConnectSelectedPolygons();
+  HandleTextureMenu(336);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  KeyCheckFunc(nullptr, 32);  // the controller's Done
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(square, *FirstPolygon());
+  EXPECT_EQ(square->Texture, *CurrentTexture());
+  DeselectAllPolygons();  // selections are drawn as outlines
+  std::vector<uint32_t> textured = Picture(top);
+  EXPECT_GT(std::set<uint32_t>(textured.begin(), textured.end()).size(),
+            std::set<uint32_t>(plain.begin(), plain.end()).size() + 20);
+}
+
 TEST_F(TextureGizmoWindow, AttributesRedefineOnlyOnChange) {
   tvtest::ScratchDir scratch;
   OpenTextureGizmo();
@@ -490,11 +551,12 @@ TEST_F(TextureModes, PlanarAndCubicProjectThroughThePositionController) {
   // The controller's moves apply again: a shift by s in x takes 1 off u.
   ApplyPlanarTexture(TranslationMatrix(s, 0, 0), 0);
   EXPECT_NEAR(p->FirstBead->TextureCoord[0], 1.0, 1e-5);
-  CancelPositionedMapping();
-  EXPECT_EQ(ApplyingTexture, 0);
-  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  // Closing the controller cancels: the undo copy comes back.
   CloseWindow(OffsetGizmo);
   Settle();
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(MappingPolygons, nullptr);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
   // Nothing selected: the message, no mode.
   DeselectAllPolygons();
   HandleTextureMenu(337);
