@@ -1,5 +1,7 @@
 // The material palette, the material editor and the texture gizmo through
 // their real windows on the test display.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,6 +22,7 @@
 #include "views/GridServices.h"
 #include "views/Maths.h"
 #include "shell/Actions.h"
+#include "shell/Defaults.h"
 #include "shell/FileSelector.h"
 #include "shell/Gadgets.h"
 #include "shell/MessageWindows.h"
@@ -749,6 +752,44 @@ TEST_F(TextureModes, TheAdjustWindowFitsTypesAndResetsOnePolygon) {
   Settle();
   EXPECT_EQ(ManualTexture, nullptr);
   EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+}
+
+TEST_F(TextureModes, HelpOpensEachWindowsPageAndTheMappingModesToo) {
+  tvtest::ScratchDir scratch;
+  std::string record = scratch.file("record");
+  std::string viewer =
+      scratch.write("viewer", "#!/bin/sh\necho \"$2\" >> '" + record + "'\n");
+  chmod(viewer.c_str(), 0755);
+  const char *savedViewer = ManualViewer;
+  int savedFound = ManualFound;
+  ManualViewer = viewer.c_str();
+  CopyBounded(PlexoDir, "/p", PathBufferSize);
+  ManualFound = 1;
+  OpenMaterialPalette();
+  MaterialPaletteKey(63);
+  OpenMaterialEditor();
+  SetWindow(MaterialEditor);
+  MaterialEditor->eventFunction(KEYBD, '?');
+  TextureGizmoKey('?');
+  // Painting, cylindrical and three-point mapping: the mapping page.
+  SelectedSquare(0);
+  HandleTextureMenu(335);
+  KeyCheckFunc(nullptr, '?');
+  KeyCheckFunc(nullptr, 32);
+  SelectedSquare(0);
+  HandleTextureMenu(338);
+  KeyCheckFunc(nullptr, '?');
+  KeyCheckFunc(nullptr, 32);
+  SelectedSquare(0);
+  HandleTextureMenu(339);
+  KeyCheckFunc(nullptr, '?');
+  EXPECT_EQ(ApplyingTexture, 1);  // help leaves the mode running
+  KeyCheckFunc(nullptr, 32);
+  ManualViewer = savedViewer;
+  ManualFound = savedFound;
+  EXPECT_EQ(tvtest::readFile(record),
+            "/p/manual/R_MaterialPalette\n/p/manual/R_MaterialEditor\n/p/manual/R_TextureGizmo\n"
+            "/p/manual/R_TextureGizmo\n/p/manual/R_TextureGizmo\n/p/manual/R_TextureGizmo\n");
 }
 
 }  // namespace
