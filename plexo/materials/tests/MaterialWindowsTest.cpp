@@ -439,6 +439,44 @@ TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {
             std::set<uint32_t>(plain.begin(), plain.end()).size() + 20);
 }
 
+TEST_F(TextureGizmoWindow, ReplaceFindAndDeleteAll) {
+  tvtest::ScratchDir scratch;
+  OpenTextureGizmo();
+  Texture *t = Load(scratch, "old.rgb", 8);
+  ASSERT_NE(t, nullptr);
+  std::string newer = WriteImage(scratch, "new.rgb", ImageSpec());
+  std::string folder = newer.substr(0, newer.rfind('/'));
+  scratch.write("plain.txt", "no image");
+  ReplacementImageChosen(0, folder.c_str(), "plain.txt");  // not an image: nothing
+  EXPECT_NE(std::string(t->File).find("old.rgb"), std::string::npos);
+  int index = t->GLIndex;
+  ReplacementImageChosen(0, folder.c_str(), "new.rgb");
+  EXPECT_EQ(std::string(t->File), newer);
+  EXPECT_NE(t->GLIndex, index);
+  // Find gives the selected polygon's texture and material.
+  Texture *other = Load(scratch, "other.rgb", 4);
+  Polygon *p = SelectedSquare(0);
+  p->Texture = t;
+  p->TextureMaterial = MaterialAt(3);
+  HandleTextureMenu(343);
+  EXPECT_EQ(*CurrentTexture(), t);
+  OpenMaterialPalette();
+  TextureOn = 1;
+  MaterialPaletteKey(263);
+  EXPECT_EQ(*CurrentMaterial(), MaterialAt(3));
+  // Delete all asks first, then takes every texture off.
+  HandleTextureMenu(334);
+  ASSERT_NE(MessageWindow, nullptr);
+  EXPECT_NE(*FirstTexture(), nullptr);
+  SetWindow(MessageWindow);
+  MessageWindow->eventFunction(KEYBD, 13);  // Enter: OK
+  Settle();
+  EXPECT_EQ(*FirstTexture(), nullptr);
+  EXPECT_EQ(*CurrentTexture(), nullptr);
+  EXPECT_EQ(p->Texture, nullptr);
+  (void)other;
+}
+
 TEST_F(TextureGizmoWindow, AttributesRedefineOnlyOnChange) {
   tvtest::ScratchDir scratch;
   OpenTextureGizmo();
