@@ -2,6 +2,7 @@
 #include "materials/BoardDefinitions.h"
 
 #include "irisgl/gl.h"
+#include "materials/MaterialEditor.h"
 #include "materials/TextureGizmo.h"
 #include "shell/DisplayServices.h"
 #include "shell/PendingServices.h"
@@ -40,6 +41,12 @@ void RedefineMaterials() {
     DefineMaterial(m);
   }
   if (MaterialPalette) DirtyWindow(MaterialPalette);
+  if (MaterialEditor) {
+    GetMaterialProps();
+    StoreMaterialForUndo();
+    StoreMaterialForReset();
+    DirtyWindow(MaterialEditor);
+  }
 }
 
 void DirtyOtherLightThings() {

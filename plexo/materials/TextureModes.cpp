@@ -150,7 +150,9 @@ void RotatePaintSquare() {
 }
 
 int PaintKeyCheck(View *, int key) {
-  if (key == 32) {
+  if (key == '?') {
+    OpenManual("R_TextureGizmo");
+  } else if (key == 32) {
     EndMode();
   } else if (key == CancelCode) {
     Undo();
@@ -250,7 +252,9 @@ void ApplyCylindricalTexture() {
 
 int CylinderKeyCheck(View *, int key) {
   if (key == 27) key = CancelCode;
-  if (key == 32) {
+  if (key == '?') {
+    OpenManual("R_TextureGizmo");
+  } else if (key == 32) {
     EndMode();
   } else if (key == CancelCode) {
     Undo();

@@ -164,6 +164,9 @@ int Drag3PointHandle(View *view) {
 }
 
 int ThreePointKeyCheck(View *, int key) {
+  // Help (the tool bar's button and "?") opens the page on the mapping
+  // methods, as in the texture adjust window.
+  if (key == '?') OpenManual("R_TextureGizmo");
   if (key == CancelCode) Undo();
   if (key == 32 || key == CancelCode) {
     shown = 0;

@@ -1,5 +1,7 @@
 // The material palette, the material editor and the texture gizmo through
 // their real windows on the test display.
+#include <sys/stat.h>
+
 #include <cmath>
 #include <cstring>
 #include <vector>
@@ -20,8 +22,11 @@
 #include "views/GridServices.h"
 #include "views/Maths.h"
 #include "shell/Actions.h"
+#include "shell/Defaults.h"
+#include "shell/FileSelector.h"
 #include "shell/Gadgets.h"
 #include "shell/MessageWindows.h"
+#include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Quit.h"
 #include "store/Accessors.h"
@@ -132,6 +137,36 @@ TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   EXPECT_EQ(MessageWindow, nullptr) << Notice();
   EXPECT_NE(MaterialPalette, nullptr);
   EXPECT_NE(TextureGizmo, nullptr);
+}
+
+TEST_F(MaterialWindows, StartUpReopensThePaletteAndGizmoAndLoadPaletteAsksForAFile) {
+  PaletteOpen = TextureGizmoOpen = 1;
+  OpenUserWindows();
+  PaletteOpen = TextureGizmoOpen = 0;
+  Settle();
+  ASSERT_NE(MaterialPalette, nullptr);
+  ASSERT_NE(TextureGizmo, nullptr);
+  MaterialPaletteKey(257);
+  Settle();
+  ASSERT_NE(FileSelector, nullptr);
+  CloseWindow(FileSelector);
+  Settle();
+}
+
+TEST_F(MaterialWindows, ASliderDragRecoloursTheViews) {
+  Polygon *square = MakeSquareAt(0, 0);
+  View *top = TopView();
+  std::vector<uint32_t> before = Picture(top);
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  ASSERT_EQ(*CurrentMaterial(), square->NormalMaterial);
+  Drag(10, 50, 100);  // diffuse red right up
+  Drag(12, 50, 0);    // diffuse blue off
+  std::vector<uint32_t> after = Picture(top);
+  size_t changed = 0;
+  for (size_t i = 0; i < before.size(); ++i) changed += before[i] != after[i];
+  EXPECT_GT(changed, 500u);
 }
 
 TEST_F(MaterialWindows, SlidersEditTheCurrentMaterialLiveAndMarkTheModel) {
@@ -375,6 +410,73 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   EXPECT_EQ(*FirstTexture(), second);
 }
 
+TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {
+  const char *folder = "/usr/share/inventor/data/textures";
+  if (!tvtest::fileExists(std::string(folder) + "/brick.rgb")) GTEST_SKIP() << "inventor-data is not installed";
+  OpenTextureGizmo();
+  TextureImageChosen(0, folder, "brick.rgb");
+  Settle();
+  ASSERT_NE(*CurrentTexture(), nullptr);
+  std::string title = TextureGizmo->title;
+  EXPECT_EQ(title, std::string(folder) + "/brick.rgb  (128 x 128 x 3)");
+  Polygon *square = MakeSquareAt(0, 0);
+  View *top = TopView();
+  CopyMatrix(ObjectView(0)->gridMatrix, IdentityMatrix);
+  std::vector<uint32_t> plain = Picture(top);
+  square->Selected = 1;
+  ConnectSelectedPolygons();
+  HandleTextureMenu(336);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  KeyCheckFunc(nullptr, 32);  // the controller's Done
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(square, *FirstPolygon());
+  EXPECT_EQ(square->Texture, *CurrentTexture());
+  DeselectAllPolygons();  // selections are drawn as outlines
+  std::vector<uint32_t> textured = Picture(top);
+  EXPECT_GT(std::set<uint32_t>(textured.begin(), textured.end()).size(),
+            std::set<uint32_t>(plain.begin(), plain.end()).size() + 20);
+}
+
+TEST_F(TextureGizmoWindow, ReplaceFindAndDeleteAll) {
+  tvtest::ScratchDir scratch;
+  OpenTextureGizmo();
+  Texture *t = Load(scratch, "old.rgb", 8);
+  ASSERT_NE(t, nullptr);
+  std::string newer = WriteImage(scratch, "new.rgb", ImageSpec());
+  std::string folder = newer.substr(0, newer.rfind('/'));
+  scratch.write("plain.txt", "no image");
+  ReplacementImageChosen(0, folder.c_str(), "plain.txt");  // not an image: nothing
+  EXPECT_NE(std::string(t->File).find("old.rgb"), std::string::npos);
+  int index = t->GLIndex;
+  ReplacementImageChosen(0, folder.c_str(), "new.rgb");
+  EXPECT_EQ(std::string(t->File), newer);
+  EXPECT_NE(t->GLIndex, index);
+  // Find gives the selected polygon's texture and material.
+  Texture *other = Load(scratch, "other.rgb", 4);
+  Polygon *p = SelectedSquare(0);
+  p->Texture = t;
+  p->TextureMaterial = MaterialAt(3);
+  HandleTextureMenu(343);
+  EXPECT_EQ(*CurrentTexture(), t);
+  OpenMaterialPalette();
+  TextureOn = 1;
+  MaterialPaletteKey(263);
+  EXPECT_EQ(*CurrentMaterial(), MaterialAt(3));
+  // Delete all asks first, then takes every texture off.
+  HandleTextureMenu(334);
+  ASSERT_NE(MessageWindow, nullptr);
+  EXPECT_NE(*FirstTexture(), nullptr);
+  SetWindow(MessageWindow);
+  MessageWindow->eventFunction(KEYBD, 13);  // Enter: OK
+  Settle();
+  EXPECT_EQ(*FirstTexture(), nullptr);
+  EXPECT_EQ(*CurrentTexture(), nullptr);
+  EXPECT_EQ(p->Texture, nullptr);
+  (void)other;
+}
+
 TEST_F(TextureGizmoWindow, AttributesRedefineOnlyOnChange) {
   tvtest::ScratchDir scratch;
   OpenTextureGizmo();
@@ -490,11 +592,12 @@ TEST_F(TextureModes, PlanarAndCubicProjectThroughThePositionController) {
   // The controller's moves apply again: a shift by s in x takes 1 off u.
   ApplyPlanarTexture(TranslationMatrix(s, 0, 0), 0);
   EXPECT_NEAR(p->FirstBead->TextureCoord[0], 1.0, 1e-5);
-  CancelPositionedMapping();
-  EXPECT_EQ(ApplyingTexture, 0);
-  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+  // Closing the controller cancels: the undo copy comes back.
   CloseWindow(OffsetGizmo);
   Settle();
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(MappingPolygons, nullptr);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
   // Nothing selected: the message, no mode.
   DeselectAllPolygons();
   HandleTextureMenu(337);
@@ -687,6 +790,44 @@ TEST_F(TextureModes, TheAdjustWindowFitsTypesAndResetsOnePolygon) {
   Settle();
   EXPECT_EQ(ManualTexture, nullptr);
   EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+}
+
+TEST_F(TextureModes, HelpOpensEachWindowsPageAndTheMappingModesToo) {
+  tvtest::ScratchDir scratch;
+  std::string record = scratch.file("record");
+  std::string viewer =
+      scratch.write("viewer", "#!/bin/sh\necho \"$2\" >> '" + record + "'\n");
+  chmod(viewer.c_str(), 0755);
+  const char *savedViewer = ManualViewer;
+  int savedFound = ManualFound;
+  ManualViewer = viewer.c_str();
+  CopyBounded(PlexoDir, "/p", PathBufferSize);
+  ManualFound = 1;
+  OpenMaterialPalette();
+  MaterialPaletteKey(63);
+  OpenMaterialEditor();
+  SetWindow(MaterialEditor);
+  MaterialEditor->eventFunction(KEYBD, '?');
+  TextureGizmoKey('?');
+  // Painting, cylindrical and three-point mapping: the mapping page.
+  SelectedSquare(0);
+  HandleTextureMenu(335);
+  KeyCheckFunc(nullptr, '?');
+  KeyCheckFunc(nullptr, 32);
+  SelectedSquare(0);
+  HandleTextureMenu(338);
+  KeyCheckFunc(nullptr, '?');
+  KeyCheckFunc(nullptr, 32);
+  SelectedSquare(0);
+  HandleTextureMenu(339);
+  KeyCheckFunc(nullptr, '?');
+  EXPECT_EQ(ApplyingTexture, 1);  // help leaves the mode running
+  KeyCheckFunc(nullptr, 32);
+  ManualViewer = savedViewer;
+  ManualFound = savedFound;
+  EXPECT_EQ(tvtest::readFile(record),
+            "/p/manual/R_MaterialPalette\n/p/manual/R_MaterialEditor\n/p/manual/R_TextureGizmo\n"
+            "/p/manual/R_TextureGizmo\n/p/manual/R_TextureGizmo\n/p/manual/R_TextureGizmo\n");
 }
 
 }  // namespace
