@@ -15,6 +15,7 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
+#include "YqmPrintFile.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
 #include "YquString.h"
@@ -26,6 +27,8 @@ namespace {
 
 // 1 until the previewer was started once in this run.
 int firstPreview = 1;
+// The print in progress writes to a temporary file.
+YqmPrintFile printFile;
 
 bool endsWith(const char* text, const char* tail) {
   size_t a = strlen(text), b = strlen(tail);
@@ -98,10 +101,12 @@ void YqmProjectMgr::print() {
 
 void YqmProjectMgr::printBeforeCB(void* data, SoXtPrintDialog* dialog) {
   ((YqmProjectMgr*)data)->setupForWriting(nullptr, BEFORE_WRITING, 0, 1, 0, 0);
+  printFile.begin(dialog);
   YqmXt::setCursor(YqmXt::BUSY, dialog ? dialog->getWidget() : nullptr);
 }
 
 void YqmProjectMgr::printAfterCB(void* data, SoXtPrintDialog* dialog) {
+  printFile.end();
   ((YqmProjectMgr*)data)->setupForWriting(nullptr, AFTER_WRITING, 0, 1, 0, 0);
   YqmXt::setCursor(YqmXt::NORMAL, dialog ? dialog->getWidget() : nullptr);
 }

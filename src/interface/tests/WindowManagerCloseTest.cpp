@@ -236,3 +236,4 @@ TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
 }
 
 }  // namespace
+

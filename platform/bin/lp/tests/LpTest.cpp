@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -47,6 +49,47 @@ TEST(LpStandIn, WithoutAPrintServiceNothingIsPrinted) {
   auto result = lp(bin, work, {"log"});
   EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("no print service"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The print dialog asks "lpstat -d -a" for its printer list.
+TEST(LpstatStandIn, NamesTheDefaultPrinterOfLprOrNone) {
+  ScratchDir bin, none, work;
+  std::string fake = bin.write("lpr", "#!/bin/sh\nexit 0\n");
+  chmod(fake.c_str(), 0755);
+  struct Case {
+    const ScratchDir* path;
+    std::map<std::string, std::optional<std::string>> env;
+    std::vector<std::string> args;
+    std::string out;
+  } cases[] = {
+      {&bin, {{"PRINTER", std::nullopt}}, {"-d", "-a"},
+       "system default destination: lp\nlp accepting requests since Jan 01 00:00\n"},
+      {&bin, {{"PRINTER", "office"}}, {"-d"}, "system default destination: office\n"},
+      {&bin, {{"PRINTER", "office"}}, {"-a"}, "office accepting requests since Jan 01 00:00\n"},
+      {&none, {}, {"-d", "-a"}, "no system default destination\n"},
+  };
+  for (const Case& c : cases) {
+    if (c.path == &none && (tvtest::fileExists("/usr/bin/lpr") || tvtest::fileExists("/bin/lpr"))) continue;
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath("bin/lpstat");
+    request.args = c.args;
+    request.cwd = work.path();
+    request.env = c.env;
+    request.env["PATH"] = c.path->path() + ":/usr/bin:/bin";
+    auto result = tvtest::run(request);
+    EXPECT_EQ(result.status, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+  tvtest::ProgramRun wrong;
+  wrong.program = tvtest::stagePath("bin/lpstat");
+  wrong.args = {"-x"};
+  auto result = tvtest::run(wrong);
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("usage: lpstat"), std::string::npos);
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+// The scene toolkit's off-screen renderer (behind the print dialog's
+// picture) asks GLX for an indirect context, which X servers without
+// indirect GLX (Xvfb, current X.Org) refuse with BadValue, ending the
+// program. This glXCreateContext stands before the GL library's in every
+// program that links the view and asks for a direct context whatever the
+// caller asked; a direct context falls back to indirect where the server
+// offers only that.
+#include <GL/glx.h>
+#include <dlfcn.h>
+
+extern "C" __attribute__((visibility("default"))) GLXContext glXCreateContext(Display* display,
+                                                                              XVisualInfo* visual,
+                                                                              GLXContext share, Bool) {
+  using Create = GLXContext (*)(Display*, XVisualInfo*, GLXContext, Bool);
+  static Create library = (Create)dlsym(RTLD_NEXT, "glXCreateContext");
+  return library ? library(display, visual, share, True) : nullptr;
+}
