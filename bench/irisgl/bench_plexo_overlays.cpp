@@ -15,6 +15,8 @@
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <vector>
 
 #include "WavedGrid.h"
@@ -146,42 +148,79 @@ void BM_PlexoVertexMarkers(benchmark::State &state) {
   for (Vertex *v = *FirstVertex(); v; v = v->Next) ++ourMarkers;
 }
 
+// The peer's frame: the triangles, then a marker on every vertex.
+void PlainMarkersFrame(const std::vector<Polygon *> &polygons) {
+  PlainStart();
+  PlainTriangles(polygons);
+  glDisable(GL_LIGHTING);
+  glPushMatrix();
+  glLoadIdentity();
+  float M[16];
+  CopyMatrixf(M, CurrentViewTransform);
+  float h = float(1.5 / (CurrentProjection[0] * (Size / 2)));
+  peerMarkers = 0;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next, ++peerMarkers) {
+    float p[3] = {float(v->Coordinate[0]), float(v->Coordinate[1]), float(v->Coordinate[2])}, q[3];
+    Transform3df(p, M, q);
+    q[2] += 0.01f * view->viewRadius;
+    auto square = [&](GLenum kind) {
+      glBegin(kind);
+      glVertex3f(q[0] - h, q[1] + h, q[2]);
+      glVertex3f(q[0] - h, q[1] - h, q[2]);
+      glVertex3f(q[0] + h, q[1] - h, q[2]);
+      glVertex3f(q[0] + h, q[1] + h, q[2]);
+      glEnd();
+    };
+    glColor3ub(0, 0, 0);
+    glDepthMask(GL_FALSE);
+    square(GL_POLYGON);
+    glDepthMask(GL_TRUE);
+    glColor3ub(255, 255, 255);
+    square(GL_LINE_LOOP);
+  }
+  glPopMatrix();
+  PlainEnd();
+}
+
 void BM_PlainVertexMarkers(benchmark::State &state) {
   MakeModel(100000);
   std::vector<Polygon *> polygons = Polygons();
-  auto frame = [&] {
-    PlainStart();
-    PlainTriangles(polygons);
-    glDisable(GL_LIGHTING);
-    glPushMatrix();
-    glLoadIdentity();
-    float M[16];
-    CopyMatrixf(M, CurrentViewTransform);
-    float h = float(1.5 / (CurrentProjection[0] * (Size / 2)));
-    peerMarkers = 0;
-    for (Vertex *v = *FirstVertex(); v; v = v->Next, ++peerMarkers) {
-      float p[3] = {float(v->Coordinate[0]), float(v->Coordinate[1]), float(v->Coordinate[2])}, q[3];
-      Transform3df(p, M, q);
-      q[2] += 0.01f * view->viewRadius;
-      auto square = [&](GLenum kind) {
-        glBegin(kind);
-        glVertex3f(q[0] - h, q[1] + h, q[2]);
-        glVertex3f(q[0] - h, q[1] - h, q[2]);
-        glVertex3f(q[0] + h, q[1] - h, q[2]);
-        glVertex3f(q[0] + h, q[1] + h, q[2]);
-        glEnd();
-      };
-      glColor3ub(0, 0, 0);
-      glDepthMask(GL_FALSE);
-      square(GL_POLYGON);
-      glDepthMask(GL_TRUE);
-      glColor3ub(255, 255, 255);
-      square(GL_LINE_LOOP);
-    }
-    glPopMatrix();
-    PlainEnd();
+  Timed(state, [&] { PlainMarkersFrame(polygons); });
+}
+
+template <class Draw>
+double Seconds(Draw draw) {
+  auto start = std::chrono::steady_clock::now();
+  draw();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The two marker frames taking turns, one of each per round, so that the
+// shared machine's load falls on both alike: the medians and their ratio.
+void BM_VertexMarkersTakingTurns(benchmark::State &state) {
+  MakeModel(100000);
+  std::vector<Polygon *> polygons = Polygons();
+  auto ours = [] {
+    ShowVertices = 1;
+    Frame();
+    ShowVertices = 0;
   };
-  Timed(state, frame);
+  auto peer = [&] { PlainMarkersFrame(polygons); };
+  ours();
+  peer();
+  std::vector<double> mine, theirs;
+  for (auto _ : state) {
+    mine.push_back(Seconds(ours));
+    theirs.push_back(Seconds(peer));
+  }
+  state.counters["plexo_ms"] = Median(mine) * 1e3;
+  state.counters["plain_ms"] = Median(theirs) * 1e3;
+  state.counters["ratio"] = Median(mine) / Median(theirs);
 }
 
 void BM_PlexoWorkAreaClipPlanes(benchmark::State &state) {
@@ -249,6 +288,7 @@ void BM_PlexoWorkAreaDragStep(benchmark::State &state) {
 // The same number of frames on each side, after one untimed frame.
 BENCHMARK(BM_PlexoVertexMarkers)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_PlainVertexMarkers)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
+BENCHMARK(BM_VertexMarkersTakingTurns)->Unit(benchmark::kMillisecond)->Iterations(15)->UseRealTime();
 BENCHMARK(BM_PlexoWorkAreaClipPlanes)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_PlainWorkAreaClipPlanes)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
 BENCHMARK(BM_PlexoWorkAreaSoftware)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();

@@ -8,6 +8,8 @@
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -126,6 +128,39 @@ void BM_meshopt_sphere(benchmark::State &state) {
   state.counters["triangles"] = double(xyz.size() / 9);
 }
 
+template <class Work>
+double Seconds(Work work) {
+  auto start = std::chrono::steady_clock::now();
+  work();
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// The sphere's add and the peer's weld taking turns, one of each per round,
+// so that the shared machine's load falls on both alike: the medians and
+// their ratio.
+void BM_SphereTakingTurns(benchmark::State &state) {
+  int depth = int(state.range(0));
+  double centre[3] = {0, 0, 0};
+  std::vector<float> xyz = SphereCorners(depth);
+  FreshObject();
+  AddSphereToObject(centre, 1, depth, 0);
+  Weld(xyz);
+  std::vector<double> ours, theirs;
+  for (auto _ : state) {
+    FreshObject();
+    ours.push_back(Seconds([&] { AddSphereToObject(centre, 1, depth, 0); }));
+    theirs.push_back(Seconds([&] { Weld(xyz); }));
+  }
+  state.counters["ours_ms"] = Median(ours) * 1e3;
+  state.counters["peer_ms"] = Median(theirs) * 1e3;
+  state.counters["ratio"] = Median(ours) / Median(theirs);
+}
+
 // A sweep of n x n quads: closed rings of n corner beads each.
 void BuildQuads(SweepRecord *sweep, int n) {
   InitialiseSweep(sweep);
@@ -188,6 +223,11 @@ BENCHMARK(BM_meshopt_sphere)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(Runs);
+BENCHMARK(BM_SphereTakingTurns)
+    ->Arg(32)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime()
+    ->Iterations(25);
 BENCHMARK(BM_AddSweep)
     ->Arg(250)
     ->Arg(354)

@@ -31,21 +31,36 @@ int aligned = 0;
 SphereMesh *slots[5];
 int keyDepth = -1, keyPartial = -1, keyTextured = -1;
 
-// Spare lists: released records wait here for the next mesh.
+// Spare lists: released records wait here for the next mesh. Records are
+// made a block at a time (a depth-32 sphere has some 20,000 beads), and the
+// blocks go back when the lists are released, all records being spare then.
 template <typename T>
 struct Spares {
   std::vector<T *> free;
+  std::vector<T *> blocks;
   T *Take() {
-    if (free.empty()) return static_cast<T *>(Allocate(sizeof(T)));
+    if (free.empty()) Grow();
     T *t = free.back();
     free.pop_back();
     return t;
   }
   void Give(T *t) { free.push_back(t); }
   void Release() {
-    for (T *t : free) Free(t);
+    for (T *block : blocks) Free(block);
+    blocks.clear();
+    blocks.shrink_to_fit();
     free.clear();
     free.shrink_to_fit();
+  }
+
+ private:
+  void Grow() {
+    // Blocks double from 64 records up to 1024, small enough for the heap to
+    // reuse (larger ones are fresh pages from the system each time).
+    size_t count = size_t(64) << (blocks.size() < 4 ? blocks.size() : 4);
+    T *block = static_cast<T *>(Allocate(unsigned(count * sizeof(T))));
+    blocks.push_back(block);
+    for (size_t i = count; i-- > 0;) free.push_back(block + i);
   }
 };
 Spares<SphereBead> beadSpares;
@@ -209,12 +224,14 @@ SphereMesh *MakeSphereMesh(int depth, int partial, int textured) {
   return mesh;
 }
 
-void FreeSphereMesh(SphereMesh *mesh) {
+// Returns the mesh's records to the spare lists; when the lists are to be
+// released at once (keepSpares 0) only the point arrays and the mesh go.
+void FreeSphereMesh(SphereMesh *mesh, int keepSpares = 1) {
   if (!mesh) return;
   SpherePatch *patch = mesh->FirstPatch;
   while (patch) {
     SpherePatch *nextPatch = patch->Next;
-    SphereStrip *s = patch->FirstStrip;
+    SphereStrip *s = keepSpares ? patch->FirstStrip : nullptr;
     while (s) {
       SphereStrip *nextStrip = s->Next;
       for (SphereBead *b = s->FirstBead, *nb; b; b = nb) {
@@ -225,15 +242,15 @@ void FreeSphereMesh(SphereMesh *mesh) {
       s = nextStrip;
     }
     Free(patch->Points);
-    patchSpares.Give(patch);
+    if (keepSpares) patchSpares.Give(patch);
     patch = nextPatch;
   }
   Free(mesh);
 }
 
-void EmptySphereCache() {
+void EmptySphereCache(int keepSpares = 1) {
   if (keyDepth != -1)
-    for (SphereMesh *&m : slots) FreeSphereMesh(m);
+    for (SphereMesh *&m : slots) FreeSphereMesh(m, keepSpares);
   for (SphereMesh *&m : slots) m = nullptr;
   keyDepth = -1;
 }
@@ -333,7 +350,7 @@ void SphereTextureCoords(const double p[3], float uv[2]) {
 void InitSpheres() { EmptySphereCache(); }
 
 void FreeSpheres() {
-  EmptySphereCache();
+  EmptySphereCache(0);
   beadSpares.Release();
   stripSpares.Release();
   patchSpares.Release();
@@ -394,11 +411,14 @@ void AddSphereToObject(const double c[3], double r, int depth, int textured) {
   Texture *texture = *CurrentTexture();
   int n = mesh->Depth, points = (n + 1) * (n + 2) / 2;
   // Points inside a patch are its own; those on its border (shared with the
-  // neighbouring patches, bit for bit) are welded by position.
+  // neighbouring patches, bit for bit) are welded by position. Into an object
+  // without vertices every corner is welded by its single-precision position,
+  // which is the whole of the vertex merge: nothing is left for it to join.
+  const bool alone = *FirstVertex() == nullptr;
   std::vector<char> border(size_t(points), 0);
   for (int i = 0, k = 0; i <= n; ++i)
     for (int j = 0; j <= i; ++j, ++k) border[size_t(k)] = j == 0 || j == i || i == n;
-  VertexWelder welder(size_t(30) * n + 12);
+  VertexWelder welder(alone ? size_t(10) * n * n + 2 : size_t(30) * n + 12);
   std::vector<Vertex *> made(static_cast<size_t>(points));
   for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) {
     std::fill(made.begin(), made.end(), nullptr);
@@ -407,7 +427,7 @@ void AddSphereToObject(const double c[3], double r, int depth, int textured) {
       Vertex *&v = made[k];
       if (!v) {
         double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
-        v = border[k] ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
+        v = border[k] || alone ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
       }
       PolygonBead *bead = AddPolygonBead(beads, v);
       if (textured) {
@@ -428,5 +448,9 @@ void AddSphereToObject(const double c[3], double r, int depth, int textured) {
     });
   }
   FreeSpheres();
-  DeleteDuplicateVertices();
+  if (alone) {
+    *NormalsOK() = 0;
+  } else {
+    DeleteDuplicateVertices();
+  }
 }

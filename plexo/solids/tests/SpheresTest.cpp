@@ -108,4 +108,17 @@ TEST_F(Spheres, EverySphereFromDepthOneTo32IsClosed) {
   }
 }
 
+// Into an object with vertices the merge runs over the whole object: a
+// second sphere on the first joins all its corners to the first's, and a
+// vertex elsewhere stays as it was.
+TEST_F(Spheres, ASphereAddedBesideVerticesJoinsThoseAtItsCorners) {
+  double centre[3] = {0, 0, 0};
+  AddVertex(5, 5, 5);
+  AddSphereToObject(centre, 1, 4, 0);
+  EXPECT_EQ(CountVertices(), 10 * 16 + 2 + 1);
+  AddSphereToObject(centre, 1, 4, 0);
+  EXPECT_EQ(CountPolygons(), 2 * 20 * 16);
+  EXPECT_EQ(CountVertices(), 10 * 16 + 2 + 1) << "the second sphere's corners are the first's";
+}
+
 }  // namespace
