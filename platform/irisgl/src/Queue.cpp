@@ -39,7 +39,7 @@ static void buttonEvent(int device, int value, bool sent) {
     if (valuator > 0 && valuator < 512) s.queue.push_back({valuator, short(s.valuator[valuator])});
 }
 
-void bitPadButton(int device, int value) { buttonEvent(device, value); }
+void bitPadButton(int device, int value) { buttonEvent(device, value, false); }
 
 static int keyDevice(KeySym sym) {
   switch (sym) {
