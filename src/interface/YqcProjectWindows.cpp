@@ -19,8 +19,12 @@
 
 // The project dialog stays open; a closed project folder sends the import
 // and export boxes back to the next project's scene folder.
+int yqiDestroyOnNew = 0;
+
 void YqcCloseWindows(int sceneFileProject) {
+  yqiDestroyOnNew = 1;
   YqmXt::closeWindows({YqcTransformCancel, YqcProjectCancel});
+  yqiDestroyOnNew = 0;
   if (!sceneFileProject) {
     YqcFileSelectorClose();
     YqcSaveClose();

@@ -29,8 +29,6 @@ WAITING_COMMAND(YqcChiselerMold)
 // Waiting for the mold operation: its window's tool list, "Hot" toggle and
 // close button (the window's layout exists).
 WAITING_COMMAND(YqcMoldToolSelect) WAITING_COMMAND(YqcMoldActive) WAITING_COMMAND(YqcMoldCancel)
-// Waiting for the attribute dialogs.
-WAITING_COMMAND(YqcWardrobeTexture)
 // Waiting for the tips of the Help menu.
 WAITING_COMMAND(YqcTips)
 // Waiting for the preferences.
@@ -43,7 +41,6 @@ WAITING_COMMAND(YqcHomePage) WAITING_COMMAND(YqcProductSupport)
 
 WAITING_QUERY(YqcPrintGetDialog)
 WAITING_QUERY(YqcPotterGetDialog)
-WAITING_QUERY(YqcTextureEditorGetDialog)
 WAITING_QUERY(YqcHelpTopicGetDialog)
 WAITING_QUERY(YqcHelpOnContextGetDialog)
 
