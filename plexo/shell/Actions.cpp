@@ -318,7 +318,7 @@ bool CheckActionKeys(int code) {
       DirtyModelWindows();
       return true;
     default:
-      // The editing tools' codes arrive with those tools.
+      // Codes nothing acts on.
       return false;
   }
 }
