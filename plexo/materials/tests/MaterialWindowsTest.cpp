@@ -61,6 +61,7 @@ class MaterialWindows : public viewtest::ModelWindow {
  protected:
   void SetUp() override {
     ModelWindow::SetUp();
+    *CurrentTexture() = nullptr;  // the slot outlives the storage of an earlier test
     MakeDefaultMaterials();
     WorkSaved = 1;
   }
