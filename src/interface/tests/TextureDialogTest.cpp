@@ -226,7 +226,7 @@ TEST_F(TextureDialog, MenuEntryIconAndKeyOpenTheEditorWithTheGallery) {
   char* accelerator = nullptr;
   XtVaGetValues(yqiTitleTexture, XmNaccelerator, &accelerator, nullptr);
   ASSERT_NE(accelerator, nullptr);
-  EXPECT_STREQ(accelerator, "Ctrl <Key> t");
+  EXPECT_STREQ(accelerator, "Ctrl <Key>t");
   size_t before = YQM_MAIN.info->getHistory().size();
   open();
   Widget shell = YqcTextureEditorGetDialog();
