@@ -127,10 +127,14 @@ void YqmHelp::registerContext(const char* topic) {
 void YqmHelp::help(const char* topic) {
   if (!topic) return;
   asked = clipped(topic);
-  if (helpKind == TEXT)
+  if (helpKind == TEXT) {
     helpTextType(asked.c_str());
-  else
-    helpHtmlType(asked.c_str());
+    return;
+  }
+  // A topic's page is doc/<topic>.html.
+  std::string page = asked;
+  if (!strstr(page.c_str(), "://") && page.find('.') == std::string::npos) page += ".html";
+  helpHtmlType(page.c_str());
 }
 
 void YqmHelp::onContext() {

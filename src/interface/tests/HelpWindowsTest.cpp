@@ -204,6 +204,19 @@ TEST_F(Help, TheBrowserGetsTheManualsPathOrARemoteAddressAsOneWord) {
   EXPECT_EQ(waitForWords(record), std::string(YQM_MAIN.resourceMgr->getString("Help.homePage")) + "\n");
 }
 
+TEST_F(Help, TheUnboundCommandsStartTheImageBrowserAndSwitchTopicsToPages) {
+  std::string browser = recordingProgram("pixroam", "pixroam");
+  YqcBrowseImages(nullptr, nullptr, nullptr);
+  EXPECT_EQ(waitForWords(browser), "-n\n" + root + "/subsystems/pictures\n");
+  std::string pages = recordingProgram("netscape", "showcase");
+  XmToggleButtonCallbackStruct on = {XmCR_VALUE_CHANGED, nullptr, 1};
+  YqcHelpShowcase(nullptr, nullptr, &on);
+  YqcAboutHelp(nullptr, nullptr, nullptr);
+  EXPECT_EQ(waitForWords(pages), root + "/doc/Help.html\n");
+  YqcHelpPlainText(nullptr, nullptr, &on);
+  EXPECT_EQ(help()->getHelpType(), YqmHelp::TEXT);
+}
+
 // The contexts the modeller's sources register, ask for or name as topics.
 std::set<std::string> registeredContexts() {
   std::set<std::string> found = {"Tarvo"};
