@@ -171,6 +171,7 @@ TEST_F(Help, HelpModeShowsEachCommandsTopicChangesNothingAndShowsTheHelpCursor) 
     c.command(nullptr, nullptr, nullptr);
     EXPECT_EQ(help()->lastTopic(), c.topic);
   }
+  EXPECT_NE(YqmXt::currentCursor(), 0u) << "the help cursor outlasts the commands' busy cursor";
   YqcTitleSelect(yqiTitleSelectHilite, nullptr, nullptr);
   EXPECT_EQ(help()->lastTopic(), "SelectionHighlight");
   EXPECT_NE(manager()->getObj("kept"), nullptr);
