@@ -33,6 +33,8 @@
 #include "YqsMirror.h"
 #include "YqsSlice.h"
 #include "YqtPlaneManip.h"
+#include <Inventor/nodes/SoSwitch.h>
+
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YqtUtil.h"
@@ -218,10 +220,11 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   YqsMirror mirror(manager->getSelection());
   mirror.setAutoUpdate(0);
   ASSERT_EQ(mirror.activate(), 1);
-  SoSeparatorKit* copy = manager->getObj("box_M");
-  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(manager->getObj("box_M"), nullptr) << "no copy before it is asked for";
   mirror.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
   mirror.update();
+  SoSeparatorKit* copy = manager->getObj("box_M");
+  ASSERT_NE(copy, nullptr);
   SoTransform* xform = (SoTransform*)copy->getPart("transform", TRUE);
   SbMatrix world;
   world.setTransform(xform->translation.getValue(), xform->rotation.getValue(), xform->scaleFactor.getValue(),
@@ -242,6 +245,28 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   mirror.deactivate(0);
   EXPECT_EQ(manager->getObj("box"), kit) << "the source stays";
   EXPECT_EQ(manager->getObj("box_M"), copy);
+  // The session is one step: undoing it takes the copy away.
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Mirror");
+  YqtUndo::undo(1);
+  EXPECT_EQ(manager->getObj("box_M"), nullptr);
+  EXPECT_EQ(manager->getObj("box"), kit);
+}
+
+// Opening and closing the mirror without asking for the image leaves the
+// scene and the undo history as they were.
+TEST_F(PlaneTools, AMirrorSessionWithoutAnImageChangesNothing) {
+  YqnTarvoKit* kit = cube("plain");
+  int objects = manager->getObjectsSwitch()->getNumChildren();
+  YqtUndo::reset(1);
+  YqsMirror mirror(manager->getSelection());
+  ASSERT_EQ(mirror.activate(), 1);
+  mirror.setDefaultPosition(YqmPlaneOperation::TOP);  // placing the plane is no request
+  mirror.deactivate(0);
+  EXPECT_EQ(manager->getObjectsSwitch()->getNumChildren(), objects);
+  EXPECT_EQ(manager->getObj("plain_M"), nullptr);
+  EXPECT_EQ(manager->getObj("plain"), kit);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr);
 }
 
 TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
@@ -251,6 +276,7 @@ TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
   manager->selectObj(kit);
   YqsMirror mirror(manager->getSelection());
   ASSERT_EQ(mirror.activate(), 1);
+  mirror.update();
   SoSeparatorKit* copy = manager->getObj("prim_M");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(YqnTarvoKit::getType(copy), YqnTarvoKit::FACES);
