@@ -50,10 +50,12 @@ void askToClose(Widget shell) {
 // window's frame.
 struct Closer {
   std::vector<Widget> before, asked;
+  int closes = 0;  // the windows asked to close, all told
   XtIntervalId timer = 0;
   void start() {
     before = YqmXt::openShells();
     asked.clear();
+    closes = 0;
     timer = XtAppAddTimeOut(app, 10, tick, this);
   }
   void stop() {
@@ -62,12 +64,19 @@ struct Closer {
   }
   static void tick(XtPointer data, XtIntervalId*) {
     Closer* self = (Closer*)data;
-    for (Widget shell : YqmXt::openShells()) {
+    std::vector<Widget> open = YqmXt::openShells();
+    // A box shown again after its close (one error after another) is asked
+    // again.
+    self->asked.erase(std::remove_if(self->asked.begin(), self->asked.end(),
+                                     [&](Widget w) { return !std::count(open.begin(), open.end(), w); }),
+                      self->asked.end());
+    for (Widget shell : open) {
       if (std::count(self->before.begin(), self->before.end(), shell) ||
           std::count(self->asked.begin(), self->asked.end(), shell) || !XtIsRealized(shell))
         continue;
       askToClose(shell);
       self->asked.push_back(shell);
+      self->closes++;
     }
     self->timer = XtAppAddTimeOut(app, 10, tick, self);
   }
@@ -143,6 +152,12 @@ const Command kCommands[] = {
     {"Grid", YqcGridControl, false},
     {"Image Utilities", YqcImageUtilities, false},
     {"Paint Options", YqcPaintOptions, false},
+    {"Potter", YqcChiselerPotter, false},
+    {"Spline Surfer", YqcChiselerSplineSurfer, true},
+    {"Texture", YqcWardrobeTexture, true},
+    {"Preferences", YqcPreferences, false},
+    {"Help on Topic", YqcGetHelpOnTopic, false},
+    {"About Tarvo", YqcAboutTarvo, false},
 };
 
 TEST_F(WindowManagerClose, EveryWindowClosesThroughTheWindowManagerAndTheModellerGoesOn) {
@@ -159,7 +174,7 @@ TEST_F(WindowManagerClose, EveryWindowClosesThroughTheWindowManagerAndTheModelle
     Closer closer;
     closer.start();
     command.run(nullptr, nullptr, nullptr);
-    bool opened = tvtest::processEventsUntil(app, [&] { return !closer.asked.empty(); }, 5000);
+    bool opened = tvtest::processEventsUntil(app, [&] { return closer.closes > 0; }, 5000);
     EXPECT_TRUE(tvtest::processEventsUntil(app, [&] { return closer.allClosed(); }))
         << "a window stayed open";
     closer.stop();
