@@ -153,6 +153,8 @@ bool staysInside(const std::string& name) {
   return true;
 }
 
+std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
+
 bool entryExists(const std::string& path) {
   struct stat info;
   return lstat(path.c_str(), &info) == 0;
@@ -344,12 +346,13 @@ void YqlTextureEditor::read(SoNode* kit, const char* loadFolder, const char* des
       if (!encode(texture, absolute.c_str(), nullptr, nullptr)) problems.add(name, "could not be read");
       continue;
     }
-    if (destinationFolder && *destinationFolder && name[0] != '/') {
-      if (!staysInside(name)) {
+    if (destinationFolder && *destinationFolder) {
+      if (name[0] != '/' && !staysInside(name)) {
         problems.add(name, "names a place outside the scene folder");
         continue;
       }
-      std::string place = std::string(destinationFolder) + "/" + name;
+      // An absolute name comes in under its last component.
+      std::string place = std::string(destinationFolder) + "/" + (name[0] == '/' ? lastComponent(name) : name);
       if (!entryExists(place) && !bringIn(absolute, place, type == COPY))
         problems.add(name, type == COPY ? "could not be copied" : "could not be linked");
     }
@@ -405,15 +408,17 @@ void YqlTextureEditor::write(SoNode* node, const char* fromFolder, const char* t
       freeImage(image);
       continue;
     }
-    if (!toFolder || name[0] == '/' || YqnVRMLUtil::isRemoteURL(name.c_str())) continue;
-    if (!staysInside(name)) {
+    if (!toFolder || YqnVRMLUtil::isRemoteURL(name.c_str())) continue;
+    if (name[0] != '/' && !staysInside(name)) {
       problems.add(name, "names a place outside the folder of the saved file");
       continue;
     }
-    std::string place = std::string(toFolder) + "/" + name;
+    // An absolute name is placed beside the file under its last component.
+    bool absolute = name[0] == '/';
+    std::string place = std::string(toFolder) + "/" + (absolute ? lastComponent(name) : name);
     if (entryExists(place)) continue;
-    std::string source;
-    if (!getOriginalPath(fromFolder, name.c_str(), nullptr, source) || !isImage(source)) {
+    std::string source = absolute ? name : "";
+    if ((!absolute && !getOriginalPath(fromFolder, name.c_str(), nullptr, source)) || !isImage(source)) {
       problems.add(name, "not found as an image");
       continue;
     }
