@@ -181,6 +181,9 @@ int YqlTextureEditor::activate() {
     }
   }
   lastSizeWheel = 0;
+  // "Auto" shows the stored choice.
+  if (dialog && yqiTextureAutomaticUpdate)
+    XmToggleButtonSetState(yqiTextureAutomaticUpdate, automaticUpdate ? True : False, False);
   updateTextureName();
   cannotTextureShown = 0;
   if (texturable == 1 && previewObject != defaultObject) {
