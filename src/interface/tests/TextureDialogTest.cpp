@@ -608,6 +608,13 @@ TEST_F(TextureDialog, APlainSceneBringsItsImageIntoTheProjectAndAlongWhenSaved) 
     EXPECT_EQ(S_ISREG(info.st_mode), row.copy);
     EXPECT_EQ(S_ISLNK(info.st_mode), !row.copy);
   }
+  // A compressed scene is read from a scratch copy; its textures are still
+  // looked for beside the file chosen.
+  ASSERT_EQ(system(("gzip -c " + scene + " > " + other.file("packed.iv.gz")).c_str()), 0);
+  unlink(inScenes.c_str());
+  tool()->setStorageType(1);
+  ASSERT_EQ(YQM_MAIN.projectMgr->loadFile(other.file("packed.iv.gz").c_str()), 1);
+  EXPECT_TRUE(YquSystem::fileExists(scenes.c_str(), "brick.rgb", 1));
   SoNodeList nodes;
   nodes.append(YQM_MAIN.projectMgr->getSceneRoot());
   int triangles = 0;
