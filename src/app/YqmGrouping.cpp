@@ -13,6 +13,7 @@
 #include <cstring>
 
 #include "YqlLight.h"
+#include "YqlTextureEditor.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -297,8 +298,9 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
       copyHolder->addChild(object);
       SoNode* plain = YqnTarvoKit::makeNonTarvoKit(object, 0, 0, nullptr);
       if (plain) {
-        // Waiting for the texture editor: texture references only this
-        // program understands are removed from the copy here.
+        // The copy keeps the names of linked images; pixels encoded in
+        // texture nodes stay out of the clipboard.
+        YqlTextureEditor::removeAll(plain, 1);
         plainCopies.append(plain);
         clipboardPaths.append(new SoPath(plain));
       }
@@ -368,7 +370,7 @@ void YqmProjectMgr::pasteSel(SoPathList* paths) {
 
 // ---- inserting a scene ---------------------------------------------------------
 
-void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
+void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sourceFolder) {
   if (!node || !objectsSwitch) return;
   deselectAll();
   YqtUndoNode* step = new YqtUndoNode("Load/Paste", nullptr, nullptr, undoWrapNode, this, 1, 0, 0, 0);
@@ -406,8 +408,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName) {
     }
   }
   inserted->ref();
-  // Waiting for the texture editor: the textures the scene names are brought
-  // into the project's scene folder here.
+  // The textures the loaded objects name come into the scene folder.
+  if (fileName && project) YqlTextureEditor::read(inserted, sourceFolder, project->sceneDir.c_str());
   // The scene fitted to the grid's world, when asked.
   SoTransform* fit = loadResize ? YqxGrid::resizeScene(inserted) : nullptr;
   if (fit) fit->ref();

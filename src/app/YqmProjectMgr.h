@@ -94,7 +94,9 @@ class YqmProjectMgr {
   void copyCutSel(unsigned long time, int copy, int cut);
   void paste(unsigned long time, int);
   void pasteSel(SoPathList* paths);
-  void wrapNode(SoNode* node, const char* fileName);
+  // sourceFolder: the folder of the file the user loaded, where the
+  // textures its objects name are found; none for pasted objects.
+  void wrapNode(SoNode* node, const char* fileName, const char* sourceFolder = nullptr);
   static void undoGroup(void* data, YqtUndoData* step);
   static void undoCut(void* data, YqtUndoData* step);
   static void undoDuplicate(void* data, YqtUndoData* step);

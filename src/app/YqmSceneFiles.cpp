@@ -23,6 +23,7 @@
 
 #include "YqmToolMgr.h"
 #include "YqlLight.h"
+#include "YqlTextureEditor.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -231,7 +232,10 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
     if (result) *result = scene;
     scene->unrefNoDelete();
   } else {
-    wrapNode(scene, readPath.c_str());
+    // The textures it names are looked for beside the file the user chose,
+    // never beside a scratch copy of it.
+    std::string chosenFolder = local ? YquSystem::dirname(path.c_str()) : "";
+    wrapNode(scene, readPath.c_str(), local ? chosenFolder.c_str() : nullptr);
     scene->unref();
   }
   if (*uncompressed) unlink(uncompressed);
@@ -417,8 +421,16 @@ int YqmProjectMgr::saveFile(const char* fileName, SoNode* node, saveOption optio
     setupForWriting(name.c_str(), AFTER_WRITING, ownFormat, vrml, 0, 0);
   }
   if (written) {
-    // Waiting for the texture editor: it brings the textures the written
-    // scene uses to the file's folder here.
+    // The textures the written objects name are linked or copied beside
+    // the file (by the storage type) when it lies outside the scene folder.
+    std::string folder = YquSystem::dirname(name.c_str());
+    if (option == SCENE)
+      YqlTextureEditor::write(sceneRoot, project->sceneDir.c_str(), folder.c_str());
+    else if (option == NODE)
+      YqlTextureEditor::write(node, project->sceneDir.c_str(), folder.c_str());
+    else
+      for (int i = 0; i < collected.getLength(); i++)
+        YqlTextureEditor::write(collected[i], project->sceneDir.c_str(), folder.c_str());
     project->setHasName(1);
     info("Saved to file: ", name.c_str(), "\n");
     if (saveCompress) {

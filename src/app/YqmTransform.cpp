@@ -1,4 +1,5 @@
 #include "YqlLight.h"
+#include "YqlTextureEditor.h"
 #include "YqmTransform.h"
 
 #include <Inventor/SoPath.h>
@@ -862,8 +863,12 @@ void YqmTransform::updateNonObj() {
         ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->setLightXform(lightTarget, scratch);
       break;
     case TEXTURE:
-      // Waiting for the texture tool: it takes the placement here.
-      if (textureTarget) YqnUtil::copyFields(textureTarget, scratch);
+      // The texture tool takes the placement into the preview's mapping.
+      if (textureTarget) {
+        YqnUtil::copyFields(textureTarget, scratch);
+        if (YQM_MAIN.toolMgr)
+          ((YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE))->setTexCoordManip(textureTarget);
+      }
       break;
     case VERTEX:
       if (vertexTarget_) vertexTarget_->setXform(scratch);

@@ -181,6 +181,9 @@ int YqlTextureEditor::activate() {
     }
   }
   lastSizeWheel = 0;
+  // "Auto" shows the stored choice.
+  if (dialog && yqiTextureAutomaticUpdate)
+    XmToggleButtonSetState(yqiTextureAutomaticUpdate, automaticUpdate ? True : False, False);
   updateTextureName();
   cannotTextureShown = 0;
   if (texturable == 1 && previewObject != defaultObject) {
@@ -487,7 +490,7 @@ void YqlTextureEditor::setLayer(int layer) {
     int count = render->getNumTextures();
     if (layer > count) {
       currentLayer = count;
-      if (dialogOpen()) XmScaleSetValue(yqiTextureLayer, count);
+      if (dialogOpen()) XmScaleSetValue(yqiTextureLayer, count > 20 ? 20 : count);
     } else {
       currentLayer = layer < 0 ? 0 : layer;
     }
@@ -637,8 +640,11 @@ void YqlTextureEditor::updateTextureUI(SoTexture2* texture, SoComplexity* comple
     if (shown) XtVaSetValues(yqiTextureComponent, XmNmenuHistory, shown, nullptr);
   }
   if (render) showSize(render->getTextureSize(currentLayer));
-  if (complexity) XmScaleSetValue(yqiTextureQuality, (int)(complexity->textureQuality.getValue() * 10));
-  XmScaleSetValue(yqiTextureLayer, currentLayer);
+  if (complexity) {
+    float quality = complexity->textureQuality.getValue() * 10;
+    XmScaleSetValue(yqiTextureQuality, !(quality >= 0) ? 0 : quality > 10 ? 10 : (int)quality);
+  }
+  XmScaleSetValue(yqiTextureLayer, currentLayer > 20 ? 20 : currentLayer);
 }
 
 void YqlTextureEditor::updateTextureComponentUI(int channels) {

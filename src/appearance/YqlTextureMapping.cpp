@@ -127,11 +127,14 @@ void YqlTextureEditor::updateTextureFieldAndSlider(textureOption option) {
       float t = p->translation.getValue()[option == TRANSLATE_X ? 0 : 1];
       showText(option == TRANSLATE_X ? yqiTextureTranslateXText : yqiTextureTranslateYText, "%.2f", t);
       showSlider(option == TRANSLATE_X ? yqiTextureTranslateXSlider : yqiTextureTranslateYSlider,
-                 t > 1 ? 100 : t < -1 ? 0 : (int)((t + 1) * 50));
+                 !(t <= 1) ? 100 : !(t >= -1) ? 0 : (int)((t + 1) * 50));
       break;
     }
     case ROTATE: {
-      int d = (int)(p->rotation.getValue() * 180 / kPi + 1e-4f);
+      // Whole degrees of the turn; a stored angle of many turns (or none at
+      // all) never overflows the conversion.
+      float angle = p->rotation.getValue() * 180 / kPi + 1e-4f;
+      int d = std::isfinite(angle) ? (int)std::fmod(angle, 3600.0f) : 0;
       showText(yqiTextureRotateText, "%d", d);
       showSlider(yqiTextureRotateSlider, d * 100 / 360);
       break;

@@ -20,6 +20,7 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmToolMgr.h"
+#include "YqnFullPath.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnTexture.h"
@@ -96,6 +97,42 @@ void nameTexture(SoTexture2* texture, const char* name) {
   }
 }
 
+// Fetches the image at the URL through a private scratch file, made new for
+// the fetch and bounded in time and size, and encodes it in the node; the
+// fetch's error texts come back in `message`.
+bool fetchImage(SoTexture2* texture, const char* url, const char* format, YqnRenderKit* render,
+                std::string& message) {
+  if (YQM_MAIN.info) YQM_MAIN.info->info("Trying to fetch remote texture url ", url, " ...\n");
+  std::string temporary = std::string(YquScratch::folder()) + "/.tarvoTextureTmp.XXXXXX";
+  int fd = mkstemp(&temporary[0]);
+  if (fd < 0) {
+    message = std::string("Could not create a temporary file in ") + YquScratch::folder();
+    return false;
+  }
+  close(fd);
+  char errors[4096] = "";
+  bool ok = YqFetchWWW(url, temporary.c_str(), errors, YqlTextureEditor::kFetchSeconds,
+                       YqlTextureEditor::kFetchBytes) != 0;
+  message = errors;
+  YquImageRec* image = ok ? YquImageUtil::readImage(temporary.c_str(), 0, format) : nullptr;
+  unlink(temporary.c_str());
+  if (!ok) return false;
+  if (!image) {
+    message = "The fetched file is not an image.";
+    return false;
+  }
+  // The node holds the pixels; a URL left as its file name would be read as
+  // a local file.
+  if (hasName(texture)) nameTexture(texture, "");
+  setImage(texture, image);
+  if (render) {
+    render->originalTexturePath = url;
+    render->originalFormat = image->format;
+  }
+  freeImage(image);
+  return true;
+}
+
 bool isImage(const std::string& path) {
   int w = 0, h = 0, c = 0;
   return YquSystem::fileIsReadable(path.c_str()) && YquImageUtil::getImageSize(path.c_str(), w, h, c) && w > 0 &&
@@ -115,6 +152,8 @@ bool staysInside(const std::string& name) {
   }
   return true;
 }
+
+std::string lastComponent(const std::string& path) { return path.substr(path.rfind('/') + 1); }
 
 bool entryExists(const std::string& path) {
   struct stat info;
@@ -162,7 +201,7 @@ void YqlTextureEditor::findTextures(SoNode* node, std::vector<SoTexture2*>& foun
   search.apply(node);
   const SoPathList& paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); i++) {
-    SoTexture2* texture = (SoTexture2*)paths[i]->getTail();
+    SoTexture2* texture = (SoTexture2*)yqnFullTail(paths[i]);
     bool seen = false;
     for (SoTexture2* t : found) seen = seen || t == texture;
     if (!seen) found.push_back(texture);
@@ -189,38 +228,15 @@ void YqlTextureEditor::setFilename(SoTexture2* texture, const char* name, const 
     return;
   }
   if (YqnVRMLUtil::isRemoteURL(name)) {
-    if (YQM_MAIN.info) YQM_MAIN.info->info("Trying to fetch remote texture url ", name, " ...\n");
-    // A private scratch file, made new for this fetch.
-    std::string temporary = std::string(YquScratch::folder()) + "/.tarvoTextureTmp.XXXXXX";
-    int fd = mkstemp(&temporary[0]);
-    char message[4096] = "";
-    int fetched = 0;
-    if (fd >= 0) {
-      close(fd);
-      fetched = YqFetchWWW(name, temporary.c_str(), message, kFetchSeconds, kFetchBytes);
-    } else {
-      snprintf(message, sizeof message, "Could not create a temporary file in %s", YquScratch::folder());
-    }
-    if (!fetched) {
-      if (fetchQuestionPending) {
-        fetchQuestionPending = false;
-        const char* labels[] = {"Yes", "No"};
-        int answer = YqmError::userConfirm(2, labels, "Could not fetch remote URL. Still create a texture map?\n\n",
-                                           message);
-        if (answer == 0)
-          YqmError::userInfo(
-              "Alright, you'll not be able to see the texture image on the object. But you can set attributes "
-              "like translate, rotate, scale, model type, etc.");
-      }
-      if (fd >= 0) unlink(temporary.c_str());
-      return;
-    }
-    std::string reported;
-    if (encode(texture, temporary.c_str(), format, &reported) && render) {
-      render->originalTexturePath = name;
-      render->originalFormat = reported.c_str();
-    }
-    unlink(temporary.c_str());
+    std::string message;
+    if (fetchImage(texture, name, format, render, message) || !fetchQuestionPending) return;
+    fetchQuestionPending = false;
+    const char* labels[] = {"Yes", "No"};
+    if (YqmError::userConfirm(2, labels, "Could not fetch remote URL. Still create a texture map?\n\n",
+                              message.c_str()) == 0)
+      YqmError::userInfo(
+          "Alright, you'll not be able to see the texture image on the object. But you can set attributes "
+          "like translate, rotate, scale, model type, etc.");
     return;
   }
   if (strlen(name) >= 4096) {
@@ -322,17 +338,21 @@ void YqlTextureEditor::read(SoNode* kit, const char* loadFolder, const char* des
       problems.add(name, YquSystem::fileIsReadable(absolute.c_str()) ? "not an image" : "not found");
       continue;
     }
-    if (YqnRenderKit* render = renderOf(kit)) render->originalTexturePath = absolute.c_str();
+    // The object's layer 0 records where its image came from.
+    YqnRenderKit* render = renderOf(kit);
+    if (render && render->getNumTextures() > 0 && render->getTexture(0) == texture)
+      render->originalTexturePath = absolute.c_str();
     if (type == ENCODE) {
       if (!encode(texture, absolute.c_str(), nullptr, nullptr)) problems.add(name, "could not be read");
       continue;
     }
-    if (destinationFolder && *destinationFolder && name[0] != '/') {
-      if (!staysInside(name)) {
+    if (destinationFolder && *destinationFolder) {
+      if (name[0] != '/' && !staysInside(name)) {
         problems.add(name, "names a place outside the scene folder");
         continue;
       }
-      std::string place = std::string(destinationFolder) + "/" + name;
+      // An absolute name comes in under its last component.
+      std::string place = std::string(destinationFolder) + "/" + (name[0] == '/' ? lastComponent(name) : name);
       if (!entryExists(place) && !bringIn(absolute, place, type == COPY))
         problems.add(name, type == COPY ? "could not be copied" : "could not be linked");
     }
@@ -344,10 +364,13 @@ void YqlTextureEditor::read(SoNode* kit, const char* loadFolder, const char* des
     std::string count = std::to_string(remote.size());
     if (YqmError::userAsk(2, labels, "The loaded scene names ", count.c_str(),
                           " remote texture image(s). Fetch them now?") == 0) {
+      Problems failed;
       for (SoTexture2* texture : remote) {
         std::string url = texture->filename.getValue().getString();
-        setFilename(texture, url.c_str(), nullptr, nullptr);
+        std::string message;
+        if (!fetchImage(texture, url.c_str(), nullptr, nullptr, message)) failed.add(url, message.c_str());
       }
+      failed.report("Some remote texture images could not be fetched:");
     }
   }
   kit->unrefNoDelete();
@@ -385,15 +408,17 @@ void YqlTextureEditor::write(SoNode* node, const char* fromFolder, const char* t
       freeImage(image);
       continue;
     }
-    if (!toFolder || name[0] == '/' || YqnVRMLUtil::isRemoteURL(name.c_str())) continue;
-    if (!staysInside(name)) {
+    if (!toFolder || YqnVRMLUtil::isRemoteURL(name.c_str())) continue;
+    if (name[0] != '/' && !staysInside(name)) {
       problems.add(name, "names a place outside the folder of the saved file");
       continue;
     }
-    std::string place = std::string(toFolder) + "/" + name;
+    // An absolute name is placed beside the file under its last component.
+    bool absolute = name[0] == '/';
+    std::string place = std::string(toFolder) + "/" + (absolute ? lastComponent(name) : name);
     if (entryExists(place)) continue;
-    std::string source;
-    if (!getOriginalPath(fromFolder, name.c_str(), nullptr, source) || !isImage(source)) {
+    std::string source = absolute ? name : "";
+    if ((!absolute && !getOriginalPath(fromFolder, name.c_str(), nullptr, source)) || !isImage(source)) {
       problems.add(name, "not found as an image");
       continue;
     }

@@ -55,6 +55,7 @@
 #include <string>
 #include <vector>
 
+#include "YqnFullPath.h"
 #include "YqnKitClasses.h"
 #include "YqnTarvoKit.h"
 #include "YqnSceneGuard.h"
@@ -799,7 +800,7 @@ const char* YqnUtil::getSceneInfo(SoNodeList& nodes, int& triangles) {
       SoPathList& found = searchAll(kits, node, kitType, TRUE);
       objects += found.getLength();
       for (int k = 0; k < found.getLength(); k++)
-        if (YqnTarvoKit::hasTexture(found[k]->getTail())) textures++;
+        if (YqnTarvoKit::hasTexture(yqnFullTail(found[k]))) textures++;
     }
   }
   std::string names;

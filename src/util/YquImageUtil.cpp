@@ -347,6 +347,25 @@ YquImageRec* YquImageUtil::readFittedImage(const char* file, int width, int heig
   if (refusedName(file) || !findable(file)) return nullptr;
   YquImageRec* record = readFitted(file, width, height, colour, intoBuffer, buffer, "sgi");
   if (record || damaged) return record;
+  // A small fitting of a large JPEG is made from the decoder's reduced
+  // picture; the record still gives the file's own size.
+  int jpegWidth = 0, jpegHeight = 0;
+  if (width > 0 && height > 0 && (!format || !strcmp(format, "jpg") || !strcmp(format, "jpeg")) && isJpeg(file) &&
+      jpegSize(file, jpegWidth, jpegHeight)) {
+    int divisor = 8;
+    while (divisor > 1 && (jpegWidth / divisor < width || jpegHeight / divisor < height)) divisor /= 2;
+    if (divisor > 1) {
+      TemporaryImage reduced;
+      if (reduced.ok() && fromjpegScaled(file, reduced.path(), divisor, nullptr)) {
+        record = readFitted(reduced.path(), width, height, colour, intoBuffer, buffer, "jpg");
+        if (record) {
+          record->origWidth = jpegWidth;
+          record->origHeight = jpegHeight;
+          return record;
+        }
+      }
+    }
+  }
   TemporaryImage temporary;
   const char* extension = temporary.ok() ? convertFrom(file, temporary.path(), format, 0) : nullptr;
   if (!extension) {

@@ -191,7 +191,9 @@ TEST_F(SceneFiles, AModelNamingACompressedTextureShowsItAndSavesTheName) {
   ASSERT_EQ(manager->saveFile(saved.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
   saved += ".scene.iv";
   std::string text = tvtest::readFile(saved);
-  EXPECT_NE(text.find("\"bricks.rgb\""), std::string::npos);
+  // Loading named the image by its absolute path (and linked it into the
+  // scene folder).
+  EXPECT_NE(text.find("/model/bricks.rgb\""), std::string::npos);
   EXPECT_EQ(text.find(" image "), std::string::npos) << "the pixels stay in their file";
   ASSERT_EQ(manager->newProject(saved.c_str(), 0), 1);
   ASSERT_EQ(objectCount(), 1);

@@ -36,6 +36,7 @@
 #include "YqnLineSetKit.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
+#include "YqnUtil.h"
 #include "YquImageUtil.h"
 #include "YquSystem.h"
 #include "YqxPalette.h"
@@ -578,6 +579,55 @@ TEST_F(TextureDialog, AVisibleWindowIsRecordedAndReopened) {
   YQM_MAIN.resourceMgr->readUI(file.c_str());
   tvtest::processEvents(app, 50);
   EXPECT_NE(YqcTextureEditorGetDialog(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+// A plain scene in a folder of its own naming brick.rgb beside it, opened
+// into the project, then saved elsewhere; the scene information counts it.
+TEST_F(TextureDialog, APlainSceneBringsItsImageIntoTheProjectAndAlongWhenSaved) {
+  tvtest::ScratchDir other;
+  ASSERT_EQ(system(("cp " + tvtest::fixturePath("sgi/hopper.rgb") + " " + other.file("brick.rgb")).c_str()), 0);
+  std::string scene = other.write("wall.iv",
+                                  "#Inventor V2.1 ascii\nSeparator { Texture2 { filename \"brick.rgb\" } Cube {} }\n");
+  std::string scenes = YQM_MAIN.projectMgr->getProject()->sceneDir;
+  std::string inScenes = scenes + "/brick.rgb";
+  struct Row {
+    int type;
+    bool copy;
+  };
+  for (Row row : {Row{1, true}, Row{0, false}}) {
+    SCOPED_TRACE("type " + std::to_string(row.type));
+    unlink(inScenes.c_str());
+    tool()->setStorageType(row.type);
+    ASSERT_EQ(YQM_MAIN.projectMgr->loadFile(scene.c_str()), 1);
+    struct stat info;
+    ASSERT_EQ(lstat(inScenes.c_str(), &info), 0);
+    EXPECT_EQ(S_ISREG(info.st_mode), row.copy);
+    EXPECT_EQ(S_ISLNK(info.st_mode), !row.copy);
+  }
+  // A compressed scene is read from a scratch copy; its textures are still
+  // looked for beside the file chosen.
+  ASSERT_EQ(system(("gzip -c " + scene + " > " + other.file("packed.iv.gz")).c_str()), 0);
+  unlink(inScenes.c_str());
+  tool()->setStorageType(1);
+  ASSERT_EQ(YQM_MAIN.projectMgr->loadFile(other.file("packed.iv.gz").c_str()), 1);
+  EXPECT_TRUE(YquSystem::fileExists(scenes.c_str(), "brick.rgb", 1));
+  SoNodeList nodes;
+  nodes.append(YQM_MAIN.projectMgr->getSceneRoot());
+  int triangles = 0;
+  std::string info = YqnUtil::getSceneInfo(nodes, triangles);
+  EXPECT_NE(info.find("# of Textures:"), std::string::npos) << info;
+  // Saved elsewhere with type 1 the image stands beside the file.
+  tool()->setStorageType(1);
+  tvtest::ScratchDir elsewhere;
+  std::string saved = elsewhere.file("copy");
+  YQM_MAIN.projectMgr->saveBinary = 0;
+  ASSERT_EQ(YQM_MAIN.projectMgr->saveFile(saved.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  EXPECT_TRUE(YquSystem::fileExists(elsewhere.path().c_str(), "brick.rgb", 1));
+  tool()->setStorageType(0);
 }
 
 }  // namespace

@@ -12,6 +12,11 @@ int fromppm(const char* input, const char* output, YquImageRec* image);
 int fromsun(const char* input, const char* output, YquImageRec* image);
 int fromtarga(const char* input, const char* output, YquImageRec* image);
 int fromjpeg(const char* input, const char* output, YquImageRec* image);  // through djpeg
+// The same, decoded at 1/divisor of the size (2, 4 or 8; others give the
+// whole size).
+int fromjpegScaled(const char* input, const char* output, int divisor, YquImageRec* image);
+// The width and height of a JPEG file from its frame header; 1 when found.
+int jpegSize(const char* file, int& width, int& height);
 
 int togif(const char* input, const char* output, YquImageRec* image);
 int toppm(const char* input, const char* output, YquImageRec* image);

@@ -188,6 +188,36 @@ TEST_F(ImageImport, JpegThroughDjpeg) {
   EXPECT_EQ(YquImageUtil::_errorType, 3);
 }
 
+// A small fitting of a large JPEG comes from the decoder's reduced picture
+// and still gives the file's own size; its colours are the picture's.
+TEST_F(ImageImport, AJpegFittedSmallGivesItsOwnSize) {
+  Picture picture = makePicture(400, 240);
+  std::string ppm = dir.write("big.ppm", toPpm(picture));
+  std::string jpg = dir.file("big.jpg");
+  pipeline("cjpeg \"$1\" > " + jpg, ppm);
+  std::vector<unsigned char> tile(32 * 32 * 3);
+  YquImageRec* fitted = YquImageUtil::readFittedImage(jpg.c_str(), 32, 32, 1, 1, tile.data());
+  ASSERT_NE(fitted, nullptr);
+  EXPECT_EQ(fitted->origWidth, 400);
+  EXPECT_EQ(fitted->origHeight, 240);
+  EXPECT_EQ(fitted->width, 32);
+  EXPECT_STREQ(fitted->format, "jpg");
+  free(fitted);
+  Record whole(YquImageUtil::readFittedImage(jpg.c_str(), 32, 32, 1, 0, nullptr));
+  ASSERT_TRUE(whole);
+  // The reduced picture's pixels lie near the whole picture's.
+  Record full(YquImageUtil::readImage(jpg.c_str(), 0, nullptr));
+  ASSERT_TRUE(full);
+  int far = 0;
+  for (int y = 0; y < 32; y++)
+    for (int x = 0; x < 32; x++) {
+      const unsigned char* a = whole->pixels + (size_t(y) * 32 + x) * 3;
+      const unsigned char* b = full->pixels + (size_t(y * 240 / 32) * 400 + size_t(x * 400 / 32)) * 3;
+      far += std::abs(a[0] - b[0]) > 60;
+    }
+  EXPECT_LT(far, 32 * 32 / 4);
+}
+
 TEST_F(ImageImport, SgiNativeAndFitted) {
   // Netpbm's SGI files read directly.
   Picture picture = makePicture(30, 20);
