@@ -17,12 +17,16 @@
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/draggers/SoDragger.h>
 #include <Inventor/draggers/SoSpotLightDragger.h>
+#include <Inventor/SoDB.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <X11/Shell.h>
 
@@ -133,9 +137,17 @@ void BM_PlainLightsRedraw(benchmark::State& state) {
   state.counters["triangles"] = shownTriangles;
 }
 
-// The drag step with (1) or without (0) its redraw.
+// Counts the main view's redraws: a callback node at the top of its scene.
+int redraws = 0;
+void countRedraw(void*, SoAction* action) {
+  if (action->isOfType(SoGLRenderAction::getClassTypeId())) redraws++;
+}
+
+// The drag step with its redraw (1), without it (0), or (2) as a drag of
+// the pointer has it: the view redraws from its own sensor when the step
+// is done, with every other sensor the step set off (the windows' updates).
 void BM_SpotIconDragStep(benchmark::State& state) {
-  const bool redraw = state.range(0) != 0;
+  const int redraw = (int)state.range(0);
   makeScene(50000);
   static YqlLight::Data* spot = nullptr;
   if (!spot) {
@@ -150,15 +162,28 @@ void BM_SpotIconDragStep(benchmark::State& state) {
     state.SkipWithError("the spot light has no icon");
     return;
   }
+  static SoCallback* counter = nullptr;
+  if (!counter) {
+    counter = new SoCallback;
+    counter->setCallback(countRedraw);
+    SoNode* shown = mainViewer()->getSceneGraph();
+    if (shown && shown->isOfType(SoGroup::getClassTypeId())) ((SoGroup*)shown)->insertChild(counter, 0);
+  }
   tvtest::processEvents(app, 200);
   YqlLight::manipStartCB(lights(), dragger);
   float step = 0;
+  redraws = 0;
   for (auto _ : state) {
     step += 0.01f;
     dragger->translation = SbVec3f(step, 0, 0);
     YqlLight::manipMotionCB(lights(), dragger);
-    if (redraw) frame(mainViewer());
+    if (redraw == 1) frame(mainViewer());
+    if (redraw == 2) {
+      SoDB::getSensorManager()->processDelayQueue(TRUE);
+      glFinish();
+    }
   }
+  state.counters["redraws/step"] = benchmark::Counter(redraws, benchmark::Counter::kAvgIterations);
 }
 
 // Five runs a side, medians reported; sizes 50,000, twice and four times.
@@ -167,7 +192,7 @@ void BM_SpotIconDragStep(benchmark::State& state) {
       ->Repetitions(5)->ReportAggregatesOnly(true)
 SIDE(BM_LightsToolRedraw);
 SIDE(BM_PlainLightsRedraw);
-BENCHMARK(BM_SpotIconDragStep)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->MinTime(0.5)
+BENCHMARK(BM_SpotIconDragStep)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
 }  // namespace
