@@ -24,29 +24,8 @@ Window *Titled(const char *title) {
   return nullptr;
 }
 
-// The X window of ours with the title, once the server shows it.
-unsigned long XWindowOnceShown(Display *d, const char *title) {
-  unsigned long x = 0;
-  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(x = shelltest::XWindowTitled(d, title)) && std::chrono::steady_clock::now() < end)
-    CheckEvents();
-  return x;
-}
-
 void CloseThroughTheWindowManager(const char *title) {
-  Display *d = XOpenDisplay(nullptr);
-  ASSERT_NE(d, nullptr);
-  unsigned long x = XWindowOnceShown(d, title);
-  ASSERT_NE(x, 0ul) << title;
-  XEvent close{};
-  close.xclient.type = ClientMessage;
-  close.xclient.window = x;
-  close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
-  close.xclient.format = 32;
-  close.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
-  XSendEvent(d, x, False, NoEventMask, &close);
-  XSync(d, False);
-  XCloseDisplay(d);
+  ASSERT_TRUE(shelltest::CloseThroughTheWindowManager(title)) << title << " is not shown";
 }
 
 struct MenuWindow {
@@ -97,7 +76,7 @@ TEST_F(ModelWindow, AWindowWaitingOnANoticeStaysThroughAWindowManagerClose) {
   Settle();
   Display *d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
-  unsigned long input = XWindowOnceShown(d, "Input");
+  unsigned long input = shelltest::XWindowOnceShown(d, "Input");
   ASSERT_NE(input, 0ul);
   std::string keys(40, '\b');
   shelltest::SendKeys(d, input, keys + taken + "\r");
