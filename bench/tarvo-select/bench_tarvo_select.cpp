@@ -2,8 +2,8 @@
 // (Faces and primitive objects taking turns, so every selection changes the
 // kind and runs the menus' sensitivity table), with the Object List,
 // Transform and Display Style windows open: deselect all, then select one
-// object, without the redraw (no events are processed between the timed
-// steps). The peer is Inventor's own SoSelection choosing one path in a plain
+// object. The information line shows each selection at once, which lets the
+// view redraw (software GL here) inside the step. The peer is Inventor's own SoSelection choosing one path in a plain
 // scene of as many separators with a cube each, the floor. The goal is under
 // 16 ms (one frame) at 10,000 objects. Also counted: how often Select All
 // runs the sensitivity table (once for its first object, not per object), at
@@ -147,7 +147,8 @@ int main(int argc, char** argv) {
   YqcWardrobeDisplayStyle(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 100);
   printf("peer: Inventor's own SoSelection choosing one path among as many plain shapes (the floor); "
-         "wall-clock, median of %d selections after a warm-up, no redraw; goal under 16 ms\n",
+         "wall-clock, median of %d selections after a warm-up, with the redraw the information line lets "
+         "run; goal under 16 ms\n",
          kRuns);
   std::vector<int> counts = {2500, 5000, 10000};
   if (argc > 1) counts.clear();

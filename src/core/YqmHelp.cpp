@@ -127,10 +127,14 @@ void YqmHelp::registerContext(const char* topic) {
 void YqmHelp::help(const char* topic) {
   if (!topic) return;
   asked = clipped(topic);
-  if (helpKind == TEXT)
+  if (helpKind == TEXT) {
     helpTextType(asked.c_str());
-  else
-    helpHtmlType(asked.c_str());
+    return;
+  }
+  // A topic's page is doc/<topic>.html.
+  std::string page = asked;
+  if (!strstr(page.c_str(), "://") && page.find('.') == std::string::npos) page += ".html";
+  helpHtmlType(page.c_str());
 }
 
 void YqmHelp::onContext() {
@@ -168,10 +172,10 @@ void YqmHelp::helpTextType(const char* topic) {
 
 void YqmHelp::helpHtmlType(const char* page) {
   if (!page) return;
-  asked = clipped(page);
+  asked = clipped(page);  // page may point into asked: only asked from here on
   std::string target = asked;
-  if (!strstr(page, "://")) {
-    target = installed("doc", page);
+  if (!strstr(asked.c_str(), "://")) {
+    target = installed("doc", asked.c_str());
     if (access(target.c_str(), R_OK) != 0) {
       char text[2 * TEXT_SIZE + 64];
       snprintf(text, sizeof text, "Could not open html file %s", target.c_str());

@@ -207,6 +207,9 @@ void YqmXt::setCursor(int type, Widget widget) {
       restoreViewing(savedViewing);
       savedViewing = 0;
       undefineCursor(widget);
+      // Help mode keeps its cursor between the busy spells of commands.
+      if (YQM_MAIN.help && YQM_MAIN.help->isHelpMode() && helpCursor)
+        defineCursor(helpCursor, widget, YQM_MAIN.help->cueCardsShell());
       if (YQM_MAIN.windowHost) YQM_MAIN.windowHost->setRedraw(1);
       break;
     }

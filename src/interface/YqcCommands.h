@@ -52,6 +52,15 @@ YQC_COMMAND(YqcIconGroupUngroup); YQC_COMMAND(YqcIconGetHelp);
 // Tool windows opened only through their window settings or other windows.
 YQC_COMMAND(YqcTips); YQC_COMMAND(YqcPaintOptions);
 YQC_COMMAND(YqcTransformCancel); YQC_COMMAND(YqcProjectCancel);
+// Entry points no control of the main window fires.
+YQC_COMMAND(YqcWardrobeDisplayShaded); YQC_COMMAND(YqcWardrobeDisplayWireframe);
+YQC_COMMAND(YqcWardrobeDisplayPoints); YQC_COMMAND(YqcWardrobeDisplayBoundingBox);
+YQC_COMMAND(YqcAutoSave); YQC_COMMAND(YqcPaint); YQC_COMMAND(YqcBrowseImages);
+YQC_COMMAND(YqcShowLogo); YQC_COMMAND(YqcCancelTitleBar); YQC_COMMAND(YqcHelpPlainText);
+YQC_COMMAND(YqcHelpShowcase); YQC_COMMAND(YqcChiselerAssembly); YQC_COMMAND(YqcChiselerBend);
+YQC_COMMAND(YqcChiselerBranch); YQC_COMMAND(YqcChiselerManips); YQC_COMMAND(YqcController);
+YQC_COMMAND(YqcTitleShading); YQC_COMMAND(YqcSettingsSelectBrowser); YQC_COMMAND(YqcLine);
+YQC_COMMAND(YqcStatistics);
 // The hook run right after the menu bar is made.
 YQC_COMMAND(YqcCreateTitleBar);
 

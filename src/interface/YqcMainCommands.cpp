@@ -3,9 +3,9 @@
 #include <Xm/ToggleB.h>
 
 #include "YqcCommands.h"
+#include "YqcDialogFrame.h"
 #include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
-#include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
@@ -14,19 +14,6 @@
 #include "YqxViewer.h"
 
 namespace {
-
-// The help-mode rule: in help mode only the topic shows; 1 when the command
-// may act.
-int helpModeAllows(const char* context) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (!help) return 1;
-  if (help->isHelpMode()) {
-    help->onTopic(context);
-    return 0;
-  }
-  help->registerContext(context);
-  return 1;
-}
 
 int toggleState(Widget w, XtPointer callData) {
   if (callData) return ((XmToggleButtonCallbackStruct*)callData)->set ? 1 : 0;
@@ -37,7 +24,7 @@ int toggleState(Widget w, XtPointer callData) {
 int hideAll = 1;
 
 void newViewer(int kind) {
-  if (!helpModeAllows("Viewer") || !YQM_MAIN.mainWindow) return;
+  if (!YqcHelpModeRule("Viewer") || !YQM_MAIN.mainWindow) return;
   YqmXt::setCursor(YqmXt::BUSY, nullptr);
   YQM_MAIN.mainWindow->addViewer(nullptr, kind);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
@@ -46,7 +33,7 @@ void newViewer(int kind) {
 }  // namespace
 
 void YqcExit(Widget, XtPointer clientData, XtPointer) {
-  if (!helpModeAllows("Exit")) return;
+  if (!YqcHelpModeRule("Exit")) return;
   // A reduction runs inside the Face Builder's Start button, on the objects
   // an exit would free: it is stopped, and the next close exits.
   if (YqcFacesStopReduction()) return;
@@ -54,7 +41,7 @@ void YqcExit(Widget, XtPointer clientData, XtPointer) {
 }
 
 void YqcHideShowTools(Widget, XtPointer, XtPointer) {
-  if (!helpModeAllows("HideTools")) return;
+  if (!YqcHelpModeRule("HideTools")) return;
   if (YqmXt::hideShow(hideAll)) {
     hideAll = !hideAll;
   } else if (!hideAll) {
@@ -74,14 +61,14 @@ void YqcHideShowToolsReset() {
 }
 
 void YqcShowInfo(Widget w, XtPointer, XtPointer callData) {
-  if (!helpModeAllows("ShowInfo") || !YQM_MAIN.info) return;
+  if (!YqcHelpModeRule("ShowInfo") || !YQM_MAIN.info) return;
   YqmXt::setCursor(YqmXt::BUSY, w);
   YQM_MAIN.info->showWindow(toggleState(w, callData));
   YqmXt::setCursor(YqmXt::NORMAL, w);
 }
 
 void YqcShowIconMenu(Widget w, XtPointer, XtPointer callData) {
-  if (!helpModeAllows("ShowIcons") || !YQM_MAIN.iconMenu) return;
+  if (!YqcHelpModeRule("ShowIcons") || !YQM_MAIN.iconMenu) return;
   YQM_MAIN.iconMenu->showWindow(toggleState(w, callData));
 }
 

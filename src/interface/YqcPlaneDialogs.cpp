@@ -93,16 +93,21 @@ void YqcMirrorPos(Widget w, XtPointer, XtPointer) {
   if (op && position >= 0) op->setDefaultPosition((YqmPlaneOperation::positionType)position);
 }
 
+void YqcMirrorShowName() {
+  if (mirrorShell) showName(yqiMirrorObjectName, mirror());
+}
+
 void YqcMirrorUpdate(Widget, XtPointer, XtPointer) {
   if (YqsMirror* op = mirror()) op->update();
 }
 
+// Interactive brings an existing copy to the plane; it makes none.
 void YqcMirrorAutomaticUpdate(Widget, XtPointer, XtPointer) {
   YqsMirror* op = mirror();
   if (!op) return;
   int on = XmToggleButtonGetState(yqiMirrorAutomaticUpdate) ? 1 : 0;
   op->setAutoUpdate(on);
-  op->update();
+  if (op->object) op->update();
   XtSetSensitive(yqiMirrorUpdate, on ? False : True);
 }
 

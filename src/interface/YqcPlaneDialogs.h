@@ -23,6 +23,8 @@ void YqcMirrorObjectName(Widget, XtPointer, XtPointer);
 void YqcMirrorPos(Widget, XtPointer, XtPointer);
 void YqcMirrorUpdate(Widget, XtPointer, XtPointer);
 void YqcMirrorAutomaticUpdate(Widget, XtPointer, XtPointer);
+// Shows the name of the mirror's copy once it is made.
+void YqcMirrorShowName();
 
 void YqcChiselCancelSlice(Widget, XtPointer, XtPointer);
 void YqcSliceObjectName(Widget, XtPointer, XtPointer);

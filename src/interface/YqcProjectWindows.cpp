@@ -113,7 +113,6 @@ const EditRow kEditRows[] = {
     {YqnTarvoKit::POTTER, YqcPotterInit, YqmToolMgr::POTTER},
     {YqnTarvoKit::SPLINE, YqcSplineSurferInit, YqmToolMgr::SPLINE_SURFER},
     {YqnTarvoKit::FACES, YqcFacesInit, YqmToolMgr::FACES},
-    // The Spline (3) and Potter (4) rows join here with their dialogs.
     {YqnTarvoKit::TEXT3D, YqcText3dInit, YqmToolMgr::TEXT3D},
     {YqnTarvoKit::TEXT2D, YqcText2dInit, YqmToolMgr::TEXT2D},
     {YqnTarvoKit::LINES, YqcLineInit, YqmToolMgr::LINE},

@@ -1,5 +1,6 @@
 #include "YqsMirror.h"
 
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -19,6 +20,8 @@
 #include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtUndo.h"
+#include "YqtUndoNode.h"
 
 #include <cstring>
 #include "YqsMirrorMath.h"
@@ -26,6 +29,8 @@
 YqsMirror::YqsMirror(SoSelection* sel)
     : YqmPlaneOperation(sel),
       source(nullptr),
+      sourceConverted(0),
+      positioning(0),
       settings{{"Mirror.autoUpdate", &autoUpdate, 1}, {"Mirror.defaultPosition", (int*)&defaultPosition, 0}} {
   cancelCB = YqcChiselCancelMirror;
   strcpy(baseName, "Mirror");
@@ -53,23 +58,9 @@ void YqsMirror::activateOp(SoNode* node) {
   YqmOperation::activateOp(node);
   if (!node) return;
   short type = YqnTarvoKit::getType(node);
-  int converted = type == YqnTarvoKit::PRIMITIVE || type == YqnTarvoKit::TEXT3D;
-  source = converted ? YqsFacesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
+  sourceConverted = type == YqnTarvoKit::PRIMITIVE || type == YqnTarvoKit::TEXT3D;
+  source = sourceConverted ? YqsFacesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
   source->ref();
-  SoSeparatorKit* copy = (SoSeparatorKit*)YqnUtil::copyNode(source);
-  if (!copy) return;
-  if (copy->isOfType(SoShapeKit::getClassTypeId())) YqnUtil::replaceManip((SoShapeKit*)copy);
-  const char* name = YqnUtil::getName(source);
-  YqnUtil::setName(copy, (std::string(name ? name : "") + "_M").c_str());
-  object = copy;
-  // A converted source is not in the scene: its copy goes to the top level.
-  if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) {
-    if (converted)
-      manager->addObj(copy, YqnUtil::getName(copy), nullptr);
-    else
-      manager->addObjToSameParent(copy, source, 1);
-  }
-  select(copy);
   if (selection) selection->deselectAll();
   SoCoordinate3* coords = (SoCoordinate3*)source->getPart("coordinate3", TRUE);
   setPlaneParam(&coords->point, (SoTransform*)source->getPart("transform", TRUE), 0.75f);
@@ -78,6 +69,52 @@ void YqsMirror::activateOp(SoNode* node) {
     YQM_MAIN.info->info(
         "To ensure trouble-free interaction, first move cursor over the base of the arrow before doing "
         "anything else\n");
+}
+
+void YqsMirror::makeCopy() {
+  SoSeparatorKit* copy = (SoSeparatorKit*)YqnUtil::copyNode(source);
+  if (!copy) return;
+  if (copy->isOfType(SoShapeKit::getClassTypeId())) YqnUtil::replaceManip((SoShapeKit*)copy);
+  const char* name = YqnUtil::getName(source);
+  YqnUtil::setName(copy, (std::string(name ? name : "") + "_M").c_str());
+  copy->ref();
+  object = copy;
+  // A converted source is not in the scene: its copy goes to the top level.
+  if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) {
+    if (sourceConverted)
+      manager->addObj(copy, YqnUtil::getName(copy), nullptr);
+    else
+      manager->addObjToSameParent(copy, source, 1);
+  }
+  YqnTarvoKit::setCache(copy, 0, 1);
+  select(copy);
+  if (selection) selection->deselectAll();
+  YqcMirrorShowName();
+}
+
+void YqsMirror::setDefaultPosition(positionType position) {
+  positioning = 1;
+  YqmPlaneOperation::setDefaultPosition(position);
+  positioning = 0;
+}
+
+int YqsMirror::deactivate(int keepSelection) {
+  SoSeparatorKit* copy = active && !cancelled ? object : nullptr;
+  if (copy) copy->ref();
+  int result = YqmPlaneOperation::deactivate(keepSelection);
+  if (copy) {
+    // Kept unless it was empty: undoing the session takes it away again.
+    YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+    SoSearchAction search;
+    search.setNode(copy);
+    search.setSearchingAll(TRUE);
+    if (manager) search.apply(manager->getSelection());
+    if (search.getPath()) {
+      YqtUndo::set(new YqtUndoNode("Mirror", copy, nullptr, undoCreateCB, this, 1, 0, 0, 0), 0);
+    }
+    copy->unref();
+  }
+  return result;
 }
 
 void YqsMirror::deactivateOp(int) {
@@ -106,7 +143,9 @@ void YqsMirror::mirrorChangedCB(void* mirror, const SbPlane& plane) {
 }
 
 void YqsMirror::computeMirrorImage(const SbPlane& plane) {
-  if (!source || !object) return;
+  if (!source) return;
+  if (!object && !positioning) makeCopy();
+  if (!object) return;
   SbMatrix residual;
   YqsMirrorMath::computeMirrorTransform(plane, *(SoTransform*)source->getPart("transform", TRUE),
                                         *(SoTransform*)object->getPart("transform", TRUE), residual);

@@ -50,6 +50,8 @@ class YqlRayShade : public YqlRender {
   void writeTexture(FILE* stream, SoShape* shape, SoCallbackAction* action);
 
  private:
+  // eyep, lookp, fov (for the image's size), up and focaldist.
+  void writeCameraLines(FILE* stream, SoCamera* camera);
   // The surface text of the averaged materials of the indices.
   void surfaceText(SoCallbackAction* action, int count, const int* indices, char* text);
   // The texture of the current object's surface: its render kit's first

@@ -99,7 +99,17 @@ YqlRayShade::YqlRayShade(int argc, char** argv)
 
 YqlRayShade::~YqlRayShade() {}
 
-int YqlRayShade::write(SoNode* root, FILE* stream) { return YqlRender::write(root, stream); }
+int YqlRayShade::write(SoNode* root, FILE* stream) {
+  int result = YqlRender::write(root, stream);
+  // Without render settings the camera goes out at the default size.
+  if (pendingCamera) {
+    SoCamera* camera = pendingCamera;
+    pendingCamera = nullptr;
+    writeCameraLines(stream, camera);
+    camera->unref();
+  }
+  return result;
+}
 
 void YqlRayShade::writeHeader(FILE* stream) {
   time_t now = time(nullptr);
@@ -123,6 +133,22 @@ void YqlRayShade::writeGlobalInfo(FILE* stream) {
 }
 
 void YqlRayShade::writeCamera(FILE* stream, SoCamera* camera, SoCallbackAction*) {
+  if (pendingCamera == camera) {
+    pendingCamera = nullptr;
+    writeCameraLines(stream, camera);
+    camera->unref();
+    return;
+  }
+  if (!photorealKit) {
+    if (pendingCamera) pendingCamera->unref();
+    pendingCamera = camera;
+    camera->ref();
+    return;
+  }
+  writeCameraLines(stream, camera);
+}
+
+void YqlRayShade::writeCameraLines(FILE* stream, SoCamera* camera) {
   SbVec3f position = camera->position.getValue();
   SbMatrix rotation;
   camera->orientation.getValue().getValue(rotation);
@@ -135,8 +161,13 @@ void YqlRayShade::writeCamera(FILE* stream, SoCamera* camera, SoCallbackAction*)
   fprintf(stream, "lookp %f %f %f\n", look[0], look[1], look[2]);
   float fov;
   if (camera->isOfType(SoPerspectiveCamera::getClassTypeId())) {
+    // Rayshade's fov is the horizontal angle. The view's height angle spans
+    // its height, or its width when the image is taller than wide (the
+    // toolkit's viewport mapping).
     float heightAngle = ((SoPerspectiveCamera*)camera)->heightAngle.getValue();
-    fov = 180.0f * ((float)width / (float)height) * heightAngle / (float)M_PI;
+    float aspect = height > 0 ? (float)width / (float)height : 1.0f;
+    float across = aspect >= 1.0f ? 2.0f * atanf(aspect * tanf(heightAngle / 2.0f)) : heightAngle;
+    fov = across * 180.0f / (float)M_PI;
   } else {
     SbViewVolume volume = camera->getViewVolume((float)width / (float)height);
     float w = (volume.lrf - volume.llf).length();

@@ -48,7 +48,7 @@ YqlRender::YqlRender()
       redContrast(0.25f), greenContrast(0.2f), blueContrast(0.4f), maxDepth(3), cutOff(0.002f),
       fog(0), mist(0), fogColor(1, 1, 1), fogDensity(1.0f), fogRefraction(1.0f), toFile(0),
       subwindow(0), boxFilter(1), gaussFilter(0), optimize(0), gridSize(5), statusFlag(0),
-      photorealKit(nullptr), pendingEnvironment(nullptr), remote(0), sharedFolder(0),
+      photorealKit(nullptr), pendingEnvironment(nullptr), pendingCamera(nullptr), remote(0), sharedFolder(0),
       currentKit(nullptr) {
   copyText(imageName, "tarvoRender");
   copyText(imageFile, "tarvo.rgb");
@@ -136,6 +136,7 @@ void YqlRender::traverseNode(FILE* stream, SoNode* node, SoCallbackAction* actio
     setOptions((YqnPhotorealInfoKit*)node);
     writeGlobalInfo(stream);
     if (pendingEnvironment) writeEnvironment(stream, pendingEnvironment, action);
+    if (pendingCamera) writeCamera(stream, pendingCamera, action);
   }
   // The object being visited is the nearest object kit on the path, so a
   // shape after an object never takes that object's name or texture.

@@ -14,6 +14,8 @@ class YqnPhotorealInfoKit;
 class YqnRenderKit;
 class YqnTarvoKit;
 
+class SoCamera;
+
 class YqlRender : public YqiOutput {
  public:
   char imageName[1024];   // the renderer's raw image in the work folder
@@ -43,6 +45,9 @@ class YqlRender : public YqiOutput {
   int statusFlag;
   YqnPhotorealInfoKit* photorealKit;
   SoEnvironment* pendingEnvironment;
+  // A camera met before the render settings: its field of view needs the
+  // image's size (referenced while it waits).
+  SoCamera* pendingCamera;
   int remote;
   int sharedFolder;
   char editor[1024];

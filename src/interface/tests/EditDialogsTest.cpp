@@ -365,21 +365,34 @@ TEST_F(EditDialogs, SliceWindowCutsOnDemandFlipsAndCaps) {
 
 TEST_F(EditDialogs, MirrorWindowAddsACopyThatFollowsThePosition) {
   YqnTarvoKit* kit = addCube("mirrored");
+  // Opened and closed without asking for the image: nothing changes.
+  select(kit);
+  YqtUndo::reset(1);
+  YqcChiselerMirror(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(YqcChiselMirrorGetDialog(), nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr) << "no copy at opening";
+  YqcChiselCancelMirror(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "no undo step";
+
   select(kit);
   YqcChiselerMirror(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 50);
   ASSERT_NE(YqcChiselMirrorGetDialog(), nullptr);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiMirrorAutomaticUpdate));
+  EXPECT_FALSE(XtIsSensitive(yqiMirrorUpdate));
+  XmToggleButtonSetState(yqiMirrorAutomaticUpdate, False, True);  // a new position waits for Mirror
+  EXPECT_TRUE(XtIsSensitive(yqiMirrorUpdate));
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr);
+  press(yqiMirrorUpdate);  // the first request makes the copy
   SoSeparatorKit* copy = YQM_MAIN.projectMgr->getObj("mirrored_M");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(text(yqiMirrorObjectName), "mirrored_M");
-  EXPECT_TRUE(XmToggleButtonGetState(yqiMirrorAutomaticUpdate));
-  EXPECT_FALSE(XtIsSensitive(yqiMirrorUpdate));
   SoTransform* xform = (SoTransform*)copy->getPart("transform", TRUE);
   // The default plane, right of the cube at x = 0.75, puts the copy at 1.5.
   EXPECT_NEAR(xform->translation.getValue()[0], 1.5f, 1e-5f);
 
-  XmToggleButtonSetState(yqiMirrorAutomaticUpdate, False, True);  // a new position waits for Mirror
-  EXPECT_TRUE(XtIsSensitive(yqiMirrorUpdate));
   click(yqiMirrorTop);
   EXPECT_NEAR(xform->translation.getValue()[1], 0.0f, 1e-5f);
   press(yqiMirrorUpdate);
@@ -391,6 +404,11 @@ TEST_F(EditDialogs, MirrorWindowAddsACopyThatFollowsThePosition) {
   EXPECT_EQ(YqcChiselMirrorGetDialog(), nullptr);
   EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored"), kit) << "the source stays";
   EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), copy);
+  // Edit > Undo takes the session's copy away.
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Mirror");
+  YqcUndo(nullptr, nullptr, nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr);
 }
 
 }  // namespace

@@ -171,6 +171,7 @@ TEST_F(Help, HelpModeShowsEachCommandsTopicChangesNothingAndShowsTheHelpCursor) 
     c.command(nullptr, nullptr, nullptr);
     EXPECT_EQ(help()->lastTopic(), c.topic);
   }
+  EXPECT_NE(YqmXt::currentCursor(), 0u) << "the help cursor outlasts the commands' busy cursor";
   YqcTitleSelect(yqiTitleSelectHilite, nullptr, nullptr);
   EXPECT_EQ(help()->lastTopic(), "SelectionHighlight");
   EXPECT_NE(manager()->getObj("kept"), nullptr);
@@ -202,6 +203,19 @@ TEST_F(Help, TheBrowserGetsTheManualsPathOrARemoteAddressAsOneWord) {
   unlink(record.c_str());
   YqcHomePage(nullptr, nullptr, nullptr);
   EXPECT_EQ(waitForWords(record), std::string(YQM_MAIN.resourceMgr->getString("Help.homePage")) + "\n");
+}
+
+TEST_F(Help, TheUnboundCommandsStartTheImageBrowserAndSwitchTopicsToPages) {
+  std::string browser = recordingProgram("pixroam", "pixroam");
+  YqcBrowseImages(nullptr, nullptr, nullptr);
+  EXPECT_EQ(waitForWords(browser), "-n\n" + root + "/subsystems/pictures\n");
+  std::string pages = recordingProgram("netscape", "showcase");
+  XmToggleButtonCallbackStruct on = {XmCR_VALUE_CHANGED, nullptr, 1};
+  YqcHelpShowcase(nullptr, nullptr, &on);
+  YqcAboutHelp(nullptr, nullptr, nullptr);
+  EXPECT_EQ(waitForWords(pages), root + "/doc/Help.html\n");
+  YqcHelpPlainText(nullptr, nullptr, &on);
+  EXPECT_EQ(help()->getHelpType(), YqmHelp::TEXT);
 }
 
 // The contexts the modeller's sources register, ask for or name as topics.
@@ -382,10 +396,6 @@ TEST_F(Help, EachKeyReachesOneEntryAndNoEntryShowsAKeyItLacks) {
   YqmXt::closeWindows({});
 }
 
-// Waiting for their tools: the lead empties this list as they land.
-const std::set<std::string> kWaitingEntries = {"yqiTitlePotter", "yqiTitleSplineSurfer",
-                                               "yqiTitleMold", "yqiTitleTexture"};
-
 TEST_F(Help, EveryMenuEntryAndIconAnswersInHelpMode) {
   recordingProgram("netscape", "everyEntry");
   recordingProgram("Tarvo_install", "everyEntryInstall");
@@ -402,9 +412,7 @@ TEST_F(Help, EveryMenuEntryAndIconAnswersInHelpMode) {
   int fired = 0;
   for (Widget w : targets) {
     std::string name = XtName(w);
-    if (name == "exit" || name == "helpmode" || kWaitingEntries.count(name)) continue;
-    if (w == yqiIconPotter || w == yqiIconSplineSurfer || w == yqiIconMold || w == yqiIconTexture)
-      continue;
+    if (name == "exit" || name == "helpmode") continue;
     YQM_MAIN.info->info("-");
     if (XmIsToggleButton(w) || XmIsToggleButtonGadget(w)) {
       XmToggleButtonSetState(w, !XmToggleButtonGetState(w), True);

@@ -207,21 +207,20 @@ TEST_F(RenderView, TheTestRenderShowsWhatTheViewShows) {
   ASSERT_GT(picture.width, 0);
   EXPECT_NEAR((double)picture.width / picture.height, (double)view.width / view.height, 0.02);
 
-  // Within 8 % of the size for the box and 6 % for the centre, and 35 % for
-  // the area: the view has a head light, the render the default light, and
-  // the traced engine comes out slightly larger (on this view 0.157 of the
-  // picture against 0.122, its box up to 5 % wider).
+  // Within 3 % of the size for the box, 2 % for the centre and 10 % for the
+  // area (the view has a head light, the render the default light; measured:
+  // 0.120 of the picture against the view's 0.122, edges within 0.5 %).
   Coverage shown = coverage(view), rendered = coverage(picture);
   ASSERT_GT(shown.fraction, 0.05) << "the view shows the engine";
   EXPECT_GT(rendered.fraction, 0.05) << "the render is not blank";
-  EXPECT_NEAR(rendered.fraction / shown.fraction, 1.0, 0.35);
-  EXPECT_NEAR(rendered.left, shown.left, 0.08);
-  EXPECT_NEAR(rendered.right, shown.right, 0.08);
-  EXPECT_NEAR(rendered.top, shown.top, 0.08);
-  EXPECT_NEAR(rendered.bottom, shown.bottom, 0.08);
+  EXPECT_NEAR(rendered.fraction / shown.fraction, 1.0, 0.10);
+  EXPECT_NEAR(rendered.left, shown.left, 0.03);
+  EXPECT_NEAR(rendered.right, shown.right, 0.03);
+  EXPECT_NEAR(rendered.top, shown.top, 0.03);
+  EXPECT_NEAR(rendered.bottom, shown.bottom, 0.03);
   EXPECT_LT(shown.centreX, 0.45);
-  EXPECT_NEAR(rendered.centreX, shown.centreX, 0.06) << "not seen from behind";
-  EXPECT_NEAR(rendered.centreY, shown.centreY, 0.06);
+  EXPECT_NEAR(rendered.centreX, shown.centreX, 0.02) << "not seen from behind";
+  EXPECT_NEAR(rendered.centreY, shown.centreY, 0.02);
 }
 
 }  // namespace

@@ -2,9 +2,12 @@
 // edit-object dispatch and the closing of tool windows with a project.
 #include <gtest/gtest.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDrawStyle.h>
+#include <Xm/ToggleB.h>
 
 #include "SceneTestWindow.h"
 #include "YqcCommands.h"
+#include "YqcDisplayStyle.h"
 #include "YqcFaceBuilder.h"
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
@@ -120,6 +123,23 @@ TEST_F(SelectionMenus, EditObjectOpensTheObjectsDialogOrComplexity) {
   select("cube");
   YqcStatisticsEdit(nullptr, nullptr, nullptr);
   EXPECT_NE(YqcPrimitivesGetDialog(), nullptr);
+}
+
+TEST_F(SelectionMenus, TheDrawStyleCommandsRestyleTheSelectionAndShowInTheOpenWindow) {
+  YqnTarvoKit* cube = addCube("cube");
+  select("cube");
+  YqcWardrobeDisplayStyle(nullptr, nullptr, nullptr);
+  ASSERT_NE(YqcDisplayStyleGetDialog(), nullptr);
+  YqcWardrobeDisplayPoints(nullptr, nullptr, nullptr);
+  EXPECT_EQ(((SoDrawStyle*)cube->getPart("appearance.drawStyle", TRUE))->style.getValue(),
+            SoDrawStyle::POINTS);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiDisplayDrawPoints));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiDisplayDrawShaded));
+  YqcWardrobeDisplayShaded(nullptr, nullptr, nullptr);
+  EXPECT_EQ(((SoDrawStyle*)cube->getPart("appearance.drawStyle", TRUE))->style.getValue(),
+            SoDrawStyle::FILLED);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiDisplayDrawShaded));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiDisplayDrawPoints));
 }
 
 TEST_F(SelectionMenus, ClosingAProjectLeavesTransformAndTheProjectDialogOpen) {

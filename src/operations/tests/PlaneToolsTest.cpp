@@ -33,6 +33,8 @@
 #include "YqsMirror.h"
 #include "YqsSlice.h"
 #include "YqtPlaneManip.h"
+#include <Inventor/nodes/SoSwitch.h>
+
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YqtUtil.h"
@@ -113,6 +115,39 @@ TEST_F(PlaneTools, SliceUndoRestoresTheCubeExactly) {
   slice.deactivate(0);
 }
 
+// Mouse events on the plane's base in a view looking down z, x from -2 to
+// 2 over 200 pixels.
+class PlaneDrag {
+ public:
+  explicit PlaneDrag(SoNode* scene) : view(new SoSeparator), action(SbViewportRegion(200, 200)) {
+    view->ref();
+    SoOrthographicCamera* camera = new SoOrthographicCamera;
+    camera->position.setValue(0, 0, 10);
+    camera->height = 4;
+    view->addChild(camera);
+    view->addChild(scene);
+  }
+  ~PlaneDrag() { view->unref(); }
+  void move(float x) { send(new SoLocation2Event, x); }
+  void press(int state, float x) {
+    SoMouseButtonEvent* e = new SoMouseButtonEvent;
+    e->setButton(SoMouseButtonEvent::BUTTON1);
+    e->setState((SoButtonEvent::State)state);
+    send(e, x);
+  }
+
+ private:
+  SoSeparator* view;
+  SoHandleEventAction action;
+  void send(SoEvent* e, float x) {
+    e->setPosition(SbVec2s(short(50 * (x + 2) + 0.5f), 100));
+    e->setTime(SbTime::getTimeOfDay());
+    action.setEvent(e);
+    action.apply(view);
+    delete e;
+  }
+};
+
 // The plane dragged by its base in a view: with automatic update the cut
 // follows at most once per redraw and once more on release, and the whole
 // drag is one undo step.
@@ -129,37 +164,17 @@ TEST_F(PlaneTools, DraggingThePlaneRecutsPerRedrawAndOnRelease) {
   ASSERT_NE(manip, nullptr);
   ASSERT_EQ(manager->getSelection()->getChild(0), manip);
 
-  SoSeparator* view = new SoSeparator;
-  view->ref();
-  SoOrthographicCamera* camera = new SoOrthographicCamera;
-  camera->position.setValue(0, 0, 10);
-  camera->height = 4;  // x from -2 to 2 over 200 pixels
-  view->addChild(camera);
-  view->addChild(manager->getSelection());
-  SoHandleEventAction action(SbViewportRegion(200, 200));
-  auto send = [&](SoEvent* e, float x) {
-    e->setPosition(SbVec2s(short(50 * (x + 2) + 0.5f), 100));
-    e->setTime(SbTime::getTimeOfDay());
-    action.setEvent(e);
-    action.apply(view);
-    delete e;
-  };
-  auto press = [&](int state, float x) {
-    SoMouseButtonEvent* e = new SoMouseButtonEvent;
-    e->setButton(SoMouseButtonEvent::BUTTON1);
-    e->setState((SoButtonEvent::State)state);
-    send(e, x);
-  };
-  send(new SoLocation2Event, 0.6f);
-  press(SoButtonEvent::DOWN, 0.6f);
-  send(new SoLocation2Event, 0.3f);
+  PlaneDrag drag(manager->getSelection());
+  drag.move(0.6f);
+  drag.press(SoButtonEvent::DOWN, 0.6f);
+  drag.move(0.3f);
   EXPECT_NEAR(manip->getPlane().getDistanceFromOrigin(), 0.3f, 1e-3f);
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 1.0, 1e-5) << "no cut inside the drag event";
   SoDB::getSensorManager()->processDelayQueue(TRUE);  // before the redraw
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.8, 1e-3);
-  send(new SoLocation2Event, 0.0f);
+  drag.move(0.0f);
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.8, 1e-3);
-  press(SoButtonEvent::UP, 0.0f);
+  drag.press(SoButtonEvent::UP, 0.0f);
   EXPECT_NEAR(volume(pointsOf(kit), indexOf(kit)), 0.5, 1e-3) << "the release cuts at the last plane";
   EXPECT_TRUE(isClosedManifold(indexOf(kit)));
 
@@ -169,7 +184,6 @@ TEST_F(PlaneTools, DraggingThePlaneRecutsPerRedrawAndOnRelease) {
   ASSERT_EQ(pointsOf(kit).getNum(), (int)points.size());
   for (size_t i = 0; i < points.size(); i++) EXPECT_EQ(pointsOf(kit)[i], points[i]) << i;
   slice.deactivate(0);
-  view->unref();
 }
 
 TEST_F(PlaneTools, ContinuousSlicesCutTheLastResult) {
@@ -218,10 +232,11 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   YqsMirror mirror(manager->getSelection());
   mirror.setAutoUpdate(0);
   ASSERT_EQ(mirror.activate(), 1);
-  SoSeparatorKit* copy = manager->getObj("box_M");
-  ASSERT_NE(copy, nullptr);
+  EXPECT_EQ(manager->getObj("box_M"), nullptr) << "no copy before it is asked for";
   mirror.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));
   mirror.update();
+  SoSeparatorKit* copy = manager->getObj("box_M");
+  ASSERT_NE(copy, nullptr);
   SoTransform* xform = (SoTransform*)copy->getPart("transform", TRUE);
   SbMatrix world;
   world.setTransform(xform->translation.getValue(), xform->rotation.getValue(), xform->scaleFactor.getValue(),
@@ -242,6 +257,49 @@ TEST_F(PlaneTools, MirrorAddsANamedCopyAtTheMirrorImage) {
   mirror.deactivate(0);
   EXPECT_EQ(manager->getObj("box"), kit) << "the source stays";
   EXPECT_EQ(manager->getObj("box_M"), copy);
+  // The session is one step: undoing it takes the copy away.
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Mirror");
+  YqtUndo::undo(1);
+  EXPECT_EQ(manager->getObj("box_M"), nullptr);
+  EXPECT_EQ(manager->getObj("box"), kit);
+}
+
+// With Interactive on, the first drag of the plane makes the copy.
+TEST_F(PlaneTools, TheFirstDragOfTheMirrorPlaneMakesTheCopy) {
+  cube("dragged");
+  YqsMirror mirror(manager->getSelection());
+  mirror.setAutoUpdate(1);
+  ASSERT_EQ(mirror.activate(), 1);
+  mirror.createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0.6f));
+  EXPECT_EQ(manager->getObj("dragged_M"), nullptr);
+  PlaneDrag drag(manager->getSelection());
+  drag.move(0.6f);
+  drag.press(SoButtonEvent::DOWN, 0.6f);
+  drag.move(0.3f);
+  drag.press(SoButtonEvent::UP, 0.3f);
+  SoSeparatorKit* copy = manager->getObj("dragged_M");
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NEAR(((SoTransform*)copy->getPart("transform", TRUE))->translation.getValue()[0], 0.6f, 1e-3f);
+  mirror.deactivate(0);
+  ASSERT_NE(YqtUndo::getData(1, -1), nullptr);
+  EXPECT_STREQ(YqtUndo::getData(1, -1)->label, "Mirror");
+}
+
+// Opening and closing the mirror without asking for the image leaves the
+// scene and the undo history as they were.
+TEST_F(PlaneTools, AMirrorSessionWithoutAnImageChangesNothing) {
+  YqnTarvoKit* kit = cube("plain");
+  int objects = manager->getObjectsSwitch()->getNumChildren();
+  YqtUndo::reset(1);
+  YqsMirror mirror(manager->getSelection());
+  ASSERT_EQ(mirror.activate(), 1);
+  mirror.setDefaultPosition(YqmPlaneOperation::TOP);  // placing the plane is no request
+  mirror.deactivate(0);
+  EXPECT_EQ(manager->getObjectsSwitch()->getNumChildren(), objects);
+  EXPECT_EQ(manager->getObj("plain_M"), nullptr);
+  EXPECT_EQ(manager->getObj("plain"), kit);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr);
 }
 
 TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
@@ -251,6 +309,7 @@ TEST_F(PlaneTools, MirroringAPrimitiveLeavesItAndAddsAFacesCopy) {
   manager->selectObj(kit);
   YqsMirror mirror(manager->getSelection());
   ASSERT_EQ(mirror.activate(), 1);
+  mirror.update();
   SoSeparatorKit* copy = manager->getObj("prim_M");
   ASSERT_NE(copy, nullptr);
   EXPECT_EQ(YqnTarvoKit::getType(copy), YqnTarvoKit::FACES);
