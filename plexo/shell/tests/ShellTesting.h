@@ -217,10 +217,22 @@ inline void SendKeys(Display *d, unsigned long window, const std::string &keys) 
 
 // Our top-level X window of that title, once the server shows it (0 when it
 // does not within ten seconds); the program's events are read meanwhile.
+// Other tests' windows come and go while the tree is walked: their errors
+// are no fault of ours.
+inline int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
 inline unsigned long XWindowOnceShown(Display *d, const char *title) {
   unsigned long x = 0;
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!(x = XWindowTitled(d, title)) && std::chrono::steady_clock::now() < end) CheckEvents();
+  for (;;) {
+    XSync(d, False);
+    XErrorHandler kept = XSetErrorHandler(IgnoreXErrors);
+    x = XWindowTitled(d, title);
+    XSync(d, False);
+    XSetErrorHandler(kept);
+    if (x || std::chrono::steady_clock::now() >= end) break;
+    CheckEvents();
+  }
   return x;
 }
 
