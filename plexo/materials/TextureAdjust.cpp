@@ -39,6 +39,7 @@ int QTexX = 0, QTexY = 0, QTexW = 0, QTexH = 0, QstripTextureOpened = 0;
 namespace {
 
 const int CancelCode = 149;
+int adjustDone = 0;  // Done closed the window
 AdjustState state = {0, nullptr, nullptr, 0, 0.99f, 0.99f, 0, 1.0f, 0, 0, 0, 1, 1};
 int copied = 0;
 std::vector<float> startCoords;
@@ -326,6 +327,9 @@ void SaveStartCoords() {
 }
 
 void CloseAdjustTextureWindow() {
+  // Only Done keeps the work: Cancel and the window manager's close undo it
+  // (not while the program quits).
+  if (!adjustDone && !Quitting) Undo();
   int *place[4] = {&ManTexX, &ManTexY, &ManTexW, &ManTexH};
   int *qplace[4] = {&QTexX, &QTexY, &QTexW, &QTexH};
   int **p = state.qstrip ? qplace : place;
@@ -360,6 +364,7 @@ void OpenAdjustTextureWindow() {
     prefsize(minW, minH);
   }
   PushWindow();
+  adjustDone = 0;
   ManualTexture = OpenWindow(state.qstrip ? "Apply to Qstrip" : " Adjust texture ",
                              LoadsOfColours && FastTexture ? WindowDoubleBuffer : 0, 0, nullptr, nullptr,
                              nullptr, CloseAdjustTextureWindow, 0, MainWindow);
@@ -633,8 +638,8 @@ void ToggleSideways() {
 }
 
 int AdjustKeyCheck(View *view, int key) {
-  if (key == CancelCode) Undo();
   if (key == 32 || key == CancelCode) {
+    adjustDone = key == 32;
     if (ManualTexture) CloseWindow(ManualTexture);
   } else if (key == '?') {
     OpenManual("R_TextureGizmo");

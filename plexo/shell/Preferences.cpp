@@ -22,6 +22,7 @@ namespace {
 int backupsCopy, autoLoadCopy, checkTimeCopy, checkpointsCopy;
 char textureDirCopy[PathBufferSize];
 uint32_t savedBackground;
+int prefsTaken = 0;  // Ok closed the window
 int prefsChoice = -1;
 Gooey *sliders[3];
 
@@ -78,20 +79,24 @@ void SetPresetBackground() {
 }
 
 void DoPrefs() {
-  if (ButtonChoice == 0) {
+  prefsTaken = ButtonChoice == 0;
+  if (prefsTaken) {
     FileBackups = backupsCopy;
     DoAutoLoad = autoLoadCopy;
     CheckpointTime = checkTimeCopy;
     MakeCheckpointFiles = checkpointsCopy;
     CopyBounded(TextureDir, textureDirCopy, PathBufferSize);
-  } else if (DefaultWindowBackground != savedBackground) {
-    DefaultWindowBackground = savedBackground;
-    DirtyAllWindows();
   }
   CloseCurrentWindow();
 }
 
+// Closed without Ok (Cancel, the window manager, the quit), the background
+// tried out goes back.
 void FreePrefs() {
+  if (!prefsTaken && DefaultWindowBackground != savedBackground) {
+    DefaultWindowBackground = savedBackground;
+    DirtyAllWindows();
+  }
   PrefsX = CurrentWindow->originX;
   PrefsY = CurrentWindow->originY;
   PreferencesOpened = 1;
@@ -130,6 +135,7 @@ void SetPreferences() {
   checkpointsCopy = MakeCheckpointFiles;
   CopyBounded(textureDirCopy, TextureDir, PathBufferSize);
   savedBackground = DefaultWindowBackground;
+  prefsTaken = 0;
   AddCheckBox(16, 224, 0, 0, 0, "Autoload last file when program starts", nullptr, &autoLoadCopy);
   AddCheckBox(16, 185, 0, 0, 0, "Create backup files (\".bak\") when saving", nullptr, &backupsCopy);
   AddCheckBox(16, 146, 0, 0, 0, "Autosave file every", nullptr, &checkpointsCopy);

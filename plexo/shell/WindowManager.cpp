@@ -8,6 +8,7 @@
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
 #include "shell/Allocator.h"
+#include "shell/DisplayServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Toolkit.h"
 
@@ -537,13 +538,23 @@ int KeepQueueHappy(int *device, short *value) {
     case REDRAW:
       RedrawWindow(FindWindow(*value));
       return 1;
-    case WINSHUT:
-      ShutWindow(FindWindow(*value));
+    case WINSHUT: {
+      Window *w = FindWindow(*value);
+      // A window the program did not close asks on the window manager's
+      // behalf; while disabled it waits on another window and has no Close
+      // or Cancel to press, so it stays (the program's own closes have
+      // marked their windows closing).
+      if (w && !w->closing && w->disabled > 0) {
+        RingBell();
+        return 1;
+      }
+      ShutWindow(w);
       if (!WindowList) {
         FreeDeferredEvents();
         return -1;
       }
       return 1;
+    }
     case WINQUIT:
       if (!QuitFunction || QuitFunction()) {
         FreeDeferredEvents();

@@ -799,6 +799,27 @@ TEST_F(TextureModes, TheAdjustWindowFitsTypesAndResetsOnePolygon) {
   EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
 }
 
+// The window manager's close works as Cancel: the polygon is untextured
+// again, and the tool is over.
+TEST_F(TextureModes, TheAdjustWindowClosedByTheWindowManagerCancels) {
+  Polygon *p = MakePolygon({{0, 0, 0}, {0, 2, 0}, {0, 2, 1}, {0, 0, 1}});
+  p->Normal[0] = 1, p->Normal[1] = p->Normal[2] = 0;
+  for (int twice = 0; twice < 2; ++twice) {
+    p->Selected = 1;
+    ConnectSelectedPolygons();
+  }
+  HandleTextureMenu(342);  // Apply manually
+  ASSERT_NE(ManualTexture, nullptr);
+  ASSERT_EQ(p->Texture, texture);
+  ASSERT_TRUE(shelltest::CloseThroughTheWindowManager(" Adjust texture "));
+  shelltest::SettleUntil([] { return ManualTexture == nullptr; });
+  EXPECT_EQ(ManualTexture, nullptr);
+  EXPECT_EQ(ApplyingTexture, 0);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  EXPECT_EQ(TextureGizmoDisabled(), 0);
+  EXPECT_EQ((*FirstPolygon())->Texture, nullptr);
+}
+
 TEST_F(TextureModes, HelpOpensEachWindowsPageAndTheMappingModesToo) {
   tvtest::ScratchDir scratch;
   std::string record = scratch.file("record");

@@ -200,4 +200,24 @@ TEST_F(Defaults, ThePreferencesWindowChangesSettingsAndWritesThemOnOk) {
   FileBackups = 1;
 }
 
+// Closed by the window manager, the window works as Cancel: the background
+// tried out goes back, before the defaults are written.
+TEST_F(Defaults, ThePreferencesWindowClosedByTheWindowManagerCancels) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  ReadDefaultsFile();
+  uint32_t before = DefaultWindowBackground;
+  FileBackups = 1;
+  SetPreferences();
+  ASSERT_NE(Preferences, nullptr);
+  DefaultWindowBackground = before ^ 0x101010;  // as its sliders leave it
+  ASSERT_TRUE(shelltest::CloseThroughTheWindowManager(" Preferences"));
+  shelltest::SettleUntil([] { return Preferences == nullptr; });
+  EXPECT_EQ(Preferences, nullptr);
+  EXPECT_EQ(DefaultWindowBackground, before);
+  EXPECT_EQ(FileBackups, 1);
+  DefaultWindowBackground = before ^ 0x101010;
+  ReadDefaultsFile();
+  EXPECT_EQ(DefaultWindowBackground, before) << "the written defaults hold the old background";
+}
+
 }  // namespace

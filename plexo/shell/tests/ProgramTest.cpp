@@ -438,3 +438,69 @@ TEST(Program, EveryManualPageItOpensIsStagedAndShows) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether no top-level window of the process has that title any more.
+bool WaitUntilGone(Display *d, pid_t pid, const std::string &title, int seconds) {
+  auto end = Clock::now() + std::chrono::seconds(seconds);
+  while (Clock::now() < end) {
+    if (!FindTitledWindowOf(d, pid, title, 0)) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return false;
+}
+
+struct KeyedWindow {
+  KeySym key;
+  unsigned state;
+  const char *title;
+};
+
+// Types the key into the main window until the window of that title shows.
+Window OpenByKey(Display *d, Window main, pid_t pid, const KeyedWindow &k) {
+  Window found = 0;
+  for (auto until = Clock::now() + std::chrono::seconds(20); !found && Clock::now() < until;) {
+    if (k.state & Mod1Mask) SendKeyEvent(d, main, KeyPress, XK_Alt_L);
+    SendKey(d, main, k.key, k.state);
+    if (k.state & Mod1Mask) SendKeyEvent(d, main, KeyRelease, XK_Alt_L, k.state);
+    found = FindTitledWindowOf(d, pid, k.title, 1);
+  }
+  return found;
+}
+
+}  // namespace
+
+TEST(Program, EveryWindowItsKeysOpenClosesThroughTheWindowManagerAndWorkGoesOn) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir home;
+  MakeModel(home, "kept");
+  Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path(), {"kept.plexo"});
+  Window main = FindWindowOf(d, plexo.pid, 20);
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(WaitForTitle(d, main, "kept.plexo", 20)) << TitleOf(d, main);
+  const KeyedWindow windows[] = {
+      {XK_g, 0, " Grid control"},        {XK_m, 0, " Material palette "},
+      {XK_o, 0, " Object browser"},      {XK_k, 0, " Object Structure"},
+      {XK_e, 0, " Texture gizmo"},       {XK_o, Mod1Mask, "Open file..."},
+  };
+  // Each twice: a window the window manager closed opens again.
+  for (int round = 0; round < 2; ++round)
+    for (const KeyedWindow &k : windows) {
+      Window w = OpenByKey(d, main, plexo.pid, k);
+      ASSERT_NE(w, 0u) << k.title << " did not open";
+      CloseFromTheWindowManager(d, w);
+      EXPECT_TRUE(WaitUntilGone(d, plexo.pid, k.title, 20)) << k.title << " stayed";
+      ASSERT_EQ(waitpid(plexo.pid, nullptr, WNOHANG), 0) << "ended after closing " << k.title << ":\n"
+                                                         << tvtest::readFile(plexo.errPath);
+    }
+  // The model is as it was: nothing to save, so the window manager's close
+  // of the main window ends the program at once.
+  EXPECT_EQ(TitleOf(d, main), "kept.plexo");
+  CloseFromTheWindowManager(d, main);
+  EXPECT_EQ(WaitFor(plexo.pid, 20), 0) << tvtest::readFile(plexo.errPath);
+  XCloseDisplay(d);
+}

@@ -215,6 +215,48 @@ inline void SendKeys(Display *d, unsigned long window, const std::string &keys) 
   XSync(d, False);
 }
 
+// Our top-level X window of that title, once the server shows it (0 when it
+// does not within ten seconds); the program's events are read meanwhile.
+// Other tests' windows come and go while the tree is walked: their errors
+// are no fault of ours.
+inline int IgnoreXErrors(Display *, XErrorEvent *) { return 0; }
+
+inline unsigned long XWindowOnceShown(Display *d, const char *title) {
+  unsigned long x = 0;
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (;;) {
+    XSync(d, False);
+    XErrorHandler kept = XSetErrorHandler(IgnoreXErrors);
+    x = XWindowTitled(d, title);
+    XSync(d, False);
+    XSetErrorHandler(kept);
+    if (x || std::chrono::steady_clock::now() >= end) break;
+    CheckEvents();
+  }
+  return x;
+}
+
+// Closes our window of that title as a window manager does: a
+// WM_DELETE_WINDOW client message from another client. False when there was
+// no such window to close.
+inline bool CloseThroughTheWindowManager(const char *title) {
+  Display *d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  unsigned long x = XWindowOnceShown(d, title);
+  if (x) {
+    XEvent close{};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = x;
+    close.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    XSendEvent(d, x, False, NoEventMask, &close);
+    XSync(d, False);
+  }
+  XCloseDisplay(d);
+  return x != 0;
+}
+
 inline void Settle() {
   for (int i = 0; i < 5; ++i)
     if (CheckEvents() == -1) break;
