@@ -12,11 +12,10 @@
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
+#include "tvbench/Turns.h"
 
 #include <unistd.h>
 
-#include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,38 +25,6 @@
 namespace {
 
 const int ROUNDS = 5;
-
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
-struct Job {
-  std::string label;
-  std::vector<std::string> words;
-  std::vector<double> walls, cpus;
-  double peak = 0;
-};
-
-bool runOnce(Job& job, bool timed) {
-  tvbench::Usage usage;
-  auto start = std::chrono::steady_clock::now();
-  if (!tvbench::run(job.words, "/dev/null", &usage)) {
-    std::printf("could not run %s\n", job.label.c_str());
-    return false;
-  }
-  if (!timed) return true;
-  job.walls.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-  job.cpus.push_back(1000 * usage.cpuSeconds);
-  job.peak = std::max(job.peak, usage.peakMiB);
-  return true;
-}
-
-double loadAverage() {
-  double load[1] = {0};
-  return getloadavg(load, 1) == 1 ? load[0] : -1;
-}
 
 }  // namespace
 
@@ -83,29 +50,25 @@ int main(int argc, char** argv) {
     std::string obj = scratch + "/world" + std::to_string(scale) + ".obj";
     worldbench::writeManyListsWorld(world, obj, lists);
     std::string out = scratch + "/out.3d", smoothed = scratch + "/smooth.assbin", joined = scratch + "/joined.assbin";
-    std::vector<Job> jobs = {
+    std::vector<tvbench::TurnJob> jobs = {
         {"kaz_filter smooth", {kaz, "smooth", world, out}},
         {"assimp export -gsn", {"assimp", "export", obj, smoothed, "-gsn"}},
         {"kaz_filter split", {kaz, "split", world, out}},
         {"assimp export -jiv", {"assimp", "export", obj, joined, "-jiv"}},
     };
-    double startLoad = loadAverage();
-    bool ok = true;
-    for (Job& job : jobs) ok = ok && runOnce(job, false);
-    for (int round = 0; ok && round < ROUNDS; ++round)
-      for (Job& job : jobs) ok = ok && runOnce(job, true);
-    if (!ok) return 1;
+    double startLoad = tvbench::loadAverageNow();
+    if (!tvbench::runTurns(jobs, ROUNDS)) return 1;
     for (size_t j = 0; j < jobs.size(); ++j) {
-      double wall = median(jobs[j].walls), cpu = median(jobs[j].cpus);
+      double wall = tvbench::medianOf(jobs[j].wallMs), cpu = tvbench::medianOf(jobs[j].cpuMs);
       char ratio[32] = "", growth[32] = "";
-      if (j % 2 == 0) std::snprintf(ratio, sizeof ratio, "%.2fx", wall / median(jobs[j + 1].walls));
+      if (j % 2 == 0) std::snprintf(ratio, sizeof ratio, "%.2fx", wall / tvbench::medianOf(jobs[j + 1].wallMs));
       if (before[j] > 0) std::snprintf(growth, sizeof growth, "%.2fx", wall / before[j]);
       before[j] = wall;
-      std::printf("%-6d %-28s %10.1f %10.1f %9.1f %8s %8s\n", lists, jobs[j].label.c_str(), wall, cpu, jobs[j].peak,
+      std::printf("%-6d %-28s %10.1f %10.1f %9.1f %8s %8s\n", lists, jobs[j].label.c_str(), wall, cpu, jobs[j].peakMiB,
                   ratio, growth);
     }
     std::printf("       (load average %.1f before, %.1f after; peak memory ours/peer: smooth %.2fx, split %.2fx)\n",
-                startLoad, loadAverage(), jobs[0].peak / jobs[1].peak, jobs[2].peak / jobs[3].peak);
+                startLoad, tvbench::loadAverageNow(), jobs[0].peakMiB / jobs[1].peakMiB, jobs[2].peakMiB / jobs[3].peakMiB);
     // The last run of ours was a split: one piece a torus.
     if (!tvbench::checkCounts("triangles", tvbench::countLines(out, "triangle "), tvbench::assimpFaces(joined)))
       status = 1;

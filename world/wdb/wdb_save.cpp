@@ -1,6 +1,7 @@
 #include "wdb_save.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +80,32 @@ const char* register_saved(const WDB_Obj* o) {
   return chosen;
 }
 
+// Neighbouring triangles repeat their corners' numbers: the text of each
+// float written lately is kept under its bits, in a table of recent ones.
+struct Formatted {
+  uint32_t bits;
+  uint8_t length;  // 0 in an empty slot
+  char text[19];
+};
+Formatted recent_numbers[4096];
+
+int format_float(char* out, float v) {
+  uint32_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  Formatted& slot = recent_numbers[(bits * 2654435761u) >> 20];
+  if (slot.length != 0 && slot.bits == bits) {
+    memcpy(out, slot.text, sizeof slot.text);
+    return slot.length;
+  }
+  int n = wdb_format_fixed(out, v);
+  if (n < static_cast<int>(sizeof slot.text)) {
+    slot.bits = bits;
+    slot.length = static_cast<uint8_t>(n);
+    memcpy(slot.text, out, sizeof slot.text);
+  }
+  return n;
+}
+
 // One part of a Triangle statement: its letter and nine numbers.
 void write_triple_group(const char* part, const Affine& a, const Affine& b, const Affine& c,
                         bool continued) {
@@ -89,7 +116,7 @@ void write_triple_group(const char* part, const Affine& a, const Affine& b, cons
     if (k > 0) *at++ = ' ';
     for (int i = 0; i < 3; ++i) {
       *at++ = ' ';
-      at += wdb_format_fixed(at, (*corners[k])[i]);
+      at += format_float(at, (*corners[k])[i]);
     }
   }
   if (continued) *at++ = '\\';
