@@ -106,11 +106,13 @@ int format_float(char* out, float v) {
   return n;
 }
 
-// One part of a Triangle statement: its letter and nine numbers.
-void write_triple_group(const char* part, const Affine& a, const Affine& b, const Affine& c,
-                        bool continued) {
-  char line[16 + 9 * WDB_FIXED_SIZE];
-  char* at = line + snprintf(line, 16, "  %s", part);
+// One part of a Triangle statement, its letter and nine numbers, written
+// at `at`; returns the end. Room: TRIPLE_GROUP_SIZE.
+const size_t TRIPLE_GROUP_SIZE = 8 + 9 * (WDB_FIXED_SIZE + 2);
+char* write_triple_group(char* at, char part, const Affine& a, const Affine& b, const Affine& c, bool continued) {
+  *at++ = ' ';
+  *at++ = ' ';
+  *at++ = part;
   const Affine* corners[3] = {&a, &b, &c};
   for (int k = 0; k < 3; ++k) {
     if (k > 0) *at++ = ' ';
@@ -121,7 +123,7 @@ void write_triple_group(const char* part, const Affine& a, const Affine& b, cons
   }
   if (continued) *at++ = '\\';
   *at++ = '\n';
-  fwrite(line, 1, static_cast<size_t>(at - line), output);
+  return at;
 }
 
 Affine as_affine(const Color& c) { return Affine(c[0], c[1], c[2]); }
@@ -179,11 +181,14 @@ void save_trilist(const WDB_Tri_List* list) {
   bool coloured = list->get_with_colors();
   for (int i = 0; i < list->count(); ++i) {
     const WDB_Triangle& t = (*list)[i];
-    fputs("  Triangle ", output);
-    write_triple_group("p", t.p0, t.p1, t.p2, true);
-    write_triple_group("n", t.n0, t.n1, t.n2, true);
-    if (coloured) write_triple_group("c", as_affine(t.c0), as_affine(t.c1), as_affine(t.c2), true);
-    write_triple_group("t", t.t0, t.t1, t.t2, false);
+    // One write a triangle.
+    char text[16 + 4 * TRIPLE_GROUP_SIZE];
+    memcpy(text, "  Triangle ", 11);
+    char* at = write_triple_group(text + 11, 'p', t.p0, t.p1, t.p2, true);
+    at = write_triple_group(at, 'n', t.n0, t.n1, t.n2, true);
+    if (coloured) at = write_triple_group(at, 'c', as_affine(t.c0), as_affine(t.c1), as_affine(t.c2), true);
+    at = write_triple_group(at, 't', t.t0, t.t1, t.t2, false);
+    fwrite(text, 1, static_cast<size_t>(at - text), output);
   }
   fputs("}\n\n", output);
 }
