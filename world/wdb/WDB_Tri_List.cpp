@@ -1,6 +1,7 @@
 #include "WDB_Tri_List.h"
 
 #include <cmath>
+#include <cstring>
 #include <ostream>
 
 const Color WDB_GREY(0.5f, 0.5f, 0.5f);
@@ -125,22 +126,31 @@ std::ostream& operator<<(std::ostream& os, const WDB_Triangle& t) {
 
 // ---- triangle lists
 
-WDB_Triangle* WDB_Tri_List::new_block() {
-  return static_cast<WDB_Triangle*>(std_gc_alloc(sizeof(WDB_Triangle) * PER_BLOCK, GCAtomic));
+WDB_Triangle* WDB_Tri_List::new_block(int room) {
+  return static_cast<WDB_Triangle*>(std_gc_alloc(sizeof(WDB_Triangle) * size_t(room), GCAtomic));
 }
 
 WDB_Tri_List::WDB_Tri_List(int count)
     : blocks(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
   if (triangle_count == 0) return;
-  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(block_count()), GC));
-  for (int b = 0; b < block_count(); ++b) blocks[b] = new_block();
+  int n = block_count();
+  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(n), GC));
+  for (int b = 0; b < n; ++b) blocks[b] = new_block(b == n - 1 ? last_block_count() : PER_BLOCK);
 }
 
 WDB_Tri_List::WDB_Tri_List(int count, WDB_Triangle* const* filled_blocks)
     : blocks(nullptr), triangle_count(count > 0 ? count : 0), with_colors(false) {
   if (triangle_count == 0) return;
-  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(block_count()), GC));
-  for (int b = 0; b < block_count(); ++b) blocks[b] = filled_blocks[b];
+  int n = block_count();
+  blocks = static_cast<WDB_Triangle**>(std_gc_alloc(sizeof(WDB_Triangle*) * size_t(n), GC));
+  for (int b = 0; b < n; ++b) blocks[b] = filled_blocks[b];
+  int last = last_block_count();
+  if (last < PER_BLOCK) {
+    WDB_Triangle* fitted = new_block(last);
+    std::memcpy(static_cast<void*>(fitted), blocks[n - 1], sizeof(WDB_Triangle) * size_t(last));
+    std_gc_free(blocks[n - 1]);
+    blocks[n - 1] = fitted;
+  }
 }
 
 WDB_Tri_List::~WDB_Tri_List() {
@@ -150,12 +160,15 @@ WDB_Tri_List::~WDB_Tri_List() {
 }
 
 WDB_Tri_List* WDB_Tri_List::hand_over() {
-  WDB_Tri_List* taker = new WDB_Tri_List(triangle_count, blocks);
-  if (blocks) std_gc_free(blocks);
+  WDB_Tri_List* taker = new WDB_Tri_List(0);
+  taker->blocks = blocks;
+  taker->triangle_count = triangle_count;
   blocks = nullptr;
   triangle_count = 0;
   touch();
+  // The taker's stamp is new: touched, it brings its box up to date.
   taker->begin_editing();
+  taker->touch();
   taker->set_with_colors(with_colors);
   taker->end_editing();
   return taker;

@@ -63,14 +63,17 @@ class WDB_Tri_List : public WDB_Geometry {
   STD_OBJ_IDENTITY(WDB_Tri_List, "WDB_Tri_List", WDB_Geometry)
 
   // The triangles live in blocks of PER_BLOCK, so that a reader can fill a
-  // list of unknown length without holding it twice.
+  // list of unknown length without holding it twice; a list's last block
+  // has room for its own triangles only, so that a short list does not hold
+  // a whole block.
   static constexpr int PER_BLOCK = 8192;
-  // A block of PER_BLOCK triangles, as the list allocates them.
-  static WDB_Triangle* new_block();
+  // A block of `room` triangles (at most PER_BLOCK), as the list allocates them.
+  static WDB_Triangle* new_block(int room = PER_BLOCK);
 
   // Room for count triangles, their contents unset.
   explicit WDB_Tri_List(int count);
-  // Takes over the count triangles of blocks made by new_block(), in order.
+  // Takes over the count triangles of blocks made by new_block(), in order;
+  // a last block with more room than it needs is given back.
   WDB_Tri_List(int count, WDB_Triangle* const* filled_blocks);
   ~WDB_Tri_List() override;
   // A new list that takes over this one's triangles; this one is left empty.
@@ -94,6 +97,8 @@ class WDB_Tri_List : public WDB_Geometry {
   WDB_Tri_List& operator=(const WDB_Tri_List&);
 
   int block_count() const { return (triangle_count + PER_BLOCK - 1) / PER_BLOCK; }
+  // The triangles of the last block.
+  int last_block_count() const { return triangle_count - (block_count() - 1) * PER_BLOCK; }
 
   WDB_Triangle** blocks;
   int triangle_count;

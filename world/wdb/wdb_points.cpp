@@ -79,9 +79,9 @@ int WDB_Point_Index::cells_near(const Point& p, unsigned long long* keys) const 
 int WDB_Point_Index::add(const Point& p) {
   int number = static_cast<int>(entries.size());
   if (entries.size() >= newest.size()) rehash(entries.size() + 1);
-  unsigned int h = key_hash(own_cell(p));
-  int& bucket = newest[h & mask()];
-  entries.push_back(Entry{h, bucket});
+  unsigned long long cell = own_cell(p);
+  int& bucket = newest[key_hash(cell) & mask()];
+  entries.push_back(Entry{cell, bucket});
   bucket = number;
   return number;
 }
@@ -92,7 +92,7 @@ void WDB_Point_Index::rehash(size_t count) {
   if (buckets == newest.size()) return;
   std::vector<int>(buckets, -1).swap(newest);
   for (size_t e = 0; e < entries.size(); ++e) {
-    int& bucket = newest[entries[e].hash & mask()];
+    int& bucket = newest[key_hash(entries[e].cell) & mask()];
     entries[e].older = bucket;
     bucket = static_cast<int>(e);
   }

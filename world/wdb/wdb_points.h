@@ -36,10 +36,10 @@ class WDB_Point_Index {
   void clear();
 
  private:
-  // One filed position: the hash of its cell, and the number filed before
+  // One filed position: the key of its cell, and the number filed before
   // it in the same bucket, or -1.
   struct Entry {
-    unsigned int hash;
+    unsigned long long cell;
     int older;
   };
   static const int MAX_CELLS = 8;
@@ -71,10 +71,10 @@ void WDB_Point_Index::for_each_equal(const Point& p, const Position_Of& position
     int found_count = 0;
     std::vector<int> older_found;
     for (int e = newest[h & mask()]; e >= 0; e = entries[static_cast<size_t>(e)].older) {
-      if (entries[static_cast<size_t>(e)].hash != h) continue;
+      if (entries[static_cast<size_t>(e)].cell != keys[k]) continue;
       const Point* stored = &position_of(e);
       const Point* wanted = &p;
-      if (!pnt_equal(stored, wanted) || own_cell(*stored) != keys[k]) continue;
+      if (!pnt_equal(stored, wanted)) continue;
       if (found_count < 16) {
         found[found_count++] = e;
       } else {

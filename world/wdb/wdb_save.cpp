@@ -1,6 +1,7 @@
 #include "wdb_save.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,22 +80,50 @@ const char* register_saved(const WDB_Obj* o) {
   return chosen;
 }
 
-// One part of a Triangle statement: its letter and nine numbers.
-void write_triple_group(const char* part, const Affine& a, const Affine& b, const Affine& c,
-                        bool continued) {
-  char line[16 + 9 * WDB_FIXED_SIZE];
-  char* at = line + snprintf(line, 16, "  %s", part);
+// Neighbouring triangles repeat their corners' numbers: the text of each
+// float written lately is kept under its bits, in a table of recent ones.
+struct Formatted {
+  uint32_t bits;
+  uint8_t length;  // 0 in an empty slot
+  char text[19];
+};
+Formatted recent_numbers[4096];
+
+int format_float(char* out, float v) {
+  uint32_t bits;
+  memcpy(&bits, &v, sizeof bits);
+  Formatted& slot = recent_numbers[(bits * 2654435761u) >> 20];
+  if (slot.length != 0 && slot.bits == bits) {
+    memcpy(out, slot.text, sizeof slot.text);
+    return slot.length;
+  }
+  int n = wdb_format_fixed(out, v);
+  if (n < static_cast<int>(sizeof slot.text)) {
+    slot.bits = bits;
+    slot.length = static_cast<uint8_t>(n);
+    memcpy(slot.text, out, sizeof slot.text);
+  }
+  return n;
+}
+
+// One part of a Triangle statement, its letter and nine numbers, written
+// at `at`; returns the end. Room: TRIPLE_GROUP_SIZE.
+const size_t TRIPLE_GROUP_SIZE = 8 + 9 * (WDB_FIXED_SIZE + 2);
+char* write_triple_group(char* at, char part, const Affine& a, const Affine& b, const Affine& c, bool continued) {
+  *at++ = ' ';
+  *at++ = ' ';
+  *at++ = part;
   const Affine* corners[3] = {&a, &b, &c};
   for (int k = 0; k < 3; ++k) {
     if (k > 0) *at++ = ' ';
     for (int i = 0; i < 3; ++i) {
       *at++ = ' ';
-      at += wdb_format_fixed(at, (*corners[k])[i]);
+      at += format_float(at, (*corners[k])[i]);
     }
   }
   if (continued) *at++ = '\\';
   *at++ = '\n';
-  fwrite(line, 1, static_cast<size_t>(at - line), output);
+  return at;
 }
 
 Affine as_affine(const Color& c) { return Affine(c[0], c[1], c[2]); }
@@ -152,11 +181,14 @@ void save_trilist(const WDB_Tri_List* list) {
   bool coloured = list->get_with_colors();
   for (int i = 0; i < list->count(); ++i) {
     const WDB_Triangle& t = (*list)[i];
-    fputs("  Triangle ", output);
-    write_triple_group("p", t.p0, t.p1, t.p2, true);
-    write_triple_group("n", t.n0, t.n1, t.n2, true);
-    if (coloured) write_triple_group("c", as_affine(t.c0), as_affine(t.c1), as_affine(t.c2), true);
-    write_triple_group("t", t.t0, t.t1, t.t2, false);
+    // One write a triangle.
+    char text[16 + 4 * TRIPLE_GROUP_SIZE];
+    memcpy(text, "  Triangle ", 11);
+    char* at = write_triple_group(text + 11, 'p', t.p0, t.p1, t.p2, true);
+    at = write_triple_group(at, 'n', t.n0, t.n1, t.n2, true);
+    if (coloured) at = write_triple_group(at, 'c', as_affine(t.c0), as_affine(t.c1), as_affine(t.c2), true);
+    at = write_triple_group(at, 't', t.t0, t.t1, t.t2, false);
+    fwrite(text, 1, static_cast<size_t>(at - text), output);
   }
   fputs("}\n\n", output);
 }

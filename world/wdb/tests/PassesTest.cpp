@@ -182,6 +182,28 @@ TEST(Smoother, TakingOverSmoothsAsACopyAndEmptiesTheSource) {
   EXPECT_STREQ(taken->get_name(), "WDB_Obj");
   EXPECT_EQ(taken->get_with_colors(), copy->get_with_colors());
   EXPECT_EQ(source->count(), 0);
+  // The box places the node in the world's index: a stale empty one put the
+  // node into every leaf.
+  EXPECT_TRUE(taken->is_bbox_up_to_date());
+  EXPECT_EQ(taken->get_bbox()[0], copy->get_bbox()[0]);
+  EXPECT_EQ(taken->get_bbox()[1], copy->get_bbox()[1]);
+  EXPECT_EQ(taken->get_bbox()[0][2], -1.0f);
+  EXPECT_EQ(taken->get_bbox()[1][2], 0.3f);
+}
+
+// A list taking over a reader's blocks keeps every triangle when its last,
+// partly filled block is fitted to its triangles.
+TEST(TriList, TakesOverFilledBlocksOfAnyLength) {
+  for (int count : {1, WDB_Tri_List::PER_BLOCK, WDB_Tri_List::PER_BLOCK + 3}) {
+    std::vector<WDB_Triangle*> blocks;
+    for (int i = 0; i < count; ++i) {
+      if (i % WDB_Tri_List::PER_BLOCK == 0) blocks.push_back(WDB_Tri_List::new_block());
+      blocks.back()[i % WDB_Tri_List::PER_BLOCK] = WDB_Triangle(Point(float(i), 0, 0), Point(0, 1, 0), Point(0, 0, 1));
+    }
+    WDB_Tri_List list(count, blocks.data());
+    ASSERT_EQ(list.count(), count);
+    for (int i : {0, count / 2, count - 1}) EXPECT_EQ(list[i].p0, Point(float(i), 0, 0)) << count << " at " << i;
+  }
 }
 
 TEST(Smoother, CreaseThresholdIsJustBelowOneHalf) {

@@ -1,0 +1,64 @@
+// Programs measured taking turns: one untimed warm-up run of each, then
+// rounds in which each runs once in the given order, so that the machine's
+// changing speed falls on every side alike. Header only.
+#pragma once
+
+#include <stdlib.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "tvbench/Command.h"
+
+namespace tvbench {
+
+struct TurnJob {
+  std::string label;
+  std::vector<std::string> words;
+  std::vector<double> wallMs, cpuMs;
+  double peakMiB = 0;
+};
+
+inline double medianOf(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  size_t n = v.size();
+  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+// The one-minute load average, or -1.
+inline double loadAverageNow() {
+  double load[1] = {0};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// Runs one job; a timed run records its wall-clock and processor time and
+// peak memory. False (after saying so) when the program fails.
+inline bool runTurn(TurnJob& job, bool timed) {
+  Usage usage;
+  auto start = std::chrono::steady_clock::now();
+  if (!run(job.words, "/dev/null", &usage)) {
+    std::printf("could not run %s\n", job.label.c_str());
+    return false;
+  }
+  if (!timed) return true;
+  job.wallMs.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+  job.cpuMs.push_back(1000 * usage.cpuSeconds);
+  job.peakMiB = std::max(job.peakMiB, usage.peakMiB);
+  return true;
+}
+
+// The warm-up of every job, then `rounds` rounds of turns.
+inline bool runTurns(std::vector<TurnJob>& jobs, int rounds) {
+  for (TurnJob& job : jobs)
+    if (!runTurn(job, false)) return false;
+  for (int round = 0; round < rounds; ++round)
+    for (TurnJob& job : jobs)
+      if (!runTurn(job, true)) return false;
+  return true;
+}
+
+}  // namespace tvbench
