@@ -2,7 +2,8 @@
 // materials bound on change, each polygon emitted through the graphics
 // library layer's immediate-mode calls) beside plain OpenGL drawing the same
 // triangles with the same normals, material and view into the same window as
-// one array draw (glDrawArrays of vertex and normal arrays made once). The
+// one array draw (glDrawArrays of vertex and normal arrays made once, with
+// the same alpha blending as plexo's solid drawing). The
 // two take turns, frame by frame, at 100,000, 200,000, 400,000 and 1,000,000
 // triangles, each size in a process of its own; then a click pick on the
 // 100,000-triangle model (a select pass of the drawing, projecting and
@@ -119,6 +120,7 @@ double PeerFrames(const Arrays &a, int frames) {
              cls(DefaultWindowBackground);
              glEnable(GL_DEPTH_TEST);
              BindMaterial((*FirstPolygon())->NormalMaterial);
+             Blending(1);  // plexo's solid drawing blends by alpha
              glEnableClientState(GL_VERTEX_ARRAY);
              glEnableClientState(GL_NORMAL_ARRAY);
              glVertexPointer(3, GL_FLOAT, 0, a.vertices.data());
@@ -126,6 +128,7 @@ double PeerFrames(const Arrays &a, int frames) {
              glDrawArrays(GL_TRIANGLES, 0, a.count);
              glDisableClientState(GL_NORMAL_ARRAY);
              glDisableClientState(GL_VERTEX_ARRAY);
+             Blending(0);
              glDisable(GL_DEPTH_TEST);
              swapbuffers();
              glFinish();
