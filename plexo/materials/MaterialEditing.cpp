@@ -60,7 +60,8 @@ unsigned MixerColourAt(unsigned spectrum, int *x, int *y) {
   UnpackRGB(spectrum, colour);
   InterpolateRGB(colour, black, t, dark);
   InterpolateRGB(colour, white, t, light);
-  InterpolateRGB(dark, light, float(w + MixerApexY - *y) / float(2 * w), out);
+  // Next to the apex the triangle has no height yet: the middle shade.
+  InterpolateRGB(dark, light, w == 0 ? 0.5f : float(w + MixerApexY - *y) / float(2 * w), out);
   return PackRGB(out);
 }
 

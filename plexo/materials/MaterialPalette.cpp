@@ -248,12 +248,6 @@ void SaveMaterialFile() {
 
 void CreateNewMaterial() {
   Material *m = NewMaterial();
-  Material *like = *CurrentMaterial() ? *CurrentMaterial() : nullptr;
-  if (like) {
-    CopyMaterial(m, like);
-  } else {
-    MakeFallbackMaterial(m, 0);
-  }
   AddMaterial(m);
   RenameMaterial(m, "New");
   m->GLIndex = 64 + MaterialPosition(m);

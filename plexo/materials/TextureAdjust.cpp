@@ -199,7 +199,7 @@ void DragBeadStep(void *) {
 }
 
 void DragAdjustBead() {
-  if (!state.polygon) return;
+  if (!state.polygon || state.uR == state.uL || state.vT == state.vB) return;
   PolygonBead *nearest = nullptr;
   float best = FLT_MAX;
   for (PolygonBead *b = state.polygon->FirstBead; b; b = b->Next) {

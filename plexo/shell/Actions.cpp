@@ -320,7 +320,7 @@ bool CheckActionKeys(int code) {
       DirtyModelWindows();
       return true;
     default:
-      // The editing tools' codes arrive with those tools.
+      // Codes nothing acts on.
       return false;
   }
 }

@@ -411,14 +411,17 @@ void AddSphereToObject(const double c[3], double r, int depth, int textured) {
   Texture *texture = *CurrentTexture();
   int n = mesh->Depth, points = (n + 1) * (n + 2) / 2;
   // Points inside a patch are its own; those on its border (shared with the
-  // neighbouring patches, bit for bit) are welded by position. Into an object
-  // without vertices every corner is welded by its single-precision position,
-  // which is the whole of the vertex merge: nothing is left for it to join.
-  const bool alone = *FirstVertex() == nullptr;
+  // neighbouring patches, bit for bit) are welded by position. The mesh's
+  // points lie more than half a unit over the depth apart on the unit sphere:
+  // while that is far more than single precision blurs at the sphere's size,
+  // no other two corners share a single-precision position, and into an
+  // object without vertices the weld is the whole of the vertex merge.
+  const double span = std::fabs(c[0]) + std::fabs(c[1]) + std::fabs(c[2]) + std::fabs(r);
+  const bool alone = *FirstVertex() == nullptr && std::fabs(r) / n > 1e-4 * span;
   std::vector<char> border(size_t(points), 0);
   for (int i = 0, k = 0; i <= n; ++i)
     for (int j = 0; j <= i; ++j, ++k) border[size_t(k)] = j == 0 || j == i || i == n;
-  VertexWelder welder(alone ? size_t(10) * n * n + 2 : size_t(30) * n + 12);
+  VertexWelder welder(size_t(30) * n + 12);
   std::vector<Vertex *> made(static_cast<size_t>(points));
   for (SpherePatch *patch = mesh->FirstPatch; patch; patch = patch->Next) {
     std::fill(made.begin(), made.end(), nullptr);
@@ -427,7 +430,7 @@ void AddSphereToObject(const double c[3], double r, int depth, int textured) {
       Vertex *&v = made[k];
       if (!v) {
         double at[3] = {c[0] + p[0] * r, c[1] - p[2] * r, c[2] + p[1] * r};
-        v = border[k] || alone ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
+        v = border[k] ? welder.At(at) : AddVertex(at[0], at[1], at[2]);
       }
       PolygonBead *bead = AddPolygonBead(beads, v);
       if (textured) {

@@ -64,11 +64,15 @@ void CopyPolygonTree(Polygon *first, Polygon *parent) {
 }
 
 void AddPastedPolygon(Polygon *clip, Polygon *parent) {
-  PolygonBead *ring = nullptr;
+  // The ring is built at its tail: a paste makes many polygons at once.
+  PolygonBead *ring = nullptr, **tail = &ring;
   for (PolygonBead *bead = clip->FirstBead; bead; bead = bead->Next) {
-    PolygonBead *b = AddPolygonBead(&ring, bead->Vertex->CopyLink);
+    PolygonBead *b = NewPolygonBead();
+    b->Vertex = bead->Vertex->CopyLink;
     CopyPolygonBeadInfo(b, bead);
     for (int i = 0; i < 3; i++) b->Normal[i] = bead->Normal[i];
+    *tail = b;
+    tail = &b->Next;
   }
   Polygon *made = AddPolygon(ring, parent);
   made->Selected = 1;

@@ -38,19 +38,33 @@ int Range() { return ScaleScale[RulerSize == 0 ? 0 : 1]; }
 
 void ShowValue() { snprintf(text, sizeof text, "%.2f", RulerValue()); }
 
+// The tool's functions run with the window that was current at the opening
+// (when it is still open).
+bool OwnerOpen() {
+  for (Window *w = WindowList; w; w = w->next)
+    if (w == ownerWindow) return true;
+  return false;
+}
+
 void CallOwner(void (*function)()) {
   if (!function) return;
-  PushToWindow(ownerWindow);
+  bool owner = OwnerOpen();
+  if (owner) PushToWindow(ownerWindow);
   function();
-  PopWindow();
+  if (owner) PopWindow();
+}
+
+void TellChange() {
+  if (!changed) return;
+  bool owner = OwnerOpen();
+  if (owner) PushToWindow(ownerWindow);
+  changed(RulerValue());
+  if (owner) PopWindow();
 }
 
 void RulerChanged() {
   if (RulerGizmo) RedrawWindow(RulerGizmo);
-  if (!changed) return;
-  PushToWindow(ownerWindow);
-  changed(RulerValue());
-  PopWindow();
+  TellChange();
 }
 
 void DrawRuler(Gooey *) {
@@ -86,17 +100,13 @@ void DrawRuler(Gooey *) {
 int CheckRuler(Gooey *) {
   if (!MouseInBox(8, 58, ScaleLength() + 32, 40)) return 0;
   Window *ruler = CurrentWindow;
-  PushToWindow(ownerWindow);
-  StartMove();
-  PopWindow();
+  CallOwner(StartMove);
   while (getbutton(LEFTMOUSE)) {
     SetWindow(ruler);
     ReadMousePos();
     RulerDragTo(MouseX);
   }
-  PushToWindow(ownerWindow);
-  StopMove();
-  PopWindow();
+  CallOwner(StopMove);
   CallOwner(released);
   return 1;
 }
@@ -166,11 +176,7 @@ void RulerReturn() {
 }
 
 void ChangeRulerSize() {
-  if (changed) {
-    PushToWindow(ownerWindow);
-    changed(RulerValue());
-    PopWindow();
-  }
+  TellChange();
   ShowValue();
   DirtyModelWindows();
   if (RulerGizmo) DirtyWindow(RulerGizmo);

@@ -1,7 +1,5 @@
 #include "views/MainWindow.h"
 
-#include "shell/DisplayServices.h"
-
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +15,7 @@
 #include "objects/StructurePrototype.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
+#include "shell/DisplayServices.h"
 #include "shell/Gadgets.h"
 #include "shell/Menus.h"
 #include "shell/Messages.h"

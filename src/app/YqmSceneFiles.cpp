@@ -33,6 +33,7 @@
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
+#include "YqnVRML1Nodes.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
 #include "YqFetchWWW.h"
@@ -513,6 +514,14 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
   if (isFile(folder + "/" + kPlainFormat)) {
     SoNode* plain = YqnTarvoKit::makeNonTarvoKit(node, vrml, 0, nullptr);
     plain->ref();
+    if (vrml) {
+      std::vector<std::string> dropped = YqnVRML1Nodes::convert(plain);
+      if (!dropped.empty()) {
+        std::string names;
+        for (const std::string& name : dropped) names += (names.empty() ? "" : ", ") + name;
+        info(("VRML 1.0 has no " + names + ": left out of " + fileName + "\n").c_str());
+      }
+    }
     ok = writeNode(project, scratch.c_str(), plain, 1, saveOptimize, saveDecimal);
     plain->unref();
   } else {

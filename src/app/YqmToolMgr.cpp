@@ -9,6 +9,7 @@
 #include "YqlPaintOptions.h"
 #include "YqlRenderOptions.h"
 #include "YqlShading.h"
+#include "YqlTextureEditor.h"
 #include "YqkController.h"
 #include "YqmAnchor.h"
 #include "YqmSelOperation.h"
@@ -30,8 +31,7 @@
 #include "YqsText3d.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  // Waiting for the other tools (texture and the remaining modelling
-  // operations): each such type
+  // Waiting for the remaining modelling operations: each such type
   // holds a tool of its base class until its own class replaces it here.
   for (int type = 0; type < NUM_TOOLS; type++) {
     switch (type) {
@@ -45,6 +45,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
       case MATERIAL: tools[type] = new YqlMaterialEditor(selection); break;
       case PHOTOREAL: tools[type] = new YqlPhotorealEditor(selection); break;
+      case TEXTURE: tools[type] = new YqlTextureEditor(selection); break;
       case SHADING: tools[type] = new YqlShading(selection); break;
       case STATISTICS: tools[type] = new YqmStatistics(selection); break;
       case ANCHOR: tools[type] = new YqmAnchor(selection); break;
@@ -106,8 +107,11 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
   return 0;
 }
 
-// Waiting for the texture tool, which owns this viewer.
-YqxViewer* YqmToolMgr::textureViewer() { return nullptr; }
+YqxViewer* YqmToolMgr::textureViewer() {
+  YqmToolMgr* manager = YQM_MAIN.toolMgr;
+  YqlTextureEditor* tool = manager ? (YqlTextureEditor*)manager->getTool(TEXTURE) : nullptr;
+  return tool ? tool->getViewer() : nullptr;
+}
 
 Widget YqmToolMgr::materialEditorWindow() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;

@@ -34,7 +34,7 @@ class YqmToolMgr {
   // 1 when a tool works on the kit (only the operations with the flag set).
   int inOperation(SoSeparatorKit* kit, int operationsOnly);
 
-  // The texture editor's viewer; none until the texture tool exists.
+  // The texture editor's preview viewer; none until its window first opened.
   static YqxViewer* textureViewer();
   // Re-applies the transform tool's selection-highlight mode to the viewers.
   static void reapplySelectHilite();

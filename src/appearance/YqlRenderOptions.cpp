@@ -713,7 +713,12 @@ int YqlRenderOptions::render(int test) {
     writer.testRender = test;
     writer.workDir = work;
     copyText(writer.sceneFolder, sceneFolder.c_str());
+    // The scene as it is saved: the main view's camera in it, the selection
+    // and the light icons set aside. The view's head light stays out, so a
+    // scene without lights gets the writer's default light.
+    manager->setupForWriting(nullptr, YqmProjectMgr::BEFORE_WRITING, 0, 0, 0, 1);
     writer.write((SoNode*)manager->getSceneRoot(), stream);
+    manager->setupForWriting(nullptr, YqmProjectMgr::AFTER_WRITING, 0, 0, 0, 1);
     fclose(stream);
   } else {
     request.sceneFile = work + "/tarvo.iv";

@@ -6,6 +6,8 @@ class YqnTarvoKit;
 
 // Closes every tool and dialog window before a project is left.
 void YqcCloseWindows(int sceneFileProject);
+// Set while YqcCloseWindows closes the tool windows: no window asks then.
+extern int yqiDestroyOnNew;
 // Hands the notes window's text to the open project.
 void YqcNotesSave();
 // Refreshes the file lists after files of the project changed.

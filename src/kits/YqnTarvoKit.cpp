@@ -121,15 +121,15 @@ int YqnTarvoKit::hasMultipleMaterials(SoNode* node) {
 
 int YqnTarvoKit::hasTexture(SoNode* node) {
   if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
+  // An object kit's texture is its first layer. Asking makes no part and no
+  // layer: counting textures leaves the scene as it is.
   SoShapeKit* kit = (SoShapeKit*)node;
-  SoTexture2* texture = (SoTexture2*)kit->getPart("texture2", FALSE);
-  if (!texture) {
-    kit->setPart("texture2", new SoTexture2);
-    return 0;
-  }
+  SoTexture2* texture = nullptr;
   if (isKit(node)) {
-    YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", TRUE);
-    texture = render->getTexture(0);
+    YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", FALSE);
+    texture = render && render->getNumTextures() > 0 ? render->getTexture(0) : nullptr;
+  } else {
+    texture = (SoTexture2*)kit->getPart("texture2", FALSE);
   }
   if (!texture) return 0;
   if (texture->filename.getValue().getLength() > 0) return 1;

@@ -56,6 +56,7 @@
 #include <vector>
 
 #include "YqnKitClasses.h"
+#include "YqnTarvoKit.h"
 #include "YqnSceneGuard.h"
 #include "YquString.h"
 #include "YquSystem.h"
@@ -787,9 +788,7 @@ const char* YqnUtil::getSceneInfo(SoNodeList& nodes, int& triangles) {
   triangles = 0;
   if (nodes.getLength() == 0) return nullptr;
   int objects = 0, textures = 0, lights = 0;
-  // Waiting for the object kit: objects and their textures are counted once
-  // its class exists.
-  SoType kitType = SoType::fromName("YqnTarvoKit");
+  SoType kitType = YqnTarvoKit::getClassTypeId();
   for (int i = 0; i < nodes.getLength(); i++) {
     SoNode* node = nodes[i];
     triangles += getNumTriangles(node);
@@ -797,7 +796,10 @@ const char* YqnUtil::getSceneInfo(SoNodeList& nodes, int& triangles) {
     lights += searchAll(search, node, SoLightKit::getClassTypeId(), TRUE).getLength();
     if (!kitType.isBad()) {
       SoSearchAction kits;
-      objects += searchAll(kits, node, kitType, TRUE).getLength();
+      SoPathList& found = searchAll(kits, node, kitType, TRUE);
+      objects += found.getLength();
+      for (int k = 0; k < found.getLength(); k++)
+        if (YqnTarvoKit::hasTexture(found[k]->getTail())) textures++;
     }
   }
   std::string names;

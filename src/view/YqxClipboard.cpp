@@ -42,8 +42,8 @@ void* growBuffer(void* ptr, size_t size) {
 }  // namespace
 
 YqxClipboard::YqxClipboard(Widget parent)
-    : widget(parent), clipboard(parent ? new SoXtClipboard(parent) : nullptr), pasteDone(nullptr),
-      pasteData(nullptr), scene(nullptr), viewer(nullptr) {}
+    : scene(nullptr), viewer(nullptr), widget(parent),
+      clipboard(parent ? new SoXtClipboard(parent) : nullptr) {}
 
 YqxClipboard::~YqxClipboard() {
   if (owner == this) owner = nullptr;
@@ -89,7 +89,10 @@ void YqxClipboard::clear() {
   for (int i = scene->getNumChildren() - 1; i >= 0; i--) scene->removeChild(i);
 }
 
-void YqxClipboard::paste() { paste(CurrentTime, showPasteCB, this); }
+void YqxClipboard::paste() {
+  awaitingPaste = true;
+  paste(CurrentTime, showPasteCB, this);
+}
 
 void YqxClipboard::fitView() {
   if (viewer) viewer->viewAll(1.5f, YqxViewer::CURRENT);
@@ -97,10 +100,13 @@ void YqxClipboard::fitView() {
 
 void YqxClipboard::showPasteCB(void* data, SoPathList* paths) {
   YqxClipboard* self = (YqxClipboard*)data;
-  if (!self->scene || !paths || paths->getLength() == 0) {
+  if (!self->scene || !self->awaitingPaste || !paths || paths->getLength() == 0) {
     delete paths;
     return;
   }
+  self->awaitingPaste = false;
+  // What the clipboard holds replaces what the window showed.
+  self->clear();
   SoSelection* scene = self->scene;
   scene->deselectAll();
   auto addSelected = [scene](SoNode* node) {
@@ -127,6 +133,7 @@ void YqxClipboard::showPasteCB(void* data, SoPathList* paths) {
 
 int YqxClipboard::setSceneGraph(SoNode* node) {
   show();
+  awaitingPaste = false;
   clear();
   if (node && scene) scene->addChild(node);
   fitView();
@@ -192,17 +199,25 @@ Boolean YqxClipboard::convertCB(Widget w, Atom*, Atom* target, Atom* type, XtPoi
   return True;
 }
 
+namespace {
+// Each request carries its own receiver: two pastes asked for before the
+// first answer each reach the one that asked.
+struct PasteRequest {
+  YqxClipboard::PasteCB done;
+  void* data;
+};
+}  // namespace
+
 void YqxClipboard::paste(Time eventTime, PasteCB done, void* data) {
   if (!widget) return;
-  pasteDone = done;
-  pasteData = data;
   XtGetSelectionValue(widget, atom(widget, "CLIPBOARD"), atom(widget, "INVENTOR_2_1"), receiveCB,
-                      this, eventTime);
+                      new PasteRequest{done, data}, eventTime);
 }
 
-void YqxClipboard::receiveCB(Widget, XtPointer self, Atom*, Atom* type, XtPointer value,
+void YqxClipboard::receiveCB(Widget, XtPointer asked, Atom*, Atom* type, XtPointer value,
                              unsigned long* length, int* format) {
-  YqxClipboard* clipboard = (YqxClipboard*)self;
+  PasteRequest request = *(PasteRequest*)asked;
+  delete (PasteRequest*)asked;
   SoPathList* paths = new SoPathList;
   if (value && *type != XT_CONVERT_FAIL && *format == 8 && *length > 0) {
     SoInput input;
@@ -212,8 +227,8 @@ void YqxClipboard::receiveCB(Widget, XtPointer self, Atom*, Atom* type, XtPointe
       while (SoDB::read(&input, node) && node) paths->append(new SoPath(node));
   }
   if (value) XtFree((char*)value);
-  if (clipboard->pasteDone && paths->getLength() > 0)
-    clipboard->pasteDone(clipboard->pasteData, paths);
+  if (request.done && paths->getLength() > 0)
+    request.done(request.data, paths);
   else
     delete paths;
 }

@@ -51,8 +51,9 @@ class YqxClipboard {
   Widget widget;
   SoXtClipboard* clipboard;
   std::string copied;
-  PasteCB pasteDone;
-  void* pasteData;
+  // A paste asked for by the window and not yet answered; a scene shown in
+  // the meantime (a preview) makes the window drop the answer.
+  bool awaitingPaste = false;
 };
 
 // A widget callback: refreshes the application's clipboard window.

@@ -140,10 +140,15 @@ std::string solid(const Primitive& p, const std::string& texture, const std::str
 std::string toPov(const Scene& scene, const std::vector<std::string>& textureFiles,
                   bool noShadows) {
   std::string out = "#version 3.7;\n";
+  // Rayshade's ambient light is white unless the scene names one.
   Vec3 ambient{0, 0, 0};
+  bool named = false;
   for (const Light& light : scene.lights)
-    if (light.kind == Light::AMBIENT)
+    if (light.kind == Light::AMBIENT) {
+      named = true;
       for (int i = 0; i < 3; i++) ambient[i] += light.colour[i];
+    }
+  if (!named) ambient = {1, 1, 1};
   out += "global_settings { assumed_gamma 1.0 max_trace_level " +
          std::to_string(scene.maxDepth < 1 ? 1 : scene.maxDepth) + " adc_bailout " +
          num(scene.cutoff) + " ambient_light rgb " + vec(ambient) + " }\n";

@@ -68,6 +68,13 @@ TEST(MaterialEditing, MixerClampsIntoTheTriangle) {
   for (unsigned b : bytes(MixerColourAt(red, &x, &y))) EXPECT_GT(b, 250u);
   EXPECT_EQ(x, 573);
   EXPECT_EQ(y, 322 - (573 - 466) * 120 / 216);
+  // Next to the apex the triangle is not a pixel high: a colour all the same.
+  x = 467, y = 330;
+  std::vector<unsigned> nearApex = bytes(MixerColourAt(red, &x, &y));
+  EXPECT_GE(nearApex[0], 250u);
+  EXPECT_LE(nearApex[1], 2u);
+  EXPECT_LE(nearApex[2], 2u);
+  EXPECT_EQ(y, 322);
   EXPECT_TRUE(InsideMixer(500, 322));
   EXPECT_FALSE(InsideMixer(470, 380));  // in the box, outside the triangle
 }

@@ -61,6 +61,7 @@ class MaterialWindows : public viewtest::ModelWindow {
  protected:
   void SetUp() override {
     ModelWindow::SetUp();
+    *CurrentTexture() = nullptr;  // the slot outlives the storage of an earlier test
     MakeDefaultMaterials();
     WorkSaved = 1;
   }
@@ -127,6 +128,8 @@ TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   Key('e');
   ASSERT_NE(TextureGizmo, nullptr);
   EXPECT_STREQ(TextureGizmo->title, " Texture gizmo");
+  // Closing the palette clears its selection mask.
+  MaskPolygonSelections = 1;
   // The Gizmos menu's entries no longer say "not available yet".
   CloseWindow(MaterialPalette);
   CloseWindow(TextureGizmo);
@@ -135,6 +138,7 @@ TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   DealWithPulldown(104);
   Settle();
   EXPECT_EQ(MessageWindow, nullptr) << Notice();
+  EXPECT_EQ(MaskPolygonSelections, 0);
   EXPECT_NE(MaterialPalette, nullptr);
   EXPECT_NE(TextureGizmo, nullptr);
 }
@@ -401,6 +405,9 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   DisableTextureGizmo();
   Button(TextureEditButtons, 1);
   EXPECT_EQ(textured->Texture, second);
+  HandleTextureMenu(335);  // greyed while disabled: not even its message
+  EXPECT_EQ(MessageWindow, nullptr) << Notice();
+  EXPECT_EQ(ApplyingTexture, 0);
   EnableTextureGizmo();
   // The arrows reorder; left on the first changes nothing.
   ChangeTextureSelection(first);

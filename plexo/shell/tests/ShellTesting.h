@@ -179,6 +179,22 @@ inline unsigned long XWindowTitled(Display *d, const char *title) {
   return found;
 }
 
+inline void Settle();
+
+// Puts the pointer beside the window and takes the program's input away from
+// it, as the window the pointer passes over next would (another client's
+// window may lie there, and the pointer may never have entered this one).
+inline void LeaveWindow(Window *w) {
+  int32_t x = 0, y = 0;
+  PushToWindow(w);
+  getorigin(&x, &y);
+  PopWindow();
+  setvaluator(MOUSEX, short(x > 40 ? x - 30 : x + w->width + 30), 0, short(hres));
+  setvaluator(MOUSEY, short(y + w->height / 2), 0, short(vres));
+  Settle();
+  if (CurrentWindow == w) SetWindow(nullptr);
+}
+
 // Sends key presses and releases of the key symbols to the X window, as a
 // window manager's focus or a typing tool delivers them: to that window,
 // wherever the pointer is.

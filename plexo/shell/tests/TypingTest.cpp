@@ -84,18 +84,7 @@ TEST(Typing, KeysSentToADialogReachItsTextInputWhereverThePointerIs) {
     unsigned long xw = 0;
     shelltest::SettleUntil([&] { return (xw = shelltest::XWindowTitled(d, dialog.title)) != 0; });
     ASSERT_NE(xw, 0u);
-    // The pointer goes in and out again, so the input is elsewhere when the
-    // keys come.
-    int32_t x = 0, y = 0;
-    PushToWindow(w);
-    getorigin(&x, &y);
-    PopWindow();
-    setvaluator(MOUSEX, short(x + w->width / 2), 0, short(hres));
-    setvaluator(MOUSEY, short(y + w->height / 2), 0, short(vres));
-    shelltest::SettleUntil([&] { return CurrentWindow == w; });
-    setvaluator(MOUSEX, short(x > 40 ? x - 30 : x + w->width + 30), 0, short(hres));
-    shelltest::SettleUntil([&] { return CurrentWindow != w; });
-    ASSERT_NE(CurrentWindow, w);
+    shelltest::LeaveWindow(w);
 
     shelltest::SendKeys(d, xw, "abc\b");
     shelltest::SettleUntil([&] { return before + "ab" == input->buffer; });

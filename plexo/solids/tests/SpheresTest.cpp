@@ -2,7 +2,9 @@
 // closed surface a sphere adds to the object.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <set>
 
 #include "SolidsTesting.h"
 #include "StoreTest.h"
@@ -119,6 +121,19 @@ TEST_F(Spheres, ASphereAddedBesideVerticesJoinsThoseAtItsCorners) {
   AddSphereToObject(centre, 1, 4, 0);
   EXPECT_EQ(CountPolygons(), 2 * 20 * 16);
   EXPECT_EQ(CountVertices(), 10 * 16 + 2 + 1) << "the second sphere's corners are the first's";
+
+  // A sphere too small for single precision where it lies: its corners that
+  // share a single-precision position merge, also in an empty object.
+  InitialiseStorage();
+  FirstLod();
+  double far[3] = {1e6, 0, 0};
+  AddSphereToObject(far, 1e-3, 4, 0);
+  std::set<std::array<float, 3>> places;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next)
+    EXPECT_TRUE(places.insert({float(v->Coordinate[0]), float(v->Coordinate[1]),
+                               float(v->Coordinate[2])}).second)
+        << "two vertices at one single-precision position";
+  EXPECT_LT(places.size(), 10u * 16 + 2);
 }
 
 }  // namespace

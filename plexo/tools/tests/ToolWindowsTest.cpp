@@ -469,4 +469,38 @@ TEST_F(ModelWindow, PushHangsTheSelectionUnderTheClickedPolygon) {
   EXPECT_EQ(small->Parent, nullptr);
 }
 
+TEST_F(ModelWindow, PastedVerticesWaitForDoneAndCancelDropsThem) {
+  OffsetGizmoOpened = 1;
+  OffsetX = 1280 - 505 - 8;
+  OffsetY = 1024 - 300 - 40;
+  Vertex *a = AddVertex(1, 2, 3);
+  AddVertex(4, 5, 6);
+  a->Selected = 1;
+  *VertexSelectionChanged() = 1;
+  CleanUpObject();
+  WorkMode = EditMode = 1;
+  SetWindow(MainWindow);
+  DealWithPulldown(21);  // Edit > Copy
+  DealWithPulldown(22);  // Edit > Paste
+  Settle();
+  ASSERT_NE(OffsetGizmo, nullptr);
+  ASSERT_NE(NewVertices, nullptr);
+  EXPECT_EQ(NewVertices->Next, nullptr);
+  EXPECT_EQ(CountVertices(), 2);  // not in the object before Done
+  KeyCheckFunc(ObjectView(0), ' ');
+  shelltest::SettleUntil([] { return OffsetGizmo == nullptr; });
+  EXPECT_EQ(NewVertices, nullptr);
+  EXPECT_EQ(CountVertices(), 3);
+  EXPECT_EQ((*FirstVertex())->Coordinate[2], 3);
+  // Pasted again and cancelled: nothing enters.
+  DealWithPulldown(22);
+  Settle();
+  ASSERT_NE(OffsetGizmo, nullptr);
+  CloseWindow(OffsetGizmo);  // closed another way: cancelled
+  shelltest::SettleUntil([] { return OffsetGizmo == nullptr; });
+  EXPECT_EQ(NewVertices, nullptr);
+  EXPECT_EQ(CountVertices(), 3);
+  WorkMode = EditMode = 0;
+}
+
 }  // namespace

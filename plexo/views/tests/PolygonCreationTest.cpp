@@ -157,7 +157,7 @@ TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
 TEST_F(ModelWindow, EscapeLeavesEachCreationToolAsItsCancelButtonDoes) {
   MakeSquareAt(5, 5);
   View *top = TopView();
-  for (int code : {276, 159, 167, 287}) {
+  for (int code : {276, 159, 167, 287, 158}) {
     SCOPED_TRACE(code);
     SetWindow(Viewport[0]);
     DoModelAction(code);
@@ -170,9 +170,9 @@ TEST_F(ModelWindow, EscapeLeavesEachCreationToolAsItsCancelButtonDoes) {
       EXPECT_EQ(CountPolygons(), 2);
     }
     CheckModelKey(top, 27);
+    Settle();  // the sweeper's window closes through the event loop
     EXPECT_EQ(KeyCheckFunc, nullptr);
     EXPECT_EQ(CountPolygons(), 1) << "Cancel takes back what the tool made";
-    Settle();
     EXPECT_FALSE(ToolBarUp());
   }
 }

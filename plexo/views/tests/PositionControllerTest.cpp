@@ -94,20 +94,13 @@ TEST_F(Controller, KeysSentToItsWindowReachTheActiveOffset) {
   ASSERT_NE(x, nullptr);
   PushToWindow(OffsetGizmo);
   ActivateText(x, 1);  // as a click on it does
-  int32_t ox = 0, oy = 0;
-  getorigin(&ox, &oy);
   PopWindow();
   Display *d = XOpenDisplay(nullptr);
   ASSERT_NE(d, nullptr);
   unsigned long xw = 0;
   shelltest::SettleUntil([&] { return (xw = shelltest::XWindowTitled(d, " Position gizmo")) != 0; });
   ASSERT_NE(xw, 0u);
-  setvaluator(MOUSEX, short(ox + 100), 0, short(hres));
-  setvaluator(MOUSEY, short(oy + 100), 0, short(vres));
-  shelltest::SettleUntil([] { return CurrentWindow == OffsetGizmo; });
-  setvaluator(MOUSEX, short(ox - 30), 0, short(hres));
-  shelltest::SettleUntil([] { return CurrentWindow != OffsetGizmo; });
-  ASSERT_NE(CurrentWindow, OffsetGizmo);
+  shelltest::LeaveWindow(OffsetGizmo);
   shelltest::SendKeys(d, xw, "12\b\r");
   shelltest::SettleUntil([] { return CurrentOffset().offsets[0] != 0; });
   EXPECT_EQ(CurrentOffset().offsets[0], 1) << "\"0\" and \"12\", less the 2";

@@ -44,6 +44,10 @@ void answerBoxes(XtPointer, XtIntervalId*) {
     messages.push_back(YqmError::lastMessage());
     YqcErrorMessageOk(nullptr, nullptr, nullptr);
   }
+  if (yqiInfoMessage && YqErrorMessageOk == -1) {
+    messages.push_back(YqmError::lastMessage());
+    YqcErrorMessageInfoOk(nullptr, nullptr, nullptr);
+  }
   XtAppAddTimeOut(context, 30, answerBoxes, nullptr);
 }
 

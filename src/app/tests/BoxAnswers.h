@@ -1,7 +1,7 @@
 // Answers the modeller's message boxes from the event loop they wait in, as
 // a user would: question boxes with queued answers (a button index, or -1 to
 // close the box through the window manager; the first button when none is
-// queued), error boxes with "Ok". Every message shown is kept.
+// queued), error and information boxes with "Ok". Every message shown is kept.
 #pragma once
 
 #include <X11/Intrinsic.h>

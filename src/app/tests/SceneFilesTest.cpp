@@ -17,6 +17,10 @@
 #include <pwd.h>
 #include <sys/wait.h>
 #include <sys/stat.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/nodes/SoShape.h>
+#include <Inventor/SoInput.h>
 #include <unistd.h>
 
 #include <set>
@@ -271,6 +275,65 @@ TEST_F(SceneFiles, PublishWritesVrmlThroughTheExportTranslator) {
   EXPECT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
   EXPECT_EQ(ivcat(out + ".wrl"), 0);
   EXPECT_NE(text.find("Tarvo_Ball"), std::string::npos);
+}
+
+// The triangles the scene toolkit (ivview's reader) sees in a file.
+int inventorTriangles(const std::string& file) {
+  SoInput in;
+  if (!in.openFile(file.c_str())) return -1;
+  SoSeparator* root = SoDB::readAll(&in);
+  if (!root) return -1;
+  root->ref();
+  int count = 0;
+  SoCallbackAction counter;
+  counter.addTriangleCallback(SoShape::getClassTypeId(),
+                              [](void* n, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
+                                 const SoPrimitiveVertex*) { ++*(int*)n; },
+                              &count);
+  counter.apply(root);
+  root->unref();
+  return count;
+}
+
+// Export, publish and the previewer's file are VRML 1.0: Faces objects
+// (triangle strips) become indexed face sets, nodes VRML lacks stay out, and
+// the suite's VRML reader and the toolkit's see the same triangles (of
+// shapes both tessellate alike: primitives each make in their own way).
+TEST_F(SceneFiles, VrmlOutputHoldsOnlyVrmlNodesWithEveryTriangle) {
+  dir.write("in.iv", scene("DEF Sheet Separator { Complexity { value 0.3 } Coordinate3 { point [0 0 0, 1 0 0, 0 1 0, "
+                           "1 1 0, 0 2 0, 1 2 0] } IndexedTriangleStripSet { coordIndex [0, 1, 2, 3, 4, 5, -1, 0, "
+                           "1, 3, -1] } } DEF Fan Separator { Coordinate3 { point [0 0 1, 1 0 1, 1 1 1] } TriangleStripSet { "
+                           "numVertices [3] } }"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  int source = inventorTriangles(dir.file("in.iv"));
+  ASSERT_EQ(source, 6);
+  manager->saveFileFormat = "VRML.wrl";
+  mkdir(dir.file("out").c_str(), 0755);
+  std::string exported = dir.file("out/export");
+  ASSERT_EQ(manager->saveFile(exported.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  dir.write("install/bin/vrmlpreview", "#!/bin/sh\nexit 0\n");
+  chmod((install + "/bin/vrmlpreview").c_str(), 0755);
+  ASSERT_EQ(manager->previewVRML(), 1);
+  for (const std::string& file : {exported + ".wrl", manager->getProject()->sceneDir + "/Preview.scene.wrl"}) {
+    SCOPED_TRACE(file);
+    std::string text = tvtest::readFile(file);
+    ASSERT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
+    EXPECT_EQ(text.find("TriangleStripSet"), std::string::npos);
+    EXPECT_EQ(text.find("Complexity"), std::string::npos);
+    EXPECT_NE(text.find("IndexedFaceSet"), std::string::npos);
+    EXPECT_EQ(inventorTriangles(file), source);
+    tvtest::ProgramRun world;
+    world.program = tvtest::stagePath("bin/kaz_fromvrml");
+    world.input = text;
+    world.cwd = dir.path();
+    tvtest::ProgramResult read = tvtest::run(world);
+    EXPECT_EQ(read.status, 0) << read.err;
+    EXPECT_EQ(read.err, "");
+    size_t triangles = 0;
+    for (size_t at = read.out.find("\ttriangle "); at != std::string::npos; at = read.out.find("\ttriangle ", at + 1))
+      triangles++;
+    EXPECT_EQ((int)triangles, source);
+  }
 }
 
 TEST_F(SceneFiles, CompressedSavesAndFailedSavesLeaveTheOldFile) {

@@ -3,10 +3,18 @@
 // Import's preview of an Inventor file shows its scene there, and files
 // dropped on a view load or become its background.
 #include <gtest/gtest.h>
+#include <Inventor/SoLists.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <X11/Shell.h>
+#include <Xm/Xm.h>
 
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <string>
 #include <vector>
@@ -23,6 +31,8 @@
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "YqxViewer.h"
+#include "ViewPointer.h"
+#include "tv_process.h"
 
 using namespace scenetest;
 
@@ -77,6 +87,107 @@ TEST_F(ClipboardWindow, PreviewOfAnInventorFileShowsItsScene) {
   ASSERT_NE(YqcClipboardGetDialog(), nullptr);
   EXPECT_EQ(shown(), 1);
   EXPECT_EQ(manager()->getObj("Pot"), nullptr) << "the project keeps its objects";
+}
+
+// A second modeller on the same display: started with a scene file, it
+// selects everything and copies (its own Ctrl+A and Ctrl+C, pressed for
+// real); this one's window then pastes and draws what it holds.
+TEST_F(ClipboardWindow, ACopyFromASecondTarvoShows) {
+  // A scene of this modeller's own, so that opening it asks nothing.
+  addObject("Crate", 0, 2);
+  std::string scene = scratch->file("crate.scene.iv");
+  ASSERT_EQ(manager()->saveSceneFile(scene.c_str(), 0, 1, 0), 1);
+  newScene();
+  // The clipboard starts as this one's.
+  addObject("Jug");
+  manager()->selectObj("Jug");
+  YqcCopy(nullptr, nullptr, nullptr);
+  std::string home = scratch->file("second-home");
+  mkdir(home.c_str(), 0755);
+  mkdir((home + "/.Tarvo2.0").c_str(), 0755);
+  // Its information lines on standard output: the last one of start-up
+  // says that no window settings were found.
+  scratch->write("second-home/.Tarvo2.0/Tarvo2rc", "*Info.type: 3\n");
+  std::vector<std::string> env;
+  for (char** e = environ; *e; e++)
+    if (strncmp(*e, "HOME=", 5) != 0) env.push_back(*e);
+  env.push_back("HOME=" + home);
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(&e[0]);
+  envp.push_back(nullptr);
+  std::string program = root + "/bin/Tarvo", out = scratch->file("second.out");
+  const char* argv[] = {program.c_str(), scene.c_str(), nullptr};
+  int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  tvproc::Spawn how;
+  how.stdoutFd = how.stderrFd = outFd;
+  how.environment = envp.data();
+  how.folder = scratch->path().c_str();
+  pid_t second = -1;
+  ASSERT_EQ(tvproc::start(argv, how, &second), 0);
+  close(outFd);
+  struct Stop {
+    pid_t pid;
+    ~Stop() {
+      kill(pid, SIGKILL);
+      tvproc::wait(pid);
+    }
+  } stop{second};
+  ASSERT_TRUE(waitFor([&] {
+    return tvtest::readFile(out).find("No user defaults found") != std::string::npos;
+  }, 60000)) << tvtest::readFile(out);
+
+  Display* dpy = XtDisplay(YQM_MAIN.shell);
+  Window ours = XtWindow(YQM_MAIN.shell), theirs = 0;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(dpy, DefaultRootWindow(dpy), &root, &parent, &children, &count);
+  for (unsigned i = 0; i < count && !theirs; i++) {
+    char* title = nullptr;
+    if (children[i] != ours && XFetchName(dpy, children[i], &title) && title &&
+        strncmp(title, "Tarvo  2.0:", 11) == 0)
+      theirs = children[i];
+    if (title) XFree(title);
+  }
+  if (children) XFree(children);
+  ASSERT_NE(theirs, 0u) << "the second main window";
+  XRaiseWindow(dpy, theirs);
+  XSetInputFocus(dpy, theirs, RevertToParent, CurrentTime);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(dpy, theirs, DefaultRootWindow(dpy), 20, 20, &x, &y, &child);
+  XSync(dpy, False);
+  ASSERT_EQ(xdo({"mousemove", "--sync", std::to_string(x), std::to_string(y)}), 0);
+  // This one, which copied last, hears that it no longer owns the
+  // clipboard (its own handler runs after the toolkit's).
+  static bool lost;
+  lost = false;
+  XtEventHandler hear = [](Widget, XtPointer, XEvent* e, Boolean*) {
+    lost = lost || e->type == SelectionClear;
+  };
+  XtAddEventHandler(YQM_MAIN.shell, NoEventMask, True, hear, nullptr);
+  ASSERT_EQ(xdo({"key", "ctrl+a", "ctrl+c"}), 0);
+  bool heard = waitFor([] { return lost; });
+  XtRemoveEventHandler(YQM_MAIN.shell, NoEventMask, True, hear, nullptr);
+  ASSERT_TRUE(heard) << "the second modeller took the clipboard";
+
+  YqcShowClipboard(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(waitFor([] { return firstShownName().find("Crate") != std::string::npos; }))
+      << "pasted from the second modeller: " << firstShownName();
+  EXPECT_EQ(shown(), 1) << "what the clipboard holds replaces what was shown";
+  SoXtViewer* viewer = YQM_MAIN.clipboard->getViewer()->getToolkitViewer();
+  viewer->render();
+  Widget area = viewer->getNormalWidget();
+  Dimension w = 0, h = 0;
+  XtVaGetValues(area, XmNwidth, &w, XmNheight, &h, nullptr);
+  XImage* image = XGetImage(dpy, XtWindow(area), 0, 0, w, h, AllPlanes, ZPixmap);
+  ASSERT_NE(image, nullptr);
+  unsigned long background = XGetPixel(image, 0, 0);
+  int drawn = 0;
+  for (int j = 0; j < h; j++)
+    for (int i = 0; i < w; i++) drawn += XGetPixel(image, i, j) != background;
+  XDestroyImage(image);
+  EXPECT_GT(drawn, w * h / 20) << "the crate covers part of the window";
+  EXPECT_EQ(waitpid(second, nullptr, WNOHANG), 0) << "the copying program still runs";
 }
 
 }  // namespace

@@ -149,9 +149,11 @@ TEST_F(ObjectKit, TextureTest) {
   YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
   kit->ref();
   EXPECT_FALSE(YqnTarvoKit::hasTexture(kit));
-  EXPECT_NE(kit->getPart("texture2", FALSE), nullptr);
+  EXPECT_EQ(kit->getPart("texture2", FALSE), nullptr) << "asking makes nothing";
+  kit->setPart("texture2", new SoTexture2);
   // The render kit's first texture is what counts for an object kit.
   EXPECT_FALSE(YqnTarvoKit::hasTexture(kit));
+  EXPECT_EQ(kit->getPart("render", FALSE), nullptr);
   SoTexture2* first = ((YqnRenderKit*)kit->getPart("render", TRUE))->getTexture(0);
   ASSERT_NE(first, nullptr);
   EXPECT_STREQ(first->getName().getString(), "Tarvo_Internal");

@@ -1,4 +1,5 @@
 // The traversal hooks of the node classes and the dispatch to the writers.
+#include <cstdio>
 #include <cstring>
 
 #include "fromvrml.h"
@@ -131,4 +132,16 @@ SHAPE(QvInfo)
 
 void QvAsciiText::traverse(QvState*) {}
 void QvFontStyle::traverse(QvState*) {}
-void QvUnknownNode::traverse(QvState*) {}
+// A node outside VRML 1.0 is skipped, unless it is a shape of Open
+// Inventor's (a scene that only looks like VRML): the world would lack it.
+void QvUnknownNode::traverse(QvState*) {
+  static const char* const kInventorShapes[] = {
+      "IndexedTriangleStripSet", "TriangleStripSet", "FaceSet", "LineSet", "QuadMesh",
+      "NurbsCurve", "NurbsSurface", "IndexedNurbsCurve", "IndexedNurbsSurface", "Text2", "Text3"};
+  for (const char* shape : kInventorShapes)
+    if (className == shape) {
+      fprintf(stderr, "kaz_fromvrml: cannot read the shape %s: it is an Open Inventor node, not VRML 1.0\n",
+              shape);
+      fail_exit();
+    }
+}

@@ -302,6 +302,21 @@ TEST(FromVrml, NodesOutsideTheKitAreSkipped) {
   EXPECT_EQ(occurrences(r.out, "\ttriangle   p  "), 1);
 }
 
+// A shape of Open Inventor's in a file headed as VRML is not skipped
+// silently: the world would hold only what surrounds it.
+TEST(FromVrml, InventorShapesUnderAVrmlHeaderAreAFailureNamingTheNode) {
+  for (const char* shape : {"IndexedTriangleStripSet { coordIndex [0, 1, 2, -1] }",
+                            "TriangleStripSet { numVertices [3] }", "QuadMesh { }", "Text3 { string \"a\" }"}) {
+    SCOPED_TRACE(shape);
+    tvtest::ProgramResult r = convert(std::string("Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] } ") + shape);
+    EXPECT_EQ(r.status, 1);
+    std::string name = std::string(shape).substr(0, std::string(shape).find(' '));
+    EXPECT_NE(r.err.find("kaz_fromvrml: cannot read the shape " + name + ": it is an Open Inventor node"),
+              std::string::npos)
+        << r.err;
+  }
+}
+
 TEST(FromVrml, AFullOutputIsAFailure) {
   tvtest::ProgramRun request;
   request.program = "/bin/sh";

@@ -102,6 +102,37 @@ TEST(RayTracerStandIn, RendersOnlyTheWindow) {
   EXPECT_EQ(grey(15, 10), 0);     // row 20 from the bottom, above the window
 }
 
+// Where the scene names no camera and no ambient light, Rayshade's own
+// defaults hold: the eye at (0, -8, 0) looks at the origin with z up, and
+// the ambient light is white, so a ball at the origin without lights shows
+// in the middle of the image in its surface's ambient colour.
+TEST(RayTracerStandIn, RayshadesDefaultsHoldWhereTheSceneNamesNone) {
+  struct Case {
+    const char* lights;
+    int middle;  // the grey of the middle pixel, within 6
+  } cases[] = {{"", 25}, {"light 0 0 0 ambient\n", 0}, {"light 0.5 0.5 0.5 ambient\n", 13}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lights);
+    tvtest::ScratchDir dir;
+    dir.write("scene.ray", std::string("screen 41 31\n") + c.lights + "sphere 1 0 0 0\n");
+    ASSERT_EQ(runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path()).status, 0);
+    tvtest::ProgramRun request;
+    request.program = "rletopnm";
+    request.args = {dir.file("out.rle")};
+    std::istringstream in(tvtest::run(request).out);
+    std::string magic;
+    int width = 0, height = 0, maxval = 0;
+    in >> magic >> width >> height >> maxval;
+    in.get();
+    std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    ASSERT_EQ(pixels.size(), 41u * 31 * 3);
+    auto grey = [&](int x, int y) { return (int)(unsigned char)pixels[(y * 41 + x) * 3]; };
+    EXPECT_NEAR(grey(20, 15), c.middle, 6);
+    EXPECT_EQ(grey(0, 0), 0) << "the ball stays in the middle";
+    EXPECT_EQ(grey(40, 30), 0);
+  }
+}
+
 TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"screen 10\n", "line 1"},

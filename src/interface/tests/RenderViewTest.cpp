@@ -1,0 +1,227 @@
+// Test Render sees what the main view shows: the scene it hands to the ray
+// tracer holds the view's camera, and the traced picture of engine.iv covers
+// the same part of the image as the view's own picture.
+#include "SceneDialogsRun.h"  // gtest before the X headers
+
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/stat.h>
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "YqcCommands.h"
+#include "YqlRenderOptions.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmXt.h"
+#include "YqxGrid.h"
+#include "YqxViewer.h"
+#include "tvtest/ProgramRun.h"
+
+using namespace scenedialogs;
+
+namespace {
+
+const char kEngine[] = "/usr/share/inventor/data/models/engine.iv";
+
+YqlRenderOptions* renderOptions() {
+  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+}
+
+// An RGB picture, rows from the top.
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned char> rgb;
+  int sum(int x, int y) const {
+    const unsigned char* p = &rgb[3 * ((size_t)y * width + x)];
+    return p[0] + p[1] + p[2];
+  }
+};
+
+// What of a picture differs from its background (the corner's colour).
+struct Coverage {
+  double fraction = 0;                       // of all pixels
+  double left = 1, right = 0, top = 1, bottom = 0;  // bounding box, in parts of the size
+  double centreX = 0, centreY = 0;
+};
+
+Coverage coverage(const Picture& p) {
+  Coverage c;
+  int background = p.sum(0, 0);
+  long count = 0;
+  double sx = 0, sy = 0;
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++) {
+      if (std::abs(p.sum(x, y) - background) <= 24) continue;
+      count++;
+      double fx = (x + 0.5) / p.width, fy = (y + 0.5) / p.height;
+      sx += fx;
+      sy += fy;
+      c.left = std::min(c.left, fx);
+      c.right = std::max(c.right, fx);
+      c.top = std::min(c.top, fy);
+      c.bottom = std::max(c.bottom, fy);
+    }
+  c.fraction = (double)count / ((double)p.width * p.height);
+  if (count) {
+    c.centreX = sx / count;
+    c.centreY = sy / count;
+  }
+  return c;
+}
+
+Picture viewPicture() {
+  SoXtViewer* viewer = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
+  viewer->render();
+  settle(100);
+  Widget area = viewer->getNormalWidget();
+  Dimension w = 0, h = 0;
+  XtVaGetValues(area, XmNwidth, &w, XmNheight, &h, nullptr);
+  Picture p;
+  XImage* image = XGetImage(XtDisplay(area), XtWindow(area), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (!image) return p;
+  p.width = w;
+  p.height = h;
+  p.rgb.resize((size_t)w * h * 3);
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      unsigned char* q = &p.rgb[3 * ((size_t)y * w + x)];
+      q[0] = (pixel >> 16) & 0xff;
+      q[1] = (pixel >> 8) & 0xff;
+      q[2] = pixel & 0xff;
+    }
+  XDestroyImage(image);
+  return p;
+}
+
+Picture utahPicture(const std::string& file) {
+  tvtest::ProgramRun decode;
+  decode.program = "rletopnm";
+  decode.args = {file};
+  std::istringstream in(tvtest::run(decode).out);
+  std::string magic;
+  Picture p;
+  int maxval = 0;
+  in >> magic >> p.width >> p.height >> maxval;
+  in.get();
+  std::string data((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (magic != "P6" || (long)data.size() < (long)p.width * p.height * 3) return Picture();
+  p.rgb.assign(data.begin(), data.begin() + (long)p.width * p.height * 3);
+  return p;
+}
+
+// The three numbers after `word` at the start of a line of the scene.
+bool numbersOf(const std::string& scene, const std::string& word, SbVec3f& v) {
+  std::istringstream in(scene);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind(word + " ", 0) == 0) {
+      std::istringstream numbers(line.substr(word.size()));
+      numbers >> v[0] >> v[1] >> v[2];
+      return !numbers.fail();
+    }
+  return false;
+}
+
+class RenderView : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    start();
+    // Nothing covers the view: the project dialog of the start goes.
+    YqmXt::closeWindows({});
+    settle(100);
+    // The render program only waits: the test traces the scene it was given.
+    std::string folder = root + "/subsystems/render/rayshade";
+    ASSERT_EQ(system(("mkdir -p " + folder).c_str()), 0);
+    std::ofstream(folder + "/rayshade.yq") << "#!/bin/sh\nsleep 5\n";
+    chmod((folder + "/rayshade.yq").c_str(), 0755);
+  }
+};
+
+TEST_F(RenderView, TheTestRenderShowsWhatTheViewShows) {
+  confirmAnswer = 0;  // the engine becomes the modeller's objects
+  ASSERT_TRUE(YQM_MAIN.projectMgr->loadFile(kEngine));
+  settle(100);
+  YQM_MAIN.mainWindow->getViewer()->getGrid()->set(0);  // the render has none
+  YQM_MAIN.projectMgr->deselectAll();
+  // Seen from above, front and right, where the ray tracer's default light
+  // comes from, and moved so that the engine lies left of the middle: a
+  // picture from behind would put it on the right.
+  SoXtViewer* viewer = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
+  SoCamera* camera = viewer->getCamera();
+  ASSERT_TRUE(camera && camera->isOfType(SoPerspectiveCamera::getClassTypeId()));
+  camera->orientation = SbRotation(SbVec3f(0, 0, -1), SbVec3f(-1, -1, -1));
+  viewer->viewAll();
+  SbVec3f right;
+  camera->orientation.getValue().multVec(SbVec3f(1, 0, 0), right);
+  camera->position = camera->position.getValue() + right * (0.25f * camera->focalDistance.getValue());
+  settle(100);
+  Picture view = viewPicture();
+  ASSERT_GT(view.width, 100);
+  renderOptions()->setWidth(view.width);
+  renderOptions()->setHeight(view.height);
+
+  renderOptions()->processList.marker = scratch->path();
+  messages.clear();
+  push(YqcTestRender);
+  EXPECT_TRUE(messages.empty()) << messages.front();
+  std::string work = renderOptions()->lastWorkFolder;
+  std::string scene = tvtest::readFile(work + "/Rayshade.ray");
+  ASSERT_FALSE(scene.empty());
+
+  // The view's camera, as the ray tracer reads it.
+  SbVec3f eye, look, up, direction;
+  ASSERT_TRUE(numbersOf(scene, "eyep", eye)) << scene.substr(0, 400);
+  ASSERT_TRUE(numbersOf(scene, "lookp", look));
+  ASSERT_TRUE(numbersOf(scene, "up", up));
+  EXPECT_LT((eye - camera->position.getValue()).length(), 1e-3f * camera->focalDistance.getValue());
+  camera->orientation.getValue().multVec(SbVec3f(0, 0, -1), direction);
+  SbVec3f seen = look - eye;
+  seen.normalize();
+  EXPECT_GT(seen.dot(direction), 0.9999f);
+  SbVec3f viewUp;
+  camera->orientation.getValue().multVec(SbVec3f(0, 1, 0), viewUp);
+  EXPECT_GT(up.dot(viewUp), 0.9999f);
+  EXPECT_NE(scene.find("\nfov "), std::string::npos);
+  EXPECT_NE(scene.find("directional"), std::string::npos) << "the default light is kept";
+
+  tvtest::ProgramRun trace;
+  trace.program = tvtest::stagePath("subsystems/render/rayshade/rayshade");
+  trace.args = {"Rayshade.ray", "-O", "traced.rle"};
+  trace.cwd = work;
+  trace.env["DISPLAY"] = std::nullopt;
+  trace.timeoutSeconds = 240;
+  tvtest::ProgramResult traced = tvtest::run(trace);
+  ASSERT_EQ(traced.status, 0) << traced.err;
+  Picture picture = utahPicture(work + "/traced.rle");
+  ASSERT_GT(picture.width, 0);
+  EXPECT_NEAR((double)picture.width / picture.height, (double)view.width / view.height, 0.02);
+
+  // Within 8 % of the size for the box and 6 % for the centre, and 35 % for
+  // the area: the view has a head light, the render the default light, and
+  // the traced engine comes out slightly larger (on this view 0.157 of the
+  // picture against 0.122, its box up to 5 % wider).
+  Coverage shown = coverage(view), rendered = coverage(picture);
+  ASSERT_GT(shown.fraction, 0.05) << "the view shows the engine";
+  EXPECT_GT(rendered.fraction, 0.05) << "the render is not blank";
+  EXPECT_NEAR(rendered.fraction / shown.fraction, 1.0, 0.35);
+  EXPECT_NEAR(rendered.left, shown.left, 0.08);
+  EXPECT_NEAR(rendered.right, shown.right, 0.08);
+  EXPECT_NEAR(rendered.top, shown.top, 0.08);
+  EXPECT_NEAR(rendered.bottom, shown.bottom, 0.08);
+  EXPECT_LT(shown.centreX, 0.45);
+  EXPECT_NEAR(rendered.centreX, shown.centreX, 0.06) << "not seen from behind";
+  EXPECT_NEAR(rendered.centreY, shown.centreY, 0.06);
+}
+
+}  // namespace
