@@ -1,10 +1,11 @@
 // Draws 100,000 lit, textured triangles per frame through the layer
 // (bgnpolygon, n3f, t2f, v3f, endpolygon; swapbuffers) and, as the peer, the
-// same triangles with plain OpenGL immediate mode (glBegin, glNormal3fv,
-// glTexCoord2fv, glVertex3fv, glEnd; glXSwapBuffers) into a plain GLX window
-// with the same lighting and texture. Each frame ends with glFinish, so the
-// drawing itself is measured. Without DISPLAY a private Xvfb is started.
-#include <benchmark/benchmark.h>
+// same triangles with plain OpenGL as one array draw (glDrawArrays of
+// vertex, normal and texture coordinate arrays made once; glXSwapBuffers)
+// into a plain GLX window with the same lighting and texture. The two take
+// turns, a few frames each, five turns after a warm-up; each frame ends with
+// glFinish, so the drawing itself is measured. Without DISPLAY a private
+// Xvfb is started.
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -22,6 +23,7 @@
 
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
+#include "tvbench/Turns.h"
 #include "irisgl/gl.h"
 
 namespace {
@@ -126,12 +128,14 @@ void DrawLayerFrame(const std::vector<Triangle> &scene) {
   glFinish();
 }
 
-void BM_Layer(benchmark::State &state) {
-  if (!layerWindow) SetUpLayer();
+const int FramesATurn = 6;
+
+double LayerFrames() {
   const std::vector<Triangle> &scene = Scene();
-  DrawLayerFrame(scene);  // warm-up
-  for (auto _ : state) DrawLayerFrame(scene);
-  state.SetItemsProcessed(state.iterations() * Triangles);
+  return tvbench::millisecondsOf([&scene] {
+           for (int i = 0; i < FramesATurn; ++i) DrawLayerFrame(scene);
+         }) /
+         FramesATurn;
 }
 
 // ---- Plain OpenGL ---------------------------------------------------------------
@@ -194,46 +198,59 @@ void SetUpPeer() {
   glEnable(GL_TEXTURE_2D);
 }
 
-void DrawPeerFrame(const std::vector<Triangle> &scene) {
+// The scene's corners as arrays, each with its triangle's normal.
+struct Arrays {
+  std::vector<float> vertices, normals, texCoords;
+  GLsizei count = 0;
+};
+
+Arrays MakeArrays(const std::vector<Triangle> &scene) {
+  Arrays a;
+  for (const Triangle &t : scene)
+    for (int k = 0; k < 3; ++k) {
+      a.vertices.insert(a.vertices.end(), t.v[k], t.v[k] + 3);
+      a.normals.insert(a.normals.end(), t.n, t.n + 3);
+      a.texCoords.insert(a.texCoords.end(), t.t[k], t.t[k] + 2);
+      ++a.count;
+    }
+  return a;
+}
+
+void DrawPeerFrame(const Arrays &a) {
   glXMakeCurrent(peerDisplay, peerWindow, peerContext);
   glClearColor(0.0625f, 0.125f, 0.25f, 0);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-  peerTriangles = 0;
-  for (const Triangle &t : scene) {
-    glBegin(GL_POLYGON);
-    glNormal3fv(t.n);
-    for (int k = 0; k < 3; ++k) {
-      glTexCoord2fv(t.t[k]);
-      glVertex3fv(t.v[k]);
-    }
-    glEnd();
-    ++peerTriangles;
-  }
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, a.vertices.data());
+  glNormalPointer(GL_FLOAT, 0, a.normals.data());
+  glTexCoordPointer(2, GL_FLOAT, 0, a.texCoords.data());
+  glDrawArrays(GL_TRIANGLES, 0, a.count);
+  peerTriangles = a.count / 3;
   glXSwapBuffers(peerDisplay, peerWindow);
   glFinish();
 }
 
-void BM_PlainOpenGL(benchmark::State &state) {
-  if (!peerDisplay) SetUpPeer();
-  const std::vector<Triangle> &scene = Scene();
-  DrawPeerFrame(scene);  // warm-up
-  for (auto _ : state) DrawPeerFrame(scene);
-  state.SetItemsProcessed(state.iterations() * Triangles);
+double PeerFrames(const Arrays &a) {
+  return tvbench::millisecondsOf([&a] {
+           for (int i = 0; i < FramesATurn; ++i) DrawPeerFrame(a);
+         }) /
+         FramesATurn;
 }
 
 }  // namespace
 
-// The same number of frames on each side, after one untimed frame.
-BENCHMARK(BM_Layer)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
-BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(30)->UseRealTime();
-
-int main(int argc, char **argv) {
+int main() {
   tvbench::ensureDisplay();
-  tvbench::describePeer("plain OpenGL immediate mode (glBegin, glNormal3fv, glTexCoord2fv, glVertex3fv, glEnd) "
-                        "drawing the same lit, textured triangles into a GLX window of the same size");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tvbench::describePeer("plain OpenGL drawing the same lit, textured triangles into a GLX window of the same size "
+                        "as one glDrawArrays of vertex, normal and texture coordinate arrays made once; frames "
+                        "taking turns, medians of five turns");
+  SetUpLayer();
+  SetUpPeer();
+  Arrays arrays = MakeArrays(Scene());
+  tvbench::TurnsResult r = tvbench::takeTurns(LayerFrames, [&arrays] { return PeerFrames(arrays); });
+  tvbench::printTurnsLine("100000 triangles a frame", r, nullptr, "ms");
   tvbench::checkCounts("triangles per frame", layerTriangles, peerTriangles);
   tvbench::stopDisplay();
   return tvbench::comparisonStatus();

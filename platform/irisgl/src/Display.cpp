@@ -27,7 +27,12 @@ WindowRec* findWindow(int gid) {
   return it == state().windows.end() ? nullptr : it->second.get();
 }
 
-WindowRec* currentWindow() { return findWindow(state().current); }
+// Anything the layer does but gathering a polygon draws the polygons kept
+// before it first.
+WindowRec* currentWindow() {
+  if (!gathering()) flushPolygonBatch();
+  return findWindow(state().current);
+}
 
 bool haveDisplay() {
   State& s = state();
@@ -77,6 +82,7 @@ void makeCurrent(WindowRec* w) {
   if (!w || !w->context) return;
   // Other OpenGL code in the process may have switched contexts meanwhile.
   if (madeCurrent == w && glXGetCurrentContext() == w->context) return;
+  flushPolygonBatch();
   glXMakeCurrent(state().display, w->xwin, w->context);
   madeCurrent = w;
 }

@@ -11,14 +11,15 @@ static Layer& layerOf(WindowRec* w) { return w->drawMode == PUPDRAW ? state().pu
 
 void setGLColour(WindowRec* w, const float* rgba) {
   for (int i = 0; i < 4; ++i) w->colourNow[i] = rgba[i];
-  if (w->context && !inLayer(w)) glColor4fv(rgba);
+  if (w->context && !inLayer(w) && !gatherColour(rgba)) glColor4fv(rgba);
 }
 
 static void applyIndexColour(WindowRec* w) {
   if (!w->context) return;
   int index = w->colourIndex & 15;
   const float* c = layerOf(w).map[index];
-  glColor4f(c[0], c[1], c[2], index ? 1.0f : 0.0f);
+  float rgba[4] = {c[0], c[1], c[2], index ? 1.0f : 0.0f};
+  if (!gatherColour(rgba)) glColor4fv(rgba);
 }
 
 // The layers take plain colour: no lighting, texturing, z-buffer, blending,

@@ -76,6 +76,10 @@ static void endPixel() {
 
 static void vertex(float x, float y, float z) {
   if (skipping) return;
+  if (gathering()) {
+    gatherVertex(x, y, z, 1);
+    return;
+  }
   if (primitive == GL_LINE_STRIP) noteVertex(x, y, z);
   if (cueing) {
     float v[3] = {x, y, z};
@@ -161,6 +165,8 @@ static void lineTo(float x, float y, float z) {
 static void end() {
   if (skipping) {
     skipping = false;
+  } else if (gathering()) {
+    sendGatheredPolygon();
   } else if (drawing()) {
     glEnd();
   }
@@ -185,7 +191,18 @@ void endline() {
 }
 void bgnclosedline() { begin(primitive = GL_LINE_LOOP); }
 void endclosedline() { end(); }
-void bgnpolygon() { begin(primitive = GL_POLYGON); }
+// Polygons are gathered and sent as triangles, except under depth cueing,
+// which colours each vertex as it comes.
+void bgnpolygon() {
+  WindowRec* w = findWindow(state().current);  // keeps the polygons before
+  if (cueing || !w || !w->context || w->emptyPattern) {
+    begin(primitive = GL_POLYGON);
+    return;
+  }
+  markChanged(w);
+  primitive = GL_POLYGON;
+  gatherPolygon();
+}
 void endpolygon() { end(); }
 void bgntmesh() { begin(primitive = GL_TRIANGLE_STRIP); }
 void endtmesh() { end(); }
@@ -194,7 +211,9 @@ void endqstrip() { end(); }
 
 void v3f(const float v[3]) {
   if (!live || skipping) return;
-  if (cueing || primitive == GL_LINE_STRIP) {
+  if (gathering()) {
+    gatherVertex(v[0], v[1], v[2], 1);
+  } else if (cueing || primitive == GL_LINE_STRIP) {
     vertex(v[0], v[1], v[2]);
   } else {
     glVertex3fv(v);
@@ -203,7 +222,9 @@ void v3f(const float v[3]) {
 void v2f(const float v[2]) { if (live) vertex(v[0], v[1], 0); }
 void v4f(const float v[4]) {
   if (!live || skipping) return;
-  if (v[3] != 0 && (cueing || primitive == GL_LINE_STRIP)) {
+  if (gathering()) {
+    gatherVertex(v[0], v[1], v[2], v[3]);
+  } else if (v[3] != 0 && (cueing || primitive == GL_LINE_STRIP)) {
     vertex(v[0] / v[3], v[1] / v[3], v[2] / v[3]);
   } else {
     glVertex4fv(v);
@@ -215,8 +236,12 @@ void v2s(const short v[2]) { if (live) vertex(v[0], v[1], 0); }
 void v3s(const short v[3]) { if (live) vertex(v[0], v[1], v[2]); }
 void v2d(const double v[2]) { if (live) vertex(float(v[0]), float(v[1]), 0); }
 void v3d(const double v[3]) { if (live) vertex(float(v[0]), float(v[1]), float(v[2])); }
-void n3f(const float n[3]) { if (live) glNormal3fv(n); }
-void t2f(const float t[2]) { if (live) glTexCoord2fv(t); }
+void n3f(const float n[3]) {
+  if (live && !gatherNormal(n)) glNormal3fv(n);
+}
+void t2f(const float t[2]) {
+  if (live && !gatherTexCoord(t)) glTexCoord2fv(t);
+}
 
 void move2(Coord x, Coord y) { move(x, y, 0); }
 void draw2(Coord x, Coord y) { lineTo(x, y, 0); }

@@ -197,6 +197,18 @@ int bitPadFd();
 void pumpBitPad();
 void bitPadButton(int device, int value);
 
+// Polygons gathered between bgnpolygon and endpolygon and kept as
+// triangles until anything else is drawn or changed (PolygonBatch.cpp); the
+// gather functions return false when no polygon is being gathered.
+void flushPolygonBatch();
+void gatherPolygon();
+bool gathering();
+void gatherVertex(float x, float y, float z, float w);
+bool gatherNormal(const float* n);
+bool gatherTexCoord(const float* t);
+bool gatherColour(const float* rgba);
+void sendGatheredPolygon();
+
 // Drawing state (Drawing.cpp).
 void enterPlanes(WindowRec* w, int mode);
 void resetDrawingState(WindowRec* w);

@@ -1,12 +1,13 @@
-// Programs measured taking turns: one untimed warm-up run of each, then
-// rounds in which each runs once in the given order, so that the machine's
-// changing speed falls on every side alike. Header only.
+// Programs and calls measured taking turns with their peers: one untimed
+// warm-up run of each, then rounds in which each runs once, so that the
+// machine's changing speed falls on every side alike; medians reported.
 #pragma once
 
 #include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -22,12 +23,27 @@ struct TurnJob {
   double peakMiB = 0;
 };
 
-inline double medianOf(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  size_t n = v.size();
-  return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
+// Calls taking turns (Turns.cpp).
+struct TurnsResult {
+  double ours = 0, peer = 0;  // medians, in the unit the runs report
+  double ratio() const { return peer > 0 ? ours / peer : 0; }
+};
+
+// Each run returns its own measure (for example milliseconds a frame).
+TurnsResult takeTurns(const std::function<double()>& ours, const std::function<double()>& peer,
+                      int turns = 5);
+
+double median(std::vector<double> values);
+
+// Wall-clock milliseconds of `work`.
+double millisecondsOf(const std::function<void()>& work);
+
+// Prints one line: the size, ours, the peer, the ratio, and the growth of
+// ours and the peer's against the line of `previous` (none for the first).
+void printTurnsLine(const std::string& label, const TurnsResult& now, const TurnsResult* previous,
+                    const std::string& unit);
+
+inline double medianOf(std::vector<double> v) { return median(std::move(v)); }
 
 // The one-minute load average, or -1.
 inline double loadAverageNow() {
