@@ -143,6 +143,9 @@ void YqmProjectMgr::removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, in
   deselectAll();
   if (unregister) addRemoveNamesUnderNode(node, 0, 1);
   removeFromParent(group, node);
+  // A caller that moves the object holds it and keeps its names; an object
+  // that nothing else holds is freed here, so the list must forget it.
+  if (!unregister && node->getRefCount() == 1) addRemoveNamesUnderNode(node, 0, 1);
   node->unref();
   path->unref();
 }
