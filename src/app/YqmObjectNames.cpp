@@ -74,6 +74,16 @@ std::string splitName(const char* name, int& number) {
 
 SoPath* YqmProjectMgr::findPath(SoNode* from, SoNode* node) {
   if (!from || !node) return nullptr;
+  // An object at the top: the objects switch's path and its index, without
+  // searching through every object before it.
+  if (from == (SoNode*)selection && objectsSwitch && node != (SoNode*)objectsSwitch) {
+    int index = objectsSwitch->findChild(node);
+    SoPath* path = index >= 0 ? findPath(from, objectsSwitch) : nullptr;
+    if (path) {
+      path->append(index);
+      return path;
+    }
+  }
   SoSearchAction* search = (SoSearchAction*)YqnUtil::getAction(YqnUtil::SEARCH);
   search->reset();
   search->setNode(node);
@@ -143,6 +153,9 @@ void YqmProjectMgr::removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, in
   deselectAll();
   if (unregister) addRemoveNamesUnderNode(node, 0, 1);
   removeFromParent(group, node);
+  // A caller that moves the object holds it and keeps its names; an object
+  // that nothing else holds is freed here, so the list must forget it.
+  if (!unregister && node->getRefCount() == 1) addRemoveNamesUnderNode(node, 0, 1);
   node->unref();
   path->unref();
 }

@@ -176,7 +176,7 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
     if (self->selection->getNumSelected() == 1 && !self->saving && YQM_MAIN.info) {
       std::string type = YqnTarvoKit::getTypeName(kit);
       std::string text = "Selected \"" + type + "\" object: ";
-      YQM_MAIN.info->info(text.c_str(), YqnUtil::getName(kit), "\n");
+      YQM_MAIN.info->infoNow(text.c_str(), YqnUtil::getName(kit), "\n");
     }
   }
   YqnTarvoKit::setCache(kit, 0, 0);

@@ -274,19 +274,31 @@ void YqmTransform::setXformPath(SoPath* path) {
       path->ref();
       for (int i = 0; i < 3; i++) angles[i] = sceneAngles[i] = 0;
       SoTransform* xform = tailXform(path);
-      SoPath* cut = path->copy();
+      // The object's box in the transform's space: the object's separator
+      // from the transform on. Both paths start at the object, so the scene's
+      // other objects (and their manipulators) are not visited.
+      int from = 0;
+      for (int i = yqnFullLength(path) - 1; i >= 0; i--)
+        if (path->getNode(i) == object) {
+          from = i;
+          break;
+        }
+      SoPath* local = path->copy(from, 0);
+      local->ref();
+      SoPath* cut = local->copy();
       cut->ref();
-      for (int i = cut->getLength() - 2; i >= 0; i--)
+      for (int i = yqnFullLength(cut) - 2; i >= 0; i--)
         if (cut->getNode(i)->isOfType(SoSeparator::getClassTypeId())) {
           cut->truncate(i + 1);
           break;
         }
       SoGetBoundingBoxAction* box = (SoGetBoundingBoxAction*)YqnUtil::getAction(YqnUtil::BBOX);
-      box->setResetPath(path, TRUE, SoGetBoundingBoxAction::ALL);
+      box->setResetPath(local, TRUE, SoGetBoundingBoxAction::ALL);
       box->apply(cut);
       SbXfBox3f xf = box->getXfBoundingBox();
       box->setResetPath(nullptr);
       cut->unref();
+      local->unref();
       if (!xf.isEmpty() && xform) {
         SbVec3f low, high;
         ((SbBox3f&)xf).getBounds(low, high);

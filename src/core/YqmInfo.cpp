@@ -44,6 +44,22 @@ void YqmInfo::resourceCB(const char* name, void* userData, void* value) {
 }
 
 void YqmInfo::info(const char* t1, const char* t2, const char* t3, const char* t4, int bell) {
+  output(t1, t2, t3, t4, bell);
+  // Shown at once, but not while the program starts: the pending exposures
+  // would draw the viewer before its scene is read, and once more after.
+  if (YqmMain::_isInit) YqmXt::flushEvents();
+}
+
+void YqmInfo::infoNow(const char* t1, const char* t2, const char* t3) {
+  output(t1, t2, t3, nullptr, 0);
+  // The text draws itself; only its own pending exposures are handled.
+  if (YqmMain::_isInit && yqiInfoText && XtIsRealized(yqiInfoText)) {
+    XmUpdateDisplay(yqiInfoText);
+    XFlush(XtDisplay(yqiInfoText));
+  }
+}
+
+void YqmInfo::output(const char* t1, const char* t2, const char* t3, const char* t4, int bell) {
   char message[4 * 1024 + 2];
   YqmError::compose(message, sizeof message, t1, t2, t3, t4);
   if (outputKind & TO_WINDOW) infoWindow(message);
@@ -56,9 +72,6 @@ void YqmInfo::info(const char* t1, const char* t2, const char* t3, const char* t
     fflush(file);
   }
   if (bell && YQM_MAIN.shell) XBell(XtDisplay(YQM_MAIN.shell), 50);
-  // Shown at once, but not while the program starts: the pending exposures
-  // would draw the viewer before its scene is read, and once more after.
-  if (YqmMain::_isInit) YqmXt::flushEvents();
 }
 
 void YqmInfo::infoWindow(const char* text) {

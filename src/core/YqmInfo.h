@@ -22,6 +22,9 @@ class YqmInfo {
 
   void info(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr,
             const char* t4 = nullptr, int bell = 0);
+  // The same message, drawn at once without running the other pending
+  // events (a selection's message must not redraw the whole view).
+  void infoNow(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr);
   void infoWindow(const char* text);
   void showWindow(int flag);
   void setMaxLines(int count);
@@ -37,6 +40,7 @@ class YqmInfo {
   static void resourceCB(const char* name, void* userData, void* value);
 
  private:
+  void output(const char* t1, const char* t2, const char* t3, const char* t4, int bell);
   int maxLines;
   int outputKind;
   int shown;

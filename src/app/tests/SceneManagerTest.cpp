@@ -205,6 +205,31 @@ TEST_F(SceneManager, RenamingALevelOfDetailRenamesItsLevels) {
   EXPECT_EQ(manager->getObjectList()->getLength(), 0);
 }
 
+// Removing without unregistering frees an object nothing else holds: the list
+// forgets it (and its members); an object the caller holds to move keeps its
+// name.
+TEST_F(SceneManager, RemovingAnObjectNothingHoldsForgetsItsNames) {
+  YqnTarvoKit* group = add("gang", nullptr, YqnTarvoKit::GROUP);
+  add("member", group);
+  add("box");
+  YqnTarvoKit* moved = add("moved");
+  moved->ref();
+  manager->removeObj(moved, nullptr, 0);
+  EXPECT_EQ(manager->getObj("moved"), moved);
+  manager->addObjToParent(moved, nullptr, 0, 0);
+  moved->unref();
+  SoSwitch* objects = manager->getObjectsSwitch();
+  std::vector<SoSeparatorKit*> kits;
+  for (int i = 0; i < objects->getNumChildren(); i++) kits.push_back((SoSeparatorKit*)objects->getChild(i));
+  for (SoSeparatorKit* k : kits) manager->removeObj(k, nullptr, 0);
+  EXPECT_EQ(manager->getObjectList()->getLength(), 0);
+  // Adding again walks the list (the freed entries crashed here).
+  add("box");
+  add("gang", nullptr, YqnTarvoKit::GROUP);
+  EXPECT_EQ(manager->getObjectList()->getLength(), 2);
+  EXPECT_EQ(manager->getObjectList()->isAChild("box"), 0);
+}
+
 TEST_F(SceneManager, APickOnAGroupedMemberSelectsTheOuterGroup) {
   YqnTarvoKit* outer = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
   YqnTarvoKit* inner = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);

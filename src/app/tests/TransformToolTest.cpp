@@ -126,6 +126,38 @@ TEST_F(Tools, SelectedObjectsGetTheManipulatorOfTheHighlightMode) {
   EXPECT_FALSE(xformOf(a)->isOfType(SoTransformManip::getClassTypeId()));
 }
 
+// A cube that counts how often a bounding box is asked of it.
+int boxesAsked = 0;
+class CountingCube : public SoCube {
+ public:
+  void computeBBox(SoAction* action, SbBox3f& box, SbVec3f& center) override {
+    boxesAsked++;
+    SoCube::computeBBox(action, box, center);
+  }
+};
+
+// Select All puts a manipulator on each object and sizes it from that
+// object alone: the boxes asked grow with the objects, not with their square.
+TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
+  auto boxesForSelectAll = [&](int count) {
+    manager->deselectAll();
+    SoSwitch* objects = manager->getObjectsSwitch();
+    while (objects->getNumChildren() < count) {
+      YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+      kit->setPart("shape", new CountingCube);
+      manager->addObj(kit, "cube", nullptr);
+    }
+    boxesAsked = 0;
+    manager->selectAll();
+    EXPECT_EQ(tool->getManipList()->getLength(), count);
+    return boxesAsked;
+  };
+  int few = boxesForSelectAll(10);
+  int many = boxesForSelectAll(40);
+  EXPECT_GT(few, 0);
+  EXPECT_LE(many, 4 * few) << few << " boxes for 10 objects";
+}
+
 TEST_F(Tools, TypedScaleAndSizeFollowUniformAndRefuseDivisionByZero) {
   YqnTarvoKit* a = box("a", 2.5f);
   tool->setSelectHilite(YqmTransform::BOX);  // plain transforms take any scale

@@ -23,6 +23,7 @@
 #include "YqcCommands.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
+#include "YqmXt.h"
 #include "YqmProjectMgr.h"
 #include "YqmMainWindow.h"
 #include "YqxClipboard.h"
@@ -72,6 +73,9 @@ TEST_F(ClipboardWindow, CopiesShowOnlyWhileTheWindowIsOpen) {
 
   manager()->deselectAll();
   manager()->selectObj("Bowl");
+  // The pending events run between the selection and Copy, as they do
+  // between a user's two actions (the selection's message leaves them).
+  YqmXt::flushEvents();
   YqcCopy(nullptr, nullptr, nullptr);
   EXPECT_TRUE(waitFor([] { return firstShownName().find("Bowl") != std::string::npos; }))
       << firstShownName();

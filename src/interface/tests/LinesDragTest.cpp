@@ -51,9 +51,18 @@ class LinesDrag : public ::testing::Test {
     scratch = new tvtest::ScratchDir;
     useTestInstallation(*scratch);
     app = startTarvo();
+    countEvents();
   }
   void act(std::vector<std::string> args) {
+    int type = lastEventOf(args[0]);
+    int before = seen[type];
     ASSERT_EQ(xdo(std::move(args)), 0);
+    settle();
+    // xdotool's fake input goes through the server's input queue, which a
+    // round trip of ours may overtake on a loaded machine: wait for the
+    // event itself.
+    ASSERT_TRUE(tvtest::processEventsUntil(app, [&] { return seen[type] > before; }))
+        << "event type " << type << " never came";
     settle();
   }
   // xdotool has ended, so the server has made its events: a round trip
@@ -65,7 +74,31 @@ class LinesDrag : public ::testing::Test {
     while (XtAppPending(app) & XtIMXEvent) XtAppProcessEvent(app, XtIMXEvent);
     tvtest::processEvents(app, 150);
   }
+
+ private:
+  // The last event type an xdotool command makes.
+  static int lastEventOf(const std::string& command) {
+    if (command == "keydown") return KeyPress;
+    if (command == "key" || command == "keyup") return KeyRelease;
+    if (command == "mousedown") return ButtonPress;
+    return ButtonRelease;
+  }
+  // Counts the key and button events the program dispatches.
+  static Boolean countEvent(XEvent* event) {
+    seen[event->type]++;
+    return defaultDispatch[event->type](event);
+  }
+  static void countEvents() {
+    Display* display = XtDisplay(YQM_MAIN.shell);
+    for (int type : {KeyPress, KeyRelease, ButtonPress, ButtonRelease})
+      defaultDispatch[type] = XtSetEventDispatcher(display, type, countEvent);
+  }
+  static int seen[LASTEvent];
+  static XtEventDispatchProc defaultDispatch[LASTEvent];
 };
+
+int LinesDrag::seen[LASTEvent];
+XtEventDispatchProc LinesDrag::defaultDispatch[LASTEvent];
 
 TEST_F(LinesDrag, ClicksKeysAndARectangleEditTheCurveAndUndo) {
   // Two small triangles at the corners stretch the view to +-2.
