@@ -387,4 +387,16 @@ TEST_F(Install, TheIconDialogOffersDesktopIconsAndCopiesTheProgramFile) {
   EXPECT_EQ(boxes[0].rfind("error: Could not write to: " + missing, 0), 0u) << boxes[0];
 }
 
+// The icon dialog is a window of the installer's own process: Exit ends the
+// process with 0, and with it every window and the terminals it started.
+TEST_F(Install, ExitWithTheIconDialogOpenEndsTheInstaller) {
+  installFromDistribution();
+  takeBoxes();
+  answer({1});  // desktop icons: "No"
+  press(yqiInstallButtonUsers);
+  takeBoxes();
+  ASSERT_TRUE(XtIsManaged(yqiIInstallIcon));
+  EXPECT_EXIT(press(yqiInstallButtonExit), testing::ExitedWithCode(0), "");
+}
+
 }  // namespace
