@@ -154,6 +154,7 @@ const Command kCommands[] = {
     {"Paint Options", YqcPaintOptions, false},
     {"Potter", YqcChiselerPotter, false},
     {"Spline Surfer", YqcChiselerSplineSurfer, true},
+    {"Mold", YqcChiselerMold, true},
     {"Texture", YqcWardrobeTexture, true},
     {"Preferences", YqcPreferences, false},
     {"Help on Topic", YqcGetHelpOnTopic, false},
