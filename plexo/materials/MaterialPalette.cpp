@@ -5,6 +5,7 @@
 
 #include "irisgl/gl.h"
 #include "materials/BoardDefinitions.h"
+#include "materials/ListNeighbours.h"
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialFile.h"
 #include "materials/PaletteGridDrawing.h"
@@ -343,32 +344,13 @@ void FindSelectedPolygonsMaterial() {
   SelectMaterial(p->Texture && TextureOn ? p->TextureMaterial : p->NormalMaterial);
 }
 
-void SwapWithNeighbour(Material *m, Material *other) {
-  // other is m's neighbour: exchange their places in the list.
-  Material *first = other->Next == m ? other : m, *second = first == m ? other : m;
-  Material *before = first->Prev, *after = second->Next;
-  if (before) {
-    before->Next = second;
-  } else {
-    *FirstMaterial() = second;
-  }
-  if (after) after->Prev = first;
-  second->Prev = before;
-  second->Next = first;
-  first->Prev = second;
-  first->Next = after;
-}
-
 void MoveMaterial(int n, int left) {
   Material *m = *CurrentMaterial();
   if (!m) return;
-  for (int i = 0; i < n; ++i) {
-    Material *neighbour = left ? m->Prev : m->Next;
-    if (!neighbour) break;
-    SwapWithNeighbour(m, neighbour);
+  MoveAlongList(m, n, left, FirstMaterial(), [](Material *neighbour) {
     WorkSaved = 0;
     RedrawMaterialEntry(neighbour);
-  }
+  });
   RedrawMaterialEntry(m);
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
+#include "materials/ListNeighbours.h"
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialPalette.h"
 #include "materials/PaletteGridDrawing.h"
@@ -299,31 +300,13 @@ void CloseTextureGizmo() {
   MaskTextureSelections = 0;
 }
 
-void SwapTextures(Texture *t, Texture *other) {
-  Texture *first = other->Next == t ? other : t, *second = first == t ? other : t;
-  Texture *before = first->Prev, *after = second->Next;
-  if (before) {
-    before->Next = second;
-  } else {
-    *FirstTexture() = second;
-  }
-  if (after) after->Prev = first;
-  second->Prev = before;
-  second->Next = first;
-  first->Prev = second;
-  first->Next = after;
-}
-
 void MoveTexture(int n, int left) {
   Texture *t = *CurrentTexture();
   if (!t) return;
-  for (int i = 0; i < n; ++i) {
-    Texture *neighbour = left ? t->Prev : t->Next;
-    if (!neighbour) break;
-    SwapTextures(t, neighbour);
+  MoveAlongList(t, n, left, FirstTexture(), [](Texture *neighbour) {
     WorkSaved = 0;
     RedrawTextureSwatch(neighbour);
-  }
+  });
   RedrawTextureSwatch(t);
 }
 
