@@ -74,17 +74,56 @@ void keepChildError(const SoError* error, void*) {
   if (childError.empty()) childError = error->getDebugString().getString();
 }
 
-// The child's read error as the parent posts it: without Inventor's prefix
-// (posting adds it again), its location told as "in line N".
-std::string childMessage(std::string text) {
+// Where Inventor's read error says it occurred.
+const char kOccurred[] = "\n\tOccurred at line";
+
+// A read error without Inventor's prefix (posting adds it again).
+std::string withoutPrefix(std::string text) {
   const std::string prefix = "Inventor read error: ";
   if (text.compare(0, prefix.size(), prefix) == 0) text.erase(0, prefix.size());
-  size_t at = text.find("\n\tOccurred at line");
+  return text;
+}
+
+// The child's read error as the parent posts it: without Inventor's prefix,
+// its location told as "in line N".
+std::string childMessage(std::string text) {
+  text = withoutPrefix(text);
+  size_t at = text.find(kOccurred);
   if (at == std::string::npos) return text;
   // A message relayed from a deeper child already says where.
   bool placed = text.rfind(" in line ", at) != std::string::npos;
-  int line = atoi(text.c_str() + at + strlen("\n\tOccurred at line"));
+  int line = atoi(text.c_str() + at + strlen(kOccurred));
   return text.substr(0, at) + (placed ? "" : " in line " + std::to_string(line));
+}
+
+// Reads every node of the input into roots (each referenced); false on a
+// read error, kept in childError.
+bool readRoots(SoInput& input, std::vector<SoNode*>& roots) {
+  SoNode* node = nullptr;
+  bool ok = true;
+  while ((ok = SoDB::read(&input, node)) && node) {
+    node->ref();
+    roots.push_back(node);
+  }
+  return ok;
+}
+
+// True when Inventor reads the ASCII text back, else false with the reason.
+// A binary scene can hold names that text cannot (a node type name of any
+// bytes): written as text they are a read error, and Inventor's reader loses
+// the group it was reading on a read error, so the parent must never meet one.
+bool readsBack(const char* text, size_t size, std::string& error) {
+  childError.clear();
+  SoInput input;
+  input.setBuffer((void*)text, size);
+  std::vector<SoNode*> roots;
+  bool ok = readRoots(input, roots);
+  for (SoNode* root : roots) root->unref();
+  if (ok) return true;
+  // Lines of the text form mean nothing to the user.
+  std::string cause = withoutPrefix(childError.substr(0, childError.find(kOccurred)));
+  error = "the binary scene holds what Inventor cannot read as text (" + cause + ")";
+  return false;
 }
 
 // In the child: reads the scene and writes into fd "T" and the scene as
@@ -94,13 +133,8 @@ bool readInChild(const char* data, size_t size, int fd) {
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;
-  SoNode* node = nullptr;
-  bool ok = true;
-  while ((ok = SoDB::read(&input, node)) && node) {
-    node->ref();
-    roots.push_back(node);
-  }
-  if (!ok) return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
+  if (!readRoots(input, roots))
+    return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
   const size_t start = 65536;
   void* buffer = malloc(start);
   if (!buffer) return false;
@@ -111,8 +145,11 @@ bool readInChild(const char* data, size_t size, int fd) {
   SoWriteAction writer(&output);
   for (SoNode* root : roots) writer.apply(root);
   size_t length = 0;
-  return output.getBuffer(buffer, length) && writeAll(fd, "T", 1) &&
-         writeAll(fd, (const char*)buffer, length);
+  if (!output.getBuffer(buffer, length)) return false;
+  std::string error;
+  if (YqnSceneGuard::isBinary(data, size) && !readsBack((const char*)buffer, length, error))
+    return writeAll(fd, "E", 1) && writeAll(fd, error.data(), error.size());
+  return writeAll(fd, "T", 1) && writeAll(fd, (const char*)buffer, length);
 }
 
 // Files included into a scene are read through the guard too: Inventor's

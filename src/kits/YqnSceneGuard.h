@@ -49,7 +49,8 @@ bool isBinary(const char* text, size_t size);
 
 // Reads the scene (ASCII or binary) in a child process and gives it back as
 // ASCII text. False with the reason when the child met a read error or
-// failed.
+// failed, or when the text of a binary scene does not read back (its names
+// may hold bytes that text cannot).
 bool readApart(const char* data, size_t size, std::string& text, std::string& error);
 
 // Starts reading the scene in a child process now, with folder (may be null)

@@ -174,6 +174,47 @@ TEST_F(SceneGuard, BinaryScenesAreReadApartAndChecked) {
   }
 }
 
+// Binary names may hold any bytes, text names may not: such a scene reads,
+// but not its text form, and Inventor loses the group it was reading on that
+// read error (a leak the fuzzer found). The guard refuses the scene.
+TEST_F(SceneGuard, BinaryScenesWhoseTextDoesNotReadBackAreRefused) {
+  SoNode* scene = YqnUtil::readString(
+      "#Inventor V2.1 ascii\nSeparator { DEF Boxy Foo { fields [ SFFloat size ] size 2 } }");
+  ASSERT_NE(scene, nullptr);
+  scene->ref();
+  std::string path = dir.file("names.iv");
+  ASSERT_TRUE(YqnUtil::writeFile(path.c_str(), scene, 1, 6));
+  scene->unref();
+  const std::string binary = tvtest::readFile(path);
+  // An unknown node type and a defined name of letters read as they are.
+  SoNode* read = readFile(binary, "letters.iv");
+  ASSERT_NE(read, nullptr) << (errors.empty() ? "" : errors[0]);
+  ASSERT_TRUE(read->isOfType(SoGroup::getClassTypeId()));
+  ASSERT_EQ(((SoGroup*)read)->getNumChildren(), 1);
+  EXPECT_STREQ(((SoGroup*)read)->getChild(0)->getName().getString(), "Boxy");
+
+  struct Case {
+    const char* what;
+    std::string from, to;
+  } cases[] = {
+      {"node type name", "Foo", "\x89oo"},
+      {"field name", "size", "\x89ize"},
+  };
+  for (const Case& c : cases) {
+    std::string changed = binary;
+    size_t at = changed.find(c.from);
+    ASSERT_NE(at, std::string::npos) << c.what;
+    for (; at != std::string::npos; at = changed.find(c.from, at))
+      changed.replace(at, c.from.size(), c.to);
+    errors.clear();
+    EXPECT_EQ(readFile(changed, "bytes.iv"), nullptr) << c.what;
+    ASSERT_EQ(errors.size(), 1u) << c.what;
+    EXPECT_NE(errors[0].find("the binary scene holds what Inventor cannot read as text"),
+              std::string::npos)
+        << c.what << ": " << errors[0];
+  }
+}
+
 TEST_F(SceneGuard, IncludedFilesAreReadThroughTheGuard) {
   mkdir(dir.file("parts").c_str(), 0755);
   dir.write("parts/box.iv", kHeader + "Cube { width 4 }\n");
