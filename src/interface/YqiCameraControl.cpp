@@ -7,6 +7,7 @@
 #include <Xm/TextF.h>
 
 #include "YqcCameraControl.h"
+#include "YqcDialogHelpers.h"
 #include "YqcRenderOptions.h"
 #include "YqiLayout.h"
 
@@ -58,11 +59,11 @@ Widget CreateyqiCameraControl(Widget parent) {
   yqiCameraNameDialog =
       yqcRenderDialogBoard(form, "yqiCameraNameDialog", "Camera Viewpoint Name", 396, 159, 271, 145);
   yqiCameraNameDialogShell = XtParent(yqiCameraNameDialog);
-  XtVaSetValues(yqiCameraNameDialogShell, XmNtitle, "Camera Viewpoint Name", XmNdeleteResponse,
-                XmDO_NOTHING, nullptr);
+  XtVaSetValues(yqiCameraNameDialogShell, XmNtitle, "Camera Viewpoint Name", nullptr);
   Widget b = yqiCameraNameDialog;
   yqiCameraNameLabel = label(b, "Old Name:  test001", 23, 10, 233, 28, XmALIGNMENT_BEGINNING);
-  button(b, "Cancel", 143, 101, 82, 33, YqcCancelCameraNameDialog, "yqiCameraNameCancel");
+  YqcCloseLikeButton(yqiCameraNameDialogShell,
+                     button(b, "Cancel", 143, 101, 82, 33, YqcCancelCameraNameDialog, "yqiCameraNameCancel"));
   button(b, "Ok", 45, 101, 82, 33, YqcCameraVantageNameOk, "yqiCameraNameOk");
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, b, XmNx, 10, XmNy, 82, XmNwidth, 252,
                           XmNheight, 20, nullptr);

@@ -10,6 +10,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include "YqcDialogHelpers.h"
 #include "YqcLights.h"
 #include "YqcRenderOptions.h"
 #include "YqiLayout.h"
@@ -157,7 +158,8 @@ Widget CreateyqiLightEditor(Widget parent) {
   Widget b = yqiLightSpotlightOptions;
   label(b, "angle", 16, 38, 69, 28, XmALIGNMENT_END);
   label(b, "rate", 14, 83, 69, 28, XmALIGNMENT_END);
-  button(b, "Close", 81, 125, 94, 33, YqcCancelSpotlightOptions, "yqiLightSpotClose");
+  YqcCloseLikeButton(yqiLightSpotlightOptionsShell,
+                     button(b, "Close", 81, 125, 94, 33, YqcCancelSpotlightOptions, "yqiLightSpotClose"));
   XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, b, XmNx, 10, XmNy, 100, XmNwidth, 250,
                           XmNheight, 24, nullptr);
   label(b, "Drop-off", 16, 65, 68, 25, XmALIGNMENT_END);

@@ -8,6 +8,7 @@
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
+#include "YqcDialogHelpers.h"
 #include "YqcPreferences.h"
 #include "YqiLayout.h"
 #include "YqmInfo.h"
@@ -70,6 +71,8 @@ Widget selectorBox(Widget parent, const char* shellName, Widget& shellOut, int x
   Widget box = XtVaCreateWidget("fileSelection", xmFileSelectionBoxWidgetClass, shellOut, XmNwidth,
                                 w, XmNheight, h, XmNautoUnmanage, False, nullptr);
   setTitle(box, title);
+  // The Cancel gives the window it greyed back; a window manager's close too.
+  YqcCloseLikeButton(shellOut, XmFileSelectionBoxGetChild(box, XmDIALOG_CANCEL_BUTTON));
   return box;
 }
 

@@ -5,6 +5,7 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <X11/Xlib.h>
+#include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
 #include <algorithm>
@@ -14,9 +15,13 @@
 
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
+#include "YqcCameraControl.h"
 #include "YqcCommands.h"
 #include "YqcFaceBuilder.h"
+#include "YqcLights.h"
 #include "YqcMaterialEditor.h"
+#include "YqcPotter.h"
+#include "YqcPreferences.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
@@ -213,10 +218,16 @@ bool windowViewable(Display* d, Window w) {
   return shown;
 }
 
+// A sub-window that greys a control of its owner while it shows.
+bool greyedBy(Widget window, Widget control) {
+  return window && (XtIsManaged(window) || !XtIsSensitive(control));
+}
+
 struct Gizmo {
   const char* name;
   void (*open)();
   Widget (*shell)();
+  bool withSelection = true;
 };
 
 // Sub-dialogs, the scene toolkit's components and the colour editor: each is
@@ -227,6 +238,40 @@ const Gizmo kGizmos[] = {
     {"Clipboard", [] { YqcShowClipboard(nullptr, nullptr, nullptr); }, YqcClipboardGetDialog},
     {"Colour editor", [] { YqcWardrobeColor(nullptr, nullptr, nullptr); }, YqcColorGetDialog},
     {"Print", [] { YqcPrint(nullptr, nullptr, nullptr); }, YqcPrintGetDialog},
+    // The Potter makes a new object: with the sheet selected it would say
+    // that it cannot edit it.
+    {"Load Spline", [] { YqcChiselerPotter(nullptr, nullptr, nullptr); YqcLoadSplineInit(0); }, YqcLoadSplineGetDialog,
+     false},
+    {"Load Settings", [] { YqcLoadSettingsInit(); }, YqcLoadSettingsGetDialog},
+    // Windows that grey their owner while they show: closed, they give it
+    // back as their Cancel does (the selector's Cancel closes Load Settings).
+    {"Load Settings file selector",
+     [] {
+       YqcLoadSettingsInit();
+       XmToggleButtonSetState(yqiLoadSettingsFromFile, True, True);
+     },
+     [] { return YqcLoadSettingsGetDialog() ? yqiLoadSettingsSelectorShell : (Widget) nullptr; }},
+    {"Folder selector",
+     [] {
+       YqcPreferencesInit();
+       XmToggleButtonSetState(yqiTextureFolderToggle, True, True);
+     },
+     [] { return greyedBy(yqiFolderSelector, yqiFolderSettingsFrame) ? yqiFolderSelectorShell : (Widget) nullptr; }},
+    {"Spot light options",
+     [] {
+       YqcLights(nullptr, nullptr, nullptr);
+       YqcSpotLightAttr(nullptr, nullptr, nullptr);
+     },
+     [] {
+       return greyedBy(yqiLightSpotlightOptions, yqiLightSpotLightAttr) ? yqiLightSpotlightOptionsShell
+                                                                        : (Widget) nullptr;
+     }},
+    {"Camera viewpoint name",
+     [] {
+       YqcCameraControl(nullptr, nullptr, nullptr);
+       YqcCameraVantageCreate(nullptr, nullptr, nullptr);
+     },
+     [] { return greyedBy(yqiCameraNameDialog, yqiCameraCreate) ? yqiCameraNameDialogShell : (Widget) nullptr; }},
 };
 
 TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
@@ -235,10 +280,11 @@ TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
     SCOPED_TRACE(gizmo.name);
     for (int round = 0; round < 2; round++) {
       YQM_MAIN.projectMgr->deselectAll();
-      YQM_MAIN.projectMgr->selectObj(sheet);
+      if (gizmo.withSelection) YQM_MAIN.projectMgr->selectObj(sheet);
       gizmo.open();
-      ASSERT_TRUE(tvtest::processEventsUntil(app, [&] { return viewable(gizmo.shell()); }))
-          << "round " << round;
+      bool shown = tvtest::processEventsUntil(app, [&] { return viewable(gizmo.shell()); });
+      EXPECT_TRUE(shown) << "round " << round;
+      if (!shown) break;
       Widget shell = gizmo.shell();
       Display* d = XtDisplay(shell);
       Window w = XtWindow(shell);
@@ -249,6 +295,10 @@ TEST_F(WindowManagerClose, SubDialogsAndComponentsCloseAndOpenAgain) {
   }
   YqcChiselCancelFaces(nullptr, nullptr, nullptr);
   YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
+  YqcChiselCancelPotter(nullptr, nullptr, nullptr);
+  YqcCancelLightEditor(nullptr, nullptr, nullptr);
+  YqcCancelCameraControl(nullptr, nullptr, nullptr);
+  YqcPreferencesCancel(nullptr, nullptr, nullptr);
 }
 
 }  // namespace
