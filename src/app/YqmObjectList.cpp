@@ -8,6 +8,7 @@
 
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
+#include "YqnHolders.h"
 #include "YqnTarvoKit.h"
 
 int YqmObjectList::_searchType = 0;
@@ -53,7 +54,8 @@ YqmObjectList::YqmObjectList() {
 }
 
 YqmObjectList::~YqmObjectList() {
-  for (int i = getLength() - 1; i >= 0; i--) remove(i);
+  for (int i = 0; i < getLength(); i++) delete get(i);
+  truncate(0);
   YqmResourceMgr* store = YQM_MAIN.resourceMgr;
   if (!store) return;
   // The settings outlive the list: they no longer point at it.
@@ -67,12 +69,13 @@ YqmObject* YqmObjectList::append(SoSeparatorKit* object, const char* name) {
   YqmObject* entry = new YqmObject;
   entry->object = object;
   entry->group = nullptr;
-  setName(entry, name);
+  snprintf(entry->name, sizeof entry->name, "%s", name);
   entry->listingState = 0;
   entry->showChildren = 1;
   entry->listPosition = 0;
   SbPList::append(entry);
   if (object) entryOf.emplace(object, entry);
+  learnName(entry);
   return entry;
 }
 
@@ -82,6 +85,7 @@ void YqmObjectList::remove(int index) {
   for (int i = 0; i < getLength(); i++)
     if (i != index && get(i)->group == entry->object) get(i)->group = nullptr;
   SbPList::remove(index);
+  forgetName(entry->name, entry);
   auto found = entryOf.find(entry->object);
   if (found != entryOf.end() && found->second == entry) {
     entryOf.erase(found);
@@ -115,6 +119,10 @@ int YqmObjectList::find(SoSeparatorKit* object, int start) const {
 
 int YqmObjectList::find(const char* name, int start) const {
   if (!name) return -1;
+  if (start <= 0) {
+    auto found = entryNamed.find(name);
+    return found == entryNamed.end() ? -1 : SbPList::find(found->second.first);
+  }
   for (int i = start < 0 ? 0 : start; i < getLength(); i++)
     if (strncmp(get(i)->name, name, YqmObject::NAME_SIZE) == 0) return i;
   return -1;
@@ -130,6 +138,10 @@ YqmObject* YqmObjectList::findObj(SoSeparatorKit* object, int start) const {
 }
 
 YqmObject* YqmObjectList::findName(const char* name, int start) const {
+  if (name && start <= 0) {
+    auto found = entryNamed.find(name);
+    return found == entryNamed.end() ? nullptr : found->second.first;
+  }
   int index = find(name, start);
   return index < 0 ? nullptr : get(index);
 }
@@ -147,27 +159,28 @@ int YqmObjectList::isAGroup(const char* name) const {
   return objType == YqnTarvoKit::GROUP || objType == YqnTarvoKit::LOD;
 }
 
+// A member of a listed group or a level of a listed LOD object. Rather than
+// searching every listed object, the object's parents lead to the objects
+// that may hold it (YqnHolders.h).
 int YqmObjectList::isAChild(const char* name) const {
   YqmObject* named = findName(name);
-  if (!named) return 0;
-  for (int i = 0; i < getLength(); i++) {
-    SoSeparatorKit* object = get(i)->object;
-    if (!isKit(object)) continue;
-    int objType = YqnTarvoKit::getType(object);
-    if (objType == YqnTarvoKit::LOD) {
-      SoNode* wrapped = YqnTarvoKit::getWrapNode(object);
-      if (wrapped && wrapped->isOfType(SoGroup::getClassTypeId())) {
-        SoGroup* levels = (SoGroup*)wrapped;
-        for (int k = 0; k < levels->getNumChildren(); k++)
-          if (levels->getChild(k) == named->object) return 1;
+  if (!named || !named->object) return 0;
+  SoNode* child = named->object;
+  for (SoGroup* parent : yqnParentGroups(child))
+    for (YqnTarvoKit* holder : yqnHoldingKits(parent)) {
+      if (!entryOf.count(holder)) continue;
+      int objType = YqnTarvoKit::getType(holder);
+      if (objType == YqnTarvoKit::LOD) {
+        if (YqnTarvoKit::getWrapNode(holder) == parent) return 1;
+      } else if (YqnTarvoKit::isGroupObj(holder)) {
+        SoNodeKitListPart* children = (SoNodeKitListPart*)holder->getPart("childList", TRUE);
+        if (!yqnIsListContainer(children, parent)) continue;
+        int first = objType == YqnTarvoKit::FOREIGN || objType == YqnTarvoKit::WWWINLINE ? 1 : 0;
+        if (!first || children->getChild(0) != child) return 1;
+        for (int k = 1; k < children->getNumChildren(); k++)
+          if (children->getChild(k) == child) return 1;
       }
-    } else if (YqnTarvoKit::isGroupObj(object)) {
-      SoNodeKitListPart* children = (SoNodeKitListPart*)object->getPart("childList", TRUE);
-      int first = objType == YqnTarvoKit::FOREIGN || objType == YqnTarvoKit::WWWINLINE ? 1 : 0;
-      for (int k = first; k < children->getNumChildren(); k++)
-        if (children->getChild(k) == named->object) return 1;
     }
-  }
   return 0;
 }
 
@@ -198,7 +211,39 @@ void YqmObjectList::setName(int index, const char* name) {
 }
 
 void YqmObjectList::setName(YqmObject* entry, const char* name) {
-  if (entry && name) snprintf(entry->name, sizeof entry->name, "%s", name);
+  if (!entry || !name) return;
+  if (SbPList::find(entry) < 0) {
+    snprintf(entry->name, sizeof entry->name, "%s", name);
+    return;
+  }
+  std::string old = entry->name;
+  snprintf(entry->name, sizeof entry->name, "%s", name);
+  forgetName(old, entry);
+  learnName(entry);
+}
+
+void YqmObjectList::learnName(YqmObject* entry) {
+  auto inserted = entryNamed.emplace(entry->name, Named{entry, 1});
+  if (inserted.second) return;
+  Named& named = inserted.first->second;
+  named.count++;
+  if (SbPList::find(entry) < SbPList::find(named.first)) named.first = entry;
+}
+
+void YqmObjectList::forgetName(const std::string& name, YqmObject* entry) {
+  auto found = entryNamed.find(name);
+  if (found == entryNamed.end()) return;
+  Named& named = found->second;
+  if (--named.count <= 0) {
+    entryNamed.erase(found);
+    return;
+  }
+  if (named.first != entry) return;
+  for (int i = 0; i < getLength(); i++)
+    if (name == get(i)->name) {
+      named.first = get(i);
+      return;
+    }
 }
 
 void YqmObjectList::resourceCB(const char* key, void* userData, void* value) {

@@ -5,6 +5,7 @@
 
 #include <Inventor/SbPList.h>
 
+#include <string>
 #include <unordered_map>
 
 class SoSeparatorKit;
@@ -51,12 +52,22 @@ class YqmObjectList : public SbPList {
   void toggleShowChildren(const char* name);
   int replaceName(const char* oldName, const char* newName);
   void setName(int index, const char* name);
-  static void setName(YqmObject* entry, const char* name);
+  void setName(YqmObject* entry, const char* name);
 
   static void resourceCB(const char* key, void* userData, void* value);
   static void resourceUpdateCB(const char* key, void* userData, char** value);
 
  private:
-  // Each object's entry, so that the selection finds it at once.
+  struct Named {
+    YqmObject* first;  // the entry of that name nearest the list's head
+    int count;         // entries of that name
+  };
+  void learnName(YqmObject* entry);
+  // After `entry` gave up `name` (renamed, or out of the list).
+  void forgetName(const std::string& name, YqmObject* entry);
+
+  // Each object's entry, so that the selection finds it at once; and the
+  // first entry of each name, so that names are found without a walk.
   std::unordered_map<SoSeparatorKit*, YqmObject*> entryOf;
+  std::unordered_map<std::string, Named> entryNamed;
 };

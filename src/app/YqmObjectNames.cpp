@@ -265,7 +265,7 @@ int YqmProjectMgr::replaceName(const char* oldName, const char* newName) {
   std::string old = oldName;
   SoSeparatorKit* object = entry->object;
   YqnUtil::setName(object, clean.c_str());
-  YqmObjectList::setName(entry, YqnUtil::getName(object));
+  objectList->setName(entry, YqnUtil::getName(object));
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->replaceName(old.c_str(), YqnUtil::getName(object));
   if (isKit(object) && YqnTarvoKit::getType(object) == YqnTarvoKit::LOD) {
     SoNode* wrapped = YqnTarvoKit::getWrapNode(object);

@@ -66,10 +66,35 @@ SoTransform* tailXform(SoPath* path) {
   return tail->isOfType(SoTransform::getClassTypeId()) ? (SoTransform*)tail : nullptr;
 }
 
+// Where the path enters its outermost object, or 0. An action applied to a
+// path from the scene's head steps over every object before that one.
+int outermostObjectAt(SoPath* path) {
+  for (int i = 1; i < yqnFullLength(path); i++)
+    if (path->getNode(i)->isOfType(YqnTarvoKit::getClassTypeId())) return i;
+  return 0;
+}
+
+// The path's matrix, in two parts: from the head to the outermost object's
+// group (whose other objects hold no transform for it), and from the object
+// on, so that the cost does not grow with the objects before it.
 SbMatrix pathMatrix(SoPath* path) {
   SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
-  action->apply(path);
-  return action->getMatrix();
+  int at = outermostObjectAt(path);
+  if (at <= 0) {
+    action->apply(path);
+    return action->getMatrix();
+  }
+  SoPath* above = path->copy(0, at);
+  above->ref();
+  action->apply(above);
+  SbMatrix outer = action->getMatrix();
+  above->unref();
+  SoPath* within = path->copy(at, 0);
+  within->ref();
+  action->apply(within);
+  SbMatrix inner = action->getMatrix();
+  within->unref();
+  return inner * outer;
 }
 
 // Whole degrees for the wheel, two decimals for display (toward zero after
@@ -111,6 +136,7 @@ YqmTransform::~YqmTransform() {
   sensor->detach();
   detachManipFromAll();
   delete manips;
+  for (SoTransformManip* idle : idleManips) idle->unref();
   delete sensor;
   if (xformPath) xformPath->unref();
   if (planeTarget) planeTarget->unref();
@@ -206,11 +232,15 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   setXformPath(xpath);
   SoTransformManip* result = nullptr;
   if (manip || hilite_ == MANIP || hilite_ == TRACKBALL) {
-    result = manip ? manip
-                   : hilite_ == TRACKBALL ? (SoTransformManip*)new SoTrackballManip
-                                          : (SoTransformManip*)new SoTransformerManip;
+    result = manip ? manip : newManip(hilite_ == TRACKBALL);
     result->ref();
-    result->replaceNode(xpath);
+    // The manipulator sizes itself to the object from the path it is given:
+    // from the outermost object on, as the box is relative to the object.
+    int at = outermostObjectAt(xpath);
+    SoPath* local = xpath->copy(at, 0);
+    local->ref();
+    result->replaceNode(local);
+    local->unref();
     if (addCB && result->getDragger()) {
       SoDragger* dragger = result->getDragger();
       dragger->addStartCallback(manipStartCB, xpath);
@@ -240,9 +270,31 @@ void YqmTransform::detachManip(int index) {
       dragger->removeFinishCallback(manipFinishCB, entry->xformPath);
     }
     SoTransform* plain = new SoTransform;
-    entry->manip->replaceManip(entry->xformPath, plain);
+    if (entry->manip->replaceManip(entry->xformPath, plain)) keepIdle(entry->manip);
   }
   manips->remove(index);
+}
+
+SoTransformManip* YqmTransform::newManip(int trackball) {
+  SoType type = trackball ? SoTrackballManip::getClassTypeId() : SoTransformerManip::getClassTypeId();
+  for (size_t i = idleManips.size(); i-- > 0;) {
+    SoTransformManip* idle = idleManips[i];
+    if (idle->getTypeId() != type) continue;
+    idleManips.erase(idleManips.begin() + (long)i);
+    idle->unrefNoDelete();
+    return idle;
+  }
+  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+}
+
+// A few are enough for selections one by one; Select All builds its own.
+void YqmTransform::keepIdle(SoTransformManip* manip) {
+  const size_t kIdle = 4;
+  if (idleManips.size() >= kIdle || manip->getRefCount() != 1 ||
+      std::find(idleManips.begin(), idleManips.end(), manip) != idleManips.end())
+    return;
+  manip->ref();
+  idleManips.push_back(manip);
 }
 
 void YqmTransform::detachManip(SoPath* path) {

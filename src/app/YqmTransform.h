@@ -5,6 +5,8 @@
 // three numbers in the Transform window.
 #pragma once
 
+#include <vector>
+
 #include <Inventor/SbLinear.h>
 
 #include "YqmSelOperation.h"
@@ -121,6 +123,12 @@ class YqmTransform : public YqmSelOperation {
   float angles[3];
   float sceneAngles[3];
   YqtManipList* manips;
+  // Manipulators taken off deselected objects, referenced, for the next
+  // selections: building one walks the scene library's name tables, which
+  // grow with the scene, so a selection among many objects reuses one.
+  std::vector<SoTransformManip*> idleManips;
+  SoTransformManip* newManip(int trackball);
+  void keepIdle(SoTransformManip* manip);
   YqtPlaneManip* planeTarget;
   SoLightKit* lightTarget;
   SoTransformManip* textureTarget;

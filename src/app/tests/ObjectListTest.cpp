@@ -107,6 +107,79 @@ TEST_F(ObjectList, GroupsParentsAndChildren) {
   EXPECT_EQ(list.getParent("member", parent), 0);
 }
 
+// Names are found through an index: it must follow renames, removals and
+// names given twice (the first in the list answers).
+TEST_F(ObjectList, NamesAreFoundAfterRenamesAndRemovals) {
+  YqmObjectList list;
+  YqnTarvoKit* a = kit(YqnTarvoKit::FACES);
+  YqnTarvoKit* b = kit(YqnTarvoKit::FACES);
+  YqnTarvoKit* c = kit(YqnTarvoKit::FACES);
+  list.append(a, "twin");
+  list.append(b, "other");
+  list.append(c, "twin");
+  EXPECT_EQ(list.find("twin"), 0);
+  list.remove(0);
+  EXPECT_EQ(list.find("twin"), 1);
+  EXPECT_EQ(list.findName("twin")->object, c);
+  list.replaceName("other", "twin");  // now before c
+  EXPECT_EQ(list.findName("twin")->object, b);
+  EXPECT_EQ(list.find("other"), -1);
+  list.setName(0, "renamed");
+  EXPECT_EQ(list.findName("twin")->object, c);
+  EXPECT_EQ(list.find("renamed"), 0);
+  list.remove("twin");
+  EXPECT_EQ(list.find("twin"), -1);
+  EXPECT_EQ(list.findName("twin"), nullptr);
+  std::string longName(2000, 'n');
+  list.append(a, longName.c_str());
+  EXPECT_EQ(list.find(longName.c_str()), -1);  // kept cut, so never this name
+  EXPECT_EQ(list.find(std::string(YqmObject::NAME_SIZE - 1, 'n').c_str()), 1);
+}
+
+// Children are found from the object upwards: only listed holders count,
+// also in groups inside groups and levels of an LOD inside a group, and an
+// object moved out of its group is no child any more.
+TEST_F(ObjectList, ChildrenOfListedHoldersOnly) {
+  YqmObjectList list;
+  YqnTarvoKit* outer = kit(YqnTarvoKit::GROUP);
+  YqnTarvoKit* inner = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
+  YqnTarvoKit* leaf = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+  YqnTarvoKit* lod = YqnTarvoKit::newTarvoKit(YqnTarvoKit::LOD);
+  YqnTarvoKit* level = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+  YqnTarvoKit* loose = kit(YqnTarvoKit::FACES);
+  leaf->ref();  // both outlive their holders below
+  level->ref();
+  outer->addChildObj(inner);
+  inner->addChildObj(leaf);
+  outer->addChildObj(lod);
+  SoGroup* levels = new SoGroup;
+  levels->addChild(level);
+  YqnTarvoKit::setWrapNode(lod, levels);
+  list.append(outer, "outer");
+  list.append(leaf, "leaf");
+  list.append(level, "level");
+  list.append(loose, "loose");
+  EXPECT_EQ(list.isAChild("leaf"), 0) << "its group is not listed";
+  EXPECT_EQ(list.isAChild("level"), 0) << "its LOD object is not listed";
+  list.append(inner, "inner");
+  list.append(lod, "lod");
+  EXPECT_EQ(list.isAChild("inner"), 1);
+  EXPECT_EQ(list.isAChild("leaf"), 1);
+  EXPECT_EQ(list.isAChild("lod"), 1);
+  EXPECT_EQ(list.isAChild("level"), 1);
+  EXPECT_EQ(list.isAChild("loose"), 0);
+  EXPECT_EQ(list.isAChild("outer"), 0);
+  // A level the LOD object no longer wraps.
+  YqnTarvoKit::setWrapNode(lod, new SoGroup);
+  EXPECT_EQ(list.isAChild("level"), 0);
+  ((SoNodeKitListPart*)inner->getPart("childList", TRUE))->removeChild(0);
+  EXPECT_EQ(list.isAChild("leaf"), 0);
+  list.remove("inner");
+  EXPECT_EQ(list.isAChild("lod"), 1);
+  leaf->unref();
+  level->unref();
+}
+
 TEST_F(ObjectList, SettingsFollowTheFileAndTheWindow) {
   YqmResourceMgr store;
   YQM_MAIN.resourceMgr = &store;

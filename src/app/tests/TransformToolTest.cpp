@@ -5,6 +5,7 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/manips/SoTrackballManip.h>
 #include <Inventor/manips/SoTransformerManip.h>
@@ -156,6 +157,45 @@ TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
   int many = boxesForSelectAll(40);
   EXPECT_GT(few, 0);
   EXPECT_LE(many, 4 * few) << few << " boxes for 10 objects";
+}
+
+// One selection after another reuses the manipulator taken off the last
+// object: it must take the new object's values and size, and leave the
+// last object a plain transform of its own values.
+TEST_F(Tools, AManipulatorTakenOffOneObjectFitsTheNextOne) {
+  YqnTarvoKit* big = box("big", 4);
+  YqnTarvoKit* small = box("small", 1);
+  xformOf(big)->translation.setValue(5, 0, 0);
+  xformOf(small)->translation.setValue(-3, 1, 0);
+  auto width = [&](YqnTarvoKit* kit) {
+    SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
+    box.apply(kit);
+    SbVec3f low, high;
+    box.getBoundingBox().getBounds(low, high);
+    return high[0] - low[0];
+  };
+  manager->selectObj(small);
+  float alone = width(small);  // the cube with its own manipulator around it
+  manager->deselectAll();
+  manager->selectObj(big);
+  SoTransform* used = xformOf(big);
+  manager->deselectAll();
+  manager->selectObj(small);
+  ASSERT_TRUE(xformOf(small)->isOfType(SoTransformerManip::getClassTypeId()));
+  EXPECT_EQ(xformOf(small), used);
+  EXPECT_EQ(xformOf(small)->translation.getValue(), SbVec3f(-3, 1, 0));
+  EXPECT_FALSE(xformOf(big)->isOfType(SoTransformManip::getClassTypeId()));
+  EXPECT_EQ(xformOf(big)->translation.getValue(), SbVec3f(5, 0, 0));
+  EXPECT_NEAR(width(small), alone, 0.01f) << "sized from the object it was on before";
+  // Moving it moves this object and is undone as one step.
+  SoPath* path = tool->getManipList()->get(0)->xformPath;
+  tool->manipStart(path);
+  xformOf(small)->translation.setValue(0, 0, 2);
+  tool->manipMotion(path);
+  tool->manipFinish(path);
+  EXPECT_EQ(xformOf(big)->translation.getValue(), SbVec3f(5, 0, 0));
+  YqtUndo::undo(1);
+  EXPECT_EQ(xformOf(small)->translation.getValue(), SbVec3f(-3, 1, 0));
 }
 
 TEST_F(Tools, TypedScaleAndSizeFollowUniformAndRefuseDivisionByZero) {
