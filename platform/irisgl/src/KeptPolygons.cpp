@@ -1,8 +1,8 @@
 // Polygons kept for drawing again. While a window keeps, each batch of
-// polygons it draws is also copied, as a run, into the kept arrays; at the end
-// they go into one buffer object of the window's share group, and a later
-// drawkept draws runs again from there with the state and matrices of that
-// moment, leaving the current attributes as the polygons did. Anything else
+// polygons it draws is also copied, as a run, into a buffer object of the
+// window's share group; drawkept draws runs again from there with the state
+// and matrices of that moment, leaving the current attributes as the
+// polygons did. Anything else
 // drawn while keeping (another primitive, a polygon sent as it came, a fill
 // through an empty pattern, pixels, text, a clear), or attributes the batch
 // had to take from OpenGL's current values, spoils the keeping: keepend then
@@ -18,6 +18,7 @@ namespace irisgl {
 namespace {
 
 struct Run {
+  GLuint buffer = 0;
   GLint first = 0;
   GLsizei count = 0;
   size_t offset[4] = {};  // bytes into the buffer: positions, then each attribute
@@ -26,8 +27,6 @@ struct Run {
 };
 
 struct Kept {
-  GLuint buffer = 0;
-  GLXContext context = nullptr;
   std::vector<Run> runs;
 };
 
@@ -38,17 +37,16 @@ struct Keeping {
   bool spoiled = false;
   long drawings = 0, polygons = 0;
   GLint vertices = 0;
-  std::vector<float> arrays;
   std::vector<Run> runs;
 };
 
 std::map<int, Kept> kept;
 Keeping keeping;
 
-void release(Kept& k) {
-  if (k.buffer && glXGetCurrentContext()) glDeleteBuffers(1, &k.buffer);
-  k.buffer = 0;
-  k.runs.clear();
+void release(std::vector<Run>& runs) {
+  if (glXGetCurrentContext())
+    for (Run& r : runs) glDeleteBuffers(1, &r.buffer);
+  runs.clear();
 }
 
 }  // namespace
@@ -67,16 +65,23 @@ void keepBatch(const float* positions, size_t vertices, const float* const attri
   Run run;
   run.first = keeping.vertices;
   run.count = GLsizei(vertices);
-  std::vector<float>& a = keeping.arrays;
-  run.offset[0] = a.size() * sizeof(float);
-  a.insert(a.end(), positions, positions + 3 * vertices);
+  size_t bytes = 3 * vertices * sizeof(float);
   for (int k = 0; k < 3; ++k) {
     if (!attributes[k]) continue;
     run.used[k] = true;
-    run.offset[k + 1] = a.size() * sizeof(float);
-    a.insert(a.end(), attributes[k], attributes[k] + AttributeWidth[k] * vertices);
+    run.offset[k + 1] = bytes;
+    bytes += AttributeWidth[k] * vertices * sizeof(float);
     std::memcpy(run.last[k], last[k], sizeof run.last[k]);
   }
+  glGenBuffers(1, &run.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(3 * vertices * sizeof(float)), positions);
+  for (int k = 0; k < 3; ++k)
+    if (run.used[k])
+      glBufferSubData(GL_ARRAY_BUFFER, GLintptr(run.offset[k + 1]),
+                      GLsizeiptr(AttributeWidth[k] * vertices * sizeof(float)), attributes[k]);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   keeping.runs.push_back(run);
   keeping.vertices += GLint(vertices);
 }
@@ -88,6 +93,7 @@ using namespace irisgl;
 void keepbgn(int32_t id) {
   WindowRec* w = currentWindow();  // draws what came before
   delkept(id);
+  release(keeping.runs);  // a keeping never ended
   keeping = Keeping();
   keeping.on = true;
   keeping.id = id;
@@ -105,14 +111,11 @@ Boolean keepend() {
   flushPolygonBatch();
   Keeping done = std::move(keeping);
   keeping = Keeping();
-  if (done.spoiled || done.drawings != done.polygons || glXGetCurrentContext() != done.context) return FALSE;
-  Kept& k = kept[done.id];
-  k.context = done.context;
-  k.runs = std::move(done.runs);
-  glGenBuffers(1, &k.buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, k.buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(done.arrays.size() * sizeof(float)), done.arrays.data(), GL_STATIC_DRAW);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  if (done.spoiled || done.drawings != done.polygons || glXGetCurrentContext() != done.context) {
+    release(done.runs);
+    return FALSE;
+  }
+  kept[done.id].runs = std::move(done.runs);
   return TRUE;
 }
 
@@ -121,10 +124,8 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
   auto found = kept.find(id);
   if (!w || !w->context || found == kept.end() || count <= 0) return;
   Kept& k = found->second;
-  if (!k.buffer) return;
   markChanged(w);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glBindBuffer(GL_ARRAY_BUFFER, k.buffer);
   glEnableClientState(GL_VERTEX_ARRAY);
   for (const Run& r : k.runs) {
     GLint from = std::max(r.first, first), to = std::min(r.first + r.count, first + count);
@@ -132,6 +133,7 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
     auto at = [&r, from](int slot, int width) {
       return reinterpret_cast<const void*>(r.offset[slot] + size_t(from - r.first) * width * sizeof(float));
     };
+    glBindBuffer(GL_ARRAY_BUFFER, r.buffer);
     glVertexPointer(3, GL_FLOAT, 0, at(0, 3));
     GLenum arrays[3] = {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
     for (int a = 0; a < 3; ++a) r.used[a] ? glEnableClientState(arrays[a]) : glDisableClientState(arrays[a]);
@@ -164,6 +166,6 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
 void delkept(int32_t id) {
   auto found = kept.find(id);
   if (found == kept.end()) return;
-  release(found->second);
+  release(found->second.runs);
   kept.erase(found);
 }

@@ -518,13 +518,13 @@ int32_t bellsrung();
 void setpollhook(void (*hook)());
 // Kept polygons, to draw an unchanged model again without sending it again.
 // The polygons drawn between keepbgn(id) and keepend() are drawn and also
-// kept under id (a number of the caller's, replacing what it held) as arrays
-// in the window's memory; keepmark() gives how many vertices are kept so far.
-// keepend() is FALSE, and nothing is kept, when anything else was drawn
-// meanwhile or a polygon could not be kept. drawkept(id, first, count) draws
-// the kept vertices from first on with the state and matrices of the moment,
-// as the polygons would be drawn; state changes between them are the
-// caller's to make again. delkept(id) frees them.
+// kept under id (a number of the caller's, replacing what it held) in buffer
+// objects of the window's share group; keepmark() gives how many vertices
+// are kept so far. keepend() is FALSE, and nothing is kept, when anything
+// else was drawn meanwhile or a polygon could not be kept. drawkept(id,
+// first, count) draws the kept vertices from first on with the state and
+// matrices of the moment, as the polygons would be drawn; state changes
+// between them are the caller's to make again. delkept(id) frees them.
 void keepbgn(int32_t id);
 int32_t keepmark();
 Boolean keepend();
