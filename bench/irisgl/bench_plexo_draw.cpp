@@ -2,9 +2,13 @@
 // materials bound on change, each polygon emitted through the graphics
 // library layer's immediate-mode calls) beside plain OpenGL drawing the same
 // triangles with the same normals, material and view into the same window as
-// one array draw (glDrawArrays of vertex and normal arrays made once, with
-// the same alpha blending as plexo's solid drawing). The
-// two take turns, frame by frame, at 100,000, 200,000, 400,000 and 1,000,000
+// one array draw (glDrawArrays of vertex and normal arrays in a buffer object
+// made once, with the same alpha blending as plexo's solid drawing). Both
+// turn the view a degree a frame. plexo's frames are those of a view move,
+// which draw the model's pass from the polygons the layer kept at its first
+// frame; the first frame of a move and a redraw outside a move (both from the
+// records) are measured too, against the same peer. The two take turns,
+// frame by frame, at 100,000, 200,000, 400,000 and 1,000,000
 // triangles, each size in a process of its own; then a click pick on the
 // 100,000-triangle model (a select pass of the drawing, projecting and
 // testing every polygon), for which there is no peer: its goal is under 50 ms.
@@ -13,6 +17,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -34,6 +39,8 @@
 #include "tools/Picking.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
+#include "views/KeptDrawing.h"
+#include "views/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
@@ -79,9 +86,18 @@ int CountPolygons() {
   return n;
 }
 
+// A view move turns the view a degree a frame.
+void TurnView(double degrees = 1) {
+  double turned[16];
+  MultMatrix(view->viewMatrix, YawMatrix(degrees), turned);
+  CopyMatrix(view->viewMatrix, turned);
+}
+
+// Frames of plexo's redraw, in a view move when one is open.
 double OurFrames(int frames) {
   return tvbench::millisecondsOf([frames] {
            for (int i = 0; i < frames; ++i) {
+             TurnView();
              SetWindow(window);
              DrawWorkWindow(view);
              swapbuffers();
@@ -91,10 +107,18 @@ double OurFrames(int frames) {
          frames;
 }
 
-// The model's triangles as arrays: three corners and their polygon's normal.
+// The first frame of a view move, which keeps the model's pass.
+double FirstFrameOfAMove() {
+  ViewOnlyMove move;
+  return OurFrames(1);
+}
+
+// The model's triangles as arrays: three corners and their polygon's normal,
+// in a buffer object.
 struct Arrays {
   std::vector<float> vertices, normals;
   GLsizei count = 0;
+  GLuint buffer = 0;
 };
 
 Arrays MakeArrays() {
@@ -107,6 +131,13 @@ Arrays MakeArrays() {
       }
       ++a.count;
     }
+  glGenBuffers(1, &a.buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+  size_t bytes = a.vertices.size() * sizeof(float);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * bytes), nullptr, GL_STATIC_DRAW);
+  glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), a.vertices.data());
+  glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(bytes), a.normals.data());
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
   return a;
 }
 
@@ -114,6 +145,7 @@ Arrays MakeArrays() {
 double PeerFrames(const Arrays &a, int frames) {
   return tvbench::millisecondsOf([&a, frames] {
            for (int i = 0; i < frames; ++i) {
+             TurnView();
              SetWindow(window);
              SetUpView(view, 0);
              SetLighting();
@@ -123,9 +155,11 @@ double PeerFrames(const Arrays &a, int frames) {
              Blending(1);  // plexo's solid drawing blends by alpha
              glEnableClientState(GL_VERTEX_ARRAY);
              glEnableClientState(GL_NORMAL_ARRAY);
-             glVertexPointer(3, GL_FLOAT, 0, a.vertices.data());
-             glNormalPointer(GL_FLOAT, 0, a.normals.data());
+             glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
+             glVertexPointer(3, GL_FLOAT, 0, nullptr);
+             glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(a.vertices.size() * sizeof(float)));
              glDrawArrays(GL_TRIANGLES, 0, a.count);
+             glBindBuffer(GL_ARRAY_BUFFER, 0);
              glDisableClientState(GL_NORMAL_ARRAY);
              glDisableClientState(GL_VERTEX_ARRAY);
              Blending(0);
@@ -137,11 +171,13 @@ double PeerFrames(const Arrays &a, int frames) {
          frames;
 }
 
-// The two drawings must leave the same picture.
+// The two drawings must leave the same picture: the front buffer after the
+// frame's swap, read through the layer (whose frame buffer holds it).
 std::vector<unsigned char> Picture() {
   std::vector<unsigned char> pixels(Size * Size * 4);
-  glReadBuffer(GL_FRONT);
-  glReadPixels(0, 0, Size, Size, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+  SetWindow(window);
+  readsource(SRC_FRONT);
+  lrectread(0, 0, Size - 1, Size - 1, reinterpret_cast<uint32_t *>(pixels.data()));
   return pixels;
 }
 
@@ -149,17 +185,38 @@ int MeasureSize(int triangles) {
   SetUp(triangles);
   Arrays arrays = MakeArrays();
   int frames = triangles >= 1000000 ? 3 : 10;
-  tvbench::TurnsResult r =
-      tvbench::takeTurns([frames] { return OurFrames(frames); }, [&] { return PeerFrames(arrays, frames); });
+  auto peer = [&arrays, frames] { return PeerFrames(arrays, frames); };
+  // Outside a move every frame is drawn from the records.
+  tvbench::TurnsResult outside = tvbench::takeTurns([frames] { return OurFrames(frames); }, peer);
+  tvbench::TurnsResult first = tvbench::takeTurns(FirstFrameOfAMove, [&arrays] { return PeerFrames(arrays, 1); });
+  tvbench::TurnsResult moving;
+  std::vector<unsigned char> ours;
+  double start[16];  // the view before the pictures' frame
+  {
+    ViewOnlyMove move;
+    moving = tvbench::takeTurns([frames] { return OurFrames(frames); }, peer);
+    CopyMatrix(start, view->viewMatrix);
+    OurFrames(1);
+    if (!KeptPasses()) std::printf("the view move kept no pass\n");
+    ours = Picture();
+  }
+  // The same view drawn from the records, and by the peer.
+  CopyMatrix(view->viewMatrix, start);
   OurFrames(1);
-  std::vector<unsigned char> ours = Picture();
+  std::vector<unsigned char> records = Picture();
+  CopyMatrix(view->viewMatrix, start);
   PeerFrames(arrays, 1);
-  std::vector<unsigned char> peer = Picture();
-  size_t differing = 0;
-  for (size_t i = 0; i < ours.size(); i += 4)
-    if (std::memcmp(&ours[i], &peer[i], 3)) ++differing;
-  std::printf("%d %.3f %.3f %d %d %zu\n", triangles, r.ours, r.peer, CountPolygons(), int(arrays.count / 3),
-              differing);
+  std::vector<unsigned char> peerPicture = Picture();
+  size_t differing = 0, unlikeRecords = 0;
+  int most = 0;
+  for (size_t i = 0; i < ours.size(); i += 4) {
+    if (std::memcmp(&ours[i], &peerPicture[i], 3)) ++differing;
+    if (std::memcmp(&ours[i], &records[i], 3)) ++unlikeRecords;
+    for (int c = 0; c < 3; ++c) most = std::max(most, std::abs(int(ours[i + c]) - int(peerPicture[i + c])));
+  }
+  std::printf("%d %.3f %.3f %.3f %.3f %.3f %.3f %d %d %zu %d %zu\n", triangles, moving.ours, moving.peer, first.ours,
+              first.peer, outside.ours, outside.peer, CountPolygons(), int(arrays.count / 3), differing, most,
+              unlikeRecords);
   std::fflush(stdout);
   return 0;
 }
@@ -208,25 +265,32 @@ int main(int argc, char **argv) {
   if (argc == 2 && std::strcmp(argv[1], "--pick") == 0) return MeasurePick();
   tvbench::ensureDisplay();
   tvbench::describePeer("plain OpenGL drawing the same triangles with the same normals, material and view into the "
-                        "same window as one glDrawArrays of vertex and normal arrays made once; frames taking "
-                        "turns, medians of five turns; the click pick has no peer");
+                        "same window as one glDrawArrays of vertex and normal arrays in a buffer object made once, "
+                        "the view turning a degree a frame on both sides; frames taking turns, medians of five "
+                        "turns; the click pick has no peer");
   tvbench::TurnsResult previous;
   bool havePrevious = false;
   for (int triangles : {100000, 200000, 400000, 1000000}) {
     std::string line = Child("--triangles " + std::to_string(triangles));
     int size = 0, ours = 0, peer = 0;
-    double ourMs = 0, peerMs = 0;
-    size_t differing = 0;
-    if (std::sscanf(line.c_str(), "%d %lf %lf %d %d %zu", &size, &ourMs, &peerMs, &ours, &peer, &differing) != 6) {
+    double ms[6] = {};
+    size_t differing = 0, unlikeRecords = 0;
+    int most = 0;
+    if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %d %d %zu %d %zu", &size, &ms[0], &ms[1], &ms[2],
+                    &ms[3], &ms[4], &ms[5], &ours, &peer, &differing, &most, &unlikeRecords) != 12) {
       std::printf("%d triangles: the measurement failed: %s\n", triangles, line.c_str());
       continue;
     }
-    tvbench::TurnsResult now{ourMs, peerMs};
-    tvbench::printTurnsLine(std::to_string(triangles) + " triangles a frame", now,
-                            havePrevious ? &previous : nullptr,
-                            "ms");
+    tvbench::TurnsResult now{ms[0], ms[1]}, first{ms[2], ms[3]}, outside{ms[4], ms[5]};
+    tvbench::printTurnsLine(std::to_string(triangles) + " triangles a frame of a view move", now,
+                            havePrevious ? &previous : nullptr, "ms");
+    tvbench::printTurnsLine("  its first frame (keeping)", first, nullptr, "ms");
+    tvbench::printTurnsLine("  a redraw outside a move", outside, nullptr, "ms");
     tvbench::checkCounts("triangles per frame", ours, peer);
-    if (differing) std::printf("  pixels differing between the two pictures: %zu\n", differing);
+    if (differing)
+      std::printf("  pixels differing between the two pictures: %zu (by at most %d in a channel)\n", differing,
+                  most);
+    if (unlikeRecords) std::printf("  the kept frame differs from the records' in %zu pixels\n", unlikeRecords);
     previous = now;
     havePrevious = true;
   }

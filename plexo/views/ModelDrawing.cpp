@@ -17,6 +17,7 @@
 #include "tools/PolygonCreation.h"
 #include "tools/PositionController.h"
 #include "views/Board.h"
+#include "views/KeptDrawing.h"
 #include "views/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/Overlays.h"
@@ -48,22 +49,13 @@ struct Binding {
   bool sphere = false;
 };
 
-void Bind(Binding &state, Material *material) {
-  if (material && material != state.material) {
-    BindMaterial(material);
-    state.material = material;
-  }
-}
-
-void BindTex(Binding &state, Texture *texture) {
-  if (texture != state.texture) {
-    BindTexture(texture);
-    state.texture = texture;
-  }
-}
-
-void SphereMapping(Binding &state, bool on) {
-  if (on == state.sphere) return;
+// The state changes of a solid pass, as PassChange makes and keeps them.
+void SetMaterial(void *material, long) { BindMaterial(static_cast<Material *>(material)); }
+void SetTexture(void *texture, long) { BindTexture(static_cast<Texture *>(texture)); }
+void SetZWriteMask(void *, long mask) { zwritemask(uint32_t(mask)); }
+void SetColourMask(void *, long mask) { wmpack(uint32_t(mask)); }
+void SetTextureBlending(void *, long on) { TextureBlending(int(on)); }
+void SetSphereMapping(void *, long on) {
   if (on) {
     texgen(TX_S, TG_SPHEREMAP, nullptr);
     texgen(TX_T, TG_SPHEREMAP, nullptr);
@@ -73,6 +65,25 @@ void SphereMapping(Binding &state, bool on) {
     texgen(TX_S, TG_OFF, nullptr);
     texgen(TX_T, TG_OFF, nullptr);
   }
+}
+
+void Bind(Binding &state, Material *material) {
+  if (material && material != state.material) {
+    PassChange(SetMaterial, material);
+    state.material = material;
+  }
+}
+
+void BindTex(Binding &state, Texture *texture) {
+  if (texture != state.texture) {
+    PassChange(SetTexture, texture);
+    state.texture = texture;
+  }
+}
+
+void SphereMapping(Binding &state, bool on) {
+  if (on == state.sphere) return;
+  PassChange(SetSphereMapping, nullptr, on);
   state.sphere = on;
 }
 
@@ -154,11 +165,11 @@ void DrawTexturedChildren(Polygon *first, Binding &state) {
 // The parent's depth only, after its children were drawn over its colour:
 // the coplanar children win without depth fighting.
 void WriteParentDepth(Binding &state, Polygon *p) {
-  wmpack(0);
-  zwritemask(0xffffffff);
+  PassChange(SetColourMask, nullptr, 0);
+  PassChange(SetZWriteMask, nullptr, 0xffffffff);
   Bind(state, p->NormalMaterial);
   EmitPolygon(p, p->NormalMaterial, 0);
-  wmpack(0xffffffff);
+  PassChange(SetColourMask, nullptr, 0xffffffff);
 }
 
 bool Texturing() { return TextureOn && (MoveTexture || !Moving) && !DoingSelect; }
@@ -172,7 +183,7 @@ void DrawSolidPolygon(Binding &state, Polygon *p, bool texturing, bool texturedP
       return;
     }
     if (texturing) BindTex(state, nullptr);
-    zwritemask(0);
+    PassChange(SetZWriteMask, nullptr, 0);
     Bind(state, p->NormalMaterial);
     EmitPolygon(p, p->NormalMaterial, 0);
     if (texturing) {
@@ -188,7 +199,7 @@ void DrawSolidPolygon(Binding &state, Polygon *p, bool texturing, bool texturedP
     EmitTextured(state, p);
     return;
   }
-  zwritemask(0);
+  PassChange(SetZWriteMask, nullptr, 0);
   EmitTextured(state, p);
   DrawTexturedChildren(p->FirstChild, state);
   BindTex(state, nullptr);
@@ -205,10 +216,10 @@ void DrawSolidChain(Polygon *first, bool selected) {
   for (Polygon *p = first; p; p = next(p))
     if (!texturing || !p->Texture) DrawSolidPolygon(state, p, texturing, false);
   if (!texturing) return;
-  TextureBlending(1);
+  PassChange(SetTextureBlending, nullptr, 1);
   for (Polygon *p = first; p; p = next(p))
     if (p->Texture) DrawSolidPolygon(state, p, texturing, true);
-  TextureBlending(0);
+  PassChange(SetTextureBlending, nullptr, 0);
   SphereMapping(state, false);
   BindTex(state, nullptr);
 }
@@ -350,7 +361,14 @@ void DrawBranches(Branch *branch, View *view) {
 
 }  // namespace
 
-void DrawSubObject(SubObject *subObject) { DrawSolidChain(subObject->FirstPolygon, false); }
+// While only the view moves, drawn again from what the layer kept.
+void DrawSubObject(SubObject *subObject) {
+  bool texturing = Texturing(), keepable = !DoingSelect && !SpecialDraw;
+  if (keepable && DrawKeptPass(subObject, texturing)) return;
+  bool keeping = keepable && StartKeepingPass(subObject, texturing);
+  DrawSolidChain(subObject->FirstPolygon, false);
+  if (keeping) FinishKeepingPass();
+}
 
 void DrawSelectedPolygonsWire(View *view, const float *matrix, int wire) {
   Blending(0);

@@ -14,6 +14,7 @@
 #include "views/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
+#include "views/KeptDrawing.h"
 #include "views/WorkArea.h"
 #include "views/MainWindow.h"
 #include "views/Maths.h"
@@ -307,6 +308,7 @@ double FlySpeed() { return speed; }
 const FlyPose &FlyingPose() { return pose; }
 
 void ManipulateView(View *view) {
+  ViewOnlyMove keep;  // the model's passes are kept while the view moves
   flying = 0;
   DontDirtyAfterMove = 1;
   bool ctrl = LeftCtrl || RightCtrl, shift = LeftShift || RightShift;

@@ -249,6 +249,7 @@ void applyViewport(WindowRec* w) {
 
 void markChanged(WindowRec* w) {
   if (!w) return;
+  if (keepingPolygons()) noteKeptDrawing();
   if (w->drawMode == PUPDRAW || w->drawMode == OVERDRAW) {
     for (auto& entry : state().windows) entry.second->needsPresent = true;
   } else if (!w->doubleBuffered || w->drawFront) {

@@ -18,7 +18,7 @@ namespace irisgl {
 namespace {
 
 enum Kind { Normal, TexCoord, Colour, Kinds };
-const int Width[Kinds] = {3, 2, 4};
+const int* const Width = AttributeWidth;
 const GLenum Current[Kinds] = {GL_CURRENT_NORMAL, GL_CURRENT_TEXTURE_COORDS, GL_CURRENT_COLOR};
 const size_t FullBatch = 3 * 65536;  // vertices
 
@@ -90,6 +90,7 @@ void startAttribute(int kind) {
   glGetFloatv(Current[kind], now);
   std::vector<float>& a = batch.attributes[kind];
   size_t n = batchVertices();
+  if (n && keepingPolygons()) spoilKeeping();  // drawn again, OpenGL's values may differ
   a.clear();
   a.reserve(FullBatch * Width[kind]);
   for (size_t i = 0; i < n; ++i) a.insert(a.end(), now, now + Width[kind]);
@@ -157,6 +158,11 @@ void flushPolygonBatch() {
     }
     glDrawArrays(GL_TRIANGLES, 0, GLsizei(batchVertices()));
     glPopClientAttrib();
+    if (keepingPolygons()) {
+      const float* attributes[Kinds];
+      for (int k = 0; k < Kinds; ++k) attributes[k] = batch.used[k] ? batch.attributes[k].data() : nullptr;
+      keepBatch(batch.positions.data(), batchVertices(), attributes, batch.last);
+    }
     // After an array draw the current values are undefined: they return to
     // what the polygons last gave.
     for (int k = 0; k < Kinds; ++k)
@@ -171,6 +177,7 @@ void flushPolygonBatch() {
 }
 
 void gatherPolygon() {
+  if (keepingPolygons()) noteKeptPolygon();
   gathered.on = true;
   gathered.corners.clear();
   gathered.set = 0;
@@ -205,6 +212,7 @@ void sendGatheredPolygon() {
     return;
   }
   flushPolygonBatch();
+  if (keepingPolygons()) spoilKeeping();
   if (gathered.corners.size() >= 3) {
     sendAsPolygon();
   } else {

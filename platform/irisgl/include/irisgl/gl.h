@@ -516,3 +516,17 @@ int32_t bellsrung();
 // A button event posted with qenter, or sent to a window by another client,
 // holds its button for getbutton until its release.
 void setpollhook(void (*hook)());
+// Kept polygons, to draw an unchanged model again without sending it again.
+// The polygons drawn between keepbgn(id) and keepend() are drawn and also
+// kept under id (a number of the caller's, replacing what it held) in buffer
+// objects of the window's share group; keepmark() gives how many vertices
+// are kept so far. keepend() is FALSE, and nothing is kept, when anything
+// else was drawn meanwhile or a polygon could not be kept. drawkept(id,
+// first, count) draws the kept vertices from first on with the state and
+// matrices of the moment, as the polygons would be drawn; state changes
+// between them are the caller's to make again. delkept(id) frees them.
+void keepbgn(int32_t id);
+int32_t keepmark();
+Boolean keepend();
+void drawkept(int32_t id, int32_t first, int32_t count);
+void delkept(int32_t id);

@@ -1,0 +1,109 @@
+// While the view moves, the model's passes are drawn again from what the
+// graphics layer kept: the picture must be the one the records draw, under
+// each new view, and an edit, an undo or a selection change after a kept
+// frame must be drawn, never the kept frame.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+#include "ViewTesting.h"
+#include "store/Structure.h"
+#include "tools/Selection.h"
+#include "views/KeptDrawing.h"
+
+namespace {
+
+using viewtest::ModelWindow;
+
+class KeptDrawing : public ModelWindow {
+ protected:
+  // Four squares in two materials, one of them textured over a child square
+  // drawn on it (the masks of a parent's depth pass).
+  void SetUp() override {
+    ModelWindow::SetUp();
+    Material *first = *FirstMaterial(), *second = first->Next;
+    ASSERT_NE(second, nullptr);
+    Polygon *squares[3] = {MakeSquareAt(-1.5, 0), MakeSquareAt(0, 1.5), MakeSquareAt(1.5, 0)};
+    squares[1]->NormalMaterial = second;
+    Polygon *textured = MakeTexturedSquare();
+    MakePolygon({{-0.25, -0.25, 0}, {0.25, -0.25, 0}, {0.25, 0.25, 0}, {-0.25, 0.25, 0}}, textured)
+        ->NormalMaterial = second;
+    moved = squares[2];
+    Refresh();
+    view = TopView();
+  }
+
+  // The view turned a little about the vertical, as a view move turns it.
+  void Turn(double degrees) {
+    double turned[16];
+    MultMatrix(view->viewMatrix, YawMatrix(degrees), turned);
+    CopyMatrix(view->viewMatrix, turned);
+  }
+
+  static size_t Differing(const std::vector<uint32_t> &a, const std::vector<uint32_t> &b) {
+    size_t n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += a[i] != b[i];
+    return n;
+  }
+
+  View *view = nullptr;
+  Polygon *moved = nullptr;
+};
+
+TEST_F(KeptDrawing, AViewMoveDrawsWhatTheRecordsDrawUnderEachView) {
+  std::vector<uint32_t> kept;
+  {
+    ViewOnlyMove move;
+    Picture(view);
+    ASSERT_EQ(KeptPasses(), 1);
+    Turn(25);
+    kept = Picture(view);
+  }
+  EXPECT_EQ(KeptPasses(), 0);
+  std::vector<uint32_t> records = Picture(view);
+  EXPECT_EQ(Differing(kept, records), 0u);
+  Turn(-25);
+  EXPECT_GT(Differing(Picture(view), records), 0u);  // the view did move
+}
+
+TEST_F(KeptDrawing, EditsUndoAndSelectionAfterAKeptFrameAreDrawn) {
+  struct Case {
+    const char *what;
+    std::function<void(Polygon *)> change;
+  } cases[] = {
+      {"a polygon moved", [](Polygon *p) {
+         for (PolygonBead *b = p->FirstBead; b; b = b->Next) b->Vertex->Coordinate[1] -= 1.5;
+       }},
+      {"an undo", [](Polygon *) { Undo(); }},
+      {"polygons selected", [](Polygon *) { SelectAllPolygons(); }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    CopyCurrentObject();  // what the undo goes back to
+    DeletePolygon(*FirstPolygon(), 0);
+    Refresh();
+    view = TopView();
+    std::vector<uint32_t> before;
+    {
+      ViewOnlyMove move;
+      Picture(view);
+      before = Picture(view);
+      ASSERT_EQ(KeptPasses(), 1);
+    }
+    c.change(moved);
+    Refresh();
+    view = TopView();
+    std::vector<uint32_t> after = Picture(view);
+    EXPECT_GT(Differing(after, before), 0u);
+    // Kept again after the change, the pass still draws what the records do.
+    {
+      ViewOnlyMove move;
+      Picture(view);
+      EXPECT_EQ(Differing(Picture(view), after), 0u);
+    }
+    DeselectAllPolygons();
+  }
+}
+
+}  // namespace
