@@ -86,8 +86,10 @@ void CompactWriting::writeBefore(SoGroup* group, int index, SceneTextOut& out) {
     if (others_) others_->writeBefore(group, index, out);
     return;
   }
-  // The separator's name is the one the bodies of its face groups are named after.
+  // The bodies of its face groups are named after the nearest named one of
+  // the separator and the groups around it (a block's: its layer's).
   SbName name = group->getName();
+  for (size_t k = way_.size(); name.getLength() == 0 && k-- > 0;) name = way_[k]->getName();
   const char* baseName = name.getLength() > 0 ? name.getString() : "noName";
   size_t& next = next_[group];
   for (; next < items->size() && (*items)[next].kind != Item::Child; next++) {
@@ -102,6 +104,7 @@ void CompactWriting::writeBefore(SoGroup* group, int index, SceneTextOut& out) {
 }
 
 void CompactWriting::beforeChild(SoGroup* group, int index) {
+  if (way_.empty() || way_.back() != group) way_.push_back(group);
   auto it = next_.find(group);
   if (it != next_.end()) {
     assert((*compact_.findItems((SoSeparator*)group))[it->second].kind == Item::Child);
@@ -112,5 +115,6 @@ void CompactWriting::beforeChild(SoGroup* group, int index) {
 
 void CompactWriting::afterGroup(SoGroup* group) {
   next_.erase(group);
+  if (!way_.empty() && way_.back() == group) way_.pop_back();
   if (others_) others_->afterGroup(group);
 }
