@@ -61,7 +61,8 @@ void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out)
   out.begin("Separator");
   // One list of the faces serves both finding the bodies and, when there is
   // one, its normals: the second finds in it what a fresh one would hold.
-  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false);
+  // Its edges are found only then: each body has a list of its own.
+  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false, FaceList::FacesOnly);
   int bodies = 1;
   if (detach_.worthSplitting(index_.data(), (int)index_.size())) {
     std::vector<int32_t> bodyIndex;
@@ -73,10 +74,12 @@ void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out)
       body(DetachBodies::bodyName(baseName, k).c_str(), bodyFaces, points, bodyIndex, out);
     });
   }
-  if (bodies > 1)
+  if (bodies > 1) {
     out.end();
-  else
+  } else {
+    faces.findEdges();
     body(nullptr, faces, points_, index_, out);
+  }
   out.end();
 }
 
