@@ -6,6 +6,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "QuietChanges.h"
@@ -43,6 +44,27 @@ void CompactScene::groupContent(uint32_t id, std::vector<SbVec3f>& points, std::
   const Span& span = groups_[id];
   points.assign(points_.begin() + span.firstPoint, points_.begin() + span.firstPoint + span.points);
   index.assign(index_.begin() + span.firstIndex, index_.begin() + span.firstIndex + span.indices);
+}
+
+void CompactScene::transformGroup(uint32_t id, const SbMatrix& matrix) {
+  const Span& span = groups_[id];
+  SbVec3f* points = points_.data() + span.firstPoint;
+  for (uint32_t k = 0; k < span.points; k++) matrix.multVecMatrix(points[k], points[k]);
+}
+
+uint32_t CompactScene::placedCopy(uint32_t id, const SbMatrix& matrix) {
+  Span span = groups_[id];
+  const uint32_t from = span.firstPoint;
+  span.firstPoint = uint32_t(points_.size());
+  points_.resize(points_.size() + span.points);
+  SbVec3f* to = points_.data() + span.firstPoint;
+  const SbVec3f* source = points_.data() + from;
+  if (matrix == SbMatrix::identity())
+    std::copy(source, source + span.points, to);
+  else
+    for (uint32_t k = 0; k < span.points; k++) matrix.multVecMatrix(source[k], to[k]);
+  groups_.push_back(span);
+  return uint32_t(groups_.size() - 1);
 }
 
 SoMaterial* CompactScene::colourNode(uint32_t id) const {

@@ -43,6 +43,11 @@ class CompactScene {
   bool isFaces(uint32_t id) const { return groups_[id].faces; }
   // The group's points and index, copied out.
   void groupContent(uint32_t id, std::vector<SbVec3f>& points, std::vector<int32_t>& index) const;
+  // Moves the group's points by the matrix, as Inventor moves a row vector.
+  void transformGroup(uint32_t id, const SbMatrix& matrix);
+  // A new group with the points of `id` moved by the matrix (copied when it
+  // is the identity) and sharing its index: no allocation of its own.
+  uint32_t placedCopy(uint32_t id, const SbMatrix& matrix);
 
   // New nodes, without references: a material; a separator holding the
   // group's coordinates and its indexed face or line set.

@@ -61,7 +61,8 @@ void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out)
   out.begin("Separator");
   // One list of the faces serves both finding the bodies and, when there is
   // one, its normals: the second finds in it what a fresh one would hold.
-  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false);
+  // Its edges are found only then: each body has a list of its own.
+  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false, FaceList::FacesOnly);
   int bodies = 1;
   if (detach_.worthSplitting(index_.data(), (int)index_.size())) {
     std::vector<int32_t> bodyIndex;
@@ -73,10 +74,12 @@ void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out)
       body(DetachBodies::bodyName(baseName, k).c_str(), bodyFaces, points, bodyIndex, out);
     });
   }
-  if (bodies > 1)
+  if (bodies > 1) {
     out.end();
-  else
+  } else {
+    faces.findEdges();
     body(nullptr, faces, points_, index_, out);
+  }
   out.end();
 }
 
@@ -86,8 +89,10 @@ void CompactWriting::writeBefore(SoGroup* group, int index, SceneTextOut& out) {
     if (others_) others_->writeBefore(group, index, out);
     return;
   }
-  // The separator's name is the one the bodies of its face groups are named after.
+  // The bodies of its face groups are named after the nearest named one of
+  // the separator and the groups around it (a block's: its layer's).
   SbName name = group->getName();
+  for (size_t k = way_.size(); name.getLength() == 0 && k-- > 0;) name = way_[k]->getName();
   const char* baseName = name.getLength() > 0 ? name.getString() : "noName";
   size_t& next = next_[group];
   for (; next < items->size() && (*items)[next].kind != Item::Child; next++) {
@@ -102,6 +107,7 @@ void CompactWriting::writeBefore(SoGroup* group, int index, SceneTextOut& out) {
 }
 
 void CompactWriting::beforeChild(SoGroup* group, int index) {
+  if (way_.empty() || way_.back() != group) way_.push_back(group);
   auto it = next_.find(group);
   if (it != next_.end()) {
     assert((*compact_.findItems((SoSeparator*)group))[it->second].kind == Item::Child);
@@ -112,5 +118,6 @@ void CompactWriting::beforeChild(SoGroup* group, int index) {
 
 void CompactWriting::afterGroup(SoGroup* group) {
   next_.erase(group);
+  if (!way_.empty() && way_.back() == group) way_.pop_back();
   if (others_) others_->afterGroup(group);
 }

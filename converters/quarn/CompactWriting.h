@@ -41,6 +41,7 @@ class CompactWriting : public SceneTextSteps {
   SceneTextSteps* others_;
   // The next item of each separator being written.
   std::unordered_map<SoGroup*, size_t> next_;
+  std::vector<SoGroup*> way_;  // the groups the writer is in, outermost first
   std::vector<SbVec3f> points_;
   std::vector<int32_t> index_;
 };

@@ -28,6 +28,11 @@ const long maxMeshVertices = 4L * 1024 * 1024;
 
 struct ListNode {
   DxfEntityCursor* cursor;
+  // An insert whose block is read for the first time under its key: what
+  // it leaves is prepared for the next ones.
+  bool preparing = false;
+  InsertKey key{};
+  std::map<std::string, long> skippedBefore;
 };
 
 const float* hsvOf(int n, float hsv[3]) {
@@ -98,9 +103,18 @@ void openInsert(DrawingModel* model, std::vector<ListNode>& stack, const DxfEnti
   for (const ListNode& node : stack)
     if (node.cursor->block == block) erabt("block %s inserts itself\n", block->name);
   if ((int)stack.size() > maxInsertDepth) erabt("inserts nested deeper than %d levels\n", maxInsertDepth);
-  drawingState->openInserts++;
-  StartBlock(layer, block->name);
-  SetSgiColor(layer, colour);
+  // The block's entities see only the layer (as the current one) and the
+  // colour of the insert; a polyline left open around the insert would
+  // take the block's vertices.
+  InsertKey key{block, layer, colour > 0 ? colour : 0};
+  const bool alike = !drawingState->pl.inSequence;
+  auto found = alike ? drawingState->prepared.find(key) : drawingState->prepared.end();
+  const bool reuse = found != drawingState->prepared.end();
+  if (!reuse) {
+    drawingState->openInserts++;
+    StartBlock(layer, block->name);
+    SetSgiColor(layer, colour);
+  }
   if (e->type == ENT_INSERT) {
     const DxfInsertData& ins = e->data.insert;
     DmMat m;
@@ -119,10 +133,40 @@ void openInsert(DrawingModel* model, std::vector<ListNode>& stack, const DxfEnti
   }
   DmMat ecs;
   dm_ecs2wcs(ecs, e->extrusion);
+  if (reuse) {
+    const PreparedInsert& done = found->second;
+    drawingState->iv->placeBlock(layer->name, block->name, done.geometry, ecs, drawingState->composeMat);
+    dm_identity(drawingState->composeMat);
+    drawingState->currentLayer = done.layerAfter;
+    std::map<std::string, long>& skipped = model->drawing->skippedTypes;
+    for (const auto& [type, count] : done.skipped) skipped[type] += count;
+    return;
+  }
   MultEcsMatrix(ecs);
+  drawingState->iv->markInsertTransforms();
   DxfEntityCursor* cursor = block_entity_index(model->drawing, block);
   if (!cursor) erabt("DMMAIN:  block_entity_index failed!\n");
   stack.push_back({cursor});
+  if (alike) {
+    stack.back().preparing = true;
+    stack.back().key = key;
+    stack.back().skippedBefore = model->drawing->skippedTypes;
+  }
+}
+
+// Ends the insert whose block was read to its end.
+void closeInsert(DrawingModel* model, const ListNode& node) {
+  drawingState->openInserts--;
+  PreparedInsert done;
+  bool prepare = node.preparing && !drawingState->pl.inSequence;
+  if (!drawingState->iv->endBlock(prepare ? &done.geometry : nullptr)) return;
+  done.layerAfter = drawingState->currentLayer;
+  for (const auto& [type, count] : model->drawing->skippedTypes) {
+    auto before = node.skippedBefore.find(type);
+    long added = count - (before == node.skippedBefore.end() ? 0 : before->second);
+    if (added > 0) done.skipped.emplace_back(type, added);
+  }
+  drawingState->prepared.emplace(node.key, std::move(done));
 }
 
 void drawSegment(DmLayerDef* layer, const double from[3], const double to[3]) {
@@ -307,12 +351,10 @@ int dspdwg_read(DrawingModel* model) {
       if (model->drawing->readFailed)
         erabt("DXF read error: the drawing ends early or holds a malformed group (near byte %ld)\n",
               model->drawing->failurePosition);
-      free_entity_index(stack.back().cursor);
+      ListNode ended = std::move(stack.back());
       stack.pop_back();
-      if (drawingState->openInserts > 0) {
-        drawingState->openInserts--;
-        EndBlock();
-      }
+      free_entity_index(ended.cursor);
+      if (drawingState->openInserts > 0) closeInsert(model, ended);
       if (stack.empty()) return 1;
       continue;
     }

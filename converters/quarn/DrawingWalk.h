@@ -4,12 +4,16 @@
 #pragma once
 
 #include <array>
+#include <map>
+#include <string>
+#include <tuple>
 #include <vector>
 
 #include "DrawingMath.h"
 #include "DrawingModel.h"
+#include "IVBack.h"
 
-class IVBack;
+struct DxfSymbol;
 
 extern float colorTable[256][3];  // the colour of each colour number
 
@@ -38,6 +42,17 @@ struct PolylineState {
   PolyfaceLists polyface;
 };
 
+// What inserting a block leaves, kept from its first insert for the later
+// ones alike: the same block, layer and colour. The walk's state after it
+// is kept where later entities can see it (the current layer, the types
+// counted as not converted).
+struct PreparedInsert {
+  PreparedBlock geometry;
+  DmLayerDef* layerAfter = nullptr;
+  std::vector<std::pair<std::string, long>> skipped;  // the counts it adds
+};
+using InsertKey = std::tuple<const DxfSymbol*, const DmLayerDef*, int>;
+
 // The state of one drawing's conversion, in one object.
 struct DrawingState {
   IVBack* iv = nullptr;            // the scene builder
@@ -46,6 +61,7 @@ struct DrawingState {
   DmLayerDef* currentLayer = nullptr;
   PolylineState pl;
   int openInserts = 0;             // inserts being expanded, nested
+  std::map<InsertKey, PreparedInsert> prepared;
   DrawingState();
 };
 

@@ -71,25 +71,30 @@ void Face::orientFace(int32_t a, int32_t b) {
 
 // ---- EdgeDict ----
 
-EdgeDict::EdgeDict(int initialSize) : size_(initialSize) {
+EdgeDict::EdgeDict(int initialSize) {
   assert(initialSize > 0 && "initial_size > 0");
-  if (size_ <= 0) size_ = 1;
+  // A power of two, so that a slot is a shift and a mask away.
+  size_ = 2;
+  shift_ = 63;
+  while (size_ < initialSize) size_ *= 2, shift_--;
   entries_ = new Entry[size_];
 }
 
 EdgeDict::~EdgeDict() { delete[] entries_; }
 
 int EdgeDict::HashFunc(int32_t lo, int32_t hi) const {
-  // Both ends mixed into all bits: the edges of a grid of points, numbered
-  // row by row, otherwise fall into long runs of neighbouring slots.
+  // Both ends mixed into the high bits, which pick the slot: the edges of a
+  // grid of points, numbered row by row, otherwise fall into long runs of
+  // neighbouring slots.
   uint64_t key = (uint64_t)(uint32_t)lo << 32 | (uint32_t)hi;
   key *= 0x9E3779B97F4A7C15ull;
-  return (int)((key >> 32) % (uint64_t)size_);
+  return (int)(key >> shift_);
 }
 
 EdgeDict::Entry* EdgeDict::Find(int32_t a, int32_t b) {
   int32_t lo = std::min(a, b), hi = std::max(a, b);
-  for (int slot = HashFunc(lo, hi);; slot = (slot + 1) % size_) {
+  const int mask = size_ - 1;
+  for (int slot = HashFunc(lo, hi);; slot = (slot + 1) & mask) {
     Entry& e = entries_[slot];
     if (e.lo == lo && e.hi == hi) return &e;
     if (e.lo == -1 && e.hi == -1) return nullptr;
@@ -102,8 +107,9 @@ EdgeDict::Entry* EdgeDict::Enter(int32_t a, int32_t b) {
   count_++;
   if (2 * count_ >= size_) ReHash(2 * size_);
   int32_t lo = std::min(a, b), hi = std::max(a, b);
+  const int mask = size_ - 1;
   int slot = HashFunc(lo, hi);
-  while (entries_[slot].lo != -1 || entries_[slot].hi != -1) slot = (slot + 1) % size_;
+  while (entries_[slot].lo != -1 || entries_[slot].hi != -1) slot = (slot + 1) & mask;
   entries_[slot].lo = lo;
   entries_[slot].hi = hi;
   return &entries_[slot];
@@ -112,12 +118,13 @@ EdgeDict::Entry* EdgeDict::Enter(int32_t a, int32_t b) {
 void EdgeDict::ReHash(int newSize) {
   Entry* old = entries_;
   int oldSize = size_;
-  entries_ = new Entry[newSize];
-  size_ = newSize;
+  while (size_ < newSize) size_ *= 2, shift_--;
+  entries_ = new Entry[size_];
+  const int mask = size_ - 1;
   for (int i = 0; i < oldSize; i++) {
     if (old[i].lo == -1 && old[i].hi == -1) continue;
     int slot = HashFunc(old[i].lo, old[i].hi);
-    while (entries_[slot].lo != -1 || entries_[slot].hi != -1) slot = (slot + 1) % size_;
+    while (entries_[slot].lo != -1 || entries_[slot].hi != -1) slot = (slot + 1) & mask;
     entries_[slot] = old[i];
   }
   delete[] old;
@@ -158,31 +165,42 @@ FaceList::FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* face
   faceSet_->ref();
   int n = faceSet_->coordIndex.getNum();
   build(faceSet_->coordIndex.startEditing(), n);
+  findEdges();
 }
 
-FaceList::FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose)
+FaceList::FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose, Build what)
     : coords_(coords), coordCount_(coordCount), verbose_(verbose) {
   build(index, n);
+  if (what == Whole) findEdges();
 }
 
 void FaceList::build(int32_t* index, int n) {
   owned_ = true;
-  // A face set has fewer edges than index entries, and a mesh's faces share
-  // most of theirs: the table starts with room for half of the entries as
-  // edges and grows when they are more (a smaller table misses the
-  // processor's caches less).
-  edges_ = new EdgeDict(n + 16);
+  entries_ = n;
+  int faces = 0;
+  for (int i = 0; i < n; i++) faces += index[i] != -1 && (i + 1 == n || index[i + 1] == -1);
+  storage_.reserve(faces);  // the faces stay where they are
   for (int i = 0; i < n;) {
     int start = i;
     while (i < n && index[i] != -1) i++;
     if (i > start) {
-      Face* f = new Face;
+      storage_.emplace_back();
+      Face* f = &storage_.back();
       f->vertices = index + start;
       f->count = i - start;
       append(f);
     }
     i++;
   }
+}
+
+void FaceList::findEdges() {
+  if (edges_) return;
+  // A face set has fewer edges than index entries, and a mesh's faces share
+  // most of theirs: the table starts with room for half of the entries as
+  // edges and grows when they are more (a smaller table misses the
+  // processor's caches less).
+  edges_ = new EdgeDict(entries_ + 16);
   int degenerateFaces = 0, degenerateEdges = 0;
   for (int k = 0; k < getLength(); k++) {
     Face* f = face(k);
@@ -214,9 +232,7 @@ FaceList::~FaceList() {
       }
       faceSet_->unref();
     }
-    for (int i = 0; i < getLength(); i++) delete face(i);
   }
-  delete[] vertexDict_;
 }
 
 SbVec3f FaceList::point(int32_t index) const { return pointAt(coords_, coordCount_, index); }
@@ -367,15 +383,23 @@ void FaceList::findFacetNormals(SoNormal* normals) {
 }
 
 void FaceList::buildVertexDict() {
-  if (vertexDict_) return;
+  if (hasVertexDict_) return;
+  hasVertexDict_ = true;
   int largest = -1;
   for (int k = 0; k < getLength(); k++)
     for (int i = 0; i < face(k)->count; i++) largest = std::max(largest, (int)face(k)->vertices[i]);
   vertexDictSize_ = largest + 1;
-  vertexDict_ = new SbPList[vertexDictSize_ > 0 ? vertexDictSize_ : 1];
+  // Counted, then filled in face order.
+  vertexStart_.assign((size_t)vertexDictSize_ + 1, 0);
   for (int k = 0; k < getLength(); k++)
     for (int i = 0; i < face(k)->count; i++)
-      if (face(k)->vertices[i] >= 0) vertexDict_[face(k)->vertices[i]].append(face(k));
+      if (face(k)->vertices[i] >= 0) vertexStart_[face(k)->vertices[i] + 1]++;
+  for (int v = 0; v < vertexDictSize_; v++) vertexStart_[v + 1] += vertexStart_[v];
+  vertexFaces_.resize(vertexStart_[vertexDictSize_]);
+  std::vector<int> next(vertexStart_.begin(), vertexStart_.end() - 1);
+  for (int k = 0; k < getLength(); k++)
+    for (int i = 0; i < face(k)->count; i++)
+      if (face(k)->vertices[i] >= 0) vertexFaces_[next[face(k)->vertices[i]]++] = face(k);
 }
 
 int FaceList::findBodies() {
@@ -404,9 +428,8 @@ void FaceList::recursivelyMarkBody(Face* start) {
     for (int i = 0; i < f->count; i++) {
       int32_t v = f->vertices[i];
       if (v < 0) continue;
-      SbPList& faces = vertexDict_[v];
-      for (int j = 0; j < faces.getLength(); j++) {
-        Face* g = (Face*)faces[j];
+      for (int j = vertexStart_[v]; j < vertexStart_[v + 1]; j++) {
+        Face* g = vertexFaces_[j];
         assert(g->body == -1 || g->body == start->body);
         if (g->body != -1) continue;
         g->body = start->body;
@@ -444,13 +467,13 @@ void FaceList::findVertexNormals(SoNormal* normals, SoIndexedFaceSet* faceSet, f
 void FaceList::findVertexNormals(float creaseAngle, std::vector<SbVec3f>& vectors, std::vector<int32_t>& normalIndex) {
   buildVertexDict();
   size_t entries = 0;
-  for (int k = 0; k < getLength(); k++) {
+  for (int k = 0; k < getLength(); k++) entries += face(k)->count + 1;
+  normalIndices_.assign(entries, -1);
+  for (int k = 0, at = 0; k < getLength(); k++) {
     Face* f = face(k);
     f->findNormal(coords_, coordCount_);
-    delete[] f->normalIndices;
-    f->normalIndices = new int[f->count];
-    std::fill(f->normalIndices, f->normalIndices + f->count, -1);
-    entries += f->count + 1;
+    f->normalIndices = normalIndices_.data() + at;
+    at += f->count + 1;
   }
   const float k = std::cos(creaseAngle);
   NormalTable table;
@@ -467,11 +490,10 @@ void FaceList::findVertexNormals(float creaseAngle, std::vector<SbVec3f>& vector
       }
       if (f->normalIndices[j] == -1) {
         // The smoothing group: faces at v whose normals lie within the crease angle.
-        SbPList& faces = vertexDict_[v];
         group.clear();
         SbVec3f sum(0, 0, 0);
-        for (int i = 0; i < faces.getLength(); i++) {
-          Face* g = (Face*)faces[i];
+        for (int i = vertexStart_[v]; i < vertexStart_[v + 1]; i++) {
+          Face* g = vertexFaces_[i];
           if (g->degenerate || (g != f && f->normal.dot(g->normal) < k)) continue;
           group.push_back(g);
           sum += g->normal;

@@ -18,13 +18,12 @@ struct Face {
 
   int count = 0;
   int32_t* vertices = nullptr;  // the face's run inside the face set's coordinate index
-  int* normalIndices = nullptr;
+  int* normalIndices = nullptr;  // kept by the list that found the vertex normals
   bool degenerate = false;
   int body = -1;
   SbVec3f normal;
   Orientation orientation = UNKNOWN;
 
-  ~Face() { delete[] normalIndices; }
   // Newell's normal; returns the raw normal's length.
   float findNormal(const SbVec3f* coords, int coordCount);
   void orientFace(int32_t a, int32_t b);
@@ -59,7 +58,8 @@ class EdgeDict {
  private:
   std::vector<Link> links_;
   Entry* entries_;
-  int size_;
+  int size_;    // a power of two
+  int shift_;   // 64 less its bits
   int count_ = 0;
 };
 
@@ -69,9 +69,13 @@ class FaceList : public SbPList {
   FaceList(const SbVec3f* coords, EdgeDict* edges);
   FaceList(const SbVec3f* coords, int coordCount, SoIndexedFaceSet* faceSet, bool verbose);
   // The faces of a coordinate index of `n` entries, which orienting the
-  // faces changes in place.
-  FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose);
+  // faces changes in place. FacesOnly: their edges and normals wait for
+  // findEdges() (finding bodies needs neither).
+  enum Build { Whole, FacesOnly };
+  FaceList(const SbVec3f* coords, int coordCount, int32_t* index, int n, bool verbose, Build what = Whole);
   ~FaceList();
+  // The faces' normals and the table of their edges, once.
+  void findEdges();
 
   Face* face(int i) const { return (Face*)(*this)[i]; }
   void append(Face* f) { SbPList::append(f); }
@@ -108,8 +112,14 @@ class FaceList : public SbPList {
 
   const SbVec3f* coords_ = nullptr;
   int coordCount_ = 0;
+  int entries_ = 0;  // of the coordinate index
   EdgeDict* edges_ = nullptr;
-  SbPList* vertexDict_ = nullptr;
+  std::vector<Face> storage_;  // the faces of a list that owns them
+  std::vector<int> normalIndices_;
+  // The faces at each vertex: those of vertex v from vertexStart_[v] on.
+  bool hasVertexDict_ = false;
+  std::vector<int> vertexStart_;
+  std::vector<Face*> vertexFaces_;
   int vertexDictSize_ = 0;
   SoIndexedFaceSet* faceSet_ = nullptr;
   std::vector<std::vector<int>> bodyFaces_;

@@ -24,6 +24,8 @@
 #include <exception>
 #include <cstring>
 
+#include "QuietChanges.h"
+
 namespace {
 
 // Extends the box by the points that the indexed shapes below the separator
@@ -304,10 +306,14 @@ void IVBack::addTransform(const DmMat matrix) {
     return;
   }
   if (dm_is_identity(matrix)) return;
-  SoSeparator* sep = blocks_.back().sep;
+  Block& block = blocks_.back();
+  SoSeparator* sep = block.sep;
   // Before a colour that has no geometry after it yet.
-  sep->addChild(transformOf(toInventor(matrix)));
+  SbMatrix m = toInventor(matrix);
+  sep->addChild(transformOf(m));
+  block.transforms.push_back(m);
   std::vector<Item>& items = compact_->itemsOf(sep);
+  for (const Item& item : items) block.transformAfterGeometry |= item.kind == Item::Group;
   if (!items.empty() && items.back().kind == Item::Colour)
     items.insert(items.end() - 1, {Item::Child, 0});
   else
@@ -365,15 +371,23 @@ void IVBack::startBlock(const char* layerName, const char* blockName) {
   blocks_.push_back({sep, parent});
 }
 
-void IVBack::endBlock() {
-  if (blocks_.empty()) return;
-  Block block = blocks_.back();
+void IVBack::markInsertTransforms() {
+  if (!blocks_.empty()) blocks_.back().insertTransforms = blocks_.back().transforms.size();
+}
+
+bool IVBack::endBlock(PreparedBlock* prepared) {
+  if (blocks_.empty()) return false;
+  Block block = std::move(blocks_.back());
   blocks_.pop_back();
-  // Its transforms are baked into nodes.
   storeAll(block.sep);
-  compact_->materialize(block.sep);
   states_.erase(block.sep);
   if (lastStateSep_ == block.sep) lastStateSep_ = nullptr;
+  if (staysCompact(block)) {
+    moveCompactBlock(block, prepared);
+    return prepared != nullptr;
+  }
+  // Its transforms are baked into nodes.
+  materializeTree(block.sep);
   bool hasContent = false;
   for (int i = 0; i < block.sep->getNumChildren() && !hasContent; i++) {
     SoNode* child = block.sep->getChild(i);
@@ -385,9 +399,74 @@ void IVBack::endBlock() {
     std::vector<Item>& items = compact_->itemsOf(block.parent);
     assert(!items.empty() && items.back().kind == Item::Child);
     items.pop_back();
-    return;
+    return false;
   }
   bake(block.sep);
+  return false;
+}
+
+// Whether the block holds geometry, all of it in compact groups that its
+// transforms all come before (its children are its label and transforms).
+bool IVBack::staysCompact(const Block& block) {
+  if (block.transformAfterGeometry) return false;
+  for (int i = 1; i < block.sep->getNumChildren(); i++)
+    if (block.sep->getChild(i)->getTypeId() != SoMatrixTransform::getClassTypeId()) return false;
+  for (const Item& item : compact_->itemsOf(block.sep))
+    if (item.kind == Item::Group) return true;
+  return false;
+}
+
+// Moves the points of the block's groups as baking them would, and takes
+// its transforms out; first copies the unmoved groups into `prepared`.
+void IVBack::moveCompactBlock(const Block& block, PreparedBlock* prepared) {
+  // Inventor's matrix of a shape below the transforms: each one multiplied
+  // in on the left, in the order of the children.
+  SbMatrix m = SbMatrix::identity();
+  for (const SbMatrix& t : block.transforms) m.multLeft(t);
+  const bool moves = !(m == SbMatrix::identity());
+  std::vector<Item>& items = compact_->itemsOf(block.sep);
+  if (prepared) {
+    prepared->transforms.assign(block.transforms.begin() + (long)block.insertTransforms, block.transforms.end());
+    prepared->items.clear();
+  }
+  std::vector<Item> kept;
+  kept.reserve(items.size());
+  kept.push_back(items.front());  // the label
+  for (const Item& item : items) {
+    if (item.kind == Item::Child) continue;
+    if (prepared)
+      prepared->items.push_back(
+          item.kind == Item::Group ? Item{Item::Group, compact_->placedCopy(item.id, SbMatrix::identity())} : item);
+    if (item.kind == Item::Group && moves) compact_->transformGroup(item.id, m);
+    kept.push_back(item);
+  }
+  items = std::move(kept);
+  QuietChanges quiet(block.sep);
+  while (block.sep->getNumChildren() > 1) block.sep->removeChild(block.sep->getNumChildren() - 1);
+}
+
+void IVBack::placeBlock(const char* layerName, const char* blockName, const PreparedBlock& block, const DmMat ecs,
+                        const DmMat compose) {
+  SbMatrix m = SbMatrix::identity();
+  if (!dm_is_identity(ecs)) m.multLeft(toInventor(ecs));
+  if (!dm_is_identity(compose)) m.multLeft(toInventor(compose));
+  for (const SbMatrix& t : block.transforms) m.multLeft(t);
+  SoSeparator* sep = new SoSeparator;
+  addChild(getSep(layerName), sep);
+  addChild(sep, labelOf(nodeName(blockName)));
+  std::vector<Item>& items = compact_->itemsOf(sep);
+  for (const Item& item : block.items)
+    items.push_back(item.kind == Item::Group ? Item{Item::Group, compact_->placedCopy(item.id, m)} : item);
+}
+
+// Makes nodes of what the separator and the separators below it keep compact
+// (blocks inserted into a block).
+void IVBack::materializeTree(SoSeparator* sep) {
+  compact_->materialize(sep);
+  for (int i = 0; i < sep->getNumChildren(); i++) {
+    SoNode* child = sep->getChild(i);
+    if (child->isOfType(SoSeparator::getClassTypeId())) materializeTree((SoSeparator*)child);
+  }
 }
 
 // Moves the block's transforms into the points of its geometry and the

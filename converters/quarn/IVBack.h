@@ -3,7 +3,9 @@
 // gathered into indexed sets that share their points, texts, and inserted
 // blocks whose transforms are baked into their geometry when they end.
 // Colours and line and face groups are kept compact (see CompactScene) until
-// asked for as nodes; a block's become nodes when it ends.
+// asked for as nodes; so are a block's when it holds nothing else (else they
+// become nodes when it ends). A block kept compact can be prepared for later
+// inserts, which then place moved copies of its groups.
 #pragma once
 
 #include <Inventor/SbLinear.h>
@@ -20,6 +22,13 @@
 
 class SoNode;
 class SoSeparator;
+
+// A block's geometry as the first insert of it left it, before the insert's
+// own transforms: its colours and unplaced copies of its groups.
+struct PreparedBlock {
+  std::vector<CompactScene::Item> items;
+  std::vector<SbMatrix> transforms;  // the block's own (its base point), after the insert's
+};
 
 class IVBack {
  public:
@@ -40,7 +49,15 @@ class IVBack {
   void addText(const char* layerName, const char* text, const char* styleName, const double position[3],
                double rotation, const double size[3], double oblique, const DmMat matrix);
   void startBlock(const char* layerName, const char* blockName);
-  void endBlock();
+  // The transforms added to the open block so far are the insert's own.
+  void markInsertTransforms();
+  // Ends the open block. When `prepared` is given and the block stays
+  // compact, fills it and returns true.
+  bool endBlock(PreparedBlock* prepared = nullptr);
+  // A block as startBlock(), the insert's transforms and endBlock() would
+  // leave it, from what endBlock() prepared for the same block.
+  void placeBlock(const char* layerName, const char* blockName, const PreparedBlock& block, const DmMat ecs,
+                  const DmMat compose);
   void orient();
 
   // The name a layer's or block's separator gets: the name itself when it
@@ -60,6 +77,9 @@ class IVBack {
   struct Block {
     SoSeparator* sep;
     SoSeparator* parent;
+    std::vector<SbMatrix> transforms;  // in the order of the separator's children
+    size_t insertTransforms = 0;       // how many of them the insert gave
+    bool transformAfterGeometry = false;
   };
   // What the builder last added to a separator: its last colour and the
   // line and face groups after it (-1: none), so that no item list is scanned.
@@ -76,6 +96,9 @@ class IVBack {
   void storeAll(SoSeparator* sep);
   void addChild(SoSeparator* sep, SoNode* child);
   void bake(SoSeparator* block);
+  bool staysCompact(const Block& block);
+  void moveCompactBlock(const Block& block, PreparedBlock* prepared);
+  void materializeTree(SoSeparator* sep);
   SepState& stateOf(SoSeparator* sep);
   void forgetStates();
   static void scanItems(const CompactScene& compact, const std::vector<CompactScene::Item>& items, SepState& state);

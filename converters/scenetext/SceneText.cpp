@@ -24,6 +24,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "GeneralNumber.h"
+
 namespace {
 
 enum class FieldKind { Float, Vec3, FloatList, Vec3List, IntList, AsText, Unknown };
@@ -309,9 +311,7 @@ class TextOut : public SceneTextOut {
       integer((long)v);
       return;
     }
-    // The same digits as "%g" (six significant), without printf's cost.
-    char* out = buffer_.data() + at_;
-    at_ = std::to_chars(out, out + 32, v, std::chars_format::general, 6).ptr - buffer_.data();
+    at_ = writeGeneralNumber(buffer_.data() + at_, value) - buffer_.data();
   }
 
   void drain() {

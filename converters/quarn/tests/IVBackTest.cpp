@@ -113,6 +113,7 @@ TEST_F(Builder, BlocksBakeTheirTransformsAndEmptyOnesVanish) {
   iv->addTransform(scale);
   iv->addLine("L", 1, 0, 0, 2, 0, 0);
   iv->endBlock();
+  iv->getRoot();  // a block of groups alone keeps them compact until then
   SoSeparator* block = (SoSeparator*)layer("L")->getChild(1);
   ASSERT_EQ(block->getNumChildren(), 3);  // label, material, line group
   SoCoordinate3* coords = (SoCoordinate3*)((SoSeparator*)block->getChild(2))->getChild(0);

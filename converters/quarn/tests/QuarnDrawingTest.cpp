@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <regex>
 
 #include "DxfText.h"
 #include "QuarnRun.h"
@@ -275,6 +276,66 @@ TEST(QuarnDrawing, ColouredLayersAreWrittenAsTheWholeScene) {
   tvtest::ProgramResult again = tvtest::run(ivcat);
   EXPECT_EQ(again.status, 0) << again.err;
   EXPECT_TRUE(again.out == quiet.scene) << "Inventor writes the scene otherwise";
+}
+
+// Later inserts of a block place what its first insert of the same layer
+// and colour prepared. Inserting one block again and again writes what
+// inserting a fresh copy of it each time writes (but the blocks' labels):
+// each insert's own scale, mirror, rotation, extrusion, move and colour, the
+// block's base point, colours of its own and by block, a closed polyline, a
+// line of no layer, an entity not converted, and blocks inside blocks.
+// Checks the fixtures cannot make: they hold few inserts of one block.
+TEST(QuarnDrawing, RepeatedInsertsOfABlockWriteWhatInsertsOfFreshCopiesWrite) {
+  std::vector<double> a = {0, 0, 0}, b = {1, 0, 0}, c = {1, 1, 0.5}, d = {0, 1, 0}, e = {2, 0, 0}, f = {2, 1, 0};
+  auto body = [&] {
+    return join({join({face3d({a, b, c, d}), {{62, "0"}}}), join({face3d({b, e, f, c}), {{62, "0"}}}),
+                 join({face3d({{4, 0, 0}, {5, 0, 1}, {5, 1, 1}}), {{62, "5"}}}),
+                 polyline(1, {vertex(0, 0, 1), vertex(2, 0, 1), vertex(2, 2, 1)}), {{0, "WIDGET"}, {8, "0"}},
+                 {{0, "LINE"}, {62, "2"}, {10, "0"}, {20, "3"}, {30, "0"}, {11, "1"}, {21, "4"}, {31, "0"}},
+                 line(0, 5, 0, 3, 5, 0, "B")});
+  };
+  const std::vector<Groups> places = {
+      {{10, "0"}, {20, "0"}, {30, "0"}},
+      {{62, "6"}, {10, "10"}, {20, "0"}, {30, "0"}, {41, "2"}, {42, "1"}, {43, "1"}, {50, "45"}},
+      {{10, "0"}, {20, "10"}, {30, "0"}, {41, "-1"}},
+      {{62, "6"}, {10, "5"}, {20, "5"}, {30, "5"}, {210, "0"}, {220, "0"}, {230, "-1"}},
+      {{10, "100"}, {20, "0"}, {30, "0"}, {41, "0.5"}, {42, "0.25"}, {50, "200"}},
+      {{62, "3"}, {10, "0"}, {20, "20"}, {30, "0"}}};
+  auto scene = [&](bool copies) {
+    Groups blocks, entities;
+    for (size_t k = 0; k < places.size(); k++) {
+      std::string name = copies ? "P" + std::to_string(k) : "P";
+      if (copies || k == 0) blocks = join({blocks, block(name, body(), 1, 2)});
+      entities = join({entities, join({{{0, "INSERT"}, {8, k % 2 ? "A" : "B"}, {2, name}}, places[k]}),
+                       {{0, "LINE"}, {62, "256"}, {10, "9"}, {20, "9"}, {30, "0"}, {11, std::to_string(k)},
+                        {21, "8"}, {31, "0"}}});
+    }
+    // A block holding inserts of another, itself inserted twice.
+    for (int k = 0; k < 2; k++) {
+      std::string inner = copies ? "I" + std::to_string(k) : "I", outer = copies ? "N" + std::to_string(k) : "N";
+      if (copies || k == 0)
+        blocks = join({blocks, block(inner, face3d({a, b, c})),
+                       block(outer, join({insert(inner, {{10, "3"}, {20, "0"}, {30, "0"}}),
+                                          insert(inner, {{10, "0"}, {20, "3"}, {30, "0"}, {50, "30"}})}))});
+      entities = join({entities, insert(outer, {{10, std::to_string(50 * k)}, {20, "50"}, {30, "0"}})});
+    }
+    tvtest::ScratchDir dir;
+    const std::string in = dir.write("in.dxf", drawing(entities, blocks, join({layerEntry("A", 1), layerEntry("B", 5)})));
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath("bin/quarn");
+    request.args = {in, dir.file("out.iv")};
+    tvtest::ProgramResult run = tvtest::run(request);
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_THAT(run.err, ::testing::HasSubstr("quarn: warning: 6 WIDGET entities are not converted\n"));
+    std::string text = tvtest::readFile(dir.file("out.iv"));
+    EXPECT_EQ(sceneStats(text).polygons.size(), 6 * 3 + 4u);
+    text = text.substr(text.find("\n    }\n"));  // after the comment naming the files
+    return std::regex_replace(text, std::regex("label\t\"([PIN])[0-9]\""), "label\t\"$1\"");
+  };
+  const std::string repeated = scene(false), fresh = scene(true);
+  EXPECT_TRUE(repeated == fresh) << repeated;
+  // A block's bodies are named after the layer it is inserted on.
+  EXPECT_THAT(repeated, ::testing::HasSubstr("DEF B_1 Separator {"));
 }
 
 }  // namespace
