@@ -1,6 +1,5 @@
 #include "IvTokenizer.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -52,35 +51,63 @@ const Token& IvTokenizer::next() {
   return last_;
 }
 
+bool IvTokenizer::refill() {
+  size_t n = fread(buffer_.data(), 1, buffer_.size(), in_);
+  at_ = buffer_.data();
+  end_ = at_ + n;
+  return n > 0;
+}
+
+namespace {
+
+// The character classes of the C locale, looked up by character.
+enum : unsigned char { Space = 1, Letter = 2, Digit = 4, NumberPart = 8 };
+
+struct Classes {
+  unsigned char of[256] = {};
+  Classes() {
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = Space;
+    for (int c = 'a'; c <= 'z'; c++) of[c] = of[c - 'a' + 'A'] = Letter;
+    for (int c = '0'; c <= '9'; c++) of[c] = Digit | NumberPart;
+    // A NUL goes on a number too, as it always has (it ends the value).
+    for (int c : {'.', '-', '+', 'e', 'E', '\0'}) of[c] |= NumberPart;
+  }
+};
+const Classes kClasses;
+
+inline bool Is(int c, unsigned char kind) { return c != EOF && (kClasses.of[c] & kind); }
+
+}  // namespace
+
 void IvTokenizer::read(Token& token) {
   token.text.clear();
   for (;;) {
-    int c = getc(in_);
+    int c = get();
     if (c == EOF) {
       token.kind = TokenKind::End;
       return;
     }
-    if (isspace(c)) continue;
+    if (Is(c, Space)) continue;
     if (c == '#' || c == '/') {
-      while (c != EOF && c != '\n') c = getc(in_);
+      while (c != EOF && c != '\n') c = get();
       continue;
     }
     if (c == '"') {
-      while ((c = getc(in_)) != EOF && c != '"') token.text += char(c);
+      while ((c = get()) != EOF && c != '"') token.text += char(c);
       token.kind = TokenKind::Word;
       return;
     }
-    if (isalpha(c) || c == '_') {
+    if (Is(c, Letter) || c == '_') {
       do token.text += char(c);
-      while ((c = getc(in_)) != EOF && (isalnum(c) || c == '_'));
-      if (c != EOF) ungetc(c, in_);
+      while ((c = get()) != EOF && (Is(c, Letter | Digit) || c == '_'));
+      if (c != EOF) unget();
       token.kind = TokenKind::Word;
       return;
     }
-    if (isdigit(c) || c == '.' || c == '-') {
+    if (Is(c, Digit) || c == '.' || c == '-') {
       do token.text += char(c);
-      while ((c = getc(in_)) != EOF && strchr("0123456789.-+eE", c));
-      if (c != EOF) ungetc(c, in_);
+      while ((c = get()) != EOF && Is(c, NumberPart));
+      if (c != EOF) unget();
       token.kind = TokenKind::Number;
       return;
     }
