@@ -61,7 +61,7 @@ bool IvTokenizer::refill() {
 namespace {
 
 // The character classes of the C locale, looked up by character.
-enum : unsigned char { Space = 1, Letter = 2, Digit = 4, NumberPart = 8 };
+enum : unsigned char { Space = 1, Letter = 2, Digit = 4, NumberPart = 8, Underscore = 16 };
 
 struct Classes {
   unsigned char of[256] = {};
@@ -69,6 +69,7 @@ struct Classes {
     for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = Space;
     for (int c = 'a'; c <= 'z'; c++) of[c] = of[c - 'a' + 'A'] = Letter;
     for (int c = '0'; c <= '9'; c++) of[c] = Digit | NumberPart;
+    of[int('_')] = Underscore;
     // A NUL goes on a number too, as it always has (it ends the value).
     for (int c : {'.', '-', '+', 'e', 'E', '\0'}) of[c] |= NumberPart;
   }
@@ -78,6 +79,24 @@ const Classes kClasses;
 inline bool Is(int c, unsigned char kind) { return c != EOF && (kClasses.of[c] & kind); }
 
 }  // namespace
+
+// The run of characters of the kinds that starts with `first` (just read),
+// up to the first other character, which is put back. A run inside the
+// block is taken at once.
+void IvTokenizer::readRun(std::string& text, int first, unsigned char kinds) {
+  const char* start = at_ - 1;
+  const char* p = at_;
+  while (p != end_ && (kClasses.of[(unsigned char)*p] & kinds)) p++;
+  if (p != end_) {
+    text.assign(start, p);
+    at_ = p;
+    return;
+  }
+  text += char(first);
+  int c;
+  while ((c = get()) != EOF && Is(c, kinds)) text += char(c);
+  if (c != EOF) unget();
+}
 
 void IvTokenizer::read(Token& token) {
   token.text.clear();
@@ -98,17 +117,13 @@ void IvTokenizer::read(Token& token) {
       return;
     }
     if (Is(c, Letter) || c == '_') {
-      do token.text += char(c);
-      while ((c = get()) != EOF && (Is(c, Letter | Digit) || c == '_'));
-      if (c != EOF) unget();
       token.kind = TokenKind::Word;
+      readRun(token.text, c, Letter | Digit | Underscore);
       return;
     }
     if (Is(c, Digit) || c == '.' || c == '-') {
-      do token.text += char(c);
-      while ((c = get()) != EOF && Is(c, NumberPart));
-      if (c != EOF) unget();
       token.kind = TokenKind::Number;
+      readRun(token.text, c, NumberPart);
       return;
     }
     token.text = char(c);

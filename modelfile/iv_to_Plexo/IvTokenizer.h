@@ -48,6 +48,7 @@ class IvTokenizer {
   bool refill();
 
   void read(Token& token);
+  void readRun(std::string& text, int first, unsigned char kinds);
   void count(const Token& token);
   // The name after DEF or USE: a number, or a name with an optional "+N".
   bool macroName(std::string& name);
