@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -63,9 +64,18 @@ const Floats& Empty() {
 }
 
 // A number token as a list entry; integers are held to their range.
+// Read as strtod reads it: from_chars rounds alike and is much faster; what
+// it does not take (an empty number, a value out of range) goes to strtod.
 template <typename T>
 T Number(const std::string& text) {
-  double value = strtod(text.c_str(), nullptr);
+  const char* end = text.data() + text.size();
+  if constexpr (std::is_integral_v<T>) {  // a plain integer, the most common
+    int32_t whole;
+    auto read = std::from_chars(text.data(), end, whole);
+    if (read.ec == std::errc() && read.ptr == end) return T(whole);
+  }
+  double value;
+  if (std::from_chars(text.data(), end, value).ec != std::errc()) value = strtod(text.c_str(), nullptr);
   if constexpr (std::is_integral_v<T>) {
     if (!(value >= -2147483648.0)) return T(-2147483647 - 1);
     if (value > 2147483647.0) return T(2147483647);

@@ -1,6 +1,5 @@
 #include "IvTokenizer.h"
 
-#include <cctype>
 #include <cstring>
 
 namespace {
@@ -52,36 +51,79 @@ const Token& IvTokenizer::next() {
   return last_;
 }
 
+bool IvTokenizer::refill() {
+  size_t n = fread(buffer_.data(), 1, buffer_.size(), in_);
+  at_ = buffer_.data();
+  end_ = at_ + n;
+  return n > 0;
+}
+
+namespace {
+
+// The character classes of the C locale, looked up by character.
+enum : unsigned char { Space = 1, Letter = 2, Digit = 4, NumberPart = 8, Underscore = 16 };
+
+struct Classes {
+  unsigned char of[256] = {};
+  Classes() {
+    for (int c : {' ', '\t', '\n', '\v', '\f', '\r'}) of[c] = Space;
+    for (int c = 'a'; c <= 'z'; c++) of[c] = of[c - 'a' + 'A'] = Letter;
+    for (int c = '0'; c <= '9'; c++) of[c] = Digit | NumberPart;
+    of[int('_')] = Underscore;
+    // A NUL goes on a number too, as it always has (it ends the value).
+    for (int c : {'.', '-', '+', 'e', 'E', '\0'}) of[c] |= NumberPart;
+  }
+};
+const Classes kClasses;
+
+inline bool Is(int c, unsigned char kind) { return c != EOF && (kClasses.of[c] & kind); }
+
+}  // namespace
+
+// The run of characters of the kinds that starts with `first` (just read),
+// up to the first other character, which is put back. A run inside the
+// block is taken at once.
+void IvTokenizer::readRun(std::string& text, int first, unsigned char kinds) {
+  const char* start = at_ - 1;
+  const char* p = at_;
+  while (p != end_ && (kClasses.of[(unsigned char)*p] & kinds)) p++;
+  if (p != end_) {
+    text.assign(start, p);
+    at_ = p;
+    return;
+  }
+  text += char(first);
+  int c;
+  while ((c = get()) != EOF && Is(c, kinds)) text += char(c);
+  if (c != EOF) unget();
+}
+
 void IvTokenizer::read(Token& token) {
   token.text.clear();
   for (;;) {
-    int c = getc(in_);
+    int c = get();
     if (c == EOF) {
       token.kind = TokenKind::End;
       return;
     }
-    if (isspace(c)) continue;
+    if (Is(c, Space)) continue;
     if (c == '#' || c == '/') {
-      while (c != EOF && c != '\n') c = getc(in_);
+      while (c != EOF && c != '\n') c = get();
       continue;
     }
     if (c == '"') {
-      while ((c = getc(in_)) != EOF && c != '"') token.text += char(c);
+      while ((c = get()) != EOF && c != '"') token.text += char(c);
       token.kind = TokenKind::Word;
       return;
     }
-    if (isalpha(c) || c == '_') {
-      do token.text += char(c);
-      while ((c = getc(in_)) != EOF && (isalnum(c) || c == '_'));
-      if (c != EOF) ungetc(c, in_);
+    if (Is(c, Letter) || c == '_') {
       token.kind = TokenKind::Word;
+      readRun(token.text, c, Letter | Digit | Underscore);
       return;
     }
-    if (isdigit(c) || c == '.' || c == '-') {
-      do token.text += char(c);
-      while ((c = getc(in_)) != EOF && strchr("0123456789.-+eE", c));
-      if (c != EOF) ungetc(c, in_);
+    if (Is(c, Digit) || c == '.' || c == '-') {
       token.kind = TokenKind::Number;
+      readRun(token.text, c, NumberPart);
       return;
     }
     token.text = char(c);

@@ -17,7 +17,8 @@ struct Token {
 
 class IvTokenizer {
  public:
-  explicit IvTokenizer(FILE* in) : in_(in) {}
+  // Reads the stream from where it stands, in blocks of its own.
+  explicit IvTokenizer(FILE* in) : in_(in), buffer_(BlockSize) {}
 
   const Token& next();
   void pushBack() { pushed_ = true; }
@@ -37,12 +38,25 @@ class IvTokenizer {
     size_t position;
   };
 
+  enum { BlockSize = 1 << 16 };
+  // The next character, or EOF; unget() puts back the one just read.
+  int get() {
+    if (at_ == end_ && !refill()) return EOF;
+    return (unsigned char)*at_++;
+  }
+  void unget() { --at_; }
+  bool refill();
+
   void read(Token& token);
+  void readRun(std::string& text, int first, unsigned char kinds);
   void count(const Token& token);
   // The name after DEF or USE: a number, or a name with an optional "+N".
   bool macroName(std::string& name);
 
   FILE* in_;
+  std::vector<char> buffer_;
+  const char* at_ = nullptr;
+  const char* end_ = nullptr;
   Token last_;
   bool pushed_ = false;
   int depth_ = 0;

@@ -184,6 +184,7 @@ std::vector<int> YqnFacesVertexArr::vertexOrder(SoMFInt32* selection, int select
 }
 
 void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
+  keptGeometryIndex = nullptr;
   geometryIndex = index;
   pointList = points->getValues(0);
   pointCount = points->getNum();
@@ -398,15 +399,28 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                               int force) {
   float tolerance = threshold * (size * 0.01f);
   SoMFInt32& index = indexList ? *indexList : getIx();
-  if (measured.size() != vertices.size() || preserveCreases != measuredPreserving ||
-      &index != measuredList) {
+  bool sameList = measured.size() == vertices.size() && preserveCreases == measuredPreserving &&
+                  &index == measuredList;
+  if (!sameList) {
     measured.assign(vertices.size(), Measure());
     measuredPreserving = preserveCreases;
     measuredList = &index;
   }
   const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
-  forgetGeometry(ix, index.getNum());
+  // The faces measured by the last pass over this list are still good.
+  if (sameList && ix == keptGeometryIndex && index.getNum() == keptGeometrySize) {
+    geometryIndex = ix;
+    pointList = points->getValues(0);
+    pointCount = points->getNum();
+  } else {
+    forgetGeometry(ix, index.getNum());
+  }
+  // A vertex whose hole could not be filled stays until its faces change
+  // (classifying it again forgets this): a later pass would fail alike.
+  auto stays = [&](int v) {
+    if (!force && v < (int)measured.size()) measured[v].outcome = 0;
+  };
   // Marks the removed vertex's faces while its neighbours drop them.
   std::vector<char> dropped(geometry.size(), 0);
   std::vector<int32_t> polygon, second;
@@ -470,11 +484,17 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     polygon.push_back(-1);
     second.push_back(-1);
     triangles.clear();
-    if (!fillHole(coords, polygon, triangles, tessellated)) continue;
-    if (splitHole && !fillHole(coords, second, triangles, tessellated)) continue;
+    if (!fillHole(coords, polygon, triangles, tessellated) ||
+        (splitHole && !fillHole(coords, second, triangles, tessellated))) {
+      stays(v);
+      continue;
+    }
     int made = (int)triangles.size() / 4;
     int removed = n - made;
-    if (removed <= 0 || made > n) continue;
+    if (removed <= 0 || made > n) {
+      stays(v);
+      continue;
+    }
     // An edge of the new triangles that is not on the hole's rim must not
     // exist already: that would fold the surface (three faces on an edge).
     bool fold = false;
@@ -486,7 +506,10 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                              : std::binary_search(rim.begin(), rim.end(), edge);
         if (!onRim && edgeExists(a, b, ix)) fold = true;
       }
-    if (fold) continue;
+    if (fold) {
+      stays(v);
+      continue;
+    }
     if (faceCount - removed < 1) {
       faceCount -= removed;
       break;
@@ -523,6 +546,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   for (int v = 0; v < (int)stale.size(); v++)
     if (stale[v]) classifyVertex(v, ix, creaseAngle);
   index.finishEditing();
-  forgetGeometry(nullptr, 0);
+  keptGeometryIndex = ix;
+  keptGeometrySize = index.getNum();
+  geometryIndex = nullptr;
   return faceCount;
 }

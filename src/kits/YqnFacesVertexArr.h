@@ -105,6 +105,9 @@ class YqnFacesVertexArr {
   int faceShift = 0;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
+  // The list whose measures the last reduce pass left, for the next pass.
+  const int32_t* keptGeometryIndex = nullptr;
+  int keptGeometrySize = 0;
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);

@@ -356,26 +356,41 @@ bool setOwnInput(SoInput& input, const char* text, size_t size) {
 std::string check(const char* text, size_t size) {
   size_t header = headerLength(text, size);
   if (header > kLongestHeader) return tooLong("a header line", header, 1);
+  // Characters by class: a table, and a quick pass over the text between
+  // runs (scenes are mostly numbers, but a run ends at every blank).
+  enum : unsigned char { Number = 1, Name = 2, Digit = 4 };
+  static const struct Classes {
+    unsigned char of[256] = {};
+    Classes() {
+      for (int c = 0; c < 256; c++)
+        of[c] = (isNumberChar(char(c)) ? Number : 0) | (isNameChar(char(c)) ? Name : 0) |
+                (c >= '0' && c <= '9' ? Digit : 0);
+    }
+  } classes;
+  const unsigned char* at = (const unsigned char*)text;
   int line = 1, numberLine = 1, nameLine = 1;
   size_t number = 0, name = 0;
   bool numberHasDigit = false;
   for (size_t i = 0; i <= size; i++) {
-    char c = i < size ? text[i] : '\0';
-    if (i < size && isNumberChar(c)) {
+    if (number == 0 && name == 0)
+      for (; i < size && classes.of[at[i]] == 0; i++)
+        if (at[i] == '\n') line++;
+    unsigned char kind = i < size ? classes.of[at[i]] : 0;
+    if (kind & Number) {
       if (number++ == 0) numberLine = line;
-      numberHasDigit = numberHasDigit || (c >= '0' && c <= '9');
+      numberHasDigit = numberHasDigit || (kind & Digit);
     } else {
       if (numberHasDigit && number > kLongestNumber) return tooLong("a number", number, numberLine);
       number = 0;
       numberHasDigit = false;
     }
-    if (i < size && isNameChar(c)) {
+    if (kind & Name) {
       if (name++ == 0) nameLine = line;
     } else {
       if (name > kLongestName) return tooLong("a name", name, nameLine);
       name = 0;
     }
-    if (c == '\n') line++;
+    if (i < size && at[i] == '\n') line++;
   }
   return "";
 }

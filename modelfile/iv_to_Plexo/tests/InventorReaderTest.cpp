@@ -146,6 +146,28 @@ TEST(InventorReader, StripsTexturesAndNormals) {
   EXPECT_EQ(At(list[8]->FirstBead->Next), (std::vector<float>{1, 0, 0}));
 }
 
+// The reader takes its text in blocks: numbers and names that cross from
+// one block into the next are read whole.
+TEST(InventorReader, ALongFileIsReadWholeAcrossItsBlocks) {
+  std::string text = "#Inventor V2.1 ascii\nSeparator { Coordinate3 { point [\n";
+  const int points = 9999;
+  for (int i = 0; i < points; i++)
+    text += std::to_string(i) + " " + std::to_string(i) + ".5 -" + std::to_string(i) + ",\n";
+  text += "] }\n FaceSet { numVertices [";
+  for (int i = 0; i < points / 3; i++) text += " 3,";
+  text += " ] } }\n";
+  Import in("iv_to_Plexo", "long.iv", text);
+  ASSERT_EQ(in.error, "");
+  auto list = Polygons(in);
+  ASSERT_EQ(list.size(), size_t(points / 3));
+  int i = 0, wrong = 0;
+  for (MPolygonPtr polygon : list)
+    for (MPolygonBeadPtr b = polygon->FirstBead; b; b = b->Next, i++)
+      if (At(b) != std::vector<float>{float(i), float(i), i + 0.5f}) wrong++;
+  EXPECT_EQ(i, points);
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(InventorReader, DefAndUse) {
   Import in("iv_to_Plexo", "def.iv",
             "#Inventor V2.1 ascii\n"
