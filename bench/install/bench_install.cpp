@@ -1,9 +1,16 @@
 // Installs Tarvo from the distribution's tar form (Tarvo2.0.tar.gz) through
-// the install manager, as the Install button does, and extracts the same
-// archive with tar in the same run. The peer, `tar xf ARCHIVE`, only
-// unpacks; the install also moves the subsystems into place, writes the
-// install-info file and runs the install script.
-#include <benchmark/benchmark.h>
+// the install manager, as the Install button does, taking turns with tar
+// extracting the same archive. The peer, `tar xf ARCHIVE`, only unpacks; the
+// install unpacks the system and the subsystems it lists with tar, moves
+// them into place, writes the install-info file and runs the install script.
+//
+// The archives: the distribution as built, with its material palettes copied
+// 100, 200 and 400 times more into the materials subsystem (1x, 2x and 4x: an
+// installation of many small palette files, as real ones hold). After each
+// size, the files the install wrote are checked one by one against what it
+// should write: every file of the archive's Tarvo_system and of the archive's
+// subsystems that the install manager lists (moved under
+// Tarvo_system/subsystems), and the three files of its own.
 #include <fcntl.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -11,36 +18,58 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "YqmInstallMgr.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
+#include "tvbench/Turns.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
 const std::string kArchive = "Tarvo2.0.tar.gz";
+const int kTurns = 5;
 
 std::string scratch() { return tvbench::scratchFolder("install"); }
 
-// Files below the folder, folders not counted.
-long countFiles(const std::string& folder) {
-  long count = 0;
+// The files (and links) below the folder, as paths relative to it.
+std::set<std::string> filesBelow(const std::string& folder) {
+  std::set<std::string> files;
   for (const auto& entry : fs::recursive_directory_iterator(folder))
-    if (!entry.is_directory()) count++;
-  return count;
+    if (!entry.is_directory()) files.insert(entry.path().lexically_relative(folder).string());
+  return files;
+}
+
+// The distribution with its palettes copied `copies` times into the
+// materials subsystem, packed again as `archive`; false when tar fails.
+bool writeArchive(const std::string& archive, int copies) {
+  std::string tree = scratch() + "/tree";
+  fs::remove_all(tree);
+  fs::create_directories(tree);
+  if (!tvbench::run({"tar", "xf", std::string(TV_DISTRIBUTION_DIR) + "/" + kArchive, "-C", tree})) return false;
+  const std::string materials = tree + "/subsystems/materials";
+  std::set<std::string> palettes;
+  for (const auto& entry : fs::directory_iterator(materials)) palettes.insert(entry.path().filename().string());
+  for (int copy = 1; copy <= copies; copy++)
+    for (const std::string& palette : palettes)
+      fs::copy(materials + "/" + palette, materials + "/" + palette + "_" + std::to_string(copy),
+               fs::copy_options::recursive);
+  bool packed = tvbench::run({"tar", "czf", archive, "-C", tree, "Tarvo_system", "subsystems"});
+  fs::remove_all(tree);
+  return packed;
 }
 
 // A start folder with the installer and the archive, and an empty location.
-void prepare(const std::string& start, const std::string& location) {
+void prepare(const std::string& archive, const std::string& start, const std::string& location) {
   fs::remove_all(start);
   fs::remove_all(location);
   fs::create_directories(start);
   fs::create_directories(location);
-  fs::copy_file(std::string(TV_DISTRIBUTION_DIR) + "/" + kArchive, start + "/" + kArchive);
+  fs::copy_file(archive, start + "/" + kArchive);
   fs::copy_file(std::string(TV_DISTRIBUTION_DIR) + "/Tarvo_install", start + "/Tarvo_install");
 }
 
@@ -77,65 +106,84 @@ bool installOnce(const std::string& start, const std::string& location) {
   return done == 1;
 }
 
-void BM_Tarvo_install(benchmark::State& state) {
-  const std::string start = scratch() + "/start", location = scratch() + "/location";
-  fs::create_directories(scratch() + "/home");
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(start, location);
-    state.ResumeTiming();
-    if (!installOnce(start, location)) {
-      state.SkipWithError("the install failed");
-      return;
+// What the install should write, from tar's extraction of the same archive:
+// the system, the listed subsystems moved into it, the copy of the
+// install-info file, and the install script's record of the edition and the
+// edition's starter.
+std::set<std::string> expectedFiles(const std::set<std::string>& extracted) {
+  std::set<std::string> expected;
+  for (const std::string& path : extracted) {
+    if (path.rfind("Tarvo_system/", 0) == 0) expected.insert(path);
+    for (const YqmSubsystem& row : YqmInstallMgr::_subsystems) {
+      std::string folder = std::string("subsystems/") + row.folder + "/";
+      if (path.rfind(folder, 0) == 0) expected.insert("Tarvo_system/" + path);
     }
   }
-  state.counters["files"] = countFiles(location);
+  expected.insert("Tarvo_system/resources/.Tarvo_inst");
+  expected.insert("Tarvo_system/resources/edition");
+  expected.insert(std::string("Tarvo_system/sbin/") + YqmInstallMgr::getProductName());
+  return expected;
 }
 
-void BM_tar_xf(benchmark::State& state) {
-  const std::string start = scratch() + "/start", location = scratch() + "/tar";
-  for (auto _ : state) {
-    state.PauseTiming();
-    prepare(start, location);
-    state.ResumeTiming();
-    if (!tvbench::run({"tar", "xf", start + "/" + kArchive, "-C", location})) {
-      state.SkipWithError("tar failed");
-      return;
-    }
-  }
-  state.counters["files"] = countFiles(location);
+// Prints the counts and the first few paths that differ; true when the
+// install wrote exactly what it should.
+bool checkInstalled(const std::set<std::string>& written, const std::set<std::string>& expected) {
+  bool same = tvbench::checkCounts("files written (install, expected from the archive)", long(written.size()),
+                                   long(expected.size()));
+  int shown = 0;
+  for (const std::string& path : expected)
+    if (!written.count(path) && shown++ < 5) std::printf("  not written: %s\n", path.c_str()), same = false;
+  for (const std::string& path : written)
+    if (!expected.count(path) && shown++ < 10) std::printf("  not expected: %s\n", path.c_str()), same = false;
+  return same;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Tarvo_install)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_tar_xf)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-
-int main(int argc, char** argv) {
+int main() {
   // No progress terminal on the user's screen.
   unsetenv("DISPLAY");
-  // A warm-up of each side (file cache), then the measured runs.
-  const std::string start = scratch() + "/start";
+  tvbench::describePeer("tar xf ARCHIVE -C FOLDER, GNU tar unpacking the same gzip archive, nothing more; ours is "
+                        "the install manager inside this process, which unpacks with tar and moves, records and runs "
+                        "scripts; each run into an empty folder, the copying of the archive into place untimed");
   fs::create_directories(scratch() + "/home");
-  prepare(start, scratch() + "/location");
-  bool installed = installOnce(start, scratch() + "/location");
-  prepare(start, scratch() + "/tar");
-  bool extracted = tvbench::run({"tar", "xf", start + "/" + kArchive, "-C", scratch() + "/tar"});
-  if (!installed || !extracted) {
-    fprintf(stderr, "warm-up failed: install %d, tar %d\n", installed, extracted);
-    return 1;
+  const std::string start = scratch() + "/start", location = scratch() + "/location", tarred = scratch() + "/tar";
+  int status = 0;
+  tvbench::TurnsResult previous;
+  for (int scale : {1, 2, 4}) {
+    const std::string archive = scratch() + "/archive" + std::to_string(scale) + ".tar.gz";
+    if (!writeArchive(archive, 100 * scale)) {
+      std::printf("could not make the archive of scale %d\n", scale);
+      status = 1;
+      break;
+    }
+    bool failed = false;
+    auto install = [&] {
+      prepare(archive, start, location);
+      double ms = tvbench::millisecondsOf([&] { failed = !installOnce(start, location) || failed; });
+      return ms;
+    };
+    auto extract = [&] {
+      prepare(archive, start, tarred);
+      return tvbench::millisecondsOf(
+          [&] { failed = !tvbench::run({"tar", "xf", start + "/" + kArchive, "-C", tarred}) || failed; });
+    };
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(install, extract, kTurns);
+    if (failed) {
+      std::printf("the install or tar failed at scale %d\n", scale);
+      status = 1;
+      break;
+    }
+    std::set<std::string> written = filesBelow(location), extracted = filesBelow(tarred);
+    char label[96];
+    std::snprintf(label, sizeof label, "%dx (%zu files in the archive)", scale, extracted.size());
+    tvbench::printTurnsLine(label, now, scale == 1 ? nullptr : &previous, "ms");
+    std::printf("  (install / tar xf; load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    if (!checkInstalled(written, expectedFiles(extracted))) status = 1;
+    previous = now;
+    fs::remove(archive);
   }
-  // The install holds the archive's files and three of its own: the
-  // edition's program file, the record of the edition and the copy of the
-  // install-info file.
-  long ours = countFiles(scratch() + "/location"), peer = countFiles(scratch() + "/tar");
-  printf("peer: tar xf ARCHIVE -C FOLDER, GNU tar unpacking the same gzip archive, nothing more\n");
-  printf("files: install %ld, tar %ld (+3 expected)\n", ours, peer);
-  if (ours != peer + 3) return 1;
-  tvbench::describePeer("tar xf of the same archive, a whole process that only unpacks; ours is the install "
-                        "manager inside this process, which unpacks with tar and moves, records and runs scripts");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
   fs::remove_all(scratch());
-  return 0;
+  return status;
 }

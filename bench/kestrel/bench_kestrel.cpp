@@ -1,17 +1,13 @@
 // The accelerator driver's per-vertex and per-triangle work in both builds:
-// transform of 100,000 vertices on the general and the fast path, RGB
-// lighting of 100,000 vertices under 8 lights, and triangle set-up into the
-// register window (not logged). The peer is Mesa doing the same transform
-// (and lighting) of the same vertices through plain OpenGL feedback mode
-// (glRenderMode(GL_FEEDBACK), GL_3D or GL_3D_COLOR, one GL_POINTS batch) in
-// a GLX context on Xvfb. Every side runs the same number of timed runs after
-// one warm-up run, and the vertex counts of the outputs are checked equal.
-#include <benchmark/benchmark.h>
-
-#include <GL/gl.h>
-#include <GL/glx.h>
-
+// transform of 100,000, 200,000 and 400,000 vertices on the general and the
+// fast path, RGB lighting of as many vertices under 8 lights, and triangle
+// set-up of 20,000 to 80,000 triangles into the register window (not
+// logged). The peer is a plain float loop doing the same transform (and
+// lighting) of the same vertices. The two sides take turns after a warm-up
+// of each; medians, the ratio and the growth from each size to the next are
+// printed, and the vertex counts of the outputs are checked equal.
 #include <cmath>
+#include <functional>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -20,31 +16,32 @@
 #include "rlhost/host.h"
 #include "rlhost/loader.h"
 #include "tvbench/Compare.h"
-#include "tvbench/Display.h"
+#include "tvbench/Turns.h"
 
 namespace {
 
-const int Vertices = 100000;
-const int Triangles = 20000;
-const int Runs = 20;
+const int kVertices = 100000;  // at 1x; 2x and 4x follow
+const int kTriangles = 20000;
+const int kTurns = 11;
+const int kCallsATurn = 5;
 
 struct Input {
   double position[3], normal[3];
 };
 
-const std::vector<Input>& scene() {
-  static std::vector<Input> all = [] {
-    std::vector<Input> v(Vertices);
-    for (int i = 0; i < Vertices; ++i) {
+// The vertices of a wavy sheet in front of the eye, with their normals.
+std::vector<Input> scene(int vertices) {
+  std::vector<Input> v(size_t(vertices), Input{});
+  {
+    for (int i = 0; i < vertices; ++i) {
       double a = i * 0.001, b = i * 0.0037;
       v[i].position[0] = std::sin(a) * 0.8, v[i].position[1] = std::cos(b) * 0.6, v[i].position[2] = -2 - std::sin(a + b);
       double n[3] = {std::sin(b) * 0.5, std::cos(a) * 0.5, 1};
       double l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
       for (int k = 0; k < 3; ++k) v[i].normal[k] = n[k] / l;
     }
-    return v;
-  }();
-  return all;
+  }
+  return v;
 }
 
 // 8 lights: 4 directional, 2 point, 2 spot.
@@ -61,6 +58,7 @@ const LightSpec Lights[8] = {
 // ---- the driver, in one of its builds ----
 struct Driver {
   bool fixed;
+  int vertices, triangleCount;
   rlhost::DriverLibrary library;
   HWND window = nullptr;
   DdiModule* device = nullptr;
@@ -74,7 +72,8 @@ struct Driver {
   std::vector<DdiTLVertex> screen;
   std::vector<DdiTriangle> triangles;
 
-  explicit Driver(bool fixed) : fixed(fixed) {
+  Driver(bool fixed, int vertices, int triangleCount)
+      : fixed(fixed), vertices(vertices), triangleCount(triangleCount) {
     rlhost::reset();
     rlhost::setRegisterLogging(false);
     rlhost::configureDisplay(rlhost::Display{1024, 768, 32});
@@ -92,13 +91,13 @@ struct Driver {
     v.width = 1024, v.height = 768;
     put(v.scaleX, 512), put(v.scaleY, 384), put(v.guardX, 1), put(v.guardY, 1);
     chain->send(DDI_SET_VIEWPORT, 1, &v);
-    for (const Input& in : scene()) {
+    for (const Input& in : scene(vertices)) {
       for (double p : in.position) points.push_back(value(p));
       for (double n : in.normal) litInput.push_back(value(n));
       for (double p : in.position) litInput.push_back(value(p));
     }
-    out.resize(Vertices);
-    colours.resize(2 * Vertices);
+    out.resize(size_t(vertices));
+    colours.resize(2 * size_t(vertices));
     for (const LightSpec& s : Lights) {
       DdiLight l{};
       l.type = s.type;
@@ -114,13 +113,13 @@ struct Driver {
     material.diffuse = 0xFFC0A080, material.ambient = 0x808080, material.specular = 0x404040;
     for (int i = 0; i < 257; ++i) material.specularTable[i] = uint8_t(i * i / 257);
     // Triangles for the set-up: a strip of small clockwise triangles.
-    screen.resize(3 * Triangles);
-    for (int i = 0; i < Triangles; ++i) {
+    screen.resize(3 * size_t(triangleCount));
+    for (int i = 0; i < triangleCount; ++i) {
       double x = 20 + (i % 90) * 11, y = 20 + (i / 90 % 60) * 12;
       double c[3][2] = {{x, y}, {x + 10, y + 3}, {x + 2, y + 11}};
       for (int k = 0; k < 3; ++k) {
         DdiTLVertex& t = screen[3 * i + k];
-        t.colour = 0xFF000000u | uint32_t(i * 7919 + k * 104729) & 0xFFFFFF;
+        t.colour = 0xFF000000u | (uint32_t(i * 7919 + k * 104729) & 0xFFFFFF);
         put(t.sx, c[k][0]), put(t.sy, c[k][1]), rlhost::putValue(t.sz, 0.25 + 0.25 * k, fixed, fixed ? 24 : 16);
         put(t.w, 1);
       }
@@ -152,13 +151,13 @@ struct Driver {
   }
   int transform() {
     DdiTransformRequest r{points.data(), 3 * sizeof(RLDDIValue), out.data(), sizeof(DdiTLVertex), 1, 0, 0, 0, 0};
-    chain->send(DDI_TRANSFORM, Vertices, &r);
-    return Vertices;
+    chain->send(DDI_TRANSFORM, vertices, &r);
+    return vertices;
   }
   int light() {
     DdiLightRequest r{&material, litInput.data(), 6 * sizeof(RLDDIValue), colours.data(), 8};
-    chain->send(DDI_LIGHT_VERTICES, Vertices, &r);
-    return Vertices;
+    chain->send(DDI_LIGHT_VERTICES, vertices, &r);
+    return vertices;
   }
   int setUp() {
     rlhost::ExecuteBuffer buffer;
@@ -166,178 +165,132 @@ struct Driver {
     buffer.triangles(DDI_OP_TRIANGLES_SMOOTH, triangles.data(), uint32_t(triangles.size()));
     buffer.end();
     chain->send(DDI_EXECUTE, 0, buffer.record());
-    return Triangles;
+    return triangleCount;
   }
 };
 
-std::unique_ptr<Driver> current;
+// ---- the peer: a plain loop doing the same work in float ----
+// The transform: each point times the model and projection matrices (made
+// one), divided by w and scaled into the viewport. The lighting: the
+// material's ambient, then per light the diffuse and specular terms (the
+// halfway vector towards z), with attenuation and the spot cone for point
+// and spot lights, clamped and packed into a colour. The loops are left to
+// the compiler's vectorizer as written.
+struct PlainLoop {
+  std::vector<float> in;       // x, y, z
+  std::vector<float> normals;  // x, y, z
+  std::vector<float> out;      // sx, sy, sz, w
+  std::vector<uint32_t> colours;
+  float matrix[16];
 
-Driver& driver(bool fixed) {
-  if (!current || current->fixed != fixed) {
-    current.reset();
-    current.reset(new Driver(fixed));
-  }
-  return *current;
-}
-
-// The vertices each side put out last, unlit and lit.
-long ourTransformed = -1, ourLit = -1, peerTransformed = -1, peerLit = -1;
-
-void report(benchmark::State& state, int count) {
-  state.counters["vertices"] = count;
-  state.SetItemsProcessed(int64_t(state.iterations()) * count);
-}
-
-void BM_Transform(benchmark::State& state) {
-  Driver& d = driver(state.range(0) != 0);
-  d.matrices(state.range(1) != 0);
-  int count = d.transform();  // warm-up
-  for (auto _ : state) count = d.transform();
-  ourTransformed = count;
-  report(state, count);
-}
-
-void BM_RgbLighting(benchmark::State& state) {
-  Driver& d = driver(state.range(0) != 0);
-  int count = d.light();
-  for (auto _ : state) count = d.light();
-  ourLit = count;
-  report(state, count);
-}
-
-void BM_TriangleSetUp(benchmark::State& state) {
-  Driver& d = driver(state.range(0) != 0);
-  int count = d.setUp();
-  for (auto _ : state) count = d.setUp();
-  state.counters["triangles"] = count;
-  state.SetItemsProcessed(int64_t(state.iterations()) * count);
-}
-
-// ---- the peer: Mesa through OpenGL feedback mode ----
-struct Mesa {
-  Display* display = nullptr;
-  GLXContext context = nullptr;
-  Window window = 0;
-  std::vector<GLfloat> feedback;
-
-  Mesa() {
-    display = XOpenDisplay(nullptr);
-    if (!display) return;
-    int attributes[] = {GLX_RGBA, GLX_DEPTH_SIZE, 16, None};
-    XVisualInfo* visual = glXChooseVisual(display, DefaultScreen(display), attributes);
-    if (!visual) return;
-    XSetWindowAttributes swa{};
-    swa.colormap = XCreateColormap(display, RootWindow(display, visual->screen), visual->visual, AllocNone);
-    window = XCreateWindow(display, RootWindow(display, visual->screen), 0, 0, 1024, 768, 0, visual->depth,
-                           InputOutput, visual->visual, CWColormap, &swa);
-    context = glXCreateContext(display, visual, nullptr, True);
-    XFree(visual);
-    glXMakeCurrent(display, window, context);
-    glViewport(0, 0, 1024, 768);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    glFrustum(-0.67, 0.67, -0.5, 0.5, 0.1, 10);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    glTranslatef(0.1f, -0.1f, 0);
-    glEnable(GL_DEPTH_TEST);
-    GLfloat ambient[4] = {0.125f, 0.125f, 0.125f, 1};
-    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
-    for (int i = 0; i < 8; ++i) {
-      const LightSpec& s = Lights[i];
-      GLenum light = GL_LIGHT0 + GLenum(i);
-      GLfloat colour[4] = {GLfloat(s.colour[0]), GLfloat(s.colour[1]), GLfloat(s.colour[2]), 1};
-      GLfloat position[4] = {GLfloat(s.position[0]), GLfloat(s.position[1]), GLfloat(s.position[2]),
-                             s.type == 3 ? 0.0f : 1.0f};
-      glLightfv(light, GL_DIFFUSE, colour);
-      glLightfv(light, GL_SPECULAR, colour);
-      glLightfv(light, GL_POSITION, position);
-      if (s.type != 3) {
-        glLightf(light, GL_CONSTANT_ATTENUATION, 1);
-        glLightf(light, GL_LINEAR_ATTENUATION, 0.1f);
-        glLightf(light, GL_QUADRATIC_ATTENUATION, 0.05f);
+  explicit PlainLoop(int vertices) : out(size_t(vertices) * 4), colours(size_t(vertices)) {
+    for (const Input& v : scene(vertices))
+      for (int k = 0; k < 3; ++k) in.push_back(float(v.position[k])), normals.push_back(float(v.normal[k]));
+    const double model[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0.1, -0.1, 0, 1};
+    const double projection[16] = {1.5, 0, 0, 0, 0, 2, 0, 0, 0, 0, 1.01, 1, 0, 0, -0.1, 0};
+    for (int r = 0; r < 4; ++r)
+      for (int c = 0; c < 4; ++c) {
+        double sum = 0;
+        for (int k = 0; k < 4; ++k) sum += model[r * 4 + k] * projection[k * 4 + c];
+        matrix[r * 4 + c] = float(sum);
       }
-      if (s.type == 2) {
-        GLfloat direction[3] = {0, 0, -1};
-        glLightfv(light, GL_SPOT_DIRECTION, direction);
-        glLightf(light, GL_SPOT_CUTOFF, 37);
-        glLightf(light, GL_SPOT_EXPONENT, 4);
+  }
+  int vertices() const { return int(out.size() / 4); }
+  int transform() {
+    const float* m = matrix;
+    const int n = vertices();
+    for (int i = 0; i < n; ++i) {
+      float x = in[3 * i], y = in[3 * i + 1], z = in[3 * i + 2];
+      float w = x * m[3] + y * m[7] + z * m[11] + m[15];
+      float inv = 1.0f / w;
+      out[4 * i] = 512 + 512 * (x * m[0] + y * m[4] + z * m[8] + m[12]) * inv;
+      out[4 * i + 1] = 384 - 384 * (x * m[1] + y * m[5] + z * m[9] + m[13]) * inv;
+      out[4 * i + 2] = (x * m[2] + y * m[6] + z * m[10] + m[14]) * inv;
+      out[4 * i + 3] = inv;
+    }
+    return n;
+  }
+  int light() {
+    const float ambient = 0.125f * 0.5f, diffuse[3] = {0.75f, 0.63f, 0.5f}, specular = 0.25f;
+    const int n = vertices();
+    for (int i = 0; i < n; ++i) {
+      const float* p = &in[3 * size_t(i)];
+      const float* nv = &normals[3 * size_t(i)];
+      float rgb[3] = {ambient, ambient, ambient};
+      for (const LightSpec& s : Lights) {
+        float l[3], attenuation = 1, spot = 1;
+        if (s.type == 3) {
+          for (int k = 0; k < 3; ++k) l[k] = float(s.position[k]);
+        } else {
+          for (int k = 0; k < 3; ++k) l[k] = float(s.position[k]) - p[k];
+          float d2 = l[0] * l[0] + l[1] * l[1] + l[2] * l[2], d = std::sqrt(d2);
+          for (float& c : l) c /= d;
+          attenuation = 1.0f / (1 + 0.1f * d + 0.05f * d2);
+          if (s.type == 2) {
+            float c = -(l[0] * float(s.direction[0]) + l[1] * float(s.direction[1]) + l[2] * float(s.direction[2]));
+            spot = c >= 0.95f ? 1.0f : c <= 0.8f ? 0.0f : (c - 0.8f) / 0.15f;
+          }
+        }
+        float nl = nv[0] * l[0] + nv[1] * l[1] + nv[2] * l[2];
+        if (nl <= 0) continue;
+        float h[3] = {l[0], l[1], l[2] + 1}, hl = std::sqrt(h[0] * h[0] + h[1] * h[1] + h[2] * h[2]);
+        float nh = (nv[0] * h[0] + nv[1] * h[1] + nv[2] * h[2]) / hl, sp = nh > 0 ? nh * nh * nh * nh : 0;
+        float scale = attenuation * spot;
+        for (int k = 0; k < 3; ++k) rgb[k] += float(s.colour[k]) * scale * (diffuse[k] * nl + specular * sp);
       }
-      glEnable(light);
+      uint32_t packed = 0xFF000000u;
+      for (int k = 0; k < 3; ++k) packed |= uint32_t(std::fmin(rgb[k], 1.0f) * 255) << (16 - 8 * k);
+      colours[size_t(i)] = packed;
     }
-    GLfloat diffuse[4] = {0.75f, 0.63f, 0.5f, 1}, specular[4] = {0.25f, 0.25f, 0.25f, 1};
-    glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, specular);
-    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, specular);
-    glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, 16);
-    feedback.resize(size_t(Vertices) * 8 + 16);
-  }
-  ~Mesa() {
-    if (context) {
-      glXMakeCurrent(display, None, nullptr);
-      glXDestroyContext(display, context);
-    }
-    if (window) XDestroyWindow(display, window);
-    if (display) XCloseDisplay(display);
-  }
-  bool ok() const { return context != nullptr; }
-  // Feeds every vertex back transformed (and lit); returns the vertices.
-  int run(bool lit) {
-    if (lit) glEnable(GL_LIGHTING);
-    else glDisable(GL_LIGHTING);
-    glFeedbackBuffer(GLsizei(feedback.size()), lit ? GL_3D_COLOR : GL_3D, feedback.data());
-    glRenderMode(GL_FEEDBACK);
-    glBegin(GL_POINTS);
-    for (const Input& in : scene()) {
-      glNormal3dv(in.normal);
-      glVertex3dv(in.position);
-    }
-    glEnd();
-    int values = glRenderMode(GL_RENDER);
-    return values / (lit ? 8 : 4);  // token, x, y, z (and r, g, b, a) per point
+    return n;
   }
 };
-
-std::unique_ptr<Mesa> peer;
-
-Mesa& mesa() {
-  if (!peer) peer.reset(new Mesa);
-  return *peer;
-}
-
-void BM_MesaTransform(benchmark::State& state) {
-  if (!mesa().ok()) {
-    state.SkipWithError("no GLX context");
-    return;
-  }
-  int count = mesa().run(state.range(0) != 0);
-  for (auto _ : state) count = mesa().run(state.range(0) != 0);
-  if (count != Vertices) state.SkipWithError("Mesa fed back another number of vertices");
-  (state.range(0) != 0 ? peerLit : peerTransformed) = count;
-  report(state, count);
-}
 
 }  // namespace
 
-// Arguments: build (0 float, 1 fixed), path (0 general, 1 fast).
-BENCHMARK(BM_Transform)->ArgNames({"fixed", "fast"})->Args({0, 0})->Args({0, 1})->Args({1, 0})->Args({1, 1})
-    ->Iterations(Runs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MesaTransform)->ArgNames({"lit"})->Arg(0)->Iterations(Runs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RgbLighting)->ArgNames({"fixed"})->Arg(0)->Arg(1)->Iterations(Runs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MesaTransform)->ArgNames({"lit"})->Arg(1)->Iterations(Runs)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TriangleSetUp)->ArgNames({"fixed"})->Arg(0)->Arg(1)->Iterations(Runs)->Unit(benchmark::kMillisecond);
-
-int main(int argc, char** argv) {
-  tvbench::ensureDisplay();
-  tvbench::describePeer("Mesa transforms (and lights, 8 lights) the same 100,000 vertices through OpenGL feedback "
-                        "mode; the triangle set-up has no peer");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  tvbench::checkCounts("vertices transformed", ourTransformed, peerTransformed);
-  tvbench::checkCounts("vertices lit", ourLit, peerLit);
-  peer.reset();
-  current.reset();
-  tvbench::stopDisplay();
-  return tvbench::comparisonStatus();
+int main() {
+  tvbench::describePeer("a plain float loop over the same vertices, in this process: the same matrices and viewport "
+                        "(transform), the same 8 lights and material (lighting); the triangle set-up has no peer. "
+                        "Each turn times 5 calls of a side; 11 turns after a warm-up, medians, ms a call");
+  int status = 0;
+  for (bool fixed : {false, true}) {
+    std::printf("\n%s build\n", fixed ? "fixed-point (kestreli)" : "float (kestrelf)");
+    tvbench::TurnsResult general[3], fast[3], lit[3];
+    double setUp[3] = {0, 0, 0};
+    for (int step = 0; step < 3; ++step) {
+      int scale = 1 << step, vertices = kVertices * scale;
+      std::unique_ptr<Driver> d(new Driver(fixed, vertices, kTriangles * scale));
+      PlainLoop plain(vertices);
+      long ours = 0, peer = 0, triangles = 0;
+      auto timed = [](const std::function<int()>& call, long* count) {
+        return tvbench::millisecondsOf([&] {
+                 for (int i = 0; i < kCallsATurn; ++i) *count = call();
+               }) / kCallsATurn;
+      };
+      auto driverTransform = [&] { return timed([&] { return d->transform(); }, &ours); };
+      auto plainTransform = [&] { return timed([&] { return plain.transform(); }, &peer); };
+      double startLoad = tvbench::loadAverageNow();
+      d->matrices(false);
+      general[step] = tvbench::takeTurns(driverTransform, plainTransform, kTurns);
+      d->matrices(true);
+      fast[step] = tvbench::takeTurns(driverTransform, plainTransform, kTurns);
+      if (!tvbench::checkCounts("vertices transformed", ours, peer)) status = 1;
+      lit[step] = tvbench::takeTurns([&] { return timed([&] { return d->light(); }, &ours); },
+                                     [&] { return timed([&] { return plain.light(); }, &peer); }, kTurns);
+      if (!tvbench::checkCounts("vertices lit", ours, peer)) status = 1;
+      std::vector<double> setUps;
+      for (int i = 0; i <= kTurns; ++i) setUps.push_back(timed([&] { return d->setUp(); }, &triangles));
+      setUps.erase(setUps.begin());  // the warm-up
+      setUp[step] = tvbench::median(setUps);
+      std::string size = std::to_string(scale) + "x " + std::to_string(vertices) + " vertices";
+      tvbench::printTurnsLine(size + ", transform", general[step], step ? &general[step - 1] : nullptr, "ms");
+      tvbench::printTurnsLine(size + ", fast path", fast[step], step ? &fast[step - 1] : nullptr, "ms");
+      tvbench::printTurnsLine(size + ", 8 lights", lit[step], step ? &lit[step - 1] : nullptr, "ms");
+      std::printf("%s, set-up of %ld triangles: %.3f ms", size.c_str(), triangles, setUp[step]);
+      if (step) std::printf("  growth %.2fx", setUp[step] / setUp[step - 1]);
+      std::printf("\n  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+      std::fflush(stdout);
+    }
+  }
+  return status;
 }

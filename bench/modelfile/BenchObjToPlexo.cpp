@@ -1,63 +1,40 @@
-// obj_to_Plexo on a generated OBJ of 1,000,000 vertices and 2,000,000
-// triangles (a 1000 by 1000 grid closed into a torus), beside assimp reading
-// the same file and writing its compact binary form, and beside assimp's
-// import alone; all whole processes, the same number of runs.
-#include <benchmark/benchmark.h>
-
+// obj_to_Plexo on generated OBJ files shaped like converted scenes (see
+// TorusGroupsObj.h: 125, 250 and 500 tori of 4,000 triangles, points,
+// texture coordinates and normals at every corner, eight materials), taking
+// turns with assimp reading the same file and writing its compact binary
+// form, and with assimp's import alone; all whole processes, medians of five
+// rounds after a warm-up of each, with the growth from each size to the next.
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
-#include "tvbench/TorusObj.h"
+#include "tvbench/TorusGroupsObj.h"
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <string>
+#include <vector>
 
-namespace {
-
-constexpr int kSide = 1000;
-
-std::string Folder() { return tvbench::scratchFolder("bench_obj"); }
-std::string Input() { return Folder() + "/torus.obj"; }
-std::string Output() { return Folder() + "/torus.plexo"; }
-std::string PeerOutput() { return Folder() + "/torus.assbin"; }
-
-void BM_obj_to_Plexo(benchmark::State& state) {
-  tvbench::runEach(state, {tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), Input()});
-  tvbench::reportInputRate(state, Input());
-}
-
-void BM_assimp_export_assbin(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "export", Input(), PeerOutput()});
-}
-
-void BM_assimp_info_import_only(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "info", Input(), "-r", "-s"});
-  tvbench::reportInputRate(state, Input());
-}
-
-// Memory speed: counting the lines of the same file.
-void BM_wc_lines(benchmark::State& state) {
-  tvbench::runEach(state, {"wc", "-l", Input()});
-  tvbench::reportInputRate(state, Input());
-}
-
-BENCHMARK(BM_obj_to_Plexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_assbin)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_info_import_only)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_wc_lines)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
-}  // namespace
-
-int main(int argc, char** argv) {
-  tvbench::writeTorusObj(Input(), kSide, kSide, false);
-  tvbench::describePeer("assimp export IN OUT.assbin (read the OBJ, write assimp's binary form); "
-                        "assimp info IN -r -s (the import alone); wc -l IN (memory speed)");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", Output()}, "polygons "),
-                       tvbench::assimpFaces(PeerOutput()));
-  for (const std::string& f : {Input(), Output(), PeerOutput()}) unlink(f.c_str());
-  rmdir(Folder().c_str());
+int main() {
+  const std::string& folder = tvbench::scratchFolder("bench_obj");
+  tvbench::describePeer("assimp export IN.obj OUT.assbin (reads the same OBJ, writes its binary form); "
+                        "assimp info IN.obj -r -s (its import alone)");
+  const std::string input = folder + "/tori.obj", output = folder + "/tori.plexo", peer = folder + "/tori.assbin";
+  tvbench::ScaledTurns table("triangles");
+  for (int scale : {1, 2, 4}) {
+    long triangles = tvbench::writeTorusGroupsObj(input, 125 * scale, 40, 50);
+    std::vector<tvbench::TurnJob> jobs = {
+        {"obj_to_Plexo", {tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), input}},
+        {"assimp export .assbin", {"assimp", "export", input, peer}},
+        {"assimp info -r -s", {"assimp", "info", input, "-r", "-s"}},
+    };
+    if (!table.measure(std::to_string(triangles), jobs, {1, -1, -1})) return 1;
+    tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", output}, "polygons "),
+                         tvbench::assimpFaces(peer));
+    for (const std::string& f : {input, output, peer}) unlink(f.c_str());
+  }
+  unlink((folder + "/tori.mtl").c_str());
+  rmdir(folder.c_str());
   return tvbench::comparisonStatus();
 }

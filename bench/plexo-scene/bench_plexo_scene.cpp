@@ -4,10 +4,11 @@
 // the scene radius after every placement moved, and the scene builder's
 // layout, each with its growth from one size to the next (no peer: the goal
 // is linear, at most 2.2x for twice the placements); the scene builder's
-// redraw (goal under 16 ms); and a scene-mode redraw of the views beside
-// plain OpenGL immediate mode drawing the same quads with the same normals
-// and placements into the same window (goal within 1.3x). Without DISPLAY a
-// private Xvfb is started.
+// redraw (goal under 16 ms); and a scene-mode redraw of the views at the
+// three sizes taking turns with plain OpenGL drawing the same quads with the
+// same normals and placements into the same window, an array draw of the
+// box (made once) for each placement's matrix (goal within 1.3x). Without
+// DISPLAY a private Xvfb is started.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -32,6 +33,7 @@
 #include "tools/CleanUp.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
+#include "tvbench/Turns.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
 #include "views/Maths.h"
@@ -140,27 +142,49 @@ void SceneRedraw(View *view) {
   glFinish();
 }
 
-void PlainRedraw(View *view, const std::vector<Branch *> &placed) {
+// The box's quads as triangles with a normal at every corner, made once:
+// the peer's vertex and normal arrays.
+struct BoxArrays {
+  std::vector<GLfloat> points, normals;
+  int quads = 0;
+};
+
+BoxArrays MakeBoxArrays() {
+  BoxArrays arrays;
+  for (Polygon *p = box->FirstPolygon; p; p = p->Next) {
+    std::vector<const double *> corners;
+    for (PolygonBead *bead = p->FirstBead; bead; bead = bead->Next) corners.push_back(bead->Vertex->Coordinate);
+    for (size_t k = 1; k + 1 < corners.size(); ++k)
+      for (const double *c : {corners[0], corners[k], corners[k + 1]})
+        for (int i = 0; i < 3; ++i) arrays.points.push_back(GLfloat(c[i])), arrays.normals.push_back(p->Normal[i]);
+    ++arrays.quads;
+  }
+  return arrays;
+}
+
+// The peer: each placement's matrix, then one array draw of the box.
+void PlainRedraw(View *view, const std::vector<Branch *> &placed, const BoxArrays &arrays) {
   SetWindow(sceneWindow);
   SetUpView(view, 0);
   SetLighting();
   cls(DefaultWindowBackground);
   glEnable(GL_DEPTH_TEST);
   BindMaterial(box->FirstPolygon->NormalMaterial);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, arrays.points.data());
+  glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
+  const GLsizei corners = GLsizei(arrays.points.size() / 3);
   peerQuads = 0;
   for (Branch *b : placed) {
     glPushMatrix();
     glMultMatrixd(b->Trans);
-    for (Polygon *p = box->FirstPolygon; p; p = p->Next) {
-      glBegin(GL_POLYGON);
-      glNormal3fv(p->Normal);
-      for (PolygonBead *bead = p->FirstBead; bead; bead = bead->Next)
-        glVertex3dv(bead->Vertex->Coordinate);
-      glEnd();
-      ++peerQuads;
-    }
+    glDrawArrays(GL_TRIANGLES, 0, corners);
     glPopMatrix();
+    peerQuads += arrays.quads;
   }
+  glDisableClientState(GL_VERTEX_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
   glDisable(GL_DEPTH_TEST);
   swapbuffers();
   glFinish();
@@ -175,8 +199,9 @@ int main() {
   }
   InitialiseStorage();
   tvbench::describePeer(
-      "the scene-mode redraw: plain OpenGL immediate mode drawing the same quads, normals and placements "
-      "into the same sceneWindow; the other figures have no peer (their goal is linear growth)");
+      "the scene-mode redraw: plain OpenGL drawing the same quads and normals as one array draw of the box made once "
+      "for each placement's matrix, into the same sceneWindow, frames taking turns; the other figures have no peer "
+      "(their goal is linear growth)");
   OpenViews();
   PrintGrowth("delete the placed object", [](int n) {
     return Milliseconds([n] { BuildScene(n); }, [] { DeleteCurrentObject(); });
@@ -208,24 +233,32 @@ int main() {
   MaterialsNeedDefining = 1;
   View *view = &SceneView[0];
   SetDefaultSceneView(view, 61);
-  view->newProjection = 1;
-  SceneRedraw(view);
-  std::vector<Branch *> placed;
-  std::vector<Branch *> stack = {*Scene()};
-  while (!stack.empty()) {
-    Branch *b = stack.back();
-    stack.pop_back();
-    if (b->Obj) placed.push_back(b);
-    for (Branch *c = b->Across; c; c = c->Down) stack.push_back(c);
+  tvbench::TurnsResult before;
+  for (int n : Sizes) {
+    BuildScene(n);
+    view->newProjection = 1;
+    SceneRedraw(view);
+    std::vector<Branch *> placed;
+    std::vector<Branch *> stack = {*Scene()};
+    while (!stack.empty()) {
+      Branch *b = stack.back();
+      stack.pop_back();
+      if (b->Obj) placed.push_back(b);
+      for (Branch *c = b->Across; c; c = c->Down) stack.push_back(c);
+    }
+    BoxArrays arrays = MakeBoxArrays();
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now =
+        tvbench::takeTurns([view] { return tvbench::millisecondsOf([view] { SceneRedraw(view); }); },
+                           [&] { return tvbench::millisecondsOf([&] { PlainRedraw(view, placed, arrays); }); }, Runs);
+    tvbench::printTurnsLine("scene redraw, " + std::to_string(n) + " placements", now, n == Sizes[0] ? nullptr : &before,
+                            "ms");
+    printf("  (goal within 1.3x; load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    before = now;
+    ourQuads = 0;
+    ScanScene(*Scene(), CountQuads);
+    tvbench::checkCounts("quads drawn", ourQuads, peerQuads);
   }
-  double ours = Milliseconds([] {}, [view] { SceneRedraw(view); });
-  double peer = Milliseconds([] {}, [&] { PlainRedraw(view, placed); });
-  ourQuads = 0;
-  ScanScene(*Scene(), CountQuads);
-  printf("%-34s %6d placements %9.3f ms\n", "scene-mode redraw (ours)", Sizes[0], ours);
-  printf("%-34s %6d placements %9.3f ms  (ours %.2fx, goal within 1.3x)\n",
-         "plain OpenGL, same quads", Sizes[0], peer, ours / peer);
-  tvbench::checkCounts("quads drawn", ourQuads, peerQuads);
   tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

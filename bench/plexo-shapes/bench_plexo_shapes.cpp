@@ -4,7 +4,7 @@
 //   does (no peer: the goal is one frame, 16 ms, at 200 and 100 beads);
 // - adding a geodesic sphere (depth 16, 23, 32) and a sweep of 62,500 to
 //   250,000 quads to an object, vertex merge included, beside
-//   meshopt_generateVertexRemap welding the same corners.
+//   meshopt_generateVertexRemap welding the same corners, taking turns.
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 
@@ -24,13 +24,13 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 #include "views/DisplaySettings.h"
 
 namespace {
 
 const int Runs = 5;
 // Vertices after merging or welding, by benchmark and size.
-std::map<std::pair<int, long>, long> ourVertices, peerVertices;
 
 void Ring(Elist *list, int beads, double radius, int smooth, int basis) {
   ResetElist(list);
@@ -106,61 +106,6 @@ void BM_RebuildSweep(benchmark::State &state) {
   FreeSweepMesh(&sweep);
 }
 
-void BM_AddSphere(benchmark::State &state) {
-  int depth = int(state.range(0));
-  double centre[3] = {0, 0, 0};
-  FreshObject();
-  AddSphereToObject(centre, 1, depth, 0);  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    FreshObject();
-    state.ResumeTiming();
-    AddSphereToObject(centre, 1, depth, 0);
-  }
-  ourVertices[{0, depth}] = CountVertices();
-  state.counters["triangles"] = 20.0 * depth * depth;
-}
-
-void BM_meshopt_sphere(benchmark::State &state) {
-  std::vector<float> xyz = SphereCorners(int(state.range(0)));
-  Weld(xyz);
-  for (auto _ : state) peerVertices[{0, state.range(0)}] = Weld(xyz);
-  state.counters["triangles"] = double(xyz.size() / 9);
-}
-
-template <class Work>
-double Seconds(Work work) {
-  auto start = std::chrono::steady_clock::now();
-  work();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v.empty() ? 0 : v[v.size() / 2];
-}
-
-// The sphere's add and the peer's weld taking turns, one of each per round,
-// so that the shared machine's load falls on both alike: the medians and
-// their ratio.
-void BM_SphereTakingTurns(benchmark::State &state) {
-  int depth = int(state.range(0));
-  double centre[3] = {0, 0, 0};
-  std::vector<float> xyz = SphereCorners(depth);
-  FreshObject();
-  AddSphereToObject(centre, 1, depth, 0);
-  Weld(xyz);
-  std::vector<double> ours, theirs;
-  for (auto _ : state) {
-    FreshObject();
-    ours.push_back(Seconds([&] { AddSphereToObject(centre, 1, depth, 0); }));
-    theirs.push_back(Seconds([&] { Weld(xyz); }));
-  }
-  state.counters["ours_ms"] = Median(ours) * 1e3;
-  state.counters["peer_ms"] = Median(theirs) * 1e3;
-  state.counters["ratio"] = Median(ours) / Median(theirs);
-}
-
 // A sweep of n x n quads: closed rings of n corner beads each.
 void BuildQuads(SweepRecord *sweep, int n) {
   InitialiseSweep(sweep);
@@ -170,34 +115,51 @@ void BuildQuads(SweepRecord *sweep, int n) {
   BuildSweep(sweep);
 }
 
-void BM_AddSweep(benchmark::State &state) {
-  SweepRecord sweep{};
-  BuildQuads(&sweep, int(state.range(0)));
-  FreshObject();
-  AddSweepToModel(&sweep, nullptr);  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    FreshObject();
-    state.ResumeTiming();
-    AddSweepToModel(&sweep, nullptr);
+// Adding spheres of depth 16, 23 and 32 (about 1x, 2x and 4x the triangles)
+// and sweeps of 250, 354 and 500 squared quads, each add taking turns with
+// the peer's weld of the same corners (a warm-up of each, then rounds of one
+// of each; medians, ratio, growth).
+void CompareAdds() {
+  tvbench::TurnsResult before;
+  for (int depth : {16, 23, 32}) {
+    double centre[3] = {0, 0, 0};
+    std::vector<float> xyz = SphereCorners(depth);
+    long peer = 0;
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(
+        [&] {
+          FreshObject();
+          return tvbench::millisecondsOf([&] { AddSphereToObject(centre, 1, depth, 0); });
+        },
+        [&] { return tvbench::millisecondsOf([&] { peer = Weld(xyz); }); }, 25);
+    tvbench::printTurnsLine("sphere of depth " + std::to_string(depth) + ", " + std::to_string(20 * depth * depth) +
+                                " triangles",
+                            now, depth == 16 ? nullptr : &before, "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("vertices of the sphere", CountVertices(), peer);
+    before = now;
   }
-  ourVertices[{1, state.range(0)}] = CountVertices();
-  state.counters["quads"] = sweep.PolygonCount;
-  ResetElist(&sweep.PathList);
-  ResetElist(&sweep.ProfileList);
-  FreeSweepMesh(&sweep);
-}
-
-void BM_meshopt_sweep(benchmark::State &state) {
-  SweepRecord sweep{};
-  BuildQuads(&sweep, int(state.range(0)));
-  std::vector<float> xyz = QuadCorners(&sweep);
-  Weld(xyz);
-  for (auto _ : state) peerVertices[{1, state.range(0)}] = Weld(xyz);
-  state.counters["quads"] = double(xyz.size() / 12);
-  ResetElist(&sweep.PathList);
-  ResetElist(&sweep.ProfileList);
-  FreeSweepMesh(&sweep);
+  for (int n : {250, 354, 500}) {
+    SweepRecord sweep{};
+    BuildQuads(&sweep, n);
+    std::vector<float> xyz = QuadCorners(&sweep);
+    long peer = 0;
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(
+        [&] {
+          FreshObject();
+          return tvbench::millisecondsOf([&] { AddSweepToModel(&sweep, nullptr); });
+        },
+        [&] { return tvbench::millisecondsOf([&] { peer = Weld(xyz); }); }, Runs);
+    tvbench::printTurnsLine("sweep of " + std::to_string(sweep.PolygonCount) + " quads", now, n == 250 ? nullptr : &before,
+                            "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("vertices of the sweep", CountVertices(), peer);
+    before = now;
+    ResetElist(&sweep.PathList);
+    ResetElist(&sweep.ProfileList);
+    FreeSweepMesh(&sweep);
+  }
 }
 
 }  // namespace
@@ -209,50 +171,14 @@ BENCHMARK(BM_RebuildSweep)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
-BENCHMARK(BM_AddSphere)
-    ->Arg(16)
-    ->Arg(23)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(Runs);
-BENCHMARK(BM_meshopt_sphere)
-    ->Arg(16)
-    ->Arg(23)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(Runs);
-BENCHMARK(BM_SphereTakingTurns)
-    ->Arg(32)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(25);
-BENCHMARK(BM_AddSweep)
-    ->Arg(250)
-    ->Arg(354)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(Runs);
-BENCHMARK(BM_meshopt_sweep)
-    ->Arg(250)
-    ->Arg(354)
-    ->Arg(500)
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime()
-    ->Iterations(Runs);
-
 int main(int argc, char **argv) {
   InitialiseStorage();
   tvbench::describePeer(
       "meshopt_generateVertexRemap welding the same triangle or quad corners in memory (our side adds the "
       "polygons and merges their vertices); the sweep rebuild has no peer, its goal is 16 ms");
+  CompareAdds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  const char *what[2] = {"vertices of the sphere of depth ", "vertices of the sweep of n x n quads, n = "};
-  for (auto &[key, ours] : ourVertices)
-    tvbench::checkCounts(what[key.first] + std::to_string(key.second), ours, peerVertices[key]);
   benchmark::Shutdown();
   return tvbench::comparisonStatus();
 }

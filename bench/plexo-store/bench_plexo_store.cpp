@@ -1,17 +1,18 @@
-// A generated model of 1,000,000 quads (a 1000 x 1000 grid sharing its
-// vertices) written as a model file, then read by a whole process
-// (plexo_read) beside `cat` of the same file to /dev/null: the speed of the
-// disk cache and of starting a program. In-process, the write is set beside
-// one large write of the same mesh's vertices and corner indices, and the
-// duplicate-vertex clean-up of 200,000 quads that each have their own four
-// corners beside meshoptimizer's meshopt_generateVertexRemap of the same
-// positions. The editing tools: amalgamation's marking of 1,000,000
+// Generated models of 250,000, 500,000 and 1,000,000 quads (grids sharing
+// their vertices) written as model files, then read by a whole process
+// (plexo_read) taking turns with `cat` of the same file to /dev/null: the
+// speed of the disk cache and of starting a program. In-process, each taking
+// turns with its peer: the write of 1,000,000 quads beside one large write
+// of the same mesh's vertices and corner indices; the duplicate-vertex
+// clean-up of 50,000, 100,000 and 200,000 quads that each have their own
+// four corners beside meshoptimizer's meshopt_generateVertexRemap of the
+// same positions. The editing tools: amalgamation's marking of 1,000,000
 // vertices of a flat model (every vertex at x = 0, each position twice, the
-// positions one unit apart and so farther than the tolerance)
-// beside meshopt_generateVertexRemap of the same positions; a paste of
-// 100,000 polygons beside the duplicate-vertex clean-up alone that ends it;
-// and, against the 16 ms of a frame, one step of a move drag on 50,000
-// vertices and one ruler step on 10,000 raised polygons.
+// positions one unit apart and so farther than the tolerance) beside
+// meshopt_generateVertexRemap of the same positions; a paste of 100,000
+// polygons beside the duplicate-vertex clean-up alone that ends it; and,
+// against the 16 ms of a frame, one step of a move drag on 50,000 vertices
+// and one ruler step on 10,000 raised polygons.
 #include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 #include <sys/stat.h>
@@ -37,11 +38,12 @@
 #include "views/Maths.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
 
 namespace {
 
-const int GridSide = 1000;  // 1,000,000 quads
+const int GridSide = 1000;  // 1,000,000 quads (the read takes a quarter and a half too)
 const int CleanUpPolygons = 200000;
 const int Runs = 5;
 
@@ -108,89 +110,100 @@ void ReleaseModel() {
   Quitting = 0;
 }
 
-long writtenPolygons = 0, peerPolygons = 0;
-long cleanedVertices = 0, remappedVertices = 0;
-
-void BM_ReadPlexo_process(benchmark::State &state) {
-  tvbench::runEach(state, {TV_PLEXO_READ, ModelFile()});
-  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
-}
-
-void BM_cat_process(benchmark::State &state) {
-  tvbench::runEach(state, {"cat", ModelFile()});
-  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
-}
-
-void BM_WritePlexo(benchmark::State &state) {
-  BuildGrid(GridSide);
-  WritePlexo(ModelFile().c_str());  // warm-up
-  for (auto _ : state)
-    if (!WritePlexo(ModelFile().c_str())) state.SkipWithError("write failed");
-  writtenPolygons = 0;
-  for (Polygon *p = *FirstPolygon(); p; p = p->Next) writtenPolygons++;
-  state.SetBytesProcessed(state.iterations() * FileSize(ModelFile()));
-  ReleaseModel();
-}
-
-// The peer of the write: the same grid as float positions and int corner
-// indices, gathered in memory and written with one fwrite.
-void BM_WriteOneBlock(benchmark::State &state) {
-  auto write = [] {
-    const int points = (GridSide + 1) * (GridSide + 1);
-    std::vector<float> xyz;
-    xyz.reserve(static_cast<size_t>(points) * 3);
-    for (int y = 0; y <= GridSide; y++)
-      for (int x = 0; x <= GridSide; x++) xyz.insert(xyz.end(), {float(x), float(y), float(GridHeight(x, y))});
-    std::vector<int> corners;
-    corners.reserve(static_cast<size_t>(GridSide) * GridSide * 4);
-    for (int y = 0; y < GridSide; y++)
-      for (int x = 0; x < GridSide; x++) {
-        int a = y * (GridSide + 1) + x;
-        corners.insert(corners.end(), {a, a + 1, a + GridSide + 2, a + GridSide + 1});
-      }
-    FILE *f = std::fopen(PeerFile().c_str(), "wb");
-    if (!f) return false;
-    bool ok = std::fwrite(xyz.data(), sizeof(float), xyz.size(), f) == xyz.size() &&
-              std::fwrite(corners.data(), sizeof(int), corners.size(), f) == corners.size();
-    peerPolygons = static_cast<long>(corners.size() / 4);
-    return std::fclose(f) == 0 && ok;
-  };
-  write();  // warm-up
-  for (auto _ : state)
-    if (!write()) state.SkipWithError("write failed");
-  state.SetBytesProcessed(state.iterations() * FileSize(PeerFile()));
-}
-
-void BM_DeleteDuplicateVertices(benchmark::State &state) {
-  std::vector<float> xyz = SeparateQuadCorners(CleanUpPolygons);
-  BuildSeparateQuads(xyz);
-  DeleteDuplicateVertices();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    BuildSeparateQuads(xyz);
-    state.ResumeTiming();
-    DeleteDuplicateVertices();
+// The model files of 250,000, 500,000 and 1,000,000 quads read by a whole
+// process, taking turns with cat of the same file.
+void CompareReads() {
+  tvbench::ScaledTurns table("quads");
+  for (int side : {500, 707, 1000}) {
+    BuildGrid(side);
+    WritePlexo(ModelFile().c_str());
+    ReleaseModel();
+    std::vector<tvbench::TurnJob> jobs = {{"plexo_read (ReadPlexo)", {TV_PLEXO_READ, ModelFile()}},
+                                          {"cat", {"cat", ModelFile()}}};
+    if (!table.measure(std::to_string(side * side), jobs, {1, -1})) return;
+    long read = tvbench::reportedValue({TV_PLEXO_READ, "--count", ModelFile()}, "polygons ");
+    tvbench::checkCounts("polygons read back", read, static_cast<long>(side) * side);
+    long rss = tvbench::reportedValue({TV_PLEXO_READ, ModelFile()}, "peak_rss_kib ");
+    std::printf("  plexo_read peak resident memory: %.1f MiB for a file of %.1f MiB (%.2fx)\n", rss / 1024.0,
+                FileSize(ModelFile()) / 1048576.0, rss * 1024.0 / FileSize(ModelFile()));
   }
-  cleanedVertices = Count(*FirstVertex());
-  state.SetItemsProcessed(state.iterations() * xyz.size() / 3);
 }
 
-void BM_meshopt_generateVertexRemap(benchmark::State &state) {
-  std::vector<float> xyz = SeparateQuadCorners(CleanUpPolygons);
-  std::vector<unsigned> remap(xyz.size() / 3);
-  auto once = [&] {
-    return meshopt_generateVertexRemap(remap.data(), nullptr, remap.size(), xyz.data(), remap.size(),
-                                       3 * sizeof(float));
+void PrintTurns(const std::string &label, const tvbench::TurnsResult &turns, double startLoad) {
+  tvbench::printTurnsLine(label, turns, nullptr, "ms");
+  std::printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+}
+
+// The write of 1,000,000 quads, taking turns with the same mesh gathered and
+// written in one fwrite.
+void CompareWrites() {
+  BuildGrid(GridSide);
+  long peerPolygons = 0;
+  auto oneBlock = [&] {
+    return tvbench::millisecondsOf([&] {
+      const int points = (GridSide + 1) * (GridSide + 1);
+      std::vector<float> xyz;
+      xyz.reserve(static_cast<size_t>(points) * 3);
+      for (int y = 0; y <= GridSide; y++)
+        for (int x = 0; x <= GridSide; x++) xyz.insert(xyz.end(), {float(x), float(y), float(GridHeight(x, y))});
+      std::vector<int> corners;
+      corners.reserve(static_cast<size_t>(GridSide) * GridSide * 4);
+      for (int y = 0; y < GridSide; y++)
+        for (int x = 0; x < GridSide; x++) {
+          int a = y * (GridSide + 1) + x;
+          corners.insert(corners.end(), {a, a + 1, a + GridSide + 2, a + GridSide + 1});
+        }
+      FILE *f = std::fopen(PeerFile().c_str(), "wb");
+      if (!f) return;
+      std::fwrite(xyz.data(), sizeof(float), xyz.size(), f);
+      std::fwrite(corners.data(), sizeof(int), corners.size(), f);
+      peerPolygons = static_cast<long>(corners.size() / 4);
+      std::fclose(f);
+    });
   };
-  once();  // warm-up
-  for (auto _ : state) remappedVertices = static_cast<long>(once());
-  state.SetItemsProcessed(state.iterations() * remap.size());
+  double startLoad = tvbench::loadAverageNow();
+  tvbench::TurnsResult turns =
+      tvbench::takeTurns([] { return tvbench::millisecondsOf([] { WritePlexo(ModelFile().c_str()); }); }, oneBlock);
+  PrintTurns("write 1,000,000 quads", turns, startLoad);
+  long written = 0;
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) written++;
+  tvbench::checkCounts("polygons written", written, peerPolygons);
+  ReleaseModel();
+  unlink(PeerFile().c_str());
+}
+
+// The duplicate-vertex clean-up of 50,000, 100,000 and 200,000 separate
+// quads, taking turns with meshopt_generateVertexRemap of the same positions.
+void CompareCleanUps() {
+  tvbench::TurnsResult before;
+  for (int polygons : {CleanUpPolygons / 4, CleanUpPolygons / 2, CleanUpPolygons}) {
+    std::vector<float> xyz = SeparateQuadCorners(polygons);
+    std::vector<unsigned> remap(xyz.size() / 3);
+    long remapped = 0;
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(
+        [&] {
+          BuildSeparateQuads(xyz);
+          return tvbench::millisecondsOf([] { DeleteDuplicateVertices(); });
+        },
+        [&] {
+          return tvbench::millisecondsOf([&] {
+            remapped = long(meshopt_generateVertexRemap(remap.data(), nullptr, remap.size(), xyz.data(), remap.size(),
+                                                        3 * sizeof(float)));
+          });
+        });
+    tvbench::printTurnsLine("clean-up of " + std::to_string(polygons) + " quads", now,
+                            polygons == CleanUpPolygons / 4 ? nullptr : &before, "ms");
+    std::printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("vertices after merging", Count(*FirstVertex()), remapped);
+    before = now;
+  }
+  ReleaseModel();
 }
 
 // ---- The editing tools
 
 const int FlatSide = 500;  // 500 x 1000 positions, each twice: 1,000,000 vertices
-long amalgamationGroups = 0, uniquePositions = 0;
 
 std::vector<float> FlatPositions() {
   std::vector<float> xyz;
@@ -202,7 +215,9 @@ std::vector<float> FlatPositions() {
   return xyz;
 }
 
-void BM_MarkAmalgamation(benchmark::State &state) {
+// The amalgamation's marking of the flat model, taking turns with
+// meshopt_generateVertexRemap of the same positions.
+void CompareAmalgamation() {
   std::vector<float> xyz = FlatPositions();
   ResetStorage();
   AddObject("Flat", 0, 0);
@@ -210,25 +225,23 @@ void BM_MarkAmalgamation(benchmark::State &state) {
   CleanUpObject();
   Amalgamation a;
   StartAmalgamation(&a);
-  MarkAmalgamation(&a);  // warm-up
-  for (auto _ : state) MarkAmalgamation(&a);
-  amalgamationGroups = 0;
-  for (int i = 0; i < a.count; i++) amalgamationGroups += a.sorted[i]->DetachChain != nullptr;
-  FreeAmalgamation(&a);
-  state.SetItemsProcessed(state.iterations() * xyz.size() / 3);
-  ReleaseModel();
-}
-
-void BM_meshopt_remap_flat(benchmark::State &state) {
-  std::vector<float> xyz = FlatPositions();
   std::vector<unsigned> remap(xyz.size() / 3);
-  auto once = [&] {
-    return meshopt_generateVertexRemap(remap.data(), nullptr, remap.size(), xyz.data(), remap.size(),
-                                       3 * sizeof(float));
-  };
-  once();  // warm-up
-  for (auto _ : state) uniquePositions = static_cast<long>(once());
-  state.SetItemsProcessed(state.iterations() * remap.size());
+  long unique = 0;
+  double startLoad = tvbench::loadAverageNow();
+  tvbench::TurnsResult turns = tvbench::takeTurns(
+      [&] { return tvbench::millisecondsOf([&] { MarkAmalgamation(&a); }); },
+      [&] {
+        return tvbench::millisecondsOf([&] {
+          unique = long(meshopt_generateVertexRemap(remap.data(), nullptr, remap.size(), xyz.data(), remap.size(),
+                                                    3 * sizeof(float)));
+        });
+      });
+  PrintTurns("amalgamation, 1,000,000 vertices", turns, startLoad);
+  long groups = 0;
+  for (int i = 0; i < a.count; i++) groups += a.sorted[i]->DetachChain != nullptr;
+  FreeAmalgamation(&a);
+  tvbench::checkCounts("amalgamation groups against unique positions", groups, unique);
+  ReleaseModel();
 }
 
 // A grid of quads sharing their vertices, all selected.
@@ -251,7 +264,6 @@ void BuildSelectedGrid(int sideX, int sideY) {
 }
 
 const int PasteSide = 316;  // 99,856 quads
-long pastedPolygons = 0, cleanedPastes = 0;
 
 // A fresh object to paste into; the previous one's records go back to the
 // spare lists, as after an undone paste, so that both sides work on memory
@@ -263,36 +275,29 @@ void NewPasteTarget(int n) {
   FirstLod();
 }
 
-void BM_PastePolygons(benchmark::State &state) {
+// The paste of 99,856 polygons ended by its clean-up, taking turns with that
+// clean-up alone on the pasted object.
+void ComparePaste() {
   BuildSelectedGrid(PasteSide, PasteSide);
   FillPolygonPaste();
   int n = 0;
-  NewPasteTarget(n++);
-  StartPolygonPaste();  // warm-up
-  DeleteDuplicateVertices();
-  for (auto _ : state) {
-    state.PauseTiming();
-    NewPasteTarget(n++);
-    state.ResumeTiming();
-    StartPolygonPaste();
-    DeleteDuplicateVertices();
-  }
-  pastedPolygons = 0;
-  for (Polygon *p = *FirstPolygon(); p; p = p->Next) pastedPolygons++;
-  state.SetItemsProcessed(state.iterations() * pastedPolygons);
-}
-
-// The same pasted object cleaned up again: the work that ends a paste.
-void BM_DeleteDuplicateVertices_pasted(benchmark::State &state) {
-  DeleteDuplicateVertices();  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    *ConnectionsOK() = 0;
-    state.ResumeTiming();
-    DeleteDuplicateVertices();
-  }
-  cleanedPastes = 0;
-  for (Polygon *p = *FirstPolygon(); p; p = p->Next) cleanedPastes++;
+  double startLoad = tvbench::loadAverageNow();
+  tvbench::TurnsResult turns = tvbench::takeTurns(
+      [&] {
+        NewPasteTarget(n++);
+        return tvbench::millisecondsOf([] {
+          StartPolygonPaste();
+          DeleteDuplicateVertices();
+        });
+      },
+      [] {
+        *ConnectionsOK() = 0;
+        return tvbench::millisecondsOf([] { DeleteDuplicateVertices(); });
+      });
+  PrintTurns("paste of 99,856 quads", turns, startLoad);
+  long pasted = 0;
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) pasted++;
+  tvbench::checkCounts("polygons pasted and cleaned", pasted, long(PasteSide) * PasteSide);
   FreePolygonPaste();
   ReleaseModel();
 }
@@ -319,16 +324,6 @@ void BM_RulerStep_10k_raised(benchmark::State &state) {
 
 }  // namespace
 
-BENCHMARK(BM_WritePlexo)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_WriteOneBlock)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_ReadPlexo_process)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_cat_process)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_DeleteDuplicateVertices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_meshopt_generateVertexRemap)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_MarkAmalgamation)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_meshopt_remap_flat)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_PastePolygons)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
-BENCHMARK(BM_DeleteDuplicateVertices_pasted)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(Runs);
 BENCHMARK(BM_MoveDragStep_50k_vertices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 BENCHMARK(BM_RulerStep_10k_raised)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(20);
 
@@ -338,20 +333,14 @@ int main(int argc, char **argv) {
       "the read: cat of the same file to /dev/null, both whole processes; the write: the same mesh gathered and "
       "written in one fwrite; the clean-up and the amalgamation's marking: meshopt_generateVertexRemap of the same "
       "positions; the paste: the duplicate-vertex clean-up that ends it, alone; the drag and ruler steps: a 16 ms "
-      "frame");
-  BuildGrid(GridSide);
-  WritePlexo(ModelFile().c_str());
+      "frame. Each pair takes turns: a warm-up of each, five rounds, medians");
+  CompareReads();
+  CompareWrites();
+  CompareCleanUps();
+  CompareAmalgamation();
+  ComparePaste();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("polygons written", writtenPolygons, peerPolygons);
-  long read = tvbench::reportedValue({TV_PLEXO_READ, "--count", ModelFile()}, "polygons ");
-  tvbench::checkCounts("polygons read back", read, static_cast<long>(GridSide) * GridSide);
-  long rss = tvbench::reportedValue({TV_PLEXO_READ, ModelFile()}, "peak_rss_kib ");
-  std::printf("plexo_read peak resident memory: %.1f MiB for a file of %.1f MiB (%.2fx)\n", rss / 1024.0,
-              FileSize(ModelFile()) / 1048576.0, rss * 1024.0 / FileSize(ModelFile()));
-  tvbench::checkCounts("vertices after merging", cleanedVertices, remappedVertices);
-  tvbench::checkCounts("amalgamation groups against unique positions", amalgamationGroups, uniquePositions);
-  tvbench::checkCounts("polygons pasted and cleaned", pastedPolygons, cleanedPastes);
   unlink(ModelFile().c_str());
   unlink(PeerFile().c_str());
   rmdir(tvbench::scratchFolder("plexo_bench").c_str());

@@ -1,8 +1,9 @@
-// plexo's textures: ReadImage of run-length RGB images of 512, 1024 and 2048
-// pixels square, whole process writing its pixels as PPM, beside netpbm's
-// sgitopnm decoding the same file to PPM; and the redraws of the material
-// palette with 500 materials and of the texture gizmo with 200 textures
-// (goal under 16 ms each, cells in view only drawn).
+// plexo's textures: ReadImage of run-length RGB images of 1024, 1448 and
+// 2048 pixels square (1x, 2x and 4x the pixels), a whole process writing
+// its pixels as PPM, taking turns with netpbm's sgitopnm decoding the same
+// file to PPM (a warm-up of each, five rounds, medians, growth); and the
+// redraws of the material palette with 500 materials and of the texture
+// gizmo with 200 textures (goal under 16 ms each, cells in view only drawn).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,7 @@
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
+#include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
 #include "views/Board.h"
 #include "views/DisplaySettings.h"
@@ -37,7 +39,7 @@
 namespace {
 
 const int Runs = 5;
-const int Sizes[3] = {512, 1024, 2048};
+const int Sizes[3] = {1024, 1448, 2048};  // 1x, 2x and 4x the pixels
 
 double Milliseconds(const std::function<void()> &work) {
   std::vector<double> times;
@@ -84,20 +86,17 @@ long Size(const std::string &path) {
   return stat(path.c_str(), &s) == 0 ? long(s.st_size) : -1;
 }
 
+// The decoders at 1x, 2x and 4x the pixels, taking turns.
 void CompareDecoders() {
   std::string folder = tvbench::scratchFolder("plexo_textures");
-  double first = 0;
+  tvbench::ScaledTurns table("pixels");
   for (int size : Sizes) {
     std::string image = Image(size), ours = folder + "/ours.ppm", peer = folder + "/peer.ppm";
-    tvbench::run({READ_IMAGE, image}, ours);  // warm-up
-    tvbench::run({"sgitopnm", image}, peer);
-    double a = Milliseconds([&] { tvbench::run({READ_IMAGE, image}, ours); });
-    double b = Milliseconds([&] { tvbench::run({"sgitopnm", image}, peer); });
-    if (size == Sizes[0]) first = a;
-    printf("%-34s %5d x %-5d %9.3f ms  (x%.2f of the first size)\n", "ReadImage, whole process", size, size, a,
-           a / first);
-    printf("%-34s %5d x %-5d %9.3f ms  (ours %.2fx, goal no slower)\n", "sgitopnm, whole process", size, size, b,
-           a / b);
+    std::vector<tvbench::TurnJob> jobs = {{"ReadImage (plexo_read_image)", {READ_IMAGE, image}},
+                                          {"sgitopnm", {"sgitopnm", image}}};
+    jobs[0].outputPath = ours;
+    jobs[1].outputPath = peer;
+    if (!table.measure(std::to_string(size) + "x" + std::to_string(size), jobs, {1, -1})) return;
     tvbench::checkCounts("PPM bytes written", Size(ours), Size(peer));
   }
 }
@@ -162,8 +161,9 @@ void RedrawWindows() {
 }  // namespace
 
 int main() {
-  tvbench::describePeer("the decoding: netpbm's sgitopnm turning the same run-length SGI file into PPM, "
-                        "both whole processes writing a file; the redraws have no peer (goal under 16 ms)");
+  tvbench::describePeer("the decoding: netpbm's sgitopnm turning the same run-length SGI file into PPM, both whole "
+                        "processes writing a file (plexo has no program that only reads an image: ours is its "
+                        "ReadImage in a program of the bench's); the redraws have no peer (goal under 16 ms)");
   CompareDecoders();
   if (!tvbench::ensureDisplay()) {
     fprintf(stderr, "no display: the redraws are not measured\n");

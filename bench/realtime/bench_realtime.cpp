@@ -1,16 +1,17 @@
 // A frame of the real-time library at its table limits (25,000 vertices,
 // 10,000 polygons, all triangles: half with their own corners, half paired
 // into quads) drawn through the 3D-call layer into a GLX window, beside the
-// peer: the same triangles with plain OpenGL immediate mode (glBegin,
-// glNormal3fv, glColor4fv, glVertex3fv, glEnd; glXSwapBuffers), same light,
+// peer: the same triangles with plain OpenGL as one glDrawArrays of
+// positions, normals and colours made once (glXSwapBuffers), same light,
 // same window size. Each frame ends with glFinish; both sides draw one frame
-// to warm up and then the same number of frames. A second figure is the
+// to warm up and then take turns, one frame each a round. A second figure is the
 // library's own work per frame (frame hooks, draw walk, render lists,
 // drawers) against the 20 ms of a 50 Hz frame, with nothing drawn. Without
 // DISPLAY a private Xvfb is started.
 #include <benchmark/benchmark.h>
 
 #include "tvbench/Display.h"
+#include "tvbench/Turns.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -114,15 +115,11 @@ void SetUpLibrary() {
   channel->update();
 }
 
-void BM_LibraryFrame(benchmark::State& state) {
-  if (!channel) SetUpLibrary();
-  quilletInstance->frameStep();  // warm-up
-  glFinish();
-  for (auto _ : state) {
+double LibraryFrame() {
+  return tvbench::millisecondsOf([] {
     quilletInstance->frameStep();
     glFinish();
-  }
-  state.counters["triangles"] = libraryTriangles;
+  });
 }
 
 // The library's own work: the same frame step on a window without display.
@@ -200,42 +197,58 @@ void SetUpPeer() {
   }
 }
 
-void BM_PlainOpenGL(benchmark::State& state) {
-  if (!peerDisplay) SetUpPeer();
-  const float color[4] = {0.8f, 0.6f, 0.3f, 1};
-  auto frame = [&] {
-    glXMakeCurrent(peerDisplay, peerWindow, peerContext);
-    glClearColor(0, 0, 0, 0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+// The peer's frame: the same triangles as one array draw of positions,
+// normals and colours made once.
+std::vector<float> peerPositions, peerNormalArray, peerColours;
+
+double PlainFrame() {
+  if (peerPositions.empty()) {
     size_t i = 0;
     for (const auto& geometry : peerScene)
       for (const Triangle& t : geometry) {
-        glBegin(GL_POLYGON);
         for (const Corner& c : t.corners) {
-          glNormal3fv(peerNormals[i].data());
-          glColor4fv(color);
-          glVertex3fv(c.position);
+          peerPositions.insert(peerPositions.end(), c.position, c.position + 3);
+          peerNormalArray.insert(peerNormalArray.end(), peerNormals[i].begin(), peerNormals[i].end());
+          peerColours.insert(peerColours.end(), {0.8f, 0.6f, 0.3f, 1});
         }
-        glEnd();
         ++i;
       }
+  }
+  return tvbench::millisecondsOf([] {
+    glXMakeCurrent(peerDisplay, peerWindow, peerContext);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glEnableClientState(GL_VERTEX_ARRAY);
+    glEnableClientState(GL_NORMAL_ARRAY);
+    glEnableClientState(GL_COLOR_ARRAY);
+    glVertexPointer(3, GL_FLOAT, 0, peerPositions.data());
+    glNormalPointer(GL_FLOAT, 0, peerNormalArray.data());
+    glColorPointer(4, GL_FLOAT, 0, peerColours.data());
+    glDrawArrays(GL_TRIANGLES, 0, GLsizei(peerPositions.size() / 3));
+    glDisableClientState(GL_VERTEX_ARRAY);
+    glDisableClientState(GL_NORMAL_ARRAY);
+    glDisableClientState(GL_COLOR_ARRAY);
     glXSwapBuffers(peerDisplay, peerWindow);
     glFinish();
-  };
-  frame();  // warm-up
-  for (auto _ : state) frame();
-  state.counters["triangles"] = peerTriangles;
+  });
 }
 
 }  // namespace
 
-BENCHMARK(BM_LibraryFrame)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
-BENCHMARK(BM_PlainOpenGL)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
 BENCHMARK(BM_LibraryPassAt50Hz)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
 
 int main(int argc, char** argv) {
   tvbench::ensureDisplay();
-  printf("peer: the same 10,000 triangles with plain OpenGL immediate mode into a GLX window of the same size\n");
+  printf("peer: the same 10,000 triangles with plain OpenGL into a GLX window of the same size, one glDrawArrays of "
+         "positions, normals and colours made once; frames taking turns, a warm-up of each, %d rounds, medians. One "
+         "size only: 10,000 polygons are the library's table limit\n",
+         Frames);
+  SetUpLibrary();
+  SetUpPeer();
+  double startLoad = tvbench::loadAverageNow();
+  tvbench::TurnsResult frames = tvbench::takeTurns(LibraryFrame, PlainFrame, Frames);
+  tvbench::printTurnsLine(std::to_string(libraryTriangles) + " triangles", frames, nullptr, "ms");
+  printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

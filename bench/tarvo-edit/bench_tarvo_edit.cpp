@@ -1,9 +1,11 @@
 // Editing benchmarks of the modeller.
-// - Crease angle: 500 Faces objects of 10,000 triangles get a crease angle of
-//   45 degrees and their normals are generated for it, read from and written
-//   to binary Inventor files by a process of ours; the peer, assimp, reads the
-//   same triangles from an OBJ file, generates smooth normals (-gsn) and
-//   writes its binary form. Both are whole processes, timed the same way.
+// - Crease angle: 125, 250 and 500 Faces objects of 10,000 triangles each
+//   get a crease angle of 45 degrees and their normals are generated for it,
+//   read from an Inventor text file (the form Tarvo saves) and written as
+//   binary Inventor by a process of ours; the peer, assimp, reads the same
+//   triangles from an OBJ text file (it reads no Inventor), generates smooth
+//   normals (-gsn) and writes its binary form. Both whole processes, taking
+//   turns after a warm-up of each, medians of five, with the growth.
 // - Rectangle selection: one button-2 rectangle over 500,000 points of the
 //   box manipulator (no peer; the goal is under 50 ms).
 // - Grid: rebuilding the shared grid geometry at 202 divisions of 50
@@ -27,6 +29,8 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <benchmark/benchmark.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -42,11 +46,12 @@
 #include "YqxGrid.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
 
 namespace {
 
-const int kObjects = 500, kRings = 100, kSegments = 50;  // 10,000 triangles each
+const int kObjects = 125, kRings = 100, kSegments = 50;  // 10,000 triangles each, at 1x
 
 SbVec3f torusPoint(int object, int ring, int segment) {
   double u = 2 * M_PI * ring / kRings, v = 2 * M_PI * segment / kSegments;
@@ -55,15 +60,15 @@ SbVec3f torusPoint(int object, int ring, int segment) {
                  float(0.3 * sin(v)));
 }
 
-// The two inputs: an OBJ file for the peer, a binary Inventor file of
-// object kits (unpacked: one three-index strip per triangle) for us.
-void writeInputs(const std::string& obj, const std::string& iv) {
+// The two inputs: an OBJ file for the peer, an Inventor text file of object
+// kits (unpacked: one three-index strip per triangle) for us.
+void writeInputs(int objects, const std::string& obj, const std::string& iv) {
   FILE* out = fopen(obj.c_str(), "w");
   if (!out) exit(1);
   SoSeparator* root = new SoSeparator;
   root->ref();
   int base = 1;
-  for (int o = 0; o < kObjects; o++) {
+  for (int o = 0; o < objects; o++) {
     fprintf(out, "o torus%d\n", o);
     YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
     SoCoordinate3* coords = (SoCoordinate3*)kit->getPart("coordinate3", TRUE);
@@ -93,7 +98,6 @@ void writeInputs(const std::string& obj, const std::string& iv) {
   fclose(out);
   SoOutput output;
   if (!output.openFile(iv.c_str())) exit(1);
-  output.setBinary(TRUE);
   SoWriteAction writer(&output);
   writer.apply(root);
   output.closeFile();
@@ -137,45 +141,29 @@ int creaseWorker(const char* in, const char* out) {
   writer.apply(root);
   output.closeFile();
   root->unref();
-  printf("%ld\n", triangles);
+  printf("%ld\n", triangles);  // read by the benchmark after the turns
   return 0;
 }
 
-std::string folder, objFile, ivFile, self;
-long ourTriangles = -1, peerTriangles = -1;
-
-long countFromFile(const std::string& path) {
-  FILE* f = fopen(path.c_str(), "r");
-  long n = -1;
-  if (f && fscanf(f, "%ld", &n) != 1) n = -1;
-  if (f) fclose(f);
-  return n;
-}
-
-void BM_CreaseAngleNormals(benchmark::State& state) {
-  std::string counted = folder + "/ours.count";
-  tvbench::run({self, "--crease", ivFile, folder + "/ours.iv"}, counted);  // warm-up
-  tvbench::runEach(state, {self, "--crease", ivFile, folder + "/ours.iv"}, counted);
-  ourTriangles = countFromFile(counted);
-  state.counters["triangles"] = (double)ourTriangles;
-}
-
-void BM_AssimpSmoothNormals(benchmark::State& state) {
-  tvbench::run({"assimp", "export", objFile, folder + "/peer.assbin", "-gsn"});  // warm-up
-  tvbench::runEach(state, {"assimp", "export", objFile, folder + "/peer.assbin", "-gsn"});
-  // Its faces, counted once outside the timing.
-  static long faces = -1;
-  if (faces < 0) {
-    std::string info = folder + "/peer.info";
-    tvbench::run({"assimp", "info", folder + "/peer.assbin"}, info);
-    FILE* f = fopen(info.c_str(), "r");
-    char line[512];
-    while (f && fgets(line, sizeof line, f))
-      if (sscanf(line, " Faces: %ld", &faces) == 1) break;
-    if (f) fclose(f);
+// The crease-angle work at 1x, 2x and 4x the objects, taking turns with
+// assimp; the triangle counts of both outputs are checked equal.
+void measureCreaseAngle(const std::string& self) {
+  const std::string& folder = tvbench::scratchFolder("tarvoedit");
+  tvbench::ScaledTurns table("objects");
+  for (int scale : {1, 2, 4}) {
+    int objects = kObjects * scale;
+    std::string obj = folder + "/tori.obj", iv = folder + "/tori.iv", ours = folder + "/ours.iv",
+                peer = folder + "/peer.assbin";
+    writeInputs(objects, obj, iv);
+    std::vector<tvbench::TurnJob> jobs = {
+        {"ours: crease angle, normals (Inventor)", {self, "--crease", iv, ours}},
+        {"assimp export -gsn (OBJ)", {"assimp", "export", obj, peer, "-gsn"}},
+    };
+    if (!table.measure(std::to_string(objects), jobs, {1, -1})) return;
+    tvbench::checkCounts("triangles", tvbench::reportedValue({self, "--crease", iv, ours}, ""),
+                         tvbench::assimpFaces(peer));
+    for (const std::string& path : {obj, iv, ours, peer}) std::remove(path.c_str());
   }
-  peerTriangles = faces;
-  state.counters["triangles"] = (double)faces;
 }
 
 void BM_RectangleSelection(benchmark::State& state) {
@@ -242,23 +230,16 @@ int main(int argc, char** argv) {
   YqtUtil::init();
   if (argc == 4 && !strcmp(argv[1], "--crease")) return creaseWorker(argv[2], argv[3]);
   YqtUndo::init(nullptr);
-  self = argv[0];
-  folder = tvbench::scratchFolder("tarvoedit");
-  objFile = folder + "/tori.obj";
-  ivFile = folder + "/tori.iv";
-  writeInputs(objFile, ivFile);
-  benchmark::RegisterBenchmark("CreaseAngleNormals/ours", BM_CreaseAngleNormals)
-      ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::RegisterBenchmark("CreaseAngleNormals/assimp", BM_AssimpSmoothNormals)
-      ->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+  tvbench::describePeer("assimp export IN.obj OUT.assbin -gsn: reads the same triangles from OBJ text (ours reads "
+                        "Inventor text; assimp reads no Inventor), generates smooth normals and writes its binary "
+                        "form; the selection and the grid have no peer");
+  measureCreaseAngle(argv[0]);
   benchmark::RegisterBenchmark("RectangleSelection/500000points", BM_RectangleSelection)
       ->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("GridRebuild/202x50", BM_GridRebuild)
       ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-  tvbench::describePeer("assimp export IN OUT.assbin -gsn: reads the same triangles from OBJ, generates smooth "
-                        "normals and writes its binary form; the selection and the grid have no peer");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("triangles", ourTriangles, peerTriangles);
+  rmdir(tvbench::scratchFolder("tarvoedit").c_str());
   return tvbench::comparisonStatus();
 }

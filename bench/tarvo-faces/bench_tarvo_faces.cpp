@@ -1,10 +1,13 @@
-// Slice with end caps of a 200,000- and a 400,000-triangle sphere through its
-// centre. There is no peer doing the same work; the figure that matters is
-// the ratio: twice the triangles must cost at most 2.2 times the time.
-// Wall-clock, median of 7 runs after one warm-up run, same plane for both.
+// Slice with end caps of a 200,000-, a 400,000- and an 800,000-triangle
+// sphere through its centre. There is no peer doing the same work; the figure
+// that matters is the growth: twice the triangles must cost at most 2.2 times
+// the time.
+// Wall-clock, median of 7 runs after one warm-up run, the same plane for all.
 #include <Inventor/SoDB.h>
 #include <Inventor/fields/SoMFInt32.h>
 #include <Inventor/fields/SoMFVec3f.h>
+
+#include <stdlib.h>
 
 #include <algorithm>
 #include <chrono>
@@ -69,12 +72,18 @@ Result timeSlice(int slices, int stacks) {
 
 int main() {
   SoDB::init();
-  Result small = timeSlice(500, 201);  // 200,000 triangles
-  Result large = timeSlice(1000, 201);  // 400,000 triangles
-  printf("slice with caps, %d triangles: %.2f ms (%d cap)\n", small.triangles, small.seconds * 1e3, small.capLoops);
-  printf("slice with caps, %d triangles: %.2f ms (%d cap)\n", large.triangles, large.seconds * 1e3, large.capLoops);
-  double ratio = large.seconds / small.seconds;
-  printf("twice the triangles cost %.2fx the time (at most 2.2x wanted): %s\n", ratio,
-         ratio <= 2.2 ? "ok" : "too slow");
-  return small.capLoops == 1 && large.capLoops == 1 ? 0 : 1;
+  double load[1] = {-1};
+  getloadavg(load, 1);
+  printf("slice with end caps through the centre, median of 7 runs after a warm-up (load average %.1f):\n", load[0]);
+  bool oneCap = true;
+  double before = 0;
+  for (int slices : {500, 1000, 2000}) {  // 200,000, 400,000 and 800,000 triangles
+    Result r = timeSlice(slices, 201);
+    printf("  %7d triangles: %8.2f ms (%d cap)", r.triangles, r.seconds * 1e3, r.capLoops);
+    if (before > 0) printf("  growth %.2fx (at most 2.2x wanted): %s", r.seconds / before, r.seconds / before <= 2.2 ? "ok" : "too slow");
+    printf("\n");
+    before = r.seconds;
+    oneCap = oneCap && r.capLoops == 1;
+  }
+  return oneCap ? 0 : 1;
 }

@@ -1,10 +1,10 @@
 // Opening a plain Inventor scene of 100 face sets of 5,000 triangles each
 // (500,000 triangles) into object kits, beside ivcat reading the same file
-// and writing it out; welding 1,000,000 points (each distinct point six
-// times) through the vector hasher, beside meshoptimizer's
-// meshopt_generateVertexRemap on the same points. Each side runs once to
-// warm up, then the same fixed number of timed runs; the counts of objects,
-// shapes written and distinct points are checked equal.
+// and writing it out (each side runs once to warm up, then the same fixed
+// number of timed runs); welding 1, 2 and 4 million points (each distinct
+// point six times) through the vector hasher, taking turns with
+// meshoptimizer's meshopt_generateVertexRemap on the same points. The counts
+// of objects, shapes written and distinct points are checked equal.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInteraction.h>
 #include <Inventor/fields/SoMFVec3f.h>
@@ -27,6 +27,8 @@
 #include "YqnHasher.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 
 extern char** environ;
 
@@ -115,10 +117,10 @@ void BM_IvcatReadWrite(benchmark::State& state) {
   state.counters["objects"] = shapes;
 }
 
-// 1,000,000 points: 166,667 distinct grid points, each entered six times in
-// a scattered order, as the corners of a triangle mesh are.
-std::vector<float> weldInput() {
-  const int n = 1000000, distinct = n / 6 + 1;
+// `n` points: n / 6 + 1 distinct grid points, each entered six times in a
+// scattered order, as the corners of a triangle mesh are.
+std::vector<float> weldInput(int n) {
+  const int distinct = n / 6 + 1;
   std::vector<float> points((size_t)n * 3);
   for (int i = 0; i < n; i++) {
     int p = (int)(((long long)i * 7919) % distinct);
@@ -138,34 +140,34 @@ int weldWithHasher(const std::vector<float>& points) {
   return list.getNum();
 }
 
-void BM_WeldHasher(benchmark::State& state) {
-  std::vector<float> points = weldInput();
-  int distinct = weldWithHasher(points);  // warm-up
-  for (auto _ : state) distinct = weldWithHasher(points);
-  state.counters["distinct"] = distinct;
-}
-
-void BM_WeldMeshopt(benchmark::State& state) {
-  std::vector<float> points = weldInput();
-  size_t n = points.size() / 3;
-  std::vector<unsigned int> remap(n);
-  size_t distinct = meshopt_generateVertexRemap(remap.data(), nullptr, n, points.data(), n,
-                                                3 * sizeof(float));  // warm-up
-  for (auto _ : state) {
-    distinct = meshopt_generateVertexRemap(remap.data(), nullptr, n, points.data(), n,
-                                           3 * sizeof(float));
-    benchmark::DoNotOptimize(remap.data());
+// Welding 1, 2 and 4 million points, taking turns with meshoptimizer.
+void compareWelds() {
+  tvbench::TurnsResult before;
+  for (int n : {1000000, 2000000, 4000000}) {
+    std::vector<float> points = weldInput(n);
+    std::vector<unsigned int> remap(static_cast<size_t>(n));
+    int ours = 0;
+    size_t peer = 0;
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(
+        [&] { return tvbench::millisecondsOf([&] { ours = weldWithHasher(points); }); },
+        [&] {
+          return tvbench::millisecondsOf([&] {
+            peer = meshopt_generateVertexRemap(remap.data(), nullptr, size_t(n), points.data(), size_t(n),
+                                               3 * sizeof(float));
+          });
+        });
+    tvbench::printTurnsLine("weld " + std::to_string(n) + " points", now, n == 1000000 ? nullptr : &before, "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("distinct points", ours, long(peer));
+    before = now;
   }
-  state.counters["distinct"] = (double)distinct;
-  if ((int)distinct != weldWithHasher(points)) state.SkipWithError("distinct counts differ");
 }
 
 }  // namespace
 
 BENCHMARK(BM_OpenPlainSceneIntoObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
 BENCHMARK(BM_IvcatReadWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
-BENCHMARK(BM_WeldHasher)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
-BENCHMARK(BM_WeldMeshopt)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
 
 int main(int argc, char** argv) {
   SoDB::init();
@@ -174,10 +176,11 @@ int main(int argc, char** argv) {
   YqnUtil::init();
   writeScene();
   printf("peers: ivcat reads the scene and writes it as text; meshopt_generateVertexRemap "
-         "welds the same points\n");
+         "welds the same points, taking turns (a warm-up of each, five rounds, medians)\n");
+  compareWelds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   unlink(sceneFile.c_str());
   unlink(ivcatOutput.c_str());
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -1,8 +1,9 @@
-// Packing and unpacking a Faces object of 1,000,000 triangles, beside
-// meshoptimizer's stripifier and unstripifier on the same triangles; loading
-// an Inventor file of 200 objects of 5,000 triangles each into object kits,
-// beside Inventor reading the same points and strips as plain separators.
-// All in this process, wall-clock, after one untimed run of each.
+// Packing and unpacking a Faces object of 1, 2 and 4 million triangles,
+// taking turns with meshoptimizer's stripifier and unstripifier on the same
+// triangles; loading an Inventor file of 200, 400 and 800 objects of 5,000
+// triangles each into object kits, taking turns with Inventor reading the
+// same points and strips as plain separators. All in this process,
+// wall-clock, one warm-up of each, five rounds, medians and growth.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/SoInteraction.h>
@@ -12,7 +13,6 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoSeparator.h>
-#include <benchmark/benchmark.h>
 #include <meshoptimizer.h>
 #include <unistd.h>
 
@@ -25,6 +25,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 
 namespace {
 
@@ -56,7 +57,7 @@ YqnTarvoKit* gridKit(int columns, int rows) {
   return kit;
 }
 
-const int kColumns = 1000, kRows = 500;  // 1,000,000 triangles
+const int kColumns = 1000, kRows = 500;  // 1,000,000 triangles at 1x
 
 void setIndex(SoShapeKit* kit, const std::vector<int32_t>& index) {
   SoIndexedTriangleStripSet* shape = (SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE);
@@ -72,87 +73,47 @@ size_t stripTriangles(const int32_t* index, size_t count) {
   return meshopt_unstripify(triangles.data(), strips.data(), count, ~0u) / 3;
 }
 
-const std::vector<int32_t>& unpackedGrid() {
-  static const std::vector<int32_t> unpacked = gridTriangles(kColumns, kRows);
-  return unpacked;
-}
-
-// The grid's triangles without the -1 ends, as meshoptimizer takes them.
-const std::vector<unsigned int>& gridTriangleList() {
-  static const std::vector<unsigned int> triangles = [] {
-    std::vector<unsigned int> t;
-    for (int32_t i : unpackedGrid())
-      if (i >= 0) t.push_back((unsigned int)i);
-    return t;
-  }();
-  return triangles;
-}
-
-const size_t kVertices = (size_t)(kColumns + 1) * (kRows + 1);
-
-size_t ourPackedTriangles = 0, peerStripTriangles = 0, ourUnpackedTriangles = 0, peerUnstripped = 0;
-
 SoIndexedTriangleStripSet* shapeOf(YqnTarvoKit* kit) {
   return (SoIndexedTriangleStripSet*)kit->getPart("shape", FALSE);
 }
 
-void BM_PackFaces(benchmark::State& state) {
-  YqnTarvoKit* kit = gridKit(kColumns, kRows);
-  YqnFacesUtil::pack(kit);  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setIndex(kit, unpackedGrid());
-    state.ResumeTiming();
-    YqnFacesUtil::pack(kit);
-  }
+// Packing and unpacking a grid of columns x rows quads, taking turns with
+// meshoptimizer's stripifier and unstripifier on the same triangles.
+void compareStrips(int columns, int rows, tvbench::TurnsResult* pack, tvbench::TurnsResult* unpack) {
+  const std::vector<int32_t> unpacked = gridTriangles(columns, rows);
+  std::vector<unsigned int> triangles;
+  for (int32_t i : unpacked)
+    if (i >= 0) triangles.push_back((unsigned int)i);
+  const size_t vertices = (size_t)(columns + 1) * (rows + 1);
+  YqnTarvoKit* kit = gridKit(columns, rows);
+  std::vector<unsigned int> strips(meshopt_stripifyBound(triangles.size()));
+  size_t length = 0;
+  *pack = tvbench::takeTurns(
+      [&] {
+        setIndex(kit, unpacked);
+        return tvbench::millisecondsOf([&] { YqnFacesUtil::pack(kit); });
+      },
+      [&] {
+        return tvbench::millisecondsOf(
+            [&] { length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), vertices, ~0u); });
+      });
   SoMFInt32& index = shapeOf(kit)->coordIndex;
-  state.counters["indices"] = (double)index.getNum();
-  ourPackedTriangles = stripTriangles(index.getValues(0), index.getNum());
-  kit->unref();
-}
-
-void BM_MeshoptStripify(benchmark::State& state) {
-  const std::vector<unsigned int>& triangles = gridTriangleList();
-  std::vector<unsigned int> strips(meshopt_stripifyBound(triangles.size()));
-  size_t length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);  // warm-up
-  for (auto _ : state) {
-    length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);
-    benchmark::DoNotOptimize(strips.data());
-  }
-  state.counters["indices"] = (double)length;
-  peerStripTriangles = stripTriangles((const int32_t*)strips.data(), length);
-}
-
-void BM_UnpackFaces(benchmark::State& state) {
-  YqnTarvoKit* kit = gridKit(kColumns, kRows);
-  YqnFacesUtil::pack(kit);
-  SoIndexedTriangleStripSet* shape = shapeOf(kit);
-  std::vector<int32_t> packed(shape->coordIndex.getValues(0),
-                              shape->coordIndex.getValues(0) + shape->coordIndex.getNum());
-  YqnFacesUtil::unpack(kit);  // warm-up
-  for (auto _ : state) {
-    state.PauseTiming();
-    setIndex(kit, packed);
-    state.ResumeTiming();
-    YqnFacesUtil::unpack(kit);
-  }
-  ourUnpackedTriangles = (size_t)shape->coordIndex.getNum() / 4;  // a, b, c, -1 each
-  kit->unref();
-}
-
-// The peer of the unpacking: meshoptimizer's strips of the same triangles
-// turned back into a triangle list.
-void BM_MeshoptUnstripify(benchmark::State& state) {
-  const std::vector<unsigned int>& triangles = gridTriangleList();
-  std::vector<unsigned int> strips(meshopt_stripifyBound(triangles.size()));
-  size_t length = meshopt_stripify(strips.data(), triangles.data(), triangles.size(), kVertices, ~0u);
+  tvbench::checkCounts("triangles in the strips", (long)stripTriangles(index.getValues(0), index.getNum()),
+                       (long)stripTriangles((const int32_t*)strips.data(), length));
+  std::vector<int32_t> packed(index.getValues(0), index.getValues(0) + index.getNum());
   std::vector<unsigned int> unstripped(meshopt_unstripifyBound(length));
-  size_t count = meshopt_unstripify(unstripped.data(), strips.data(), length, ~0u);  // warm-up
-  for (auto _ : state) {
-    count = meshopt_unstripify(unstripped.data(), strips.data(), length, ~0u);
-    benchmark::DoNotOptimize(unstripped.data());
-  }
-  peerUnstripped = count / 3;
+  size_t count = 0;
+  *unpack = tvbench::takeTurns(
+      [&] {
+        setIndex(kit, packed);
+        return tvbench::millisecondsOf([&] { YqnFacesUtil::unpack(kit); });
+      },
+      [&] {
+        return tvbench::millisecondsOf(
+            [&] { count = meshopt_unstripify(unstripped.data(), strips.data(), length, ~0u); });
+      });
+  tvbench::checkCounts("triangles unpacked", (long)shapeOf(kit)->coordIndex.getNum() / 4, (long)count / 3);
+  kit->unref();
 }
 
 std::string sceneFile, plainSceneFile;
@@ -173,16 +134,16 @@ void writeScene(SoSeparator* root, const std::string& path) {
   out.closeFile();
 }
 
-// 200 Faces objects of 5,000 triangles each, packed, in one ASCII file; and
-// the same coordinates and strips as plain separators in another.
-void writeSceneFiles() {
+// Faces objects of 5,000 triangles each, packed, in one ASCII file; and the
+// same coordinates and strips as plain separators in another.
+void writeSceneFiles(int objects) {
   sceneFile = scratchFile();
   plainSceneFile = scratchFile();
   SoSeparator* root = new SoSeparator;
   SoSeparator* plain = new SoSeparator;
   root->ref();
   plain->ref();
-  for (int i = 0; i < 200; i++) {
+  for (int i = 0; i < objects; i++) {
     YqnTarvoKit* kit = gridKit(50, 50);
     YqnFacesUtil::pack(kit);
     char name[32];
@@ -206,8 +167,6 @@ void writeSceneFiles() {
   plain->unref();
 }
 
-int loadedObjects = 0, plainObjects = 0;
-
 int readObjects(const std::string& path) {
   SoInput input;
   if (!input.openFile(path.c_str())) abort();
@@ -219,41 +178,34 @@ int readObjects(const std::string& path) {
   return objects;
 }
 
-void BM_LoadObjectKits(benchmark::State& state) {
-  readObjects(sceneFile);  // warm-up
-  for (auto _ : state) loadedObjects = readObjects(sceneFile);
-}
-
-// The peer of the load: Inventor reading the same points and strips as plain
-// separators, in the same process.
-void BM_LoadPlainSeparators(benchmark::State& state) {
-  readObjects(plainSceneFile);  // warm-up
-  for (auto _ : state) plainObjects = readObjects(plainSceneFile);
-}
-
 }  // namespace
 
-BENCHMARK(BM_PackFaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_MeshoptStripify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_UnpackFaces)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_MeshoptUnstripify)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_LoadObjectKits)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_LoadPlainSeparators)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-int main(int argc, char** argv) {
+int main() {
   SoDB::init();
   SoNodeKit::init();
   SoInteraction::init();
   YqnUtil::init();
-  writeSceneFiles();
   tvbench::describePeer("packing: meshopt_stripify; unpacking: meshopt_unstripify of its strips; loading: "
-                        "Inventor reading the same points and strips as plain separators; all in this process");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("triangles in the strips", (long)ourPackedTriangles, (long)peerStripTriangles);
-  tvbench::checkCounts("triangles unpacked", (long)ourUnpackedTriangles, (long)peerUnstripped);
-  tvbench::checkCounts("objects loaded", loadedObjects, plainObjects);
-  unlink(sceneFile.c_str());
-  unlink(plainSceneFile.c_str());
+                        "Inventor reading the same points and strips as plain separators; all in this process, "
+                        "taking turns, a warm-up of each and five rounds, medians");
+  tvbench::TurnsResult pack[3], unpack[3], load[3];
+  for (int step = 0; step < 3; step++) {
+    int scale = 1 << step;
+    double startLoad = tvbench::loadAverageNow();
+    compareStrips(kColumns, kRows * scale, &pack[step], &unpack[step]);
+    writeSceneFiles(200 * scale);
+    int loaded = 0, plain = 0;
+    load[step] = tvbench::takeTurns([&] { return tvbench::millisecondsOf([&] { loaded = readObjects(sceneFile); }); },
+                                    [&] { return tvbench::millisecondsOf([&] { plain = readObjects(plainSceneFile); }); });
+    tvbench::checkCounts("objects loaded", loaded, plain);
+    std::string triangles = std::to_string(2 * kColumns * kRows * scale) + " triangles";
+    tvbench::printTurnsLine("pack " + triangles, pack[step], step ? &pack[step - 1] : nullptr, "ms");
+    tvbench::printTurnsLine("unpack " + triangles, unpack[step], step ? &unpack[step - 1] : nullptr, "ms");
+    tvbench::printTurnsLine("load " + std::to_string(200 * scale) + " objects", load[step],
+                            step ? &load[step - 1] : nullptr, "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    unlink(sceneFile.c_str());
+    unlink(plainSceneFile.c_str());
+  }
   return tvbench::comparisonStatus();
 }

@@ -3,8 +3,9 @@
 //   200,000 triangles lit by eight lights made by the lights tool (icons
 //   off), beside the peer, a plain render area of the same size whose
 //   SoGLRenderAction draws the same shape nodes under eight plain point
-//   lights. Each frame is one render() and glFinish(); the goal is within
-//   1.1 times the peer at 200,000 triangles.
+//   lights. Each frame is one render() and glFinish(), one of each side a
+//   round after a warm-up of each; the goal is within 1.1 times the peer at
+//   200,000 triangles.
 // - Drag step: a spot light's icon moved one step on a 50,000-triangle
 //   scene with the Lights and Transform windows open (the dragger's motion
 //   callback, the windows' update and the redraw); no peer, the goal is
@@ -47,6 +48,7 @@
 #include "YqnTarvoKit.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -123,18 +125,21 @@ void frame(SoXtRenderArea* area) {
   glFinish();
 }
 
-void BM_LightsToolRedraw(benchmark::State& state) {
-  makeScene((int)state.range(0));
-  frame(mainViewer());  // warm-up
-  for (auto _ : state) frame(mainViewer());
-  state.counters["triangles"] = shownTriangles;
-}
-
-void BM_PlainLightsRedraw(benchmark::State& state) {
-  makeScene((int)state.range(0));
-  frame(peer);
-  for (auto _ : state) frame(peer);
-  state.counters["triangles"] = shownTriangles;
+// The redraws at 50,000, 100,000 and 200,000 triangles, one frame of each
+// side a round (a warm-up frame of each, then 9 rounds; medians).
+void compareRedraws() {
+  tvbench::TurnsResult before;
+  for (int triangles : {50000, 100000, 200000}) {
+    makeScene(triangles);
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns([] { return tvbench::millisecondsOf([] { frame(mainViewer()); }); },
+                                                  [] { return tvbench::millisecondsOf([] { frame(peer); }); }, 9);
+    tvbench::printTurnsLine(std::to_string(shownTriangles) + " triangles", now, triangles == 50000 ? nullptr : &before,
+                            "ms");
+    printf("  (load average %.1f before, %.1f after; goal within 1.1x at 200,000)\n", startLoad,
+           tvbench::loadAverageNow());
+    before = now;
+  }
 }
 
 // Counts the main view's redraws: a callback node at the top of its scene.
@@ -186,12 +191,6 @@ void BM_SpotIconDragStep(benchmark::State& state) {
   state.counters["redraws/step"] = benchmark::Counter(redraws, benchmark::Counter::kAvgIterations);
 }
 
-// Five runs a side, medians reported; sizes 50,000, twice and four times.
-#define SIDE(bm) \
-  BENCHMARK(bm)->Arg(50000)->Arg(100000)->Arg(200000)->Unit(benchmark::kMillisecond)->MinTime(0.5) \
-      ->Repetitions(5)->ReportAggregatesOnly(true)
-SIDE(BM_LightsToolRedraw);
-SIDE(BM_PlainLightsRedraw);
 BENCHMARK(BM_SpotIconDragStep)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillisecond)->MinTime(0.5)
     ->Repetitions(5)->ReportAggregatesOnly(true);
 
@@ -212,7 +211,8 @@ int main(int argc, char** argv) {
   XtRealizeWidget(shell);
   tvtest::processEvents(app, 300);
   tvbench::describePeer("a plain SoXtRenderArea of the same size drawing the same shape nodes under "
-                        "eight plain point lights with its SoGLRenderAction");
+                        "eight plain point lights with its SoGLRenderAction, frames taking turns");
+  compareRedraws();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   return 0;

@@ -8,7 +8,8 @@
 //   peer writes the same value at the same index of one SoMaterial;
 // - showing a palette folder of 9, 18 and 35 item files as spheres; the peer
 //   is Inventor reading the same files.
-// Each figure is the median of 7 runs after a warm-up, wall-clock.
+// Ours and the peer take turns: a warm-up of each, then 7 rounds of one step
+// each; medians, wall-clock, with the growth from each size to the next.
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -47,23 +48,12 @@
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
+#include "tvbench/Turns.h"
 
 namespace {
 
 const int kRuns = 7;
 XtAppContext app;
-
-double medianMs(const std::function<void(int)>& step) {
-  std::vector<double> times;
-  for (int run = 0; run <= kRuns; run++) {
-    auto start = std::chrono::steady_clock::now();
-    step(run);
-    double t = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    if (run > 0) times.push_back(t);
-  }
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
-}
 
 YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
 
@@ -123,9 +113,23 @@ void objects(int count, Drag& drag) {
   for (YqnTarvoKit* kit : kits) YQM_MAIN.projectMgr->selectObj(kit);
   tvtest::processEvents(app, 50);
   drag.start();
-  double ours = medianMs([&](int) { drag.step(); });
-  drag.end();
   SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  int run = 0;
+  tvbench::TurnsResult turns = tvbench::takeTurns([&] { return tvbench::millisecondsOf([&] { drag.step(); }); },
+                                                  [&] {
+                                                    return tvbench::millisecondsOf([&] {
+                                                      run++;
+                                                      for (SoMaterial* m : floor) {
+                                                        m->ambientColor.set1Value(0, edited->ambientColor[0] * float(run));
+                                                        m->diffuseColor.set1Value(0, edited->diffuseColor[0]);
+                                                        m->specularColor.set1Value(0, edited->specularColor[0]);
+                                                        m->shininess.set1Value(0, edited->shininess[0]);
+                                                        m->transparency.set1Value(0, edited->transparency[0]);
+                                                      }
+                                                    });
+                                                  },
+                                                  kRuns);
+  drag.end();
   // Every object took the last step's values.
   int written = 0;
   SoSwitch* all = YQM_MAIN.projectMgr->getObjectsSwitch();
@@ -133,17 +137,10 @@ void objects(int count, Drag& drag) {
     SoMaterial* m = (SoMaterial*)((YqnTarvoKit*)all->getChild(i))->getPart("appearance.material", TRUE);
     if (m->diffuseColor[0] == edited->diffuseColor[0]) written++;
   }
-  double peer = medianMs([&](int run) {
-    for (SoMaterial* m : floor) {
-      m->ambientColor.set1Value(0, edited->ambientColor[0] * float(run));
-      m->diffuseColor.set1Value(0, edited->diffuseColor[0]);
-      m->specularColor.set1Value(0, edited->specularColor[0]);
-      m->shininess.set1Value(0, edited->shininess[0]);
-      m->transparency.set1Value(0, edited->transparency[0]);
-    }
-  });
-  printf("  %4d objects: ours %7.3f ms   peer (SoMaterial writes) %7.3f ms   written %d / %d\n", count, ours, peer,
-         written, count);
+  static tvbench::TurnsResult before;
+  tvbench::printTurnsLine(std::to_string(count) + " objects", turns, before.ours > 0 ? &before : nullptr, "ms");
+  before = turns;
+  printf("  written %d / %d; load average %.1f\n", written, count, tvbench::loadAverageNow());
   for (SoMaterial* m : floor) m->unref();
 }
 
@@ -188,22 +185,33 @@ void perFace(int side, Drag& drag) {
   auto first = std::chrono::steady_clock::now();
   drag.start();  // the drag's first step records its undo step with the shape
   double firstMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - first).count();
-  double ours = medianMs([&](int) { drag.step(); });
-  drag.end();
   SoMaterial* floor = new SoMaterial;
   floor->ref();
   SoMaterial* edited = tool()->getSimpleEditor()->getMaterial();
+  int run = 0;
+  tvbench::TurnsResult turns = tvbench::takeTurns(
+      [&] { return tvbench::millisecondsOf([&] { drag.step(); }); },
+      [&] {
+        return tvbench::millisecondsOf([&] {
+          int at = std::max(faces->getCurrentMaterialIndex(), 1);
+          run++;
+          floor->diffuseColor.set1Value(at, edited->diffuseColor[0] * float(run));
+          floor->transparency.set1Value(at, edited->transparency[0]);
+        });
+      },
+      kRuns);
+  drag.end();
   int index = faces->getCurrentMaterialIndex();
   SoMaterial* target = (SoMaterial*)kit->getPart("appearance.material", TRUE);
   bool written = index > 0 && index < target->diffuseColor.getNum() &&
                  target->diffuseColor[index] == edited->diffuseColor[0];
-  double peer = medianMs([&](int run) {
-    floor->diffuseColor.set1Value(std::max(index, 1), edited->diffuseColor[0] * float(run));
-    floor->transparency.set1Value(std::max(index, 1), edited->transparency[0]);
-  });
   floor->unref();
-  printf("  %7d triangles, 1000 chosen: ours %7.3f ms (first step %7.2f ms)   peer %7.3f ms   written: %s\n",
-         2 * side * side, ours, firstMs, peer, written ? "yes" : "NO");
+  static tvbench::TurnsResult before;
+  tvbench::printTurnsLine(std::to_string(2 * side * side) + " triangles", turns, before.ours > 0 ? &before : nullptr,
+                          "ms");
+  before = turns;
+  printf("  1000 faces chosen; first step %.2f ms; written: %s; load average %.1f\n", firstMs, written ? "yes" : "NO",
+         tvbench::loadAverageNow());
   XmToggleButtonSetState(yqiMaterialOverall, True, True);
   YqcChiselCancelFaces(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 30);
@@ -224,23 +232,30 @@ void palette(int count, const tvtest::ScratchDir& scratch) {
     tvtest::writeFile(files.back(), text);
   }
   SoXtMaterialPaletteGizmo* view = tool()->getPaletteView();
-  int found = 0;
-  double ours = medianMs([&](int) {
-    view->setPalette(folder.c_str(), "bench");
-    found = view->getFound();
-  });
-  int read = 0;
-  double peer = medianMs([&](int) {
-    read = 0;
-    for (const std::string& f : files) {
-      SoInput input;
-      if (!input.openFile(f.c_str(), TRUE)) continue;
-      SoSeparator* root = SoDB::readAll(&input);
-      if (root) read++, root->ref(), root->unref();
-    }
-  });
-  printf("  %4d items: ours %7.3f ms   peer (Inventor reads) %7.3f ms   items %d / %d\n", count, ours, peer, found,
-         read);
+  int found = 0, read = 0;
+  tvbench::TurnsResult turns = tvbench::takeTurns(
+      [&] {
+        return tvbench::millisecondsOf([&] {
+          view->setPalette(folder.c_str(), "bench");
+          found = view->getFound();
+        });
+      },
+      [&] {
+        return tvbench::millisecondsOf([&] {
+          read = 0;
+          for (const std::string& f : files) {
+            SoInput input;
+            if (!input.openFile(f.c_str(), TRUE)) continue;
+            SoSeparator* root = SoDB::readAll(&input);
+            if (root) read++, root->ref(), root->unref();
+          }
+        });
+      },
+      kRuns);
+  static tvbench::TurnsResult before;
+  tvbench::printTurnsLine(std::to_string(count) + " items", turns, before.ours > 0 ? &before : nullptr, "ms");
+  before = turns;
+  printf("  items %d / %d; load average %.1f\n", found, read, tvbench::loadAverageNow());
 }
 
 }  // namespace
@@ -262,7 +277,7 @@ int main() {
   tvtest::processEvents(app, 100);
   Drag drag{tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS)};
   printf("peer: Inventor's own SoMaterial writes of the same values (the floor), Inventor reading the same item "
-         "files; wall-clock, median of %d runs after a warm-up, no redraw\n",
+         "files; wall-clock, taking turns: a warm-up of each, then %d rounds, medians; no redraw\n",
          kRuns);
   printf("metal slider drag step, automatic update, overall:\n");
   for (int n : {100, 200, 400}) objects(n, drag);

@@ -1,8 +1,19 @@
 // Whole-process time of Tarvo from start to exit, beside ivview opening the
 // same scene (one cube): each program's main window is closed the way a
 // window manager closes it as soon as its 3D view shows the cube, so both
-// start, read the scene, draw it and exit.
+// start, read the scene, draw it and exit. The programs take turns, one run
+// each per round after one warm-up run each, and the medians are printed.
+// The peer runs twice a round: as Mesa sets itself up for the user, and with
+// a shader cache folder given, as Tarvo gives itself one where the user's
+// own is unusable.
+//
+// Run as the super-user, the benchmark measures once as itself and once more
+// as the unprivileged user "nobody" (whose password-file home does not
+// exist, so Mesa keeps no shader cache of its own), each with a home folder
+// of its own; the build tree must be readable by that user.
+//   bench_tarvo_start [RUNS] [--as-is]   (--as-is: this user only)
 #include <fcntl.h>
+#include <pwd.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -128,58 +139,114 @@ double median(std::vector<double> values) {
   return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
 }
 
+double loadAverage() {
+  double load[1] = {-1};
+  return getloadavg(load, 1) == 1 ? load[0] : -1;
+}
+
+// One side of the turns: what it runs, with which environment added, and its
+// timed runs.
+struct Side {
+  std::string label;
+  std::vector<std::string> command;
+  std::string title;
+  std::string cacheFolder;  // given as MESA_SHADER_CACHE_DIR when not empty
+  std::vector<double> wall, cpu, picture, exit;
+};
+
+Times timeSide(const Side& side) {
+  if (side.cacheFolder.empty()) return timeOne(side.command, side.title);
+  setenv("MESA_SHADER_CACHE_DIR", side.cacheFolder.c_str(), 1);
+  Times t = timeOne(side.command, side.title);
+  unsetenv("MESA_SHADER_CACHE_DIR");
+  return t;
+}
+
+// The warm-up of every side, then `runs` rounds of one run each; false when
+// a run failed.
+bool takeTurns(std::vector<Side>& sides, int runs) {
+  for (const Side& side : sides)
+    if (timeSide(side).wall < 0) return false;
+  for (int i = 0; i < runs; i++)
+    for (Side& side : sides) {
+      Times t = timeSide(side);
+      if (t.wall < 0) return false;
+      side.wall.push_back(t.wall);
+      side.cpu.push_back(t.cpu);
+      side.picture.push_back(t.picture);
+      side.exit.push_back(t.wall - t.picture);
+    }
+  return true;
+}
+
+void printSides(const std::vector<Side>& sides, int runs, double startLoad) {
+  const struct passwd* user = getpwuid(geteuid());
+  printf("user %s (uid %d), %d rounds after one warm-up each, medians; load average %.1f before, %.1f after\n",
+         user ? user->pw_name : "?", int(geteuid()), runs, startLoad, loadAverage());
+  printf("%-34s %10s %10s %10s %10s %9s\n", "", "picture", "wall", "processor", "exit", "ratio");
+  const Side& ours = sides[0];
+  for (const Side& side : sides) {
+    char ratio[48] = "";
+    if (&side != &ours)
+      snprintf(ratio, sizeof ratio, "%.2fx (picture), %.2fx (wall)", median(ours.picture) / median(side.picture),
+               median(ours.wall) / median(side.wall));
+    printf("%-34s %7.1f ms %7.1f ms %7.1f ms %7.1f ms  %s\n", side.label.c_str(), median(side.picture),
+           median(side.wall), median(side.cpu), median(side.exit), ratio);
+  }
+  fflush(stdout);
+}
+
+// This benchmark again as the unprivileged user, with the environment it was
+// given; its status.
+int runAsUnprivileged(int runs) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return 1;
+  self[n] = 0;
+  std::string count = std::to_string(runs);
+  std::vector<const char*> argv = {"runuser", "-u", "nobody", "--", self,
+                                   count.c_str(), "--as-is", nullptr};
+  pid_t pid;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, const_cast<char**>(argv.data()), environ) != 0) return 1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 1;
+}
+
 }  // namespace
 
-// One warm-up run each, then the two programs take turns for the same number
-// of runs; the median of each side and their ratio are printed.
 int main(int argc, char** argv) {
   int runs = argc > 1 ? atoi(argv[1]) : 10;
   if (runs < 1) runs = 10;
-  PrivateDisplay display;
-  if (!display.ok()) {
-    fprintf(stderr, "Xvfb could not be started\n");
-    return 1;
-  }
-  prepare();
-  const std::vector<std::string> ours = {tarvo, scene}, peer = {"ivview", scene};
-  const std::string ourTitle = "Tarvo  2.0:", peerTitle = "ivview";
+  bool asIs = false;
+  for (int i = 1; i < argc; i++) asIs = asIs || std::string(argv[i]) == "--as-is";
   int status = 0;
-  std::vector<double> ourWall, peerWall, ourCpu, peerCpu, ourPicture, peerPicture;
-  if (timeOne(ours, ourTitle).wall < 0 || timeOne(peer, peerTitle).wall < 0) {
-    status = 1;
-  } else {
-    for (int i = 0; i < runs && status == 0; i++) {
-      Times a = timeOne(ours, ourTitle), b = timeOne(peer, peerTitle);
-      if (a.wall < 0 || b.wall < 0) status = 1;
-      ourWall.push_back(a.wall);
-      peerWall.push_back(b.wall);
-      ourCpu.push_back(a.cpu);
-      peerCpu.push_back(b.cpu);
-      ourPicture.push_back(a.picture);
-      peerPicture.push_back(b.picture);
+  {
+    PrivateDisplay display;
+    if (!display.ok()) {
+      fprintf(stderr, "Xvfb could not be started\n");
+      return 1;
     }
+    // Nothing of the caller's cache settings: each side chooses as it would.
+    for (const char* name : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "XDG_CACHE_HOME"}) unsetenv(name);
+    prepare();
+    std::string givenCache = workDir + "/peer-shader-cache";
+    mkdir(givenCache.c_str(), 0700);
+    std::vector<Side> sides = {
+        {"Tarvo", {tarvo, scene}, "Tarvo  2.0:", "", {}, {}, {}, {}},
+        {"ivview", {"ivview", scene}, "ivview", "", {}, {}, {}, {}},
+        {"ivview, shader cache folder given", {"ivview", scene}, "ivview", givenCache, {}, {}, {}, {}},
+    };
+    if (!asIs)
+      printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and is closed the\n"
+             "same way once its view shows the cube. \"picture\" is the time up to the cube seen (the goal's\n"
+             "figure), \"wall\" up to the exit; processor time is all threads', without the X server's.\n");
+    double startLoad = loadAverage();
+    if (!takeTurns(sides, runs)) status = 1;
+    else printSides(sides, runs, startLoad);
+    std::error_code ignored;
+    std::filesystem::remove_all(workDir, ignored);
   }
-  if (status == 0) {
-    printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and\n"
-           "is closed the same way, once its view shows the cube (%d runs each\n"
-           "after one warm-up, medians). Wall clock is the figure; processor time (all threads,\n"
-           "without the X server's) steadies it on a busy machine. The wall clock is split at\n"
-           "the close: up to the picture seen, and from the close to the exit.\n",
-           runs);
-    double a = median(ourWall), b = median(peerWall), c = median(ourCpu), d = median(peerCpu);
-    double e = median(ourPicture), f = median(peerPicture);
-    std::vector<double> ourExit, peerExit;
-    for (size_t i = 0; i < ourWall.size(); i++) {
-      ourExit.push_back(ourWall[i] - ourPicture[i]);
-      peerExit.push_back(peerWall[i] - peerPicture[i]);
-    }
-    double g = median(ourExit), h = median(peerExit);
-    printf("%-10s %10s %10s %10s %10s\n", "", "wall", "processor", "picture", "exit");
-    printf("%-10s %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", "Tarvo", a, c, e, g);
-    printf("%-10s %7.1f ms %7.1f ms %7.1f ms %7.1f ms\n", "ivview", b, d, f, h);
-    printf("ratio      %9.2fx %9.2fx %9.2fx %9.2fx\n", a / b, c / d, e / f, g / h);
-  }
-  std::error_code ignored;
-  std::filesystem::remove_all(workDir, ignored);
+  if (status == 0 && !asIs && geteuid() == 0) status = runAsUnprivileged(runs);
   return status;
 }

@@ -4,8 +4,8 @@
 //   operation's path (tabs and quotes to blanks, paragraphs wrapped at 256
 //   characters, lines set into the node) into an object's 3D text, whose
 //   bounding box is then computed; the peer is Inventor's SoText3 given the
-//   same lines directly, bounding box the same way. Both nodes' line counts
-//   are checked equal.
+//   same lines directly, bounding box the same way; the two take turns. Both
+//   nodes' line counts are checked equal.
 // - Lines drag: one control point of a Lines curve of 5,001 points in 1,250
 //   Catmull-Rom splines at 4 steps moves, and the curve is re-tessellated for
 //   that point only, as the spline manipulator does on each motion event
@@ -33,10 +33,9 @@
 #include "YqsTextLines.h"
 #include "YqtUtil.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 
 namespace {
-
-long ourLines = 0, peerLines = 0;
 
 std::string typedText(int lines) {
   std::string text;
@@ -87,18 +86,22 @@ long applyInventor(const std::vector<std::string>& lines) {
   return count;
 }
 
-void BM_TextOurs(benchmark::State& state) {
-  std::string text = typedText((int)state.range(0));
-  applyOurs(text);  // warm-up
-  for (auto _ : state) ourLines = applyOurs(text);
-  state.counters["lines"] = (double)ourLines;
-}
-
-void BM_TextInventor(benchmark::State& state) {
-  std::vector<std::string> lines = plainLines((int)state.range(0));
-  applyInventor(lines);  // warm-up
-  for (auto _ : state) peerLines = applyInventor(lines);
-  state.counters["lines"] = (double)peerLines;
+// The text at 200, 400 and 800 lines, taking turns with SoText3.
+void compareText() {
+  tvbench::TurnsResult before;
+  for (int lines : {200, 400, 800}) {
+    std::string text = typedText(lines);
+    std::vector<std::string> plain = plainLines(lines);
+    long ours = 0, peer = 0;
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now =
+        tvbench::takeTurns([&] { return tvbench::millisecondsOf([&] { ours = applyOurs(text); }); },
+                           [&] { return tvbench::millisecondsOf([&] { peer = applyInventor(plain); }); });
+    tvbench::printTurnsLine(std::to_string(lines) + " lines", now, lines == 200 ? nullptr : &before, "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("text lines", ours, peer);
+    before = now;
+  }
 }
 
 void BM_LinesDragOnePoint(benchmark::State& state) {
@@ -138,16 +141,13 @@ int main(int argc, char** argv) {
   SoInteraction::init();
   YqtUtil::init();
   YqmXt::useInstalledFonts();
-  for (const char* name : {"Text/ours", "Text/inventor"}) {
-    auto* bench = benchmark::RegisterBenchmark(name, name[5] == 'o' ? BM_TextOurs : BM_TextInventor);
-    bench->Arg(200)->Arg(400)->Arg(800)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
-  }
+  tvbench::describePeer("Inventor's SoText3 given the same lines directly, its bounding box computed the same "
+                        "way, in this process, taking turns (a warm-up of each, five rounds, medians); the Lines drag "
+                        "has no peer");
+  compareText();
   benchmark::RegisterBenchmark("LinesDrag/5001points", BM_LinesDragOnePoint)
       ->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-  tvbench::describePeer("Inventor's SoText3 given the same lines directly, its bounding box computed the same "
-                        "way; the Lines drag has no peer");
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("text lines", ourLines, peerLines);
   return tvbench::comparisonStatus();
 }

@@ -1,14 +1,15 @@
 // The texture tool's two costly paths:
-// - a page of 10, 20 and 41 images of 1024 x 1024 (half SGI, half JPEG)
+// - a page of 10, 20 and 40 images of 1024 x 1024 (half SGI, half JPEG)
 //   fitted into 32 x 32 tiles by tile_page_fit (the tool's own reader, one
-//   process), beside one mogrify process making the same thumbnails;
+//   process), taking turns with one mogrify process making the same
+//   thumbnails;
 // - `read` of 1,000, 2,000 and 4,000 texture nodes, each naming an image
 //   beside the loaded file, into a scene folder that already holds 5,000
 //   files (storage type 0: a link each), beside the plain file-system calls
-//   (realpath, lstat, symlink) those links need, in the same process.
+//   (realpath, lstat, symlink) those links need, in the same process,
+//   taking turns. A warm-up of each side, five rounds, medians and growth.
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
-#include <benchmark/benchmark.h>
 #include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +31,7 @@
 #include "sgiimage.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
 
 namespace {
 
@@ -93,22 +95,20 @@ std::string freshOut(const std::string& name) {
 
 long filesIn(const std::string& folder) { return YquSystem::numFiles(folder.c_str()); }
 
-void ours_tile_page(benchmark::State& state) {
-  int n = (int)state.range(0);
-  std::string in = pageFolder(n);
-  std::string out = freshOut("ours" + std::to_string(n));
-  tvbench::runEach(state, {TILE_PAGE_FIT, in, out});
-  state.counters["tiles"] = (double)filesIn(out);
-}
-
-void peer_mogrify(benchmark::State& state) {
-  int n = (int)state.range(0);
-  std::string in = pageFolder(n);
-  std::string out = freshOut("peer" + std::to_string(n));
-  std::vector<std::string> words = {"mogrify", "-path", out, "-thumbnail", "32x32!", "-format", "ppm"};
-  for (int i = 0; i < n; i++) words.push_back(in + "/image" + std::to_string(i) + (i % 2 ? ".jpg" : ".rgb"));
-  tvbench::runEach(state, words);
-  state.counters["tiles"] = (double)filesIn(out);
+// Pages of 10, 20 and 40 images, tile_page_fit taking turns with mogrify;
+// false when the tiles made differ.
+bool compareTiles() {
+  tvbench::ScaledTurns table("images");
+  bool same = true;
+  for (int n : {10, 20, 40}) {
+    std::string in = pageFolder(n), ours = freshOut("ours" + std::to_string(n)), peer = freshOut("peer" + std::to_string(n));
+    std::vector<std::string> words = {"mogrify", "-path", peer, "-thumbnail", "32x32!", "-format", "ppm"};
+    for (int i = 0; i < n; i++) words.push_back(in + "/image" + std::to_string(i) + (i % 2 ? ".jpg" : ".rgb"));
+    std::vector<tvbench::TurnJob> jobs = {{"tile_page_fit", {TILE_PAGE_FIT, in, ours}}, {"mogrify -thumbnail", words}};
+    if (!table.measure(std::to_string(n), jobs, {1, -1})) return false;
+    same = tvbench::checkCounts("tiles made", filesIn(ours), filesIn(peer)) && same;
+  }
+  return same;
 }
 
 // ---- read into a crowded scene folder ---------------------------------------------------------
@@ -162,67 +162,57 @@ SoSeparator* texturesNaming(int n) {
   return root;
 }
 
-void ours_read(benchmark::State& state) {
-  int n = (int)state.range(0);
+// `read` of 1,000, 2,000 and 4,000 texture nodes, taking turns with the
+// plain file-system calls of the same links.
+void compareReads() {
   Project& p = project();
-  long links = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.clearLinks();
-    SoSeparator* scene = texturesNaming(n);
-    state.ResumeTiming();
-    YqlTextureEditor::read(scene, p.load.c_str(), p.scenes.c_str());
-    state.PauseTiming();
-    links = p.links();
-    scene->unref();
-    state.ResumeTiming();
+  tvbench::TurnsResult before;
+  for (int n : {1000, 2000, 4000}) {
+    long ours = 0, peer = 0;
+    auto read = [&] {
+      p.clearLinks();
+      SoSeparator* scene = texturesNaming(n);
+      double ms = tvbench::millisecondsOf([&] { YqlTextureEditor::read(scene, p.load.c_str(), p.scenes.c_str()); });
+      ours = p.links();
+      scene->unref();
+      return ms;
+    };
+    auto calls = [&] {
+      p.clearLinks();
+      double ms = tvbench::millisecondsOf([&] {
+        for (int i = 0; i < n; i++) {
+          std::string name = "t" + std::to_string(i) + ".rgb";
+          char resolved[PATH_MAX];
+          if (!realpath((p.load + "/" + name).c_str(), resolved)) continue;
+          struct stat info;
+          std::string place = p.scenes + "/" + name;
+          if (lstat(place.c_str(), &info) != 0) symlink(resolved, place.c_str());
+        }
+      });
+      peer = p.links();
+      return ms;
+    };
+    double startLoad = tvbench::loadAverageNow();
+    tvbench::TurnsResult now = tvbench::takeTurns(read, calls);
+    tvbench::printTurnsLine("read " + std::to_string(n) + " textures", now, n == 1000 ? nullptr : &before, "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    tvbench::checkCounts("links made", ours, peer);
+    before = now;
   }
-  state.counters["links"] = (double)links;
-}
-
-void peer_file_calls(benchmark::State& state) {
-  int n = (int)state.range(0);
-  Project& p = project();
-  long links = 0;
-  for (auto _ : state) {
-    state.PauseTiming();
-    p.clearLinks();
-    state.ResumeTiming();
-    for (int i = 0; i < n; i++) {
-      std::string name = "t" + std::to_string(i) + ".rgb";
-      char resolved[PATH_MAX];
-      if (!realpath((p.load + "/" + name).c_str(), resolved)) continue;
-      struct stat info;
-      std::string place = p.scenes + "/" + name;
-      if (lstat(place.c_str(), &info) != 0) symlink(resolved, place.c_str());
-    }
-    state.PauseTiming();
-    links = p.links();
-    state.ResumeTiming();
-  }
-  state.counters["links"] = (double)links;
 }
 
 }  // namespace
 
-BENCHMARK(ours_tile_page)->Arg(10)->Arg(20)->Arg(41)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(peer_mogrify)->Arg(10)->Arg(20)->Arg(41)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(ours_read)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(peer_file_calls)->Arg(1000)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-int main(int argc, char** argv) {
+int main() {
   char folder[] = "/tmp/bench_texturesXXXXXX";
   if (!mkdtemp(folder)) return 1;
   root = folder;
   setenv("TMPDIR", root.c_str(), 1);
   tvbench::describePeer(
-      "tiles: one mogrify process making the same 32x32 thumbnails of the page; read: realpath, lstat and "
-      "symlink for each name, in-process");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  int status = tvbench::checkCounts("tiles of the 41-image page", filesIn(root + "/ours41"), filesIn(root + "/peer41"))
-                   ? 0
-                   : 1;
+      "tiles: one mogrify process making the same 32x32 thumbnails of the page (whole processes taking turns); read: "
+      "realpath, lstat and symlink for each name, in-process, taking turns");
+  int status = compareTiles() ? 0 : 1;
+  compareReads();
   YquSystem::rm(root.c_str(), 1);
   return status | tvbench::comparisonStatus();
 }

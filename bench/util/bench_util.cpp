@@ -1,6 +1,9 @@
-// fromppm (PPM into a run-length SGI image) against netpbm's pnmtosgi -rle
-// on the same 4000 x 3000 picture, both as whole processes writing a file.
-#include <benchmark/benchmark.h>
+// The shipped image converter, imageFormat.yq, turning a PPM picture into a
+// run-length SGI image (its fromppm, then the copy into place), taking turns
+// with netpbm's pnmtosgi -rle on the same picture; both whole processes
+// writing a file. Pictures of 2000 x 1500, 2000 x 3000 and 4000 x 3000
+// pixels (1x, 2x, 4x), photograph-like: gradients, flat areas and noise.
+// After a warm-up of each, five rounds, medians, with the growth.
 #include <stdio.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -8,43 +11,31 @@
 #include <string>
 #include <vector>
 
-#include "YquImageConverters.h"
-#include "YquSystem.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
+#include "tvbench/Scratch.h"
 
 namespace {
 
-const int WIDTH = 4000, HEIGHT = 3000;
-
-// A photograph-like picture: smooth gradients, flat areas and noise.
-const std::string& picturePath() {
-  static std::string path;
-  if (!path.empty()) return path;
-  char folder[] = "/tmp/bench_utilXXXXXX";
-  if (!mkdtemp(folder)) abort();
-  path = std::string(folder) + "/picture.ppm";
+void writePicture(const std::string& path, int width, int height) {
   FILE* out = fopen(path.c_str(), "wb");
-  fprintf(out, "P6\n%d %d\n255\n", WIDTH, HEIGHT);
-  std::vector<unsigned char> row(WIDTH * 3);
+  if (!out) abort();
+  fprintf(out, "P6\n%d %d\n255\n", width, height);
+  std::vector<unsigned char> row(size_t(width) * 3);
   unsigned seed = 1;
-  for (int y = 0; y < HEIGHT; y++) {
-    for (int x = 0; x < WIDTH; x++) {
+  for (int y = 0; y < height; y++) {
+    for (int x = 0; x < width; x++) {
       seed = seed * 1103515245u + 12345u;
       bool flat = (x / 500 + y / 500) % 3 == 0;
       int noise = flat ? 0 : int(seed >> 28);
-      row[3 * x] = (unsigned char)(x * 255 / WIDTH + noise);
-      row[3 * x + 1] = (unsigned char)(y * 255 / HEIGHT);
+      row[3 * x] = (unsigned char)(x * 255 / width + noise);
+      row[3 * x + 1] = (unsigned char)(y * 255 / height);
       row[3 * x + 2] = (unsigned char)(flat ? 128 : (x + y) / 40 + noise);
     }
     fwrite(row.data(), 1, row.size(), out);
   }
   fclose(out);
-  return path;
-}
-
-std::string outputPath(const char* name) {
-  return YquSystem::dirname(picturePath().c_str()) + std::string("/") + name;
 }
 
 // Width x height x channels from an SGI image's header, -1 for no image.
@@ -59,27 +50,26 @@ long sgiValues(const std::string& path) {
   return word(6) * word(8) * word(10);
 }
 
-void ours_fromppm(benchmark::State& state) {
-  tvbench::runEach(state, {FROMPPM_RUN, picturePath(), outputPath("ours.sgi")});
-}
-
-void peer_pnmtosgi(benchmark::State& state) {
-  tvbench::runEach(state, {"pnmtosgi", "-rle", picturePath()}, outputPath("peer.sgi"));
-}
-
 }  // namespace
 
-BENCHMARK(ours_fromppm)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(peer_pnmtosgi)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
-int main(int argc, char** argv) {
-  tvbench::describePeer("netpbm's pnmtosgi -rle on the same picture, both whole processes");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("pixel values in the SGI images", sgiValues(outputPath("ours.sgi")),
-                       sgiValues(outputPath("peer.sgi")));
-  // The picture and both outputs go.
-  std::string folder = YquSystem::dirname(picturePath().c_str());
-  YquSystem::rm(folder.c_str(), 1);
+int main() {
+  const std::string& folder = tvbench::scratchFolder("bench_util");
+  tvbench::describePeer("netpbm's pnmtosgi -rle on the same picture, writing the same run-length SGI form; ours is "
+                        "the shipped imageFormat.yq PICTURE sgi TARGET FALSE");
+  const std::string picture = folder + "/picture.ppm", ours = folder + "/ours.sgi", peer = folder + "/peer.sgi";
+  tvbench::ScaledTurns table("pixels");
+  const int sizes[3][2] = {{2000, 1500}, {2000, 3000}, {4000, 3000}};
+  for (const auto& size : sizes) {
+    writePicture(picture, size[0], size[1]);
+    std::vector<tvbench::TurnJob> jobs = {
+        {"imageFormat.yq (fromppm)", {tvbench::stagePath("bin/imageFormat.yq"), picture, "sgi", ours, "FALSE"}},
+        {"pnmtosgi -rle", {"pnmtosgi", "-rle", picture}},
+    };
+    jobs[1].outputPath = peer;
+    if (!table.measure(std::to_string(size[0]) + "x" + std::to_string(size[1]), jobs, {1, -1})) return 1;
+    tvbench::checkCounts("pixel values in the SGI images", sgiValues(ours), sgiValues(peer));
+    for (const std::string& f : {picture, ours, peer}) unlink(f.c_str());
+  }
+  rmdir(folder.c_str());
   return tvbench::comparisonStatus();
 }

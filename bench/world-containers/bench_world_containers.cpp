@@ -1,8 +1,8 @@
-// 1,000,000 puts, finds and removals of text keys in Hash_Table beside
-// std::unordered_map, and 100,000 small boxes put into and walked in the
-// split-box tree beside Boost.Geometry's R-tree.
-#include <benchmark/benchmark.h>
-
+// 1, 2 and 4 million puts, finds and removals of text keys in Hash_Table,
+// taking turns with std::unordered_map; and 100,000, 200,000 and 400,000
+// small boxes put into and walked in the split-box tree, and box walks of a
+// filled tree, taking turns with Boost.Geometry's R-tree. All in this
+// process, a warm-up of each and five rounds, medians and growth.
 #include <boost/geometry.hpp>
 #include <boost/geometry/index/rtree.hpp>
 
@@ -16,67 +16,55 @@
 #include "Split_Box_Tree.h"
 #include "Std_Compare.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 
 namespace {
 
-const int KEY_COUNT = 1000000;
+const int KEY_COUNT = 1000000;  // at 1x
 const int BOX_COUNT = 100000;
 
-const std::vector<std::string>& keys() {
-  static std::vector<std::string> k = [] {
-    std::vector<std::string> v;
-    v.reserve(KEY_COUNT);
-    std::mt19937 random(7);
-    for (int i = 0; i < KEY_COUNT; ++i) v.push_back("node_" + std::to_string(random()) + "_" + std::to_string(i));
-    return v;
-  }();
-  return k;
+std::vector<std::string> makeKeys(int count) {
+  std::vector<std::string> v;
+  v.reserve(size_t(count));
+  std::mt19937 random(7);
+  for (int i = 0; i < count; ++i) v.push_back("node_" + std::to_string(random()) + "_" + std::to_string(i));
+  return v;
 }
 
-void BM_Hash_Table_Put_Find_Remove(benchmark::State& state) {
-  const std::vector<std::string>& k = keys();
-  for (int run = -1; run < 0 || state.KeepRunning(); run = 1) {  // the first run is the warm-up
-    Hash_Table<const char*, unsigned int> table(charptr_hash, charptr_equal);
-    for (int i = 0; i < KEY_COUNT; ++i) table.put(static_cast<unsigned int>(i), k[i].c_str());
-    unsigned long sum = 0;
-    for (int i = 0; i < KEY_COUNT; ++i)
-      if (table.find(k[i].c_str())) sum += table.found_item();
-    for (int i = 0; i < KEY_COUNT; ++i) table.remove(k[i].c_str());
-    benchmark::DoNotOptimize(sum);
+unsigned long hashTableRun(const std::vector<std::string>& k) {
+  Hash_Table<const char*, unsigned int> table(charptr_hash, charptr_equal);
+  const int n = int(k.size());
+  for (int i = 0; i < n; ++i) table.put(static_cast<unsigned int>(i), k[i].c_str());
+  unsigned long sum = 0;
+  for (int i = 0; i < n; ++i)
+    if (table.find(k[i].c_str())) sum += table.found_item();
+  for (int i = 0; i < n; ++i) table.remove(k[i].c_str());
+  return sum;
+}
+
+unsigned long unorderedMapRun(const std::vector<std::string>& k) {
+  std::unordered_map<std::string_view, unsigned int> map;
+  const int n = int(k.size());
+  for (int i = 0; i < n; ++i) map[k[i]] = static_cast<unsigned int>(i);
+  unsigned long sum = 0;
+  for (int i = 0; i < n; ++i) {
+    auto found = map.find(k[i]);
+    if (found != map.end()) sum += found->second;
   }
-  state.SetItemsProcessed(state.iterations() * 3 * KEY_COUNT);
+  for (int i = 0; i < n; ++i) map.erase(k[i]);
+  return sum;
 }
 
-void BM_Unordered_Map_Put_Find_Remove(benchmark::State& state) {
-  const std::vector<std::string>& k = keys();
-  for (int run = -1; run < 0 || state.KeepRunning(); run = 1) {  // the first run is the warm-up
-    std::unordered_map<std::string_view, unsigned int> map;
-    for (int i = 0; i < KEY_COUNT; ++i) map[k[i]] = static_cast<unsigned int>(i);
-    unsigned long sum = 0;
-    for (int i = 0; i < KEY_COUNT; ++i) {
-      auto found = map.find(k[i]);
-      if (found != map.end()) sum += found->second;
-    }
-    for (int i = 0; i < KEY_COUNT; ++i) map.erase(k[i]);
-    benchmark::DoNotOptimize(sum);
+std::vector<Bbox> makeBoxes(int count) {
+  std::vector<Bbox> v;
+  std::mt19937 random(11);
+  std::uniform_real_distribution<float> position(-9990, 9990), extent(0.5f, 5);
+  for (int i = 0; i < count; ++i) {
+    Point p(position(random), position(random), position(random));
+    v.push_back(Bbox(p, p + Vector(extent(random), extent(random), extent(random))));
   }
-  state.SetItemsProcessed(state.iterations() * 3 * KEY_COUNT);
+  return v;
 }
-
-const std::vector<Bbox>& boxes() {
-  static std::vector<Bbox> b = [] {
-    std::vector<Bbox> v;
-    std::mt19937 random(11);
-    std::uniform_real_distribution<float> position(-9990, 9990), extent(0.5f, 5);
-    for (int i = 0; i < BOX_COUNT; ++i) {
-      Point p(position(random), position(random), position(random));
-      v.push_back(Bbox(p, p + Vector(extent(random), extent(random), extent(random))));
-    }
-    return v;
-  }();
-  return b;
-}
-
 bool count_visit(SUniv* env, SUniv*, const Bbox&) {
   ++*Conv<long*>::from_univ(env);
   return false;
@@ -104,86 +92,78 @@ RBox rbox(const Bbox& b) {
   return RBox(RPoint(b[0][0], b[0][1], b[0][2]), RPoint(b[1][0], b[1][1], b[1][2]));
 }
 
-long treeVisits = 0, rtreeVisits = 0;
+using RTree = bg::index::rtree<RValue, bg::index::quadratic<16, 4>>;
+const Bbox kWorld(Point(-10000, -10000, -10000), Point(10000, 10000, 10000));
 
-void BM_Split_Box_Tree_Put_And_Walk(benchmark::State& state) {
-  const std::vector<Bbox>& b = boxes();
-  std::vector<Bbox> q = queries();
-  Bbox world(Point(-10000, -10000, -10000), Point(10000, 10000, 10000));
-  auto once = [&] {
-    Split_Box_Tree<const Bbox*> tree(2, 16, 4, world);
-    for (int i = 0; i < BOX_COUNT; ++i) tree.put(&b[i], b[i]);
-    long visited = 0;
-    tree.apply(Conv<long*>::to_univ(&visited), count_visit);
-    for (const Bbox& query : q) tree.apply(Conv<long*>::to_univ(&visited), query, count_visit);
-    return visited;
-  };
-  once();  // warm-up
-  for (auto _ : state) treeVisits = once();
-  state.SetItemsProcessed(state.iterations() * BOX_COUNT);
+long treePutAndWalk(const std::vector<Bbox>& b, const std::vector<Bbox>& q) {
+  Split_Box_Tree<const Bbox*> tree(2, 16, 4, kWorld);
+  for (const Bbox& box : b) tree.put(&box, box);
+  long visited = 0;
+  tree.apply(Conv<long*>::to_univ(&visited), count_visit);
+  for (const Bbox& query : q) tree.apply(Conv<long*>::to_univ(&visited), query, count_visit);
+  return visited;
 }
 
 // The peer: Boost.Geometry's R-tree (quadratic split, 16 a node) filled one
 // box at a time, walked whole, then queried with the same boxes.
-void BM_Boost_Rtree_Put_And_Walk(benchmark::State& state) {
-  const std::vector<Bbox>& b = boxes();
-  std::vector<Bbox> q = queries();
-  auto once = [&] {
-    bg::index::rtree<RValue, bg::index::quadratic<16, 4>> tree;
-    for (int i = 0; i < BOX_COUNT; ++i) tree.insert(RValue(rbox(b[i]), &b[i]));
-    long visited = 0;
-    for (auto it = tree.begin(); it != tree.end(); ++it) ++visited;
-    for (const Bbox& query : q)
-      for (auto it = tree.qbegin(bg::index::intersects(rbox(query))); it != tree.qend(); ++it) ++visited;
-    return visited;
-  };
-  once();  // warm-up
-  for (auto _ : state) rtreeVisits = once();
-  state.SetItemsProcessed(state.iterations() * BOX_COUNT);
-}
-
-void BM_Split_Box_Tree_Box_Walks(benchmark::State& state) {
-  const std::vector<Bbox>& b = boxes();
-  std::vector<Bbox> q = queries();
-  Bbox world(Point(-10000, -10000, -10000), Point(10000, 10000, 10000));
-  Split_Box_Tree<const Bbox*> tree(2, 16, 4, world);
-  for (int i = 0; i < BOX_COUNT; ++i) tree.put(&b[i], b[i]);
-  for (auto _ : state) {
-    long visited = 0;
-    for (const Bbox& query : q) tree.apply(Conv<long*>::to_univ(&visited), query, count_visit);
-    benchmark::DoNotOptimize(visited);
-  }
-  state.SetItemsProcessed(state.iterations() * q.size());
-}
-
-void BM_Boost_Rtree_Box_Walks(benchmark::State& state) {
-  const std::vector<Bbox>& b = boxes();
-  std::vector<Bbox> q = queries();
-  bg::index::rtree<RValue, bg::index::quadratic<16, 4>> tree;
-  for (int i = 0; i < BOX_COUNT; ++i) tree.insert(RValue(rbox(b[i]), &b[i]));
-  for (auto _ : state) {
-    long visited = 0;
-    for (const Bbox& query : q)
-      for (auto it = tree.qbegin(bg::index::intersects(rbox(query))); it != tree.qend(); ++it) ++visited;
-    benchmark::DoNotOptimize(visited);
-  }
-  state.SetItemsProcessed(state.iterations() * q.size());
+long rtreePutAndWalk(const std::vector<Bbox>& b, const std::vector<Bbox>& q) {
+  RTree tree;
+  for (const Bbox& box : b) tree.insert(RValue(rbox(box), &box));
+  long visited = 0;
+  for (auto it = tree.begin(); it != tree.end(); ++it) ++visited;
+  for (const Bbox& query : q)
+    for (auto it = tree.qbegin(bg::index::intersects(rbox(query))); it != tree.qend(); ++it) ++visited;
+  return visited;
 }
 
 }  // namespace
 
-BENCHMARK(BM_Hash_Table_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Unordered_Map_Put_Find_Remove)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_Split_Box_Tree_Put_And_Walk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_Boost_Rtree_Put_And_Walk)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(10);
-BENCHMARK(BM_Split_Box_Tree_Box_Walks)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
-BENCHMARK(BM_Boost_Rtree_Box_Walks)->Unit(benchmark::kMicrosecond)->UseRealTime()->Iterations(200);
-
-int main(int argc, char** argv) {
+int main() {
   tvbench::describePeer("Hash_Table: std::unordered_map; the split-box tree: Boost.Geometry's R-tree (quadratic, "
-                        "16 a node) holding the same boxes; all in this process");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  tvbench::checkCounts("boxes visited", treeVisits, rtreeVisits);
+                        "16 a node) holding the same boxes; all in this process, taking turns");
+  tvbench::TurnsResult keyRuns[3], putRuns[3], walkRuns[3];
+  const std::vector<Bbox> q = queries();
+  for (int step = 0; step < 3; ++step) {
+    int scale = 1 << step;
+    double startLoad = tvbench::loadAverageNow();
+    {
+      std::vector<std::string> k = makeKeys(KEY_COUNT * scale);
+      unsigned long ours = 0, peer = 0;
+      keyRuns[step] = tvbench::takeTurns([&] { return tvbench::millisecondsOf([&] { ours = hashTableRun(k); }); },
+                                      [&] { return tvbench::millisecondsOf([&] { peer = unorderedMapRun(k); }); });
+      tvbench::checkCounts("sum of the values found", long(ours), long(peer));
+    }
+    std::vector<Bbox> b = makeBoxes(BOX_COUNT * scale);
+    long ours = 0, peer = 0;
+    putRuns[step] = tvbench::takeTurns([&] { return tvbench::millisecondsOf([&] { ours = treePutAndWalk(b, q); }); },
+                                    [&] { return tvbench::millisecondsOf([&] { peer = rtreePutAndWalk(b, q); }); });
+    tvbench::checkCounts("boxes visited", ours, peer);
+    Split_Box_Tree<const Bbox*> tree(2, 16, 4, kWorld);
+    for (const Bbox& box : b) tree.put(&box, box);
+    RTree rtree;
+    for (const Bbox& box : b) rtree.insert(RValue(rbox(box), &box));
+    walkRuns[step] = tvbench::takeTurns(
+        [&] {
+          return tvbench::millisecondsOf([&] {
+            ours = 0;
+            for (const Bbox& query : q) tree.apply(Conv<long*>::to_univ(&ours), query, count_visit);
+          });
+        },
+        [&] {
+          return tvbench::millisecondsOf([&] {
+            peer = 0;
+            for (const Bbox& query : q)
+              for (auto it = rtree.qbegin(bg::index::intersects(rbox(query))); it != rtree.qend(); ++it) ++peer;
+          });
+        });
+    tvbench::checkCounts("boxes found by the walks", ours, peer);
+    tvbench::printTurnsLine(std::to_string(KEY_COUNT * scale) + " keys", keyRuns[step], step ? &keyRuns[step - 1] : nullptr,
+                            "ms");
+    tvbench::printTurnsLine(std::to_string(BOX_COUNT * scale) + " boxes, put+walk", putRuns[step],
+                            step ? &putRuns[step - 1] : nullptr, "ms");
+    tvbench::printTurnsLine(std::to_string(BOX_COUNT * scale) + " boxes, 100 walks", walkRuns[step],
+                            step ? &walkRuns[step - 1] : nullptr, "ms");
+    std::printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+  }
   return tvbench::comparisonStatus();
 }

@@ -21,6 +21,7 @@ struct TurnJob {
   std::vector<std::string> words;
   std::vector<double> wallMs, cpuMs;
   double peakMiB = 0;
+  std::string outputPath = "/dev/null";  // where the program's standard output goes
 };
 
 // Calls taking turns (Turns.cpp).
@@ -56,7 +57,7 @@ inline double loadAverageNow() {
 inline bool runTurn(TurnJob& job, bool timed) {
   Usage usage;
   auto start = std::chrono::steady_clock::now();
-  if (!run(job.words, "/dev/null", &usage)) {
+  if (!run(job.words, job.outputPath, &usage)) {
     std::printf("could not run %s\n", job.label.c_str());
     return false;
   }
