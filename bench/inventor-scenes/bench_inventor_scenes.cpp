@@ -3,11 +3,14 @@
 // ivcat reading the same file and writing it as text. The scenes are made by
 // PlainScene at 1x, 2x and 4x, in ASCII and in Inventor's binary form (ivcat
 // -b of the ASCII). Whole processes taking turns: one warm-up run each, then
-// five rounds of one run each; medians of wall-clock time.
-// Usage: bench_inventor_scenes [--inputs DIR]  (only writes the 1x inputs)
+// five rounds of one run each; medians of wall-clock time. A last line
+// gives the reading alone that opening and rayshade.yq share (open_scene -r).
+// Usage: bench_inventor_scenes [--inputs DIR [SCALE]]  (only writes the inputs)
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <string>
@@ -49,13 +52,15 @@ long objectsOpened(const std::string& scene) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc == 3 && strcmp(argv[1], "--inputs") == 0) {
-    writeInputs(makeFolder(argv[2]), PARTS_1X);
+  if ((argc == 3 || argc == 4) && strcmp(argv[1], "--inputs") == 0) {
+    writeInputs(makeFolder(argv[2]), PARTS_1X * (argc == 4 ? std::max(1, atoi(argv[3])) : 1));
     return 0;
   }
   tvbench::describePeer("ivcat IN -o OUT: Inventor reads the same file and writes it as text (whole processes)");
   const std::string root = tvbench::scratchFolder("bench_inventor_scenes");
-  const char* ours[] = {"iv_to_Plexo", "open into objects", "rayshade.yq scene"};
+  // The last is no program of ours but the reading that opening and the
+  // scene writing share: the guard's reading in a child and again here.
+  const char* ours[] = {"iv_to_Plexo", "open into objects", "rayshade.yq scene", "(guarded reading alone)"};
   std::vector<tvbench::TurnsResult> previous[2];
   for (int scale : {1, 2, 4}) {
     const int parts = PARTS_1X * scale;
@@ -73,6 +78,7 @@ int main(int argc, char** argv) {
           {ours[1], {TV_OPEN_SCENE, scene}},
           {ours[2], {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender",
                      "-d", makeFolder(folder + "/ray" + std::to_string(f)), scene}},
+          {ours[3], {TV_OPEN_SCENE, "-r", scene}},
       };
       double loadBefore = tvbench::loadAverageNow();
       if (!tvbench::runTurns(jobs, 5)) return 1;
@@ -80,7 +86,7 @@ int main(int argc, char** argv) {
              parts * ivbench::QUADS_PER_PART * 3 / 2, f ? "binary" : "ASCII", st.st_size / 1e6, loadBefore,
              tvbench::loadAverageNow(), tvbench::median(jobs[0].wallMs));
       std::vector<tvbench::TurnsResult> now;
-      for (int k = 0; k < 3; k++) {
+      for (int k = 0; k < 4; k++) {
         now.push_back({tvbench::median(jobs[k + 1].wallMs), tvbench::median(jobs[0].wallMs)});
         tvbench::printTurnsLine(std::string("  ") + ours[k], now.back(),
                                 previous[f].empty() ? nullptr : &previous[f][k], "ms");

@@ -14,9 +14,11 @@
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
+#include <Inventor/nodes/SoLight.h>
 #include <Inventor/nodes/SoTransform.h>
 
 #include <cstdio>
+#include <vector>
 
 #include "YqnFacesUtil.h"
 #include "YqnHasher.h"
@@ -24,12 +26,14 @@
 
 namespace {
 
+// One traversal gathers the triangles (their corners in the first object's
+// space) and counts them as YqnUtil::getNumTriangles does (not inside a
+// light's or a transform's own traversal); the count sizes the lists before
+// the corners are welded.
 struct Flattening {
-  YqnHasher* hasher;
-  SoMFVec3f* coords;
-  SoMFInt32* index;
-  int numPoints;
-  int numEntries;
+  std::vector<SbVec3f>* corners;
+  int counted;
+  int counting;
   int collecting;
   int firstShapeOnly;
 };
@@ -37,24 +41,53 @@ struct Flattening {
 void triangleCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1,
                 const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3) {
   Flattening* flat = (Flattening*)data;
+  if (flat->counting) flat->counted++;
   if (!flat->collecting) return;
-  if (flat->index->getNum() - flat->numEntries < 4) {
-    printf("YqnFacesUtil::tessellate realloc");
-    flat->index->setNum(flat->index->getNum() + 4);
-  }
   const SbMatrix& model = action->getModelMatrix();
-  int32_t entries[4] = {0, 0, 0, -1};
-  const SoPrimitiveVertex* corners[3] = {v1, v2, v3};
-  for (int k = 0; k < 3; k++) {
+  for (const SoPrimitiveVertex* v : {v1, v2, v3}) {
     SbVec3f point;
-    model.multVecMatrix(corners[k]->getPoint(), point);
-    int number = flat->hasher->addVector(point);
-    if (number < 0) return;  // beyond the room counted in advance
-    if (number == flat->numPoints) flat->numPoints++;
-    entries[k] = number;
+    model.multVecMatrix(v->getPoint(), point);
+    flat->corners->push_back(point);
   }
-  flat->index->setValues(flat->numEntries, 4, entries);
-  flat->numEntries += 4;
+}
+
+// Welds the gathered corners into points and triangles with room for
+// `triangles` triangles (what does not fit is left out); returns the index
+// entries made.
+int weld(const std::vector<SbVec3f>& corners, int triangles, const SbVec3f& low, const SbVec3f& inverse,
+         SoMFVec3f& coords, SoMFInt32& index) {
+  index.setNum(4 * triangles);
+  YqnHasher hasher(&coords, 3 * triangles, low, inverse);
+  int numPoints = 0, numEntries = 0;
+  for (size_t t = 0; t + 2 < corners.size(); t += 3) {
+    if (index.getNum() - numEntries < 4) {
+      printf("YqnFacesUtil::tessellate realloc");
+      index.setNum(index.getNum() + 4);
+    }
+    int32_t entries[4] = {0, 0, 0, -1};
+    bool fits = true;
+    for (int k = 0; k < 3 && fits; k++) {
+      int number = hasher.addVector(corners[t + k]);
+      if (number < 0) fits = false;  // beyond the room counted in advance
+      else if (number == numPoints) numPoints++;
+      entries[k] = number;
+    }
+    if (!fits) continue;
+    index.setValues(numEntries, 4, entries);
+    numEntries += 4;
+  }
+  hasher.finish();
+  return numEntries;
+}
+
+SoCallbackAction::Response countOffCB(void* data, SoCallbackAction*, const SoNode*) {
+  ((Flattening*)data)->counting = 0;
+  return SoCallbackAction::CONTINUE;
+}
+
+SoCallbackAction::Response countOnCB(void* data, SoCallbackAction*, const SoNode*) {
+  ((Flattening*)data)->counting = 1;
+  return SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response shapeDoneCB(void* data, SoCallbackAction*, const SoNode*) {
@@ -65,11 +98,13 @@ SoCallbackAction::Response shapeDoneCB(void* data, SoCallbackAction*, const SoNo
 
 SoCallbackAction::Response stopCollectingCB(void* data, SoCallbackAction*, const SoNode*) {
   ((Flattening*)data)->collecting = 0;
+  ((Flattening*)data)->counting = 0;
   return SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response collectCB(void* data, SoCallbackAction*, const SoNode*) {
   ((Flattening*)data)->collecting = 1;
+  ((Flattening*)data)->counting = 1;
   return SoCallbackAction::CONTINUE;
 }
 
@@ -99,11 +134,6 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
     single.append(root);
     objects = &single;
   }
-  int triangles = 0;
-  for (int i = 0; i < objects->getLength(); i++)
-    if ((*objects)[i]) triangles += YqnUtil::getNumTriangles((*objects)[i]);
-  index.setNum(4 * triangles);
-
   SoSeparator* flat = new SoSeparator;
   flat->ref();
   SoNode* reference = objects->getLength() > 0 ? (*objects)[0] : nullptr;
@@ -130,18 +160,27 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
     SbVec3f size = box.getMax() - box.getMin();
     for (int axis = 0; axis < 3; axis++) inverse[axis] = size[axis] < 1e-6f ? 0.0f : 1.0f / size[axis];
   }
-  YqnHasher hasher(&coords, 3 * triangles, low, inverse);
-  Flattening state = {&hasher, &coords, &index, 0, 0, 1, firstShapeOnly};
-
+  std::vector<SbVec3f> corners;
+  Flattening state = {&corners, 0, 1, 1, firstShapeOnly};
   SoCallbackAction action;
   action.addTriangleCallback(SoShape::getClassTypeId(), triangleCB, &state);
   action.addPostCallback(SoShape::getClassTypeId(), shapeDoneCB, &state);
   action.addPreCallback(SoTransform::getClassTypeId(), stopCollectingCB, &state);
   action.addPostCallback(SoTransform::getClassTypeId(), collectCB, &state);
+  action.addPreCallback(SoLight::getClassTypeId(), countOffCB, &state);
+  action.addPostCallback(SoLight::getClassTypeId(), countOnCB, &state);
   action.apply(flat);
 
-  hasher.finish();
-  index.setNum(state.numEntries);
+  // The room is the objects' triangle count. Fewer were counted on the way
+  // only when some were gathered where they are not counted, or when the
+  // traversal ended at the first shape: then the objects are counted whole.
+  int triangles = state.counted;
+  if ((int)(corners.size() / 3) > triangles) {
+    triangles = 0;
+    for (int i = 0; i < objects->getLength(); i++)
+      if ((*objects)[i]) triangles += YqnUtil::getNumTriangles((*objects)[i]);
+  }
+  index.setNum(weld(corners, triangles, low, inverse, coords, index));
   index.touch();
   flat->unref();
   return 1;
