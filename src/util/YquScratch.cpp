@@ -31,10 +31,18 @@ int YquScratch::createFile(const char* path, int mode) {
     return -1;
   }
   // Only a stale file of our own goes; anything else makes the open fail.
-  struct stat st;
-  if (lstat(path, &st) == 0 && st.st_uid == geteuid() && !S_ISDIR(st.st_mode)) unlink(path);
-  int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-  // The mode is what protocol peers rely on, whatever the umask says.
-  if (fd >= 0) fchmod(fd, mode_t(mode));
-  return fd;
+  // Another of our programs may create the name between the removal and the
+  // open (two sessions asking at once): its file counts as stale too, and a
+  // program that opened it keeps reading it through its descriptor.
+  for (int attempt = 0; attempt < 100; attempt++) {
+    struct stat st;
+    if (lstat(path, &st) == 0 && (st.st_uid != geteuid() || S_ISDIR(st.st_mode))) break;
+    unlink(path);
+    int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
+    // The mode is what protocol peers rely on, whatever the umask says.
+    if (fd >= 0) fchmod(fd, mode_t(mode));
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  errno = EEXIST;
+  return -1;
 }
