@@ -141,8 +141,8 @@ int main() {
     };
     jobs[1].outputPath = write + "/ivcat.iv";
     if (!writes.measure(std::to_string(2 * size[0] * size[1]), jobs, {1, -1})) return 1;
-    tvbench::checkCounts("triangles written", countWords(write + "/Rayshade.ray", "triangle"),
-                         countWords(write + "/ivcat.iv", "-1"));
+    // ivcat's text is not counted: the scene's triangles are the ones generated.
+    tvbench::checkCounts("triangles written", countWords(write + "/Rayshade.ray", "triangle"), 2L * size[0] * size[1]);
   }
   tvbench::ScaledTurns renders("triangles");
   const int renderSizes[3][2] = {{100, 50}, {141, 71}, {200, 100}};  // 10,000 to 40,000 triangles
@@ -153,8 +153,11 @@ int main() {
     writeInventor(torus, scene);
     writePov(torus, pov + "/torus.pov");
     std::vector<tvbench::TurnJob> jobs = {
+        // The render removes its work folder when done (-r): each run makes it
+        // again, through a shell as the peer's run goes through one.
         {"rayshade.yq -tofile (389 x 267)",
-         {rayshade, "-nocopyright", "-tofile", "-r", "-d", work, "-image", images, "torus.rgb", "rgb", scene}},
+         {"sh", "-c", "mkdir -p \"$1\" && exec \"$0\" -nocopyright -tofile -r -d \"$1\" -image \"$2\" torus.rgb rgb \"$3\"",
+          rayshade, work, images, scene}},
         {"povray, the same scene by hand",
          {"sh", "-c",
           "cd " + pov + " && povray +Itorus.pov +Otorus.ppm +FP +W389 +H267 -D -P +WT4 File_Gamma=1.0 -V 2>/dev/null"}},
