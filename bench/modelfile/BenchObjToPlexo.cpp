@@ -6,35 +6,26 @@
 // rounds after a warm-up of each, with the growth from each size to the next.
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
-#include "tvbench/ScaledTurns.h"
+#include "tvbench/ObjConverterTurns.h"
 #include "tvbench/Scratch.h"
-#include "tvbench/TorusGroupsObj.h"
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 int main() {
-  const std::string& folder = tvbench::scratchFolder("bench_obj");
-  tvbench::describePeer("assimp export IN.obj OUT.assbin (reads the same OBJ, writes its binary form); "
-                        "assimp info IN.obj -r -s (its import alone)");
-  const std::string input = folder + "/tori.obj", output = folder + "/tori.plexo", peer = folder + "/tori.assbin";
-  tvbench::ScaledTurns table("triangles");
-  for (int scale : {1, 2, 4}) {
-    long triangles = tvbench::writeTorusGroupsObj(input, 125 * scale, 40, 50);
-    std::vector<tvbench::TurnJob> jobs = {
-        {"obj_to_Plexo", {tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), input}},
-        {"assimp export .assbin", {"assimp", "export", input, peer}},
-        {"assimp info -r -s", {"assimp", "info", input, "-r", "-s"}},
-    };
-    if (!table.measure(std::to_string(triangles), jobs, {1, -1, -1})) return 1;
-    tvbench::checkCounts("polygons", tvbench::reportedValue({TV_PLEXO_READ, "--count", output}, "polygons "),
-                         tvbench::assimpFaces(peer));
-    for (const std::string& f : {input, output, peer}) unlink(f.c_str());
-  }
-  unlink((folder + "/tori.mtl").c_str());
-  rmdir(folder.c_str());
-  return tvbench::comparisonStatus();
+  // The converter writes its model beside the input, as tori.plexo.
+  auto model = [](const std::string& input) { return input.substr(0, input.size() - 4) + ".plexo"; };
+  int status = tvbench::compareObjConverter(
+      "bench_obj", "obj_to_Plexo",
+      [](const std::string& input) {
+        return std::vector<std::string>{tvbench::stagePath("plexo/converters/to_Plexo/obj_to_Plexo"), input};
+      },
+      [&](const std::string& input) {
+        long polygons = tvbench::reportedValue({TV_PLEXO_READ, "--count", model(input)}, "polygons ");
+        unlink(model(input).c_str());
+        return polygons;
+      });
+  rmdir(tvbench::scratchFolder("bench_obj").c_str());
+  return status;
 }

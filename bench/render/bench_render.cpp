@@ -1,12 +1,12 @@
-// The render program beside its peers, on generated tori:
-// - writing a 1,000,000-triangle scene as a Rayshade scene file
-//   (rayshade.yq -norender) beside ivcat reading the same Inventor file and
-//   writing it again as Inventor text;
+// The render program taking turns with its peers on generated tori (whole
+// processes, a warm-up of each, five rounds, medians, the growth):
+// - writing scenes of 250,000, 500,000 and 1,000,000 triangles as Rayshade
+//   scene files (rayshade.yq -norender) beside ivcat reading the same
+//   Inventor file and writing it again as Inventor text;
 // - a whole render into an image file (rayshade.yq -tofile: translation,
-//   ray tracer, image conversion) of a 10,000-triangle scene with three
-//   lights at 389 x 267 beside povray rendering the same scene written by
-//   hand in its own language, with the same options.
-#include <benchmark/benchmark.h>
+//   ray tracer, image conversion) of scenes of 10,000, 20,000 and 40,000
+//   triangles with three lights at 389 x 267 beside povray rendering the
+//   same scene written by hand in its own language, with the same options.
 #include <stdio.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -19,6 +19,7 @@
 
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
 
 namespace {
@@ -121,75 +122,49 @@ long pixels(const std::string& toPnm, const std::string& file) {
   return (long)width * height;
 }
 
-std::string big, small;
-
-void BM_rayshade_yq_write_scene(benchmark::State& state) {
-  std::string work = folder("write");
-  tvbench::runEach(state, {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"),
-                           "-nocopyright", "-norender", "-d", work, big});
-  state.counters["triangles"] = countWords(work + "/Rayshade.ray", "triangle");
-}
-
-void BM_ivcat_write_text(benchmark::State& state) {
-  std::string out = folder("write") + "/ivcat.iv";
-  tvbench::runEach(state, {"ivcat", big}, out);
-  state.counters["triangles"] = countWords(out, "-1");
-}
-
-void BM_rayshade_yq_render_to_file(benchmark::State& state) {
-  std::string images = folder("images");
-  for (auto _ : state) {
-    std::string work = folder("render");
-    if (!tvbench::run({tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"),
-                       "-nocopyright", "-tofile", "-r", "-d", work, "-image", images, "torus.rgb",
-                       "rgb", small})) {
-      state.SkipWithError("rayshade.yq failed");
-      break;
-    }
-  }
-  state.counters["pixels"] = pixels("sgitopnm", images + "/torus.rgb");
-}
-
-void BM_povray_hand_written(benchmark::State& state) {
-  std::string work = folder("povray");
-  for (auto _ : state) {
-    if (!tvbench::run({"sh", "-c",
-                       "cd " + work +
-                           " && povray +Itorus.pov +Otorus.ppm +FP +W389 +H267 -D -P +WT4 "
-                           "File_Gamma=1.0 -V 2>/dev/null"})) {
-      state.SkipWithError("povray failed");
-      break;
-    }
-  }
-  state.counters["pixels"] = pixels("cat", work + "/torus.ppm");
-}
-
-BENCHMARK(BM_rayshade_yq_write_scene)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_ivcat_write_text)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_rayshade_yq_render_to_file)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-BENCHMARK(BM_povray_hand_written)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(5);
-
 }  // namespace
 
-int main(int argc, char** argv) {
-  std::string scenes = folder("scenes");
-  big = scenes + "/torus1m.iv";
-  small = scenes + "/torus10k.iv";
-  writeInventor(makeTorus(1000, 500), big);
-  Torus torus = makeTorus(100, 50);
-  writeInventor(torus, small);
-  writePov(torus, folder("povray") + "/torus.pov");
-  // One run of each beforehand, so that every measured run finds the files
-  // and programs in the cache.
-  std::string warm = folder("warm");
-  tvbench::run({tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright",
-                "-norender", "-d", warm, big});
-  tvbench::run({"ivcat", big}, warm + "/ivcat.iv");
+int main() {
   tvbench::describePeer("the scene file: ivcat reading the same Inventor file and writing it as text; the render: "
-                        "povray rendering the same scene written in its own language; all whole processes");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+                        "povray rendering the same scene written in its own language with the same options; all "
+                        "whole processes taking turns");
+  const std::string rayshade = tvbench::stagePath("subsystems/render/rayshade/rayshade.yq");
+  std::string scenes = folder("scenes"), write = folder("write");
+  tvbench::ScaledTurns writes("triangles");
+  const int writeSizes[3][2] = {{500, 250}, {707, 354}, {1000, 500}};  // 250,000 to 1,000,000 triangles
+  for (const auto& size : writeSizes) {
+    std::string scene = scenes + "/torus.iv";
+    writeInventor(makeTorus(size[0], size[1]), scene);
+    std::vector<tvbench::TurnJob> jobs = {
+        {"rayshade.yq -norender", {rayshade, "-nocopyright", "-norender", "-d", write, scene}},
+        {"ivcat (text out)", {"ivcat", scene}},
+    };
+    jobs[1].outputPath = write + "/ivcat.iv";
+    if (!writes.measure(std::to_string(2 * size[0] * size[1]), jobs, {1, -1})) return 1;
+    // ivcat's text is not counted: the scene's triangles are the ones generated.
+    tvbench::checkCounts("triangles written", countWords(write + "/Rayshade.ray", "triangle"), 2L * size[0] * size[1]);
+  }
+  tvbench::ScaledTurns renders("triangles");
+  const int renderSizes[3][2] = {{100, 50}, {141, 71}, {200, 100}};  // 10,000 to 40,000 triangles
+  std::string images = folder("images"), work = folder("render"), pov = folder("povray");
+  for (const auto& size : renderSizes) {
+    Torus torus = makeTorus(size[0], size[1]);
+    std::string scene = scenes + "/small.iv";
+    writeInventor(torus, scene);
+    writePov(torus, pov + "/torus.pov");
+    std::vector<tvbench::TurnJob> jobs = {
+        // The render removes its work folder when done (-r): each run makes it
+        // again, through a shell as the peer's run goes through one.
+        {"rayshade.yq -tofile (389 x 267)",
+         {"sh", "-c", "mkdir -p \"$1\" && exec \"$0\" -nocopyright -tofile -r -d \"$1\" -image \"$2\" torus.rgb rgb \"$3\"",
+          rayshade, work, images, scene}},
+        {"povray, the same scene by hand",
+         {"sh", "-c",
+          "cd " + pov + " && povray +Itorus.pov +Otorus.ppm +FP +W389 +H267 -D -P +WT4 File_Gamma=1.0 -V 2>/dev/null"}},
+    };
+    if (!renders.measure(std::to_string(2 * size[0] * size[1]), jobs, {1, -1})) return 1;
+    tvbench::checkCounts("pixels", pixels("sgitopnm", images + "/torus.rgb"), pixels("cat", pov + "/torus.ppm"));
+  }
   tvbench::run({"rm", "-rf", tvbench::scratchFolder("bench_render")});
-  return 0;
+  return tvbench::comparisonStatus();
 }

@@ -17,9 +17,10 @@ bool mismatched = false;
 
 void describePeer(const std::string& peer) {
   std::printf("peer: %s\n", peer.c_str());
-  std::printf("Time is wall-clock (real time), after one untimed warm-up run on each side; the CPU column is "
-              "this benchmark program's own and counts nothing of a started program; cpu_ms is a started program's "
-              "processor time (user and system) per run, peak_MiB its peak resident memory.\n");
+  std::printf("Time is wall-clock (real time), after one untimed warm-up run on each side. In the tables of turns, "
+              "cpu ms is a started program's processor time (user and system) and peak MiB its peak resident "
+              "memory; in a google-benchmark table the CPU column is this benchmark program's own, cpu_ms and "
+              "peak_MiB a started program's.\n");
   std::fflush(stdout);
 }
 

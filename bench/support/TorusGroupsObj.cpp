@@ -30,11 +30,13 @@ void torusGroupOffset(int group, int groups, double offset[2]) {
 long writeTorusGroupsObj(const std::string& path, int groups, int rings, int segments, bool corners) {
   const int kMaterials = 8;
   std::string folder = path.substr(0, path.find_last_of('/') + 1);
-  FILE* mtl = openOrExit(folder + "tori.mtl");
-  for (int m = 0; m < kMaterials; ++m)
-    std::fprintf(mtl, "newmtl material%d\nKa 0.1 0.1 0.1\nKd %.3f %.3f %.3f\nKs 0.5 0.5 0.5\nNs 32\n\n", m,
-                 0.2 + 0.1 * m, 0.8 - 0.05 * m, 0.3 + 0.07 * m);
-  std::fclose(mtl);
+  if (corners) {
+    FILE* mtl = openOrExit(folder + "tori.mtl");
+    for (int m = 0; m < kMaterials; ++m)
+      std::fprintf(mtl, "newmtl material%d\nKa 0.1 0.1 0.1\nKd %.3f %.3f %.3f\nKs 0.5 0.5 0.5\nNs 32\n\n", m,
+                   0.2 + 0.1 * m, 0.8 - 0.05 * m, 0.3 + 0.07 * m);
+    std::fclose(mtl);
+  }
   FILE* f = openOrExit(path);
   std::fprintf(f, "# %d tori\n", groups);
   if (corners) std::fprintf(f, "mtllib tori.mtl\n");

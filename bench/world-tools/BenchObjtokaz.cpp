@@ -6,34 +6,25 @@
 // after a warm-up of each, with the growth from each size to the next.
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
-#include "tvbench/ScaledTurns.h"
+#include "tvbench/ObjConverterTurns.h"
 #include "tvbench/Scratch.h"
-#include "tvbench/TorusGroupsObj.h"
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <string>
-#include <vector>
 
 int main() {
-  const std::string& folder = tvbench::scratchFolder("bench_objtokaz");
-  tvbench::describePeer("assimp export IN.obj OUT.assbin (reads the same OBJ, writes its binary form); "
-                        "assimp info IN.obj -r -s (its import alone)");
-  const std::string input = folder + "/tori.obj", output = folder + "/tori.3d", peer = folder + "/tori.assbin";
-  tvbench::ScaledTurns table("triangles");
-  for (int scale : {1, 2, 4}) {
-    long triangles = tvbench::writeTorusGroupsObj(input, 125 * scale, 40, 50);
-    std::vector<tvbench::TurnJob> jobs = {
-        {"objtokaz", {tvbench::stagePath("bin/objtokaz"), input, output}},
-        {"assimp export .assbin", {"assimp", "export", input, peer}},
-        {"assimp info -r -s", {"assimp", "info", input, "-r", "-s"}},
-    };
-    if (!table.measure(std::to_string(triangles), jobs, {1, -1, -1})) return 1;
-    tvbench::checkCounts("triangles", tvbench::countLines(output, "triangle "), tvbench::assimpFaces(peer));
-    for (const std::string& f : {input, output, peer}) unlink(f.c_str());
-  }
-  unlink((folder + "/tori.mtl").c_str());
-  rmdir(folder.c_str());
-  return tvbench::comparisonStatus();
+  const std::string output = tvbench::scratchFolder("bench_objtokaz") + "/tori.3d";
+  int status = tvbench::compareObjConverter(
+      "bench_objtokaz", "objtokaz",
+      [&](const std::string& input) {
+        return std::vector<std::string>{tvbench::stagePath("bin/objtokaz"), input, output};
+      },
+      [&](const std::string&) {
+        long triangles = tvbench::countLines(output, "triangle ");
+        unlink(output.c_str());
+        return triangles;
+      });
+  rmdir(tvbench::scratchFolder("bench_objtokaz").c_str());
+  return status;
 }

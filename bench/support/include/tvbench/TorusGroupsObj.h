@@ -12,7 +12,7 @@ namespace tvbench {
 // `path`, and the material library "tori.mtl" into the same folder; exits
 // the program when a file cannot be written. Returns the triangles written.
 // Without `corners`, only points and faces are written (no texture
-// coordinates, normals or materials).
+// coordinates, normals, materials or material library).
 long writeTorusGroupsObj(const std::string& path, int groups, int rings, int segments, bool corners = true);
 
 // Where torus `group` of `groups` lies: its offset in x and y.
