@@ -73,6 +73,8 @@ void keepBatch(const float* positions, size_t vertices, const float* const attri
     bytes += AttributeWidth[k] * vertices * sizeof(float);
     std::memcpy(run.last[k], last[k], sizeof run.last[k]);
   }
+  GLint bound = 0;  // the program's own, if any
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
   glGenBuffers(1, &run.buffer);
   glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
@@ -81,7 +83,7 @@ void keepBatch(const float* positions, size_t vertices, const float* const attri
     if (run.used[k])
       glBufferSubData(GL_ARRAY_BUFFER, GLintptr(run.offset[k + 1]),
                       GLsizeiptr(AttributeWidth[k] * vertices * sizeof(float)), attributes[k]);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
   keeping.runs.push_back(run);
   keeping.vertices += GLint(vertices);
 }
@@ -125,6 +127,8 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
   if (!w || !w->context || found == kept.end() || count <= 0) return;
   Kept& k = found->second;
   markChanged(w);
+  GLint bound = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glEnableClientState(GL_VERTEX_ARRAY);
   for (const Run& r : k.runs) {
@@ -142,8 +146,8 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
     if (r.used[2]) glColorPointer(4, GL_FLOAT, 0, at(3, 4));
     glDrawArrays(GL_TRIANGLES, 0, to - from);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
   // The current attributes as the polygons left them: each as the last run
   // drawn that gave it.
   bool restored[3] = {};
