@@ -4,9 +4,11 @@
 // frame must be drawn, never the kept frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "ShellTesting.h"
 #include "ViewTesting.h"
 #include "store/Structure.h"
 #include "tools/Selection.h"
@@ -65,6 +67,23 @@ TEST_F(KeptDrawing, AViewMoveDrawsWhatTheRecordsDrawUnderEachView) {
   EXPECT_EQ(Differing(kept, records), 0u);
   Turn(-25);
   EXPECT_GT(Differing(Picture(view), records), 0u);  // the view did move
+}
+
+TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndFreesItAtTheEnd) {
+  View *turned = ViewportView(0);  // the top view: the drag pans it
+  double before[16];
+  CopyMatrix(before, turned->viewMatrix);
+  long drawn = PassesDrawnFromKept();
+  int32_t ox = 0, oy = 0;
+  SetWindow(Viewport[0]);
+  getorigin(&ox, &oy);
+  int x = ox + Viewport[0]->width / 2, y = oy + Viewport[0]->height / 2;
+  shelltest::ScriptedDrag::Run(Viewport[0], MIDDLEMOUSE, {{x, y}, {x + 20, y}, {x + 40, y + 10}, {x + 60, y}});
+  EXPECT_GT(PassesDrawnFromKept(), drawn);
+  EXPECT_EQ(KeptPasses(), 0);
+  double moved = 0;
+  for (int i = 0; i < 16; ++i) moved += std::fabs(turned->viewMatrix[i] - before[i]);
+  EXPECT_GT(moved, 0.01);
 }
 
 TEST_F(KeptDrawing, EditsUndoAndSelectionAfterAKeptFrameAreDrawn) {
