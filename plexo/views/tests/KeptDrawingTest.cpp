@@ -10,6 +10,7 @@
 
 #include "ShellTesting.h"
 #include "ViewTesting.h"
+#include "store/SceneTree.h"
 #include "store/Structure.h"
 #include "tools/Selection.h"
 #include "views/KeptDrawing.h"
@@ -67,6 +68,34 @@ TEST_F(KeptDrawing, AViewMoveDrawsWhatTheRecordsDrawUnderEachView) {
   EXPECT_EQ(Differing(kept, records), 0u);
   Turn(-25);
   EXPECT_GT(Differing(Picture(view), records), 0u);  // the view did move
+}
+
+TEST_F(KeptDrawing, ASceneDrawsOneKeptPassUnderEachPlacementOfItsObject) {
+  Object *object = *CurrentObject();
+  Branch *left = AddBranch(*Scene(), 0), *right = AddBranch(left, 1);
+  for (Branch *b : {left, right}) {
+    b->Obj = object;
+    b->Visible = 1;
+  }
+  CopyMatrix(left->Trans, TranslationMatrix(-3, 0, 0));
+  CopyMatrix(right->Trans, TranslationMatrix(3, 1, 0));
+  ObjectIsolated = 0;
+  SolidView = 1;
+  SetDefaultSceneView(&SceneView[0], 0);
+  View *scene = &SceneView[0];
+  std::vector<uint32_t> kept;
+  {
+    ViewOnlyMove move;
+    Picture(scene);
+    EXPECT_EQ(KeptPasses(), 1);
+    long drawn = PassesDrawnFromKept();
+    kept = Picture(scene);
+    EXPECT_EQ(PassesDrawnFromKept(), drawn + 2);
+  }
+  EXPECT_EQ(Differing(kept, Picture(scene)), 0u);
+  std::vector<uint32_t> background(kept.size(), kept[0]);
+  EXPECT_GT(Differing(kept, background), 1000u) << "both placements show";
+  ObjectIsolated = 1;
 }
 
 TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndFreesItAtTheEnd) {
