@@ -29,6 +29,7 @@ std::vector<KeptPass> passes;
 int32_t nextId = 1;
 KeptPass *keeping = nullptr;
 int32_t marked = 0;  // kept vertices that a step already takes
+long drawnFromKept = 0;
 
 KeptPass *Find(SubObject *subObject, bool texturing) {
   for (KeptPass &p : passes)
@@ -67,6 +68,7 @@ bool DrawKeptPass(SubObject *subObject, bool texturing) {
       drawkept(pass->id, s.first, s.count);
     }
   }
+  ++drawnFromKept;
   return true;
 }
 
@@ -100,3 +102,5 @@ int KeptPasses() {
   for (const KeptPass &p : passes) n += p.kept;
   return n;
 }
+
+long PassesDrawnFromKept() { return drawnFromKept; }

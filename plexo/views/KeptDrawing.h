@@ -32,5 +32,7 @@ void FinishKeepingPass();
 // each time the pass is drawn from what was kept.
 void PassChange(void (*change)(void *record, long value), void *record = nullptr, long value = 0);
 
-// How many passes are kept now.
+// How many passes are kept now, and how many were drawn from what was kept
+// since the program started.
 int KeptPasses();
+long PassesDrawnFromKept();

@@ -1,6 +1,6 @@
 // Polygons kept for drawing again. While a window keeps, each batch of
-// polygons it draws is also copied, as a run, into a buffer object of the
-// window's share group; drawkept draws runs again from there with the state
+// polygons it draws is copied, as a run, into a buffer object of the
+// window's share group and drawn from there; drawkept draws runs again from there with the state
 // and matrices of that moment, leaving the current attributes as the
 // polygons did. Anything else
 // drawn while keeping (another primitive, a polygon sent as it came, a fill
@@ -49,6 +49,23 @@ void release(std::vector<Run>& runs) {
   runs.clear();
 }
 
+// Draws the run's vertices [from, to) from its buffer; the caller keeps the
+// client state and the program's buffer binding.
+void drawRun(const Run& r, GLint from, GLint to) {
+  auto at = [&r, from](int slot, int width) {
+    return reinterpret_cast<const void*>(r.offset[slot] + size_t(from - r.first) * width * sizeof(float));
+  };
+  glBindBuffer(GL_ARRAY_BUFFER, r.buffer);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glVertexPointer(3, GL_FLOAT, 0, at(0, 3));
+  GLenum arrays[3] = {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
+  for (int a = 0; a < 3; ++a) r.used[a] ? glEnableClientState(arrays[a]) : glDisableClientState(arrays[a]);
+  if (r.used[0]) glNormalPointer(GL_FLOAT, 0, at(1, 3));
+  if (r.used[1]) glTexCoordPointer(2, GL_FLOAT, 0, at(2, 2));
+  if (r.used[2]) glColorPointer(4, GL_FLOAT, 0, at(3, 4));
+  glDrawArrays(GL_TRIANGLES, 0, to - from);
+}
+
 }  // namespace
 
 bool keepingPolygons() { return keeping.on; }
@@ -56,11 +73,11 @@ void spoilKeeping() { keeping.spoiled = true; }
 void noteKeptDrawing() { ++keeping.drawings; }
 void noteKeptPolygon() { ++keeping.polygons; }
 
-void keepBatch(const float* positions, size_t vertices, const float* const attributes[3], const float last[3][4]) {
-  if (!keeping.on || keeping.spoiled) return;
+bool keepBatch(const float* positions, size_t vertices, const float* const attributes[3], const float last[3][4]) {
+  if (!keeping.on || keeping.spoiled) return false;
   if (glXGetCurrentContext() != keeping.context) {
     keeping.spoiled = true;
-    return;
+    return false;
   }
   Run run;
   run.first = keeping.vertices;
@@ -73,6 +90,8 @@ void keepBatch(const float* positions, size_t vertices, const float* const attri
     bytes += AttributeWidth[k] * vertices * sizeof(float);
     std::memcpy(run.last[k], last[k], sizeof run.last[k]);
   }
+  GLint bound = 0;  // the program's own, if any
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
   glGenBuffers(1, &run.buffer);
   glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
@@ -81,9 +100,13 @@ void keepBatch(const float* positions, size_t vertices, const float* const attri
     if (run.used[k])
       glBufferSubData(GL_ARRAY_BUFFER, GLintptr(run.offset[k + 1]),
                       GLsizeiptr(AttributeWidth[k] * vertices * sizeof(float)), attributes[k]);
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+  drawRun(run, run.first, run.first + run.count);
+  glPopClientAttrib();
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
   keeping.runs.push_back(run);
   keeping.vertices += GLint(vertices);
+  return true;
 }
 
 }  // namespace irisgl
@@ -125,25 +148,15 @@ void drawkept(int32_t id, int32_t first, int32_t count) {
   if (!w || !w->context || found == kept.end() || count <= 0) return;
   Kept& k = found->second;
   markChanged(w);
+  GLint bound = 0;
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
   glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-  glEnableClientState(GL_VERTEX_ARRAY);
   for (const Run& r : k.runs) {
     GLint from = std::max(r.first, first), to = std::min(r.first + r.count, first + count);
-    if (from >= to) continue;
-    auto at = [&r, from](int slot, int width) {
-      return reinterpret_cast<const void*>(r.offset[slot] + size_t(from - r.first) * width * sizeof(float));
-    };
-    glBindBuffer(GL_ARRAY_BUFFER, r.buffer);
-    glVertexPointer(3, GL_FLOAT, 0, at(0, 3));
-    GLenum arrays[3] = {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
-    for (int a = 0; a < 3; ++a) r.used[a] ? glEnableClientState(arrays[a]) : glDisableClientState(arrays[a]);
-    if (r.used[0]) glNormalPointer(GL_FLOAT, 0, at(1, 3));
-    if (r.used[1]) glTexCoordPointer(2, GL_FLOAT, 0, at(2, 2));
-    if (r.used[2]) glColorPointer(4, GL_FLOAT, 0, at(3, 4));
-    glDrawArrays(GL_TRIANGLES, 0, to - from);
+    if (from < to) drawRun(r, from, to);
   }
-  glBindBuffer(GL_ARRAY_BUFFER, 0);
   glPopClientAttrib();
+  glBindBuffer(GL_ARRAY_BUFFER, GLuint(bound));
   // The current attributes as the polygons left them: each as the last run
   // drawn that gave it.
   bool restored[3] = {};

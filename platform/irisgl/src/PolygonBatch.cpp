@@ -141,27 +141,20 @@ void addTriangles() {
 void flushPolygonBatch() {
   if (batch.positions.empty()) return;
   if (glXGetCurrentContext() == batch.context) {
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    glEnableClientState(GL_VERTEX_ARRAY);
-    glVertexPointer(3, GL_FLOAT, 0, batch.positions.data());
-    if (batch.used[Normal]) {
-      glEnableClientState(GL_NORMAL_ARRAY);
-      glNormalPointer(GL_FLOAT, 0, batch.attributes[Normal].data());
-    }
-    if (batch.used[TexCoord]) {
-      glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-      glTexCoordPointer(2, GL_FLOAT, 0, batch.attributes[TexCoord].data());
-    }
-    if (batch.used[Colour]) {
-      glEnableClientState(GL_COLOR_ARRAY);
-      glColorPointer(4, GL_FLOAT, 0, batch.attributes[Colour].data());
-    }
-    glDrawArrays(GL_TRIANGLES, 0, GLsizei(batchVertices()));
-    glPopClientAttrib();
-    if (keepingPolygons()) {
-      const float* attributes[Kinds];
-      for (int k = 0; k < Kinds; ++k) attributes[k] = batch.used[k] ? batch.attributes[k].data() : nullptr;
-      keepBatch(batch.positions.data(), batchVertices(), attributes, batch.last);
+    const float* attributes[Kinds];
+    for (int k = 0; k < Kinds; ++k) attributes[k] = batch.used[k] ? batch.attributes[k].data() : nullptr;
+    if (!keepingPolygons() || !keepBatch(batch.positions.data(), batchVertices(), attributes, batch.last)) {
+      glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+      glEnableClientState(GL_VERTEX_ARRAY);
+      glVertexPointer(3, GL_FLOAT, 0, batch.positions.data());
+      GLenum arrays[Kinds] = {GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY, GL_COLOR_ARRAY};
+      for (int k = 0; k < Kinds; ++k)
+        if (batch.used[k]) glEnableClientState(arrays[k]);
+      if (batch.used[Normal]) glNormalPointer(GL_FLOAT, 0, attributes[Normal]);
+      if (batch.used[TexCoord]) glTexCoordPointer(2, GL_FLOAT, 0, attributes[TexCoord]);
+      if (batch.used[Colour]) glColorPointer(4, GL_FLOAT, 0, attributes[Colour]);
+      glDrawArrays(GL_TRIANGLES, 0, GLsizei(batchVertices()));
+      glPopClientAttrib();
     }
     // After an array draw the current values are undefined: they return to
     // what the polygons last gave.

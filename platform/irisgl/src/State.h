@@ -213,11 +213,12 @@ void sendGatheredPolygon();
 constexpr int AttributeWidth[3] = {3, 2, 4};
 
 // Polygons kept for drawing again (KeptPolygons.cpp): while keeping, each
-// drawn batch is added to the kept arrays (`attributes` null where unused,
-// `last` each as last given); any drawing but a gathered polygon, and a
-// batch that cannot be drawn again alike, spoils the keeping.
+// batch is added to the kept arrays (`attributes` null where unused, `last`
+// each as last given) and drawn from them (false: not kept, not drawn); any
+// drawing but a gathered polygon, and a batch that cannot be drawn again
+// alike, spoils the keeping.
 bool keepingPolygons();
-void keepBatch(const float* positions, size_t vertices, const float* const attributes[3], const float last[3][4]);
+bool keepBatch(const float* positions, size_t vertices, const float* const attributes[3], const float last[3][4]);
 void spoilKeeping();
 void noteKeptDrawing();
 void noteKeptPolygon();

@@ -4,10 +4,13 @@
 // frame must be drawn, never the kept frame.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <functional>
 #include <vector>
 
+#include "ShellTesting.h"
 #include "ViewTesting.h"
+#include "store/SceneTree.h"
 #include "store/Structure.h"
 #include "tools/Selection.h"
 #include "views/KeptDrawing.h"
@@ -65,6 +68,51 @@ TEST_F(KeptDrawing, AViewMoveDrawsWhatTheRecordsDrawUnderEachView) {
   EXPECT_EQ(Differing(kept, records), 0u);
   Turn(-25);
   EXPECT_GT(Differing(Picture(view), records), 0u);  // the view did move
+}
+
+TEST_F(KeptDrawing, ASceneDrawsOneKeptPassUnderEachPlacementOfItsObject) {
+  Object *object = *CurrentObject();
+  Branch *left = AddBranch(*Scene(), 0), *right = AddBranch(left, 1);
+  for (Branch *b : {left, right}) {
+    b->Obj = object;
+    b->Visible = 1;
+  }
+  CopyMatrix(left->Trans, TranslationMatrix(-3, 0, 0));
+  CopyMatrix(right->Trans, TranslationMatrix(3, 1, 0));
+  ObjectIsolated = 0;
+  SolidView = 1;
+  SetDefaultSceneView(&SceneView[0], 0);
+  View *scene = &SceneView[0];
+  std::vector<uint32_t> kept;
+  {
+    ViewOnlyMove move;
+    Picture(scene);
+    EXPECT_EQ(KeptPasses(), 1);
+    long drawn = PassesDrawnFromKept();
+    kept = Picture(scene);
+    EXPECT_EQ(PassesDrawnFromKept(), drawn + 2);
+  }
+  EXPECT_EQ(Differing(kept, Picture(scene)), 0u);
+  std::vector<uint32_t> background(kept.size(), kept[0]);
+  EXPECT_GT(Differing(kept, background), 1000u) << "both placements show";
+  ObjectIsolated = 1;
+}
+
+TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndFreesItAtTheEnd) {
+  View *turned = ViewportView(0);  // the top view: the drag pans it
+  double before[16];
+  CopyMatrix(before, turned->viewMatrix);
+  long drawn = PassesDrawnFromKept();
+  int32_t ox = 0, oy = 0;
+  SetWindow(Viewport[0]);
+  getorigin(&ox, &oy);
+  int x = ox + Viewport[0]->width / 2, y = oy + Viewport[0]->height / 2;
+  shelltest::ScriptedDrag::Run(Viewport[0], MIDDLEMOUSE, {{x, y}, {x + 20, y}, {x + 40, y + 10}, {x + 60, y}});
+  EXPECT_GT(PassesDrawnFromKept(), drawn);
+  EXPECT_EQ(KeptPasses(), 0);
+  double moved = 0;
+  for (int i = 0; i < 16; ++i) moved += std::fabs(turned->viewMatrix[i] - before[i]);
+  EXPECT_GT(moved, 0.01);
 }
 
 TEST_F(KeptDrawing, EditsUndoAndSelectionAfterAKeptFrameAreDrawn) {
