@@ -278,6 +278,9 @@ Widget libraryBox() {
     XtAddCallback(yqcMessageWidget, XmNokCallback, YqcConfirmCB, (XtPointer)0);
     XtAddCallback(yqcMessageWidget, XmNcancelCallback, YqcConfirmCB, (XtPointer)1);
     XtAddCallback(yqcMessageWidget, XmNhelpCallback, YqcConfirmCB, (XtPointer)2);
+    // Closed by the window manager, a question is answered as by its Cancel
+    // (otherwise its wait would never end).
+    YqcCloseLikeButton(shell, XmMessageBoxGetChild(yqcMessageWidget, XmDIALOG_CANCEL_BUTTON));
   }
   return yqcMessageWidget;
 }

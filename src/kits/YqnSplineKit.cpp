@@ -50,10 +50,12 @@ int YqnSplineKit::getNumTessSteps() {
 }
 
 // Windows outside the arrays are refused rather than read or written past
-// their ends; the set keeps them inside when it lays them out.
+// their ends; the set keeps them inside when it lays them out. A spline of
+// one point (a piece just started) is that point: the set keeps a place for
+// it, which the curve's line draws.
 int YqnSplineKit::tessellateSpline(int numCtrl, int startCtrl, SoMFVec3f& ctrl,
                                    SoMFInt32* changed, int, int startTess, SoMFVec3f& tess) {
-  if (numCtrl < 2 || startCtrl < 0 || startTess < 0) return 0;
+  if (numCtrl < 1 || startCtrl < 0 || startTess < 0) return 0;
   if (startCtrl + numCtrl > ctrl.getNum() || startTess + numCtrl > tess.getNum()) return 0;
   const SbVec3f* from = ctrl.getValues(0);
   SbVec3f* to = tess.startEditing();

@@ -73,15 +73,20 @@ SbViewportRegion* viewport = nullptr;
 SoAction* actions[5] = {};
 char writeTitle[1024] = "";
 SoInfo* titleNode = nullptr;
-SbPlaneProjector* projectors[3] = {};
+SbPlaneProjector* projector = nullptr;
 int countTriangles = 1;
 char* copyBuffer = nullptr;
 size_t copyBufferSize = 0;
 std::string sceneInfo;
 
-SbPlaneProjector* projector(int which) {
-  if (!projectors[which]) projectors[which] = new SbPlaneProjector(TRUE);
-  return projectors[which];
+// The point under `position` on the plane through the origin that faces the
+// eye of this view. The projector turns its plane to the eye only when the
+// plane is set, not when the view changes: it is set on every call.
+SbVec3f projectOnEyePlane(const SbVec2f& position, const SbViewVolume& volume) {
+  if (!projector) projector = new SbPlaneProjector(TRUE);
+  projector->setPlane(SbPlane(SbVec3f(0, 0, 1), 0));
+  projector->setViewVolume(volume);
+  return projector->project(position);
 }
 
 void* growBuffer(void* buffer, size_t size) {
@@ -686,26 +691,17 @@ void YqnUtil::projectMouse(SoHandleEventAction* action, SbVec3f& result) {
 void YqnUtil::projectMouse(SoHandleEventAction* action, const SbVec2f& position,
                            SbVec3f& result) {
   if (!action) return;
-  SbPlaneProjector* p = projector(0);
-  p->setOrientToEye(TRUE);
-  p->setViewVolume(SoViewVolumeElement::get(action->getState()));
-  result = p->project(position);
+  result = projectOnEyePlane(position, SoViewVolumeElement::get(action->getState()));
 }
 
 void YqnUtil::projectMouse(const SbVec2f& position, SoCamera* camera, SbVec3f& result) {
   if (!camera) return;
-  SbPlaneProjector* p = projector(1);
-  p->setOrientToEye(TRUE);
-  p->setViewVolume(camera->getViewVolume(0.0f));
-  result = p->project(position);
+  result = projectOnEyePlane(position, camera->getViewVolume(0.0f));
 }
 
 void YqnUtil::projectMouse(const SbVec2f& position, const SbViewVolume& volume,
                            SbVec3f& result) {
-  SbPlaneProjector* p = projector(2);
-  p->setOrientToEye(TRUE);
-  p->setViewVolume(volume);
-  result = p->project(position);
+  result = projectOnEyePlane(position, volume);
 }
 
 float YqnUtil::scaleFromScreen(const SbViewVolume& volume, float size) {

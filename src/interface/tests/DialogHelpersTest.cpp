@@ -2,6 +2,7 @@
 // folders, radio toggles, sliders and the library message box.
 #include <gtest/gtest.h>
 #include <Xm/List.h>
+#include <Xm/MessageB.h>
 #include <Xm/Scale.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
@@ -124,6 +125,59 @@ TEST_F(DialogHelpers, TheLibraryMessageBoxNeedsItsTopLevelFirst) {
   testing::internal::CaptureStderr();
   EXPECT_EQ(YqcUserInfo("Saved ", "3 files", nullptr, nullptr, 0), 1);
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "Saved 3 files\n");
+}
+
+// A question closed by the window manager is answered as by its Cancel, and
+// its wait ends.
+struct WindowManagerCloser {
+  static void send(Widget shell, const char* protocol) {
+    Display* d = XtDisplay(shell);
+    XEvent event = {};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = XtWindow(shell);
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = XInternAtom(d, protocol, False);
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, XtWindow(shell), False, NoEventMask, &event);
+    XFlush(d);
+  }
+  bool sent = false;
+  int ticks = 0;
+  XtIntervalId timer = 0;
+  static void tick(XtPointer data, XtIntervalId*) {
+    WindowManagerCloser* self = (WindowManagerCloser*)data;
+    self->timer = XtAppAddTimeOut(app, 10, tick, self);
+    Widget shell = XtParent(yqcMessageWidget);
+    if (++self->ticks == 500) {
+      // Still waiting: answer Ok, so that the test fails rather than hangs.
+      XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
+      XtCallCallbacks(XmMessageBoxGetChild(yqcMessageWidget, XmDIALOG_OK_BUTTON), XmNactivateCallback, &call);
+      // The wait looks at the answer after each X event.
+      send(top, "TV_WAKE_UP");
+    } else if (!self->sent) {
+      XWindowAttributes a;
+      if (!XtIsRealized(shell) || !XGetWindowAttributes(XtDisplay(shell), XtWindow(shell), &a) ||
+          a.map_state != IsViewable)
+        return;
+      send(shell, "WM_DELETE_WINDOW");
+      self->sent = true;
+    }
+  }
+};
+
+TEST_F(DialogHelpers, AQuestionClosedByTheWindowManagerIsAnsweredAsByItsCancel) {
+  XtRealizeWidget(top);
+  YqcInit(top, &app);
+  const char* labels[] = {"Yes", "No"};
+  YqcUserInfo("made", nullptr, nullptr, nullptr, 1);  // the box exists
+  WindowManagerCloser closer;
+  closer.timer = XtAppAddTimeOut(app, 10, WindowManagerCloser::tick, &closer);
+  EXPECT_EQ(YqcUserConfirm(2, labels, "Go on?", nullptr, nullptr, nullptr, nullptr), 1);
+  XtRemoveTimeOut(closer.timer);
+  EXPECT_TRUE(closer.sent);
+  EXPECT_FALSE(XtIsManaged(yqcMessageWidget));
+  YqcInit(nullptr, nullptr);
 }
 
 }  // namespace

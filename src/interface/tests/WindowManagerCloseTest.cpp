@@ -18,14 +18,20 @@
 #include "YqcCameraControl.h"
 #include "YqcCommands.h"
 #include "YqcFaceBuilder.h"
+#include "YqcFileDialogs.h"
 #include "YqcLights.h"
 #include "YqcMaterialEditor.h"
+#include "YqcObjectList.h"
 #include "YqcPotter.h"
 #include "YqcPreferences.h"
+#include "YqcViewerDrawing.h"
 #include "YqmMain.h"
+#include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
+#include "YqxColorEditor.h"
+#include "YqxViewer.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -162,6 +168,7 @@ const Command kCommands[] = {
     {"Mold", YqcChiselerMold, true},
     {"Texture", YqcWardrobeTexture, true},
     {"Preferences", YqcPreferences, false},
+    {"Cue Cards", YqcGetHelpOnContext, false},
     {"Help on Topic", YqcGetHelpOnTopic, false},
     {"About Tarvo", YqcAboutTarvo, false},
 };
@@ -243,6 +250,17 @@ const Gizmo kGizmos[] = {
     {"Load Spline", [] { YqcChiselerPotter(nullptr, nullptr, nullptr); YqcLoadSplineInit(0); }, YqcLoadSplineGetDialog,
      false},
     {"Load Settings", [] { YqcLoadSettingsInit(); }, YqcLoadSettingsGetDialog},
+    {"Command", [] { YqcCommandInit(nullptr); }, YqcCommandGetDialog},
+    {"Object Rename", [] { YqcObjectRename(nullptr, nullptr, nullptr); }, YqcObjectRenameGetDialog},
+    {"Antialiasing", [] { YqcAntialiasing(nullptr, (XtPointer)YQM_MAIN.mainWindow->getViewer(), nullptr); },
+     YqcAntialiasingGetDialog},
+    {"Transparency", [] { YqcTransparency(nullptr, (XtPointer)YQM_MAIN.mainWindow->getViewer(), nullptr); },
+     YqcTransparencyGetDialog},
+    {"Background colour", [] { YQM_MAIN.mainWindow->getViewer()->editColor(1); },
+     [] {
+       YqxColorEditor* editor = YQM_MAIN.mainWindow->getViewer()->getColorEditor();
+       return editor && editor->isVisible() ? editor->getShellWidget() : (Widget) nullptr;
+     }},
     // Windows that grey their owner while they show: closed, they give it
     // back as their Cancel does (the selector's Cancel closes Load Settings).
     {"Load Settings file selector",

@@ -11,11 +11,14 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <string>
 
 #include "YqnUtil.h"
@@ -241,6 +244,43 @@ TEST_F(SceneHelpers, BoxesAndSorting) {
   EXPECT_EQ(values[2], 1);
   YqnUtil::sortMField(&values, 0);
   EXPECT_EQ(values[0], 1);
+}
+
+// The pointer meets the plane through the origin that faces the eye of each
+// view in turn: front, from above, then an examiner's turned perspective.
+TEST_F(SceneHelpers, APointerPositionMeetsThePlaneFacingEachView) {
+  SoOrthographicCamera* front = new SoOrthographicCamera;
+  front->ref();
+  front->position.setValue(0, 0, 5);
+  SoOrthographicCamera* top = new SoOrthographicCamera;
+  top->ref();
+  top->position.setValue(0, 5, 0);
+  top->orientation.setValue(SbRotation(SbVec3f(1, 0, 0), -float(M_PI) / 2));
+  SoPerspectiveCamera* turned = new SoPerspectiveCamera;
+  turned->ref();
+  turned->position.setValue(4, 0, 0);
+  turned->orientation.setValue(SbRotation(SbVec3f(0, 1, 0), float(M_PI) / 2));
+  const SbVec2f at(0.7f, 0.6f);
+  for (int round = 0; round < 2; round++)
+    for (SoCamera* camera : {(SoCamera*)front, (SoCamera*)top, (SoCamera*)turned}) {
+      SCOPED_TRACE(camera->getTypeId().getName().getString());
+      SbViewVolume volume = camera->getViewVolume(1.0f);
+      SbLine ray;
+      volume.projectPointToLine(at, ray);
+      SbVec3f eyeward = -volume.getProjectionDirection();
+      for (int how = 0; how < 2; how++) {
+        SbVec3f p(99, 99, 99);
+        if (how == 0)
+          YqnUtil::projectMouse(at, volume, p);
+        else
+          YqnUtil::projectMouse(at, camera, p);
+        EXPECT_NEAR(p.dot(eyeward), 0, 1e-4) << "on the plane facing the eye, " << how;
+        EXPECT_NEAR((ray.getClosestPoint(p) - p).length(), 0, 1e-4) << "under the pointer, " << how;
+      }
+    }
+  front->unref();
+  top->unref();
+  turned->unref();
 }
 
 }  // namespace

@@ -180,6 +180,32 @@ TEST_F(Spline, PiecesLayOutAfterOneAnother) {
   set->unref();
 }
 
+// Ctrl+click starts a piece of one point: the curve's line draws that point,
+// so it must be the piece's tessellated point, not what the array held.
+TEST_F(Spline, APieceOfOnePointIsTessellatedAtItsPoint) {
+  YqnSplineSetKit* set = new YqnSplineSetKit;
+  set->ref();
+  const SbVec3f points[] = {SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(-1, 0.6f, 0)};
+  set->getCtrl().setValues(0, 3, points);
+  const int sizes[] = {2, 1};
+  for (int p = 0; p < 2; p++) {
+    YqnSplineKit* spline = new YqnSplineKit;
+    spline->numTessSteps = 1;
+    spline->numCtrlPts = sizes[p];
+    spline->startCtrlPts = 2 * p;
+    spline->isStartNew = p;
+    set->addSpline(spline);
+  }
+  // Left-over values where the new point goes.
+  const SbVec3f stale[] = {SbVec3f(9, 9, 9), SbVec3f(9, 9, 9), SbVec3f(9, 9, 9)};
+  tess(set).setValues(0, 3, stale);
+  set->tessellate(nullptr);
+  ASSERT_EQ(set->getSpline(1)->startTessPts.getValue(), 2);
+  ASSERT_EQ(tess(set).getNum(), 3);
+  for (int i = 0; i < 3; i++) EXPECT_EQ(tess(set)[i], points[i]) << i;
+  set->unref();
+}
+
 TEST_F(Spline, EmptySetAnswersItsDefaults) {
   YqnSplineSetKit* set = new YqnSplineSetKit;
   set->ref();
