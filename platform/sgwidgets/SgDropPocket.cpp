@@ -117,6 +117,9 @@ void dropCB(Widget pocket, XtPointer, XtPointer callData) {
 
 void registerDropPocket(Widget pocket, DropPocketCB callback, void* data) {
   if (!pocket || !callback) return;
+  if (pockets().count(pocket) == 0)
+    XtAddCallback(pocket, XmNdestroyCallback, [](Widget w, XtPointer, XtPointer) { pockets().erase(w); },
+                  nullptr);
   pockets()[pocket] = {callback, data, None};
   Display* display = XtDisplay(pocket);
   Atom targets[2] = {XmInternAtom(display, (char*)"FILE_NAME", False),
