@@ -47,6 +47,10 @@ DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer
     result.errors = "tv_drag_source did not start";
     return result;
   }
+  // The receiver's transfer waits on the drag source's answers: on a loaded
+  // machine longer than Xt's five seconds.
+  unsigned long selectionTimeout = XtAppGetSelectionTimeout(app);
+  XtAppSetSelectionTimeout(app, (unsigned long)limitMs);
   tvproc::Outcome outcome;
   bool ended = processEventsUntil(app, [&] { return tvproc::poll(pid, &outcome); }, limitMs);
   if (!ended) {
@@ -55,6 +59,7 @@ DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer
   } else if (outcome.exited) {
     result.status = outcome.exitStatus;
   }
+  XtAppSetSelectionTimeout(app, selectionTimeout);
   result.converted = readFile(out);
   result.errors = readFile(err);
   if (!ended) result.errors += "tv_drag_source did not end in time\n";
