@@ -14,7 +14,7 @@
 namespace tvtest {
 
 DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer>& offers,
-                    int limitMs) {
+                    bool moveToo, int limitMs) {
   DragResult result;
   Display* display = XtDisplay(target);
   Dimension width = 0, height = 0;
@@ -25,7 +25,9 @@ DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer
                         &x, &y, &child);
   XSync(display, False);
 
-  std::vector<std::string> words = {TV_DRAG_SOURCE, std::to_string(x), std::to_string(y)};
+  std::vector<std::string> words = {TV_DRAG_SOURCE};
+  if (moveToo) words.push_back("-move");
+  words.insert(words.end(), {std::to_string(x), std::to_string(y)});
   for (const DragOffer& offer : offers)
     words.push_back(offer.target + (offer.type.empty() ? "" : "@" + offer.type) + "=" + offer.text);
   std::vector<const char*> argv;

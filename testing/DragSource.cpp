@@ -1,10 +1,11 @@
-// tv_drag_source X Y OFFER...: a second X client that drags data onto the
+// tv_drag_source [-move] X Y OFFER...: a second X client that drags data onto the
 // point X,Y of the root window through the Motif drag-and-drop protocol, as a
 // file manager does, moving its own pointer with XTest.
 //
 // Each OFFER is TARGET=TEXT or TARGET@TYPE=TEXT: the drag offers TARGET and
 // answers its conversion with TEXT, typed TYPE (TARGET itself by default).
-// Every conversion asked for is printed as "converted TARGET".
+// Every conversion asked for (DELETE too, which ends a move) is printed as
+// "converted TARGET". The drag offers a copy, with -move a move too.
 //
 // Exit status: 0 the receiver took the drop, 1 it refused it, 3 no valid
 // drop site at X,Y (the drop is then cancelled), 2 a usage or start error.
@@ -32,7 +33,7 @@ struct Offer {
 
 std::vector<Offer> offers;
 int targetX = 0, targetY = 0;
-bool pressed = false, released = false, validSite = false;
+bool pressed = false, released = false, validSite = false, moveToo = false;
 int outcome = 3;
 
 void release(Display* display) {
@@ -42,12 +43,14 @@ void release(Display* display) {
   XFlush(display);
 }
 
-Boolean convertCB(Widget, Atom*, Atom* target, Atom* type, XtPointer* value,
+Boolean convertCB(Widget context, Atom*, Atom* target, Atom* type, XtPointer* value,
                   unsigned long* length, int* format) {
+  char* asked = XmGetAtomName(XtDisplay(context), *target);
+  printf("converted %s\n", asked ? asked : "?");
+  fflush(stdout);
+  XFree(asked);
   for (const Offer& offer : offers)
     if (offer.target == *target) {
-      printf("converted %s\n", offer.name.c_str());
-      fflush(stdout);
       char* bytes = XtMalloc(offer.text.size() + 1);
       memcpy(bytes, offer.text.data(), offer.text.size() + 1);
       *type = offer.type;
@@ -81,6 +84,7 @@ void enterCB(Widget context, XtPointer, XtPointer callData) {
 void dropFinishCB(Widget, XtPointer, XtPointer callData) {
   XmDropFinishCallbackStruct* finish = (XmDropFinishCallbackStruct*)callData;
   if (validSite) outcome = finish->completionStatus == XmDROP_SUCCESS ? 0 : 1;
+
 }
 
 void dragDropFinishCB(Widget, XtPointer, XtPointer) {
@@ -101,7 +105,7 @@ void startDrag(Widget area, XtPointer, XEvent* event, Boolean*) {
   int n = 0;
   XtSetArg(args[n], XmNexportTargets, targets.data()); n++;
   XtSetArg(args[n], XmNnumExportTargets, (Cardinal)targets.size()); n++;
-  XtSetArg(args[n], XmNdragOperations, XmDROP_COPY); n++;
+  XtSetArg(args[n], XmNdragOperations, moveToo ? XmDROP_COPY | XmDROP_MOVE : XmDROP_COPY); n++;
   // No drag icon blended from the source: Motif's "zap back" of a blended
   // icon after a refused drop never ends under Xvfb, and the drop source
   // then never hears how the drop ended.
@@ -139,8 +143,13 @@ void pressOnArea(Widget area, XtPointer, XEvent* event, Boolean*) {
 int main(int argc, char** argv) {
   XtAppContext app;
   Widget top = XtVaAppInitialize(&app, "TvDragSource", nullptr, 0, &argc, argv, nullptr, nullptr);
+  if (argc > 1 && strcmp(argv[1], "-move") == 0) {
+    moveToo = true;
+    argv++;
+    argc--;
+  }
   if (argc < 4) {
-    fprintf(stderr, "usage: tv_drag_source X Y TARGET[@TYPE]=TEXT...\n");
+    fprintf(stderr, "usage: tv_drag_source [-move] X Y TARGET[@TYPE]=TEXT...\n");
     return 2;
   }
   targetX = atoi(argv[1]);

@@ -1,7 +1,7 @@
 // The drop pocket under a real Motif drag from another X client: the pocket
 // asks for a file list (text/uri-list before FILE_NAME, whatever type the
-// data comes as), reports each local file with its type words, and tells the
-// drag source when it refused a drop.
+// data comes as), takes a copy, reports each local file with its type words,
+// and tells the drag source when it refused a drop.
 #include <gtest/gtest.h>
 #include <Xm/DrawingA.h>
 #include <Xm/Xm.h>
@@ -63,21 +63,24 @@ TEST_F(DropPocket, LocalFilesArriveWithTheirTypeWordsWhateverTypeTheListComesAs)
     const char* what;
     std::vector<tvtest::DragOffer> offers;
     const char* asked;
+    bool moveToo;
   } cases[] = {
       {"a list of this host's URIs, and a file name",
        {{"FILE_NAME", "/ignored"},
         {"text/uri-list", "# dragged\r\nfile://localhost" + encoded + "\r\nfile://" + folder + "\r\n"}},
-       "converted text/uri-list\n"},
+       "text/uri-list", false},
       {"a list that comes as UTF8_STRING", {{"text/uri-list", "file://" + encoded + "\r\n" + folder, "UTF8_STRING"}},
-       "converted text/uri-list\n"},
-      {"a file name that comes as STRING", {{"FILE_NAME", scene, "STRING"}}, "converted FILE_NAME\n"},
+       "text/uri-list", false},
+      // A file manager offers a move too: the pocket takes a copy (no
+      // DELETE asked for), so the source never deletes the file.
+      {"a file name that comes as STRING, copy or move", {{"FILE_NAME", scene, "STRING"}}, "FILE_NAME", true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     dropped.clear();
-    tvtest::DragResult result = tvtest::dragOnto(app, pocket, c.offers);
+    tvtest::DragResult result = tvtest::dragOnto(app, pocket, c.offers, c.moveToo);
     EXPECT_EQ(result.status, 0) << result.errors;
-    EXPECT_EQ(result.converted, c.asked);
+    EXPECT_EQ(result.converted, std::string("converted ") + c.asked + "\n");
     ASSERT_GE(dropped.size(), 1u);
     EXPECT_EQ(dropped[0].file, scene);
     EXPECT_EQ(dropped[0].words, "File \"" + scene + "\" Type:Inventor");

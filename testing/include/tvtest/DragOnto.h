@@ -20,14 +20,17 @@ struct DragResult {
   // tv_drag_source's exit status: 0 the drop was taken, 1 refused, 3 no
   // valid drop site under the point; -1 when it did not end in time.
   int status = -1;
-  std::string converted;  // one "converted TARGET" line per conversion asked for
+  // One "converted TARGET" line per conversion asked for ("DELETE" ends a
+  // move: the source deletes what it dragged).
+  std::string converted;
   std::string errors;
 };
 
 // Drags the offers onto the middle of `target` (mapped and not covered) and
-// drops them there; waits for the drag source to end, at most limitMs
-// milliseconds (a bound for a loaded machine).
+// drops them there, offering a copy (and with moveToo a move); waits for the
+// drag source to end, at most limitMs milliseconds (a bound for a loaded
+// machine).
 DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer>& offers,
-                    int limitMs = 120000);
+                    bool moveToo = false, int limitMs = 120000);
 
 }  // namespace tvtest
