@@ -16,6 +16,7 @@ namespace {
 struct Pocket {
   DropPocketCB callback;
   void* data;
+  Atom asked;  // the target the drop in progress asked for
 };
 
 std::map<Widget, Pocket>& pockets() {
@@ -58,25 +59,29 @@ std::string localHost() {
   return name;
 }
 
-void report(Widget pocket, const std::string& file) {
+bool report(Widget pocket, const std::string& file) {
   auto found = pockets().find(pocket);
-  if (found == pockets().end() || file.empty()) return;
+  if (found == pockets().end() || file.empty()) return false;
   std::string words = typeWords(file.c_str());
   found->second.callback(pocket, found->second.data, file.c_str(), words.empty() ? nullptr : words.c_str());
+  return true;
 }
 
-void transferCB(Widget, XtPointer clientData, Atom*, Atom* type, XtPointer value,
+// The data comes typed as the sender likes (a list as text/uri-list, STRING
+// or UTF8_STRING, a name as FILE_NAME or STRING): it is read as the target
+// asked for. A drop that gave no file fails at the drag source.
+void transferCB(Widget transfer, XtPointer clientData, Atom*, Atom* type, XtPointer value,
                 unsigned long* length, int* format) {
   Widget pocket = (Widget)clientData;
-  if (value && type && *type != None && format && *format == 8 && length) {
-    char* name = XmGetAtomName(XtDisplay(pocket), *type);
-    std::string target = name ? name : "";
-    XFree(name);
-    // FILE_NAME may come typed as STRING.
-    deliverDrop(pocket, target == "text/uri-list" ? "text/uri-list" : "FILE_NAME", (const char*)value,
-                *length);
+  int files = 0;
+  auto found = pockets().find(pocket);
+  if (found != pockets().end() && value && type && *type != None && format && *format == 8 && length) {
+    Atom uriList = XmInternAtom(XtDisplay(pocket), (char*)"text/uri-list", False);
+    files = deliverDrop(pocket, found->second.asked == uriList ? "text/uri-list" : "FILE_NAME",
+                        (const char*)value, *length);
   }
   if (value) XtFree((char*)value);
+  if (files == 0) XtVaSetValues(transfer, XmNtransferStatus, XmTRANSFER_FAILURE, nullptr);
 }
 
 void dropCB(Widget pocket, XtPointer, XtPointer callData) {
@@ -97,6 +102,7 @@ void dropCB(Widget pocket, XtPointer, XtPointer callData) {
     XtSetArg(args[n], XmNtransferStatus, XmTRANSFER_FAILURE); n++;
     XtSetArg(args[n], XmNnumDropTransfers, 0); n++;
   } else {
+    pockets()[pocket].asked = chosen;
     static XmDropTransferEntryRec entry;
     entry.client_data = (XtPointer)pocket;
     entry.target = chosen;
@@ -111,7 +117,10 @@ void dropCB(Widget pocket, XtPointer, XtPointer callData) {
 
 void registerDropPocket(Widget pocket, DropPocketCB callback, void* data) {
   if (!pocket || !callback) return;
-  pockets()[pocket] = {callback, data};
+  if (pockets().count(pocket) == 0)
+    XtAddCallback(pocket, XmNdestroyCallback, [](Widget w, XtPointer, XtPointer) { pockets().erase(w); },
+                  nullptr);
+  pockets()[pocket] = {callback, data, None};
   Display* display = XtDisplay(pocket);
   Atom targets[2] = {XmInternAtom(display, (char*)"FILE_NAME", False),
                      XmInternAtom(display, (char*)"text/uri-list", False)};
@@ -196,16 +205,18 @@ std::string typeWords(const char* path) {
   return std::string("File \"") + path + "\" Type:" + type;
 }
 
-void deliverDrop(Widget pocket, const char* target, const char* bytes, unsigned long length) {
-  if (!bytes || !target) return;
+int deliverDrop(Widget pocket, const char* target, const char* bytes, unsigned long length) {
+  if (!bytes || !target) return 0;
   std::string text(bytes, strnlen(bytes, length));
+  int files = 0;
   if (strcmp(target, "text/uri-list") == 0) {
-    for (const std::string& file : decodeUriList(text)) report(pocket, file);
-    return;
+    for (const std::string& file : decodeUriList(text)) files += report(pocket, file);
+    return files;
   }
   // FILE_NAME: one local path.
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  if (!text.empty() && text[0] == '/') report(pocket, text);
+  if (!text.empty() && text[0] == '/') files += report(pocket, text);
+  return files;
 }
 
 }  // namespace sg

@@ -43,8 +43,20 @@ Widget YqxDesktop::createDropPocket(const char* name, Widget parent, DropCB call
     if (manage) XtManageChild(pocket);
   }
   records().push_back({pocket, callback, userData});
+  // A pocket's record goes with its widget: a later widget at the same
+  // address must not reach a closed viewer.
+  XtAddCallback(pocket, XmNdestroyCallback, forgetPocket, nullptr);
   sg::registerDropPocket(pocket, droppedCB, nullptr);
   return pocket;
+}
+
+void YqxDesktop::forgetPocket(Widget pocket, XtPointer, XtPointer) {
+  std::vector<DropRecord>& all = records();
+  for (size_t i = 0; i < all.size();)
+    if (all[i].pocket == pocket)
+      all.erase(all.begin() + i);
+    else
+      i++;
 }
 
 int YqxDesktop::dropType(const char* typeWords) {

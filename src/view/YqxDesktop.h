@@ -18,4 +18,7 @@ class YqxDesktop {
   static void droppedCB(Widget pocket, void* data, const char* fileName, const char* typeWords);
   // The drop type of a file's type words (8 without them).
   static int dropType(const char* typeWords);
+
+ private:
+  static void forgetPocket(Widget pocket, XtPointer, XtPointer);
 };

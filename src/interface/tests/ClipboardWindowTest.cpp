@@ -6,6 +6,7 @@
 #include <Inventor/SoLists.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <X11/Shell.h>
+#include <Xm/DrawingA.h>
 #include <Xm/Xm.h>
 
 #include <fcntl.h>
@@ -29,6 +30,7 @@
 #include "YqxClipboard.h"
 #include "YqxDesktop.h"
 #include "sgwidgets/SgDropPocket.h"
+#include "tvtest/DragOnto.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "YqxViewer.h"
@@ -203,29 +205,78 @@ using namespace scenetest;
 class Drops : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { start(); }
-  void SetUp() override { newScene(); }
+  void SetUp() override {
+    newScene();
+    XRaiseWindow(XtDisplay(YQM_MAIN.shell), XtWindow(YQM_MAIN.shell));
+  }
   static Widget view() { return YQM_MAIN.mainWindow->getViewer()->getDrawArea(); }
-  static void drop(const std::string& uris) {
-    sg::deliverDrop(view(), "text/uri-list", uris.data(), uris.size());
+  // Drags the offers onto the middle of the widget from another X client,
+  // through the Motif drop protocol; answers the drag source's status.
+  static int drag(Widget onto, const std::vector<tvtest::DragOffer>& offers) {
+    tvtest::DragResult result = tvtest::dragOnto(app, onto, offers);
+    EXPECT_NE(result.status, -1) << result.errors;
+    return result.status;
   }
 };
 
 TEST_F(Drops, SceneFilesLoadAndImagesBecomeTheBackground) {
   std::string file = scratch->write("drop me.iv", "#Inventor V2.1 ascii\nDEF Dropped Cube {}\n");
-  drop("# a comment line\r\nfile://localhost" + std::string(file).replace(file.find(' '), 1, "%20") +
-       "\r\n");
+  std::string encoded = std::string(file).replace(file.find(' '), 1, "%20");
+  EXPECT_EQ(drag(view(), {{"text/uri-list", "# a comment line\r\nfile://localhost" + encoded + "\r\n"}}), 0);
   EXPECT_NE(manager()->getObj("Dropped"), nullptr);
 
   std::string image = tvtest::fixturePath("sgi/hopper.rgb");
-  drop("file://" + image + "\n");
+  EXPECT_EQ(drag(view(), {{"text/uri-list", "file://" + image + "\r\n"}}), 0);
   EXPECT_STREQ(YQM_MAIN.mainWindow->getViewer()->getImageName(), image.c_str());
 
-  // Other hosts and schemes are refused; a plain FILE_NAME is taken.
+  // Other hosts and schemes are refused, and the drag source hears so; a
+  // plain FILE_NAME is taken.
   std::string other = scratch->write("other.iv", "#Inventor V2.1 ascii\nDEF Elsewhere Cone {}\n");
-  drop("file://otherhost.example" + other + "\nhttp://example.org/x.iv\n");
+  EXPECT_EQ(drag(view(), {{"text/uri-list", "file://otherhost.example" + other + "\r\nhttp://example.org/x.iv\r\n"}}),
+            1);
   EXPECT_EQ(manager()->getObj("Elsewhere"), nullptr);
-  sg::deliverDrop(view(), "FILE_NAME", other.c_str(), other.size());
+  EXPECT_EQ(drag(view(), {{"FILE_NAME", other, "STRING"}}), 0);
   EXPECT_NE(manager()->getObj("Elsewhere"), nullptr);
+}
+
+TEST_F(Drops, ARealDropGivesTheDropTypeOfTheFile) {
+  // A pocket of the modeller's own on a window of its own, recording what
+  // the view's pocket would be given.
+  static std::vector<std::pair<std::string, int>> given;
+  given.clear();
+  Widget shell = XtVaAppCreateShell("dropTypes", "DropTypes", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
+                                    XmNx, 600, XmNy, 500, nullptr);
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, shell, XmNwidth, 200, XmNheight, 200,
+                                        nullptr);
+  YqxDesktop::createDropPocket("typesDrop", area,
+                               [](void*, const char* file, int type) { given.push_back({file, type}); }, nullptr, 1,
+                               1);
+  XtRealizeWidget(shell);
+  ASSERT_TRUE(waitFor([&] {
+    XWindowAttributes a;
+    return XGetWindowAttributes(XtDisplay(area), XtWindow(area), &a) && a.map_state == IsViewable;
+  }));
+  mkdir(scratch->file("a folder").c_str(), 0755);
+  struct Case {
+    std::string file;
+    int type;
+  } cases[] = {
+      {scratch->file("a folder"), 2},
+      {scratch->write("blob.bin", std::string("\x7f\x01\x02\x03", 4)), 8},
+      {scratch->write("cone.iv", "#Inventor V2.1 ascii\nCone {}\n"), 0},
+      {tvtest::fixturePath("sgi/hopper.rgb"), 1},
+  };
+  for (const Case& c : cases) {
+    given.clear();
+    EXPECT_EQ(drag(area, {{"FILE_NAME", c.file}}), 0) << c.file;
+    EXPECT_EQ(given, (std::vector<std::pair<std::string, int>>{{c.file, c.type}}));
+  }
+  // A pocket goes with its widget: nothing reaches its owner afterwards,
+  // whatever widget comes to the same address.
+  XtDestroyWidget(shell);
+  given.clear();
+  sg::deliverDrop(area, "FILE_NAME", cases[0].file.c_str(), cases[0].file.size());
+  EXPECT_TRUE(given.empty());
 }
 
 TEST_F(Drops, FileTypesGiveTheDropTypesOfTheTable) {

@@ -31,7 +31,8 @@ std::string fileType(const char* path);
 std::string typeWords(const char* path);
 
 // What a drop hands over for a target, as the transfer gives it: reports
-// each file to the pocket's callback. For tests and the drop site itself.
-void deliverDrop(Widget pocket, const char* target, const char* bytes, unsigned long length);
+// each file to the pocket's callback and answers how many. For tests and the
+// drop site itself.
+int deliverDrop(Widget pocket, const char* target, const char* bytes, unsigned long length);
 
 }  // namespace sg
