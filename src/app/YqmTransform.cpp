@@ -4,6 +4,7 @@
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
@@ -21,6 +22,7 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,26 @@ int outermostObjectAt(SoPath* path) {
 // The path's matrix, in two parts: from the head to the outermost object's
 // group (whose other objects hold no transform for it), and from the object
 // on, so that the cost does not grow with the objects before it.
+// A new manipulator's parts copied from the dragger's resources carry the
+// resources' names, and Inventor's name tables slow down with every named
+// node: with a manipulator on each of many objects, each new one cost more
+// than the last. The copies (held once, by their part) need no name; the
+// resource nodes themselves, shared and held more than once, keep theirs.
+void forgetCopiedPartNames(SoNode* node, std::unordered_set<SoNode*>& seen) {
+  if (!seen.insert(node).second) return;
+  if (node->getRefCount() == 1 && node->getName().getLength() > 0) node->setName("");
+  if (SoChildList* children = node->getChildren())
+    for (int i = 0; i < children->getLength(); i++) forgetCopiedPartNames((*children)[i], seen);
+}
+
+void forgetCopiedPartNames(SoTransformManip* manip) {
+  std::unordered_set<SoNode*> seen;
+  manip->ref();
+  if (SoChildList* children = manip->getChildren())
+    for (int i = 0; i < children->getLength(); i++) forgetCopiedPartNames((*children)[i], seen);
+  manip->unrefNoDelete();
+}
+
 SbMatrix pathMatrix(SoPath* path) {
   SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
   int at = outermostObjectAt(path);
@@ -284,7 +306,10 @@ SoTransformManip* YqmTransform::newManip(int trackball) {
     idle->unrefNoDelete();
     return idle;
   }
-  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  SoTransformManip* made =
+      trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  forgetCopiedPartNames(made);
+  return made;
 }
 
 // A few are enough for selections one by one; Select All builds its own.
