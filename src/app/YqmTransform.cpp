@@ -79,23 +79,46 @@ int outermostObjectAt(SoPath* path) {
 // The path's matrix, in two parts: from the head to the outermost object's
 // group (whose other objects hold no transform for it), and from the object
 // on, so that the cost does not grow with the objects before it.
+// Every node under a manipulator.
+void collectNodes(SoNode* node, std::unordered_set<SoNode*>& nodes) {
+  if (!nodes.insert(node).second) return;
+  if (SoChildList* children = node->getChildren())
+    for (int i = 0; i < children->getLength(); i++) collectNodes((*children)[i], nodes);
+}
+
+SoTransformManip* makeManip(int trackball) {
+  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+}
+
 // A new manipulator's parts copied from the dragger's resources carry the
 // resources' names, and Inventor's name tables slow down with every named
 // node: with a manipulator on each of many objects, each new one cost more
-// than the last. The copies (held once, by their part) need no name; the
-// resource nodes themselves, shared and held more than once, keep theirs.
-void forgetCopiedPartNames(SoNode* node, std::unordered_set<SoNode*>& seen) {
-  if (!seen.insert(node).second) return;
-  if (node->getRefCount() == 1 && node->getName().getLength() > 0) node->setName("");
-  if (SoChildList* children = node->getChildren())
-    for (int i = 0; i < children->getLength(); i++) forgetCopiedPartNames((*children)[i], seen);
-}
-
-void forgetCopiedPartNames(SoTransformManip* manip) {
-  std::unordered_set<SoNode*> seen;
+// than the last. The copies need no name. The resource nodes themselves,
+// which every manipulator of the kind shares (found once, as the nodes two
+// new manipulators have in common), keep theirs: parts are made from them
+// by name.
+void forgetCopiedPartNames(SoTransformManip* manip, int trackball) {
+  static std::unordered_set<SoNode*> shared[2];
+  static bool known[2] = {false, false};
+  if (!known[trackball]) {
+    known[trackball] = true;
+    SoTransformManip* one = makeManip(trackball);
+    SoTransformManip* other = makeManip(trackball);
+    one->ref();
+    other->ref();
+    std::unordered_set<SoNode*> first, second;
+    collectNodes(one, first);
+    collectNodes(other, second);
+    for (SoNode* node : first)
+      if (second.count(node)) shared[trackball].insert(node);
+    one->unref();
+    other->unref();
+  }
+  std::unordered_set<SoNode*> nodes;
   manip->ref();
-  if (SoChildList* children = manip->getChildren())
-    for (int i = 0; i < children->getLength(); i++) forgetCopiedPartNames((*children)[i], seen);
+  collectNodes(manip, nodes);
+  for (SoNode* node : nodes)
+    if (node != manip && !shared[trackball].count(node) && node->getName().getLength() > 0) node->setName("");
   manip->unrefNoDelete();
 }
 
@@ -306,9 +329,8 @@ SoTransformManip* YqmTransform::newManip(int trackball) {
     idle->unrefNoDelete();
     return idle;
   }
-  SoTransformManip* made =
-      trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
-  forgetCopiedPartNames(made);
+  SoTransformManip* made = makeManip(trackball);
+  forgetCopiedPartNames(made, trackball ? 1 : 0);
   return made;
 }
 
