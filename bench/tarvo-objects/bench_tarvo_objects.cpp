@@ -1,18 +1,25 @@
-// Object list and level-of-detail benchmarks of the modeller, in one
-// process on a private display:
-// - Refill: the Object List window refilled for 2,000 and 4,000 objects,
-//   a tenth of them in groups of ten, in registration (0) and alphabetical
-//   (1) order; goals: under 150 ms at 20,000, twice the objects at most 2.2
-//   times the time. No peer. The objects are made through the modeller,
-//   whose transform tool measures the whole scene at each selection: making
-//   20,000 takes over four minutes, so the sizes are a tenth of the goal's.
-// - Select All with the list open, and a click on one line (the scene
-//   selects it and the list follows); goal for the click: under 16 ms.
-// - An LOD object of three levels drawn in Idle mode by the main view,
-//   beside the peer, a plain render area of the same size drawing a plain
-//   SoLOD of the same level nodes; goal: within 1.1 times.
-#include <benchmark/benchmark.h>
-
+// Object list, selection and level-of-detail benchmarks of the modeller, in
+// one process on a private display, each figure a median of turns taken with
+// its peer (tvbench/Turns.h), and each growth from one size to twice and four
+// times it:
+// - Refill: the Object List window refilled for 5,000, 10,000 and 20,000
+//   objects, a tenth of them in groups of ten, in registration and in
+//   alphabetical order; goals: under 150 ms at 20,000, twice the objects at
+//   most 2.2 times the time. The peer, the floor, is the list widget itself
+//   emptied and given the same lines at once (XmListDeleteAllItems,
+//   XmListAddItemsUnselected).
+// - A click on one line (the scene selects its object, the manipulator, the
+//   windows and the list follow); goal under 16 ms. The peer, the floor, is
+//   the list widget selecting that line alone.
+// - Select All with the list open, at a tenth of those sizes: each selected
+//   object gets its own transform manipulator, which Inventor builds in about
+//   a millisecond, so 20,000 of them would take a minute and gigabytes. Goal:
+//   twice the objects at most 2.2 times the time. The peer is Inventor's own
+//   SoSelection selecting as many paths of plain shapes.
+// - An LOD object of three levels drawn in Idle mode by the main view beside
+//   a plain render area of the same size drawing a plain SoLOD of the same
+//   level nodes; goal: within 1.1 times.
+// With a number as argument, the sizes are it, twice and four times it.
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
@@ -27,8 +34,15 @@
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
 
+#include <Inventor/SoPath.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSwitch.h>
+
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -49,6 +63,7 @@
 #include "YqsLod.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -102,30 +117,34 @@ void makeObjects(int count) {
   madeObjects = count;
 }
 
-void BM_ObjectListRefill(benchmark::State& state) {
-  makeObjects((int)state.range(0));
-  YqmObjectList::_arrangeType = (int)state.range(1);
-  for (auto _ : state) yqcObjectListNames(0);
-  state.counters["lines"] = (double)YqcObjectListLines().size();
-  YqmObjectList::_arrangeType = 0;
+int lineCount() { return (int)YqcObjectListLines().size(); }
+
+// The list widget given the same lines at once: the floor of a refill.
+double widgetFill() {
+  std::vector<std::string> lines = YqcObjectListLines();
+  std::vector<XmString> items;
+  for (const std::string& line : lines) items.push_back(XmStringCreateLocalized((char*)line.c_str()));
+  double ms = tvbench::millisecondsOf([&] {
+    XmListDeleteAllItems(yqiObjectSelectionBox);
+    XmListAddItemsUnselected(yqiObjectSelectionBox, items.data(), (int)items.size(), 0);
+  });
+  for (XmString item : items) XmStringFree(item);
+  return ms;
 }
 
-void BM_SelectAllWithTheListOpen(benchmark::State& state) {
-  makeObjects((int)state.range(0));
-  for (auto _ : state) {
-    YqcSelectAll(nullptr, nullptr, nullptr);
-    state.PauseTiming();
-    state.counters["selected"] = manager()->getNumSelected();
-    manager()->deselectAll();
-    state.ResumeTiming();
-  }
+double refill(int order) {
+  YqmObjectList::_arrangeType = order;
+  double ms = tvbench::millisecondsOf([] { yqcObjectListNames(0); });
+  YqmObjectList::_arrangeType = 0;
+  return ms;
 }
 
 // A click on a line of the list: the list selects it, then calls back.
-void BM_ListClick(benchmark::State& state) {
-  makeObjects((int)state.range(0));
-  int line = (int)YqcObjectListLines().size() / 2;
-  for (auto _ : state) {
+int clickLine = 1;
+double click() {
+  clickLine = clickLine % 2 ? clickLine + 1 : clickLine - 1;
+  int line = clickLine;
+  return tvbench::millisecondsOf([line] {
     XmListDeselectAllItems(yqiObjectSelectionBox);
     XmListSelectPos(yqiObjectSelectionBox, line, False);
     XmString* items = nullptr;
@@ -135,9 +154,54 @@ void BM_ListClick(benchmark::State& state) {
     call.item = items[line - 1];
     call.item_position = line;
     YqcObjectListSelect(yqiObjectSelectionBox, nullptr, &call);
-    line = line % 2 ? line + 1 : line - 1;
+  });
+}
+
+double widgetClick() {
+  int line = clickLine;
+  return tvbench::millisecondsOf([line] {
+    XmListDeselectAllItems(yqiObjectSelectionBox);
+    XmListSelectPos(yqiObjectSelectionBox, line, False);
+  });
+}
+
+double selectAll(int* selected) {
+  manager()->deselectAll();
+  double ms = tvbench::millisecondsOf([] { YqcSelectAll(nullptr, nullptr, nullptr); });
+  *selected = manager()->getNumSelected();
+  manager()->deselectAll();
+  return ms;
+}
+
+// Inventor's SoSelection selecting `count` paths of plain shapes, one by one.
+double plainSelectAll(int count, int* selected) {
+  SoSelection* plain = new SoSelection;
+  plain->ref();
+  plain->policy = SoSelection::SHIFT;
+  for (int i = 0; i < count; i++) {
+    SoSeparator* s = new SoSeparator;
+    s->addChild(new SoCube);
+    plain->addChild(s);
   }
-  state.counters["selected"] = manager()->getNumSelected();
+  double ms = tvbench::millisecondsOf([&] {
+    for (int i = 0; i < count; i++) {
+      SoPath* path = new SoPath(plain);
+      path->ref();
+      path->append(i);
+      plain->select(path);
+      path->unref();
+    }
+  });
+  *selected = plain->getNumSelected();
+  plain->unref();
+  return ms;
+}
+
+void printLine(const std::string& what, int count, const tvbench::TurnsResult& now,
+               const tvbench::TurnsResult* before) {
+  char label[96];
+  snprintf(label, sizeof label, "%s, %d", what.c_str(), count);
+  tvbench::printTurnsLine(label, now, before, "ms");
 }
 
 // --- level of detail
@@ -201,28 +265,14 @@ void frame(SoXtRenderArea* area) {
   glFinish();
 }
 
-void BM_LodObjectIdleRedraw(benchmark::State& state) {
-  makeLod();
-  frame(mainViewer());
-  for (auto _ : state) frame(mainViewer());
-}
+const int kFrames = 10;
 
-void BM_PlainLodRedraw(benchmark::State& state) {
-  makeLod();
-  frame(peer);
-  for (auto _ : state) frame(peer);
+double lodFrames(SoXtRenderArea* area) {
+  return tvbench::millisecondsOf([area] {
+           for (int i = 0; i < kFrames; i++) frame(area);
+         }) /
+         kFrames;
 }
-
-BENCHMARK(BM_ObjectListRefill)->ArgsProduct({{2000, 4000}, {0, 1}})->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_SelectAllWithTheListOpen)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)->ReportAggregatesOnly(true);
-BENCHMARK(BM_ListClick)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_LodObjectIdleRedraw)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainLodRedraw)->Unit(benchmark::kMillisecond)->MinTime(0.5)->Repetitions(5)
-    ->ReportAggregatesOnly(true);
 
 }  // namespace
 
@@ -239,9 +289,46 @@ int main(int argc, char** argv) {
   peer->show();
   XtRealizeWidget(shell);
   tvtest::processEvents(app, 300);
-  tvbench::describePeer("for the level of detail, a plain SoXtRenderArea of the same size drawing "
-                        "a plain SoLOD of the same level nodes under one point light");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  tvbench::describePeer("for a refill, the list widget given the same lines at once; for a click, the "
+                        "widget selecting the line alone; for Select All, Inventor's SoSelection selecting as "
+                        "many plain shapes; for the level of detail, a plain SoXtRenderArea of the same size "
+                        "drawing a plain SoLOD of the same level nodes under one point light. Turns of each "
+                        "with its peer after a warm-up, medians");
+  int base = argc > 1 ? atoi(argv[1]) : 5000;
+  if (base < 100) base = 5000;
+  const int turns = 5;
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  tvbench::TurnsResult before[4];
+  for (int step = 0; step < 3; step++) {
+    int count = base << step;
+    double made = tvbench::millisecondsOf([count] { makeObjects(count); });
+    printf("%d objects made and listed in %.1f s (%d lines)\n", count, made / 1000, lineCount());
+    tvbench::TurnsResult now[3] = {
+        tvbench::takeTurns([] { return refill(0); }, widgetFill, turns),
+        tvbench::takeTurns([] { return refill(1); }, widgetFill, turns),
+        tvbench::takeTurns(click, widgetClick, turns)};
+    const char* what[] = {"refill, registration order", "refill, alphabetical", "click on a line"};
+    for (int i = 0; i < 3; i++) printLine(what[i], count, now[i], step ? &before[i] : nullptr);
+    for (int i = 0; i < 3; i++) before[i] = now[i];
+    if (manager()->getNumSelected() != 1) printf("the click selected %d objects\n", manager()->getNumSelected());
+  }
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  for (int step = 0; step < 3; step++) {
+    int count = (base / 10) << step;
+    makeObjects(count);
+    int ours = 0, peers = 0;
+    tvbench::TurnsResult now = tvbench::takeTurns([&] { return selectAll(&ours); },
+                                                  [&] { return plainSelectAll(count, &peers); }, 3);
+    printLine("Select All", count, now, step ? &before[3] : nullptr);
+    // Select All selects the top-level objects: the groups' members go with their group.
+    tvbench::checkCounts("objects Select All selected", ours, manager()->getObjectsSwitch()->getNumChildren());
+    before[3] = now;
+  }
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  makeLod();
+  tvbench::TurnsResult lod = tvbench::takeTurns([] { return lodFrames(mainViewer()); },
+                                                [] { return lodFrames(peer); }, turns);
+  tvbench::printTurnsLine("LOD object in Idle mode", lod, nullptr, "ms a frame");
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  return tvbench::comparisonStatus();
 }

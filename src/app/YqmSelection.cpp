@@ -13,12 +13,14 @@
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
+#include "YqmMainWindow.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqxViewer.h"
 
 namespace {
 
@@ -87,7 +89,33 @@ void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
     selection->deselect(selectedAt);
 }
 
+namespace {
+
+// Selecting or deselecting many objects redraws each view once at the end,
+// not once per object (each time with every manipulator so far).
+class ViewsRedrawAtTheEnd {
+ public:
+  explicit ViewsRedrawAtTheEnd(SoSelection* selection)
+      : selection(selection), before(selection->getNumSelected()) {
+    hold(1, 0);
+  }
+  ~ViewsRedrawAtTheEnd() { hold(0, selection->getNumSelected() != before || before > 0); }
+
+ private:
+  static void hold(int on, int redraw) {
+    YqmMainWindow* window = YQM_MAIN.mainWindow;
+    if (!window) return;
+    if (window->getViewer()) window->getViewer()->holdSelectionRedraws(on, redraw);
+    for (YqxViewer* viewer : window->getViewers()) viewer->holdSelectionRedraws(on, redraw);
+  }
+  SoSelection* selection;
+  int before;
+};
+
+}  // namespace
+
 void YqmProjectMgr::selectAll() {
+  ViewsRedrawAtTheEnd views(selection);
   bulkSelect = 1;
   selection->deselectAll();
   // Each object's path is the objects switch's path and the object: found
@@ -109,6 +137,7 @@ void YqmProjectMgr::selectAll() {
 }
 
 void YqmProjectMgr::deselectAll() {
+  ViewsRedrawAtTheEnd views(selection);
   bulkSelect = 1;
   selection->deselectAll();
   YqcSelectObjSensitive(nullptr);

@@ -4,6 +4,7 @@
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
@@ -21,6 +22,7 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
+#include <unordered_set>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -77,6 +79,49 @@ int outermostObjectAt(SoPath* path) {
 // The path's matrix, in two parts: from the head to the outermost object's
 // group (whose other objects hold no transform for it), and from the object
 // on, so that the cost does not grow with the objects before it.
+// Every node under a manipulator.
+void collectNodes(SoNode* node, std::unordered_set<SoNode*>& nodes) {
+  if (!nodes.insert(node).second) return;
+  if (SoChildList* children = node->getChildren())
+    for (int i = 0; i < children->getLength(); i++) collectNodes((*children)[i], nodes);
+}
+
+SoTransformManip* makeManip(int trackball) {
+  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+}
+
+// A new manipulator's parts copied from the dragger's resources carry the
+// resources' names, and Inventor's name tables slow down with every named
+// node: with a manipulator on each of many objects, each new one cost more
+// than the last. The copies need no name. The resource nodes themselves,
+// which every manipulator of the kind shares (found once, as the nodes two
+// new manipulators have in common), keep theirs: parts are made from them
+// by name.
+void forgetCopiedPartNames(SoTransformManip* manip, int trackball) {
+  static std::unordered_set<SoNode*> shared[2];
+  static bool known[2] = {false, false};
+  if (!known[trackball]) {
+    known[trackball] = true;
+    SoTransformManip* one = makeManip(trackball);
+    SoTransformManip* other = makeManip(trackball);
+    one->ref();
+    other->ref();
+    std::unordered_set<SoNode*> first, second;
+    collectNodes(one, first);
+    collectNodes(other, second);
+    for (SoNode* node : first)
+      if (second.count(node)) shared[trackball].insert(node);
+    one->unref();
+    other->unref();
+  }
+  std::unordered_set<SoNode*> nodes;
+  manip->ref();
+  collectNodes(manip, nodes);
+  for (SoNode* node : nodes)
+    if (node != manip && !shared[trackball].count(node) && node->getName().getLength() > 0) node->setName("");
+  manip->unrefNoDelete();
+}
+
 SbMatrix pathMatrix(SoPath* path) {
   SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
   int at = outermostObjectAt(path);
@@ -284,7 +329,9 @@ SoTransformManip* YqmTransform::newManip(int trackball) {
     idle->unrefNoDelete();
     return idle;
   }
-  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  SoTransformManip* made = makeManip(trackball);
+  forgetCopiedPartNames(made, trackball ? 1 : 0);
+  return made;
 }
 
 // A few are enough for selections one by one; Select All builds its own.

@@ -96,13 +96,15 @@ const char* YqnTarvoKit::getTypeName(int objType) {
   return name;
 }
 
+// The type first: asking a kit for its shape costs far more, and listing or
+// walking many objects asks this of each.
 int YqnTarvoKit::isGroupObj(SoNode* node) {
   if (!isKit(node)) return 0;
+  int objType = getType(node);
+  if (objType != GROUP && objType != FOREIGN && objType != LOD && objType != WWWINLINE) return 0;
   SoNode* shape = ((YqnTarvoKit*)node)->getPart("shape", TRUE);
   if (!shape || !shape->isOfType(SoIndexedTriangleStripSet::getClassTypeId())) return 0;
-  if (((SoIndexedTriangleStripSet*)shape)->coordIndex.getNum() >= 2) return 0;
-  int objType = getType(node);
-  return objType == GROUP || objType == FOREIGN || objType == LOD || objType == WWWINLINE;
+  return ((SoIndexedTriangleStripSet*)shape)->coordIndex.getNum() < 2;
 }
 
 int YqnTarvoKit::canBeTextured(SoNode* node) {

@@ -490,6 +490,12 @@ void YqxViewer::setVisibleHighlight(int visible, int redraw) {
   if (current) current->redrawOnSelectionChange(redraw ? (SoSelection*)shown : nullptr);
 }
 
+void YqxViewer::holdSelectionRedraws(int hold, int redraw) {
+  if (!current || !redrawOnSelection) return;
+  current->redrawOnSelectionChange(hold ? nullptr : (SoSelection*)shown);
+  if (!hold && redraw) current->scheduleRedraw();
+}
+
 void YqxViewer::setOverlaySceneGraph(SoNode* node, int width, int height) {
   if (!current) return;
   if (!node) {

@@ -50,6 +50,9 @@ class YqxViewer : public SoXtComponent {
   void setPtEditMode(int on);
   int isPtEditMode() const { return ptEditMode; }
   void setVisibleHighlight(int visible, int redraw);
+  // While held, selection changes do not redraw; releasing with `redraw`
+  // redraws once.
+  void holdSelectionRedraws(int hold, int redraw);
   void showLogo(int on);
   void render();
 
