@@ -35,7 +35,7 @@ void CompactWriting::body(const char* name, const FacesBody& body, SceneTextOut&
   const FaceSetNormals& found = body.normals;
   if (name) out.begin("Separator", name);
   out.begin("Coordinate3");
-  out.vectors("point", body.points.data(), (int)body.points.size());
+  out.texts("point", body.pointText);
   out.end();
   out.begin("ShapeHints");
   out.word("vertexOrdering", "COUNTERCLOCKWISE");
@@ -43,14 +43,14 @@ void CompactWriting::body(const char* name, const FacesBody& body, SceneTextOut&
   if (found.allTriangles) out.word("faceType", "CONVEX");
   out.end();
   out.begin("Normal");
-  out.vectors("vector", found.vectors.data(), (int)found.vectors.size());
+  out.texts("vector", body.normalText);
   out.end();
   out.begin("NormalBinding");
   out.word("value", "PER_VERTEX_INDEXED");
   out.end();
   out.begin("IndexedFaceSet");
-  out.integers("coordIndex", body.index.data(), (int)body.index.size());
-  out.integers("normalIndex", found.normalIndex.data(), (int)found.normalIndex.size());
+  out.texts("coordIndex", body.indexText);
+  out.texts("normalIndex", body.normalIndexText);
   out.end();
   if (name) out.end();
 }

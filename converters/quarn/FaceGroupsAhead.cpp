@@ -10,6 +10,19 @@
 
 using Item = CompactScene::Item;
 
+namespace {
+
+void makeTexts(FacesOfGroup& found) {
+  for (FacesBody& body : found.bodies) {
+    body.pointText.setVectors(body.points.data(), (int)body.points.size());
+    body.normalText.setVectors(body.normals.vectors.data(), (int)body.normals.vectors.size());
+    body.indexText.setIntegers(body.index.data(), (int)body.index.size());
+    body.normalIndexText.setIntegers(body.normals.normalIndex.data(), (int)body.normals.normalIndex.size());
+  }
+}
+
+}  // namespace
+
 FacesOfGroup findFacesOfGroup(const CompactScene& compact, uint32_t id, DetachBodies& detach, FindNormals& normals) {
   FacesOfGroup found;
   std::vector<SbVec3f> points;
@@ -32,6 +45,7 @@ FacesOfGroup findFacesOfGroup(const CompactScene& compact, uint32_t id, DetachBo
     });
     if (bodies > 1) {
       found.split = true;
+      makeTexts(found);
       return found;
     }
   }
@@ -41,6 +55,7 @@ FacesOfGroup findFacesOfGroup(const CompactScene& compact, uint32_t id, DetachBo
   normals.findNormals(faces, true, body.normals);
   body.points = std::move(points);
   body.index = std::move(index);
+  makeTexts(found);
   return found;
 }
 

@@ -14,15 +14,18 @@
 #include <vector>
 
 #include "CompactScene.h"
+#include "NumberTexts.h"
 #include "ScenePasses.h"
 
 class SoNode;
 
-// One body of a face group: its points, its faces oriented, its normals.
+// One body of a face group: its points, its faces oriented, its normals,
+// and their text.
 struct FacesBody {
   std::vector<SbVec3f> points;
   std::vector<int32_t> index;
   FaceSetNormals normals;
+  NumberTexts pointText, normalText, indexText, normalIndexText;
 };
 
 // A face group as written: split into bodies (each in a separator of its
