@@ -41,6 +41,7 @@ class CompactScene {
   uint32_t addGroup(bool faces);
   void storeGroup(uint32_t id, const std::vector<SbVec3f>& points, const std::vector<int32_t>& index);
   bool isFaces(uint32_t id) const { return groups_[id].faces; }
+  size_t indexSize(uint32_t id) const { return groups_[id].indices; }
   // The group's points and index, copied out.
   void groupContent(uint32_t id, std::vector<SbVec3f>& points, std::vector<int32_t>& index) const;
   // Moves the group's points by the matrix, as Inventor moves a row vector.

@@ -5,6 +5,7 @@
 #include <cassert>
 #include <string>
 
+#include "FaceGroupsAhead.h"
 #include "ScenePasses.h"
 
 using Item = CompactScene::Item;
@@ -30,13 +31,11 @@ void CompactWriting::lines(uint32_t id, SceneTextOut& out) {
   out.end();
 }
 
-void CompactWriting::body(const char* name, FaceList& faces, const std::vector<SbVec3f>& points,
-                          const std::vector<int32_t>& index, SceneTextOut& out) {
-  FaceSetNormals found;
-  normals_.findNormals(faces, true, found);
+void CompactWriting::body(const char* name, const FacesBody& body, SceneTextOut& out) {
+  const FaceSetNormals& found = body.normals;
   if (name) out.begin("Separator", name);
   out.begin("Coordinate3");
-  out.vectors("point", points.data(), (int)points.size());
+  out.texts("point", body.pointText);
   out.end();
   out.begin("ShapeHints");
   out.word("vertexOrdering", "COUNTERCLOCKWISE");
@@ -44,43 +43,37 @@ void CompactWriting::body(const char* name, FaceList& faces, const std::vector<S
   if (found.allTriangles) out.word("faceType", "CONVEX");
   out.end();
   out.begin("Normal");
-  out.vectors("vector", found.vectors.data(), (int)found.vectors.size());
+  out.texts("vector", body.normalText);
   out.end();
   out.begin("NormalBinding");
   out.word("value", "PER_VERTEX_INDEXED");
   out.end();
   out.begin("IndexedFaceSet");
-  out.integers("coordIndex", index.data(), (int)index.size());
-  out.integers("normalIndex", found.normalIndex.data(), (int)found.normalIndex.size());
+  out.texts("coordIndex", body.indexText);
+  out.texts("normalIndex", body.normalIndexText);
   out.end();
   if (name) out.end();
 }
 
 void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out) {
-  compact_.groupContent(id, points_, index_);
+  FacesOfGroup found = ahead_ ? ahead_->take(id) : findFacesOfGroup(compact_, id, detach_, normals_);
   out.begin("Separator");
-  // One list of the faces serves both finding the bodies and, when there is
-  // one, its normals: the second finds in it what a fresh one would hold.
-  // Its edges are found only then: each body has a list of its own.
-  FaceList faces(points_.data(), (int)points_.size(), index_.data(), (int)index_.size(), false, FaceList::FacesOnly);
-  int bodies = 1;
-  if (detach_.worthSplitting(index_.data(), (int)index_.size())) {
-    std::vector<int32_t> bodyIndex;
-    bodies = detach_.splitBodies(faces, [&](int k, const std::vector<SbVec3f>& points,
-                                           const std::vector<int32_t>& index) {
-      if (k == 0) out.begin("Separator");
-      bodyIndex = index;
-      FaceList bodyFaces(points.data(), (int)points.size(), bodyIndex.data(), (int)bodyIndex.size(), false);
-      body(DetachBodies::bodyName(baseName, k).c_str(), bodyFaces, points, bodyIndex, out);
-    });
-  }
-  if (bodies > 1) {
+  if (found.split) {
+    out.begin("Separator");
+    for (size_t k = 0; k < found.bodies.size(); k++)
+      body(DetachBodies::bodyName(baseName, (int)k).c_str(), found.bodies[k], out);
     out.end();
   } else {
-    faces.findEdges();
-    body(nullptr, faces, points_, index_, out);
+    body(nullptr, found.bodies.front(), out);
   }
   out.end();
+}
+
+void CompactWriting::findAhead(SoNode* root, int threads) {
+  if (threads <= 0) return;
+  std::vector<uint32_t> order = faceGroupsInOrder(compact_, root);
+  // A few groups are found as quickly as threads are started.
+  if (order.size() >= 16) ahead_.reset(new FaceGroupsAhead(compact_, detach_, normals_, std::move(order), threads));
 }
 
 void CompactWriting::writeBefore(SoGroup* group, int index, SceneTextOut& out) {

@@ -5,21 +5,27 @@
 // scene goes to the steps given, if any.
 #pragma once
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
 #include "CompactScene.h"
+#include "FaceGroupsAhead.h"
 #include "SceneText.h"
 
 class DetachBodies;
-class FaceList;
 class FindNormals;
+class SoNode;
 
 class CompactWriting : public SceneTextSteps {
  public:
   // With vertex normals.
   CompactWriting(const CompactScene& compact, DetachBodies& detach, FindNormals& normals, SceneTextSteps* others)
       : compact_(compact), detach_(detach), normals_(normals), others_(others) {}
+
+  // Finds the bodies and normals of the face groups below the root on
+  // `threads` threads of their own, ahead of the writing.
+  void findAhead(SoNode* root, int threads);
 
   void writeBefore(SoGroup* group, int index, SceneTextOut& out) override;
   void beforeChild(SoGroup* group, int index) override;
@@ -31,9 +37,7 @@ class CompactWriting : public SceneTextSteps {
   void faces(uint32_t id, const char* baseName, SceneTextOut& out);
   // Points and faces with their shape hints and normals, in a separator of
   // their own when named.
-  // `faces`: made of `index`, which orienting them changes.
-  void body(const char* name, FaceList& faces, const std::vector<SbVec3f>& points, const std::vector<int32_t>& index,
-            SceneTextOut& out);
+  void body(const char* name, const FacesBody& body, SceneTextOut& out);
 
   const CompactScene& compact_;
   DetachBodies& detach_;
@@ -44,4 +48,5 @@ class CompactWriting : public SceneTextSteps {
   std::vector<SoGroup*> way_;  // the groups the writer is in, outermost first
   std::vector<SbVec3f> points_;
   std::vector<int32_t> index_;
+  std::unique_ptr<FaceGroupsAhead> ahead_;
 };

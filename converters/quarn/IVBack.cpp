@@ -235,11 +235,21 @@ void IVBack::storeAll(SoSeparator* sep) {
 }
 
 int IVBack::coordIndexOf(GroupBuffer& buffer, const SbVec3f& point) {
+  // A point is recorded once, so what the table gave for it stays true
+  // while the group is open (== is the table's equality: -0 is 0, NaN is
+  // nothing).
+  for (int i = 0; i < GroupBuffer::kRecent; i++)
+    if (buffer.recentIndex[i] >= 0 && buffer.recent[i] == point) return buffer.recentIndex[i];
   int index = (int)buffer.points.size();
   int found = buffer.lookup.findOrAdd(point, index, buffer.points.data());
-  if (found >= 0) return found;
-  buffer.points.push_back(point);
-  return index;
+  if (found < 0) buffer.points.push_back(point);
+  int result = found >= 0 ? found : index;
+  if (point == point) {
+    buffer.recent[buffer.recentNext] = point;
+    buffer.recentIndex[buffer.recentNext] = result;
+    buffer.recentNext = (buffer.recentNext + 1) % GroupBuffer::kRecent;
+  }
+  return result;
 }
 
 void IVBack::addLine(const char* layerName, float x0, float y0, float z0, float x1, float y1, float z1) {

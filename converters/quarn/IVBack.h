@@ -73,6 +73,12 @@ class IVBack {
     std::vector<int32_t> index;
     VectorIndex lookup;
     SoSeparator* sep = nullptr;  // the separator that holds the group
+    // The points looked up last and their indices: neighbouring faces share
+    // corners, which are then not looked for in the (large) table.
+    static const int kRecent = 4;
+    SbVec3f recent[kRecent];
+    int recentIndex[kRecent] = {-1, -1, -1, -1};
+    int recentNext = 0;
   };
   struct Block {
     SoSeparator* sep;

@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -16,6 +17,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "CompactScene.h"
 #include "CompactWriting.h"
@@ -94,6 +96,13 @@ void commentOutput(int argc, char** argv, SoSeparator* root) {
   SoInfo* info = new SoInfo;
   info->string.setValue(text.c_str());
   root->addChild(info);
+}
+
+// Threads that find the bodies and normals of face groups while the text is
+// written: a few, leaving one processor for the writing.
+int helperThreads() {
+  int processors = (int)std::thread::hardware_concurrency();
+  return std::max(0, std::min(processors - 1, 3));
 }
 
 bool endsWith(const char* text, const char* suffix) {
@@ -209,7 +218,10 @@ int main(int argc, char** argv) {
       NormalsWhileWriting normalSteps(normals, drawing, vertexNormals);
       SceneTextSteps* steps = normalsPending ? &normalSteps : nullptr;
       CompactWriting compactSteps(*compact, detach, normals, steps);
-      if (keepCompact) steps = &compactSteps;
+      if (keepCompact) {
+        steps = &compactSteps;
+        compactSteps.findAhead(root, helperThreads());
+      }
       SceneTextResult result = writeSceneText(root, file, steps);
       written = result != SceneTextResult::Unwritable;
       failed = result == SceneTextResult::WriteFailed;

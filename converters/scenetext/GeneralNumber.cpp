@@ -34,6 +34,11 @@ char* exact(char* out, float value) {
 }  // namespace
 
 char* writeGeneralNumber(char* out, float value) {
+  // Whole numbers below a million are their digits.
+  if (value == std::floor(value) && std::fabs(value) < 1e6f) {
+    if (value == 0 && std::signbit(value)) *out++ = '-';
+    return std::to_chars(out, out + 16, (long)value).ptr;
+  }
   uint32_t bits;
   std::memcpy(&bits, &value, sizeof bits);
   const int biased = int(bits >> 23 & 0xff);

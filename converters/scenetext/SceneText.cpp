@@ -149,6 +149,16 @@ class TextOut : public SceneTextOut {
     integerList(values, count, continuation(ownLevel_));
     put('\n');
   }
+  void texts(const char* field, const NumberTexts& values) override {
+    fieldName(field, ownLevel_);
+    const char* text = values.text.data();
+    const uint32_t* ends = values.ends.data();
+    list_((int)values.ends.size(), values.kind == NumberTexts::Vectors ? 1 : 8, continuation(ownLevel_), [&](int i) {
+      uint32_t begin = i > 0 ? ends[i - 1] : 0;
+      this->text(text + begin, ends[i] - begin);
+    });
+    put('\n');
+  }
   void word(const char* field, const char* value) override {
     fieldName(field, ownLevel_);
     put(value);
@@ -303,16 +313,8 @@ class TextOut : public SceneTextOut {
     at_ = std::to_chars(out, out + 24, value).ptr - buffer_.data();
   }
 
-  // As printf's "%g": whole numbers below a million are their digits.
-  void number(float value) {
-    double v = value;
-    if (v == std::floor(v) && std::fabs(v) < 1e6) {
-      if (v == 0 && std::signbit(v)) buffer_[at_++] = '-';
-      integer((long)v);
-      return;
-    }
-    at_ = writeGeneralNumber(buffer_.data() + at_, value) - buffer_.data();
-  }
+  // As printf's "%g".
+  void number(float value) { at_ = writeGeneralNumber(buffer_.data() + at_, value) - buffer_.data(); }
 
   void drain() {
     if (at_ && std::fwrite(buffer_.data(), 1, at_, file_) != at_) failed_ = true;

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 
+#include "NumberTexts.h"
+
 class SbVec3f;
 class SoGroup;
 class SoNode;
@@ -25,6 +27,8 @@ class SceneTextOut {
   virtual void begin(const char* type, const char* name = nullptr) = 0;
   virtual void vectors(const char* field, const SbVec3f* values, int count) = 0;
   virtual void integers(const char* field, const int32_t* values, int count) = 0;
+  // A list of numbers or vectors whose text was made before.
+  virtual void texts(const char* field, const NumberTexts& values) = 0;
   // A field whose value is one word (an enumeration's name).
   virtual void word(const char* field, const char* value) = 0;
   virtual void end() = 0;

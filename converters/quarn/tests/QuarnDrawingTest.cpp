@@ -338,4 +338,36 @@ TEST(QuarnDrawing, RepeatedInsertsOfABlockWriteWhatInsertsOfFreshCopiesWrite) {
   EXPECT_THAT(repeated, ::testing::HasSubstr("DEF B_1 Separator {"));
 }
 
+// A drawing of many face groups (inserted blocks on several layers, each a
+// group of two bodies, and meshes) has them found on threads as the text is
+// written; the verbose run finds them on nodes after its passes, alone.
+// Both write the same scene.
+TEST(QuarnDrawing, FaceGroupsFoundAheadOfTheWritingAreWrittenAsTheVerboseRunWritesThem) {
+  std::vector<double> a = {0, 0, 0}, b = {1, 0, 0}, c = {1, 1, 0.5}, d = {0, 1, 0}, e = {2, 0, 0}, f = {2, 1, 0};
+  Groups blocks, entities;
+  for (int k = 0; k < 3; k++)
+    blocks = join({blocks, block("B" + std::to_string(k),
+                                 join({face3d({a, b, c, d}), face3d({b, e, f, c}),
+                                       face3d({{4, 0, 0}, {5, 0, 1.0 * k}, {5, 1, 1}})}))});
+  for (int n = 0; n < 40; n++)
+    entities = join({entities, join({{{0, "INSERT"}, {8, "L" + std::to_string(n % 4)}, {2, "B" + std::to_string(n % 3)}},
+                                     {{62, std::to_string(1 + n % 5)}, {10, std::to_string(3 * n)}, {20, "0"}, {30, "0"},
+                                      {50, std::to_string(7 * n)}}})});
+  for (int m = 0; m < 4; m++) {
+    std::vector<Groups> rows;
+    for (int i = 0; i < 6; i++)
+      for (int j = 0; j < 6; j++) rows.push_back(vertex(j, 10 + i + 10 * m, 0.1 * ((i * j) % 3), 64));
+    Groups mesh = polyline(16, rows, {{71, "6"}, {72, "6"}});
+    mesh[1].second = "L" + std::to_string(m);
+    entities = join({entities, mesh});
+  }
+  tvtest::ScratchDir dir;
+  const std::string in = dir.write("in.dxf", drawing(entities, blocks));
+  Conversion quiet = convertFile(in);
+  ASSERT_EQ(quiet.run.status, 0) << quiet.run.err;
+  EXPECT_EQ(quiet.stats.polygons.size(), 40 * 3 + 4 * 25u);
+  auto afterComment = [](const std::string& scene) { return scene.substr(scene.find("\n    }\n")); };
+  EXPECT_TRUE(afterComment(convertFile(in, {"-v"}).scene) == afterComment(quiet.scene));
+}
+
 }  // namespace
