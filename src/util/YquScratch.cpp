@@ -7,6 +7,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <string>
+
 const char* YquScratch::folder() {
   static char buffer[1024];
   const char* tmpdir = getenv("TMPDIR");
@@ -30,19 +32,24 @@ int YquScratch::createFile(const char* path, int mode) {
     errno = EINVAL;
     return -1;
   }
-  // Only a stale file of our own goes; anything else makes the open fail.
-  // Another of our programs may create the name between the removal and the
-  // open (two sessions asking at once): its file counts as stale too, and a
-  // program that opened it keeps reading it through its descriptor.
-  for (int attempt = 0; attempt < 100; attempt++) {
-    struct stat st;
-    if (lstat(path, &st) == 0 && (st.st_uid != geteuid() || S_ISDIR(st.st_mode))) break;
-    unlink(path);
-    int fd = open(path, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
-    // The mode is what protocol peers rely on, whatever the umask says.
-    if (fd >= 0) fchmod(fd, mode_t(mode));
-    if (fd >= 0 || errno != EEXIST) return fd;
+  // Only a stale file of our own gives way; anything else makes it fail.
+  struct stat st;
+  if (lstat(path, &st) == 0 && (st.st_uid != geteuid() || S_ISDIR(st.st_mode))) {
+    errno = EEXIST;
+    return -1;
   }
-  errno = EEXIST;
-  return -1;
+  // The file is made under a name of its own and renamed into place, so two
+  // of our programs making it at once each get a file and neither fails.
+  std::string made = std::string(path) + ".XXXXXX";
+  int fd = mkostemp(&made[0], O_CLOEXEC);
+  if (fd < 0) return -1;
+  // The mode is what protocol peers rely on, whatever the umask says.
+  if (fchmod(fd, mode_t(mode)) != 0 || rename(made.c_str(), path) != 0) {
+    int error = errno;
+    close(fd);
+    unlink(made.c_str());
+    errno = error;
+    return -1;
+  }
+  return fd;
 }

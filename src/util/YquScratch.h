@@ -10,10 +10,10 @@ class YquScratch {
   // Writes the scratch folder, "/" and name into result (1024 characters);
   // returns result.
   static char* path(const char* name, char* result);
-  // Creates a file whose name a protocol between our programs relies on:
-  // a stale file of ours of that name is removed first, then the file is
-  // opened for reading and writing with O_CREAT|O_EXCL|O_NOFOLLOW and the
-  // given mode.
+  // Creates a file whose name a protocol between our programs relies on,
+  // open for reading and writing with the given mode: made with O_EXCL under
+  // a name of its own, then renamed over a stale file of ours of that name
+  // (a file of another user's, or a folder, there makes it fail).
   // Returns the descriptor, or -1 (errno set) when that fails.
   static int createFile(const char* path, int mode = 0600);
 };
