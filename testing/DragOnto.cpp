@@ -1,6 +1,7 @@
 #include "tvtest/DragOnto.h"
 
 #include <X11/StringDefs.h>
+#include <X11/extensions/XTest.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -58,6 +59,10 @@ DragResult dragOnto(XtAppContext app, Widget target, const std::vector<DragOffer
   if (!ended) {
     kill(pid, SIGTERM);
     outcome = tvproc::wait(pid);
+    // Killed in the middle of its drag, it leaves button 1 down for the
+    // tests after this one.
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
   } else if (outcome.exited) {
     result.status = outcome.exitStatus;
   }
