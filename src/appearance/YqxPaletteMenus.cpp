@@ -311,13 +311,6 @@ struct YqxPaletteMenus {
     self->closeDialog(self->loadDialog, self->paletteLoadButton);
     self->loadNameField = self->loadPaletteSelector = nullptr;
   }
-  // The window manager's close acts as Cancel; the dialog shell carries its
-  // Cancel callback as user data.
-  static void closeCB(Widget shell, XtPointer data, XtPointer) {
-    XtPointer cancel = nullptr;
-    XtVaGetValues(shell, XmNuserData, &cancel, nullptr);
-    if (cancel) ((XtCallbackProc)cancel)(nullptr, data, nullptr);
-  }
 };
 
 Widget YqxPalette::buildWidget(Widget parent) {
@@ -431,16 +424,16 @@ Widget YqxPalette::createDialog(const char* name, const char* title, int width, 
   YqmXt::setIconPixmap(dialog);
   Widget form = XtVaCreateManagedWidget("form", xmFormWidgetClass, dialog, XmNwidth, width, XmNheight, height,
                                         nullptr);
-  // The Cancel of each dialog, for the window manager's close.
+  // The window manager's close is the dialog's Cancel (a shell has no user
+  // data to carry it in).
   XtCallbackProc cancel = nullptr;
   if (&dialog == &newDialog) cancel = YqxPaletteMenus::paletteNewCancelCB;
   if (&dialog == &renameDialog) cancel = YqxPaletteMenus::paletteRenameCancelCB;
   if (&dialog == &saveDialog) cancel = YqxPaletteMenus::objectSaveCancelCB;
   if (&dialog == &loadItemDialog) cancel = YqxPaletteMenus::objectLoadCancelCB;
   if (&dialog == &loadDialog) cancel = YqxPaletteMenus::paletteLoadCancelCB;
-  XtVaSetValues(dialog, XmNuserData, (XtPointer)cancel, nullptr);
   Atom deleteAtom = XmInternAtom(XtDisplay(dialog), (char*)"WM_DELETE_WINDOW", False);
-  XmAddWMProtocolCallback(dialog, deleteAtom, YqxPaletteMenus::closeCB, this);
+  if (cancel) XmAddWMProtocolCallback(dialog, deleteAtom, cancel, this);
   if (entry) XtSetSensitive(entry, False);
   XtPopup(dialog, XtGrabNone);
   return form;

@@ -5,10 +5,12 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <X11/Xlib.h>
+#include <sys/stat.h>
 #include <Xm/ToggleB.h>
 #include <Xm/Xm.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -25,12 +27,15 @@
 #include "YqcPotter.h"
 #include "YqcPreferences.h"
 #include "YqcViewerDrawing.h"
+#include "YqlMaterialEditor.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqxColorEditor.h"
+#include "YqxPalette.h"
 #include "YqxViewer.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -230,6 +235,28 @@ bool greyedBy(Widget window, Widget control) {
   return window && (XtIsManaged(window) || !XtIsSensitive(control));
 }
 
+YqxPalette* materialPalette() {
+  YqlMaterialEditor* tool = (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL, 1);
+  return tool ? tool->getPalette() : nullptr;
+}
+
+// A palette menu's dialog, open while its entry is greyed.
+Widget paletteDialog(Widget YqxPalette::*dialog, Widget YqxPalette::*entry) {
+  YqxPalette* palette = materialPalette();
+  if (!palette) return nullptr;
+  if (palette->*dialog) return palette->*dialog;
+  return XtIsSensitive(palette->*entry) ? nullptr : palette->*entry;
+}
+
+void openPaletteDialog(Widget YqxPalette::*entry) {
+  // With a personal palette folder the Material window asks nothing first.
+  std::string folder = std::string(getenv("HOME")) + "/.Tarvo2.0";
+  mkdir(folder.c_str(), 0755);
+  mkdir((folder + "/materials").c_str(), 0755);
+  YqcWardrobeMaterial(nullptr, nullptr, nullptr);
+  if (YqxPalette* palette = materialPalette()) XtCallCallbacks(palette->*entry, XmNactivateCallback, nullptr);
+}
+
 struct Gizmo {
   const char* name;
   void (*open)();
@@ -250,6 +277,14 @@ const Gizmo kGizmos[] = {
     {"Load Spline", [] { YqcChiselerPotter(nullptr, nullptr, nullptr); YqcLoadSplineInit(0); }, YqcLoadSplineGetDialog,
      false},
     {"Load Settings", [] { YqcLoadSettingsInit(); }, YqcLoadSettingsGetDialog},
+    {"New palette", [] { openPaletteDialog(&YqxPalette::paletteNewButton); },
+     [] { return paletteDialog(&YqxPalette::newDialog, &YqxPalette::paletteNewButton); }},
+    {"Load palette", [] { openPaletteDialog(&YqxPalette::paletteLoadButton); },
+     [] { return paletteDialog(&YqxPalette::loadDialog, &YqxPalette::paletteLoadButton); }},
+    {"Load material", [] { openPaletteDialog(&YqxPalette::itemLoad); },
+     [] { return paletteDialog(&YqxPalette::loadItemDialog, &YqxPalette::itemLoad); }},
+    {"Save material", [] { openPaletteDialog(&YqxPalette::itemSave); },
+     [] { return paletteDialog(&YqxPalette::saveDialog, &YqxPalette::itemSave); }},
     {"Command", [] { YqcCommandInit(nullptr); }, YqcCommandGetDialog},
     {"Object Rename", [] { YqcObjectRename(nullptr, nullptr, nullptr); }, YqcObjectRenameGetDialog},
     {"Antialiasing", [] { YqcAntialiasing(nullptr, (XtPointer)YQM_MAIN.mainWindow->getViewer(), nullptr); },
