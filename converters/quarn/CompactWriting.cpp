@@ -71,8 +71,11 @@ void CompactWriting::faces(uint32_t id, const char* baseName, SceneTextOut& out)
 
 void CompactWriting::findAhead(SoNode* root, int threads) {
   if (threads <= 0) return;
-  std::vector<uint32_t> order = faceGroupsInOrder(compact_, root);
-  // A few groups are found as quickly as threads are started.
+  // Small groups (a face or a few) are found here sooner than handed over;
+  // a few groups are found as quickly as threads are started.
+  std::vector<uint32_t> order;
+  for (uint32_t id : faceGroupsInOrder(compact_, root))
+    if (compact_.indexSize(id) >= kLargeGroup) order.push_back(id);
   if (order.size() >= 16) ahead_.reset(new FaceGroupsAhead(compact_, detach_, normals_, std::move(order), threads));
 }
 

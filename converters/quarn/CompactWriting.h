@@ -39,6 +39,9 @@ class CompactWriting : public SceneTextSteps {
   // their own when named.
   void body(const char* name, const FacesBody& body, SceneTextOut& out);
 
+  // Index entries of the smallest group found ahead (a dozen quadrilaterals).
+  static const size_t kLargeGroup = 60;
+
   const CompactScene& compact_;
   DetachBodies& detach_;
   FindNormals& normals_;

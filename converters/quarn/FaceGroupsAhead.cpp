@@ -4,6 +4,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "FaceList.h"
@@ -108,16 +109,23 @@ FaceGroupsAhead::~FaceGroupsAhead() {
     std::lock_guard<std::mutex> lock(mutex_);
     stopping_ = true;
   }
-  changed_.notify_all();
+  room_.notify_all();
   for (std::thread& thread : threads_) thread.join();
+}
+
+bool FaceGroupsAhead::roomUpTo(size_t end) const {
+  end = std::min(end, order_.size());
+  return end <= written_ + kGroupsAhead && entriesBefore_[end] - entriesBefore_[written_] <= kAhead;
 }
 
 void FaceGroupsAhead::work() {
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
-    changed_.wait(lock, [&] {
-      return stopping_ || next_ >= order_.size() || entriesBefore_[next_] - entriesBefore_[written_] < kAhead;
-    });
+    if (!stopping_ && next_ < order_.size() && !roomUpTo(next_ + 1)) {
+      sleeping_++;
+      room_.wait(lock, [&] { return stopping_ || next_ >= order_.size() || roomUpTo(next_ + 1); });
+      sleeping_--;
+    }
     if (stopping_ || next_ >= order_.size()) return;
     size_t at = next_++;
     if (slots_[at].state != State::Waiting) continue;  // the writer is at it
@@ -133,7 +141,7 @@ void FaceGroupsAhead::work() {
     lock.lock();
     slots_[at].found = std::move(found);
     slots_[at].state = failed ? State::Failed : State::Found;
-    changed_.notify_all();
+    if (awaited_ == at) found_.notify_one();
   }
 }
 
@@ -142,12 +150,16 @@ FacesOfGroup FaceGroupsAhead::take(uint32_t id) {
   if (where == position_.end()) return findFacesOfGroup(compact_, id, detach_, normals_);
   const size_t at = where->second;
   std::unique_lock<std::mutex> lock(mutex_);
-  if (at + 1 > written_) {
-    written_ = at + 1;
-    changed_.notify_all();
-  }
   Slot& slot = slots_[at];
-  changed_.wait(lock, [&] { return slot.state != State::Finding; });
+  if (at + 1 > written_) written_ = at + 1;
+  // Sleeping threads are woken when a quarter of the way ahead is free
+  // again, or when the writer would find a group itself: not for each group.
+  if (sleeping_ > 0 && (slot.state == State::Waiting || roomUpTo(next_ + kGroupsAhead / 4))) room_.notify_all();
+  if (slot.state == State::Finding) {
+    awaited_ = at;
+    found_.wait(lock, [&] { return slot.state != State::Finding; });
+    awaited_ = SIZE_MAX;
+  }
   State state = slot.state;
   slot.state = State::Taken;
   FacesOfGroup found = std::move(slot.found);

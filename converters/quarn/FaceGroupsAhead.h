@@ -60,10 +60,14 @@ class FaceGroupsAhead {
     FacesOfGroup found;
   };
   void work();
+  // Whether the threads may have begun the groups before `end`.
+  bool roomUpTo(size_t end) const;
 
   // Threads stay ahead of the writer by at most this many index entries (a
-  // few tens of bytes each, found) beyond the group they begin.
+  // few tens of bytes each, found) beyond the group they begin, and this
+  // many groups (each found group holds some allocations).
   static const size_t kAhead = size_t(4) << 20;
+  static const size_t kGroupsAhead = 4096;
 
   const CompactScene& compact_;
   DetachBodies& detach_;
@@ -73,9 +77,12 @@ class FaceGroupsAhead {
   std::unordered_map<uint32_t, size_t> position_;
   std::vector<Slot> slots_;
   std::mutex mutex_;
-  std::condition_variable changed_;
+  std::condition_variable room_;   // threads wait for room ahead of the writer
+  std::condition_variable found_;  // the writer waits for a group being found
   size_t next_ = 0;      // the next position a thread takes
   size_t written_ = 0;   // the writer took the groups before this position
+  size_t awaited_ = SIZE_MAX;  // the position the writer waits for
+  int sleeping_ = 0;     // threads waiting for room
   bool stopping_ = false;
   std::vector<std::thread> threads_;
 };

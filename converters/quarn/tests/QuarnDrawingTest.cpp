@@ -343,12 +343,16 @@ TEST(QuarnDrawing, RepeatedInsertsOfABlockWriteWhatInsertsOfFreshCopiesWrite) {
 // written; the verbose run finds them on nodes after its passes, alone.
 // Both write the same scene.
 TEST(QuarnDrawing, FaceGroupsFoundAheadOfTheWritingAreWrittenAsTheVerboseRunWritesThem) {
-  std::vector<double> a = {0, 0, 0}, b = {1, 0, 0}, c = {1, 1, 0.5}, d = {0, 1, 0}, e = {2, 0, 0}, f = {2, 1, 0};
+  // A block's group: a wavy grid of 4 x 4 quadrilaterals (a group large
+  // enough to be found ahead) and a triangle apart.
   Groups blocks, entities;
-  for (int k = 0; k < 3; k++)
-    blocks = join({blocks, block("B" + std::to_string(k),
-                                 join({face3d({a, b, c, d}), face3d({b, e, f, c}),
-                                       face3d({{4, 0, 0}, {5, 0, 1.0 * k}, {5, 1, 1}})}))});
+  for (int k = 0; k < 3; k++) {
+    auto at = [&](int i, int j) { return std::vector<double>{1.0 * j, 1.0 * i, 0.1 * ((i * j + k) % 3)}; };
+    Groups faces = face3d({{6, 0, 0}, {7, 0, 1.0 * k}, {7, 1, 1}});
+    for (int i = 0; i < 4; i++)
+      for (int j = 0; j < 4; j++) faces = join({faces, face3d({at(i, j), at(i, j + 1), at(i + 1, j + 1), at(i + 1, j)})});
+    blocks = join({blocks, block("B" + std::to_string(k), faces)});
+  }
   for (int n = 0; n < 40; n++)
     entities = join({entities, join({{{0, "INSERT"}, {8, "L" + std::to_string(n % 4)}, {2, "B" + std::to_string(n % 3)}},
                                      {{62, std::to_string(1 + n % 5)}, {10, std::to_string(3 * n)}, {20, "0"}, {30, "0"},
@@ -365,7 +369,7 @@ TEST(QuarnDrawing, FaceGroupsFoundAheadOfTheWritingAreWrittenAsTheVerboseRunWrit
   const std::string in = dir.write("in.dxf", drawing(entities, blocks));
   Conversion quiet = convertFile(in);
   ASSERT_EQ(quiet.run.status, 0) << quiet.run.err;
-  EXPECT_EQ(quiet.stats.polygons.size(), 40 * 3 + 4 * 25u);
+  EXPECT_EQ(quiet.stats.polygons.size(), 40 * 17 + 4 * 25u);
   auto afterComment = [](const std::string& scene) { return scene.substr(scene.find("\n    }\n")); };
   EXPECT_TRUE(afterComment(convertFile(in, {"-v"}).scene) == afterComment(quiet.scene));
 }

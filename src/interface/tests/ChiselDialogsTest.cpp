@@ -67,6 +67,9 @@ class ChiselDialogs : public ::testing::Test {
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
     root = useTestInstallation(*scratch);
+    // A folder of its own in place of the link to the staged one, which the
+    // copies below would otherwise empty.
+    unlink((root + "/primitives").c_str());
     mkdir((root + "/primitives").c_str(), 0755);
     for (const char* name : {"Sphere", "Cube", "Cone", "Cylinder"})
       for (const char* ending : {".object.iv", ".info"}) {
