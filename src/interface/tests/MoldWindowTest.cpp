@@ -6,6 +6,7 @@
 #include <Xm/List.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -38,7 +39,12 @@ class MoldWindow : public ::testing::Test {
     ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
     scratch = new tvtest::ScratchDir;
     std::string root = useTestInstallation(*scratch);
-    for (const char* folder : {"/moldtool", "/primitives"}) mkdir((root + folder).c_str(), 0755);
+    // Folders of its own in place of the links to the staged ones, which the
+    // copies below would otherwise rewrite under other tests reading them.
+    for (const char* folder : {"/moldtool", "/primitives"}) {
+      unlink((root + folder).c_str());
+      mkdir((root + folder).c_str(), 0755);
+    }
     for (const char* name : {"Sphere", "Cube", "Cone", "Cylinder"}) {
       std::string file = std::string(name) + ".object.iv";
       tvtest::writeFile(root + "/moldtool/" + file, tvtest::readFile(tvtest::stagePath("moldtool/" + file)));
