@@ -18,7 +18,9 @@
 //   SoSelection selecting as many paths of plain shapes.
 // - An LOD object of three levels drawn in Idle mode by the main view beside
 //   a plain render area of the same size drawing a plain SoLOD of the same
-//   level nodes; goal: within 1.1 times.
+//   level nodes; goal: within 1.1 times. Then the same main view drawing
+//   the plain SoLOD in place of the object, as the view draws a grid, axes
+//   and a highlight pass that the plain area does not.
 // With a number as argument, the sizes are it, twice and four times it.
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
@@ -207,6 +209,7 @@ void printLine(const std::string& what, int count, const tvbench::TurnsResult& n
 // --- level of detail
 
 SoSeparator* peerRoot = nullptr;
+SoSwitch* plainInTheView = nullptr;  // in the main view's scene, off but in turns
 bool lodMade = false;
 
 // An object of three levels (20,000, 5,000 and 1,250 triangles) made in
@@ -256,6 +259,10 @@ void makeLod() {
   peerRoot->addChild(new SoPointLight);
   peerRoot->addChild(plain);
   peer->setSceneGraph(peerRoot);
+  plainInTheView = new SoSwitch;
+  plainInTheView->whichChild = SO_SWITCH_NONE;
+  plainInTheView->addChild(plain);
+  manager()->getSceneRoot()->addChild(plainInTheView);
   tvtest::processEvents(app, 200);
   lodMade = true;
 }
@@ -272,6 +279,18 @@ double lodFrames(SoXtRenderArea* area) {
            for (int i = 0; i < kFrames; i++) frame(area);
          }) /
          kFrames;
+}
+
+// The same main view drawing the plain SoLOD in place of the LOD object:
+// its grid, axes and highlight pass are drawn by both sides.
+double viewWithPlainLod() {
+  SoSwitch* objects = manager()->getObjectsSwitch();
+  objects->whichChild = SO_SWITCH_NONE;
+  plainInTheView->whichChild = SO_SWITCH_ALL;
+  double took = lodFrames(mainViewer());
+  plainInTheView->whichChild = SO_SWITCH_NONE;
+  objects->whichChild = SO_SWITCH_ALL;
+  return took;
 }
 
 }  // namespace
@@ -329,6 +348,9 @@ int main(int argc, char** argv) {
   tvbench::TurnsResult lod = tvbench::takeTurns([] { return lodFrames(mainViewer()); },
                                                 [] { return lodFrames(peer); }, turns);
   tvbench::printTurnsLine("LOD object in Idle mode", lod, nullptr, "ms a frame");
+  tvbench::TurnsResult inView = tvbench::takeTurns([] { return lodFrames(mainViewer()); },
+                                                   viewWithPlainLod, turns);
+  tvbench::printTurnsLine("LOD object in Idle mode, peer in the main view", inView, nullptr, "ms a frame");
   printf("load average %.1f\n", tvbench::loadAverageNow());
   return tvbench::comparisonStatus();
 }
