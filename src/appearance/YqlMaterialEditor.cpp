@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <unordered_set>
 
 #include "SoXtMaterialEditorGizmo.h"
 #include "YqcMaterialEditor.h"
@@ -259,6 +260,10 @@ SoMaterial* YqlMaterialEditor::editMaterial(SoMaterial* material, SoNode* kit) {
   if (!material || !kit) return material;
   const char* name = YqnUtil::getName(material);
   if (!name || strcmp(name, kDup) != 0) return material;
+  return ownMaterial(material, kit);
+}
+
+SoMaterial* YqlMaterialEditor::ownMaterial(SoMaterial* material, SoNode* kit) {
   SoMaterial* copy = (SoMaterial*)YqnUtil::copyNode(material);
   ((YqnTarvoKit*)kit)->setPart("appearance.material", copy);
   YqnUtil::setName(copy, "Tarvo_Material");
@@ -467,17 +472,25 @@ void YqlMaterialEditor::applyChange(const SoMaterial* material) {
   SoMaterial* change = new SoMaterial;
   change->ref();
   copyMaterial(change, material, 0, 0);
+  // The shared materials, looked up once by name: asking each material its
+  // name searches the scene database's table of every named node, which the
+  // manipulators of the selected objects fill, and cost n times n for n.
+  SoNodeList named;
+  YqnUtil::getByName(kDup, named);
+  std::unordered_set<SoNode*> shared;
+  for (int i = 0; i < named.getLength(); i++) shared.insert(named[i]);
   SoBaseList list;
   if (object) {
     leaves((YqnTarvoKit*)object, list);
-    for (int i = 0; i < list.getLength(); i++) materialChangedSetValue((YqnTarvoKit*)list[i], change, step);
+    for (int i = 0; i < list.getLength(); i++) materialChangedSetValue((YqnTarvoKit*)list[i], change, step, &shared);
   }
   if (YqmProjectMgr* manager = YQM_MAIN.projectMgr) {
     manager->initSelectedTraverse();
     while (SoSeparatorKit* other = manager->traverseSelectedObjects(1)) {
       if (other == object || !other->isOfType(YqnTarvoKit::getClassTypeId())) continue;
       leaves((YqnTarvoKit*)other, list);
-      for (int i = 0; i < list.getLength(); i++) materialChangedSetValue((YqnTarvoKit*)list[i], change, step);
+      for (int i = 0; i < list.getLength(); i++)
+        materialChangedSetValue((YqnTarvoKit*)list[i], change, step, &shared);
     }
   }
   if (!step) {
@@ -497,9 +510,12 @@ void YqlMaterialEditor::applyChange(const SoMaterial* material) {
   change->unref();
 }
 
-void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* material, YqtUndoNode* step) {
+void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* material, YqtUndoNode* step,
+                                                const std::unordered_set<SoNode*>* shared) {
   if (!kit || !material) return;
-  SoMaterial* target = editMaterial((SoMaterial*)kit->getPart("appearance.material", TRUE), kit);
+  SoMaterial* target = (SoMaterial*)kit->getPart("appearance.material", TRUE);
+  if (!shared) target = editMaterial(target, kit);
+  else if (target && shared->count(target)) target = ownMaterial(target, kit);
   if (!target) return;
   Binding b = binding;
   YqsFaces* f = faces();

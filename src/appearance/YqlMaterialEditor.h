@@ -7,6 +7,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <unordered_set>
+
 #include "YqmSelOperation.h"
 
 class SbColor;
@@ -45,6 +47,8 @@ class YqlMaterialEditor : public YqmSelOperation {
   static void copyMaterial(SoMaterial* destination, const SoMaterial* source, int destinationIndex,
                            int sourceIndex);
   static SoMaterial* editMaterial(SoMaterial* material, SoNode* kit);
+  // Gives the kit its own copy of a shared material.
+  static SoMaterial* ownMaterial(SoMaterial* material, SoNode* kit);
   void setIndex(int index);
   void update();
   void setAutomaticUpdate(int on);
@@ -54,7 +58,9 @@ class YqlMaterialEditor : public YqmSelOperation {
   static Binding getBinding(YqnTarvoKit* kit);
   int canBinding(Binding binding);
   void setBinding(Binding binding);
-  void materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* material, YqtUndoNode* step);
+  // With shared, the materials named as shared duplicates (else each is asked).
+  void materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* material, YqtUndoNode* step,
+                               const std::unordered_set<SoNode*>* shared = nullptr);
 
   // The palette side.
   void setListGizmo();

@@ -363,6 +363,16 @@ const char* YqnUtil::getName(SoBase* node) {
   return name;
 }
 
+void YqnUtil::getByName(const char* name, SoNodeList& out) {
+  out.truncate(0);
+  if (!name || !*name) return;
+  for (const char* prefix : {"", kForeignPrefix, kOldPrefix}) {
+    SoNodeList named;
+    SoNode::getByName(SbName((std::string(prefix) + name).c_str()), named);
+    for (int i = 0; i < named.getLength(); i++) out.append(named[i]);
+  }
+}
+
 int YqnUtil::hasValidName(SoBase* node) {
   return node && node->getName().getLength() > 0 ? 1 : 0;
 }

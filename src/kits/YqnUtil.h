@@ -58,6 +58,9 @@ class YqnUtil {
   // characters it does not take.
   static std::string storedName(const char* name);
   static const char* getName(SoBase* node);
+  // Every node whose getName is name (stored bare or under a hidden prefix),
+  // found through the scene database's table of names, not node by node.
+  static void getByName(const char* name, SoNodeList& out);
   static int hasValidName(SoBase* node);
   static int getChildByName(SoGroup* group, const char* prefix);
 

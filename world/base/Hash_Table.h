@@ -16,7 +16,7 @@
 template <class TKEY, class TITEM>
 struct HT_Pair {
   uint32_t used;        // 0 free, 1 used
-  uint32_t hash_value;  // the key's hash, kept so that growth and removal need not hash again
+  uint32_t hash_value;  // the key's hash: growth and removal need not hash again, lookups skip other hashes
   TKEY key;
   TITEM item;
 
@@ -197,15 +197,21 @@ class Hash_Table : public Std_Obj {
   }
 
  private:
+  // Only slots whose stored hash is the sought key's reach key_equal: equal
+  // keys hash alike in every table of the system, and a text key's equality
+  // reads its characters, a cache miss for each slot of a long probe run.
   int index_of_hashed(const TKEY& key, unsigned int h) const {
     unsigned int mask = static_cast<unsigned int>(slot_count - 2);  // slot_count - 1 is a power of two
     unsigned int i = h & mask;
-    if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
-    if (found_slot != nullptr && key_equal(found_slot->key, key)) return found_index;
+    if (!slots[i].used || holds(slots[i], key, h)) return static_cast<int>(i);
+    if (found_slot != nullptr && holds(*found_slot, key, h)) return found_index;
     while (true) {
       i = (i + 1) & mask;
-      if (!slots[i].used || key_equal(slots[i].key, key)) return static_cast<int>(i);
+      if (!slots[i].used || holds(slots[i], key, h)) return static_cast<int>(i);
     }
+  }
+  bool holds(const Pair& slot, const TKEY& key, unsigned int h) const {
+    return slot.hash_value == h && key_equal(slot.key, key);
   }
 
   Pair* slots;

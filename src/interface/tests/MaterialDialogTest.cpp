@@ -59,6 +59,25 @@
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
+// A material that counts how often it is asked its name.
+class CountingMaterial : public SoMaterial {
+  SO_NODE_HEADER(CountingMaterial);
+
+ public:
+  static int asked;
+  static void initClass() { SO_NODE_INIT_CLASS(CountingMaterial, SoMaterial, "Material"); }
+  CountingMaterial() { SO_NODE_CONSTRUCTOR(CountingMaterial); }
+  SbName getName() const override {
+    asked++;
+    return SoMaterial::getName();
+  }
+
+ private:
+  ~CountingMaterial() override {}
+};
+SO_NODE_SOURCE(CountingMaterial);
+int CountingMaterial::asked = 0;
+
 namespace {
 
 tvtest::ScratchDir* scratch;
@@ -776,6 +795,50 @@ TEST_F(MaterialDialog, AChangeReachesEverySelectedObject) {
   moveSlider(tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS), 900);
   SbColor applied = tool()->getSimpleEditor()->getMaterial()->diffuseColor[0];
   for (YqnTarvoKit* k : kits) EXPECT_EQ(materialOf(k)->diffuseColor[0], applied);
+}
+
+// Asking a material its name searches the table of every named node, which
+// the selected objects' manipulators fill: a drag step over n objects finds
+// the shared materials once by name instead, and objects sharing one (here
+// under a foreign prefix) still get their own copies.
+TEST_F(MaterialDialog, ADragStepAsksNoMaterialItsName) {
+  open();
+  if (CountingMaterial::getClassTypeId() == SoType::badType()) CountingMaterial::initClass();
+  std::vector<YqnTarvoKit*> kits;
+  for (int i = 0; i < 6; i++) {
+    kits.push_back(addPrimitive(("counted" + std::to_string(i)).c_str()));
+    CountingMaterial* own = new CountingMaterial;
+    own->setName("Tarvo_Material");
+    kits.back()->setPart("material", own);
+  }
+  SoMaterial* foreign = new SoMaterial;
+  foreign->ref();
+  foreign->setName("Dezu1_0_Tarvo_Material_dup");
+  for (int i = 4; i < 6; i++) kits[i]->setPart("material", foreign);
+  SbColor before = foreign->diffuseColor[0];
+  select(kits[0]);
+  for (int i = 1; i < 6; i++) YQM_MAIN.projectMgr->selectObj(kits[i]);
+  tvtest::processEvents(app, 30);
+  ASSERT_EQ(YQM_MAIN.projectMgr->getNumSelected(), 6);
+  Widget metal = tool()->getSimpleEditor()->getSlider(SoXtMaterialEditorGizmo::METALNESS);
+  dispatch(metal, ButtonPress, 5, 5, 0, 100);
+  dispatch(metal, MotionNotify, 10, 5, Button1Mask, 200);
+  moveSlider(metal, 100, XmCR_DRAG);  // the first step copies the materials for undo
+  CountingMaterial::asked = 0;
+  for (int v = 200; v <= 500; v += 100) {
+    dispatch(metal, MotionNotify, v / 10, 5, Button1Mask, 100 + v);
+    moveSlider(metal, v, XmCR_DRAG);
+  }
+  EXPECT_EQ(CountingMaterial::asked, 0);
+  dispatch(metal, ButtonRelease, 50, 5, Button1Mask, 700);
+  SbColor applied = tool()->getSimpleEditor()->getMaterial()->diffuseColor[0];
+  for (YqnTarvoKit* k : kits) EXPECT_EQ(materialOf(k)->diffuseColor[0], applied);
+  EXPECT_NE(materialOf(kits[4]), foreign);
+  EXPECT_NE(materialOf(kits[5]), foreign);
+  EXPECT_NE(materialOf(kits[4]), materialOf(kits[5]));
+  EXPECT_STREQ(YqnUtil::getName(materialOf(kits[4])), "Tarvo_Material");
+  EXPECT_EQ(foreign->diffuseColor[0], before);
+  foreign->unref();
 }
 
 TEST_F(MaterialDialog, PerVertexWritesTheChosenVerticesIndex) {

@@ -18,6 +18,15 @@ struct alignas(32) Slot_Mate {
 
 unsigned int identity_hash(const unsigned int& k) { return k; }
 
+// Key comparisons made, and hashes that crowd every key into a few home slots.
+long key_comparisons = 0;
+bool counted_equal(const unsigned int& a, const unsigned int& b) {
+  ++key_comparisons;
+  return a == b;
+}
+unsigned int crowding_hash(const unsigned int& k) { return k << 12; }
+unsigned int one_hash(const unsigned int&) { return 5; }
+
 }  // namespace
 
 TEST(HashTable, GrowthAndReplacement) {
@@ -144,4 +153,32 @@ TEST(HashTable, OneKeyAndPrintingFollowTheSlots) {
   Hash_Table<unsigned int, int> copy(table);
   EXPECT_EQ(copy.count(), 2);
   EXPECT_EQ(copy[30], 3);
+}
+
+// A lookup compares the sought key only with stored keys of the same hash, so
+// finding each of n keys in one long probe run costs n comparisons, not n * n / 2.
+TEST(HashTable, LookupsCompareOnlyKeysOfTheSameHash) {
+  Hash_Table<unsigned int, int> table(crowding_hash, counted_equal);
+  const unsigned int n = 2000;  // in 4,097 slots every home is slot 0: one run of n keys
+  for (unsigned int k = 0; k < n; ++k) table.put(static_cast<int>(k), k);
+  key_comparisons = 0;
+  for (unsigned int k = 0; k < n; ++k) {
+    ASSERT_TRUE(table.find(k)) << k;
+    ASSERT_EQ(table.found_item(), static_cast<int>(k));
+  }
+  EXPECT_EQ(key_comparisons, long(n));
+  key_comparisons = 0;
+  EXPECT_FALSE(table.has(n));
+  EXPECT_EQ(key_comparisons, 0);
+  for (unsigned int k = 0; k < n; k += 2) table.remove(k);
+  for (unsigned int k = 0; k < n; ++k) ASSERT_EQ(table.has(k), k % 2 == 1) << k;
+
+  // Keys of one hash are still told apart by their equality.
+  Hash_Table<unsigned int, int> same(one_hash, counted_equal);
+  for (unsigned int k = 0; k < 40; ++k) same.put(static_cast<int>(k), k);
+  same.put(400, 7);
+  EXPECT_EQ(same.count(), 40);
+  same.remove(3);
+  for (unsigned int k = 0; k < 40; ++k) ASSERT_EQ(same.has(k), k != 3) << k;
+  EXPECT_EQ(same[7], 400);
 }
