@@ -12,6 +12,9 @@
 // exist, so Mesa keeps no shader cache of its own), each with a home folder
 // of its own; the build tree must be readable by that user.
 //   bench_tarvo_start [RUNS] [--as-is]   (--as-is: this user only)
+// With BENCH_OTHER_TARVO naming another build's Tarvo program, that one takes
+// its turns too, right after ours: a change measured against the build
+// before it in one run.
 #include <fcntl.h>
 #include <pwd.h>
 #include <spawn.h>
@@ -237,6 +240,8 @@ int main(int argc, char** argv) {
         {"ivview", {"ivview", scene}, "ivview", "", {}, {}, {}, {}},
         {"ivview, shader cache folder given", {"ivview", scene}, "ivview", givenCache, {}, {}, {}, {}},
     };
+    if (const char* other = getenv("BENCH_OTHER_TARVO"))
+      sides.insert(sides.begin() + 1, Side{"Tarvo (other build)", {other, scene}, "Tarvo  2.0:", "", {}, {}, {}, {}});
     if (!asIs)
       printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and is closed the\n"
              "same way once its view shows the cube. \"picture\" is the time up to the cube seen (the goal's\n"

@@ -113,7 +113,8 @@ YqlMaterialEditor::YqlMaterialEditor(SoSelection* sel)
   showTitle = 1;
   working->ref();
   sharedDefaultMaterial();
-  YqmSettings::createUserDir(nullptr);
+  char folder[1024] = "";
+  if (!YqmSettings::isUserDirCreated(folder)) YqmSettings::createUserDir(nullptr);
   if (YqmResourceMgr* r = YQM_MAIN.resourceMgr) {
     std::string personal = userMaterialsDefault();
     int one = 1, zero = 0, sliders = 4;

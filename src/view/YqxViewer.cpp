@@ -293,6 +293,11 @@ int YqxViewer::buildViewer(int kind) {
       default: v = new YqxFlyViewer(this, form); break;
     }
     v->setGLRenderAction(highlight);
+    // A new scene is drawn in the back buffer and shown whole, as every later
+    // picture is: drawn into the front buffer, the software renderer first
+    // shows a cleared frame and reads the window back, some 10 ms of the
+    // start to the first picture.
+    v->setDrawToFrontBufferEnable(FALSE);
     buildAppButtons(v, slot);
     XtVaSetValues(v->getWidget(), XmNtopAttachment, XmATTACH_FORM, XmNbottomAttachment,
                   XmATTACH_FORM, XmNleftAttachment, XmATTACH_FORM, XmNrightAttachment,

@@ -197,8 +197,10 @@ TEST_F(TarvoProgram, WithoutSavingEverySessionTheUserFileIsLeftAlone) {
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
   EXPECT_EQ(tvtest::readFile(userFile()), before);
-  EXPECT_NE(tvtest::readFile(dir.file("out")).find(" Read in user settings from file: "),
-            std::string::npos);
+  std::string out = tvtest::readFile(dir.file("out"));
+  EXPECT_NE(out.find(" Read in user settings from file: "), std::string::npos);
+  // A user whose settings folder was there before is no first-time user.
+  EXPECT_EQ(out.find("Welcome to Tarvo!"), std::string::npos) << out;
 }
 
 TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollows) {
