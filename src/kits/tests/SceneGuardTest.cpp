@@ -178,6 +178,13 @@ TEST_F(SceneGuard, BinaryScenesAreReadApartAndChecked) {
 // but not its text form, and Inventor loses the group it was reading on that
 // read error (a leak the fuzzer found). The guard refuses the scene.
 TEST_F(SceneGuard, BinaryScenesWhoseTextDoesNotReadBackAreRefused) {
+#ifdef __SANITIZE_ADDRESS__
+  // Under the address sanitizer Open Inventor faults reading the fields of
+  // an unknown node (in SoFieldData::read), here and in the guard's child
+  // alike. The fuzz target's kept crasher replays this case under the
+  // sanitizers through the guard.
+  GTEST_SKIP() << "unknown nodes with fields fault in Inventor under the address sanitizer";
+#endif
   SoNode* scene = YqnUtil::readString(
       "#Inventor V2.1 ascii\nSeparator { DEF Boxy Foo { fields [ SFFloat size ] size 2 } }");
   ASSERT_NE(scene, nullptr);
