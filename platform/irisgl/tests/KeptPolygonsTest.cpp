@@ -7,6 +7,7 @@
 #include <functional>
 #include <vector>
 
+#include "PixelWindow.h"
 #include "irisgl/gl.h"
 
 namespace {
@@ -17,13 +18,7 @@ class KeptPolygons : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
-    prefposition(60, 60 + W - 1, 60, 60 + H - 1);
-    winopen("kept");
-    RGBmode();
-    gconfig();
-    mmode(MVIEWING);
-    viewport(0, W - 1, 0, H - 1);
-    ortho2(-0.5f, W - 0.5f, -0.5f, H - 0.5f);
+    openPixelWindow("kept", 60, 60, W, H);
     Clear();
   }
   void TearDown() override {

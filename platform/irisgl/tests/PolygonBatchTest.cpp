@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "PixelWindow.h"
 #include "irisgl/gl.h"
 
 namespace {
@@ -19,13 +20,7 @@ class PolygonBatch : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
-    prefposition(50, 50 + W - 1, 50, 50 + H - 1);
-    winopen("batch");
-    RGBmode();
-    gconfig();
-    mmode(MVIEWING);
-    viewport(0, W - 1, 0, H - 1);
-    ortho2(-0.5f, W - 0.5f, -0.5f, H - 0.5f);
+    openPixelWindow("batch", 50, 50, W, H);
     cpack(0);
     clear();
   }
