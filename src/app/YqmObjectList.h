@@ -14,10 +14,12 @@ struct YqmObject {
   enum { NAME_SIZE = 1024 };
   SoSeparatorKit* object;  // not owned
   SoSeparatorKit* group;   // the group it was put into, or null
+  int listingState;        // kept by the project manager's listing
+  int showChildren;        // the window shows this group's children
+  int listPosition;        // line position given by the listing
+  // Last, so that a walk over many entries finds the fields above and the
+  // start of the name in one cache line.
   char name[NAME_SIZE];
-  int listingState;  // kept by the project manager's listing
-  int showChildren;  // the window shows this group's children
-  int listPosition;  // line position given by the listing
 };
 
 class YqmObjectList : public SbPList {

@@ -77,50 +77,88 @@ int YqmProjectMgr::traverseSelectedObjectNames(ListCB callback, void* clientData
   return count;
 }
 
-// What one listing needs to know at once: the nodes on selected paths, the
-// selected objects, and each group's members in list order (sorted by name
-// in the alphabetical order), so that every entry is looked at once.
+// What one listing needs to know at once: one row for each entry, read in
+// list order (entries and their objects lie in memory in about that order),
+// so that sorting and listing them in the alphabetical order does not visit
+// the objects again; each group's member rows; the nodes on selected paths
+// and the selected objects.
 struct YqmProjectMgr::Listing {
+  struct Row {
+    YqmObject* entry;
+    SoSeparatorKit* object;
+    std::string name;
+    bool groupLike, hidden, lod, showChildren, member;
+    int lines;     // the lines it took, 0 while not listed
+    int position;  // the line the callback gave it
+  };
+  std::vector<Row> rows;
+  std::unordered_map<SoSeparatorKit*, std::vector<int>> members;
   std::unordered_set<SoNode*> onSelectedPath;
   std::unordered_set<SoNode*> selected;
-  std::unordered_map<SoSeparatorKit*, std::vector<YqmObject*>> members;
   ListCB callback;
   void* clientData;
   int lines = 0;
+
+  Listing(YqmObjectList* list, ListCB cb, void* data) : callback(cb), clientData(data) {
+    rows.reserve(list->getLength());
+    for (int i = 0; i < list->getLength(); i++) {
+      YqmObject* entry = list->get(i);
+      YqnTarvoKit* kit = kitOf(entry);
+      rows.push_back({entry, entry->object, entry->name, isGroupLike(kit), kit && kit->isHidden.getValue() != 0,
+                      kit && kit->isLOD.getValue() != 0, entry->showChildren != 0, entry->group != nullptr, entry->listingState,
+                      entry->listPosition});
+      if (entry->group) members[entry->group].push_back(i);
+    }
+  }
+
+  // Sorts row numbers by name, by bytes, in the alphabetical order.
+  void arrange(std::vector<int>& level) const {
+    if (YqmObjectList::_arrangeType != 1) return;
+    std::stable_sort(level.begin(), level.end(), [this](int a, int b) { return rows[a].name < rows[b].name; });
+  }
+
+  // The entries' listing fields, written once, in list order.
+  void keep() {
+    for (Row& row : rows) {
+      row.entry->listingState = row.lines;
+      row.entry->listPosition = row.position;
+    }
+  }
 };
 
-// Lists one entry (and a shown group's members); returns the lines it took.
-int YqmProjectMgr::listEntry(Listing& listing, YqmObject* entry, int depth) {
-  YqnTarvoKit* kit = kitOf(entry);
+// Lists one row (and a shown group's members); returns the lines it took.
+int YqmProjectMgr::listEntry(Listing& listing, int index, int depth) {
+  Listing::Row& row = listing.rows[index];
   const char* marker = "o";
-  bool groupLike = isGroupLike(kit);
-  if (groupLike) {
-    marker = entry->showChildren ? "v" : ">";
-  } else if (kit && kit->isHidden.getValue()) {
+  if (row.groupLike) {
+    marker = row.showChildren ? "v" : ">";
+  } else if (row.hidden) {
     if (YqmObjectList::_hiddenType == 1) return 0;
     marker = "h";
-  } else if (depth > 0 && kit && kit->isLOD.getValue()) {
+  } else if (depth > 0 && row.lod) {
     marker = "l";
   }
   std::string line(depth * kIndent, ' ');
   line += marker;
   line += ' ';
-  line += entry->name;
-  SoNode* node = (SoNode*)entry->object;
+  line += row.name;
+  SoNode* node = (SoNode*)row.object;
   int selected = depth == 0 ? listing.onSelectedPath.count(node) > 0 : listing.selected.count(node) > 0;
-  int position = listing.callback ? listing.callback(listing.clientData, line.c_str(), selected, 0)
+  row.position = listing.callback ? listing.callback(listing.clientData, line.c_str(), selected, 0)
                                   : listing.lines + 1;
   listing.lines++;
-  entry->listPosition = position;
-  entry->listingState = 1;
+  row.lines = 1;
   int lines = 1;
-  if (groupLike && entry->showChildren) {
-    auto found = listing.members.find(entry->object);
-    if (found != listing.members.end())
-      for (YqmObject* member : found->second)
-        if (member->listingState == 0) lines += listEntry(listing, member, depth + 1);
+  if (row.groupLike && row.showChildren) {
+    auto found = listing.members.find(row.object);
+    if (found != listing.members.end()) {
+      std::vector<int> level = found->second;
+      listing.arrange(level);
+      for (int member : level)
+        if (listing.rows[member].lines == 0) lines += listEntry(listing, member, depth + 1);
+    }
   }
-  entry->listingState = lines;
+  listing.rows[index].lines = lines;
   return lines;
 }
 
@@ -134,18 +172,16 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
     if (displayType == YqmObjectList::SHOW_ALL) entry->showChildren = 1;
     if (displayType == YqmObjectList::FOLD_ALL) entry->showChildren = 0;
   }
-  std::unordered_map<SoNode*, YqmObject*> entryOf;
-  entryOf.reserve(objectList->getLength());
-  for (int i = 0; i < objectList->getLength(); i++)
-    entryOf.emplace((SoNode*)objectList->get(i)->object, objectList->get(i));
   auto setGroup = [&](SoNode* member, YqnTarvoKit* group) {
-    auto found = entryOf.find(member);
-    if (found != entryOf.end()) found->second->group = group;
+    objectList->setGroup((SoSeparatorKit*)member, group);
   };
   for (int i = 0; i < objectList->getLength(); i++) {
     YqnTarvoKit* kit = kitOf(objectList->get(i));
     if (!kit) continue;
     int objType = YqnTarvoKit::getType(kit);
+    if (objType != YqnTarvoKit::LOD && objType != YqnTarvoKit::GROUP && objType != YqnTarvoKit::FOREIGN &&
+        objType != YqnTarvoKit::WWWINLINE)
+      continue;
     if (objType == YqnTarvoKit::LOD) {
       SoNode* wrapped = YqnTarvoKit::getWrapNode(kit);
       if (wrapped && wrapped->isOfType(SoGroup::getClassTypeId()))
@@ -158,54 +194,35 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
         setGroup(children->getChild(k), kit);
     }
   }
-  Listing listing;
-  listing.callback = callback;
-  listing.clientData = clientData;
+  Listing listing(objectList, callback, clientData);
   for (int i = 0; i < selection->getNumSelected(); i++) {
     SoPath* path = selection->getPath(i);
     for (int k = 0; k < yqnFullLength(path); k++) listing.onSelectedPath.insert(path->getNode(k));
     if (YqnTarvoKit* kit = getSelectedObj(i)) listing.selected.insert(kit);
   }
-  std::vector<YqmObject*> top;
-  for (int i = 0; i < objectList->getLength(); i++) {
-    YqmObject* entry = objectList->get(i);
-    if (entry->group)
-      listing.members[entry->group].push_back(entry);
-    else
-      top.push_back(entry);
-  }
-  // The alphabetical order sorts each level once, by bytes.
-  if (YqmObjectList::_arrangeType == 1) {
-    auto byName = [](const YqmObject* a, const YqmObject* b) { return strcmp(a->name, b->name) < 0; };
-    std::stable_sort(top.begin(), top.end(), byName);
-    for (auto& level : listing.members) std::stable_sort(level.second.begin(), level.second.end(), byName);
-  }
-  for (YqmObject* entry : top)
-    if (entry->listingState == 0) listEntry(listing, entry, 0);
+  std::vector<int> top;
+  for (int i = 0; i < (int)listing.rows.size(); i++)
+    if (!listing.rows[i].member) top.push_back(i);
+  listing.arrange(top);
+  for (int i : top)
+    if (listing.rows[i].lines == 0) listEntry(listing, i, 0);
+  listing.keep();
 }
 
 void YqmProjectMgr::traverseChildren(ListCB callback, void* clientData, SoSeparatorKit* group,
                                      int depth, int& position) {
   if (!objectList) return;
-  Listing listing;
-  listing.callback = callback;
-  listing.clientData = clientData;
+  Listing listing(objectList, callback, clientData);
   for (int i = 0; i < selection->getNumSelected(); i++)
     if (YqnTarvoKit* kit = getSelectedObj(i)) listing.selected.insert(kit);
-  for (int i = 0; i < objectList->getLength(); i++) {
-    YqmObject* entry = objectList->get(i);
-    if (entry->group) listing.members[entry->group].push_back(entry);
-  }
   auto found = listing.members.find(group);
   if (found == listing.members.end()) return;
-  std::vector<YqmObject*> level = found->second;
-  if (YqmObjectList::_arrangeType == 1)
-    std::stable_sort(level.begin(), level.end(), [](const YqmObject* a, const YqmObject* b) {
-      return strcmp(a->name, b->name) < 0;
-    });
+  std::vector<int> level = found->second;
+  listing.arrange(level);
   int listed = 0;
-  for (YqmObject* entry : level)
-    if (entry->listingState == 0) listed += listEntry(listing, entry, depth);
+  for (int member : level)
+    if (listing.rows[member].lines == 0) listed += listEntry(listing, member, depth);
+  listing.keep();
   position += listed;
 }
 

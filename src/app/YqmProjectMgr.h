@@ -227,5 +227,5 @@ class YqmProjectMgr {
   int onSelectedPath(SoNode* object);
   int isSelectedObj(SoNode* object);
   struct Listing;
-  int listEntry(Listing& listing, YqmObject* entry, int depth);
+  int listEntry(Listing& listing, int index, int depth);
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <unordered_set>
+#include <vector>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -76,14 +77,20 @@ int outermostObjectAt(SoPath* path) {
   return 0;
 }
 
-// The path's matrix, in two parts: from the head to the outermost object's
-// group (whose other objects hold no transform for it), and from the object
-// on, so that the cost does not grow with the objects before it.
-// Every node under a manipulator.
-void collectNodes(SoNode* node, std::unordered_set<SoNode*>& nodes) {
-  if (!nodes.insert(node).second) return;
+// Every node under a manipulator, each once, in the order a walk first
+// meets it.
+void collectNodes(SoNode* node, std::unordered_set<SoNode*>& seen, std::vector<SoNode*>& nodes) {
+  if (!seen.insert(node).second) return;
+  nodes.push_back(node);
   if (SoChildList* children = node->getChildren())
-    for (int i = 0; i < children->getLength(); i++) collectNodes((*children)[i], nodes);
+    for (int i = 0; i < children->getLength(); i++) collectNodes((*children)[i], seen, nodes);
+}
+
+std::vector<SoNode*> nodesUnder(SoNode* manip) {
+  std::unordered_set<SoNode*> seen;
+  std::vector<SoNode*> nodes;
+  collectNodes(manip, seen, nodes);
+  return nodes;
 }
 
 SoTransformManip* makeManip(int trackball) {
@@ -96,32 +103,49 @@ SoTransformManip* makeManip(int trackball) {
 // than the last. The copies need no name. The resource nodes themselves,
 // which every manipulator of the kind shares (found once, as the nodes two
 // new manipulators have in common), keep theirs: parts are made from them
-// by name.
+// by name. Every new manipulator of a kind has the same nodes in the same
+// order, so which of them are named copies is learnt once too: asking each
+// node for its name searches those same tables.
+struct CopiedNames {
+  bool known = false;
+  size_t nodeCount = 0;
+  std::vector<size_t> named;           // places of the named copies
+  std::unordered_set<SoNode*> shared;  // the resources
+};
+
 void forgetCopiedPartNames(SoTransformManip* manip, int trackball) {
-  static std::unordered_set<SoNode*> shared[2];
-  static bool known[2] = {false, false};
-  if (!known[trackball]) {
-    known[trackball] = true;
+  static CopiedNames kinds[2];
+  CopiedNames& kind = kinds[trackball];
+  if (!kind.known) {
+    kind.known = true;
     SoTransformManip* one = makeManip(trackball);
     SoTransformManip* other = makeManip(trackball);
     one->ref();
     other->ref();
-    std::unordered_set<SoNode*> first, second;
-    collectNodes(one, first);
-    collectNodes(other, second);
+    std::vector<SoNode*> first = nodesUnder(one), second = nodesUnder(other);
+    std::unordered_set<SoNode*> inSecond(second.begin(), second.end());
     for (SoNode* node : first)
-      if (second.count(node)) shared[trackball].insert(node);
+      if (inSecond.count(node)) kind.shared.insert(node);
+    kind.nodeCount = first.size();
+    for (size_t i = 1; i < first.size(); i++)
+      if (!kind.shared.count(first[i]) && first[i]->getName().getLength() > 0) kind.named.push_back(i);
     one->unref();
     other->unref();
   }
-  std::unordered_set<SoNode*> nodes;
   manip->ref();
-  collectNodes(manip, nodes);
-  for (SoNode* node : nodes)
-    if (node != manip && !shared[trackball].count(node) && node->getName().getLength() > 0) node->setName("");
+  std::vector<SoNode*> nodes = nodesUnder(manip);
+  if (nodes.size() == kind.nodeCount) {
+    for (size_t i : kind.named) nodes[i]->setName("");
+  } else {
+    for (size_t i = 1; i < nodes.size(); i++)
+      if (!kind.shared.count(nodes[i]) && nodes[i]->getName().getLength() > 0) nodes[i]->setName("");
+  }
   manip->unrefNoDelete();
 }
 
+// The path's matrix, in two parts: from the head to the outermost object's
+// group (whose other objects hold no transform for it), and from the object
+// on, so that the cost does not grow with the objects before it.
 SbMatrix pathMatrix(SoPath* path) {
   SoGetMatrixAction* action = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
   int at = outermostObjectAt(path);

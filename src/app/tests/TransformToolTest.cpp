@@ -22,8 +22,11 @@
 
 #include <cmath>
 #include <fstream>
+#include <map>
+#include <set>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProjectFixture.h"
 #include "YqkController.h"
@@ -157,6 +160,50 @@ TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
   int many = boxesForSelectAll(40);
   EXPECT_GT(few, 0);
   EXPECT_LE(many, 4 * few) << few << " boxes for 10 objects";
+}
+
+// Each name in a manipulator and how many nodes carry it.
+std::map<std::string, int> namesUnder(SoNode* root) {
+  std::map<std::string, int> names;
+  std::vector<SoNode*> todo{root};
+  std::set<SoNode*> seen;
+  while (!todo.empty()) {
+    SoNode* node = todo.back();
+    todo.pop_back();
+    if (!seen.insert(node).second) continue;
+    if (node->getName().getLength() > 0) {
+      SoNodeList named;
+      names[node->getName().getString()] = SoNode::getByName(node->getName(), named);
+    }
+    if (SoChildList* children = node->getChildren())
+      for (int i = 0; i < children->getLength(); i++) todo.push_back((*children)[i]);
+  }
+  return names;
+}
+
+// The parts a new manipulator copies from the dragger's resources lose
+// their names, so that many manipulators leave Inventor's name tables as
+// they were; the resources keep theirs.
+TEST_F(Tools, ManipulatorsAddNoNamedNodes) {
+  for (int trackball = 0; trackball < 2; trackball++) {
+    SCOPED_TRACE(trackball ? "trackball" : "transformer");
+    tool->setSelectHilite(trackball ? YqmTransform::TRACKBALL : YqmTransform::MANIP);
+    std::vector<YqnTarvoKit*> boxes;
+    for (int i = 0; i < 4; i++) boxes.push_back(box(("named" + std::to_string(trackball * 4 + i)).c_str()));
+    manager->deselectAll();
+    manager->selectObj(boxes[0]);
+    SoNode* first = xformOf(boxes[0]);
+    ASSERT_TRUE(first->isOfType(SoTransformManip::getClassTypeId()));
+    std::map<std::string, int> before = namesUnder(first);
+    ASSERT_FALSE(before.empty()) << "the resources keep their names";
+    for (int i = 1; i < 4; i++) manager->selectObj(boxes[i]);
+    ASSERT_EQ(tool->getManipList()->getLength(), 4);
+    std::map<std::string, int> after = namesUnder(xformOf(boxes[3]));
+    after.erase("Tarvo_Manip");
+    before.erase("Tarvo_Manip");
+    EXPECT_EQ(after, before);
+    manager->deselectAll();
+  }
 }
 
 // One selection after another reuses the manipulator taken off the last
