@@ -1,7 +1,8 @@
-// Object list, selection and level-of-detail benchmarks of the modeller, in
-// one process on a private display, each figure a median of turns taken with
-// its peer (tvbench/Turns.h), and each growth from one size to twice and four
-// times it:
+// Object list, selection and level-of-detail benchmarks of the modeller on a
+// private display, each figure a median of turns taken with its peer
+// (tvbench/Turns.h), and each growth from one size to twice and four times
+// it. Each size runs in a process of its own, so that a larger one does not
+// meet the memory the smaller ones left behind:
 // - Refill: the Object List window refilled for 5,000, 10,000 and 20,000
 //   objects, a tenth of them in groups of ten, in registration and in
 //   alphabetical order; goals: under 150 ms at 20,000, twice the objects at
@@ -21,7 +22,8 @@
 //   level nodes; goal: within 1.1 times. Then the same main view drawing
 //   the plain SoLOD in place of the object, as the view draws a grid, axes
 //   and a highlight pass that the plain area does not.
-// With a number as argument, the sizes are it, twice and four times it.
+// With a number as argument, the sizes are it, twice and four times it;
+// "--list N" and "--select N" measure one size (the runs it starts).
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
@@ -41,9 +43,14 @@
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <map>
 #include <functional>
 #include <string>
 #include <vector>
@@ -293,13 +300,8 @@ double viewWithPlainLod() {
   return took;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  static PrivateDisplay display;
-  if (!display.ok()) return 1;
-  tvtest::ScratchDir scratch;
-  useTestInstallation(scratch);
+// Starts the modeller on a display of its own, with the peer render area.
+void startWithPeer() {
   app = startTarvo();
   Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
                                     nullptr);
@@ -308,42 +310,105 @@ int main(int argc, char** argv) {
   peer->show();
   XtRealizeWidget(shell);
   tvtest::processEvents(app, 300);
+}
+
+void printFigure(const char* key, const tvbench::TurnsResult& result) {
+  printf("@ %s %.6f %.6f\n", key, result.ours, result.peer);
+  fflush(stdout);
+}
+
+// The list figures for `count` objects, in a process of its own. Figures
+// go out as "@ key ours peer".
+int measureList(int count) {
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  double made = tvbench::millisecondsOf([count] { makeObjects(count); });
+  printf("%d objects made and listed in %.1f s (%d lines)\n", count, made / 1000, lineCount());
+  const int turns = 9;
+  printFigure("refill0", tvbench::takeTurns([] { return refill(0); }, widgetFill, turns));
+  printFigure("refill1", tvbench::takeTurns([] { return refill(1); }, widgetFill, turns));
+  printFigure("click", tvbench::takeTurns(click, widgetClick, turns));
+  if (manager()->getNumSelected() != 1) printf("the click selected %d objects\n", manager()->getNumSelected());
+  return tvbench::comparisonStatus();
+}
+
+// Select All of `count` objects, in a process of its own: Inventor keeps
+// every name it was ever given, and looks names up in tables that grow
+// slower with each, so a larger list before would slow it.
+int measureSelectAll(int count) {
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  makeObjects(count);
+  int ours = 0, peers = 0;
+  printFigure("selectall", tvbench::takeTurns([&] { return selectAll(&ours); },
+                                              [&] { return plainSelectAll(count, &peers); }, 5));
+  // Select All selects the top-level objects: the groups' members go with their group.
+  tvbench::checkCounts("objects Select All selected", ours, manager()->getObjectsSwitch()->getNumChildren());
+  return tvbench::comparisonStatus();
+}
+
+// Runs `bench_tarvo_objects MODE COUNT` in a new process; its figures by
+// key, its other lines printed as they are. False when it fails.
+bool runApart(const std::string& scratchDir, const char* mode, int count,
+              std::map<std::string, tvbench::TurnsResult>& figures) {
+  std::string output = scratchDir + "/" + (mode + 2) + "-" + std::to_string(count) + ".txt";
+  char self[4096];
+  ssize_t length = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (length <= 0) return false;
+  self[length] = 0;
+  bool ran = tvbench::run({self, mode, std::to_string(count)}, output);
+  std::ifstream in(output);
+  std::string line;
+  while (std::getline(in, line)) {
+    char key[32];
+    double ours = 0, peer = 0;
+    if (sscanf(line.c_str(), "@ %31s %lf %lf", key, &ours, &peer) == 3)
+      figures[key] = {ours, peer};
+    else
+      printf("%s\n", line.c_str());
+  }
+  if (!ran) printf("the run %s %d failed\n", mode, count);
+  return ran;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  static PrivateDisplay display;
+  if (!display.ok()) return 1;
+  tvtest::ScratchDir scratch;
+  useTestInstallation(scratch);
+  if (argc > 2 && (!strcmp(argv[1], "--list") || !strcmp(argv[1], "--select"))) {
+    startWithPeer();
+    return argv[1][2] == 'l' ? measureList(atoi(argv[2])) : measureSelectAll(atoi(argv[2]));
+  }
   tvbench::describePeer("for a refill, the list widget given the same lines at once; for a click, the "
                         "widget selecting the line alone; for Select All, Inventor's SoSelection selecting as "
                         "many plain shapes; for the level of detail, a plain SoXtRenderArea of the same size "
                         "drawing a plain SoLOD of the same level nodes under one point light. Turns of each "
-                        "with its peer after a warm-up, medians");
+                        "with its peer after a warm-up, medians; each size in a process of its own");
   int base = argc > 1 ? atoi(argv[1]) : 5000;
   if (base < 100) base = 5000;
-  const int turns = 5;
-  printf("load average %.1f\n", tvbench::loadAverageNow());
-  tvbench::TurnsResult before[4];
+  int status = 0;
+  std::map<std::string, tvbench::TurnsResult> sizes[3];
   for (int step = 0; step < 3; step++) {
     int count = base << step;
-    double made = tvbench::millisecondsOf([count] { makeObjects(count); });
-    printf("%d objects made and listed in %.1f s (%d lines)\n", count, made / 1000, lineCount());
-    tvbench::TurnsResult now[3] = {
-        tvbench::takeTurns([] { return refill(0); }, widgetFill, turns),
-        tvbench::takeTurns([] { return refill(1); }, widgetFill, turns),
-        tvbench::takeTurns(click, widgetClick, turns)};
+    if (!runApart(scratch.path(), "--list", count, sizes[step])) status = 1;
+    const char* keys[] = {"refill0", "refill1", "click"};
     const char* what[] = {"refill, registration order", "refill, alphabetical", "click on a line"};
-    for (int i = 0; i < 3; i++) printLine(what[i], count, now[i], step ? &before[i] : nullptr);
-    for (int i = 0; i < 3; i++) before[i] = now[i];
-    if (manager()->getNumSelected() != 1) printf("the click selected %d objects\n", manager()->getNumSelected());
+    for (int i = 0; i < 3; i++)
+      if (sizes[step].count(keys[i]))
+        printLine(what[i], count, sizes[step][keys[i]],
+                  step && sizes[step - 1].count(keys[i]) ? &sizes[step - 1][keys[i]] : nullptr);
   }
-  printf("load average %.1f\n", tvbench::loadAverageNow());
   for (int step = 0; step < 3; step++) {
     int count = (base / 10) << step;
-    makeObjects(count);
-    int ours = 0, peers = 0;
-    tvbench::TurnsResult now = tvbench::takeTurns([&] { return selectAll(&ours); },
-                                                  [&] { return plainSelectAll(count, &peers); }, 3);
-    printLine("Select All", count, now, step ? &before[3] : nullptr);
-    // Select All selects the top-level objects: the groups' members go with their group.
-    tvbench::checkCounts("objects Select All selected", ours, manager()->getObjectsSwitch()->getNumChildren());
-    before[3] = now;
+    if (!runApart(scratch.path(), "--select", count, sizes[step])) status = 1;
+    if (sizes[step].count("selectall"))
+      printLine("Select All", count, sizes[step]["selectall"],
+                step && sizes[step - 1].count("selectall") ? &sizes[step - 1]["selectall"] : nullptr);
   }
+  startWithPeer();
   printf("load average %.1f\n", tvbench::loadAverageNow());
+  const int turns = 5;
   makeLod();
   tvbench::TurnsResult lod = tvbench::takeTurns([] { return lodFrames(mainViewer()); },
                                                 [] { return lodFrames(peer); }, turns);
@@ -352,5 +417,5 @@ int main(int argc, char** argv) {
                                                    viewWithPlainLod, turns);
   tvbench::printTurnsLine("LOD object in Idle mode, peer in the main view", inView, nullptr, "ms a frame");
   printf("load average %.1f\n", tvbench::loadAverageNow());
-  return tvbench::comparisonStatus();
+  return status ? status : tvbench::comparisonStatus();
 }

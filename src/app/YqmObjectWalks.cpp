@@ -79,14 +79,15 @@ int YqmProjectMgr::traverseSelectedObjectNames(ListCB callback, void* clientData
 
 // What one listing needs to know at once: one row for each entry, read in
 // list order (entries and their objects lie in memory in about that order),
-// so that sorting and listing them in the alphabetical order does not visit
-// the objects again; each group's member rows; the nodes on selected paths
-// and the selected objects.
+// so that each object is visited once and sorting and listing in the
+// alphabetical order jump only between rows; each group's member rows; the
+// nodes on selected paths and the selected objects.
 struct YqmProjectMgr::Listing {
   struct Row {
     YqmObject* entry;
     SoSeparatorKit* object;
     std::string name;
+    int type;  // the object's type, -1 for no Tarvo object
     bool groupLike, hidden, lod, showChildren, member;
     int lines;     // the lines it took, 0 while not listed
     int position;  // the line the callback gave it
@@ -104,10 +105,18 @@ struct YqmProjectMgr::Listing {
     for (int i = 0; i < list->getLength(); i++) {
       YqmObject* entry = list->get(i);
       YqnTarvoKit* kit = kitOf(entry);
-      rows.push_back({entry, entry->object, entry->name, isGroupLike(kit), kit && kit->isHidden.getValue() != 0,
-                      kit && kit->isLOD.getValue() != 0, entry->showChildren != 0, entry->group != nullptr, entry->listingState,
-                      entry->listPosition});
-      if (entry->group) members[entry->group].push_back(i);
+      rows.push_back({entry, entry->object, entry->name, kit ? YqnTarvoKit::getType(kit) : -1, isGroupLike(kit),
+                      kit && kit->isHidden.getValue() != 0, kit && kit->isLOD.getValue() != 0,
+                      entry->showChildren != 0, false, entry->listingState, entry->listPosition});
+    }
+  }
+
+  // Each group's member rows, from the groups the entries were put into.
+  void learnGroups() {
+    for (int i = 0; i < (int)rows.size(); i++) {
+      SoSeparatorKit* group = rows[i].entry->group;
+      rows[i].member = group != nullptr;
+      if (group) members[group].push_back(i);
     }
   }
 
@@ -172,16 +181,16 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
     if (displayType == YqmObjectList::SHOW_ALL) entry->showChildren = 1;
     if (displayType == YqmObjectList::FOLD_ALL) entry->showChildren = 0;
   }
+  Listing listing(objectList, callback, clientData);
   auto setGroup = [&](SoNode* member, YqnTarvoKit* group) {
     objectList->setGroup((SoSeparatorKit*)member, group);
   };
-  for (int i = 0; i < objectList->getLength(); i++) {
-    YqnTarvoKit* kit = kitOf(objectList->get(i));
-    if (!kit) continue;
-    int objType = YqnTarvoKit::getType(kit);
+  for (const Listing::Row& row : listing.rows) {
+    int objType = row.type;
     if (objType != YqnTarvoKit::LOD && objType != YqnTarvoKit::GROUP && objType != YqnTarvoKit::FOREIGN &&
         objType != YqnTarvoKit::WWWINLINE)
       continue;
+    YqnTarvoKit* kit = (YqnTarvoKit*)row.object;
     if (objType == YqnTarvoKit::LOD) {
       SoNode* wrapped = YqnTarvoKit::getWrapNode(kit);
       if (wrapped && wrapped->isOfType(SoGroup::getClassTypeId()))
@@ -194,7 +203,7 @@ void YqmProjectMgr::traverseObjectNames(ListCB callback, void* clientData, int d
         setGroup(children->getChild(k), kit);
     }
   }
-  Listing listing(objectList, callback, clientData);
+  listing.learnGroups();
   for (int i = 0; i < selection->getNumSelected(); i++) {
     SoPath* path = selection->getPath(i);
     for (int k = 0; k < yqnFullLength(path); k++) listing.onSelectedPath.insert(path->getNode(k));
@@ -213,6 +222,7 @@ void YqmProjectMgr::traverseChildren(ListCB callback, void* clientData, SoSepara
                                      int depth, int& position) {
   if (!objectList) return;
   Listing listing(objectList, callback, clientData);
+  listing.learnGroups();
   for (int i = 0; i < selection->getNumSelected(); i++)
     if (YqnTarvoKit* kit = getSelectedObj(i)) listing.selected.insert(kit);
   auto found = listing.members.find(group);
