@@ -388,24 +388,35 @@ int main(int argc, char** argv) {
   int base = argc > 1 ? atoi(argv[1]) : 5000;
   if (base < 100) base = 5000;
   int status = 0;
-  std::map<std::string, tvbench::TurnsResult> sizes[3];
-  for (int step = 0; step < 3; step++) {
-    int count = base << step;
-    if (!runApart(scratch.path(), "--list", count, sizes[step])) status = 1;
-    const char* keys[] = {"refill0", "refill1", "click"};
-    const char* what[] = {"refill, registration order", "refill, alphabetical", "click on a line"};
-    for (int i = 0; i < 3; i++)
-      if (sizes[step].count(keys[i]))
-        printLine(what[i], count, sizes[step][keys[i]],
-                  step && sizes[step - 1].count(keys[i]) ? &sizes[step - 1][keys[i]] : nullptr);
-  }
-  for (int step = 0; step < 3; step++) {
-    int count = (base / 10) << step;
-    if (!runApart(scratch.path(), "--select", count, sizes[step])) status = 1;
-    if (sizes[step].count("selectall"))
-      printLine("Select All", count, sizes[step]["selectall"],
-                step && sizes[step - 1].count("selectall") ? &sizes[step - 1]["selectall"] : nullptr);
-  }
+  // The sizes run small to large, then large to small, and each figure is
+  // the mean of its two runs, so that a machine slowing down or speeding up
+  // during the benchmark weighs on every size alike.
+  const int order[] = {0, 1, 2, 2, 1, 0};
+  auto runSizes = [&](const char* mode, int first, std::map<std::string, tvbench::TurnsResult>* sizes) {
+    for (int step : order) {
+      std::map<std::string, tvbench::TurnsResult> figures;
+      if (!runApart(scratch.path(), mode, first << step, figures)) status = 1;
+      for (const auto& figure : figures) {
+        tvbench::TurnsResult& sum = sizes[step][figure.first];
+        sum.ours += figure.second.ours / 2;
+        sum.peer += figure.second.peer / 2;
+      }
+    }
+  };
+  auto printSizes = [&](const char* key, const char* what, int first,
+                        std::map<std::string, tvbench::TurnsResult>* sizes) {
+    for (int step = 0; step < 3; step++)
+      if (sizes[step].count(key))
+        printLine(what, first << step, sizes[step][key],
+                  step && sizes[step - 1].count(key) ? &sizes[step - 1][key] : nullptr);
+  };
+  std::map<std::string, tvbench::TurnsResult> lists[3], selects[3];
+  runSizes("--list", base, lists);
+  runSizes("--select", base / 10, selects);
+  printSizes("refill0", "refill, registration order", base, lists);
+  printSizes("refill1", "refill, alphabetical", base, lists);
+  printSizes("click", "click on a line", base, lists);
+  printSizes("selectall", "Select All", base / 10, selects);
   startWithPeer();
   printf("load average %.1f\n", tvbench::loadAverageNow());
   const int turns = 5;
