@@ -105,9 +105,10 @@ struct YqmProjectMgr::Listing {
     for (int i = 0; i < list->getLength(); i++) {
       YqmObject* entry = list->get(i);
       YqnTarvoKit* kit = kitOf(entry);
-      rows.push_back({entry, entry->object, entry->name, kit ? YqnTarvoKit::getType(kit) : -1, isGroupLike(kit),
-                      kit && kit->isHidden.getValue() != 0, kit && kit->isLOD.getValue() != 0,
-                      entry->showChildren != 0, false, entry->listingState, entry->listPosition});
+      rows.push_back({entry, entry->object, entry->name, kit ? YqnTarvoKit::getType(kit) : -1,
+                      isGroupLike(kit), kit && kit->isHidden.getValue() != 0,
+                      kit && kit->isLOD.getValue() != 0, entry->showChildren != 0, false,
+                      entry->listingState, entry->listPosition});
     }
   }
 
@@ -123,7 +124,8 @@ struct YqmProjectMgr::Listing {
   // Sorts row numbers by name, by bytes, in the alphabetical order.
   void arrange(std::vector<int>& level) const {
     if (YqmObjectList::_arrangeType != 1) return;
-    std::stable_sort(level.begin(), level.end(), [this](int a, int b) { return rows[a].name < rows[b].name; });
+    std::stable_sort(level.begin(), level.end(),
+                     [this](int a, int b) { return rows[a].name < rows[b].name; });
   }
 
   // The entries' listing fields, written once, in list order.
@@ -154,7 +156,7 @@ int YqmProjectMgr::listEntry(Listing& listing, int index, int depth) {
   SoNode* node = (SoNode*)row.object;
   int selected = depth == 0 ? listing.onSelectedPath.count(node) > 0 : listing.selected.count(node) > 0;
   row.position = listing.callback ? listing.callback(listing.clientData, line.c_str(), selected, 0)
-                                  : listing.lines + 1;
+                                 : listing.lines + 1;
   listing.lines++;
   row.lines = 1;
   int lines = 1;

@@ -35,7 +35,7 @@ int refills = 0;
 int pendingDisplay = 0;
 
 // The lines as listed (0-based here, 1-based in the list widget) and each
-// name's line; the map is rebuilt after lines are deleted.
+// name's line; the map is rebuilt after lines are inserted or deleted.
 std::vector<std::string> lines;
 std::unordered_map<std::string, int> lineOfName;
 bool mapStale = false;
