@@ -29,7 +29,6 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/nodes/SoSwitch.h>
-#include <X11/Shell.h>
 
 #include <cmath>
 #include <cstdio>
@@ -202,14 +201,7 @@ int main(int argc, char** argv) {
   tvtest::ScratchDir scratch;
   useTestInstallation(scratch);
   app = startTarvo();
-  // The peer: a render area of the main view's size in a window of its own.
-  Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
-                                    nullptr);
-  peer = new SoXtRenderArea(shell);
-  peer->setSize(mainViewer()->getSize());
-  peer->show();
-  XtRealizeWidget(shell);
-  tvtest::processEvents(app, 300);
+  peer = openPeerRenderArea(app);
   tvbench::describePeer("a plain SoXtRenderArea of the same size drawing the same shape nodes under "
                         "eight plain point lights with its SoGLRenderAction, frames taking turns");
   compareRedraws();

@@ -33,7 +33,6 @@
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoSeparator.h>
-#include <X11/Shell.h>
 #include <Xm/List.h>
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
@@ -303,13 +302,7 @@ double viewWithPlainLod() {
 // Starts the modeller on a display of its own, with the peer render area.
 void startWithPeer() {
   app = startTarvo();
-  Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
-                                    nullptr);
-  peer = new SoXtRenderArea(shell);
-  peer->setSize(mainViewer()->getSize());
-  peer->show();
-  XtRealizeWidget(shell);
-  tvtest::processEvents(app, 300);
+  peer = openPeerRenderArea(app);
 }
 
 void printFigure(const char* key, const tvbench::TurnsResult& result) {

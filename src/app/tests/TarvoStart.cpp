@@ -1,12 +1,17 @@
 #include "TarvoStart.h"
 
+#include <Inventor/Xt/SoXtRenderArea.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <X11/Shell.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 
 #include "TestInstallation.h"
 #include "YqmMain.h"
+#include "YqmMainWindow.h"
 #include "YqmXt.h"
+#include "YqxViewer.h"
 #include "tvtest/XEvents.h"
 
 std::string useTestInstallation(const tvtest::ScratchDir& scratch) {
@@ -27,4 +32,16 @@ XtAppContext startTarvo(int settleMs) {
   XtAppContext app = XtWidgetToApplicationContext(shell);
   tvtest::processEvents(app, settleMs);
   return app;
+}
+
+SoXtRenderArea* openPeerRenderArea(XtAppContext app) {
+  SoXtViewer* main = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
+  Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
+                                    nullptr);
+  SoXtRenderArea* area = new SoXtRenderArea(shell);
+  area->setSize(main->getSize());
+  area->show();
+  XtRealizeWidget(shell);
+  tvtest::processEvents(app, 300);
+  return area;
 }

@@ -4,6 +4,8 @@
 
 #include <X11/Intrinsic.h>
 
+class SoXtRenderArea;
+
 #include <string>
 
 #include "tvtest/ScratchDir.h"
@@ -15,3 +17,7 @@ std::string useTestInstallation(const tvtest::ScratchDir& scratch);
 // Opens Tarvo's main window as the program does and lets it settle for
 // `settleMs`; returns the application context.
 XtAppContext startTarvo(int settleMs = 300);
+
+// A plain render area of the main view's size in a window of its own, shown
+// and settled: the peer benchmarks draw beside the main view.
+SoXtRenderArea* openPeerRenderArea(XtAppContext app);
