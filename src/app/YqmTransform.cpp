@@ -103,43 +103,66 @@ SoTransformManip* makeManip(int trackball) {
 // than the last. The copies need no name. The resource nodes themselves,
 // which every manipulator of the kind shares (found once, as the nodes two
 // new manipulators have in common), keep theirs: parts are made from them
-// by name. Every new manipulator of a kind has the same nodes in the same
-// order, so which of them are named copies is learnt once too: asking each
-// node for its name searches those same tables.
-struct CopiedNames {
+// by name.
+//
+// The copies' separators also draw without render caches. Drawing a new
+// manipulator compiled some fourteen display lists for it, which cost the
+// GL driver more than the drawing and more with every manipulator alive:
+// after Select All of 2,000 objects the first redraw took twice as long
+// with them, and later frames were no faster. The resources keep theirs
+// (a change to one would notify every manipulator holding it).
+//
+// Every new manipulator of a kind has the same nodes in the same order, so
+// which of them are named copies and separators is learnt once too: asking
+// each node for its name searches those same tables.
+struct CopiedParts {
   bool known = false;
   size_t nodeCount = 0;
   std::vector<size_t> named;           // places of the named copies
+  std::vector<size_t> separators;      // places of the copies' separators
   std::unordered_set<SoNode*> shared;  // the resources
 };
 
-void forgetCopiedPartNames(SoTransformManip* manip, int trackball) {
-  static CopiedNames kinds[2];
-  CopiedNames& kind = kinds[trackball];
-  if (!kind.known) {
-    kind.known = true;
-    SoTransformManip* one = makeManip(trackball);
-    SoTransformManip* other = makeManip(trackball);
-    one->ref();
-    other->ref();
-    std::vector<SoNode*> first = nodesUnder(one), second = nodesUnder(other);
-    std::unordered_set<SoNode*> inSecond(second.begin(), second.end());
-    for (SoNode* node : first)
-      if (inSecond.count(node)) kind.shared.insert(node);
-    kind.nodeCount = first.size();
-    for (size_t i = 1; i < first.size(); i++)
-      if (!kind.shared.count(first[i]) && first[i]->getName().getLength() > 0) kind.named.push_back(i);
-    one->unref();
-    other->unref();
+bool isSeparator(SoNode* node) { return node->isOfType(SoSeparator::getClassTypeId()); }
+
+void learnCopiedParts(CopiedParts& kind, int trackball) {
+  kind.known = true;
+  SoTransformManip* one = makeManip(trackball);
+  SoTransformManip* other = makeManip(trackball);
+  one->ref();
+  other->ref();
+  std::vector<SoNode*> first = nodesUnder(one), second = nodesUnder(other);
+  std::unordered_set<SoNode*> inSecond(second.begin(), second.end());
+  for (SoNode* node : first)
+    if (inSecond.count(node)) kind.shared.insert(node);
+  kind.nodeCount = first.size();
+  for (size_t i = 1; i < first.size(); i++) {
+    if (kind.shared.count(first[i])) continue;
+    if (first[i]->getName().getLength() > 0) kind.named.push_back(i);
+    if (isSeparator(first[i])) kind.separators.push_back(i);
   }
+  one->unref();
+  other->unref();
+}
+
+void prepareCopiedParts(SoTransformManip* manip, int trackball) {
+  static CopiedParts kinds[2];
+  CopiedParts& kind = kinds[trackball];
+  if (!kind.known) learnCopiedParts(kind, trackball);
   manip->ref();
   std::vector<SoNode*> nodes = nodesUnder(manip);
+  std::vector<SoNode*> separators;
   if (nodes.size() == kind.nodeCount) {
     for (size_t i : kind.named) nodes[i]->setName("");
+    for (size_t i : kind.separators) separators.push_back(nodes[i]);
   } else {
-    for (size_t i = 1; i < nodes.size(); i++)
-      if (!kind.shared.count(nodes[i]) && nodes[i]->getName().getLength() > 0) nodes[i]->setName("");
+    for (size_t i = 1; i < nodes.size(); i++) {
+      if (kind.shared.count(nodes[i])) continue;
+      if (nodes[i]->getName().getLength() > 0) nodes[i]->setName("");
+      if (isSeparator(nodes[i])) separators.push_back(nodes[i]);
+    }
   }
+  for (SoNode* separator : separators) ((SoSeparator*)separator)->renderCaching = SoSeparator::OFF;
   manip->unrefNoDelete();
 }
 
@@ -354,7 +377,7 @@ SoTransformManip* YqmTransform::newManip(int trackball) {
     return idle;
   }
   SoTransformManip* made = makeManip(trackball);
-  forgetCopiedPartNames(made, trackball ? 1 : 0);
+  prepareCopiedParts(made, trackball ? 1 : 0);
   return made;
 }
 

@@ -9,12 +9,14 @@
 #include <Inventor/draggers/SoTranslate1Dragger.h>
 #include <Inventor/manips/SoTrackballManip.h>
 #include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/fields/SoMFVec3f.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
@@ -162,21 +164,27 @@ TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
   EXPECT_LE(many, 4 * few) << few << " boxes for 10 objects";
 }
 
-// Each name in a manipulator and how many nodes carry it.
-std::map<std::string, int> namesUnder(SoNode* root) {
-  std::map<std::string, int> names;
+// Every node under a manipulator.
+std::set<SoNode*> nodesUnder(SoNode* root) {
+  std::set<SoNode*> nodes;
   std::vector<SoNode*> todo{root};
-  std::set<SoNode*> seen;
   while (!todo.empty()) {
     SoNode* node = todo.back();
     todo.pop_back();
-    if (!seen.insert(node).second) continue;
-    if (node->getName().getLength() > 0) {
-      SoNodeList named;
-      names[node->getName().getString()] = SoNode::getByName(node->getName(), named);
-    }
+    if (!nodes.insert(node).second) continue;
     if (SoChildList* children = node->getChildren())
       for (int i = 0; i < children->getLength(); i++) todo.push_back((*children)[i]);
+  }
+  return nodes;
+}
+
+// Each name in a manipulator and how many nodes carry it.
+std::map<std::string, int> namesUnder(SoNode* root) {
+  std::map<std::string, int> names;
+  for (SoNode* node : nodesUnder(root)) {
+    if (node->getName().getLength() == 0) continue;
+    SoNodeList named;
+    names[node->getName().getString()] = SoNode::getByName(node->getName(), named);
   }
   return names;
 }
@@ -202,6 +210,37 @@ TEST_F(Tools, ManipulatorsAddNoNamedNodes) {
     after.erase("Tarvo_Manip");
     before.erase("Tarvo_Manip");
     EXPECT_EQ(after, before);
+    manager->deselectAll();
+  }
+}
+
+// A manipulator's own separators build no render caches (drawing many new
+// manipulators compiled display lists for each); the resources that every
+// manipulator of its kind shares are left as they were.
+TEST_F(Tools, ManipulatorsOwnSeparatorsDrawWithoutCaches) {
+  for (int trackball = 0; trackball < 2; trackball++) {
+    SCOPED_TRACE(trackball ? "trackball" : "transformer");
+    tool->setSelectHilite(trackball ? YqmTransform::TRACKBALL : YqmTransform::MANIP);
+    YqnTarvoKit* one = box(("cached" + std::to_string(trackball * 2)).c_str());
+    YqnTarvoKit* other = box(("cached" + std::to_string(trackball * 2 + 1)).c_str());
+    manager->deselectAll();
+    manager->selectObj(one);
+    manager->selectObj(other);
+    ASSERT_EQ(tool->getManipList()->getLength(), 2);
+    std::set<SoNode*> first = nodesUnder(xformOf(one)), second = nodesUnder(xformOf(other));
+    int own = 0, sharedCaching = 0;
+    for (SoNode* node : second) {
+      if (!node->isOfType(SoSeparator::getClassTypeId())) continue;
+      int value = ((SoSeparator*)node)->renderCaching.getValue();
+      if (first.count(node)) {
+        if (value != SoSeparator::OFF) sharedCaching++;
+      } else {
+        own++;
+        EXPECT_EQ(value, SoSeparator::OFF) << node->getTypeId().getName().getString();
+      }
+    }
+    EXPECT_GT(own, 0);
+    EXPECT_GT(sharedCaching, 0) << "the resources keep their caches";
     manager->deselectAll();
   }
 }
