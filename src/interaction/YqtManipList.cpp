@@ -10,8 +10,13 @@ YqtManipList::~YqtManipList() {
 }
 
 void YqtManipList::append(SoPath* path, SoPath* xformPath, SoTransformManip* manip) {
-  Entry* entry = new Entry{path, xformPath, manip};
-  if (path) path->ref();
+  Entry* entry = new Entry{path, xformPath, manip, {}};
+  if (path) {
+    path->ref();
+    const SoFullPath* full = (const SoFullPath*)path;
+    for (int i = 0; i < full->getLength(); i++) entry->madeThrough.push_back(full->getNode(i));
+    for (SoNode* node : entry->madeThrough) pathNodes[node]++;
+  }
   if (xformPath) xformPath->ref();
   if (manip) manip->ref();
   SbPList::append(entry);
@@ -23,6 +28,7 @@ int YqtManipList::find(SoPath* path, int start) {
   SoNode* outer = nullptr;
   YqnTarvoKit* kit = YqnTarvoKit::getTarvoKitFromTail(path, 0);
   if (kit && kit == tail && kit->isLOD.getValue()) outer = YqnTarvoKit::getTarvoKitFromTail(path, 1);
+  if (!mayEnd(tail) && !mayEnd(outer)) return -1;
   for (int i = start; i < getLength(); i++) {
     SoPath* p = get(i)->path;
     if (!p) continue;
@@ -41,6 +47,8 @@ int YqtManipList::find(SoTransformManip* manip, int start) {
 void YqtManipList::remove(int index) {
   if (index < 0 || index >= getLength()) return;
   Entry* entry = get(index);
+  for (SoNode* node : entry->madeThrough)
+    if (--pathNodes[node] == 0) pathNodes.erase(node);
   if (entry->path) entry->path->unref();
   if (entry->xformPath) entry->xformPath->unref();
   if (entry->manip) entry->manip->unref();

@@ -4,6 +4,10 @@
 
 #include <Inventor/SbPList.h>
 
+#include <unordered_map>
+#include <vector>
+
+class SoNode;
 class SoPath;
 class SoTransformManip;
 
@@ -13,6 +17,7 @@ class YqtManipList : public SbPList {
     SoPath* path;
     SoPath* xformPath;
     SoTransformManip* manip;
+    std::vector<SoNode*> madeThrough;  // the path's nodes when it was added
   };
 
   YqtManipList() {}
@@ -25,4 +30,12 @@ class YqtManipList : public SbPList {
   int find(SoTransformManip* manip, int start = 0);
   void remove(int index);
   Entry* get(int index) { return (Entry*)(*this)[index]; }
+
+ private:
+  // Inventor cuts a stored path short when a node on it leaves the scene, so
+  // an entry's path can only come to end at a node it was made through. A
+  // node on no entry's path ends none: selecting a new object need not look
+  // at every entry.
+  bool mayEnd(SoNode* node) const { return node && pathNodes.count(node) > 0; }
+  std::unordered_map<SoNode*, int> pathNodes;  // each node on entries' paths, how many
 };

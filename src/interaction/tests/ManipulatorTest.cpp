@@ -183,6 +183,24 @@ TEST_F(Manipulators, ListsFindEntriesAndRemoveThem) {
   list.remove(0);
   EXPECT_EQ(list.getLength(), 1);
   EXPECT_EQ(list.find(pb, 0), 0);
+  // Inventor cuts a stored path short when its node leaves the scene: the
+  // entry then ends at the node above, and is found there.
+  SoSeparator* c = new SoSeparator;
+  a->addChild(c);
+  SoPath* pc = new SoPath(root);
+  pc->append(a);
+  pc->append(c);
+  list.append(pc, nullptr, nullptr);
+  SoPath* toA = new SoPath(root);
+  toA->ref();
+  toA->append(a);
+  EXPECT_EQ(list.find(toA, 0), -1);
+  a->removeChild(c);
+  EXPECT_EQ(pc->getTail(), a);
+  EXPECT_EQ(list.find(toA, 0), 1);
+  list.remove(1);
+  EXPECT_EQ(list.find(toA, 0), -1);
+  toA->unref();
 }
 
 TEST_F(Manipulators, DoubleClicksAreMeasuredPerButton) {
