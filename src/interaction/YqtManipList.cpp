@@ -3,6 +3,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/manips/SoTransformManip.h>
 
+#include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 
 YqtManipList::~YqtManipList() {
@@ -13,8 +14,7 @@ void YqtManipList::append(SoPath* path, SoPath* xformPath, SoTransformManip* man
   Entry* entry = new Entry{path, xformPath, manip, {}};
   if (path) {
     path->ref();
-    const SoFullPath* full = (const SoFullPath*)path;
-    for (int i = 0; i < full->getLength(); i++) entry->madeThrough.push_back(full->getNode(i));
+    for (int i = 0; i < yqnFullLength(path); i++) entry->madeThrough.push_back(path->getNode(i));
     for (SoNode* node : entry->madeThrough) pathNodes[node]++;
   }
   if (xformPath) xformPath->ref();
