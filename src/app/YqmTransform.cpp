@@ -149,20 +149,19 @@ void prepareCopiedParts(SoTransformManip* manip, int trackball) {
   static CopiedParts kinds[2];
   CopiedParts& kind = kinds[trackball];
   if (!kind.known) learnCopiedParts(kind, trackball);
+  auto drawUncached = [](SoNode* separator) { ((SoSeparator*)separator)->renderCaching = SoSeparator::OFF; };
   manip->ref();
   std::vector<SoNode*> nodes = nodesUnder(manip);
-  std::vector<SoNode*> separators;
   if (nodes.size() == kind.nodeCount) {
     for (size_t i : kind.named) nodes[i]->setName("");
-    for (size_t i : kind.separators) separators.push_back(nodes[i]);
+    for (size_t i : kind.separators) drawUncached(nodes[i]);
   } else {
     for (size_t i = 1; i < nodes.size(); i++) {
       if (kind.shared.count(nodes[i])) continue;
       if (nodes[i]->getName().getLength() > 0) nodes[i]->setName("");
-      if (isSeparator(nodes[i])) separators.push_back(nodes[i]);
+      if (isSeparator(nodes[i])) drawUncached(nodes[i]);
     }
   }
-  for (SoNode* separator : separators) ((SoSeparator*)separator)->renderCaching = SoSeparator::OFF;
   manip->unrefNoDelete();
 }
 

@@ -4,11 +4,11 @@
 
 #include <X11/Intrinsic.h>
 
-class SoXtRenderArea;
-
 #include <string>
 
 #include "tvtest/ScratchDir.h"
+
+class SoXtRenderArea;
 
 // Makes a test installation under `scratch` ("root", with "home" beside it)
 // and points HOME, PATH, VADADEVIZ and TMPDIR at it; returns the root.
