@@ -161,14 +161,17 @@ void StartLeftModel(View *view) {
   DirtyModelWindows();
 }
 
+// A 3D view keeps the middle button for turning it, whatever tool runs; a
+// tool that declines the press (0) leaves it to the view as well.
 void StartMiddleModel(View *view) {
-  if (MiddleGridFunc) {
-    MiddleGridFunc(view);
-  } else if (MiddleClickFunc) {
-    MiddleClickFunc(view);
-  } else {
-    ManipulateView(view);
+  if (!view->threeDee) {
+    if (MiddleGridFunc) {
+      MiddleGridFunc(view);
+      return;
+    }
+    if (MiddleClickFunc && MiddleClickFunc(view)) return;
   }
+  ManipulateView(view);
 }
 
 void StartRightModel(View *view) {

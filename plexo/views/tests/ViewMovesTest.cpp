@@ -5,6 +5,8 @@
 #include <cmath>
 
 #include "ViewTesting.h"
+#include "shell/Actions.h"
+#include "tools/VertexTools.h"
 #include "views/ViewMoves.h"
 
 namespace {
@@ -93,6 +95,54 @@ TEST_F(ModelWindow, FlySpeedGrowsByTheModelsSizePerTick) {
   EXPECT_EQ(FlySpeed(), 0.0);
   StopFlying();
   TickClock = steady;
+}
+
+// The middle button while vertices are being created: a 3D view turns
+// whether or not there is a vertex to drag; a 2D view drags the last new
+// vertex, and with none the view itself moves.
+TEST_F(ModelWindow, TheMiddleButtonTurnsA3DViewAndATool2DViewFallsBackToTheView) {
+  MakeSquare(0);
+  SetWindow(Viewport[0]);
+  DoModelAction(264);
+  ASSERT_EQ(MiddleClickFunc, VertexOnGridMiddle);
+  struct Case {
+    const char *what;
+    bool threeDee, vertex, viewMoves, vertexMoves;
+  } cases[] = {
+      {"3D view, a new vertex", true, true, true, false},
+      {"3D view, no new vertex", true, false, true, false},
+      {"2D view, a new vertex", false, true, false, true},
+      {"2D view, no new vertex", false, false, true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    DeleteAllNewVertices();
+    View *view = c.threeDee ? ViewportView(0) : TopView();
+    if (c.threeDee) {
+      SetDefaultObjectView(view, 61);
+      view->hasCOG = 0;
+    }
+    ASSERT_EQ(view->threeDee != 0, c.threeDee);
+    Vertex *v = c.vertex ? AddNewVertex(0, 0, 0) : nullptr;
+    double before[16];
+    CopyMatrix(before, view->viewMatrix);
+    double magnification = view->magnification;
+    int32_t ox = 0, oy = 0;
+    SetWindow(Viewport[0]);
+    getorigin(&ox, &oy);
+    int x = ox + Viewport[0]->width / 2, y = oy + Viewport[0]->height / 2;
+    shelltest::ScriptedDrag::Run(Viewport[0], MIDDLEMOUSE, {{x, y}, {x + 30, y + 10}, {x + 60, y + 20}});
+    double moved = std::fabs(view->magnification - magnification);
+    for (int i = 0; i < 16; ++i) moved += std::fabs(view->viewMatrix[i] - before[i]);
+    EXPECT_EQ(moved > 1e-6, c.viewMoves) << moved;
+    if (v) {
+      double off = std::fabs(v->Coordinate[0]) + std::fabs(v->Coordinate[1]) + std::fabs(v->Coordinate[2]);
+      EXPECT_EQ(off > 1e-6, c.vertexMoves) << off;
+    }
+  }
+  DeleteAllNewVertices();
+  KeyCheckFunc(ObjectView(0), 27);
+  Settle();
 }
 
 TEST(ViewMoves, PosesAndMatricesConvertBothWays) {
