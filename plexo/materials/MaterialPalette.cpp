@@ -34,7 +34,6 @@
 #include "views/MainWindow.h"
 
 int MatpalX = 0, MatpalY = 0, MatpalW = 0, MatpalH = 0, MaterialPaletteOpened = 0;
-int DirtyOnMaterialChange = 0, DirtyOnLightingChange = 0;
 
 namespace {
 

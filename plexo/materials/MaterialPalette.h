@@ -12,8 +12,6 @@ struct Window;
 
 extern Window *MaterialPalette;
 extern int MatpalX, MatpalY, MatpalW, MatpalH, MaterialPaletteOpened;
-// Set by tools whose drawing depends on the current material or lighting.
-extern int DirtyOnMaterialChange, DirtyOnLightingChange;
 
 void OpenMaterialPalette();
 void SetMaterialPaletteConstraints(int apply);

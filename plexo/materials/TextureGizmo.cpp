@@ -37,7 +37,6 @@
 #include "views/MainWindow.h"
 
 int TextureGizmoOpened = 0, TextureX = 0, TextureY = 0, TextureW = 0, TextureH = 0;
-int DirtyOnTextureChange = 0;
 
 namespace {
 

@@ -11,7 +11,6 @@ struct Window;
 
 extern Window *TextureGizmo;
 extern int TextureGizmoOpened, TextureX, TextureY, TextureW, TextureH;
-extern int DirtyOnTextureChange;
 
 void OpenTextureGizmo();
 void SetTextureGizmoConstraints(int apply);

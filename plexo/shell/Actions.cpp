@@ -73,6 +73,7 @@ ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = n
 const short *StatusList = nullptr;
 const short *GridStatus = nullptr;
 int WindowsFrozen = 0;
+int DirtyOnTextureChange = 0, DirtyOnLightingChange = 0, DirtyOnMaterialChange = 0;
 
 namespace {
 
@@ -409,6 +410,7 @@ void ClearControl() {
   StatusList = nullptr;
   LeftClickFunc = MiddleClickFunc = RightClickFunc = nullptr;
   KeyCheckFunc = nullptr;
+  DirtyOnTextureChange = DirtyOnLightingChange = DirtyOnMaterialChange = 0;
   if (BadStuffDisabled) EnableBadStuff();
   EnableGridGizmo();
   UnfreezeSmallWindows();

@@ -17,6 +17,10 @@ extern ViewKeyFunction COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc;
 extern const short *StatusList;
 extern const short *GridStatus;
 int DummyClickFunc(View *view);
+// Set by a tool whose drawing shows the current texture, lighting or
+// material: changing it then redraws the model windows. ClearControl clears
+// them.
+extern int DirtyOnTextureChange, DirtyOnLightingChange, DirtyOnMaterialChange;
 
 // The action code of a menu id, or -1 when the table has none.
 int MenuIdAction(int id);

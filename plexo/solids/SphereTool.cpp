@@ -111,6 +111,8 @@ void CreateSolid(void (*start)(), void (*draw)(), void (*create)()) {
   KeyCheckFunc = SolidCreateKey;
   StatusList = SolidStatus;
   start();
+  // The preview shows the current material, texture and lighting.
+  DirtyOnTextureChange = DirtyOnLightingChange = DirtyOnMaterialChange = 1;
   SolidActive = 1;
   GridVisible = 1;
   SolidRadius = 0;

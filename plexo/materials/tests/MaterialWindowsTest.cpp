@@ -18,6 +18,7 @@
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
 #include "materials/ThreePointProjection.h"
+#include "solids/SphereTool.h"
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
 #include "views/Maths.h"
@@ -364,6 +365,53 @@ TEST_F(MaterialWindows, TheLightingSwatchesSetTheLightingOfNewPolygons) {
   EXPECT_EQ(CurrentLighting, 2);
   MouseX = 300;
   EXPECT_EQ(CheckLighting(), 0);
+}
+
+// A solid's preview shows the current material, texture and lighting: the
+// tool asks for redraws on their changes while it runs, and ending it takes
+// that back.
+TEST_F(MaterialWindows, ChangesOfMaterialTextureOrLightingRedrawTheViewsOnlyWhileASolidIsCreated) {
+  OpenMaterialPalette();
+  static Texture *textures[2];
+  textures[0] = NewTexture();
+  textures[1] = NewTexture();
+  SelectMaterial(MaterialAt(0));
+  ChangeTextureSelection(textures[0]);
+  CurrentLighting = 0;
+  Settle();
+  struct Change {
+    const char *what;
+    void (*change)(int turn);
+  } changes[] = {
+      {"material", [](int turn) { SelectMaterial(MaterialAt(1 + turn)); }},
+      {"texture", [](int) {
+         ChangeTextureSelection(textures[*CurrentTexture() == textures[0] ? 1 : 0]);
+       }},
+      {"lighting", [](int turn) {
+         SetWindow(MaterialPalette);
+         MouseX = turn ? 372 : 556;
+         MouseY = 52;
+         CheckLighting();
+       }},
+  };
+  SetWindow(Viewport[0]);
+  DoModelAction(287);  // Polygon > Solids > Sphere
+  ASSERT_EQ(KeyCheckFunc, SolidCreateKey);
+  for (int turn = 0; turn < 2; ++turn) {
+    if (turn == 1) {
+      KeyCheckFunc(ObjectView(0), 27);
+      ASSERT_EQ(KeyCheckFunc, nullptr);
+    }
+    for (int flag : {DirtyOnTextureChange, DirtyOnLightingChange, DirtyOnMaterialChange})
+      EXPECT_EQ(flag, turn == 0);
+    for (const Change &c : changes) {
+      SCOPED_TRACE(std::string(c.what) + (turn ? " after the tool" : " while creating"));
+      Settle();
+      ASSERT_EQ(Viewport[0]->dirty, 0);
+      c.change(turn);
+      EXPECT_EQ(Viewport[0]->dirty != 0, turn == 0);
+    }
+  }
 }
 
 class TextureGizmoWindow : public MaterialWindows {
