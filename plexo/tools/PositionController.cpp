@@ -383,13 +383,17 @@ int OffsetGizmoKey(View *view, int key) {
 }
 
 MenuEntry PositionMenu[] = {
-    {"Position", 0, 0, 0, nullptr, nullptr},
-    {"Done", 0, 1, 32, nullptr, nullptr},
-    {"Cancel", 0, 2, 0, nullptr, nullptr},
-    {nullptr, 0, 0, 0, nullptr, nullptr},
+    {"Position", MenuTitle, 0, 0, nullptr, nullptr},
+    {"Done", MenuItem, 1, ' ', nullptr, nullptr},
+    {"Cancel", MenuItemThenLine, 2, 0, nullptr, nullptr},
+    {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
+    {"View", MenuItem, 0, 0, nullptr, nullptr},
+    {"Settings", MenuLast, 0, 0, nullptr, nullptr},
 };
 
 int OffsetGizmoRight(View *view) {
+  PositionMenu[4].submenu = ViewMenu;
+  PositionMenu[5].submenu = MainSettingsMenu;
   int id = DoPopup(PositionMenu);
   if (id == 1) {
     OffsetGizmoKey(view, 32);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "irisgl/gl.h"
+#include "shell/Menus.h"
 #include "shell/Toolkit.h"
 #include "shell/WindowManager.h"
 
@@ -143,6 +144,48 @@ class ScriptedDrag {
     }
   }
 };
+
+// The width a menu panel takes (its title row aside, rows as built).
+inline int MenuPanelWidth(MenuItemRec *items) {
+  int titleWidth = items->kind == MenuTitle ? items->textWidth + 20 : 0;
+  int ticks = 0, widest = 0, hints = 0, headings = 0, submenus = 0;
+  for (MenuItemRec *r = items->kind == MenuTitle ? items->next : items; r; r = r->next) {
+    if (r->check && (r->check() & MenuHasTick)) ticks = 1;
+    if (r->textWidth + r->keyWidth > widest) widest = r->textWidth + r->keyWidth;
+    if (r->keyText) hints = 1;
+    if (r->kind == MenuHeading) headings = 1;
+    if (r->submenu) submenus = 1;
+  }
+  int width = (ticks ? 28 : 8) + widest + (headings ? 12 : 0) + (hints ? 40 : 0) + (submenus ? 8 : 0) + 12;
+  return width < titleWidth ? titleWidth : width;
+}
+
+// The screen points that lead to a row of a pop-up menu opened at MouseX,
+// MouseY of the current window: over the row of each level in turn (rows
+// counted as shown, below the title), the submenus opening to the right.
+// With ScriptedDrag of the right button, the release at the last point
+// chooses that row.
+inline std::vector<std::pair<int, int>> PopupRowPoints(const MenuEntry *menu, std::vector<int> path) {
+  MenuItemRec *items = BuildMenuItems(menu);
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  int x = MouseX - 20, y = MouseY - 8;
+  std::vector<std::pair<int, int>> points;
+  MenuItemRec *level = items;
+  for (int index : path) {
+    MenuItemRec *r = level->kind == MenuTitle ? level->next : level;
+    int rowY = r && r->kind == MenuHeading ? y - 23 : y - 25;
+    for (int i = 0; i < index && r; ++i, r = r->next) rowY -= 23 + (r->kind == MenuItemThenLine ? 3 : 0);
+    if (!r) break;
+    points.push_back({ox + x + 10, oy + rowY + 11});
+    x += MenuPanelWidth(level) + 8;
+    y = rowY + 25;
+    level = r->submenu;
+    if (!level) break;
+  }
+  FreeMenuItems(items);
+  return points;
+}
 
 // Runs event passes until done() holds or the program would end, at most
 // five seconds.

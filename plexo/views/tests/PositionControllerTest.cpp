@@ -10,6 +10,9 @@
 #include "shell/Gadgets.h"
 #include "shell/Quit.h"
 #include "tools/PositionController.h"
+#include "views/DisplaySettings.h"
+#include "views/GridGizmo.h"
+#include "views/Projection.h"
 
 namespace {
 
@@ -163,6 +166,52 @@ TEST_F(Controller, DoneFinishesAndAnyOtherCloseCancels) {
   CloseWindow(OffsetGizmo);
   Settle();
   EXPECT_EQ(cancelledRuns, 1);
+}
+
+// The right button in a view while the controller is up: Done, Cancel,
+// Grid control, and the main window's View and Settings menus, each chosen
+// through the pop-up itself.
+TEST_F(Controller, ThePopUpOffersDoneCancelGridControlViewAndSettings) {
+  static MenuEntry position[] = {
+      {"Position", MenuTitle, 0, 0, nullptr, nullptr},
+      {"Done", MenuItem, 1, ' ', nullptr, nullptr},
+      {"Cancel", MenuItemThenLine, 2, 0, nullptr, nullptr},
+      {"Grid control", MenuItem, 103, 'G', nullptr, nullptr},
+      {"View", MenuItem, 0, 0, ViewMenu, nullptr},
+      {"Settings", MenuLast, 0, 0, MainSettingsMenu, nullptr},
+  };
+  struct Case {
+    const char *what;
+    std::vector<int> rows;
+    bool (*happened)();
+  } cases[] = {
+      {"Grid control", {2}, [] { return GridGizmo != nullptr && OffsetGizmo != nullptr; }},
+      {"View > 3d", {3, 1}, [] { return ObjectView(0)->threeDee != 0; }},
+      {"Settings > Backface", {4, 0}, [] { return Backface == 1; }},
+      {"Done", {0}, [] { return OffsetGizmo == nullptr && finished == 1; }},
+      {"Cancel", {1}, [] { return OffsetGizmo == nullptr && cancelledRuns == 1; }},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    finished = cancelledRuns = 0;
+    if (!OffsetGizmo) OpenOffsetGizmo({Apply, Cancel, Finish, Centre, nullptr, 111});
+    Settle();
+    Backface = 0;
+    View *view = TopView();
+    ASSERT_FALSE(c.happened());
+    SetWindow(Viewport[0]);
+    MouseX = 40;
+    MouseY = Viewport[0]->height - 12;
+    shelltest::ScriptedDrag::Start(Viewport[0], RIGHTMOUSE, shelltest::PopupRowPoints(position, c.rows));
+    ASSERT_NE(RightClickFunc, nullptr);
+    RightClickFunc(view);
+    setpollhook(nullptr);
+    Settle();
+    EXPECT_TRUE(c.happened());
+    if (GridGizmo) CloseWindow(GridGizmo);
+    Settle();
+  }
+  Backface = 0;
 }
 
 }  // namespace
