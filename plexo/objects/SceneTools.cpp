@@ -66,7 +66,9 @@ int PlantClick(View *view) {
 int PlantMenu(View *view) {
   static MenuEntry menu[] = {{"Plant object", MenuTitle, 0, 0, nullptr, nullptr},
                              {"Done", MenuItemThenLine, 1, ' ', nullptr, nullptr},
-                             {"View", MenuLast, 0, 0, ViewMenu, nullptr}};
+                             {"View", MenuItem, 0, 0, ViewMenu, nullptr},
+                             {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
+  menu[3].submenu = MainSettingsMenu;
   int id = DoPopupMenu(menu, RIGHTMOUSE);
   if (id == 1) {
     PlantKey(view, ' ');

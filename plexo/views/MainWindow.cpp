@@ -10,6 +10,7 @@
 #include "materials/TextureDefinition.h"
 #include "materials/TextureGizmo.h"
 #include "objects/ObjectBrowser.h"
+#include "objects/Planting.h"
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
 #include "objects/StructurePrototype.h"
@@ -426,6 +427,7 @@ void CloseMainWindow() {
   FreeMaterials();
   FreeBoundTextures();
   FreeVertexPaste();
+  FreePlantList();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

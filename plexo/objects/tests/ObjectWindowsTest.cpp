@@ -7,6 +7,7 @@
 
 #include "ViewTesting.h"
 #include "objects/ObjectBrowser.h"
+#include "objects/Planting.h"
 #include "objects/ScenePlacement.h"
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
@@ -488,6 +489,58 @@ TEST_F(SceneWindows, PlantingThroughTheTool) {
   ASSERT_NE(only, nullptr);
   EXPECT_STREQ(only->Name, "Group");
   EXPECT_EQ(only->Down, nullptr);
+}
+
+// The planting tool's pop-up: Done, and the main window's View and Settings
+// menus, each chosen through the pop-up itself; closing the main window
+// frees the list of what was planted.
+TEST_F(SceneWindows, ThePlantPopUpOffersViewAndSettingsAndClosingFreesThePlantList) {
+  static MenuEntry plant[] = {
+      {"Plant object", MenuTitle, 0, 0, nullptr, nullptr},
+      {"Done", MenuItemThenLine, 1, ' ', nullptr, nullptr},
+      {"View", MenuItem, 0, 0, ViewMenu, nullptr},
+      {"Settings", MenuLast, 0, 0, MainSettingsMenu, nullptr},
+  };
+  struct Case {
+    const char *what;
+    std::vector<int> rows;
+    bool (*happened)();
+  } cases[] = {
+      {"Settings > Backface", {2, 0}, [] { return Backface == 1 && KeyCheckFunc != nullptr; }},
+      {"View > 2d > Top", {1, 0, 0}, [] { return SceneView[0].threeDee == 0 && KeyCheckFunc != nullptr; }},
+      {"Done", {0}, [] { return KeyCheckFunc == nullptr; }},
+  };
+  SelectScene(nullptr);
+  SetWindow(MainWindow);
+  DealWithPulldown(85);  // "Plant current object"
+  View *view = ViewportView(0);
+  SetWindow(Viewport[0]);
+  DrawView();
+  for (int i = 0; i < 2; ++i) {
+    MouseX = Viewport[0]->width / 2 + 10 * i;
+    MouseY = Viewport[0]->height / 2;
+    LeftClickFunc(view);
+  }
+  ASSERT_EQ(PlantCount(), 2);
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    Backface = 0;
+    SetDefaultSceneView(view, 61);
+    ASSERT_FALSE(c.happened());
+    SetWindow(Viewport[0]);
+    MouseX = 40;
+    MouseY = Viewport[0]->height - 12;
+    shelltest::ScriptedDrag::Start(Viewport[0], RIGHTMOUSE, shelltest::PopupRowPoints(plant, c.rows));
+    ASSERT_NE(RightClickFunc, nullptr);
+    RightClickFunc(view);
+    setpollhook(nullptr);
+    Settle();
+    EXPECT_TRUE(c.happened());
+  }
+  Backface = 0;
+  EXPECT_EQ(PlantCount(), 2) << "the planted branches stay after Done";
+  CloseAllWindows();
+  EXPECT_EQ(PlantCount(), 0);
 }
 
 TEST_F(SceneWindows, PasteThenCancelAndAttachBesideAnObject) {
