@@ -60,7 +60,7 @@ MenuEntry SmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr},
                           {"Normal", I, 'n', 'N', nullptr, NormalCheck},
                           {"High", L, 'h', 'H', nullptr, HighCheck}};
 MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
-                           {"Curve point", I, SweepCurvePoint, 0, nullptr, CurveCheck},
+                           {"Curve point", I, SweepCurvePoint, 151, nullptr, CurveCheck},
                            {"Delete point", S, SweepDelete, -'X', nullptr, DeleteCheck},
                            {"Close profile", I, 'c', 'C', nullptr, ClosedCheck},
                            {"Curve basis", I, 0, 0, BasisMenu, nullptr},

@@ -108,7 +108,7 @@ MenuEntry PathSmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr},
                               {"High", L, 'h', 'H', nullptr, PathHighCheck}};
 MenuEntry PathMenu[] = {{"Path", T, 0, 0, nullptr, nullptr},
                         {"New path", S, SweepNewPath, 0, nullptr, nullptr},
-                        {"Curve point", I, SweepCurvePoint, 0, nullptr, PathCurveCheck},
+                        {"Curve point", I, SweepCurvePoint, 151, nullptr, PathCurveCheck},
                         {"Delete point", S, SweepDelete, -'X', nullptr, PathDeleteCheck},
                         {"Close path", I, 'c', 'C', nullptr, PathClosedCheck},
                         {"Curve basis", I, 0, 0, PathBasisMenu, nullptr},
@@ -126,7 +126,7 @@ MenuEntry ProfileSmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr}
                                  {"High", L, 'h', 'H', nullptr, ProfileHighCheck}};
 MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
                            {"New profile", S, SweepNewProfile, 0, nullptr, nullptr},
-                           {"Curve point", I, SweepCurvePoint, 0, nullptr, ProfileCurveCheck},
+                           {"Curve point", I, SweepCurvePoint, 151, nullptr, ProfileCurveCheck},
                            {"Delete point", S, SweepDelete, -'X', nullptr, ProfileDeleteCheck},
                            {"Close profile", I, 'c', 'C', nullptr, ProfileClosedCheck},
                            {"Curve basis", I, 0, 0, ProfileBasisMenu, nullptr},

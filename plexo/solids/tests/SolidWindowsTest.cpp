@@ -12,6 +12,7 @@
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "shell/DisplayServices.h"
+#include "shell/Menus.h"
 #include "shell/MessageWindows.h"
 #include "solids/Revolve.h"
 #include "solids/SphereTool.h"
@@ -179,6 +180,40 @@ TEST_F(ModelWindow, SolidOfRevolutionAddsSixteenQuadsPerAddAndStaysOpen) {
   Undo();
   EXPECT_EQ(CountPolygons(), before + 16) << "each add is one undo step";
   CloseWindow(Revolve);
+  Settle();
+}
+
+// The shown keys of the items of that label in the window's menu bars (the
+// gadgets drawn by the bars' draw function).
+std::vector<std::string> ShownKeys(Window *w, void (*drawBar)(Gooey *), const char *label) {
+  std::vector<std::string> keys;
+  for (Gooey *g = w->gadgets; g; g = g->nextEntry) {
+    if (g->drawFunction != drawBar) continue;
+    for (MenuHeader *h = static_cast<MenuBar *>(g->data)->headers; h; h = h->next)
+      for (MenuItemRec *r = h->items; r; r = r->next)
+        if (strcmp(r->label, label) == 0) keys.push_back(r->keyText ? r->keyText : "");
+  }
+  return keys;
+}
+
+// "Curve point" is also a shifted left click on a point: its menu items say
+// so, in the revolve window, the sweeper's window and the sweep's tool bar.
+TEST_F(ModelWindow, CurvePointItemsShowTheShiftedLeftClick) {
+  const std::vector<std::string> shifted = {"[Shift+Leftmouse]"};
+  MenuAction(RevolveMenu);
+  ASSERT_NE(Revolve, nullptr);
+  auto bar = Revolve->gadgets->nextEntry->drawFunction;  // the bar after the backdrop
+  EXPECT_EQ(ShownKeys(Revolve, bar, "Curve point"), shifted) << "Profile";
+  CloseWindow(Revolve);
+  Settle();
+  View *top = TopView();
+  SetWindow(Viewport[0]);
+  CheckModelKey(top, AltE);
+  ASSERT_NE(Sweeper, nullptr);
+  Settle();
+  EXPECT_EQ(ShownKeys(Sweeper, bar, "Curve point"), shifted) << "Profile";
+  EXPECT_EQ(ShownKeys(MainWindow, bar, "Curve point"), shifted) << "Path, on the tool bar";
+  KeyCheckFunc(top, SweepClose);
   Settle();
 }
 
