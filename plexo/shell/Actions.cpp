@@ -447,6 +447,9 @@ void SetPolygonMode() {
 void ChangeObjectIsolation() {
   if (SystemBusy()) return;
   ObjectIsolated = !ObjectIsolated;
+  // Objects edited meanwhile may have changed the scene's size and the boxes
+  // of the branches that show them.
+  if (!ObjectIsolated) SceneChangedSize = 1;
   SwitchMainMenuBar();
   DirtyModelWindows();
   DirtyGrid();

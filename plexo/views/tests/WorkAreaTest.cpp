@@ -102,6 +102,41 @@ TEST_F(WorkArea, BoundsAreInsideAndATouchingBoxIsVisible) {
   EXPECT_EQ(WorkAreaMagnification(), 3.0);
 }
 
+// In scene mode a work area away from the origin shows the objects placed
+// inside it: each branch's scene box is measured with the scene's size,
+// also after its object was edited in object mode.
+TEST_F(WorkArea, ASceneAreaAwayFromTheOriginShowsTheObjectsInside) {
+  MakeModel();
+  Object *object = *CurrentObject();
+  Branch *far = AddBranch(*Scene(), 0);
+  far->Obj = object;
+  CopyMatrix(far->Trans, TranslationMatrix(200, 0, 0));
+  ChangeObjectIsolation();
+  ASSERT_EQ(ObjectIsolated, 0);
+  OpenWorkAreaGizmo();
+  Settle();
+  WorkAreaBlock *area = CurrentWorkArea();
+  area->halfSize = 15;
+  area->areaCentre[0] = 200;
+  SetWindow(Viewport[0]);
+  Picture(ViewportView(0));
+  EXPECT_EQ(far->BoxMin[0], 190);
+  EXPECT_EQ(far->BoxMax[0], 231);  // the small square reaches 31
+  EXPECT_EQ(SceneObjectVisible(far), 1);
+  // The object grows in object mode: back in scene mode its box has too.
+  ChangeObjectIsolation();
+  for (Vertex *v = object->FirstVertex; v; v = v->Next) v->Coordinate[0] += 40;
+  Refresh();
+  ChangeObjectIsolation();
+  area->halfSize = 5;
+  area->areaCentre[0] = 250;
+  SetWindow(Viewport[0]);
+  Picture(ViewportView(0));
+  EXPECT_EQ(far->BoxMax[0], 271);
+  EXPECT_EQ(SceneObjectVisible(far), 1);
+  ObjectIsolated = 1;
+}
+
 TEST_F(WorkArea, ACircleRoundAPointSetsTheAreaAndEndsTheMode) {
   MakeModel();
   ChangeNoViewports();  // three views: every one is boxed again
