@@ -18,6 +18,7 @@
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "store/WorkPolygons.h"
+#include "views/WorkPolyDrawing.h"
 #include "tools/CleanUp.h"
 #include "tools/DoublePolygons.h"
 #include "tools/Selection.h"
@@ -62,20 +63,6 @@ class LightGroups {
 };
 
 void Vertex3(const double *p) { v3d(const_cast<double *>(p)); }
-
-void DrawCaps(WorkPoly *tree, int textured) {
-  for (WorkPoly *poly = tree; poly; poly = poly->Next) {
-    DrawCaps(poly->FirstChild, textured);
-    if (!poly->FirstBead || !CalcWorkPolyNormal(poly)) continue;
-    n3f(poly->Normal);
-    bgnpolygon();
-    for (WorkPolyBead *b = poly->FirstBead; b; b = b->Next) {
-      if (textured) t2f(b->TextureCoord);
-      Vertex3(b->Coordinate);
-    }
-    endpolygon();
-  }
-}
 
 void DrawWire(SweepRecord *s) {
   cpack(0xffffffff);
@@ -128,7 +115,7 @@ void DrawShaded(SweepRecord *s) {
       endpolygon();
     }
   if (CurrentLighting == Unlit && material) BindMaterial(material);
-  DrawCaps(s->Caps, textured);
+  DrawWorkPolyLit(s->Caps, textured);  // their normals come with the build
   if (textured) BindTexture(nullptr);
   backface(FALSE);
 }

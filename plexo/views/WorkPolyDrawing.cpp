@@ -21,6 +21,7 @@ void DrawWorkPoly(WorkPoly *tree) {
 void DrawWorkPolyLit(WorkPoly *tree, int textured) {
   for (WorkPoly *w = tree; w; w = w->Next) {
     DrawWorkPolyLit(w->FirstChild, textured);
+    if (!w->FirstBead) continue;
     bgnpolygon();
     n3f(w->Normal);
     for (WorkPolyBead *b = w->FirstBead; b; b = b->Next) {
