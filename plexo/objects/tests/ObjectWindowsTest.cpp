@@ -26,6 +26,9 @@
 #include "store/MaterialServices.h"
 #include "store/MergeWindow.h"
 #include "objects/LevelsOfDetail.h"
+#include "objects/LodScale.h"
+#include "objects/LodSetup.h"
+#include "views/ViewMoves.h"
 #include "objects/DimensionWindow.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
@@ -619,6 +622,93 @@ TEST_F(SceneWindows, TheEyeHidesTheBranchInTheViews) {
   EXPECT_LT(lit(), shown);
   ClickIn(SceneBuilder, x + 10, y + 10);
   EXPECT_EQ(lit(), shown);
+}
+
+// The LOD set-up window over an object with a near and a far level: the
+// slider, a tick dragged on the scale, and what closing gives back.
+class LodSetupWindow : public ObjectWindows {
+ protected:
+  Lod *nearLod = nullptr, *farLod = nullptr;
+  void SetUp() override {
+    ObjectWindows::SetUp();
+    MakeSquare(0);
+    nearLod = *FirstLod();
+    ASSERT_EQ(NewLodNamed("Far"), NameDone);
+    farLod = *SelectedLod();
+    Key('k');
+    ASSERT_NE(StructureEditor, nullptr);
+    HandleStructureMenu(337);  // LOD > Set switching distances
+    Settle();
+    ASSERT_NE(LodSetup, nullptr);
+    nearLod->SwitchOut = LodDistance(300);
+    farLod->SwitchOut = LodDistance(600);
+    RedrawWindow(LodSetup);
+  }
+  void TearDown() override {
+    if (LodSetup) CloseWindow(LodSetup);
+    Settle();
+    ObjectWindows::TearDown();
+  }
+  // A left-button drag in the window, between window positions.
+  static void DragIn(std::vector<std::pair<int, int>> points) {
+    int32_t ox = 0, oy = 0;
+    SetWindow(LodSetup);
+    getorigin(&ox, &oy);
+    for (auto &p : points) p = {ox + p.first, oy + p.second};
+    shelltest::ScriptedDrag::Run(LodSetup, LEFTMOUSE, points);
+  }
+  static double EyeDistance() { return ViewportView(0)->viewMatrix[13]; }
+};
+
+TEST_F(LodSetupWindow, TheSliderMovesTheEyeAndPreviewsTheLevelInUse) {
+  // Opened: the eye at the near distance.
+  EXPECT_DOUBLE_EQ(LodScaling.preview, LodScaling.nearest);
+  EXPECT_DOUBLE_EQ(EyeDistance(), LodScaling.nearest);
+  struct Stop {
+    int y;  // where the knob's centre is let go
+    Lod **selected;
+  } stops[] = {{24 + 450, &farLod}, {24 + 100, &nearLod}, {24 + 800, nullptr}};
+  int from = 24;  // the knob's centre at value 0
+  for (const Stop &stop : stops) {
+    SCOPED_TRACE(stop.y);
+    DragIn({{16, from}, {16, (from + stop.y) / 2}, {16, stop.y}});
+    from = stop.y;
+    EXPECT_DOUBLE_EQ(LodScaling.preview, LodDistance(stop.y - 8));
+    EXPECT_DOUBLE_EQ(EyeDistance(), LodScaling.preview);
+    EXPECT_EQ(*SelectedLod(), stop.selected ? *stop.selected : nullptr);
+  }
+}
+
+TEST_F(LodSetupWindow, ADraggedTickSetsItsLevelsDistanceAndAFarClickDragsNothing) {
+  double before = farLod->SwitchOut;
+  // 20 pixels from every tick: nothing is picked.
+  DragIn({{30, 320}, {30, 340}});
+  EXPECT_EQ(nearLod->SwitchOut, LodDistance(300));
+  EXPECT_EQ(farLod->SwitchOut, before);
+  // The near level's tick, dragged up: its distance follows the pointer.
+  DragIn({{30, 305}, {30, 400}, {30, 500}});
+  EXPECT_DOUBLE_EQ(nearLod->SwitchOut, LodDistance(500 - 8));
+  EXPECT_EQ(farLod->SwitchOut, before);
+  // Past the far one: the next drawing puts the levels in order again.
+  DragIn({{30, 500}, {30, 700}});
+  RedrawWindow(LodSetup);
+  EXPECT_EQ(*FirstLod(), farLod);
+}
+
+TEST_F(LodSetupWindow, ClosingGivesBackTheViewTheFirstLevelAndZooming) {
+  EXPECT_EQ(ZoomPanAllowed, 0);
+  DragIn({{16, 24}, {16, 24 + 700}});
+  ASSERT_EQ(*SelectedLod(), nullptr);
+  double nearest = LodScaling.nearest;
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');  // space in a view: Done
+  Settle();
+  EXPECT_EQ(LodSetup, nullptr);
+  EXPECT_EQ(KeyCheckFunc, nullptr);
+  EXPECT_DOUBLE_EQ(EyeDistance(), nearest * 1.5);
+  EXPECT_EQ(*SelectedLod(), *FirstLod());
+  EXPECT_EQ(ZoomPanAllowed, 1);
+  EXPECT_EQ(ObjectIsolated, 1);
 }
 
 TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
