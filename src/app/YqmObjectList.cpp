@@ -111,6 +111,18 @@ int YqmObjectList::remove(const char* name) {
   return index;
 }
 
+void YqmObjectList::replaceObject(SoSeparatorKit* old, SoSeparatorKit* now) {
+  if (!old || !now || old == now || !entryOf.count(old)) return;
+  for (int i = 0; i < getLength(); i++) {
+    YqmObject* entry = get(i);
+    if (entry->object == old) entry->object = now;
+    if (entry->group == old) entry->group = now;
+  }
+  YqmObject* entry = entryOf[old];
+  entryOf.erase(old);
+  entryOf.emplace(now, entry);
+}
+
 int YqmObjectList::find(SoSeparatorKit* object, int start) const {
   for (int i = start < 0 ? 0 : start; i < getLength(); i++)
     if (get(i)->object == object) return i;

@@ -40,6 +40,8 @@ class YqmObjectList : public SbPList {
   virtual void remove(int index);
   int remove(SoSeparatorKit* object);
   int remove(const char* name);
+  // The object's entries and group marks point at `now` in its place.
+  void replaceObject(SoSeparatorKit* old, SoSeparatorKit* now);
 
   int find(SoSeparatorKit* object, int start = 0) const;
   int find(const char* name, int start = 0) const;

@@ -70,6 +70,24 @@ std::string splitName(const char* name, int& number) {
   return text.substr(0, underscore);
 }
 
+// The Tarvo objects at and under the node, each once, in scene order.
+std::vector<YqnTarvoKit*> kitsUnder(SoNode* node) {
+  std::vector<YqnTarvoKit*> kits;
+  SoSearchAction search;
+  search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(node);
+  const SoPathList& paths = search.getPaths();
+  for (int i = 0; i < paths.getLength(); i++) {
+    YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
+    bool seen = false;
+    for (YqnTarvoKit* k : kits) seen = seen || k == kit;
+    if (!seen) kits.push_back(kit);
+  }
+  return kits;
+}
+
 }  // namespace
 
 SoPath* YqmProjectMgr::findPath(SoNode* from, SoNode* node) {
@@ -172,11 +190,29 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
   if (!path) return;
   path->ref();
   oldObject->ref();
+  newObject->ref();
+  // A copy in the old one's place takes over its entries where it has the
+  // same objects; otherwise the old names go and the new ones come.
+  std::vector<YqnTarvoKit*> oldKits, newKits;
+  if (!updateNames) {
+    oldKits = kitsUnder(oldObject);
+    newKits = kitsUnder(newObject);
+    updateNames = oldKits.size() != newKits.size();
+  }
   if (updateNames) addRemoveNamesUnderNode(oldObject, 0, 1);
   replaceInParent(yqnFullLength(path) > 1 ? yqnFullNodeFromTail(path, 1) : nullptr, oldObject,
                   newObject);
-  if (updateNames) addRemoveNamesUnderNode(newObject, 1, 1);
+  if (updateNames) {
+    addRemoveNamesUnderNode(newObject, 1, 1);
+  } else {
+    for (size_t i = 0; i < oldKits.size(); i++) {
+      if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(oldKits[i], 0))
+        YQM_MAIN.toolMgr->removeObj(oldKits[i]);
+      if (objectList) objectList->replaceObject(oldKits[i], newKits[i]);
+    }
+  }
   selectObj(newObject);
+  newObject->unrefNoDelete();
   oldObject->unref();
   path->unref();
 }
@@ -184,21 +220,7 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
 void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
   if (!node || !objectList) return;
   node->ref();
-  std::vector<YqnTarvoKit*> kits;
-  {
-    SoSearchAction search;
-    search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
-    search.setInterest(SoSearchAction::ALL);
-    search.setSearchingAll(TRUE);
-    search.apply(node);
-    const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-      YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
-      bool seen = false;
-      for (YqnTarvoKit* k : kits) seen = seen || k == kit;
-      if (!seen) kits.push_back(kit);
-    }
-  }
+  std::vector<YqnTarvoKit*> kits = kitsUnder(node);
   int counter = 1;
   std::string lastBase;
   for (YqnTarvoKit* kit : kits) {

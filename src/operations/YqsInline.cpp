@@ -112,7 +112,11 @@ SoSeparatorKit* YqsInline::canEditObject(SoNode* node, int ask) {
 YqnTarvoKit* YqsInline::createNew(int addToScene) {
   YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::WWWINLINE);
   ((SoDrawStyle*)kit->getPart("appearance.drawStyle", TRUE))->lineWidth = 3.0f;
-  ((SoMaterial*)kit->getPart("appearance.material", TRUE))->diffuseColor.setValue(1, 0, 0);
+  // Red of its own: the part holds the material every new object shares.
+  SoMaterial* red = new SoMaterial;
+  red->diffuseColor.setValue(1, 0, 0);
+  YqnUtil::setName(red, "Tarvo_Material");
+  kit->setPart("appearance.material", red);
   SoWWWInline* wrapped = new SoWWWInline;
   YqnTarvoKit::setWrapNode(kit, wrapped);
   showBoundingBox = showObject = 1;

@@ -232,8 +232,11 @@ void YqsMold::saveToolAttr(int restore) {
     tool->pack(0);
     savedNormalBinding = YqnUtil::copyNode(tool->getPart("normalBinding", TRUE));
     savedNormalBinding->ref();
-    savedMaterial = YqnUtil::copyNode(tool->getPart("appearance.material", TRUE));
+    // The object keeps its own material node (which other objects may
+    // share); the tool's colours go into a copy while it molds.
+    savedMaterial = tool->getPart("appearance.material", TRUE);
     savedMaterial->ref();
+    tool->setPart("appearance.material", YqnUtil::copyNode(savedMaterial));
     return;
   }
   if (savedNormalBinding) tool->setPart("normalBinding", savedNormalBinding);
