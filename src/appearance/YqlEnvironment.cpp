@@ -104,7 +104,9 @@ void YqlEnvironment::setType(int newKind) {
   if (node) {
     YqlRenderOptions* options = renderOptions();
     if (kind != NONE) {
+      // The render gets the visibility the view shows, not its own default.
       node->fogVisibility = visibility;
+      if (options) options->setAtmosphereDensity(visibility);
       if (kind == MIST) {
         if (options) options->setAtmosphereMist(1), options->setAtmosphereFog(0);
         setFogType(SoEnvironment::HAZE);

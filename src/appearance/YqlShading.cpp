@@ -175,6 +175,9 @@ void YqlShading::setSides(YqnTarvoKit* kit, int type) {
       break;
     default: break;
   }
+  // The scene toolkit draws the fronts of 3D text dark under any known
+  // vertex ordering: text leaves the ordering unknown.
+  if (YqnTarvoKit::getType(kit) == YqnTarvoKit::TEXT3D) hints->vertexOrdering = SoShapeHints::UNKNOWN_ORDERING;
   normTex->isNormalFlip = type == INSIDE ? 1 : 0;
 }
 

@@ -1,17 +1,31 @@
 #include "YqnVRML1Nodes.h"
 
+#include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/SoType.h>
+#include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoFont.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoIndexedFaceSet.h>
+#include <Inventor/nodes/SoIndexedLineSet.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoNormal.h>
+#include <Inventor/nodes/SoNormalBinding.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoProfile.h>
+#include <Inventor/nodes/SoProfileCoordinate2.h>
+#include <Inventor/nodes/SoProfileCoordinate3.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShape.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTriangleStripSet.h>
 
 #include <algorithm>
 #include <cstring>
+#include <map>
 
 namespace {
 
@@ -90,10 +104,119 @@ SoIndexedFaceSet* facesOf(SoTriangleStripSet* strips) {
   return faces;
 }
 
+// What a shape VRML 1.0 lacks (3D text, line and face sets of the
+// toolkit's, NURBS) draws where it is first met: its triangles, else its
+// line segments, in the shape's own space.
+struct Drawn {
+  bool textured = false;
+  std::vector<SbVec3f> points, normals;
+  std::vector<SbVec2f> texCoords;
+  std::vector<int32_t> faces, lines;
+  int add(const SoPrimitiveVertex* v) {
+    points.push_back(v->getPoint());
+    normals.push_back(v->getNormal());
+    const SbVec4f& t = v->getTextureCoords();
+    texCoords.push_back(SbVec2f(t[0], t[1]));
+    return (int)points.size() - 1;
+  }
+};
+
+struct Drawing {
+  std::map<SoNode*, Drawn> shapes;
+  SoNode* current = nullptr;  // the shape being drawn, when first met
+};
+
+bool needsDrawing(SoNode* node) {
+  SoType type = node->getTypeId();
+  return type.isDerivedFrom(SoShape::getClassTypeId()) &&
+         !YqnVRML1Nodes::isVRML1(type.getName().getString()) &&
+         !type.isDerivedFrom(SoIndexedTriangleStripSet::getClassTypeId()) &&
+         !type.isDerivedFrom(SoTriangleStripSet::getClassTypeId());
+}
+
+SoCallbackAction::Response shapeStart(void* data, SoCallbackAction* action, const SoNode* node) {
+  Drawing* drawing = (Drawing*)data;
+  SoNode* shape = (SoNode*)node;
+  drawing->current = nullptr;
+  if (!needsDrawing(shape) || drawing->shapes.count(shape)) return SoCallbackAction::CONTINUE;
+  drawing->current = shape;
+  Drawn& drawn = drawing->shapes[shape];
+  SbVec2s size;
+  int components = 0;
+  drawn.textured = action->getTextureImage(size, components) != nullptr && size[0] > 0 && size[1] > 0;
+  return SoCallbackAction::CONTINUE;
+}
+
+void triangleDrawn(void* data, SoCallbackAction*, const SoPrimitiveVertex* a, const SoPrimitiveVertex* b,
+                   const SoPrimitiveVertex* c) {
+  Drawing* drawing = (Drawing*)data;
+  if (!drawing->current) return;
+  Drawn& drawn = drawing->shapes[drawing->current];
+  for (const SoPrimitiveVertex* v : {a, b, c}) drawn.faces.push_back(drawn.add(v));
+  drawn.faces.push_back(-1);
+}
+
+void lineDrawn(void* data, SoCallbackAction*, const SoPrimitiveVertex* a, const SoPrimitiveVertex* b) {
+  Drawing* drawing = (Drawing*)data;
+  if (!drawing->current) return;
+  Drawn& drawn = drawing->shapes[drawing->current];
+  for (const SoPrimitiveVertex* v : {a, b}) drawn.lines.push_back(drawn.add(v));
+  drawn.lines.push_back(-1);
+}
+
+void drawShapes(SoNode* root, Drawing& drawing) {
+  SoCallbackAction action;
+  action.addPreCallback(SoShape::getClassTypeId(), shapeStart, &drawing);
+  action.addTriangleCallback(SoShape::getClassTypeId(), triangleDrawn, &drawing);
+  action.addLineSegmentCallback(SoShape::getClassTypeId(), lineDrawn, &drawing);
+  action.apply(root);
+}
+
+// A separator of the drawn geometry with its own coordinates, normals and
+// texture coordinates, one material for all; null when nothing was drawn.
+SoNode* geometryOf(const Drawn& drawn) {
+  bool faces = !drawn.faces.empty();
+  if (!faces && drawn.lines.empty()) return nullptr;
+  SoSeparator* group = new SoSeparator;
+  SoCoordinate3* coordinates = new SoCoordinate3;
+  coordinates->point.setValues(0, (int)drawn.points.size(), drawn.points.data());
+  group->addChild(coordinates);
+  SoMaterialBinding* materialBinding = new SoMaterialBinding;
+  materialBinding->value = SoMaterialBinding::OVERALL;
+  group->addChild(materialBinding);
+  if (faces) {
+    SoNormal* normals = new SoNormal;
+    normals->vector.setValues(0, (int)drawn.normals.size(), drawn.normals.data());
+    group->addChild(normals);
+    SoNormalBinding* normalBinding = new SoNormalBinding;
+    normalBinding->value = SoNormalBinding::PER_VERTEX_INDEXED;
+    group->addChild(normalBinding);
+  }
+  if (drawn.textured) {
+    SoTextureCoordinate2* texCoords = new SoTextureCoordinate2;
+    texCoords->point.setValues(0, (int)drawn.texCoords.size(), drawn.texCoords.data());
+    group->addChild(texCoords);
+  }
+  if (faces) {
+    SoIndexedFaceSet* set = new SoIndexedFaceSet;
+    setValues(set->coordIndex, drawn.faces);
+    group->addChild(set);
+  } else {
+    SoIndexedLineSet* set = new SoIndexedLineSet;
+    setValues(set->coordIndex, drawn.lines);
+    group->addChild(set);
+  }
+  return group;
+}
+
 // The VRML 1.0 form of a node, the node itself when it is one, or null.
-SoNode* vrmlForm(SoNode* node) {
+SoNode* vrmlForm(SoNode* node, const Drawing& drawing) {
   SoType type = node->getTypeId();
   if (YqnVRML1Nodes::isVRML1(type.getName().getString())) return node;
+  // The scene's own texture node is written as a plain Texture2.
+  if (type.isDerivedFrom(SoTexture2::getClassTypeId())) return node;
+  auto drawn = drawing.shapes.find(node);
+  if (drawn != drawing.shapes.end()) return geometryOf(drawn->second);
   if (type.isDerivedFrom(SoIndexedTriangleStripSet::getClassTypeId()))
     return facesOf((SoIndexedTriangleStripSet*)node);
   if (type.isDerivedFrom(SoTriangleStripSet::getClassTypeId())) return facesOf((SoTriangleStripSet*)node);
@@ -120,19 +243,29 @@ void clearToolkitFields(SoNode* node) {
   }
 }
 
-void convertBelow(SoGroup* group, std::vector<std::string>& dropped) {
+// Fonts and profiles only shape text and surfaces: once those are drawn,
+// leaving them out loses nothing.
+bool shapesDrawnFrom(SoNode* node, const Drawing& drawing) {
+  if (drawing.shapes.empty()) return false;
+  return node->isOfType(SoFont::getClassTypeId()) || node->isOfType(SoProfile::getClassTypeId()) ||
+         node->isOfType(SoProfileCoordinate2::getClassTypeId()) ||
+         node->isOfType(SoProfileCoordinate3::getClassTypeId());
+}
+
+void convertBelow(SoGroup* group, const Drawing& drawing, std::vector<std::string>& dropped) {
   for (int i = group->getNumChildren() - 1; i >= 0; i--) {
     SoNode* child = group->getChild(i);
-    SoNode* form = vrmlForm(child);
+    SoNode* form = vrmlForm(child, drawing);
     if (!form) {
       std::string name = child->getTypeId().getName().getString();
-      if (std::find(dropped.begin(), dropped.end(), name) == dropped.end()) dropped.push_back(name);
+      if (!shapesDrawnFrom(child, drawing) && std::find(dropped.begin(), dropped.end(), name) == dropped.end())
+        dropped.push_back(name);
       group->removeChild(i);
       continue;
     }
     if (form != child) group->replaceChild(i, form);
     clearToolkitFields(form);
-    if (form->isOfType(SoGroup::getClassTypeId())) convertBelow((SoGroup*)form, dropped);
+    if (form->isOfType(SoGroup::getClassTypeId())) convertBelow((SoGroup*)form, drawing, dropped);
   }
 }
 
@@ -147,8 +280,12 @@ bool YqnVRML1Nodes::isVRML1(const char* typeName) {
 std::vector<std::string> YqnVRML1Nodes::convert(SoNode* root) {
   std::vector<std::string> dropped;
   if (!root) return dropped;
+  // Shapes are drawn before anything changes: the drawing needs the fonts,
+  // profiles and complexity that are left out after.
+  Drawing drawing;
+  drawShapes(root, drawing);
   clearToolkitFields(root);
-  if (root->isOfType(SoGroup::getClassTypeId())) convertBelow((SoGroup*)root, dropped);
+  if (root->isOfType(SoGroup::getClassTypeId())) convertBelow((SoGroup*)root, drawing, dropped);
   std::reverse(dropped.begin(), dropped.end());
   return dropped;
 }

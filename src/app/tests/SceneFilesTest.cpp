@@ -51,6 +51,8 @@ class SceneFiles : public ::testing::Test {
     SoNodeKit::init();
     SoInteraction::init();
     YqnUtil::init();
+    // 3D text is drawn with the installation's fonts (read once).
+    setenv("FL_FONT_PATH", tvtest::stagePath("fonts").c_str(), 1);
   }
   void SetUp() override {
     // An installation of the test's own: the staged converters and
@@ -336,6 +338,84 @@ TEST_F(SceneFiles, VrmlOutputHoldsOnlyVrmlNodesWithEveryTriangle) {
       triangles++;
     EXPECT_EQ((int)triangles, source);
   }
+}
+
+// Textures (with their coordinates and transform) and 3D text reach VRML
+// 1.0 readers: the suite's world converter and its VRML converter.
+TEST_F(SceneFiles, VrmlOutputKeepsTexturesAndTextForVrmlReaders) {
+  ASSERT_TRUE(writeTextureFile(dir.file("bricks.rgb")));
+  dir.write("in.iv", scene("DEF Wall Separator { Texture2 { filename \"bricks.rgb\" } Texture2Transform { "
+                           "scaleFactor 2 2 } Coordinate3 { point [0 0 0, 1 0 0, 0 1 0, 1 1 0] } "
+                           "TextureCoordinate2 { point [0 0, 1 0, 0 1, 1 1] } IndexedFaceSet { coordIndex "
+                           "[0, 1, 3, 2, -1] textureCoordIndex [0, 1, 3, 2, -1] } } DEF Title Separator { "
+                           "Translation { translation 0 3 0 } Text3 { string \"Hi\" parts ALL } }"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), 2);
+  manager->saveFileFormat = "VRML.wrl";
+  mkdir(dir.file("out").c_str(), 0755);
+  std::string exported = dir.file("out/export");
+  ASSERT_EQ(manager->saveFile(exported.c_str(), nullptr, YqmProjectMgr::SCENE), 1);
+  exported += ".wrl";
+  std::string text = tvtest::readFile(exported);
+  EXPECT_NE(text.find("Texture2 {"), std::string::npos) << text;
+  EXPECT_NE(text.find("bricks.rgb"), std::string::npos);
+  EXPECT_NE(text.find("Texture2Transform {"), std::string::npos);
+  EXPECT_NE(text.find("TextureCoordinate2 {"), std::string::npos);
+  EXPECT_EQ(text.find("Text3"), std::string::npos);
+  EXPECT_EQ(text.find("fields ["), std::string::npos);
+
+  // The world converter: one texture, the wall's two triangles and the text's.
+  tvtest::ProgramRun world;
+  world.program = tvtest::stagePath("bin/kaz_fromvrml");
+  world.input = text;
+  world.cwd = dir.file("out");
+  tvtest::ProgramResult read = tvtest::run(world);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("Texture "), std::string::npos) << read.out.substr(0, 2000);
+  size_t triangles = 0;
+  for (size_t at = read.out.find("\ttriangle "); at != std::string::npos; at = read.out.find("\ttriangle ", at + 1))
+    triangles++;
+  EXPECT_GT((int)triangles, 2 + 20) << "the wall and the text's letters";
+
+  // The VRML converter: an Inventor scene with the texture, its transform
+  // and coordinates, and the text's triangles above the wall.
+  tvtest::ProgramRun inventor;
+  inventor.program = tvtest::stagePath("bin/lanyard");
+  inventor.args = {exported, dir.file("out/back.iv")};
+  inventor.cwd = dir.file("out");
+  tvtest::ProgramResult converted = tvtest::run(inventor);
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  SoInput in;
+  ASSERT_TRUE(in.openFile(dir.file("out/back.iv").c_str()));
+  SoSeparator* back = SoDB::readAll(&in);
+  ASSERT_NE(back, nullptr);
+  back->ref();
+  struct Seen {
+    int textured = 0, high = 0;
+    bool scaled = false;
+  } seen;
+  SoCallbackAction look;
+  look.addTriangleCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction* action, const SoPrimitiveVertex* a, const SoPrimitiveVertex*,
+         const SoPrimitiveVertex*) {
+        Seen* seen = (Seen*)data;
+        SbVec2s size;
+        int components = 0;
+        if (action->getTextureImage(size, components) && size[0] == 2) {
+          seen->textured++;
+          if (action->getTextureMatrix()[0][0] == 2.0f) seen->scaled = true;
+        }
+        SbVec3f world;
+        action->getModelMatrix().multVecMatrix(a->getPoint(), world);
+        if (world[1] > 2.5f) seen->high++;
+      },
+      &seen);
+  look.apply(back);
+  back->unref();
+  EXPECT_EQ(seen.textured, 2);
+  EXPECT_TRUE(seen.scaled);
+  EXPECT_GT(seen.high, 20);
 }
 
 TEST_F(SceneFiles, CompressedSavesAndFailedSavesLeaveTheOldFile) {

@@ -83,6 +83,7 @@ TEST_F(SceneWindows, EnvironmentOpensWithTheDefaultsAndSetsKinds) {
   click(yqiEnvironmentFog);
   EXPECT_EQ(node()->fogType.getValue(), SoEnvironment::FOG);
   EXPECT_FLOAT_EQ(node()->fogVisibility.getValue(), 50.0f);
+  EXPECT_FLOAT_EQ(kit()->fogDensity.getValue(), 50.0f) << "the test render gets the visibility shown";
   EXPECT_EQ(kit()->fog.getValue(), 1);
   EXPECT_EQ(kit()->mist.getValue(), 0);
   valueControlsSensitive(true);

@@ -7,6 +7,13 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoScale.h>
+#include <Inventor/SoOffscreenRenderer.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/nodes/SoText3.h>
+#include <Inventor/nodes/SoLinearProfile.h>
+#include <Inventor/nodes/SoProfileCoordinate2.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -235,6 +242,43 @@ TEST_F(LitRender, FogReachesTheRayTracerAndTheView) {
   std::string written = tvtest::readFile(work + "/Rayshade.ray");
   EXPECT_NE(written.find("\natmosphere "), std::string::npos) << written;
   EXPECT_NE(written.find(" fog "), std::string::npos);
+}
+
+// A light from the viewer lights the fronts of 3D text as it lights other
+// objects.
+TEST_F(LitRender, TheFrontsOf3DTextAreLitFromTheFront) {
+  YqnTarvoKit* title = YqmProjectMgr::newTarvoKit(YqnTarvoKit::TEXT3D);
+  SoText3* text = new SoText3;
+  text->string = "HH";
+  text->parts = SoText3::ALL;
+  title->setPart("shape", text);
+  // The bevel of a new text: straight, 0.4 deep.
+  SoProfileCoordinate2* bevel = new SoProfileCoordinate2;
+  SbVec2f ends[2] = {SbVec2f(-0.2f, 0), SbVec2f(0.2f, 0)};
+  bevel->point.setValues(0, 2, ends);
+  title->setPart("profileCoordinate2", bevel);
+  SoLinearProfile* profile = new SoLinearProfile;
+  profile->index.setValues(0, 2, std::vector<int32_t>{0, 1}.data());
+  ((SoNodeKitListPart*)title->getPart("profileList", TRUE))->addChild(profile);
+  YQM_MAIN.projectMgr->addObj(title, "title", nullptr);
+
+  SbViewportRegion region(200, 100);
+  SoSeparator* view = new SoSeparator;
+  view->ref();
+  SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+  view->addChild(camera);
+  view->addChild(new SoDirectionalLight);  // along the view, as the headlight
+  view->addChild(title);
+  camera->viewAll(title, region);
+  SoOffscreenRenderer renderer(region);
+  renderer.setBackgroundColor(SbColor(0, 0, 0));
+  ASSERT_TRUE(renderer.render(view));
+  const unsigned char* rgb = renderer.getBuffer();
+  int bright = 0;
+  for (int i = 0; i < 200 * 100; i++)
+    if (rgb[3 * i] > 100 && rgb[3 * i + 1] > 100 && rgb[3 * i + 2] > 100) bright++;
+  view->unref();
+  EXPECT_GT(bright, 200 * 100 / 40) << "the text's fronts are dark";
 }
 
 }  // namespace
