@@ -11,6 +11,7 @@
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
 #include "objects/StructurePrototype.h"
+#include "objects/SceneOperations.h"
 #include "objects/SceneTools.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
@@ -29,6 +30,8 @@
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
+#include "views/GridServices.h"
+#include "views/ViewRecord.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -566,6 +569,64 @@ TEST_F(SceneWindows, TheEyeHidesTheBranchInTheViews) {
   EXPECT_LT(lit(), shown);
   ClickIn(SceneBuilder, x + 10, y + 10);
   EXPECT_EQ(lit(), shown);
+}
+
+TEST_F(SceneWindows, EnterAndDonePlaceTheObjectOnTheGridAndEveryViewShowsIt) {
+  // Scene mode as a file opens it: an empty scene, its views made at the
+  // first drawing; the 3D view's grid is turned and moved off the origin.
+  placed->Obj = nullptr;
+  SceneChangedSize = 1;
+  DevalidateSceneViews();
+  HideScene = 1;
+  View *view = ViewportView(0);
+  ASSERT_TRUE(view->threeDee);
+  SetGridAxis(view, 'z');
+  const double origin[3] = {0.5, 0.25, -0.5};
+  for (int i = 0; i < 3; ++i) view->gridMatrix[12 + i] = origin[i];
+  double grid[16];
+  CopyMatrix(grid, view->gridMatrix);
+  Picture(view);
+  Key(13);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  KeyCheckFunc(ViewportView(0), ' ');  // Done
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  Branch *added = (*Scene())->Across;
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(added->Obj, tree);
+  // The object's own x-y plane is the grid's.
+  double inverse[16];
+  CopyMatrix(inverse, MatrixInverse(grid));
+  for (Vertex *v = tree->FirstVertex; v; v = v->Next) {
+    double onModel[3], onGrid[3];
+    TransformCoordinate(v->Coordinate, added->Trans, onModel);
+    TransformCoordinate(onModel, inverse, onGrid);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(onGrid[i], v->Coordinate[i], 1e-9);
+  }
+  // Each view against itself with the branch hidden.
+  uint32_t background = DefaultWindowBackground & 0xffffff;
+  auto objectPixels = [&](View *v) {
+    auto lit = [&] {
+      int count = 0;
+      for (uint32_t p : Picture(v))
+        if (p != background) count++;
+      return count;
+    };
+    added->Visible = 1;
+    int shown = lit();
+    added->Visible = 0;
+    int hidden = lit();
+    added->Visible = 1;
+    return shown - hidden;
+  };
+  EXPECT_GT(objectPixels(ViewportView(0)), 200) << "the 3D scene view shows the object";
+  CentraliseScene();
+  EXPECT_GT(objectPixels(ViewportView(0)), 200) << "and after Centralise scene";
+  View front;
+  memset(&front, 0, sizeof front);
+  SetDefaultSceneView(&front, 4);
+  EXPECT_GT(objectPixels(&front), 200) << "the Front view";
+  HideScene = 0;
 }
 
 TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
