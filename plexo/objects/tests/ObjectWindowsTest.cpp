@@ -629,6 +629,35 @@ TEST_F(SceneWindows, EnterAndDonePlaceTheObjectOnTheGridAndEveryViewShowsIt) {
   HideScene = 0;
 }
 
+// The text of the open message window ("" when none), which is then closed.
+std::string TakeNotice() {
+  if (!MessageWindow) return "";
+  std::string text = *static_cast<char **>(MessageWindow->data);
+  CloseMessages();
+  return text;
+}
+
+TEST_F(ObjectWindows, CommandsThatChangeNothingInSightSaySo) {
+  // Object > Object dimensions on an empty object.
+  DealWithPulldown(83);
+  Settle();
+  EXPECT_NE(TakeNotice().find("no size"), std::string::npos);
+  EXPECT_EQ(Named(" Object Dimensions "), nullptr);
+  // Object > Object attributes > Billboard, on and off.
+  DealWithPulldown(91);
+  EXPECT_EQ(TakeNotice().rfind("Billboard on", 0), 0u);
+  DealWithPulldown(91);
+  EXPECT_EQ(TakeNotice().rfind("Billboard off", 0), 0u);
+  EXPECT_EQ(*ObjectAttributes() & 1, 0);
+  // Vertex > Delete duplicate vertices, with one and then with none.
+  MakeSquareAt(0, 0);
+  MakeSquareAt(0, 0, 1);  // the back of the first, on vertices of its own
+  DealWithPulldown(45);
+  EXPECT_EQ(TakeNotice(), "Deleted 4 duplicate vertices.");
+  DealWithPulldown(45);
+  EXPECT_EQ(TakeNotice(), "This object has no duplicate vertices.");
+}
+
 TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {
   MakeSquareAt(0, 0);
   std::string log = Logged([] { Key('i'); });
