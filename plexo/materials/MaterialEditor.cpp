@@ -194,20 +194,26 @@ void MoveMixerCross(int x, int y) {
 void DrawSpectrumGadget(Gooey *) { DrawSpectrum(); }
 void DrawMixerGadget(Gooey *) { DrawMixer(); }
 
-// A left press inside the bar drags the chosen height while the button is held.
-void DragSpectrum(void *) {
-  ReadMousePos();
-  if (MouseY == SpectrumY) return;
-  SpectrumY = MouseY;
+// The chosen height, and the bar and mixer showing it (the colours the
+// Generate buttons take are worked out as they are drawn).
+void ChooseSpectrumHeight(int y) {
+  SpectrumY = y;
   FrontBuffer(1);
   DrawSpectrum();
   FrontBuffer(0);
   MoveMixerCross(MixerX, MixerY);
 }
 
+// A left press inside the bar chooses the height at once and drags it while
+// the button is held.
+void DragSpectrum(void *) {
+  ReadMousePos();
+  if (MouseY != SpectrumY) ChooseSpectrumHeight(MouseY);
+}
+
 int ClickSpectrum(Gooey *) {
   if (!MouseInBox(426, 12, 20, 426)) return 0;
-  SpectrumY = MouseY;
+  ChooseSpectrumHeight(MouseY);
   ButtonRepeat(DragSpectrum, nullptr);
   return 1;
 }

@@ -84,7 +84,10 @@ void FinishDim(int cancel) {
 }
 
 void SetObjectDimensions() {
-  if (!SussObjectDimensions()) return;
+  if (!SussObjectDimensions()) {
+    TellUserS("This object has no size to change: it has no vertices, or they all lie at one point.");
+    return;
+  }
   if (DimensionBase) {
     PushToWindow(DimensionBase);
     winpop();

@@ -182,6 +182,8 @@ void AttachObjectToBranch(int selectionRequired, int viewport) {
     return;
   }
   CopySceneForUndo();
+  SceneRadius();
+  bool sceneWasEmpty = !LastSceneRadValid;
   Branch *branch = AddBranch(target, target->Obj ? 1 : 0);
   branch->Name = CopyOfString("Object");
   branch->Obj = *CurrentObject();
@@ -191,7 +193,13 @@ void AttachObjectToBranch(int selectionRequired, int viewport) {
   CopyMatrix(branch->Trans, view->defined ? view->gridMatrix : IdentityMatrix);
   SceneChangedSize = 1;
   SceneRadius();
-  if (!LastSceneRadValid) DirtyModelWindows();
+  if (sceneWasEmpty) {
+    // The views of an empty scene were made for its stand-in radius, where
+    // the 3D view stands too far off to show the first object; they are
+    // made again for the scene as it now is.
+    DevalidateSceneViews();
+    DirtyModelWindows();
+  }
   ShowGrid(1);
   PositionNewBranch(branch, 0);
 }

@@ -216,7 +216,16 @@ bool CheckActionKeys(int code) {
     case 259: DoFileOperation(4); return true;
     case 260: ShowFileComment(); return true;
     case 262: Quit(); return true;
-    case 311: ToggleBillboard(); DirtyModelWindows(); return true;
+    case 311:
+      ToggleBillboard();
+      DirtyModelWindows();
+      // Only the scene views turn a billboard, so here the change would not show.
+      if (ObjectIsolated)
+        TellUserS(*ObjectAttributes() & 1 ? "Billboard on: in the scene views this object turns about "
+                                            "its vertical axis to face the viewer."
+                                          : "Billboard off: in the scene views this object keeps its "
+                                            "placement's turn.");
+      return true;
     case 'o': OpenObjectBrowser(); return true;
     case 'k': OpenStructureEditor(); return true;
     case 'c': OpenSceneBuilder(); return true;
@@ -251,11 +260,19 @@ bool CheckActionKeys(int code) {
     case 272: Query_AdjustVertices(); return true;
     case 273: StickVerticesToGrid(ActionView ? ActionView : MainView()); return true;
     case 274: AmalgamateVertices(); return true;
-    case 275:
+    case 275: {
       CopyCurrentObject();
-      DeleteDuplicateVertices();
+      unsigned merged = RemoveDuplicateVertices();
       DirtyModelWindows();
+      char text[80];
+      if (merged == 0) {
+        snprintf(text, sizeof text, "This object has no duplicate vertices.");
+      } else {
+        snprintf(text, sizeof text, "Deleted %u duplicate vert%s.", merged, merged == 1 ? "ex" : "ices");
+      }
+      TellUserS(text);
       return true;
+    }
     case 282: LiftPolygons(); return true;
     case 283: PeakPolygons(); return true;
     case 284: ReversePolygons(); return true;

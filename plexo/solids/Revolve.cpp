@@ -289,7 +289,8 @@ int RevolveKey(int key) {
     case 32: {
       double s = OneGridSquare(), m[16];
       View *view = Viewport[0] ? ViewportView(0) : ObjectView(0);
-      MultMatrix(ScaleMatrix(s, s, s), GridMat(view), m);
+      // The grid's own placement in the model, not its eye-space form.
+      MultMatrix(ScaleMatrix(s, s, s), view->gridMatrix, m);
       // The record's mesh is built when the preview is drawn.
       if (RevolveSweep.NeedsRebuild) {
         BuildSweep(&RevolveSweep);

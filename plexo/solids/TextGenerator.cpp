@@ -282,7 +282,8 @@ void GenerateText() {
   if (MainWindow) DisableWindow(MainWindow);
   CopyCurrentObject();
   View *view = Viewport[0] ? ViewportView(0) : ObjectView(0);
-  GenerateTextWith(CurrentFont, GeneratorText, Solid, GridMat(view), OneGridSquare() * *GridSteps());
+  // The grid's own placement in the model, not its eye-space form.
+  GenerateTextWith(CurrentFont, GeneratorText, Solid, view->gridMatrix, OneGridSquare() * *GridSteps());
   DirtyModelWindows();
   if (MainWindow) EnableWindow(MainWindow);
 }

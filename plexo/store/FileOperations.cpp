@@ -108,6 +108,16 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     TellUserS("The file name is too long.");
     return;
   }
+  // A name typed without the extension, as the command line takes it; a
+  // file of the name as typed (a backup, say) is opened as it is.
+  struct stat typed;
+  if (mode != 1 && stat(Join(folder, name).c_str(), &typed) != 0) {
+    char withExtension[PathBufferSize];
+    CopyBounded(withExtension, name, PathBufferSize);
+    if (AddExtension(withExtension, PlexoExtension, PathBufferSize) &&
+        stat(Join(folder, withExtension).c_str(), &typed) == 0)
+      CopyBounded(name, withExtension, PathBufferSize);
+  }
   char oldPath[PathBufferSize], oldName[PathBufferSize];
   CopyBounded(oldPath, FilePath, PathBufferSize);
   CopyBounded(oldName, FileName, PathBufferSize);

@@ -103,11 +103,13 @@ int VertexCompare(const void *a, const void *b) {
   return Order(va->UseCount, vb->UseCount);
 }
 
-void DeleteDuplicateVertices() {
+void DeleteDuplicateVertices() { RemoveDuplicateVertices(); }
+
+unsigned RemoveDuplicateVertices() {
   ConnectionSurvey survey = RemakeConnections();
   Object *object = *CurrentObject();
   unsigned count = survey.vertices;
-  if (count == 0) return;
+  if (count == 0) return 0;
   // Vertices at one single-precision position merge: the unused ones into
   // one unused vertex, the used ones into one used vertex. A hash of the
   // positions finds them in linear time.
@@ -142,9 +144,10 @@ void DeleteDuplicateVertices() {
   // The check is of what the merge did: with nothing merged the lists are as
   // they came (a file that shares its vertices costs one pass), and unchanged
   // rings give the same connections again.
-  if (!merged && !ringsChanged) return;
+  if (!merged && !ringsChanged) return 0;
   CheckIntegrity();
   MakeConnections();
+  return merged;
 }
 
 namespace {

@@ -11,6 +11,8 @@ void CleanUpObject();
 // that reads them runs it first, whatever the last redraw left.
 void CleanUpIfStale();
 void DeleteDuplicateVertices();
+// The same, saying how many vertices went.
+unsigned RemoveDuplicateVertices();
 // Returns how many beads it removed.
 unsigned SussMinkyPolygons();
 int VertexCompare(const void *a, const void *b);

@@ -173,6 +173,9 @@ void RulerReturn() {
   if (sscanf(text, "%lf", &number) == 1 && std::isfinite(number)) marker = RulerValueToPixel(number);
   if (textInput) ActivateText(textInput, 0);
   RulerChanged();
+  // The tool redraws only the window it was started from, which need not be
+  // a view (a drag has its views redrawn when it ends).
+  DirtyModelWindows();
 }
 
 void ChangeRulerSize() {

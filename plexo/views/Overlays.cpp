@@ -258,7 +258,7 @@ void LabelWindow(View *view, unsigned colour, const char *name) {
     label = msg(12);
     Window *w = CurrentWindow;
     if (w && colour == (w->background ? w->background : DefaultWindowBackground))
-      Draw3dAxis(view, colour);
+      Draw3dAxis(view);
   } else if (view->axis >= 0 && view->axis < 6) {
     // A damaged file's direction outside the six has no label or arrows:
     // the view shows its name alone.
@@ -299,17 +299,13 @@ void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, co
            0xffffff);
 }
 
-void Draw3dAxis(View *view, unsigned colour) {
+void Draw3dAxis(View *view) {
   float L = float(65 / view->projectMatrix[5]);
   float a = 0.3f * L, b = 1.2f * L, c = 1.6f * L, m = (b + c) / 2;
   viewport(0, 99, 0, 99);
   zbuffer(FALSE);
   backface(FALSE);
-  ortho2(-1, 1, -1, 1);
-  Matrix identity = {{1, 0, 0, 0}, {0, 1, 0, 0}, {0, 0, 1, 0}, {0, 0, 0, 1}};
-  loadmatrix(identity);
-  cpack(colour);
-  circf(0, 0, 1);
+  // The tripod is drawn over the model: no disc clears the corner for it.
   perspective(400, 1.0f, 60.0f, 200.0f);
   double turn[16];
   MultMatrix(view->viewMatrix, PitchMatrix(-90), turn);

@@ -21,7 +21,7 @@ void DrawPickedPoints(View *view);
 // rotation; size is the length of one pixel there.
 void DrawDeRotated(View *view, const double point[3], void (*draw)(double size));
 void LabelWindow(View *view, unsigned colour, const char *name);
-void Draw3dAxis(View *view, unsigned colour);
+void Draw3dAxis(View *view);
 // Senses: 1 right or up, -1 left or down.
 void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, const char *yLetter);
 // The text of the newest vertex's label (bounded whatever its coordinates).

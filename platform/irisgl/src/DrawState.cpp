@@ -67,6 +67,8 @@ void resetDrawingState(WindowRec* w) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_DEPTH_TEST);
     glShadeModel(GL_SMOOTH);
+    // Normals are lit at unit length whatever the matrix scales them by.
+    glEnable(GL_NORMALIZE);
     glDisable(GL_DITHER);
     glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
     glColor4f(0, 0, 0, 1);

@@ -547,4 +547,38 @@ TEST_F(Screen, LitTexturedPolygonsAreDrawn) {
   texbind(TX_TEXTURE_0, 0);
 }
 
+TEST_F(Screen, LightingTakesNormalsAtUnitLengthUnderAScale) {
+  openAt("scaled", 100, 100);
+  czclear(0, getgdesc(GD_ZMAX));
+  float material[] = {AMBIENT, 0.1f, 0.1f, 0.1f, DIFFUSE, 0.8f, 0.8f, 0.8f, LMNULL};
+  float light[] = {LCOLOR, 1, 1, 1, POSITION, 0, 0, 1, 0, LMNULL};
+  float model[] = {AMBIENT, 0.2f, 0.2f, 0.2f, LMNULL};
+  lmdef(DEFMATERIAL, 1, 0, material);
+  lmdef(DEFLIGHT, 1, 0, light);
+  lmdef(DEFLMODEL, 1, 0, model);
+  lmbind(MATERIAL, 1);
+  lmbind(LMODEL, 1);
+  lmbind(LIGHT0, 1);
+  // The same unit normal on a square drawn at its size and on one scaled up.
+  auto square = [](float x, float y, float side) {
+    float n[3] = {0, 0, 1};
+    float corners[4][2] = {{x, y}, {x + side, y}, {x + side, y + side}, {x, y + side}};
+    bgnpolygon();
+    for (auto &c : corners) {
+      n3f(n);
+      v2f(c);
+    }
+    endpolygon();
+  };
+  square(20, 20, 40);
+  pushmatrix();
+  scale(40, 40, 40);
+  square(2, 0.5f, 1);
+  popmatrix();
+  uint32_t plain = screenPixel(40, 40), scaled = screenPixel(100, 40);
+  EXPECT_GT((plain >> 8) & 0xff, 150u);
+  EXPECT_EQ(scaled, plain);
+  lmbind(MATERIAL, 0);
+}
+
 }  // namespace

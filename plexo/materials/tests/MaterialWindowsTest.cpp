@@ -10,6 +10,7 @@
 
 #include "ImageFiles.h"
 #include "ViewTesting.h"
+#include "materials/MaterialEditing.h"
 #include "materials/MaterialEditor.h"
 #include "materials/MaterialPalette.h"
 #include "materials/TextureAdjust.h"
@@ -30,6 +31,7 @@
 #include "shell/PendingServices.h"
 #include "shell/ProgramState.h"
 #include "shell/Quit.h"
+#include "shell/Toolkit.h"
 #include "store/Accessors.h"
 #include "store/Structure.h"
 #include "tools/CleanUp.h"
@@ -111,6 +113,65 @@ class MaterialWindows : public viewtest::ModelWindow {
     PopWindow();
   }
 };
+
+// The distinct colours within a disc of a window as its gadgets draw it.
+size_t ShadesInDisc(Window *w, int cx, int cy, int radius) {
+  PushToWindow(w);
+  VanillaView();
+  GooeyDraw(w->gadgets);
+  readsource((w->flags & WindowDoubleBuffer) ? SRC_BACK : SRC_FRONT);
+  int side = 2 * radius + 1;
+  std::vector<uint32_t> pixels(size_t(side) * side);
+  lrectread(short(cx - radius), short(cy - radius), short(cx + radius), short(cy + radius), pixels.data());
+  PopWindow();
+  std::set<uint32_t> shades;
+  for (int y = 0; y < side; ++y)
+    for (int x = 0; x < side; ++x) {
+      int dx = x - radius, dy = y - radius;
+      if (dx * dx + dy * dy < (radius - 2) * (radius - 2)) shades.insert(pixels[size_t(y) * side + x] & 0xffffff);
+    }
+  return shades.size();
+}
+
+TEST_F(MaterialWindows, TheEditorsBallAndThePalettesSwatchesAreLit) {
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  EXPECT_GT(ShadesInDisc(MaterialEditor, 78, 302, 68), 30u) << "the editor's ball is shaded";
+  PaletteGrid *g = MaterialGrid();
+  int x, y;
+  g->Current = 0;
+  PushToWindow(MaterialPalette);
+  ASSERT_TRUE(PaletteXYCalc(g, &x, &y));
+  PopWindow();
+  EXPECT_GT(ShadesInDisc(MaterialPalette, x + 37, y + 54, 30), 15u) << "the first swatch is shaded";
+}
+
+TEST_F(MaterialWindows, APlainClickOnTheColourBarChoosesTheColourGenerated) {
+  OpenMaterialPalette();
+  OpenMaterialEditor();
+  Settle();
+  MixerX = 466, MixerY = 322;  // the mixer's apex: the bar's own colour
+  SpectrumY = -1;
+  RedrawWindow(MaterialEditor);
+  // A press near the bar's magenta end, released before any drag.
+  int height = 20;
+  unsigned chosen = SpectrumColourAt(&height);
+  PushToWindow(MaterialEditor);
+  MouseX = 436, MouseY = height;
+  EXPECT_EQ(CheckGooeyClick(MaterialEditor->gadgets), 1);
+  readsource(SRC_FRONT);
+  uint32_t box = 0;
+  lrectread(500, 420, 500, 420, &box);
+  PopWindow();
+  EXPECT_EQ(SpectrumY, height);
+  EXPECT_EQ(box & 0xffffff, chosen) << "the colour box shows the clicked colour";
+  ButtonChoice = 0;
+  GenerateMaterial();
+  Material *m = *CurrentMaterial();
+  for (int i = 0; i < 3; ++i)
+    EXPECT_NEAR(m->Diffuse[i], 0.75 * ((chosen >> (8 * i)) & 0xff) / 255.0, 1e-4) << "channel " << i;
+}
 
 TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   Key('m');

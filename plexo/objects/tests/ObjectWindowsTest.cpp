@@ -12,6 +12,7 @@
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
 #include "objects/StructurePrototype.h"
+#include "objects/SceneOperations.h"
 #include "objects/SceneTools.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
@@ -33,6 +34,8 @@
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
+#include "views/GridServices.h"
+#include "views/ViewRecord.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -709,6 +712,93 @@ TEST_F(LodSetupWindow, ClosingGivesBackTheViewTheFirstLevelAndZooming) {
   EXPECT_EQ(*SelectedLod(), *FirstLod());
   EXPECT_EQ(ZoomPanAllowed, 1);
   EXPECT_EQ(ObjectIsolated, 1);
+}
+
+TEST_F(SceneWindows, EnterAndDonePlaceTheObjectOnTheGridAndEveryViewShowsIt) {
+  // Scene mode as a file opens it: an empty scene, its views made at the
+  // first drawing; the 3D view's grid is turned and moved off the origin.
+  placed->Obj = nullptr;
+  SceneChangedSize = 1;
+  DevalidateSceneViews();
+  HideScene = 1;
+  View *view = ViewportView(0);
+  ASSERT_TRUE(view->threeDee);
+  SetGridAxis(view, 'z');
+  const double origin[3] = {0.5, 0.25, -0.5};
+  for (int i = 0; i < 3; ++i) view->gridMatrix[12 + i] = origin[i];
+  double grid[16];
+  CopyMatrix(grid, view->gridMatrix);
+  Picture(view);
+  Key(13);
+  ASSERT_NE(OffsetGizmo, nullptr);
+  KeyCheckFunc(ViewportView(0), ' ');  // Done
+  Settle();
+  EXPECT_EQ(OffsetGizmo, nullptr);
+  Branch *added = (*Scene())->Across;
+  ASSERT_NE(added, nullptr);
+  ASSERT_EQ(added->Obj, tree);
+  // The object's own x-y plane is the grid's.
+  double inverse[16];
+  CopyMatrix(inverse, MatrixInverse(grid));
+  for (Vertex *v = tree->FirstVertex; v; v = v->Next) {
+    double onModel[3], onGrid[3];
+    TransformCoordinate(v->Coordinate, added->Trans, onModel);
+    TransformCoordinate(onModel, inverse, onGrid);
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(onGrid[i], v->Coordinate[i], 1e-9);
+  }
+  // Each view against itself with the branch hidden.
+  uint32_t background = DefaultWindowBackground & 0xffffff;
+  auto objectPixels = [&](View *v) {
+    auto lit = [&] {
+      int count = 0;
+      for (uint32_t p : Picture(v))
+        if (p != background) count++;
+      return count;
+    };
+    added->Visible = 1;
+    int shown = lit();
+    added->Visible = 0;
+    int hidden = lit();
+    added->Visible = 1;
+    return shown - hidden;
+  };
+  EXPECT_GT(objectPixels(ViewportView(0)), 200) << "the 3D scene view shows the object";
+  CentraliseScene();
+  EXPECT_GT(objectPixels(ViewportView(0)), 200) << "and after Centralise scene";
+  View front;
+  memset(&front, 0, sizeof front);
+  SetDefaultSceneView(&front, 4);
+  EXPECT_GT(objectPixels(&front), 200) << "the Front view";
+  HideScene = 0;
+}
+
+// The text of the open message window ("" when none), which is then closed.
+std::string TakeNotice() {
+  if (!MessageWindow) return "";
+  std::string text = *static_cast<char **>(MessageWindow->data);
+  CloseMessages();
+  return text;
+}
+
+TEST_F(ObjectWindows, CommandsThatChangeNothingInSightSaySo) {
+  // Object > Object dimensions on an empty object.
+  DealWithPulldown(83);
+  Settle();
+  EXPECT_NE(TakeNotice().find("no size"), std::string::npos);
+  EXPECT_EQ(Named(" Object Dimensions "), nullptr);
+  // Object > Object attributes > Billboard, on and off.
+  DealWithPulldown(91);
+  EXPECT_EQ(TakeNotice().rfind("Billboard on", 0), 0u);
+  DealWithPulldown(91);
+  EXPECT_EQ(TakeNotice().rfind("Billboard off", 0), 0u);
+  EXPECT_EQ(*ObjectAttributes() & 1, 0);
+  // Vertex > Delete duplicate vertices, with one and then with none.
+  MakeSquareAt(0, 0);
+  MakeSquareAt(0, 0, 1);  // the back of the first, on vertices of its own
+  DealWithPulldown(45);
+  EXPECT_EQ(TakeNotice(), "Deleted 4 duplicate vertices.");
+  DealWithPulldown(45);
+  EXPECT_EQ(TakeNotice(), "This object has no duplicate vertices.");
 }
 
 TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {

@@ -4,8 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstring>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "SolidsTesting.h"
 #include "ViewTesting.h"
@@ -19,6 +23,7 @@
 #include "solids/TextGenerator.h"
 #include "solids/VolumeSweeper.h"
 #include "store/Storage.h"
+#include "views/GridServices.h"
 
 namespace {
 
@@ -59,6 +64,39 @@ void ClickAt(int x, int y) {
   int32_t ox = 0, oy = 0;
   getorigin(&ox, &oy);
   shelltest::QueueLeftRelease(ox + x, oy + y);
+}
+
+
+// Viewport 0 shows the default 3D view, its grid turned to the model's x-z
+// plane and moved off the origin, so that grid space and eye space differ
+// from model space and from each other.
+View *ThreeDeeViewWithMovedGrid() {
+  View *view = ObjectView(0);
+  SetDefaultObjectView(view, 61);
+  view->newProjection = 1;
+  SetGridAxis(view, 'z');
+  view->gridMatrix[12] = 1, view->gridMatrix[13] = 2, view->gridMatrix[14] = 3;
+  return view;
+}
+
+// The model's vertices not in `before`, taken into the view's grid space.
+std::vector<std::array<double, 3>> NewVerticesOnGrid(View *view, const std::set<Vertex *> &before) {
+  std::vector<std::array<double, 3>> found;
+  double inverse[16];
+  CopyMatrix(inverse, MatrixInverse(view->gridMatrix));
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) {
+    if (before.count(v)) continue;
+    std::array<double, 3> g;
+    TransformCoordinate(v->Coordinate, inverse, g.data());
+    found.push_back(g);
+  }
+  return found;
+}
+
+std::set<Vertex *> Vertices() {
+  std::set<Vertex *> all;
+  for (Vertex *v = *FirstVertex(); v; v = v->Next) all.insert(v);
+  return all;
 }
 
 TEST_F(ModelWindow, SolidsSphereDragsASphereOnTheGridAndDoneAddsIt) {
@@ -217,6 +255,42 @@ TEST_F(ModelWindow, CurvePointItemsShowTheShiftedLeftClick) {
   Settle();
 }
 
+TEST_F(ModelWindow, SolidOfRevolutionStandsOnTheGridAroundItsNormal) {
+  MakeSquareAt(3, 3);
+  View *view = ThreeDeeViewWithMovedGrid();
+  std::vector<uint32_t> empty = Picture(view);
+  MenuAction(RevolveMenu);
+  ASSERT_NE(Revolve, nullptr);
+  Settle();
+  RevolveKey(RevolveNew);
+  // The profile (2, 0), (2, 3): a tube of radius 2 and height 3 units.
+  SetWindow(Revolve);
+  double unit = (Revolve->width / 2 - 8) / 16.0;
+  for (double y : {0.0, 3.0}) {
+    ClickAt(int(4 + 3 * unit + 0.5), int(4 + (8 + y) * unit + 0.5));
+    RevolveProfileClick();
+  }
+  std::set<Vertex *> before = Vertices();
+  RevolveKey(' ');
+  std::vector<std::array<double, 3>> points = NewVerticesOnGrid(view, before);
+  ASSERT_EQ(points.size(), 32u);
+  double top = 0;
+  for (auto &p : points) top = std::max(top, p[2]);
+  ASSERT_GT(top, 0);
+  int low = 0, high = 0;
+  for (auto &p : points) {
+    low += std::fabs(p[2]) < 1e-6 * top;
+    high += std::fabs(p[2] - top) < 1e-6 * top;
+    // The axis is the grid's normal through the grid's origin.
+    EXPECT_NEAR(std::hypot(p[0], p[1]), top * 2 / 3, 1e-4 * top);
+  }
+  EXPECT_EQ(low, 16) << "height 0 lies in the grid plane";
+  EXPECT_EQ(high, 16);
+  EXPECT_GT(Differing(Picture(view), empty), 200u) << "the 3D view shows the solid";
+  CloseWindow(Revolve);
+  Settle();
+}
+
 TEST_F(ModelWindow, TextGeneratorPreviewsAndGeneratesText) {
   MakeSquareAt(3, 3);
   TopView();
@@ -251,6 +325,47 @@ TEST_F(ModelWindow, TextGeneratorPreviewsAndGeneratesText) {
   Settle();
   EXPECT_EQ(CurrentFont, nullptr) << "the font goes with the window";
   FontFamily = 0, Bold = 0;
+}
+
+TEST_F(ModelWindow, TextStandsUprightOnTheGrid) {
+  MakeSquareAt(3, 3);
+  View *view = ThreeDeeViewWithMovedGrid();
+  std::vector<uint32_t> empty = Picture(view);
+  std::string home = std::string(PLEXO_FONTS_DIR) + "/..";
+  CopyBounded(PlexoDir, home.c_str(), PathBufferSize);
+  CopyBounded(GeneratorText, "HI", sizeof GeneratorText);
+  FontFamily = 1, Bold = 0, Italic = 0, Solid = 1;
+  EnableTextGenerator();
+  MenuAction(TextMenu);
+  ASSERT_NE(TextGenerator, nullptr);
+  ASSERT_NE(CurrentFont, nullptr);
+  Settle();
+  std::set<Vertex *> before = Vertices();
+  GenerateText();
+  std::vector<std::array<double, 3>> points = NewVerticesOnGrid(view, before);
+  ASSERT_FALSE(points.empty());
+  double s = OneGridSquare() * *GridSteps();
+  double lowest = 1e30, highest = -1e30, front = -1e30, back = 1e30, left = 1e30, right = -1e30;
+  for (auto &p : points) {
+    lowest = std::min(lowest, p[2]), highest = std::max(highest, p[2]);
+    back = std::min(back, p[1]), front = std::max(front, p[1]);
+    left = std::min(left, p[0]), right = std::max(right, p[0]);
+  }
+  // Upright along the grid's normal, the baseline in the grid plane, the
+  // letters' depth across it and the line centred on the grid's origin,
+  // one grid extent to each side.
+  EXPECT_NEAR(lowest, 0, 1e-6 * s);
+  EXPECT_GT(highest, 0.2 * s);
+  EXPECT_NEAR(front, -back, 1e-6 * s);
+  EXPECT_GT(front, 0);
+  EXPECT_LT(front, 0.2 * highest);
+  EXPECT_GE(left, -s * 1.0001);
+  EXPECT_LE(right, s * 1.0001);
+  EXPECT_GT(right - left, s);
+  EXPECT_GT(Differing(Picture(view), empty), 200u) << "the 3D view shows the text";
+  CloseWindow(TextGenerator);
+  Settle();
+  FontFamily = 0;
 }
 
 }  // namespace

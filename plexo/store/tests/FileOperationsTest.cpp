@@ -167,6 +167,28 @@ TEST_F(FileOps, OpeningAFileThatCannotBeReadKeepsTheNameASaveWouldUse) {
   EXPECT_TRUE(HasObject("kept"));
 }
 
+TEST_F(FileOps, OpenAndMergeTakeATypedNameWithoutTheExtension) {
+  Model("cube");
+  ASSERT_EQ(SaveWithBackup(scratch.file("cube.plexo").c_str()), 1);
+  Model("other");
+  DoFileOp(0, scratch.path().c_str(), "cube");
+  EXPECT_EQ(MessageWindow, nullptr) << "no \"File not found\"";
+  EXPECT_STREQ(FileName, "cube.plexo");
+  EXPECT_TRUE(HasObject("cube"));
+  // A file of the name as typed is the one opened.
+  scratch.write("plain", "");
+  DoFileOp(0, scratch.path().c_str(), "plain");
+  EXPECT_NE(MessageWindow, nullptr) << "the empty file, not plain.plexo";
+  CloseMessages();
+  EXPECT_STREQ(FileName, "cube.plexo");
+  Model("other");
+  DoFileOp(2, scratch.path().c_str(), "cube");
+  EXPECT_EQ(MessageWindow, nullptr);
+  ASSERT_NE(Merge, nullptr);
+  EXPECT_STREQ(Merge->title, " Merge - cube.plexo");
+  DoMerge(0);
+}
+
 TEST_F(FileOps, ACheckpointIsASaveAndIsRestoredAfterACrash) {
   Model("work");
   CopyBounded(FilePath, (scratch.path() + "/my folder").c_str(), PathBufferSize);

@@ -133,6 +133,61 @@ TEST_F(RulerWindow, PeakThroughTheMenuTheRulerAndCloseBase) {
   CapBottoms = 0;
 }
 
+// What viewport 0 shows now.
+std::vector<uint32_t> Shown() {
+  PushToWindow(Viewport[0]);
+  int w = Viewport[0]->width, h = Viewport[0]->height;
+  std::vector<uint32_t> pixels(size_t(w) * h);
+  readsource(SRC_FRONT);
+  lrectread(0, 0, short(w - 1), short(h - 1), pixels.data());
+  PopWindow();
+  return pixels;
+}
+
+TEST_F(RulerWindow, PeakFollowsAValueTypedIntoTheRulerWithReturn) {
+  MakeSquare(0);
+  (*FirstPolygon())->Selected = 1;
+  *PolygonSelectionChanged() = 1;
+  CleanUpObject();
+  RulerSize = 0;
+  SetDefaultObjectView(ObjectView(0), 61);
+  // Chosen from the main window's menu bar.
+  SetWindow(MainWindow);
+  DealWithPulldown(50);  // Polygon > Peak
+  Settle();
+  ASSERT_NE(RulerGizmo, nullptr);
+  auto apexHeight = [] {
+    double top = -1;
+    for (Vertex *v = *FirstVertex(); v; v = v->Next) top = std::fmax(top, v->Coordinate[2]);
+    return top;
+  };
+  double square = apexHeight();
+  ASSERT_GT(square, 0);
+  std::vector<uint32_t> before = Shown();
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  unsigned long xw = 0;
+  shelltest::SettleUntil([&] { return (xw = shelltest::XWindowTitled(d, "Ruler")) != 0; });
+  ASSERT_NE(xw, 0u);
+  shelltest::LeaveWindow(RulerGizmo);
+  // "1.00" typed over with "2.5", then Return.
+  shelltest::SendKeys(d, xw, "\b\b\b\b2.5\r");
+  shelltest::SettleUntil([&] { return std::fabs(apexHeight() - 2.5 * square) < 1e-9; });
+  XCloseDisplay(d);
+  EXPECT_NEAR(apexHeight(), 2.5 * square, 1e-9);
+  EXPECT_EQ(RulerMarker(), RulerValueToPixel(2.5)) << "the ruler's marker follows";
+  std::vector<uint32_t> after;
+  shelltest::SettleUntil([&] {
+    after = Shown();
+    return after != before;
+  });
+  EXPECT_TRUE(after != before) << "the view shows the new height before Done";
+  EXPECT_NE(RulerGizmo, nullptr) << "Return does not end the tool";
+  KeyCheckFunc(ObjectView(0), ' ');
+  CloseAndSettle();
+  EXPECT_NEAR(apexHeight(), 2.5 * square, 1e-9);
+}
+
 TEST_F(ModelWindow, CreatedVerticesGoInOnDoneInOrderWithOneUndoStep) {
   AddVertex(9, 9, 9);
   SetWindow(Viewport[0]);
