@@ -2,7 +2,10 @@
 // copying it and putting the Inventor 2.0 ASCII header in place of its header
 // line.
 //
-//   lanyard file.wrl file.iv
+//   lanyard [-confirm] file.wrl file.iv
+//
+// A bad input is said on the error stream; with -confirm (the modeller's
+// import translator) also in the confirm box, which waits for the user.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -42,20 +45,35 @@ bool copyReplacingHeader(std::FILE* in, std::FILE* out) {
   return replaced;
 }
 
-// An input that cannot be read: said on the error stream and in the confirm
-// box (which needs a display).
+const char kUsage[] = "USAGE: lanyard [-confirm] <file.wrl> <file.iv>\n";
+bool showConfirmBox = false;
+
+// An input that cannot be read: said on the error stream and, when asked,
+// in the confirm box (which needs a display).
 int inputError(const char* name, const std::string& reason) {
   std::fprintf(stderr, "lanyard: cannot read %s: %s\n", name, reason.c_str());
-  std::string message = std::string("Could not read VRML file ") + name;
-  YquUtil::userError(message.c_str());
+  std::fflush(stderr);
+  if (showConfirmBox) {
+    std::string message = std::string("Could not read VRML file ") + name;
+    YquUtil::userError(message.c_str());
+  }
   return 1;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
+    std::fputs(kUsage, stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+  }
+  if (argc == 4 && std::strcmp(argv[1], "-confirm") == 0) {
+    showConfirmBox = true;
+    --argc;
+    ++argv;
+  }
   if (argc != 3) {
-    std::fprintf(stderr, "USAGE: lanyard <file.wrl> <file.iv>\n");
+    std::fputs(kUsage, stderr);
     std::fflush(stderr);
     return -1;
   }

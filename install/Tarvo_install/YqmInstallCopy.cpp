@@ -138,7 +138,8 @@ int YqmInstallMgr::copyInstall(const char* source, int ask) {
   std::string why;
   bool copied = false;
   if (fromFolder) {
-    std::vector<std::string> command = {"cp", "-r", "--"};
+    // cp and tar name every file they copy on the installer's terminal.
+    std::vector<std::string> command = {"cp", "-rv", "--"};
     if (!installed) {
       std::error_code ec;
       std::vector<std::string> entries;
@@ -151,7 +152,7 @@ int YqmInstallMgr::copyInstall(const char* source, int ask) {
       command.insert(command.end(), entries.begin(), entries.end());
       command.push_back(installRoot);
       copied = !ec && yqinstall::run(command) == 0;
-      command = {"cp", "-r", "--"};
+      command = {"cp", "-rv", "--"};
     } else {
       copied = true;
     }
@@ -225,6 +226,14 @@ int YqmInstallMgr::install() {
   if (_info.installed && !_info.subsystemsAdded)
     return yqinstall::error("Tarvo system has already been installed in \"" + installPath +
                             "\".\nNo new subsytems have been marked for installation.");
+  // A location that is not there yet is made, once the user agrees.
+  if (!fs::exists(installPath)) {
+    if (yqinstall::ask("The location \"" + installPath + "\" does not exist.\nDo you want to create it?") != 0)
+      return 0;
+    std::error_code ec;
+    fs::create_directories(installPath, ec);
+    if (ec) return yqinstall::error("Could not create the location \"" + installPath + "\":\n" + ec.message());
+  }
   std::string probe = installPath + "/.Tarvo_system";
   int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
   if (fd < 0) return yqinstall::error("Can't write to disk.\nPlease select another path");

@@ -320,11 +320,5 @@ void DoConversion(const char* source, const char* target, const char*,
     return;
   }
   fflush(stdout);
-  FILE* check = fopen(target, "wb");
-  if (!check) {
-    fprintf(stderr, "Couldn't write %s!\nreason: %s", target, strerror(errno));
-    return;
-  }
-  fclose(check);
   WriteModel(target, errorCallback);
 }

@@ -23,6 +23,8 @@ extern const char* ErrorFile;              // set only when the modeller runs us
 // the run as failed, so the program ends with status 1.
 int PrintError(const char* text);
 extern bool ConversionFailed;
+// The files of the conversion run by hand, which PrintError names.
+extern std::string ConvertingSource, ConvertingTarget;
 // The opening of an import: a new model of one object named `objectName`
 // with one level of detail named `lodName`; with `oneSubObject`, the level
 // holds one sub object of the object's name.

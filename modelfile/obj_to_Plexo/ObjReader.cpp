@@ -1,5 +1,6 @@
 // Wavefront OBJ into a model file: one object with one level of detail, a sub
-// object per group, a material per "usemtl" name. Vertices turn from the
+// object per group (faces before any "g" line go into the group "default", as
+// in OBJ itself), a material per "usemtl" name. Vertices turn from the
 // file's y-up axes into the model's z-up axes.
 #include <algorithm>
 #include <cerrno>
@@ -29,8 +30,8 @@ namespace {
 constexpr size_t MaxLine = 64000;
 constexpr size_t MaxGroupName = 999;
 
-const char* const ErrorList[] = {"No error", "Line too long", "Illegal character in file",
-                                 "Bad file", "Face before any group"};
+const char* const ErrorList[] = {"No error", "Line too long", "Illegal character in file", "Bad file"};
+const char* const DefaultGroup = "default";
 
 // State of one conversion.
 // Three floats per vertex, in a region reserved for as many vertices as the
@@ -51,9 +52,17 @@ void SetFileError(int code) { ErrorNo = code; }
 // A trace routine: prints nothing in the delivered program.
 void DEBUG(const char*, ...) {}
 
-// The file, read whole and never edited; `at` is where the next line starts.
+// The file, read whole and never edited; `at` is where the next line starts,
+// `lineStart` where the line being read started (for the line number of an
+// error).
 tvtext::FileText text;
 const char* at = nullptr;
+const char* lineStart = nullptr;
+
+// The number of the line that starts at `lineStart`, counted from 1.
+int CurrentLineNumber() {
+  return 1 + int(std::count(text.begin(), lineStart, '\n'));
+}
 
 // A line without its newline: it holds no tab, nul or byte above 127, and
 // the character at `end` stops every scan (a newline or a nul).
@@ -70,6 +79,7 @@ char* CopyNextLine() {
   for (;;) {
     size_t n = 0;
     bool atEnd = true;
+    lineStart = at;
     while (at < end) {
       char c = *at++;
       if (c == '\n') {
@@ -117,7 +127,7 @@ const char* FindLineStop(const char* p, const char* end) {
 bool ReadNextLine(Line* current) {
   const char* end = text.end();
   for (;;) {
-    const char* start = at;
+    const char* start = lineStart = at;
     const char* p = FindLineStop(start, end);
     size_t n = size_t(p - start);
     bool plain = (p == end || *p == '\n') && n <= MaxLine && !(n > 0 && p[-1] == '\\');
@@ -193,6 +203,28 @@ void DealWithV(Line l) {
   AddVertex(xyz[0], xyz[1], xyz[2]);
 }
 
+// "g name": the group's sub object, made and listed in the level of detail
+// the first time the name appears. Names are cut at 999 characters.
+void UseGroup(const std::string& name) {
+  auto found = groups.find(name);
+  if (found != groups.end()) {
+    Plexo_SetObject(nullptr, found->second);
+    return;
+  }
+  MSubObjectPtr sub = Plexo_AddSubObject(name.c_str());
+  Plexo_AddLodBead(sub);
+  groups.emplace(name, sub);
+}
+
+void DealWithG(Line l) {
+  const char* s = l.begin + 1;
+  while (s < l.end && IsBlank(*s)) ++s;
+  const char* end = s;
+  while (end < l.end && !IsBlank(*end)) ++end;
+  if (end == s) return;
+  UseGroup(std::string(s, std::min<size_t>(end - s, MaxGroupName)));
+}
+
 std::vector<uint32_t> corners;  // of the face being read, kept to save allocations
 
 // "f" or "fo" with vertex numbers; texture and normal numbers after a slash
@@ -222,32 +254,12 @@ void DealWithF(Line l) {
     s = SkipToSpace(s, l.end);
   }
   int items = int(corners.size());
-  // A polygon needs a sub object, which only a group line makes.
-  if (!ErrorNo && items >= 3 && groups.empty()) SetFileError(4);
   if (ErrorNo || items < 3) return;
+  if (groups.empty()) UseGroup(DefaultGroup);
   if (currentMaterial)
     Plexo_AddPackedPolygonOfVertices(vertex, corners.data(), items, currentMaterial, Smooth, currentMaterial->Id);
   else
     Plexo_AddPackedPolygonOfVertices(vertex, corners.data(), items, nullptr, Smooth, 0);
-}
-
-// "g name": the group's sub object, made and listed in the level of detail
-// the first time the name appears. Names are cut at 999 characters.
-void DealWithG(Line l) {
-  const char* s = l.begin + 1;
-  while (s < l.end && IsBlank(*s)) ++s;
-  const char* end = s;
-  while (end < l.end && !IsBlank(*end)) ++end;
-  if (end == s) return;
-  std::string name(s, std::min<size_t>(end - s, MaxGroupName));
-  auto found = groups.find(name);
-  if (found != groups.end()) {
-    Plexo_SetObject(nullptr, found->second);
-    return;
-  }
-  MSubObjectPtr sub = Plexo_AddSubObject(name.c_str());
-  Plexo_AddLodBead(sub);
-  groups.emplace(name, sub);
 }
 
 // "usemtl name": the material of that name, made when new (numbered from 1,
@@ -311,13 +323,14 @@ void DoConversion(const char* source, const char* target, const char* objectName
     return;
   }
   ReadObj();
+  int errorLine = ErrorNo ? CurrentLineNumber() : 0;
   text.release();
   if (faceLines == 0) {
     errorCallback("File empty");
   } else if (ErrorNo) {
-    char text[200];
-    snprintf(text, sizeof text, "Error during conversion:\n%s\n", ErrorList[ErrorNo]);
-    errorCallback(text);
+    std::string text = std::string("Error during conversion:\n") + source + ":" +
+                       std::to_string(errorLine) + ": " + ErrorList[ErrorNo] + "\n";
+    errorCallback(text.c_str());
   } else {
     WriteModel(target, errorCallback);
   }

@@ -1,5 +1,5 @@
-// Conversion failures go to the terminal, or to the error file when the
-// modeller started the converter.
+// Conversion failures go to the error stream, naming the files, or to the
+// error file when the modeller started the converter.
 #include <cstdio>
 
 #include "ConverterShell.h"
@@ -8,12 +8,14 @@
 
 const char* ErrorFile = nullptr;
 bool ConversionFailed = false;
+std::string ConvertingSource, ConvertingTarget;
 
 int PrintError(const char* text) {
   ConversionFailed = true;
   if (!ErrorFile) {
-    printf("Error in %s to %s:\n%s\a\n", SourceExtension(), TargetExtension(), text);
-    fflush(stdout);
+    fprintf(stderr, "Error in %s to %s (%s into %s):\n%s\a\n", SourceExtension(), TargetExtension(),
+            ConvertingSource.c_str(), ConvertingTarget.c_str(), text);
+    fflush(stderr);
     return 0;
   }
   FILE* f = CreateProtocolFile(ErrorFile);

@@ -1,8 +1,9 @@
 // The converter's side of the modeller's converter protocol: registration
 // with "PLEXO", one conversion per call from the modeller, or conversions of
 // files given by hand. The program ends with status 1 when a registration or
-// a conversion failed (its message stays where the protocol puts it), or when
-// a file given by hand is missing or not of the converter's kind, else 0.
+// a conversion failed (its message stays where the protocol puts it), when
+// a file given by hand is missing or not of the converter's kind, or when it
+// was given no file at all; else 0.
 #include <sys/stat.h>
 
 #include <cerrno>
@@ -57,6 +58,8 @@ void Convert(const char* source) {
   if (!Readable(source)) return;
   std::string target, name;
   ChopFileName(source, target, &name);
+  ConvertingSource = source;
+  ConvertingTarget = target;
   DoConversion(source, target.c_str(), name.c_str(), PrintError);
 }
 
@@ -86,6 +89,7 @@ int main(int argc, char** argv) {
   if (argc == 1) {
     fprintf(stderr, "Drop a .%s file on me to convert it.\a\n", SourceExtension());
     PrintUsage(stderr);
+    ConversionFailed = true;
   } else if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
     PrintUsage(stdout);
   } else if (argc == 2 && strcmp(argv[1], "PLEXO") == 0) {

@@ -221,7 +221,7 @@ std::string ProgramFolder(const char *programPath) {
           "a) Place the folder \"Plexo\" in your home directory (/usr/people/yourname)\n"
           "b) Make a link to the folder \"Plexo\", and place that in your home directory\n"
           "   (with the name \"Plexo\")\n");
-  exit(0);
+  exit(1);
 }
 
 }  // namespace

@@ -54,7 +54,8 @@ void Trap(int signal) {
                                          : "\n\nPlexo: Unknown signal";
   ssize_t written = write(2, text, strlen(text));
   (void)written;
-  _exit(0);
+  // The user's kill is an ordered end; a fault is not a success.
+  _exit(signal == SIGTERM ? 0 : 128 + signal);
 }
 
 void TrapStuff() {
@@ -77,6 +78,12 @@ void Usage(int argc, char **argv) {
 }
 
 void CheckArgs(int argc, char **argv) {
+  struct stat info;
+  if (argc == 2 && stat(argv[1], &info) == 0 && S_ISDIR(info.st_mode)) {
+    // A folder is no model: said, and a new model starts.
+    fprintf(stderr, "Plexo: %s: %s, not a model file\n", argv[1], strerror(EISDIR));
+    argc = 1;
+  }
   if (argc == 2) {
     char path[PathBufferSize];
     if (!CopyBounded(path, argv[1], PathBufferSize) ||
@@ -84,7 +91,6 @@ void CheckArgs(int argc, char **argv) {
       fprintf(stderr, "Plexo: the file name is too long: %.60s...\n", argv[1]);
       return;
     }
-    struct stat info;
     if (stat(path, &info) != 0) {
       fprintf(stderr, "Plexo: %s: %s\n", path, strerror(errno));
       return;

@@ -1,5 +1,6 @@
 #include "YqmMain.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -69,6 +70,15 @@ const char* readCommandLine(int argc, char** argv) {
   return name;
 }
 
+// Why the named file cannot be a project or scene to open, or null when it
+// is there and no folder.
+const char* missingFileReason(const std::string& name) {
+  struct stat status;
+  if (stat(name.c_str(), &status) != 0) return strerror(errno);
+  if (S_ISDIR(status.st_mode)) return strerror(EISDIR);
+  return nullptr;
+}
+
 }  // namespace
 
 // A scene file named on the command line is read in the guard's child
@@ -84,13 +94,19 @@ void YqmMain::readCommandLineAhead(int argc, char** argv) {
 
 void YqmMain::init(int argc, char** argv, Widget topShell) {
   if (_isInit) return;
+  std::string fileName;
+  if (const char* name = readCommandLine(argc, argv)) fileName = name;
+  // A file that is not there is said at once; a new scene starts instead.
+  const char* missing = fileName.empty() ? nullptr : missingFileReason(fileName);
+  if (missing) {
+    fprintf(stderr, "%s: %s: %s; a new scene starts\n", YquUtil::_productName, fileName.c_str(), missing);
+    fflush(stderr);
+  }
   if (geteuid() == 0 &&
       !YqmError::userYesNo("You are running the application in super-user (root) mode. Running "
                            "as super-user may create read-only user files.\nAre you sure you "
                            "want to run Tarvo in super-user mode?"))
     ::exit(-1);
-  std::string fileName;
-  if (const char* name = readCommandLine(argc, argv)) fileName = name;
   shell = topShell;
   YqtUndo::init(YqcSetUndo);
 
@@ -125,6 +141,10 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     YqxDriverLoad::wait();
     XtRealizeWidget(shell);
     XtMapWidget(shell);
+  }
+  if (missing) {
+    YqmError::userError("Unable to open file: ", fileName.c_str(), nullptr, nullptr, 1);
+    fileName.clear();
   }
   if (!fileName.empty() && !projectMgr->newProject(fileName.c_str(), 0)) {
     YqmError::userError("Unable to open file: ", fileName.c_str(), nullptr, nullptr, 1);

@@ -123,10 +123,14 @@ SoCallbackAction::Response nodesCB(void* data, SoCallbackAction* action, const S
   } else if (node->isOfType(SoWWWInline::getClassTypeId())) {
     if (inlineFirstTime) {
       inlineFirstTime = 0;
-      YquUtil::userInfo(
+      const char* note =
           "Your scene contains WWWInline object(s). Please bear in mind that these objects are for "
           "VRML use only and will not get rendered or exported to formats that do not support "
-          "World Wide Web features.");
+          "World Wide Web features.";
+      if (YqiOutput::confirmInWindows)
+        YquUtil::userInfo(note);
+      else
+        fprintf(stderr, "[%s] %s\n", YquUtil::_productName, note);
     }
     return SoCallbackAction::PRUNE;
   } else if (node->isOfType(SoTexture2::getClassTypeId())) {
@@ -235,7 +239,10 @@ void YqiOutput::parseArgs(int argc, char** argv) {
       size_t slash = outputFile.rfind('/');
       workDir = slash == std::string::npos ? std::string(".") : outputFile.substr(0, slash);
     } else if (strcmp(arg, "-h") == 0) {
+      helpAsked = 1;
       printUsage(YquUtil::_productName);
+    } else if (strcmp(arg, "-confirm") == 0) {
+      confirmInWindows = 1;
     } else if (strcmp(arg, "--") == 0) {
       break;  // what follows is no option: a name such as "-h.iv"
     } else if (strcmp(arg, "-r") == 0) {
@@ -250,16 +257,18 @@ void YqiOutput::parseArgs(int argc, char** argv) {
 }
 
 void YqiOutput::printUsage(const char* program) {
-  printf("Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
-         "[-t] [-r] [-h] <file.iv>\n\n",
-         program);
-  printf("    -d <scratch folder> scratch (tmp) directory (for output files)\n");
-  printf("    -o <output file>    output (translated) file\n");
-  printf("    -h                  help (this message)\n");
-  printf("    -r                  remove input file when done\n");
-  printf("    <file.iv>           input filename\n");
-  fflush(stdout);
-  ::exit(1);
+  FILE* to = helpAsked ? stdout : stderr;
+  fprintf(to, "Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
+              "[-t] [-r] [-confirm] [-h] <file.iv>\n\n",
+          program);
+  fprintf(to, "    -d <scratch folder> scratch (tmp) directory (for output files)\n");
+  fprintf(to, "    -o <output file>    output (translated) file\n");
+  fprintf(to, "    -h                  help (this message)\n");
+  fprintf(to, "    -r                  remove input file when done\n");
+  fprintf(to, "    -confirm            also show errors in a confirm box\n");
+  fprintf(to, "    <file.iv>           input filename\n");
+  fflush(to);
+  ::exit(helpAsked ? 0 : 1);
 }
 
 void YqiOutput::initDbase() {
@@ -369,6 +378,9 @@ void YqiOutput::message(int level, const char* text) {
   } else if (level == 1) {
     fprintf(stderr, "[%s] WARNING: %s\n", YquUtil::_productName, text ? text : "");
     fflush(stderr);
+  } else if (!confirmInWindows) {
+    fprintf(stderr, "[%s] %s\n", YquUtil::_productName, text ? text : "");
+    fflush(stderr);
   } else {
     char title[1100];
     snprintf(title, sizeof title, "%s info...", YquUtil::_productName);
@@ -376,6 +388,8 @@ void YqiOutput::message(int level, const char* text) {
     YquUtil::userConfirm(1, labels, text, title);
   }
 }
+
+int YqiOutput::confirmInWindows = 0;
 
 // The hook receives the writer for the utility library's kinds and the
 // message text for our own kind 1.
@@ -386,7 +400,7 @@ void YqiOutput::exit(void* userData, int kind, int code) {
     if (out) out->doExit(2);
     snprintf(text, sizeof text, "Fatal error encountered in %s (%s)\n\n%s", YquUtil::_productName,
              YquUtil::_productDescription, "The error output holds the details.");
-    YquUtil::userError(text);
+    if (confirmInWindows) YquUtil::userError(text);
   } else if (kind == 3) {
     YqiOutput* out = (YqiOutput*)userData;
     if (out) out->doExit(1);
@@ -396,7 +410,7 @@ void YqiOutput::exit(void* userData, int kind, int code) {
              YquUtil::_productDescription, messageText && *messageText ? messageText : " ");
     fprintf(stderr, "[%s] ERROR: %s\n", YquUtil::_productName, messageText ? messageText : "");
     fflush(stderr);
-    YquUtil::userError(text);
+    if (confirmInWindows) YquUtil::userError(text);
   }
   fflush(stdout);
   ::exit(code);

@@ -75,6 +75,13 @@ class YqiOutput {
   int canBeTriangulated(SoNode* node, SoCallbackAction* action);
   // The exit hook of the utility library (user data: the writer).
   static void exit(void* userData, int kind, int code);
+  // Set by "-confirm" (the modeller's render command): errors and notes are
+  // also shown in the confirm box, which waits for the user. Without it the
+  // program says them on the error stream only and never waits on a window.
+  static int confirmInWindows;
+  // Set by "-h": the usage goes to the standard output and the program ends
+  // with 0; any other call of printUsage is a wrong command line.
+  int helpAsked = 0;
 
   // --- virtual operations
   virtual int output();

@@ -120,6 +120,10 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
   if (testRender) remote = 0;
   std::vector<std::string> args;
   std::string program, imagePath;
+  bool throughRemoteShell = false;
+  auto forRemoteCommand = [&](const std::string& name) {
+    return throughRemoteShell ? YquString::quoteForShell(name.c_str()) : name;
+  };
   if (remote) {
     if (strcmp(remoteDir, folder) == 0) {
       sharedFolder = 1;
@@ -142,12 +146,15 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
     int count = YquString::parseLine(remoteCommand, words, 0);
     for (int i = 0; i < count; i++) args.push_back(words[i]);
     if (count == 0) return 0;
+    // The remote shell joins its words for the host's shell: the names
+    // added to the user's command are quoted for it.
+    throughRemoteShell = lastComponent(args[0].c_str()) == "rsh";
     if (args[0].find('/') == std::string::npos) args[0] = installedProgram(args[0].c_str());
     program = args[0];
     if (sharedFolder)
-      args.push_back(sceneFile);
+      args.push_back(forRemoteCommand(sceneFile));
     else
-      args.push_back(std::string(remoteDir) + "/" + lastComponent(sceneFile));
+      args.push_back(forRemoteCommand(std::string(remoteDir) + "/" + lastComponent(sceneFile)));
     imagePath = std::string(remoteDir) + "/" + image;
   } else {
     char path[1024];
@@ -159,7 +166,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
   }
   if (!shadows) args.push_back("-n");
   args.push_back("-O");
-  args.push_back(imagePath);
+  args.push_back(remote ? forRemoteCommand(imagePath) : imagePath);
   args.push_back("-u");
   std::vector<const char*> argv;
   for (const std::string& arg : args) argv.push_back(arg.c_str());
@@ -304,7 +311,8 @@ void YqlRayShade::deliverReport(int pid) {
 void YqlRayShade::cleanUp() {
   if (remote && !sharedFolder && remoteDir[0]) {
     std::string rsh = installedProgram("rsh");
-    const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", remoteDir, nullptr};
+    std::string folder = YquString::quoteForShell(remoteDir);
+    const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
     runProgram(argv);
   }
   if (!removeWorkFolder(workDir.c_str())) {

@@ -109,21 +109,24 @@ void YqlRender::parseArgs(int argc, char** argv) {
 }
 
 void YqlRender::printUsage(const char* program) {
-  printf("Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
-         "[-r] [-t] [-h] <file.iv>\n\n",
-         program);
-  printf("    -d <scratch folder>    scratch directory (for temporary files)\n");
-  printf("    -o <output file>       output (translated) file\n");
-  printf("    -f <render file>       render filename\n");
-  printf("    -image <image dir> <image file> <image format>    image path\n");
-  printf("    -norender              do not perform rendering\n");
-  printf("    -shadows               render shadows\n");
-  printf("    -r                     remove input file when done\n");
-  printf("    -t                     test render\n");
-  printf("    -h                     help (this message)\n");
-  printf("    <file.iv>              input filename\n");
-  fflush(stdout);
-  ::exit(1);
+  FILE* to = helpAsked ? stdout : stderr;
+  fprintf(to, "Usage: %s [-d <work directory>] [-o <output file> [-f <render image file>] [-norender] "
+              "[-r] [-t] [-remote <command> <folder> <host>] [-confirm] [-h] <file.iv>\n\n",
+          program);
+  fprintf(to, "    -d <scratch folder>    scratch directory (for temporary files)\n");
+  fprintf(to, "    -o <output file>       output (translated) file\n");
+  fprintf(to, "    -f <render file>       render filename\n");
+  fprintf(to, "    -image <image dir> <image file> <image format>    image path\n");
+  fprintf(to, "    -norender              do not perform rendering\n");
+  fprintf(to, "    -shadows               render shadows\n");
+  fprintf(to, "    -r                     remove input file when done\n");
+  fprintf(to, "    -t                     test render\n");
+  fprintf(to, "    -remote <command> <folder> <host>    render on the host with the command, in its folder\n");
+  fprintf(to, "    -confirm               also show errors and notes in a confirm box\n");
+  fprintf(to, "    -h                     help (this message)\n");
+  fprintf(to, "    <file.iv>              input filename\n");
+  fflush(to);
+  ::exit(helpAsked ? 0 : 1);
 }
 
 void YqlRender::initDbase() {

@@ -219,7 +219,7 @@ std::vector<std::string> YqlRenderWork::command(const Request& r) {
     words.insert(words.end(), {"-remote", r.remoteCommand,
                                r.remoteNFS ? r.workFolder : r.remoteScratchDir, r.remoteHost});
   }
-  words.insert(words.end(), {"-nocopyright", "-e", r.editor, "-r"});
+  words.insert(words.end(), {"-nocopyright", "-confirm", "-e", r.editor, "-r"});
   if (r.shadows) words.push_back("-shadows");
   words.insert(words.end(), {"-status", std::to_string(r.status)});
   if (r.test)

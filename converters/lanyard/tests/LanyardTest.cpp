@@ -100,7 +100,7 @@ TEST(Lanyard, ShowsAFileWithoutHeaderThroughTheConfirmBoxAndTheErrorStream) {
   FakeInstallation installation;
   std::string text = "Separator {\n  Cube {}\n}\n";
   std::string in = installation.dir.write("plain.txt", text);
-  ProgramResult r = runLanyard(installation, {in, installation.dir.file("out.iv")});
+  ProgramResult r = runLanyard(installation, {"-confirm", in, installation.dir.file("out.iv")});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err, "lanyard: cannot read " + in + ": no VRML or Inventor header line\n");
   EXPECT_EQ(readFile(installation.dir.file("out.iv")), text);  // copied unchanged
@@ -115,12 +115,32 @@ TEST(Lanyard, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
   FakeInstallation installation;
   std::string out = installation.dir.write("out.iv", "old content");
   for (const std::string& bad : {installation.dir.file("missing.wrl"), installation.dir.path()}) {
-    ProgramResult r = runLanyard(installation, {bad, out});
+    ProgramResult r = runLanyard(installation, {"-confirm", bad, out});
     EXPECT_EQ(r.status, 1) << bad;
     EXPECT_NE(r.err.find("lanyard: cannot read " + bad + ": "), std::string::npos) << r.err;
     EXPECT_EQ(readFile(out), "old content");
     EXPECT_TRUE(hasOption(installation.confirmArgs(), "-text", "Could not read VRML file " + bad));
   }
+}
+
+// Run by hand or from a script, lanyard says what went wrong on the error
+// stream and waits on no box; the import translator asks for the box.
+TEST(Lanyard, ShowsTheConfirmBoxOnlyWhenAsked) {
+  FakeInstallation installation;
+  std::string missing = installation.dir.file("nosuch.wrl");
+  ProgramResult r = runLanyard(installation, {missing, installation.dir.file("x.iv")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: cannot read " + missing + ": No such file or directory\n");
+  EXPECT_FALSE(fileExists(installation.dir.file("confirm-args")));
+
+  ProgramRun translator;
+  translator.program = stagePath("subsystems/translatorsIn/VRML.wrl/VRML.wrl.trn");
+  translator.args = {"-o", installation.dir.file("x.iv"), missing};
+  translator.env = {{"VADADEVIZ", installation.dir.path()}, {"TMPDIR", installation.dir.path()}};
+  ASSERT_EQ(symlink(stagePath("bin/lanyard").c_str(), installation.dir.file("bin/lanyard").c_str()), 0);
+  r = run(translator);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(hasOption(installation.confirmArgs(), "-text", "Could not read VRML file " + missing));
 }
 
 TEST(Lanyard, AFailedWriteLeavesNoFileOrTheOldOne) {
@@ -154,8 +174,11 @@ TEST(Lanyard, RefusesBadCallsOnTheErrorStream) {
   for (const auto& args : {std::vector<std::string>{}, std::vector<std::string>{in}}) {
     ProgramResult r = runLanyard(installation, args);
     EXPECT_EQ(r.status, 255);
-    EXPECT_EQ(r.err, "USAGE: lanyard <file.wrl> <file.iv>\n");
+    EXPECT_EQ(r.err, "USAGE: lanyard [-confirm] <file.wrl> <file.iv>\n");
   }
+  ProgramResult help = runLanyard(installation, {"-h"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out, "USAGE: lanyard [-confirm] <file.wrl> <file.iv>\n");
 
   ProgramRun unset;
   unset.program = stagePath("bin/lanyard");

@@ -143,6 +143,31 @@ TEST_F(Install, FromTheDistributionFolderWritesOnlyIntoTheLocationHomeAndScratch
                                      root + "/sbin/Tarvo-Velmar, which sets it."));
 }
 
+// A location that is not there yet is made when the user agrees, and the
+// installer's terminal names every file it copies.
+TEST_F(Install, CreatesALocationThatDoesNotExistAfterAskingAndListsWhatItCopies) {
+  const std::string fresh = location + "/new/deeper";
+  start(installtest::distribution(), YqmInstallMgr::CdRom);
+  enterLocation(fresh);
+  answer({1});  // "No": nothing is made
+  press(yqiInstallButtonInstall);
+  std::vector<std::string> boxes = takeBoxes();
+  EXPECT_TRUE(anyBoxStartsWith(boxes, "ask: The location \"" + fresh + "\" does not exist.\n"))
+      << boxesText(boxes);
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  EXPECT_FALSE(fs::exists(location + "/new"));
+
+  answer(joined({0}, afterFirstInstall()));
+  testing::internal::CaptureStdout();
+  press(yqiInstallButtonInstall);
+  std::string out = testing::internal::GetCapturedStdout();
+  boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  EXPECT_TRUE(fs::exists(fresh + "/Tarvo_system/bin/Tarvo"));
+  EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/bin/Tarvo'"));
+  EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/subsystems/models/table.iv'"));
+}
+
 TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {
   std::string start = tarStartFolder();
   location = dir.file("a b;touch x");

@@ -130,26 +130,30 @@ TEST(ObjReader, LongGroupNamesAreCut) {
   EXPECT_EQ(std::string(in.model()->FirstObject->FirstSubObject->Name), name.substr(0, 127));
 }
 
+// A refused file is named with the line that was refused.
 TEST(ObjReader, Failures) {
   struct Case {
     const char* name;
     std::string content;
+    int line;  // 0: the message names no line
     std::string error;
   } cases[] = {
-      {"no face", "v 0 0 0\n# nothing else\n", "File empty"},
-      {"line too long", "v 0 0 0\ng a\nf 1 1 1\n# " + std::string(64000, 'x') + "\n",
-       "Error during conversion:\nLine too long\n"},
-      {"top bit set", "v 0 0 0\ng a\nf 1 1 1\nusemtl Terraind\xe6k\nf 1 1 1\n",
-       "Error during conversion:\nIllegal character in file\n"},
-      {"item not a number", "v 0 0 0\ng a\nf 1 x 1\n", "Error during conversion:\nBad file\n"},
-      {"no such vertex", "v 0 0 0\ng a\nf 1 1 2\n", "Error during conversion:\nBad file\n"},
-      {"counted back too far", "v 0 0 0\ng a\nf -1 -1 -2\n", "Error during conversion:\nBad file\n"},
-      {"vertex zero", "v 0 0 0\ng a\nf 0 1 1\n", "Error during conversion:\nBad file\n"},
+      {"no face", "v 0 0 0\n# nothing else\n", 0, "File empty"},
+      {"line too long", "v 0 0 0\ng a\nf 1 1 1\n# " + std::string(64000, 'x') + "\n", 4, "Line too long"},
+      {"top bit set", "v 0 0 0\ng a\nf 1 1 1\nusemtl Terraind\xe6k\nf 1 1 1\n", 4,
+       "Illegal character in file"},
+      {"item not a number", "v 0 0 0\n\n\ng a\nf 1 x 1\n", 5, "Bad file"},
+      {"no such vertex", "v 0 0 0\ng a\nf 1 \\\n 1 2\n", 3, "Bad file"},
+      {"counted back too far", "v 0 0 0\ng a\nf -1 -1 -2\n", 3, "Bad file"},
+      {"vertex zero", "v 0 0 0\ng a\nf 0 1 1\n", 3, "Bad file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Import in("obj_to_Plexo", "bad.obj", c.content);
-    EXPECT_EQ(in.error, c.error + "\n");
+    std::string expected = c.line == 0 ? c.error
+                                       : "Error during conversion:\n" + in.work.file("bad.obj") + ":" +
+                                             std::to_string(c.line) + ": " + c.error + "\n";
+    EXPECT_EQ(in.error, expected + "\n");
     EXPECT_EQ(in.result.status, 1);
     EXPECT_FALSE(in.wroteModel());
   }
@@ -157,15 +161,30 @@ TEST(ObjReader, Failures) {
   EXPECT_EQ(a64000.error, "");  // 64000 characters are allowed
 }
 
-TEST(ObjReader, AFaceBeforeAnyGroupIsAFailure) {
-  Import in("obj_to_Plexo", "nogroup.obj", "v 0 0 0\nf 1 1 1\ng a\nf 1 1 1\n");
-  EXPECT_EQ(in.result.status, 1);
-  EXPECT_EQ(in.error, "Error during conversion:\nFace before any group\n\n");
-  EXPECT_FALSE(in.wroteModel());
-  // A face line too short to make a polygon needs no group.
+// Most programs export a plain mesh without a "g" line: its faces go into the
+// group "default", which a later "g default" goes on filling.
+TEST(ObjReader, FacesBeforeAnyGroupGoIntoTheDefaultGroup) {
+  Import in("obj_to_Plexo", "nogroup.obj",
+            "v 0 0 0\nv 1 0 0\nv 1 1 0\nf 1 2 3\ng a\nf 1 2 3\ng default\nf 3 2 1\n");
+  ASSERT_EQ(in.result.status, 0) << in.error;
+  ASSERT_EQ(in.error, "");
+  std::vector<std::string> names;
+  std::vector<size_t> counts;
+  for (MSubObjectPtr s = in.model()->FirstObject->FirstSubObject; s; s = s->Next) {
+    names.push_back(s->Name);
+    counts.push_back(polygons(s).size());
+  }
+  std::vector<std::string> expectedNames = {"default", "a"};
+  std::sort(names.begin(), names.end());
+  std::sort(expectedNames.begin(), expectedNames.end());
+  EXPECT_EQ(names, expectedNames);
+  EXPECT_EQ(counts[0] + counts[1], 3u);
+  EXPECT_NE(counts[0], counts[1]);  // two faces in "default", one in "a"
+  // A face line too short to make a polygon makes no group.
   Import shortFace("obj_to_Plexo", "short.obj", "v 0 0 0\nf 1 1\ng a\nf 1 1 1\n");
   EXPECT_EQ(shortFace.result.status, 0);
-  EXPECT_TRUE(shortFace.wroteModel());
+  EXPECT_STREQ(shortFace.model()->FirstObject->FirstSubObject->Name, "a");
+  EXPECT_EQ(shortFace.model()->FirstObject->FirstSubObject->Next, nullptr);
 }
 
 TEST(ObjReader, MissingSource) {
@@ -190,7 +209,8 @@ TEST(ObjReader, RealWorldFiles) {
   EXPECT_EQ(faces, 1368);
   // A material name in Latin-1 stops the conversion.
   Import regr("obj_to_Plexo", "regr01.obj", tvtest::readFile(tvtest::fixturePath("obj/regr01/regr01.obj")));
-  EXPECT_EQ(regr.error, "Error during conversion:\nIllegal character in file\n\n");
+  EXPECT_EQ(regr.error, "Error during conversion:\n" + regr.work.file("regr01.obj") +
+                            ":4841: Illegal character in file\n\n");
 }
 
 }  // namespace

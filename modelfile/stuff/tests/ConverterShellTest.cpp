@@ -34,7 +34,7 @@ TEST_F(Shell, NoArgumentAsksForAFile) {
     auto r = runConverter(c.converter, {}, scratch.path());
     EXPECT_EQ(r.err.rfind(c.text, 0), 0u) << r.err;
     EXPECT_NE(r.err.find(std::string("usage: ") + c.converter), std::string::npos) << r.err;
-    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.status, 1);
   }
 }
 
@@ -121,15 +121,19 @@ TEST_F(Shell, OneFileByHandGetsTheModelExtension) {
   EXPECT_EQ(readFile(work.file("a.obj.plexo")).substr(0, 20), "Compatibility: 3.04\n");
 }
 
-TEST_F(Shell, AFailureByHandIsPrintedAndEndsWithOne) {
+TEST_F(Shell, AFailureByHandIsPrintedWithItsFilesAndEndsWithOne) {
   work.write("empty.obj", "# nothing\n");
   auto r = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());
-  EXPECT_EQ(r.out, "Error in obj to plexo:\nFile empty\a\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error in obj to plexo (" + work.file("empty.obj") + " into " + work.file("empty.plexo") +
+                       "):\nFile empty\a\n");
   EXPECT_EQ(r.status, 1);
   EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo")));
   work.write("junk.plexo", "not a model\n");
   r = runConverter("Plexo_to_iv", {work.file("junk.plexo")}, scratch.path());
-  EXPECT_EQ(r.out, "Error in plexo to iv:\nError in Plexo file!\a\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(r.err, "Error in plexo to iv (" + work.file("junk.plexo") + " into " + work.file("junk.iv") +
+                       "):\nError in Plexo file!\a\n");
   EXPECT_EQ(r.status, 1);
 }
 
@@ -183,6 +187,25 @@ TEST_F(Shell, AFullDiskIsReported) {
     ASSERT_EQ(symlink("/dev/full", target.c_str()), 0);
     runConverter(exporter, {good, target}, scratch.path());
     EXPECT_EQ(readFile(scratch.file("Plexo_error")), full);
+  }
+}
+
+// By hand, a model file that cannot be written fails the run, naming the files
+// and the reason.
+TEST_F(Shell, AnImportByHandThatCannotBeWrittenFails) {
+  work.write("cube.obj", kCube);
+  ASSERT_EQ(runConverter("obj_to_Plexo", {work.file("cube.obj")}, scratch.path()).status, 0);
+  ASSERT_EQ(runConverter("Plexo_to_flt", {work.file("cube.plexo")}, scratch.path()).status, 0);
+  ASSERT_EQ(unlink(work.file("cube.plexo").c_str()), 0);
+  // A link into a folder that is not there: the model file cannot be opened.
+  ASSERT_EQ(symlink(work.file("absent/cube.plexo").c_str(), work.file("cube.plexo").c_str()), 0);
+  for (const char* importer : {"obj_to_Plexo", "flt_to_Plexo"}) {
+    SCOPED_TRACE(importer);
+    std::string source = work.file(std::string("cube.") + (importer[0] == 'o' ? "obj" : "flt"));
+    auto r = runConverter(importer, {source}, scratch.path());
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.err.find("(" + source + " into " + work.file("cube.plexo") + "):\n"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("No such file or directory"), std::string::npos) << r.err;
   }
 }
 

@@ -25,12 +25,6 @@ std::vector<std::string> sshOptions() {
   return options;
 }
 
-std::string quotedForRemoteShell(const std::string& word) {
-  std::string quoted = "'";
-  for (char c : word) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
 int runCommand(const char* who, const std::vector<std::string>& argv) {
   std::vector<const char*> words;
   for (const std::string& word : argv) words.push_back(word.c_str());

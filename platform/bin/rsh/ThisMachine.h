@@ -14,10 +14,6 @@ bool isThisMachine(const std::string& host);
 // 10 seconds, and the configuration file named by TV_SSH_CONFIG when set.
 std::vector<std::string> sshOptions();
 
-// One word quoted for the remote host's shell, which joins the command's
-// words again: 'it'\''s'.
-std::string quotedForRemoteShell(const std::string& word);
-
 // Runs the argument vector and gives its exit status as a shell would (127
 // when it could not be started, said on the error stream under `who`).
 int runCommand(const char* who, const std::vector<std::string>& argv);

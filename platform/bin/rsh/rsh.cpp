@@ -1,7 +1,8 @@
 // rsh [-n] [-l user] HOST COMMAND [ARGUMENT...]: runs the command on HOST.
-// This machine runs it from its argument vector (no shell); another host
-// gets it through "ssh -o BatchMode=yes HOST -- WORDS", each word quoted
-// for the remote shell, so that every argument arrives as one word.
+// As rsh does, the words are joined with spaces and the host's shell reads
+// the line, so "rsh host 'cmd1; cmd2'" runs both; a caller quotes a word that
+// must stay whole. This machine runs the line with /bin/sh; another host gets
+// it through "ssh -o BatchMode=yes HOST -- LINE".
 #include <stdio.h>
 #include <string.h>
 
@@ -10,7 +11,17 @@
 
 #include "ThisMachine.h"
 
+namespace {
+
+const char kUsage[] = "usage: rsh [-n] [-l user] host command [argument...]\n";
+
+}  // namespace
+
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    fputs(kUsage, stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   bool noInput = false;
   std::string user;
   int i = 1;
@@ -27,18 +38,19 @@ int main(int argc, char** argv) {
     i++;
   }
   if (i + 1 >= argc) {
-    fprintf(stderr, "usage: rsh [-n] [-l user] host command [argument...]\n");
+    fputs(kUsage, stderr);
     return 1;
   }
   const char* host = argv[i++];
-  if (isThisMachine(host)) return runCommand("rsh", std::vector<std::string>(argv + i, argv + argc));
+  std::string line;
+  for (int k = i; k < argc; k++) line += (k > i ? " " : "") + std::string(argv[k]);
+  if (isThisMachine(host)) return runCommand("rsh", {"/bin/sh", "-c", line});
 
   std::vector<std::string> ssh = {"ssh"};
   std::vector<std::string> options = sshOptions();
   ssh.insert(ssh.end(), options.begin(), options.end());
   if (noInput) ssh.push_back("-n");
   if (!user.empty()) ssh.insert(ssh.end(), {"-l", user});
-  ssh.insert(ssh.end(), {host, "--"});
-  for (int k = i; k < argc; k++) ssh.push_back(quotedForRemoteShell(argv[k]));
+  ssh.insert(ssh.end(), {host, "--", line});
   return runCommand("rsh", ssh);
 }

@@ -188,6 +188,17 @@ TEST(Program, StartsInOrderOpensItsMainWindowAndEnds) {
   kill(staged.pid, SIGTERM);
   EXPECT_EQ(WaitFor(staged.pid, 20), 0);
   EXPECT_EQ(tvtest::readFile(staged.errPath), "\n\nPlexo: Program killed by user\n");
+
+  // A folder given as the model is said, and a new model starts; a fault
+  // ends the program with a failure.
+  tvtest::ScratchDir folder;
+  Running faulty = Launch(tvtest::stagePath("bin/plexo"), home.path(), {folder.path()});
+  ASSERT_NE(FindWindowOf(d, faulty.pid, 20), 0u);
+  EXPECT_TRUE(WaitForText(faulty.errPath, "Plexo: " + folder.path() + ": Is a directory, not a model file\n", 20))
+      << tvtest::readFile(faulty.errPath);
+  kill(faulty.pid, SIGSEGV);
+  EXPECT_EQ(WaitFor(faulty.pid, 20), 128 + SIGSEGV);
+  EXPECT_NE(tvtest::readFile(faulty.errPath).find("Plexo: Segmentation violation..."), std::string::npos);
   XCloseDisplay(d);
 }
 
@@ -314,7 +325,7 @@ TEST(Program, SaysHowToUseItAndWhenItIsNotInstalled) {
   run.env["HOME"] = home.path();
   run.env["PLEXOHOME"] = std::nullopt;
   tvtest::ProgramResult lost = tvtest::run(run);
-  EXPECT_EQ(lost.status, 0);
+  EXPECT_EQ(lost.status, 1);
   EXPECT_NE(lost.err.find("Installation error:\a\nPlexo has not been installed correctly"),
             std::string::npos)
       << lost.err;

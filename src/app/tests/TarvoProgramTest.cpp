@@ -212,6 +212,25 @@ TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollow
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
+// A file that is not there, or a folder, is said on the error stream and in
+// the error box; an untitled scene follows, never one named after it.
+TEST_F(TarvoProgram, AMissingFileOrAFolderIsSaidBeforeAnUntitledSceneStarts) {
+  struct Case {
+    std::string name, reason;
+  } cases[] = {{dir.file("nosuch.iv"), "No such file or directory"}, {dir.file("home"), "Is a directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    pid_t pid = start({c.name});
+    ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
+    ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    UNTITLED.scene.iv", 60));
+    EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+    EXPECT_NE(tvtest::readFile(dir.file("err")).find("Tarvo: " + c.name + ": " + c.reason + "; a new scene starts\n"),
+              std::string::npos)
+        << tvtest::readFile(dir.file("err"));
+  }
+  EXPECT_FALSE(tvtest::fileExists(dir.file("nosuch.iv.scene.iv")));
+}
+
 TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   std::string scene = dir.write("cube.scene.iv",
                                 "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"

@@ -156,12 +156,12 @@ TEST_F(RenderProcesses, TheCommandLineIsOneWordPerValue) {
   };
   const std::string yq = "/inst/subsystems/render/rayshade/rayshade.yq";
   EXPECT_EQ(YqlRenderWork::command(r),
-            with({yq, "-nocopyright", "-e", "jot -f", "-r", "-shadows", "-status", "0", "-tofile",
+            with({yq, "-nocopyright", "-confirm", "-e", "jot -f", "-r", "-shadows", "-status", "0", "-tofile",
                   "-nooutput"}));
   r.priority = 15;
   r.toFile = 0;
   EXPECT_EQ(YqlRenderWork::command(r),
-            with({"nice", "-5", yq, "-nocopyright", "-e", "jot -f", "-r", "-shadows", "-status",
+            with({"nice", "-5", yq, "-nocopyright", "-confirm", "-e", "jot -f", "-r", "-shadows", "-status",
                   "0", "-towindow", "-nooutput"}));
   r.priority = 25;
   r.remote = 1;
@@ -170,12 +170,12 @@ TEST_F(RenderProcesses, TheCommandLineIsOneWordPerValue) {
   r.remoteHost = "far";
   EXPECT_EQ(YqlRenderWork::command(r),
             with({"nice", "-0", yq, "-remote", "rsh far /opt/rayshade", "/usr/tmp", "far",
-                  "-nocopyright", "-e", "jot -f", "-r", "-shadows", "-status", "0", "-nooutput"}));
+                  "-nocopyright", "-confirm", "-e", "jot -f", "-r", "-shadows", "-status", "0", "-nooutput"}));
   // A test render never runs remotely, never lowered, always to a window.
   r.test = 1;
   r.status = 1;
   EXPECT_EQ(YqlRenderWork::command(r),
-            with({yq, "-t", "-nocopyright", "-e", "jot -f", "-r", "-shadows", "-status", "1",
+            with({yq, "-t", "-nocopyright", "-confirm", "-e", "jot -f", "-r", "-shadows", "-status", "1",
                   "-towindow", "-nooutput"}));
 }
 

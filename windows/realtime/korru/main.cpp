@@ -2,4 +2,4 @@
 
 static CDemoApp theApp(korruProgram());
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return DemoMain(korruProgram(), argc, argv); }

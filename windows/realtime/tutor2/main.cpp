@@ -2,4 +2,4 @@
 
 static CDemoApp theApp(tutor2Program());
 
-int main(int argc, char** argv) { return AfxWinMain(argc, argv); }
+int main(int argc, char** argv) { return DemoMain(tutor2Program(), argc, argv); }

@@ -16,12 +16,16 @@ std::string hostName() {
   return name;
 }
 
-TEST(RemoteShell, RunsTheCommandHereFromItsWords) {
+// As rsh does, the words are joined and the shell reads the line: quoting
+// keeps a word whole, and "cmd1; cmd2" runs both.
+TEST(RemoteShell, RunsTheJoinedWordsHereThroughTheShell) {
   for (const std::string& host : {std::string("localhost"), hostName()}) {
     tvtest::ProgramResult result =
-        tvtest::runStaged("bin/rsh", {host, "printf", "%s|", "two words", "a;b"});
+        tvtest::runStaged("bin/rsh", {host, "printf", "'%s|'", "'two words'", "'a;b'", "x y"});
     EXPECT_EQ(result.status, 0) << host;
-    EXPECT_EQ(result.out, "two words|a;b|");
+    EXPECT_EQ(result.out, "two words|a;b|x|y|");
+    result = tvtest::runStaged("bin/rsh", {host, "echo one; echo two"});
+    EXPECT_EQ(result.out, "one\ntwo\n") << host;
   }
   tvtest::ProgramResult status = tvtest::runStaged("bin/rsh", {"localhost", "false"});
   EXPECT_EQ(status.status, 1);
@@ -37,14 +41,16 @@ tvtest::ProgramResult throughSsh(const tvtest::PrivateSshd& sshd, const std::str
   return tvtest::run(run);
 }
 
-TEST(RemoteShell, ReachesAnotherHostThroughSshWithEachWordWhole) {
+TEST(RemoteShell, ReachesAnotherHostThroughSshWithTheJoinedWords) {
   tvtest::PrivateSshd sshd;
   ASSERT_EQ(sshd.failure(), "");
   tvtest::ProgramResult result =
-      throughSsh(sshd, "bin/rsh", {"tvremote", "printf", "%s|", "two words", "a;b", "it's", "$HOME"});
+      throughSsh(sshd, "bin/rsh", {"tvremote", "printf", "'%s|'", "'two words'", "'a;b'", "\"it's\"", "'$HOME'"});
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_EQ(result.out, "two words|a;b|it's|$HOME|");
-  EXPECT_EQ(throughSsh(sshd, "bin/rsh", {"-n", "tvremote", "sh", "-c", "exit 3"}).status, 3);
+  result = throughSsh(sshd, "bin/rsh", {"tvremote", "echo one; echo two"});
+  EXPECT_EQ(result.out, "one\ntwo\n") << result.err;
+  EXPECT_EQ(throughSsh(sshd, "bin/rsh", {"-n", "tvremote", "exit 3"}).status, 3);
 
   // A host where nothing listens, or that has no address: a failure with
   // ssh's reason, at once.

@@ -4,6 +4,8 @@
 #include <Xm/Protocols.h>
 #include <Xm/Xm.h>
 #include <ctype.h>
+#include <errno.h>
+#include <sys/stat.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -232,6 +234,11 @@ BOOL CWinApp::OpenDocumentFile(const char* path) {
   if (!MakeFrame()) return FALSE;
   CDocument* document = m_pMainWnd->m_document;
   if (!document->OnOpenDocument(path)) {
+    struct stat st;
+    const char* reason = stat(path, &st) != 0      ? strerror(errno)
+                         : S_ISDIR(st.st_mode)     ? strerror(EISDIR)
+                                                   : "not a document it reads";
+    fprintf(stderr, "%s: cannot open the document %s: %s\n", m_pszAppName, path, reason);
     std::string text = std::string("Cannot open the document ") + path + ".";
     MessageBoxA(nullptr, text.c_str(), AfxLoadString(AFX_IDS_APP_TITLE).c_str(), MB_OK | MB_ICONERROR);
     return FALSE;

@@ -154,15 +154,65 @@ TEST(RayshadeProgram, WrongCommandLinesPrintTheUsageAndExitWith1) {
       {}, {"-h"}, {"-d"}, {"-image", "images", "out.rgb"}, {"scene.iv", "-o"}};
   for (const auto& args : cases) {
     tvtest::ProgramResult result = render(args);
-    EXPECT_EQ(result.status, 1) << args.size();
-    EXPECT_EQ(result.out.rfind("Usage: Rayshade [-d <work directory>] [-o <output file> "
-                               "[-f <render image file>] [-norender] [-r] [-t] [-h] <file.iv>\n\n",
-                               0),
+    bool help = args.size() == 1 && args[0] == "-h";
+    EXPECT_EQ(result.status, help ? 0 : 1) << args.size();
+    const std::string& usage = help ? result.out : result.err;
+    EXPECT_EQ((help ? result.err : result.out), "");
+    EXPECT_EQ(usage.rfind("Usage: Rayshade [-d <work directory>] [-o <output file> "
+                          "[-f <render image file>] [-norender] [-r] [-t] "
+                          "[-remote <command> <folder> <host>] [-confirm] [-h] <file.iv>\n\n",
+                          0),
               0u)
-        << result.out;
-    EXPECT_NE(result.out.find("    -image <image dir> <image file> <image format>    image path\n"),
+        << usage;
+    EXPECT_NE(usage.find("    -image <image dir> <image file> <image format>    image path\n"),
               std::string::npos);
   }
+}
+
+// By hand or from a script the program says its errors on the error stream
+// and waits on no confirm box, even with a display; the modeller asks for
+// the box with -confirm.
+TEST(RayshadeProgram, ShowsItsErrorsInABoxOnlyWhenAsked) {
+  tvtest::ScratchDir installation;
+  mkdir(installation.file("bin").c_str(), 0755);
+  std::string tool = installation.write("bin/YqConfirm",
+                                        "#!/bin/sh\n"
+                                        "printf '%s\\n' \"$@\" >> \"$(dirname \"$0\")/../confirm-args\"\n"
+                                        "printf Continue\n");
+  chmod(tool.c_str(), 0755);
+  for (bool asked : {false, true}) {
+    SCOPED_TRACE(asked);
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(PROGRAM);
+    request.env["VADADEVIZ"] = installation.path();
+    request.env["TMPDIR"] = installation.path();
+    request.env["DISPLAY"] = ":0";
+    request.args = {"-nocopyright", installation.file("nosuch.iv")};
+    if (asked) request.args.insert(request.args.begin(), "-confirm");
+    tvtest::ProgramResult result = tvtest::run(request);
+    EXPECT_EQ(result.status, 255);
+    EXPECT_NE(result.err.find("[Rayshade] ERROR: "), std::string::npos) << result.err;
+    EXPECT_NE(result.err.find(installation.file("nosuch.iv")), std::string::npos) << result.err;
+    EXPECT_EQ(tvtest::fileExists(installation.file("confirm-args")), asked);
+  }
+  // A remote host that does not answer (nothing listens on port 1).
+  std::string config = installation.write("ssh_config",
+                                          "Host far\n  HostName 127.0.0.1\n  Port 1\n"
+                                          "  StrictHostKeyChecking no\n  UserKnownHostsFile /dev/null\n");
+  std::string scene = installation.write("scene.iv", "#Inventor V2.1 ascii\nSeparator { Cube {} }\n");
+  for (const char* folder : {"work", "remote"}) mkdir(installation.file(folder).c_str(), 0755);
+  unlink(installation.file("confirm-args").c_str());
+  tvtest::ProgramRun remote;
+  remote.program = tvtest::stagePath(PROGRAM);
+  remote.env = {{"VADADEVIZ", installation.path()}, {"TMPDIR", installation.path()}, {"DISPLAY", ":0"},
+                {"HOME", installation.path()}, {"TV_SSH_CONFIG", config},
+                {"PATH", tvtest::stagePath("bin") + ":/usr/bin:/bin"}};
+  remote.args = {"-nocopyright", "-tofile", "-d", installation.file("work"), "-remote", "rsh far rayshade",
+                 installation.file("remote"), "far", scene};
+  tvtest::ProgramResult result = tvtest::run(remote);
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("[Rayshade] ERROR: "), std::string::npos) << result.err;
+  EXPECT_FALSE(tvtest::fileExists(installation.file("confirm-args")));
 }
 
 // The golden file pins the whole scene language, and with it that light

@@ -1,5 +1,18 @@
 #include "shell/DemoApp.h"
 
+#include <cstdio>
+#include <cstring>
+
+int DemoMain(const DemoProgram& program, int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: %s [DOCUMENT.wrl]\n"
+           "Shows the document in a window, or a new document when none is given.\n",
+           program.name);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
+  return AfxWinMain(argc, argv);
+}
+
 CDemoApp::CDemoApp(const DemoProgram& program)
     : CWinApp(program.name), m_program(program), m_resources(makeDemoResources(program.texts)) {
   AfxSetResources(&m_resources);

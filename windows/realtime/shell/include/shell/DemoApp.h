@@ -15,6 +15,10 @@ struct DemoProgram {
   DemoTexts texts;
 };
 
+// The demonstration's main: "-h" prints its usage; anything else starts the
+// application (a document given is opened, else a new one).
+int DemoMain(const DemoProgram& program, int argc, char** argv);
+
 class CDemoApp : public CWinApp {
  public:
   explicit CDemoApp(const DemoProgram& program);
