@@ -202,7 +202,13 @@ std::string fileType(const char* path) {
 std::string typeWords(const char* path) {
   std::string type = fileType(path);
   if (type.empty()) return "";
-  return std::string("File \"") + path + "\" Type:" + type;
+  // The path quoted, its quotes and backslashes each behind a backslash.
+  std::string quoted;
+  for (const char* c = path; *c; c++) {
+    if (*c == '"' || *c == '\\') quoted += '\\';
+    quoted += *c;
+  }
+  return "File \"" + quoted + "\" Type:" + type;
 }
 
 int deliverDrop(Widget pocket, const char* target, const char* bytes, unsigned long length) {

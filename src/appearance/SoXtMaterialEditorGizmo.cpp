@@ -1,7 +1,5 @@
 #include "SoXtMaterialEditorGizmo.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -14,6 +12,7 @@
 
 #include <cmath>
 
+#include "YqnUtil.h"
 #include "YquMachineUtil.h"
 #include "sgwidgets/SgColorSlider.h"
 #include "sgwidgets/SgColorWheel.h"
@@ -80,9 +79,7 @@ const char* SoXtMaterialEditorGizmo::getDefaultIconTitle() const { return "Mat E
 
 Widget SoXtMaterialEditorGizmo::buildWidget(Widget parent) {
   Widget form = XtVaCreateWidget(getWidgetName(), xmFormWidgetClass, parent, XmNfractionBase, 100, nullptr);
-  SoInput input;
-  input.setBuffer((void*)kPreviewScene, strlen(kPreviewScene));
-  SoSeparator* root = SoDB::readAll(&input);
+  SoNode* root = YqnUtil::readString(kPreviewScene);
   scene = root;
   scene->ref();
   SoSearchAction search;

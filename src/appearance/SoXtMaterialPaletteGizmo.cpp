@@ -1,8 +1,7 @@
 #include "SoXtMaterialPaletteGizmo.h"
 
 #include <GL/glx.h>
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
+#include <Inventor/SoLists.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/devices/SoXtInputFocus.h>
 #include <Inventor/actions/SoGLRenderAction.h>
@@ -63,11 +62,8 @@ const char* const kOutlines =
     "  Separator { Translation { translation -10 -10 0 } DrawStyle { lineWidth 1 } LineSet {} }\n"
     "}\n";
 
-SoSeparator* readText(const char* text) {
-  SoInput input;
-  input.setBuffer((void*)text, strlen(text));
-  return SoDB::readAll(&input);
-}
+// The gizmo's own scene text, always a separator.
+SoSeparator* readText(const char* text) { return (SoSeparator*)YqnUtil::readString(text); }
 
 SoNode* findLast(SoNode* root, SoType type, int last) {
   SoSearchAction search;
@@ -158,24 +154,15 @@ void SoXtMaterialPaletteGizmo::createSceneGraph() {
   // Without overlay planes the outlines are drawn over the grid in the
   // normal planes, in the overlay's colour.
   if (hasOverlayVisual(XtDisplay(renderArea->getWidget()))) {
-    SoInput input;
-    const char* colour = "#Inventor V2.1 ascii\n ColorIndex { index 1 }";
-    input.setBuffer((void*)colour, strlen(colour));
-    SoNode* node = nullptr;
-    SoDB::read(&input, node);
-    if (node) overlay->insertChild(node, 2);
+    if (SoNode* node = YqnUtil::readString("#Inventor V2.1 ascii\n ColorIndex { index 1 }"))
+      overlay->insertChild(node, 2);
     SbColor red(0.9f, 0.2f, 0.2f);
     renderArea->setOverlayColorMap(1, 1, &red);
     renderArea->setOverlaySceneGraph(overlay);
   } else {
     SoSeparator* outlines = new SoSeparator;
     for (int i = 1; i < overlay->getNumChildren(); i++) outlines->addChild(overlay->getChild(i));
-    SoInput input;
-    const char* colour = "#Inventor V2.1 ascii\n BaseColor { rgb 0.9 0.2 0.2 }";
-    input.setBuffer((void*)colour, strlen(colour));
-    SoNode* node = nullptr;
-    SoDB::read(&input, node);
-    outlines->insertChild(node, 1);
+    outlines->insertChild(YqnUtil::readString("#Inventor V2.1 ascii\n BaseColor { rgb 0.9 0.2 0.2 }"), 1);
     scene->addChild(outlines);
   }
   renderArea->setSceneGraph(scene);
@@ -188,14 +175,14 @@ SoMaterial* SoXtMaterialPaletteGizmo::slotMaterial(int slot) const {
 
 SoMaterial* SoXtMaterialPaletteGizmo::getMaterialFromFile(const char* path) {
   if (!path || YquSystem::isADirectory(path) || !YqnUtil::isValidIvFile(path)) return nullptr;
-  SoInput input;
-  if (!input.openFile(path, TRUE)) return nullptr;
-  SoNode* node = nullptr;
-  if (!SoDB::read(&input, node) || !node) return nullptr;
+  // The item's first node, read through the scene guard: palette folders
+  // hold files from anywhere (the open project's scene folder among them).
+  SoNodeList nodes;
+  if (!YqnUtil::readFileNodes(path, nodes) || nodes.getLength() == 0) return nullptr;
+  SoNode* node = nodes[0];
+  if (!node->isOfType(SoMaterial::getClassTypeId())) return nullptr;
   node->ref();
-  if (node->isOfType(SoMaterial::getClassTypeId())) return (SoMaterial*)node;
-  node->unref();
-  return nullptr;
+  return (SoMaterial*)node;
 }
 
 // The folder's entries in the order it lists them; at most 35 materials.

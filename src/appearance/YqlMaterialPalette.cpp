@@ -2,8 +2,6 @@
 // list of the current palette, picking an item, and saving and reading
 // material item files (an Inventor file with one Material node, then the
 // four photo-real lines).
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
@@ -124,13 +122,13 @@ void YqlMaterialEditor::fileDialogOkCB(Widget, XtPointer data, XtPointer) {
 
 void YqlMaterialEditor::readMaterial(const char* path) {
   if (!path) return;
-  SoInput input;
-  if (!input.openFile(path, TRUE)) {
+  if (!YquSystem::fileIsReadable(path) || YquSystem::isADirectory(path)) {
     YqmError::userError("ERROR: Could not open material file: ", path,
                         "  for reading. Please check for read permission of file: ", path);
     return;
   }
-  SoSeparator* scene = SoDB::readAll(&input);
+  // Through the scene guard: an item may come from anywhere.
+  SoNode* scene = YqnUtil::readFile(path);
   if (!scene) {
     YqmError::userError("ERROR: Could not read in material data from file: ", path);
     return;

@@ -6,6 +6,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 
 #include "YqcDialogHelpers.h"
@@ -195,9 +196,12 @@ int YqlPhotorealEditor::read(const char* path) {
   if (!dialog || !path) return 0;
   FILE* file = fopen(path, "r");
   if (!file) return 0;
-  char line[256];
-  while (fgets(line, sizeof line, file)) {
-    if (line[0] != '#') continue;
+  // Lines of any length; one holding a NUL byte is no photo-real line.
+  char* line = nullptr;
+  size_t room = 0;
+  ssize_t length;
+  while ((length = getline(&line, &room, file)) > 0) {
+    if (line[0] != '#' || strlen(line) != size_t(length)) continue;
     char words[3][256];
     if (sscanf(line, "%255s %255s %255s", words[0], words[1], words[2]) != 3) continue;
     char extra[2];
@@ -205,6 +209,7 @@ int YqlPhotorealEditor::read(const char* path) {
     for (int i = 0; i < VALUES; i++) {
       if (strcmp(words[1], kKeys[i])) continue;
       float v = (float)atof(words[2]);
+      if (!(std::fabs(v) <= 1e6f)) break;  // no value a slider or field can show
       if (i == REFRACTIVITY)
         showRefraction(v);
       else if (Widget s = sliderOf(i))
@@ -212,6 +217,7 @@ int YqlPhotorealEditor::read(const char* path) {
       set((Value)i, v, 0);
     }
   }
+  free(line);
   fclose(file);
   return 1;
 }

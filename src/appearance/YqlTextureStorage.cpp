@@ -54,15 +54,28 @@ void clearImage(SoTexture2* texture) {
   if (holdsImage(texture)) texture->image.setValue(SbVec2s(0, 0), 0, nullptr);
 }
 
+// What a texture is told when its image is larger than a node holds.
+const char kTooLarge[] = "larger than a texture takes (at most 32767 pixels on a side)";
+
+bool tooLarge(const YquImageRec* image) {
+  return image->width > YquImageUtil::kLongestSide || image->height > YquImageUtil::kLongestSide;
+}
+
+// Why the image of the file did not read: too large, or no image.
+const char* readFailure() { return YquImageUtil::_errorType == 6 ? kTooLarge : "could not be read"; }
+
 // The record's pixels (always three bytes a pixel) as the node's image: one
-// component for grey files, three otherwise.
-void setImage(SoTexture2* texture, const YquImageRec* image) {
+// component for grey files, three otherwise. False, with the node left as it
+// is, when a side is more than the node's size holds.
+bool setImage(SoTexture2* texture, const YquImageRec* image) {
+  if (tooLarge(image) || image->width <= 0 || image->height <= 0) return false;
   int components = image->channels <= 2 ? 1 : 3;
   size_t count = size_t(image->width) * size_t(image->height);
   std::vector<unsigned char> pixels(count * size_t(components));
   for (size_t i = 0; i < count; i++)
     for (int c = 0; c < components; c++) pixels[i * size_t(components) + size_t(c)] = image->pixels[i * 3 + size_t(c)];
   texture->image.setValue(SbVec2s((short)image->width, (short)image->height), components, pixels.data());
+  return true;
 }
 
 void freeImage(YquImageRec* image) {
@@ -76,10 +89,10 @@ void freeImage(YquImageRec* image) {
 bool encode(SoTexture2* texture, const char* file, const char* format, std::string* reported) {
   YquImageRec* image = YquImageUtil::readImage(file, 0, format);
   if (!image) return false;
-  setImage(texture, image);
-  if (reported) *reported = image->format;
+  bool ok = setImage(texture, image);
+  if (ok && reported) *reported = image->format;
   freeImage(image);
-  return true;
+  return ok;
 }
 
 // Names the file; run-length SGI files are read by our reader. Taking the
@@ -117,8 +130,10 @@ bool fetchImage(SoTexture2* texture, const char* url, const char* format, YqnRen
   YquImageRec* image = ok ? YquImageUtil::readImage(temporary.c_str(), 0, format) : nullptr;
   unlink(temporary.c_str());
   if (!ok) return false;
-  if (!image) {
-    message = "The fetched file is not an image.";
+  if (!image || tooLarge(image)) {
+    message = !image && YquImageUtil::_errorType != 6 ? "The fetched file is not an image."
+                                                      : std::string("The fetched image is ") + kTooLarge + ".";
+    if (image) freeImage(image);
     return false;
   }
   // The node holds the pixels; a URL left as its file name would be read as
@@ -247,9 +262,19 @@ void YqlTextureEditor::setFilename(SoTexture2* texture, const char* name, const 
     YqmError::userError("Could not open file: ", name, ". Please check for permissions in your project folder.");
     return;
   }
+  int width = 0, height = 0, channels = 0;
+  if (YquImageUtil::isInDefaultFormat(name) && YquImageUtil::getImageSize(name, width, height, channels) &&
+      (width > YquImageUtil::kLongestSide || height > YquImageUtil::kLongestSide)) {
+    YqmError::userError("The image ", name, " is ", kTooLarge);
+    return;
+  }
   if (currentStorageType() == ENCODE || !YquImageUtil::isInDefaultFormat(name)) {
     YquImageRec* image = YquImageUtil::readImage(name, 0, format);
-    if (!image) return;
+    if (!image || tooLarge(image)) {
+      if (image || YquImageUtil::_errorType == 6) YqmError::userError("The image ", name, " is ", kTooLarge);
+      if (image) freeImage(image);
+      return;
+    }
     // The node holds the pixels: a file name would take their place.
     if (hasName(texture)) nameTexture(texture, "");
     setImage(texture, image);
@@ -343,7 +368,7 @@ void YqlTextureEditor::read(SoNode* kit, const char* loadFolder, const char* des
     if (render && render->getNumTextures() > 0 && render->getTexture(0) == texture)
       render->originalTexturePath = absolute.c_str();
     if (type == ENCODE) {
-      if (!encode(texture, absolute.c_str(), nullptr, nullptr)) problems.add(name, "could not be read");
+      if (!encode(texture, absolute.c_str(), nullptr, nullptr)) problems.add(name, readFailure());
       continue;
     }
     if (destinationFolder && *destinationFolder) {
@@ -398,8 +423,9 @@ void YqlTextureEditor::write(SoNode* node, const char* fromFolder, const char* t
     if (type == ENCODE) {
       std::string file = name[0] == '/' || !fromFolder ? name : std::string(fromFolder) + "/" + name;
       YquImageRec* image = YquImageUtil::readImage(file.c_str(), 0, nullptr);
-      if (!image) {
-        problems.add(name, "could not be read");
+      if (!image || tooLarge(image)) {
+        problems.add(name, image ? kTooLarge : readFailure());
+        if (image) freeImage(image);
         continue;
       }
       nameTexture(texture, "");

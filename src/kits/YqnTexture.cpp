@@ -37,17 +37,31 @@ std::string findFile(const char* name, const char* folder) {
   return "";
 }
 
-// Whether the file starts as a run-length SGI image (either byte order of
-// the magic number is taken, as readers of these files do).
-bool isRunLengthSgi(const std::string& path) {
+// The start of an SGI image file: whether it is one, run-length or not (either
+// byte order of the magic number is taken, as readers of these files do),
+// and its sides.
+struct SgiHead {
+  bool sgi = false, runLength = false;
+  unsigned width = 0, height = 0;
+};
+
+SgiHead sgiHead(const std::string& path) {
+  SgiHead head;
   FILE* file = fopen(path.c_str(), "rb");
-  if (!file) return false;
-  unsigned char head[3] = {0, 0, 0};
-  size_t got = fread(head, 1, sizeof head, file);
+  if (!file) return head;
+  unsigned char bytes[10] = {};
+  size_t got = fread(bytes, 1, sizeof bytes, file);
   fclose(file);
-  if (got < sizeof head) return false;
-  return ((head[0] == 0x01 && head[1] == 0xda) || (head[0] == 0xda && head[1] == 0x01)) &&
-         head[2] == 1;
+  if (got < 3) return head;
+  bool big = bytes[0] == 0x01 && bytes[1] == 0xda, little = bytes[0] == 0xda && bytes[1] == 0x01;
+  head.sgi = big || little;
+  head.runLength = head.sgi && bytes[2] == 1;
+  if (head.sgi && got == sizeof bytes) {
+    auto side = [&](int at) { return big ? bytes[at] << 8 | bytes[at + 1] : bytes[at + 1] << 8 | bytes[at]; };
+    head.width = unsigned(side(6));
+    head.height = unsigned(side(8));
+  }
+  return head;
 }
 
 // The file's samples as the library's image: rows bottom first, channels
@@ -101,7 +115,18 @@ void YqnTexture::setFilename(SoTexture2* texture, const char* name, const char* 
     return;
   }
   std::string path = findFile(name, folder);
-  if (path.empty() || !isRunLengthSgi(path)) {
+  SgiHead head = path.empty() ? SgiHead() : sgiHead(path);
+  // Inventor's images hold their sides in shorts; its reader gives up on
+  // larger images by running out of memory.
+  if (head.sgi && (head.width > 32767 || head.height > 32767)) {
+    fprintf(stderr, "Cannot read texture file %s: %u x %u pixels, more than 32767 on a side\n", path.c_str(),
+            head.width, head.height);
+    texture->image.setValue(SbVec2s(0, 0), 0, nullptr);
+    nameOnly(texture, name, FALSE);
+    texture->image.setDefault(TRUE);
+    return;
+  }
+  if (path.empty() || !head.runLength) {
     if (path.empty() || path == name) {
       texture->filename = name;
     } else {

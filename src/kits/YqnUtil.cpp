@@ -4,6 +4,7 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoLists.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
@@ -143,11 +144,9 @@ void YqnUtil::init() {
 
 namespace {
 
-// Reads every top-level node from the input; Info nodes are dropped and
-// several nodes are gathered into one separator.
-SoNode* readNodes(SoInput* input) {
-  SoSeparator* group = new SoSeparator;
-  group->ref();
+// Reads every top-level node from the input into the list; false on a read
+// error, with the list emptied.
+bool readAllNodes(SoInput* input, SoNodeList& nodes) {
   SoNode* node = nullptr;
   bool ok = true;
   for (;;) {
@@ -156,13 +155,23 @@ SoNode* readNodes(SoInput* input) {
       break;
     }
     if (!node) break;
-    if (!node->isOfType(SoInfo::getClassTypeId())) group->addChild(node);
+    nodes.append(node);
   }
   input->closeFile();
-  if (!ok) {
-    group->unref();
-    return nullptr;
-  }
+  if (!ok) nodes.truncate(0);
+  return ok;
+}
+
+// Reads every top-level node from the input; Info nodes are dropped and
+// several nodes are gathered into one separator.
+SoNode* readNodes(SoInput* input) {
+  SoNodeList nodes;
+  if (!readAllNodes(input, nodes)) return nullptr;
+  SoSeparator* group = new SoSeparator;
+  group->ref();
+  for (int i = 0; i < nodes.getLength(); i++)
+    if (!nodes[i]->isOfType(SoInfo::getClassTypeId())) group->addChild(nodes[i]);
+  nodes.truncate(0);
   if (group->getNumChildren() == 1) {
     SoNode* only = group->getChild(0);
     only->ref();
@@ -184,20 +193,43 @@ bool readAll(FILE* stream, std::string& text) {
 
 }  // namespace
 
-SoNode* YqnUtil::readFile(const char* path) {
-  if (!path) return nullptr;
-  FILE* stream = fopen(path, "rb");
-  if (!stream) return nullptr;
+namespace {
+
+// Reads the file through the guard with the reader given, files the scene
+// names (textures) looked for beside it first; false when it can't be read.
+template <typename Read>
+bool readFileWith(const char* path, Read read) {
+  FILE* stream = path ? fopen(path, "rb") : nullptr;
+  if (!stream) return false;
   std::string text;
   bool ok = readAll(stream, text);
   fclose(stream);
-  if (!ok) return nullptr;
-  // Files the scene names (textures) are looked for beside it first.
+  if (!ok) return false;
   std::string folder = YquSystem::dirname(path);
   SoInput::addDirectoryFirst(folder.c_str());
-  SoNode* scene = readBuffer(text.data(), text.size());
+  SoInput input;
+  std::string converted;
+  ok = YqnSceneGuard::setInput(input, text.data(), text.size(), converted) && read(&input);
   SoInput::removeDirectory(folder.c_str());
+  return ok;
+}
+
+}  // namespace
+
+SoNode* YqnUtil::readFile(const char* path) {
+  SoNode* scene = nullptr;
+  readFileWith(path, [&scene](SoInput* input) { return (scene = readNodes(input)) != nullptr; });
   return scene;
+}
+
+bool YqnUtil::readFileNodes(const char* path, SoNodeList& nodes) {
+  return readFileWith(path, [&nodes](SoInput* input) { return readAllNodes(input, nodes); });
+}
+
+bool YqnUtil::readBufferNodes(const void* data, size_t size, SoNodeList& nodes) {
+  SoInput input;
+  std::string converted;
+  return YqnSceneGuard::setInput(input, data, size, converted) && readAllNodes(&input, nodes);
 }
 
 void YqnUtil::readFileAhead(const char* path) {

@@ -40,6 +40,11 @@ class YqnUtil {
   // readFile of it later on (see YqnSceneGuard::readAhead).
   static void readFileAhead(const char* path);
   static SoNode* readBuffer(const void* data, size_t size);
+  // Each top-level node of a scene from outside, as read through the guard
+  // (Info nodes too), referenced by the list; false on a read error, with
+  // nothing in the list.
+  static bool readFileNodes(const char* path, SoNodeList& nodes);
+  static bool readBufferNodes(const void* data, size_t size, SoNodeList& nodes);
   // The program's own scene text.
   static SoNode* readString(const char* text);
   static SoNode* readResourceFile(const char* name);

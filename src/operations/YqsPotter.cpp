@@ -23,6 +23,7 @@
 #include "YqnFullPath.h"
 #include "YqnLineSetKit.h"
 #include "YqnPotterKit.h"
+#include "YqnSplineKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -524,6 +525,23 @@ void YqsPotter::infoTemplatePrimitive(const char* name) {
   YqmError::userInfoText(path.c_str(), nullptr);
 }
 
+namespace {
+
+// Whether the curve has the spline pieces the Potter builds from: at least
+// one spline, each on control points the curve holds.
+bool holdsPieces(YqnSplineSetKit* curve) {
+  int points = curve->getCtrl().getNum();
+  if (points == 0 || curve->getNumSplines() == 0) return false;
+  for (int i = 0; i < curve->getNumSplines(); i++) {
+    YqnSplineKit* spline = curve->getSpline(i);
+    int start = spline->startCtrlPts.getValue(), count = spline->numCtrlPts.getValue();
+    if (start < 0 || count < 1 || start > points - count) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 int YqsPotter::loadTemplate(const char* path) {
   YqnPotterKit* kit = getPotter();
   if (!kit) return 0;
@@ -538,7 +556,7 @@ int YqsPotter::loadTemplate(const char* path) {
     curve = (YqnSplineSetKit*)root;
   else if (root->isOfType(YqnLineSetKit::getClassTypeId()))
     curve = (YqnSplineSetKit*)((YqnLineSetKit*)root)->getPart("spline", TRUE);
-  if (!curve || curve->getCtrl().getNum() == 0) {
+  if (!curve || !holdsPieces(curve)) {
     YqmError::userError("File does not contain a valid spline template. Please load another file");
     root->unref();
     return 0;

@@ -202,6 +202,13 @@ YquImageRec* readDirect(const char* file, int colour, const char* format) {
   damaged = false;
   IMAGE* image = openSgi(file, true);
   if (!image) return nullptr;
+  if (image->xsize > YquImageUtil::kLongestSide || image->ysize > YquImageUtil::kLongestSide) {
+    fprintf(stderr, "%s: %u x %u pixels, more than %d on a side\n", file, unsigned(image->xsize),
+            unsigned(image->ysize), YquImageUtil::kLongestSide);
+    iclose(image);
+    YquImageUtil::_errorType = 6;
+    return nullptr;
+  }
   if (image->zsize == 1 && colour) {
     iclose(image);
     YquImageUtil::_errorType = 5;
@@ -331,7 +338,7 @@ YquImageRec* YquImageUtil::readImage(const char* file, int colour, const char* f
     record = readDirect(temporary.path(), colour, extension);
     if (!record && _errorType == 5)
       record = readFitted(temporary.path(), 0, 0, 1, 0, nullptr, extension);
-    if (!record) {
+    if (!record && _errorType != 6) {
       fputs("Internal error creating temporary file!", stderr);
       _errorType = 4;
     }
@@ -387,14 +394,16 @@ int writeSgi(const YquImageRec* record, const char* file) {
       record->channels <= 0 || record->width > 65535 || record->height > 65535 ||
       record->channels > 65535)
     return 0;
-  IMAGE* image = iopen(file, "w", RLE(1), 3, record->width, record->height, record->channels);
+  // The pixels hold three bytes a pixel: an alpha channel the record
+  // reports is not among them.
+  int channels = record->channels < 3 ? record->channels : 3;
+  IMAGE* image = iopen(file, "w", RLE(1), 3, record->width, record->height, channels);
   if (!image) return 0;
   std::vector<unsigned short> row(size_t(record->width));
   bool ok = true;
   for (int y = 0; y < record->height && ok; y++) {
-    for (int z = 0; z < record->channels && ok; z++) {
-      const unsigned char* plane =
-          record->pixels + (size_t(y) * record->channels + z) * record->width;
+    for (int z = 0; z < channels && ok; z++) {
+      const unsigned char* plane = record->pixels + (size_t(y) * channels + z) * record->width;
       for (int x = 0; x < record->width; x++) row[size_t(x)] = plane[x];
       ok = putrow(image, row.data(), unsigned(y), unsigned(z)) >= 0;
     }

@@ -22,8 +22,12 @@ class YquImageUtil {
  public:
   // The last failure: 0 can't open, 1 output not writable, 2 out of memory,
   // 3 not a readable or convertible image, 4 temporary image failed, 5 grey
-  // where colour was asked. Success leaves it alone.
+  // where colour was asked, 6 larger than kLongestSide on a side. Success
+  // leaves it alone.
   static int _errorType;
+  // The longest side readImage takes: Inventor's images hold their size in
+  // shorts.
+  static constexpr int kLongestSide = 32767;
 
   // Silences the SGI image library's own messages.
   static void initClass();
@@ -35,8 +39,8 @@ class YquImageUtil {
   static YquImageRec* readFittedImage(const char* file, int width, int height, int colour,
                                       int intoBuffer, unsigned char* buffer,
                                       const char* format = nullptr);
-  // Writes the record (one plane of width bytes per channel for each row)
-  // as an SGI image, or through a temporary one into another format.
+  // Writes the record (one plane of width bytes per channel for each row,
+  // at most three channels: the pixels hold no more) as an SGI image, or through a temporary one into another format.
   static int saveImage(YquImageRec* image, const char* file, const char* format);
   static int getImageSize(const char* file, int& width, int& height, int& channels);
   // extension and description are 1024-character buffers.

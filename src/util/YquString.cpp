@@ -37,11 +37,13 @@ int YquString::getTextFromFile(FILE* file, char** text) {
   return int(count);
 }
 
-int YquString::parseLine(const char* line, char** words, char comment) {
+int YquString::parseLine(const char* line, char** words, int room, char comment) {
+  static char emptyWord[1] = "";
+  if (room < 1) return 0;
   snprintf(wordBuffer, sizeof wordBuffer, "%s", line ? line : "");
   char* p = wordBuffer;
   int count = 0;
-  for (;;) {
+  while (count < room - 1) {
     while (isBlank(*p)) p++;
     if (*p == 0 || *p == '\n') break;
     char* end;
@@ -59,7 +61,6 @@ int YquString::parseLine(const char* line, char** words, char comment) {
     if (stop == 0 || stop == '\n') break;
     p = end + 1;
   }
-  static char emptyWord[1] = "";
   words[count] = emptyWord;
   if (comment && count > 0 && words[0][0] == comment) return 0;
   return count;

@@ -12,9 +12,14 @@ class YquString {
   // freed with free); returns the count.
   static int getTextFromFile(FILE* file, char** text);
   // Splits the line into words at blanks and tabs ("..." groups a word);
-  // words[] receives the words and then an empty text. Returns the count, or
-  // 0 when the first word begins with the comment character (0: none).
-  static int parseLine(const char* line, char** words, char comment);
+  // words[] receives the words and then an empty text, at most room - 1
+  // words (the rest of the line is left out). Returns the count, or 0 when
+  // the first word begins with the comment character (0: none).
+  static int parseLine(const char* line, char** words, int room, char comment);
+  template <size_t N>
+  static int parseLine(const char* line, char* (&words)[N], char comment) {
+    return parseLine(line, words, int(N), comment);
+  }
   // The last path component (a trailing "/" ignored) into result (1024).
   static void basename(const char* path, char* result);
   // The text after the last ".", or null.

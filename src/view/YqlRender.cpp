@@ -1,6 +1,7 @@
 #include "YqlRender.h"
 
 #include <errno.h>
+#include <fcntl.h>
 #include <limits.h>
 #include <initializer_list>
 #include <signal.h>
@@ -36,8 +37,16 @@ int isInside(const char* folder, const char* file) {
 
 // The name taken from `here` unless it is absolute already (or `here` is
 // not known).
+// The starting folder, open for names whose absolute form is too long.
+int startFolderFd = -1;
+
 std::string absolute(const char* here, const std::string& name) {
-  return name[0] == '/' || !here[0] ? name : std::string(here) + "/" + name;
+  if (name[0] == '/') return name;
+  if (here[0] && strlen(here) + 1 + name.size() < PATH_MAX) return std::string(here) + "/" + name;
+  // Longer than the system takes as one name (or the start is not known):
+  // the starting folder's descriptor stands for its path.
+  if (startFolderFd >= 0) return "/proc/self/fd/" + std::to_string(startFolderFd) + "/" + name;
+  return name;
 }
 
 }  // namespace
@@ -221,6 +230,7 @@ int YqlRender::render() {
   startFolder();
   char here[PATH_MAX];
   if (!getcwd(here, sizeof here)) here[0] = 0;
+  if (startFolderFd < 0) startFolderFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (doOutputFlag) {
     // Relative texture names of the scene resolve against its folder.
     char folder[PATH_MAX];
@@ -236,7 +246,8 @@ int YqlRender::render() {
     if (!outputFile.empty()) outputFile = absolute(here, outputFile);
     workDir = absolute(here, workDir);
     output();
-    if (here[0] && chdir(here) != 0) message(2, "Cannot change back to the starting folder");
+    if ((here[0] || startFolderFd >= 0) && (here[0] ? chdir(here) : fchdir(startFolderFd)) != 0)
+      message(2, "Cannot change back to the starting folder");
     // Only an input inside the run's own work folder is removed.
     if (removeInput && isRemovableWorkFolder(workDir.c_str()) && isInside(workDir.c_str(), inputFile.c_str()))
       unlink(inputFile.c_str());
@@ -255,7 +266,17 @@ int YqlRender::render() {
   }
   // Folders named relative to where the program started stay so after it
   // changes into the work folder.
-  if (imageDir[0] != '/' && here[0]) copyText(imageDir, absolute(here, imageDir).c_str());
+  if (imageDir[0] != '/' && (here[0] || startFolderFd >= 0)) {
+    std::string folder = absolute(here, imageDir);
+    if (folder.size() >= sizeof imageDir && startFolderFd >= 0)
+      folder = "/proc/self/fd/" + std::to_string(startFolderFd) + "/" + imageDir;
+    if (folder.size() >= sizeof imageDir) {
+      char text[1200];
+      snprintf(text, sizeof text, "The image folder name %.1000s is too long", imageDir);
+      message(2, text);
+    }
+    copyText(imageDir, folder.c_str());
+  }
   workDir = absolute(here, workDir);
   std::string scene = absolute(here, outputFile);
   if (chdir(workDir.c_str()) != 0) {

@@ -1,7 +1,5 @@
 #include "YqxClipboard.h"
 
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInput.h>
 #include <Inventor/SoLists.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
@@ -13,7 +11,6 @@
 #include <Inventor/nodes/SoSelection.h>
 
 #include "YqmMain.h"
-#include "YqnSceneGuard.h"
 #include "YqnUtil.h"
 #include "YqxGrid.h"
 #include "YqxUtil.h"
@@ -220,11 +217,9 @@ void YqxClipboard::receiveCB(Widget, XtPointer asked, Atom*, Atom* type, XtPoint
   delete (PasteRequest*)asked;
   SoPathList* paths = new SoPathList;
   if (value && *type != XT_CONVERT_FAIL && *format == 8 && *length > 0) {
-    SoInput input;
-    std::string converted;
-    SoNode* node = nullptr;
-    if (YqnSceneGuard::setInput(input, value, *length, converted))
-      while (SoDB::read(&input, node) && node) paths->append(new SoPath(node));
+    SoNodeList nodes;
+    if (YqnUtil::readBufferNodes(value, *length, nodes))
+      for (int i = 0; i < nodes.getLength(); i++) paths->append(new SoPath(nodes[i]));
   }
   if (value) XtFree((char*)value);
   if (request.done && paths->getLength() > 0)

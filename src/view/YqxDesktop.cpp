@@ -5,9 +5,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 #include <vector>
 
-#include "YquString.h"
 #include "sgwidgets/SgDropPocket.h"
 
 namespace {
@@ -60,21 +60,21 @@ void YqxDesktop::forgetPocket(Widget pocket, XtPointer, XtPointer) {
 }
 
 int YqxDesktop::dropType(const char* typeWords) {
-  if (!typeWords || !*typeWords) return 8;
-  char* words[64];
-  char copy[1024];
-  snprintf(copy, sizeof copy, "%s", typeWords);
-  // Bounded: at most 60 words are looked at.
-  int blanks = 0;
-  for (char* p = copy; *p; p++)
-    if (*p == ' ' && ++blanks > 60) *p = 0;
-  int count = YquString::parseLine(copy, words, '#');
-  if (count < 3) return 8;
-  for (const TypeRow& row : kTypes) {
-    char expected[64];
-    snprintf(expected, sizeof expected, "Type:%s", row.type);
-    if (strcmp(words[2], expected) == 0) return row.drop;
-  }
+  // "File "<path>" Type:<type>": the type is the last word, read from the
+  // end, as the path before it may hold any bytes (quotes, blanks, tabs,
+  // newlines) and be of any length.
+  static const char kFile[] = "File ";
+  if (!typeWords || strncmp(typeWords, kFile, strlen(kFile)) != 0) return 8;
+  const char* begin = typeWords + strlen(kFile);
+  const char* end = begin + strlen(begin);
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  while (end > begin && blank(end[-1])) end--;
+  const char* start = end;
+  while (start > begin && !blank(start[-1]) && start[-1] != '"') start--;
+  if (start == begin) return 8;  // no path before the type
+  std::string last(start, size_t(end - start));
+  for (const TypeRow& row : kTypes)
+    if (last == std::string("Type:") + row.type) return row.drop;
   return 8;
 }
 

@@ -23,6 +23,7 @@
 #include "tvtest/LoopbackHttp.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
+#include "sgiimage.h"
 
 namespace {
 
@@ -181,6 +182,36 @@ TEST_F(TextureStorage, TwoFailedFetchesAskOnce) {
   EXPECT_EQ(timesAsked("Could not fetch remote URL. Still create a texture map?"), 1);
   EXPECT_EQ(timesAsked("Alright, you'll not be able to see the texture image"), 1);
   EXPECT_FALSE(holdsImage(t));
+}
+
+// An image wider than a texture node holds is refused with a message naming
+// it, from a file or a URL, and the node stays as it was.
+TEST_F(TextureStorage, ImagesWiderThanATextureTakesAreRefusedWithAMessage) {
+  std::string wide = dir.file("wide.rgb");
+  IMAGE* image = iopen(wide.c_str(), "w", VERBATIM(1), 3, 32768, 1, 3);
+  ASSERT_NE(image, nullptr);
+  std::vector<unsigned short> row(32768, 200);
+  for (unsigned z = 0; z < 3; z++) ASSERT_GE(putrow(image, row.data(), 0, z), 0);
+  ASSERT_EQ(iclose(image), 0);
+  tvtest::LoopbackHttp server([&](const std::string&) { return http(tvtest::readFile(wide)); });
+  tool->setStorageType(YqlTextureEditor::ENCODE);
+  SoTexture2* t = newTexture();
+  YqlTextureEditor::setFilename(t, wide.c_str(), nullptr, nullptr);
+  EXPECT_FALSE(holdsImage(t));
+  EXPECT_EQ(timesAsked("The image " + wide + " is larger than a texture takes (at most 32767 pixels on a side)"), 1);
+  YqlTextureEditor::setFilename(t, server.url("/wide.rgb").c_str(), nullptr, nullptr);
+  EXPECT_FALSE(holdsImage(t));
+  EXPECT_EQ(timesAsked("The fetched image is larger than a texture takes"), 1);
+  // Linked by name, and as a loaded scene names it.
+  tool->setStorageType(0);
+  YqlTextureEditor::setFilename(t, wide.c_str(), nullptr, nullptr);
+  EXPECT_FALSE(holdsImage(t));
+  EXPECT_EQ(timesAsked("The image " + wide + " is larger than a texture takes"), 2);
+  SoNode* scene = YqnUtil::readString(("#Inventor V2.1 ascii\nTexture2 { filename \"" + wide + "\" }\n").c_str());
+  ASSERT_NE(scene, nullptr);
+  scene->ref();
+  EXPECT_FALSE(holdsImage((SoTexture2*)scene));
+  scene->unref();
 }
 
 // Loading: images beside the loaded file come into the scene folder by the

@@ -3,6 +3,8 @@
 // Import's preview of an Inventor file shows its scene there, and files
 // dropped on a view load or become its background.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 #include <Inventor/SoLists.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <X11/Shell.h>
@@ -277,6 +279,52 @@ TEST_F(Drops, ARealDropGivesTheDropTypeOfTheFile) {
   given.clear();
   sg::deliverDrop(area, "FILE_NAME", cases[0].file.c_str(), cases[0].file.size());
   EXPECT_TRUE(given.empty());
+}
+
+// Names of any bytes and length come through a drop whole, with their type.
+TEST_F(Drops, PathsOfAnyBytesKeepTheirDropType) {
+  static std::vector<std::pair<std::string, int>> given;
+  given.clear();
+  Widget shell = XtVaAppCreateShell("oddNames", "OddNames", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
+                                    nullptr);
+  Widget area = XtVaCreateManagedWidget("area", xmDrawingAreaWidgetClass, shell, XmNwidth, 20, XmNheight, 20,
+                                        nullptr);
+  YqxDesktop::createDropPocket("oddDrop", area,
+                               [](void*, const char* file, int type) { given.push_back({file, type}); }, nullptr, 1,
+                               1);
+  // A folder path of about 4,000 characters.
+  std::string deep = scratch->path();
+  while (deep.size() + 201 < 3750) {
+    deep += "/" + std::string(200, 'd');
+    mkdir(deep.c_str(), 0755);
+  }
+  size_t last = std::min<size_t>(250, 4000 - deep.size() - 4);
+  const std::string scene = "#Inventor V2.1 ascii\nCone {}\n";
+  std::string quotedTabs;
+  for (int i = 0; i < 120; i++) quotedTabs += "\"\t";
+  std::vector<std::string> files = {
+      scratch->write("quote\"" + std::string(200, '\t') + "tabs.iv", scene),
+      scratch->write(quotedTabs + ".iv", scene),
+      scratch->write("new\nline \"$(touch owned)\" `x` \\.iv", scene),
+      deep + "/" + std::string(last, 'n') + ".iv",
+  };
+  tvtest::writeFile(files.back(), scene);
+  ASSERT_GE(files.back().size(), 3800u);
+  for (const std::string& file : files) {
+    given.clear();
+    sg::deliverDrop(area, "FILE_NAME", file.c_str(), file.size());
+    EXPECT_EQ(given, (std::vector<std::pair<std::string, int>>{{file, 0}})) << file.size();
+  }
+  EXPECT_FALSE(tvtest::fileExists(scratch->file("owned")));
+  // Type words of many words in a quote, as a hand-made drop may give.
+  std::string words = "File \"/a" + quotedTabs + quotedTabs + "\" Type:Inventor";
+  EXPECT_EQ(YqxDesktop::dropType(words.c_str()), 0);
+  words = "File \"/a\"" + std::string(2000, '\t') + "\" Type:Inventor";
+  EXPECT_EQ(YqxDesktop::dropType(words.c_str()), 0);
+  words = "File \"/a\" " + std::string(900, 'x') + std::string(200, '\t') + "x Type:SGIImage";
+  EXPECT_EQ(YqxDesktop::dropType(words.c_str()), 1);
+  EXPECT_EQ(YqxDesktop::dropType("File Type:Inventor"), 8);
+  XtDestroyWidget(shell);
 }
 
 TEST_F(Drops, FileTypesGiveTheDropTypesOfTheTable) {

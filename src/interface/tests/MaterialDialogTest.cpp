@@ -296,6 +296,27 @@ TEST_F(MaterialDialog, FortyFilesShowThirtyFiveAndOneEmptySphere) {
   view->setPalette(tool()->getPalette()->getPalettePath(), "Tarvo_metal");
 }
 
+// Palette folders hold files from anywhere: items Inventor's reader cannot
+// take are left out, the window goes on, and a chosen one is told by name.
+TEST_F(MaterialDialog, HostileItemsOfAPaletteAreLeftOut) {
+  open();
+  tvtest::ScratchDir folder;
+  const std::string header = "#Inventor V2.1 ascii\n";
+  folder.write("a_good", header + "Material { diffuseColor 0.5 0.1 0.1 }\n");
+  std::string longName = folder.write("b_long", header + std::string(400, 'M') + " { }\n");
+  folder.write("c_nul", header + std::string("\0\0\0Material {}\n", 16));
+  folder.write("d_broken", header + "Material { diffuseColor 0.1 0.2 0.3 }\nCube { width [ }\n");
+  folder.write("e_number", header + "Material { shininess " + std::string(300, '7') + " }\n");
+  SoXtMaterialPaletteGizmo* view = tool()->getPaletteView();
+  view->setPalette(folder.path().c_str(), "hostile");
+  EXPECT_STREQ(view->getLabel(), "1 materials found.");
+  EXPECT_EQ(view->slotName(0), "a_good");
+  messages.clear();
+  tool()->readMaterial(longName.c_str());
+  EXPECT_TRUE(said("ERROR: Could not read in material data from file: " + longName));
+  view->setPalette(tool()->getPalette()->getPalettePath(), "Tarvo_metal");
+}
+
 TEST_F(MaterialDialog, HoverClickAndDoubleClickOnTheSpheres) {
   open();
   YqnTarvoKit* kit = addPrimitive("hoverCube");

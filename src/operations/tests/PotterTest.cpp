@@ -232,6 +232,42 @@ TEST_F(Potter, ASectionTemplateAsksBeforeDroppingLocalSections) {
   EXPECT_EQ(said(), " File does not contain a valid spline template. Please load another file");
 }
 
+// A template must have spline pieces on its own points, whatever role it is
+// loaded as; one that has not is refused and nothing changes.
+TEST_F(Potter, TemplatesWithoutWholeSplinePiecesAreRefusedInEveryRole) {
+  ASSERT_EQ(op->activate(), 1);
+  std::vector<SbVec3f> points = {{0, 1, 0}, {-1, -1, 0}, {1, -1, 0}};
+  YqnSplineSetKit* bare = new YqnSplineSetKit;
+  bare->ref();
+  bare->getCtrl().setValues(0, 3, points.data());
+  YqnSplineSetKit* beyond = curve(points, 0);
+  beyond->ref();
+  beyond->getSpline(0)->numCtrlPts = 9;
+  std::string files[] = {dir.file("bare.spline.iv"), dir.file("beyond.spline.iv")};
+  ASSERT_EQ(YqnUtil::writeFile(files[0].c_str(), bare, 0, 6), 1);
+  ASSERT_EQ(YqnUtil::writeFile(files[1].c_str(), beyond, 0, 6), 1);
+  bare->unref();
+  beyond->unref();
+  struct Role {
+    int curve, hole;
+  } roles[] = {{YqsPotter::PROFILE, 0}, {YqsPotter::SECTION, 0}, {YqsPotter::SECTION, 1}, {YqsPotter::AXIS, 0}};
+  for (const Role& role : roles)
+    for (const std::string& file : files) {
+      SCOPED_TRACE(file + " as " + std::to_string(role.curve) + (role.hole ? " hole" : ""));
+      ASSERT_EQ(op->setCurrTemplate(role.curve, 0), 1);
+      op->setHoleMode(role.hole);
+      SoMFVec3f profile, section;
+      profile.copyFrom(kit()->getProfile(0)->getCtrl());
+      section.copyFrom(kit()->getSection(0)->getCtrl());
+      YqmError::userError("before");
+      EXPECT_EQ(op->loadTemplate(file.c_str()), 0);
+      EXPECT_EQ(said(), " File does not contain a valid spline template. Please load another file");
+      EXPECT_TRUE(kit()->getProfile(0)->getCtrl() == profile);
+      EXPECT_TRUE(kit()->getSection(0)->getCtrl() == section);
+      op->setHoleMode(0);
+    }
+}
+
 TEST_F(Potter, ATemplateIsSavedAndLoadedBackAsTheSameCurve) {
   ASSERT_EQ(op->activate(), 1);
   ASSERT_EQ(op->setCurrTemplate(YqsPotter::PROFILE, 0), 1);

@@ -5,6 +5,7 @@
 
 #include "Pictures.h"
 #include "YquImageUtil.h"
+#include "sgiimage.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -151,6 +152,16 @@ TEST_F(ImageUtil, SavesRecordsOfPlanes) {
   ASSERT_EQ(YquImageUtil::saveImage(&record, ppm.c_str(), "ppm"), 1);
   EXPECT_TRUE(parsePnm(tvtest::readFile(ppm)) == saved);
   EXPECT_EQ(YquImageUtil::saveImage(&record, (dir.path() + "/no/such.sgi").c_str(), "sgi"), 0);
+  // A record of an RGBA file holds three bytes a pixel all the same: three
+  // planes are written, nothing past the pixels read.
+  std::vector<unsigned char> held(planes, planes + sizeof planes);
+  YquImageRec rgba = {2, 2, 2, 2, 4, "sgi", held.data()};
+  ASSERT_EQ(YquImageUtil::saveImage(&rgba, sgi.c_str(), "sgi"), 1);
+  EXPECT_TRUE(readSgi(sgi) == saved);
+  IMAGE* image = iopen(sgi.c_str(), "r");
+  ASSERT_NE(image, nullptr);
+  EXPECT_EQ(image->zsize, 3);
+  iclose(image);
 }
 
 TEST_F(ImageUtil, ViewRunsTheViewerOnAnSgiImage) {

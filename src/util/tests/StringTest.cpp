@@ -47,6 +47,14 @@ TEST(String, ParseLine) {
   std::vector<std::string> got = words(longLine.c_str(), 0, &count);
   EXPECT_EQ(count, 1);
   EXPECT_EQ(got[0].size(), 1023u);
+  // No more words than the array holds, with room for the empty end; a
+  // quoted tab is a word.
+  std::string tabs;
+  for (int i = 0; i < 300; i++) tabs += "\"\t";
+  char* few[4];
+  ASSERT_EQ(YquString::parseLine(("a b " + tabs).c_str(), few, 0), 3);
+  EXPECT_STREQ(few[2], "\t");
+  EXPECT_STREQ(few[3], "");
 }
 
 TEST(String, Names) {

@@ -27,7 +27,8 @@ std::vector<std::string> decodeUriList(const std::string& text, int* refused = n
 // "Inventor", "SGIImage", "html", "AIFCSoundFile", "Script",
 // "AsciiTextFile", or "" for any other.
 std::string fileType(const char* path);
-// The type words of a file, "" when its type is not known.
+// The type words of a file, File "<path>" Type:<type>, the path's quotes
+// and backslashes each behind a backslash; "" when its type is not known.
 std::string typeWords(const char* path);
 
 // What a drop hands over for a target, as the transfer gives it: reports
