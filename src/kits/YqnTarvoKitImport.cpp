@@ -49,8 +49,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "YqnFacesUtil.h"
+#include "YqnNodesInEffect.h"
 #include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
@@ -69,9 +71,23 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
   return nullptr;
 }
 
-// The node of the type in effect at the path's tail: the last one traversed
-// before it that no separator off the path shuts away.
-SoNode* findNodeInEffect(SoPath* path, SoType type) {
+// The walk of the graph being converted, and what it found in effect at the
+// shape being made an object (null where it could not tell).
+const YqnNodesInEffect* walked = nullptr;
+SoPath* walkedPath = nullptr;
+const YqnNodesInEffect::Shape* walkedShape = nullptr;
+
+// The kinds of node that objects take from above them.
+std::vector<SoType> kindsInEffect() {
+  return {SoMaterial::getClassTypeId(), SoBaseColor::getClassTypeId(), SoTexture2::getClassTypeId(),
+          SoTexture2Transform::getClassTypeId(), SoTextureCoordinateEnvironment::getClassTypeId(),
+          SoComplexity::getClassTypeId(), SoShapeHints::getClassTypeId(), SoNormalBinding::getClassTypeId(),
+          SoCoordinate3::getClassTypeId(), SoFont::getClassTypeId(), SoProfileCoordinate2::getClassTypeId(),
+          SoLinearProfile::getClassTypeId(), SoFontStyle::getClassTypeId()};
+}
+
+// Inventor's own answer, by a search of everything before the tail.
+SoNode* searchNodeInEffect(SoPath* path, SoType type) {
   static SoSearchAction* search = new SoSearchAction;
   search->setType(type, TRUE);
   search->setInterest(SoSearchAction::ALL);
@@ -88,6 +104,16 @@ SoNode* findNodeInEffect(SoPath* path, SoType type) {
     }
   }
   return nullptr;
+}
+
+// The node of the type in effect at the path's tail: the last one traversed
+// before it that no separator off the path shuts away.
+SoNode* findNodeInEffect(SoPath* path, SoType type) {
+  if (walkedShape && path == walkedPath) {
+    int kind = walked->kindOf(type);
+    if (kind >= 0) return walkedShape->nodes[kind];
+  }
+  return searchNodeInEffect(path, type);
 }
 
 SoNode* findFirstNodeOfTypeOnPath(SoPath* path) {
@@ -149,9 +175,13 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
     SoNode* node = findNodeInEffect(path, SoCoordinate3::getClassTypeId());
     if (node) kit->setPart("coordinate3", node);
   }
-  SoGetMatrixAction* matrix = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
-  matrix->apply(path);
-  ((SoTransform*)kit->getPart("transform", TRUE))->setMatrix(matrix->getMatrix());
+  if (walkedShape && path == walkedPath) {
+    ((SoTransform*)kit->getPart("transform", TRUE))->setMatrix(walkedShape->matrix);
+  } else {
+    SoGetMatrixAction* matrix = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
+    matrix->apply(path);
+    ((SoTransform*)kit->getPart("transform", TRUE))->setMatrix(matrix->getMatrix());
+  }
   SoNode* anchor = findFirstOnPath(path, SoWWWAnchor::getClassTypeId());
   if (anchor) {
     SoWWWAnchor* copy = new SoWWWAnchor;
@@ -332,24 +362,52 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
   if (filePath) YqnUtil::setName(group, importBaseName);
   group->ref();
   root->ref();
+  // What is in effect at each shape, found in one walk rather than by a
+  // search of all that comes before it for each shape and kind.
+  YqnNodesInEffect walk(root, kindsInEffect());
+  const YqnNodesInEffect* outerWalk = walked;
+  SoPath* outerPath = walkedPath;
+  const YqnNodesInEffect::Shape* outerShape = walkedShape;
   int count = 0;
   YqnTarvoKit* last = nullptr;
+  auto convertShape = [&](const Row& row, SoPath* path) {
+    if (row.skipUnderCopy && findFirstNodeOfTypeOnPath(path)) return;
+    walked = &walk;
+    walkedPath = path;
+    walkedShape = walk.find(path);
+    YqnTarvoKit* object = row.make(path);
+    walkedShape = nullptr;
+    YqnTarvoKit::geomChanged(object);
+    group->addChildObj(object);
+    last = object;
+    count++;
+  };
   for (const Row& row : kRows) {
+    SoType type = row.type();
+    if (walk.complete()) {
+      // The walk's shapes are what a search finds; each path lives only
+      // while its object is made (paths kept by the thousand make every
+      // group's list of the paths through it long).
+      for (int i = 0; i < walk.shapeCount(); i++) {
+        if (!walk.shapeNode(i)->isOfType(type)) continue;
+        SoPath* path = walk.pathOf(i);
+        path->ref();
+        convertShape(row, path);
+        path->unref();
+      }
+      continue;
+    }
     SoSearchAction search;
-    search.setType(row.type(), TRUE);
+    search.setType(type, TRUE);
     search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
     search.apply(root);
     SoPathList paths(search.getPaths());
-    for (int i = 0; i < paths.getLength(); i++) {
-      if (row.skipUnderCopy && findFirstNodeOfTypeOnPath(paths[i])) continue;
-      YqnTarvoKit* object = row.make(paths[i]);
-      YqnTarvoKit::geomChanged(object);
-      group->addChildObj(object);
-      last = object;
-      count++;
-    }
+    for (int i = 0; i < paths.getLength(); i++) convertShape(row, paths[i]);
   }
+  walked = outerWalk;
+  walkedPath = outerPath;
+  walkedShape = outerShape;
   YqnTarvoKit* result = nullptr;
   if (count == 1) {
     last->ref();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoAsciiText.h>
@@ -17,6 +18,7 @@
 #include <Inventor/nodes/SoShapeHints.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoText3.h>
+#include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 
@@ -96,6 +98,80 @@ TEST_F(Conversion, ObjectsComeInTableOrderUnderAGroupNamedAfterTheFile) {
   EXPECT_FLOAT_EQ(((SoComplexity*)faces->getPart("complexity", FALSE))->value.getValue(), 0.5f);
   EXPECT_NEAR(((SoShapeHints*)faces->getPart("shapeHints", FALSE))->creaseAngle.getValue(), 0.5236f,
               1e-5);
+}
+
+// Inventor's own answer for the node of a type in effect at a path's tail:
+// a search of everything traversed before it, keeping the last one that no
+// separator off the path shuts away.
+SoNode* searchedInEffect(SoPath* path, SoType type) {
+  SoSearchAction search;
+  search.setType(type, TRUE);
+  search.setInterest(SoSearchAction::ALL);
+  search.apply(path);
+  SoPathList& found = search.getPaths();
+  for (int i = found.getLength() - 1; i >= 0; i--)
+    for (int j = found[i]->getLength() - 1; j >= 0; j--) {
+      SoNode* node = found[i]->getNode(j);
+      if (path->containsNode(node)) return found[i]->getTail();
+      if (node->isOfType(SoSeparator::getClassTypeId())) break;
+    }
+  return nullptr;
+}
+
+// Every cube's object carries the material, texture and complexity that
+// Inventor finds in effect above it, and the matrix its path gives, through
+// groups and separators, shared groups, switches, transform separators,
+// resets, units and levels of detail.
+TEST_F(Conversion, ObjectsTakeWhatInventorFindsInEffect) {
+  SoNode* source = read(
+      "#Inventor V2.1 ascii\nSeparator { Material { diffuseColor 1 0 0 } Complexity { value 0.3 }\n"
+      "Group { Material { diffuseColor 0 1 0 } Translation { translation 1 0 0 } }\n"
+      "Separator { Material { diffuseColor 0 0 1 } Texture2 {} Translation { translation 0 5 0 } Cube {} }\n"
+      "Cube {}\n"
+      "Group { Scale { scaleFactor 2 1 1 } Separator { Material {} } Group { Cube {} } }\n"
+      "Switch { whichChild 0 Material { diffuseColor 1 1 0 } Cube {} }\n"
+      "Cube {}\n"
+      "Switch { whichChild -1 Material { diffuseColor 0 1 1 } Cube {} }\n"
+      "TransformSeparator { Rotation { rotation 0 0 1 0.5 } Cube {} }\n"
+      "Cube {}\n"
+      "Separator { ResetTransform {} RotationXYZ { axis Z angle 1 } Cube {}\n"
+      "  MatrixTransform { matrix 1 0 0 0 0 2 0 0 0 0 1 0 3 4 5 1 } Cube {} }\n"
+      "DEF Shared Group { Texture2 {} Rotation { rotation 1 0 0 0.25 } Cube {} }\n"
+      "USE Shared\n"
+      "Separator { Units { units CENTIMETERS } Cube {} }\n"
+      "Group { Transform { translation 1 2 3 rotation 0 1 0 0.7 scaleFactor 1 2 3 center 1 1 1 } "
+      "Separator { Cube {} } Cube {} } }");
+  YqnTarvoKit* group = YqnTarvoKit::makeTarvoKit(source, 1, nullptr);
+  ASSERT_NE(group, nullptr);
+  group->ref();
+  SoSearchAction search;
+  search.setType(SoCube::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(source);
+  SoPathList& paths = search.getPaths();
+  SoNodeKitListPart* list = (SoNodeKitListPart*)group->getPart("childList", FALSE);
+  ASSERT_EQ(list->getNumChildren(), paths.getLength());
+  SoGetMatrixAction matrix{SbViewportRegion()};
+  for (int i = 0; i < paths.getLength(); i++) {
+    YqnTarvoKit* object = child(group, i);
+    EXPECT_EQ(object->getPart("appearance.material", FALSE),
+              searchedInEffect(paths[i], SoMaterial::getClassTypeId())) << "cube " << i;
+    EXPECT_EQ(object->getPart("texture2", FALSE), searchedInEffect(paths[i], SoTexture2::getClassTypeId()))
+        << "cube " << i;
+    EXPECT_EQ(object->getPart("complexity", FALSE),
+              searchedInEffect(paths[i], SoComplexity::getClassTypeId())) << "cube " << i;
+    matrix.apply(paths[i]);
+    SoTransform* expected = new SoTransform;
+    expected->ref();
+    expected->setMatrix(matrix.getMatrix());
+    SoTransform* xform = (SoTransform*)object->getPart("transform", FALSE);
+    EXPECT_EQ(xform->translation.getValue(), expected->translation.getValue()) << "cube " << i;
+    EXPECT_EQ(xform->rotation.getValue(), expected->rotation.getValue()) << "cube " << i;
+    EXPECT_EQ(xform->scaleFactor.getValue(), expected->scaleFactor.getValue()) << "cube " << i;
+    expected->unref();
+  }
+  group->unref();
 }
 
 TEST_F(Conversion, TheSourceGraphIsNeverChanged) {

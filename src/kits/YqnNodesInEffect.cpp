@@ -1,0 +1,127 @@
+#include "YqnNodesInEffect.h"
+
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/actions/SoGetMatrixAction.h>
+#include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoFile.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
+#include <Inventor/nodes/SoResetTransform.h>
+#include <Inventor/nodes/SoRotation.h>
+#include <Inventor/nodes/SoRotationXYZ.h>
+#include <Inventor/nodes/SoScale.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShape.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/nodes/SoTransformation.h>
+#include <Inventor/nodes/SoTranslation.h>
+#include <Inventor/nodes/SoUnits.h>
+#include <Inventor/nodes/SoWWWInline.h>
+
+#include <cstring>
+
+namespace {
+
+std::string keyOf(const int* indices, int count) {
+  return std::string((const char*)indices, count * sizeof(int));
+}
+
+// Transformations whose matrix is their fields' alone.
+bool isPlainTransformation(SoType type) {
+  return type == SoTransform::getClassTypeId() || type == SoTranslation::getClassTypeId() ||
+         type == SoRotation::getClassTypeId() || type == SoRotationXYZ::getClassTypeId() ||
+         type == SoScale::getClassTypeId() || type == SoMatrixTransform::getClassTypeId() ||
+         type == SoResetTransform::getClassTypeId();
+}
+
+}  // namespace
+
+YqnNodesInEffect::YqnNodesInEffect(SoNode* root, const std::vector<SoType>& kinds)
+    : root(root), kinds(kinds), matrixAction(new SoGetMatrixAction(SbViewportRegion())) {
+  if (kinds.size() > MAX_KINDS) return;  // the caller asks Inventor for every shape
+  State state;
+  memset(state.nodes, 0, sizeof state.nodes);
+  state.matrix.makeIdentity();
+  state.unknown = false;
+  walk(root, state);
+}
+
+YqnNodesInEffect::~YqnNodesInEffect() { delete matrixAction; }
+
+int YqnNodesInEffect::kindOf(SoType type) const {
+  for (size_t i = 0; i < kinds.size(); i++)
+    if (kinds[i] == type) return (int)i;
+  return -1;
+}
+
+// As an action applied to the path of a shape traverses the graph: every
+// group on the path up to the path's child, every node before it but the
+// separators off the path (which keep what they hold to themselves).
+void YqnNodesInEffect::walk(SoNode* node, State& state) {
+  SoType type = node->getTypeId();
+  bool group = type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId();
+  if (!group) {
+    if (node->getChildren() || node->isOfType(SoFile::getClassTypeId()) ||
+        node->isOfType(SoWWWInline::getClassTypeId()) || node->isOfType(SoCallback::getClassTypeId()) ||
+        node->isOfType(SoUnits::getClassTypeId()) ||
+        (node->isOfType(SoTransformation::getClassTypeId()) && !isPlainTransformation(type))) {
+      state.unknown = true;
+      sawUnknown = true;
+      return;
+    }
+    for (size_t i = 0; i < kinds.size(); i++)
+      if (node->isOfType(kinds[i])) state.nodes[i] = node;
+    if (!state.unknown && node->isOfType(SoShape::getClassTypeId())) {
+      Shape shape;
+      shape.shape = node;
+      memcpy(shape.nodes, state.nodes, sizeof shape.nodes);
+      shape.matrix = state.matrix;
+      shapeByPath.emplace(keyOf(indices.data(), (int)indices.size()), shapes.size());
+      shapes.push_back(shape);
+      shapeIndicesStart.push_back(shapeIndices.size());
+      shapeIndices.insert(shapeIndices.end(), indices.begin(), indices.end());
+    }
+    if (isPlainTransformation(type)) {
+      matrixAction->getMatrix() = state.matrix;
+      matrixAction->getInverse().makeIdentity();
+      node->getMatrix(matrixAction);
+      state.matrix = matrixAction->getMatrix();
+    }
+    return;
+  }
+  SoChildList* children = node->getChildren();
+  if (type == SoSeparator::getClassTypeId()) {
+    State inside = state;
+    for (int i = 0; i < children->getLength(); i++) {
+      indices.push_back(i);
+      walk((*children)[i], inside);
+      indices.pop_back();
+    }
+  } else {
+    for (int i = 0; i < children->getLength(); i++) {
+      indices.push_back(i);
+      walk((*children)[i], state);
+      indices.pop_back();
+    }
+  }
+}
+
+const YqnNodesInEffect::Shape* YqnNodesInEffect::find(SoPath* path) const {
+  SoFullPath* full = (SoFullPath*)path;
+  int length = full->getLength();
+  if (length < 1 || full->getHead() != root) return nullptr;
+  std::vector<int> pathIndices(length - 1);
+  for (int i = 1; i < length; i++) pathIndices[i - 1] = full->getIndex(i);
+  auto found = shapeByPath.find(keyOf(pathIndices.data(), length - 1));
+  if (found == shapeByPath.end() || shapes[found->second].shape != full->getTail()) return nullptr;
+  return &shapes[found->second];
+}
+
+SoPath* YqnNodesInEffect::pathOf(int i) const {
+  SoPath* path = new SoPath(root);
+  size_t end = i + 1 < (int)shapes.size() ? shapeIndicesStart[i + 1] : shapeIndices.size();
+  for (size_t k = shapeIndicesStart[i]; k < end; k++) path->append(shapeIndices[k]);
+  return path;
+}
