@@ -1,5 +1,7 @@
 #include "YqnNodesInEffect.h"
 
+#include "YqnFullPath.h"
+
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
@@ -109,13 +111,12 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
 }
 
 const YqnNodesInEffect::Shape* YqnNodesInEffect::find(SoPath* path) const {
-  SoFullPath* full = (SoFullPath*)path;
-  int length = full->getLength();
-  if (length < 1 || full->getHead() != root) return nullptr;
+  int length = yqnFullLength(path);
+  if (length < 1 || path->getHead() != root) return nullptr;
   std::vector<int> pathIndices(length - 1);
-  for (int i = 1; i < length; i++) pathIndices[i - 1] = full->getIndex(i);
+  for (int i = 1; i < length; i++) pathIndices[i - 1] = path->getIndex(i);
   auto found = shapeByPath.find(keyOf(pathIndices.data(), length - 1));
-  if (found == shapeByPath.end() || shapes[found->second].shape != full->getTail()) return nullptr;
+  if (found == shapeByPath.end() || shapes[found->second].shape != yqnFullTail(path)) return nullptr;
   return &shapes[found->second];
 }
 
