@@ -69,7 +69,7 @@ TEST_F(ModelWindow, SolidsSphereDragsASphereOnTheGridAndDoneAddsIt) {
   SetWindow(Viewport[0]);
   NewSphereDepth = 3;
   MenuAction(SphereMenu);
-  EXPECT_EQ(MessageWindow, nullptr) << "no 'not available yet'";
+  EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_EQ(LeftClickFunc, SolidCreateLeft);
   ASSERT_TRUE(ToolBarUp());
   int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
