@@ -424,9 +424,10 @@ std::vector<Row> MenuAndKeyRows() {
       {"Object > Object structure (LOD switching)", 77, 'k', P, Opens("StructureEditor")},
       {"Object > New object", 79, 0, P, Both(More(&Snap::objects), Changes(&Snap::currentObject)),
        ObjectInTheScene},
-      {"Object > Rename object", 80, 0, P, Opens("MessageWindow")},
+      {"Object > Rename object", 80, 0, P, Both(OpensTitled("Input"), Is(&Snap::message, std::string("Thing")))},
       {"Object > Delete object", 78, 0, P, Asks("Delete object \"Thing\" with no undo possible?")},
-      {"Object > Make a copy of this object", 81, 0, P, Opens("MessageWindow")},
+      {"Object > Make a copy of this object", 81, 0, P,
+       Both(OpensTitled("Input"), Is(&Snap::message, std::string("Thing")))},
       {"Object > Delete everything except this object", 82, 0, P,
        Asks("Delete everything except this object with no undo possible?")},
       {"Object > Object dimensions", 83, 0, P, Opens("DimensionBase")},
@@ -504,6 +505,7 @@ class EveryCommand : public ModelWindow {
 
   const char *keptViewer = nullptr;
   int keptFound = 0;
+  char keptDefaults[PathBufferSize] = {};
 
   // The manual viewer records the pages it is asked for.
   void SetUp() override {
@@ -518,11 +520,14 @@ class EveryCommand : public ModelWindow {
     ManualViewer = viewerPath.c_str();
     CopyBounded(PlexoDir, "/p", PathBufferSize);
     ManualFound = 1;
+    snprintf(keptDefaults, sizeof keptDefaults, "%s", DefaultFile);
+    snprintf(DefaultFile, sizeof DefaultFile, "%s", scratch.file("plexorc").c_str());
   }
   void TearDown() override {
     CloseOthers();
     ManualViewer = keptViewer;
     ManualFound = keptFound;
+    snprintf(DefaultFile, sizeof DefaultFile, "%s", keptDefaults);
     ModelWindow::TearDown();
     ObjectIsolated = 1;
     WorkMode = EditMode = 0;
