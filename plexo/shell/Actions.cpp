@@ -395,7 +395,7 @@ void MenuAction(int id) {
   }
   int code = MenuIdAction(id);
   if (code != -1) {
-    if (!DoModelAction(code)) DoNotifier("This command is not available yet.", nullptr, nullptr);
+    DoModelAction(code);
     return;
   }
   switch (id) {

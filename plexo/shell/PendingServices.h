@@ -1,6 +1,7 @@
-// Services of the modeller that later parts of the program provide in full
-// (the remaining companion windows, material definition, picking). Until
-// then these keep their callers whole: each does the least they rely on.
+// Program-wide state that the shell's defaults file and several windows
+// share: the auto-load setting, which companion windows were open at the
+// last quit (reopened at start-up), and the material palette and texture
+// gizmo windows.
 #pragma once
 
 #include "store/FileNames.h"  // PlexoExtension, AddExtension

@@ -192,7 +192,7 @@ TEST_F(MaterialWindows, KeysAndMenusOpenThePaletteEditorAndGizmo) {
   EXPECT_STREQ(TextureGizmo->title, " Texture gizmo");
   // Closing the palette clears its selection mask.
   MaskPolygonSelections = 1;
-  // The Gizmos menu's entries no longer say "not available yet".
+  // The Gizmos menu's entries open them again, with no message.
   CloseWindow(MaterialPalette);
   CloseWindow(TextureGizmo);
   Settle();

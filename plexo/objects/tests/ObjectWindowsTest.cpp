@@ -316,25 +316,6 @@ TEST_F(SceneWindows, SelectAllCopyPasteAndSave) {
   EXPECT_EQ(placements, 2);
 }
 
-TEST_F(SceneWindows, NoMenuCommandIsNotAvailable) {
-  const int ids[] = {76, 77, 78, 79, 80, 81, 82, 83, 91, 92, 95, 102, 84, 85, 86, 87, 88, 89, 90, 106};
-  for (int id : ids) {
-    ObjectIsolated = (id >= 77 && id <= 102) ? 1 : 0;
-    SelectScene(placed);
-    SetWindow(MainWindow);
-    DealWithPulldown(id);
-    Settle();
-    if (MessageWindow) {
-      EXPECT_STRNE(MessageWindow->title, "Notifier") << id;
-    }
-    CloseMessages();
-    if (OffsetGizmo) CloseWindow(OffsetGizmo);
-    if (KeyCheckFunc) KeyCheckFunc(nullptr, ' ');
-    ClearControl();
-    Settle();
-  }
-}
-
 }  // namespace
 
 namespace {

@@ -107,7 +107,7 @@ TEST_F(ModelWindow, SolidsSphereDragsASphereOnTheGridAndDoneAddsIt) {
   SetWindow(Viewport[0]);
   NewSphereDepth = 3;
   MenuAction(SphereMenu);
-  EXPECT_EQ(MessageWindow, nullptr) << "no 'not available yet'";
+  EXPECT_EQ(MessageWindow, nullptr);
   ASSERT_EQ(LeftClickFunc, SolidCreateLeft);
   ASSERT_TRUE(ToolBarUp());
   int cx = Viewport[0]->width / 2, cy = Viewport[0]->height / 2;
@@ -287,6 +287,33 @@ TEST_F(ModelWindow, SolidOfRevolutionStandsOnTheGridAroundItsNormal) {
   EXPECT_EQ(low, 16) << "height 0 lies in the grid plane";
   EXPECT_EQ(high, 16);
   EXPECT_GT(Differing(Picture(view), empty), 200u) << "the 3D view shows the solid";
+  CloseWindow(Revolve);
+  Settle();
+}
+
+// The revolve window's lit preview shows the end caps when they are asked
+// for: a tube and the same tube closed draw differently.
+TEST_F(ModelWindow, TheRevolvePreviewDrawsItsCapsLit) {
+  MenuAction(RevolveMenu);
+  ASSERT_NE(Revolve, nullptr);
+  Settle();
+  SetWindow(Revolve);
+  double unit = (Revolve->width / 2 - 8) / 16.0;
+  for (double y : {-2.0, 2.0}) {
+    ClickAt(int(4 + 11 * unit + 0.5), int(4 + (8 + y) * unit + 0.5));
+    RevolveProfileClick();
+  }
+  ASSERT_EQ(ElistLength(&RevolveSweep.ProfileList), 2);
+  std::vector<uint32_t> pictures[2];
+  for (int caps : {0, 1}) {
+    RevolveSweep.CapEnds = caps;
+    MarkRevolveRebuild();
+    RedrawWindow(Revolve);
+    pictures[caps] = WindowPicture(Revolve, Revolve->width / 2 + 4, 4, Revolve->width / 2 - 8, Revolve->width / 2 - 8);
+  }
+  EXPECT_GT(RevolveSweep.PolygonCount, 16);
+  EXPECT_GT(Differing(pictures[0], pictures[1]), 100u);
+  RevolveSweep.CapEnds = 0;
   CloseWindow(Revolve);
   Settle();
 }

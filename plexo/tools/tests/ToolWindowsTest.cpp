@@ -254,41 +254,6 @@ TEST_F(ModelWindow, AVertexFileReportsWhatItRead) {
   shelltest::SettleUntil([] { return MessageWindow == nullptr && ReadVertsBase == nullptr; });
 }
 
-TEST_F(ModelWindow, NoEditingCommandIsNotAvailable) {
-  // Edit, Vertex, Join and Polygon menu items, in vertex and polygon mode.
-  const int ids[] = {20, 21, 22, 23, 37, 38, 39, 40, 41, 42, 43, 44, 45, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58,
-                     63, 64, 65, 66, 67, 68, 69, 70, 71, 72, 73, 74, 75};
-  MakeSquare(0);
-  for (int vertexMode = 0; vertexMode < 2; vertexMode++)
-    for (int id : ids) {
-      WorkMode = EditMode = vertexMode;
-      for (Polygon *p = *FirstPolygon(); p; p = p->Next) p->Selected = 1;
-      for (Vertex *v = *FirstVertex(); v; v = v->Next) v->Selected = vertexMode;
-      *PolygonSelectionChanged() = *VertexSelectionChanged() = 1;
-      CleanUpObject();
-      SetWindow(MainWindow);
-      DealWithPulldown(id);
-      Settle();
-      if (MessageWindow) EXPECT_STRNE(MessageWindow->title, "Notifier") << id;
-      while (MessageWindow) {
-        CloseWindow(MessageWindow);
-        Settle();
-      }
-      if (RulerGizmo) CloseRulerWindow(0);
-      if (OffsetGizmo) CloseWindow(OffsetGizmo);
-      if (Amalgamate) CloseWindow(Amalgamate);
-      if (FileSelector) CloseWindow(FileSelector);
-      if (TabletBase) CloseWindow(TabletBase);
-      Settle();
-      if (KeyCheckFunc) KeyCheckFunc(ObjectView(0), 27);
-      ClearControl();
-      Settle();
-      Undo();
-      if (CountPolygons() == 0) MakeSquare(0);
-    }
-  WorkMode = EditMode = 0;
-}
-
 // A tablet on a pseudo-terminal: what the test writes on the master side
 // arrives as puck events, which go to the Digitiser window's event function.
 class TabletWindow : public ModelWindow {
