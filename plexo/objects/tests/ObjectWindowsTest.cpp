@@ -704,6 +704,21 @@ TEST_F(ObjectWindows, TitlesLabelsAndLayoutsReadWhole) {
   for (size_t i = 1; i < units.size(); ++i) EXPECT_LT(units[i].second, units[i - 1].second);
   CloseWindow(w);
   Settle();
+  // The structure editor's distance field shows the largest distance whole.
+  Key('k');
+  ASSERT_NE(StructureEditor, nullptr);
+  TextInput *distance = nullptr;
+  for (Gooey *entry = StructureEditor->gadgets; entry; entry = entry->nextEntry)
+    for (Gooey *node = entry; node; node = node->nextNode)
+      if (node->keyFunction == TextInputKey) {
+        TextInput *t = static_cast<TextInput *>(node->data);
+        if (t->label && strcmp(t->label, "LOD switch distance (m):") == 0) distance = t;
+      }
+  ASSERT_NE(distance, nullptr);
+  EXPECT_STREQ(distance->buffer, "1000000.0");
+  int width = (distance->flags & InputSmall) ? SmallWidth(distance->buffer) : StringWidth(distance->buffer);
+  EXPECT_LE(width, distance->fieldWidth);
+  EXPECT_LE(distance->fieldX + distance->fieldWidth, StructureEditor->width);
   // The manual's last-minute page no longer says the tools do nothing.
   std::string page = tvtest::readFile(tvtest::stagePath("plexo/manual/LastMinute"));
   EXPECT_NE(page.find("LAST MINUTE"), std::string::npos);
