@@ -122,9 +122,11 @@ void SetObjectDimensions() {
   }
   AddGadget(DrawSizes, nullptr, 0);
   AddText(328, 150, "   Units:", 1);
+  // Top to bottom, 32 pixels apart, the lowest at the height of the last row.
   static const char *const units[4] = {"km", "m", "cm", "mm"};
-  AddButtons(328, 12, 80, ButtonsStacked | ButtonsSmall, 4, units, nullptr, &Dimension.unit,
-             nullptr);
+  static const int unitStep[1] = {-32};
+  AddButtons(328, 108, 80, ButtonsStacked | ButtonsSmall, 4, units, nullptr, &Dimension.unit,
+             unitStep);
   static const char *const done[2] = {"Done", "Cancel"};
   AddButtons(408, 24, 100, ButtonsStacked, 2, done, Buttons, nullptr, nullptr);
   ActivateText(fieldGadgets[0], 0);

@@ -357,7 +357,9 @@ void OpenStructureEditor() {
                             ConfigureSubObjectList, DrawSubObjectList);
   lodList = AddScrollWindow(0, I + 261, 300, 106, ScrollYBar | ScrollBordered, 0, 0, 1, 1,
                             ConfigureLodList, DrawLodList);
-  distanceField = AddTextInput(8, 261, StructureEditor->width - 12, 0, "LOD switch distance (m):",
+  // In the small font: in the plain one the label leaves no room for a
+  // distance of seven figures.
+  distanceField = AddTextInput(8, 261, StructureEditor->width - 12, InputSmall, "LOD switch distance (m):",
                                "", sizeof distanceText, LodDistanceKeyFilter, distanceText,
                                LodDistanceEntered);
   contentsList = AddScrollWindow(0, 25, 300, 202, ScrollYBar | ScrollBordered, 0, 0, 1, 1,

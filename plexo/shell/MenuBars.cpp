@@ -38,7 +38,7 @@ int FastCheck() { return SimpleMenuCheck(FastUpdates); }
 
 MenuEntry TwoD[] = {{"2d", T, 0, 0, nullptr, nullptr},    {"Top", I, 25, 'T', nullptr, nullptr},
                     {"Front", I, 26, 'F', nullptr, nullptr}, {"Left", S, 27, 'L', nullptr, nullptr},
-                    {"Under", I, 28, 'U', nullptr, nullptr}, {"Back", I, 29, 'B', nullptr, nullptr},
+                    {"Bottom", I, 28, 'U', nullptr, nullptr}, {"Back", I, 29, 'B', nullptr, nullptr},
                     {"Right", L, 30, 'R', nullptr, nullptr}};
 
 MenuEntry EditMenu[] = {{"Edit", T, 0, 0, nullptr, nullptr},

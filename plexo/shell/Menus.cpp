@@ -121,6 +121,8 @@ void DrawMenuItem(MenuItemRec *item) {
       Line(x, top, right, top, 3);
       Line(x, y, x, top, 2);
       Line(x, y, right, y, 2);
+    } else if (item->dimmed) {
+      Fill(x, y, item->width, item->height, 1);
     } else {
       DrawDitheredBox(x, y, item->width, item->height, 1, 3);
     }
@@ -139,7 +141,9 @@ void DrawMenuItem(MenuItemRec *item) {
       DrawTick(x + 7, y + 6, 14.4);
     }
   }
-  MenuColour(2);
+  // A greyed entry is written whole in white on plain grey: a stipple over
+  // the text would take thin letters away.
+  MenuColour(item->dimmed ? 3 : 2);
   cmov2i(item->textX, y + 6);
   font(MenuFont);
   charstr(item->label);
@@ -162,11 +166,6 @@ void DrawMenuItem(MenuItemRec *item) {
     v2i(b);
     v2i(c);
     endclosedline();
-  }
-  if (item->dimmed) {
-    setpattern(1);
-    Fill(x, y, item->width, item->height, 1);
-    setpattern(0);
   }
 }
 

@@ -75,7 +75,7 @@ void WorkNotSaved(void (*continuation)()) {
   }
   DisableWindow(MainWindow);
   WindowAroundMouse(PromptWidth, PromptHeight);
-  QuitWindow = OpenWindow(" FIleChanged!", WindowDoubleBuffer, -1, nullptr, nullptr, nullptr,
+  QuitWindow = OpenWindow(" File changed!", WindowDoubleBuffer, -1, nullptr, nullptr, nullptr,
                           CloseWNS, 0, MainWindow);
   CreateEntry(0)->drawFunction = DrawBackdrop;
   CreateEntry(0)->drawFunction = DrawMessage;

@@ -236,11 +236,17 @@ void v2s(const short v[2]) { if (live) vertex(v[0], v[1], 0); }
 void v3s(const short v[3]) { if (live) vertex(v[0], v[1], v[2]); }
 void v2d(const double v[2]) { if (live) vertex(float(v[0]), float(v[1]), 0); }
 void v3d(const double v[3]) { if (live) vertex(float(v[0]), float(v[1]), float(v[2])); }
+// Given between polygons, a normal or texture coordinate holds for the
+// polygons after it only: those before it are drawn first.
 void n3f(const float n[3]) {
-  if (live && !gatherNormal(n)) glNormal3fv(n);
+  if (!live || gatherNormal(n)) return;
+  flushPolygonBatch();
+  glNormal3fv(n);
 }
 void t2f(const float t[2]) {
-  if (live && !gatherTexCoord(t)) glTexCoord2fv(t);
+  if (!live || gatherTexCoord(t)) return;
+  flushPolygonBatch();
+  glTexCoord2fv(t);
 }
 
 void move2(Coord x, Coord y) { move(x, y, 0); }

@@ -581,4 +581,32 @@ TEST_F(Screen, LightingTakesNormalsAtUnitLengthUnderAScale) {
   lmbind(MATERIAL, 0);
 }
 
+TEST_F(Screen, ANormalGivenBetweenPolygonsLightsOnlyThoseAfterIt) {
+  openAt("facets", 100, 100);
+  czclear(0, getgdesc(GD_ZMAX));
+  float material[] = {AMBIENT, 0.1f, 0.1f, 0.1f, DIFFUSE, 0.8f, 0.8f, 0.8f, LMNULL};
+  float light[] = {LCOLOR, 1, 1, 1, POSITION, 0, 0, 1, 0, LMNULL};
+  float model[] = {AMBIENT, 0.2f, 0.2f, 0.2f, LMNULL};
+  lmdef(DEFMATERIAL, 1, 0, material);
+  lmdef(DEFLIGHT, 1, 0, light);
+  lmdef(DEFLMODEL, 1, 0, model);
+  lmbind(MATERIAL, 1);
+  lmbind(LMODEL, 1);
+  lmbind(LIGHT0, 1);
+  // A facet towards the light, then one turned away from it.
+  auto facet = [](float x, const float n[3]) {
+    n3f(n);
+    float corners[3][2] = {{x, 20}, {x + 40, 20}, {x, 60}};
+    bgnpolygon();
+    for (auto &c : corners) v2f(c);
+    endpolygon();
+  };
+  const float towards[3] = {0, 0, 1}, away[3] = {0, 0.8f, 0.6f};
+  facet(20, towards);
+  facet(100, away);
+  uint32_t lit = screenPixel(30, 30), turned = screenPixel(110, 30);
+  EXPECT_GT((lit >> 8) & 0xff, (turned >> 8) & 0xff) << "each facet lit by its own normal";
+  lmbind(MATERIAL, 0);
+}
+
 }  // namespace

@@ -145,6 +145,10 @@ TEST_F(MaterialWindows, TheEditorsBallAndThePalettesSwatchesAreLit) {
   ASSERT_TRUE(PaletteXYCalc(g, &x, &y));
   PopWindow();
   EXPECT_GT(ShadesInDisc(MaterialPalette, x + 37, y + 54, 30), 15u) << "the first swatch is shaded";
+  // The lighting choices: faceted (at 464, 52) shows its facets, smooth (at
+  // 556, 52) a shaded ball.
+  EXPECT_GT(ShadesInDisc(MaterialPalette, 464, 52, 30), 5u) << "the faceted swatch";
+  EXPECT_GT(ShadesInDisc(MaterialPalette, 556, 52, 30), 15u) << "the smooth swatch";
 }
 
 TEST_F(MaterialWindows, APlainClickOnTheColourBarChoosesTheColourGenerated) {

@@ -16,6 +16,7 @@
 #include "objects/SceneTools.h"
 #include "shell/Actions.h"
 #include "shell/Gadgets.h"
+#include "shell/Menus.h"
 #include "views/MainWindow.h"
 #include "shell/Quit.h"
 #include "shell/PendingServices.h"
@@ -36,6 +37,7 @@
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
 #include "views/ViewRecord.h"
+#include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -780,6 +782,71 @@ TEST_F(ObjectWindows, CommandsThatChangeNothingInSightSaySo) {
   EXPECT_EQ(TakeNotice(), "Deleted 4 duplicate vertices.");
   DealWithPulldown(45);
   EXPECT_EQ(TakeNotice(), "This object has no duplicate vertices.");
+}
+
+void Continue() {}
+
+TEST_F(ObjectWindows, TitlesLabelsAndLayoutsReadWhole) {
+  // The question before unsaved work is lost.
+  WorkSaved = 0;
+  WorkNotSaved(Continue);
+  ASSERT_NE(QuitWindow, nullptr);
+  EXPECT_STREQ(QuitWindow->title, " File changed!");
+  CloseWindow(QuitWindow);
+  Settle();
+  WorkSaved = 1;
+  // The view menu names the view as the view's own label does.
+  std::vector<std::string> views;
+  for (const MenuEntry *e = ViewMenu[1].submenu + 1;; ++e) {
+    views.push_back(e->label);
+    if (e->kind == MenuLast) break;
+  }
+  EXPECT_EQ(views, (std::vector<std::string>{"Top", "Front", "Left", "Bottom", "Back", "Right"}));
+  // Every unit button of the dimension window lies inside it, "km" at the top.
+  MakeSquareAt(0, 0);
+  DealWithPulldown(83);
+  Settle();
+  Window *w = Named(" Object Dimensions ");
+  ASSERT_NE(w, nullptr);
+  std::vector<std::pair<std::string, int>> units;
+  for (Gooey *entry = w->gadgets; entry; entry = entry->nextEntry) {
+    Gooey *first = entry->nextNode;
+    // The row whose first button is "km" (as the tool bar test finds its row).
+    if (!entry->drawFunction || !first || !first->freeFunction || !first->data ||
+        !static_cast<Button *>(first->data)->label ||
+        strcmp(static_cast<Button *>(first->data)->label, "km") != 0)
+      continue;
+    for (Gooey *node = first; node; node = node->nextNode) {
+      Button *b = static_cast<Button *>(node->data);
+      EXPECT_GE(b->y, 0) << b->label;
+      EXPECT_LE(b->y + b->height, w->height) << b->label;
+      units.push_back({b->label, b->y});
+    }
+  }
+  ASSERT_EQ(units.size(), 4u);
+  EXPECT_EQ(units.front().first, "km");
+  for (size_t i = 1; i < units.size(); ++i) EXPECT_LT(units[i].second, units[i - 1].second);
+  CloseWindow(w);
+  Settle();
+  // The structure editor's distance field shows the largest distance whole.
+  Key('k');
+  ASSERT_NE(StructureEditor, nullptr);
+  TextInput *distance = nullptr;
+  for (Gooey *entry = StructureEditor->gadgets; entry; entry = entry->nextEntry)
+    for (Gooey *node = entry; node; node = node->nextNode)
+      if (node->keyFunction == TextInputKey) {
+        TextInput *t = static_cast<TextInput *>(node->data);
+        if (t->label && strcmp(t->label, "LOD switch distance (m):") == 0) distance = t;
+      }
+  ASSERT_NE(distance, nullptr);
+  EXPECT_STREQ(distance->buffer, "1000000.0");
+  int width = (distance->flags & InputSmall) ? SmallWidth(distance->buffer) : StringWidth(distance->buffer);
+  EXPECT_LE(width, distance->fieldWidth);
+  EXPECT_LE(distance->fieldX + distance->fieldWidth, StructureEditor->width);
+  // The manual's last-minute page no longer says the tools do nothing.
+  std::string page = tvtest::readFile(tvtest::stagePath("plexo/manual/LastMinute"));
+  EXPECT_NE(page.find("LAST MINUTE"), std::string::npos);
+  EXPECT_EQ(page.find("do nothing yet"), std::string::npos);
 }
 
 TEST_F(ObjectWindows, ObjectInfoCountsTheObject) {

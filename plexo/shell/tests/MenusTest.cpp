@@ -112,6 +112,66 @@ TEST(Menus, ViewItemsGreyOutAndTickByTheNumberOfViews) {
   EXPECT_EQ(ListMenuCheck(2, 3), 0);
 }
 
+// The panel of a pop-up menu as the server shows it, taken from a second
+// client while the menu waits for its button.
+Display *watcher = nullptr;
+unsigned long watched = 0;
+int looks = 0;
+XImage *panel = nullptr;
+int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
+
+void TakeThePanel() {
+  if (++looks == 5) {
+    panel = XGetImage(watcher, watched, panelLeft, panelTop, unsigned(panelWidth), unsigned(panelHeight),
+                      AllPlanes, ZPixmap);
+    qenter(RIGHTMOUSE, 0);
+  }
+}
+
+int dimmed() { return MenuDimmed; }
+
+TEST(Menus, AGreyedEntryKeepsEveryLetter) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  Window *w = shelltest::OpenTestWindow(600, 400);
+  watcher = XOpenDisplay(nullptr);
+  ASSERT_NE(watcher, nullptr);
+  watched = shelltest::XWindowOnceShown(watcher, "test");
+  ASSERT_NE(watched, 0u);
+  SetWindow(w);
+  shelltest::PointAt(300, 300);
+  // The same entry twice, the second greyed; the press as the queue gives it.
+  static const MenuEntry menu[] = {{"Texture", MenuTitle, 0, 0, nullptr, nullptr},
+                                   {"Replace current texture", MenuItem, 1, 0, nullptr, nullptr},
+                                   {"Replace current texture", MenuLast, 2, 0, nullptr, dimmed}};
+  int32_t ox = 0, oy = 0;
+  getorigin(&ox, &oy);
+  qenter(RIGHTMOUSE, 1);
+  qenter(MOUSEX, short(ox + 300));
+  qenter(MOUSEY, short(oy + 300));
+  // The panel opens at (280, 292): its rows of 23 pixels below that, the
+  // enabled one from y 267 and the greyed one from y 244 (X counts down).
+  panelLeft = 282, panelWidth = 164, panelHeight = 46;  // the label, short of the frame
+  panelTop = w->height - 1 - 289;
+  looks = 0;
+  panel = nullptr;
+  setpollhook(TakeThePanel);
+  DoPopupMenu(menu, RIGHTMOUSE);
+  setpollhook(nullptr);
+  ASSERT_NE(panel, nullptr);
+  auto count = [](int firstRow, unsigned long colour) {
+    int n = 0;
+    for (int y = firstRow + 2; y < firstRow + 21; ++y)
+      for (int x = 0; x < panelWidth; ++x) n += (panel->f.get_pixel(panel, x, y) & 0xffffff) == colour;
+    return n;
+  };
+  int enabledInk = count(0, 0x000000), greyedInk = count(23, 0xffffff);
+  panel->f.destroy_image(panel);
+  XCloseDisplay(watcher);
+  EXPECT_GT(enabledInk, 200) << "black letters";
+  EXPECT_EQ(greyedInk, enabledInk) << "the greyed letters, pixel for pixel";
+  CloseAllWindows();
+}
+
 TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
   ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
   Window *w = shelltest::OpenTestWindow(600, 400);
