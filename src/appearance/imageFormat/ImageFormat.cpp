@@ -34,6 +34,11 @@ int fail(const char* what, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: imageFormat.yq SOURCE FORMAT TARGET REMOVE\n"
+           "Writes the image SOURCE as TARGET in FORMAT; REMOVE \"TRUE\" then removes SOURCE.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc != 5) {
     fputs("usage: imageFormat.yq SOURCE FORMAT TARGET REMOVE\n", stderr);
     return 2;
