@@ -54,6 +54,8 @@ void parseOptions(int argc, char** argv) {
   }
 }
 
+// Asked for (-h): on the standard output, status 0; else a wrong command
+// line: on the error stream, status 1.
 [[noreturn]] void showUsage() {
   static const char* const lines[] = {
       "quarn converts Dxf wire files to Inventor 2.0 files.",
@@ -77,9 +79,11 @@ void parseOptions(int argc, char** argv) {
       "   -q quiet",
       "   No output on screen",
   };
-  for (const char* line : lines) std::fprintf(stderr, "%-77s\n", line);
-  std::fprintf(stderr, "\n");
-  std::exit(1);
+  std::FILE* to = help ? stdout : stderr;
+  for (const char* line : lines) std::fprintf(to, "%-77s\n", line);
+  std::fprintf(to, "\n");
+  std::fflush(to);
+  std::exit(help ? 0 : 1);
 }
 
 void showBanner() {

@@ -21,7 +21,7 @@ void printUsage(FILE* to, const char* program) {
 
 [[noreturn]] void usage(const char* program) {
   printUsage(stderr, program);
-  exit(0);
+  exit(1);
 }
 
 }  // namespace
@@ -47,6 +47,10 @@ bool YqiParseArgs(int argc, char** argv) {
       fprintf(stderr, "%s: unknown option %s\n", argv[0], option);
       printUsage(stderr, argv[0]);
       exit(1);
+    } else {
+      fprintf(stderr, "%s: unexpected argument %s\n", argv[0], option);
+      printUsage(stderr, argv[0]);
+      exit(1);
     }
   }
   if (noShell) {
@@ -69,6 +73,6 @@ std::vector<std::string> YqiRelaunchCommand(int argc, char** argv) {
 }
 
 void YqiRelaunch(int argc, char** argv) {
-  yqinstall::run(YqiRelaunchCommand(argc, argv));
-  exit(0);
+  // The copy's failure (no display, say) is this run's failure.
+  exit(yqinstall::run(YqiRelaunchCommand(argc, argv)) == 0 ? 0 : 1);
 }

@@ -22,6 +22,14 @@ void replace(char*& target, const char* value) {
 
 bool parseArgs(int argc, char** argv) {
   const char* program = argc > 0 && argv[0] ? argv[0] : "YqConfirm";
+  if (argc == 2 && (!strcmp(argv[1], "-h") || !strcmp(argv[1], "--help"))) {
+    printf("Usage: %s -num <num-buttons> -b1 <button-1> -b2 <button-2> -b3 <button-3> "
+           "-text <message text> [-header <header>]\n"
+           "Shows the message with its buttons and prints the label of the one pressed.\n",
+           program);
+    fflush(stdout);
+    exit(0);
+  }
   for (int i = 1; i < argc; i++) {
     const char* option = argv[i];
     bool known = !strcmp(option, "-num") || !strcmp(option, "-b1") || !strcmp(option, "-b2") ||

@@ -20,14 +20,22 @@ namespace {
 
 void info(const char* text, int line) { std_assert(STD_INFO, text, "kaz_filter", line); }
 
+void usage(FILE* to) {
+  fputs("Usage: kaz_filter split  <in> <out>\n", to);
+  fputs("       kaz_filter smooth <in> <out>\n", to);
+  fputs("       kaz_filter boxlod <in> <out>\n", to);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    usage(stdout);
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   const char* operation = argc == 4 ? argv[1] : "";
   if (strcmp(operation, "split") != 0 && strcmp(operation, "smooth") != 0 && strcmp(operation, "boxlod") != 0) {
-    fputs("Usage: kaz_filter split  <in> <out>\n", stderr);
-    fputs("       kaz_filter smooth <in> <out>\n", stderr);
-    fputs("       kaz_filter boxlod <in> <out>\n", stderr);
+    usage(stderr);
     return 1;
   }
   const char* in = argv[2];

@@ -25,18 +25,17 @@ tvtest::ProgramResult quarn(const std::vector<std::string>& args, const std::str
   return tvtest::run(request);
 }
 
-TEST(QuarnCommandLine, HelpPrintsBannerAndUsageAndEndsWithStatusOne) {
+TEST(QuarnCommandLine, HelpPrintsTheUsageOnTheStandardOutputAndEndsWithZero) {
   auto r = quarn({"-h"});
-  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.status, 0);
   EXPECT_THAT(r.err, HasSubstr("quarn   Version 1.0      7/26/95    \n"));
   EXPECT_THAT(r.err, HasSubstr(std::string(76, '_')));
-  EXPECT_THAT(r.err, HasSubstr("quarn converts Dxf wire files to Inventor 2.0 files."));
-  EXPECT_THAT(r.err, HasSubstr("   -q quiet"));
-  EXPECT_TRUE(r.out.empty());
+  EXPECT_THAT(r.out, StartsWith("quarn converts Dxf wire files to Inventor 2.0 files."));
+  EXPECT_THAT(r.out, HasSubstr("   -q quiet"));
   auto quiet = quarn({"-q", "-h"});
-  EXPECT_EQ(quiet.status, 1);
-  EXPECT_THAT(quiet.err, Not(HasSubstr("Version 1.0")));
-  EXPECT_THAT(quiet.err, StartsWith("quarn converts Dxf wire files"));
+  EXPECT_EQ(quiet.status, 0);
+  EXPECT_EQ(quiet.err, "");
+  EXPECT_THAT(quiet.out, StartsWith("quarn converts Dxf wire files"));
 }
 
 TEST(QuarnCommandLine, UnknownOptionGivesHintAndStatus255) {

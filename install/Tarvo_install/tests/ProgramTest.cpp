@@ -16,7 +16,7 @@ using testing::HasSubstr;
 TEST(InstallerProgram, AnOptionWithoutItsLocationPrintsTheUsage) {
   for (const char* option : {"-icons", "-subsystems"}) {
     tvtest::ProgramResult result = tvtest::runStaged("bin/Tarvo_install", {"-noShell", option});
-    EXPECT_EQ(result.status, 0) << option;
+    EXPECT_EQ(result.status, 1) << option;
     EXPECT_EQ(result.err.rfind("Usage " + tvtest::stagePath("bin/Tarvo_install") + " ", 0), 0u)
         << result.err;
     EXPECT_THAT(result.err, HasSubstr("-icons location"));
@@ -45,17 +45,18 @@ TEST(InstallerProgram, RunsItselfInATerminalWithEachArgumentQuoted) {
   chmod(dir.file("xwsh").c_str(), 0755);
   tvtest::ProgramRun run;
   run.program = tvtest::stagePath("bin/Tarvo_install");
-  run.args = {"-cdrom", "a b;touch x", "it's"};
+  run.args = {"-cdrom", "-icons", "a b;touch x", "-subsystems", "it's"};
   run.cwd = dir.path();
   run.env["PATH"] = dir.path() + ":/usr/bin:/bin";
   run.env["DISPLAY"] = std::nullopt;
   tvtest::ProgramResult result = tvtest::run(run);
-  EXPECT_EQ(result.status, 0) << result.err;
+  // The second copy found no display: a failure, which the first reports.
+  EXPECT_EQ(result.status, 1) << result.err;
   std::string program = tvtest::stagePath("bin/Tarvo_install");
   EXPECT_EQ(tvtest::readFile(dir.file("xwsh.args")),
             "-bg\nblack\n-fg\ncyan\n-geom\n80x20+100+100\n-cursorfg\ncyan\n-cursorbg\ncyan\n"
             "-title\nTarvo Installation \n-n\nTarvo install\n-e\n/bin/csh\n-c\necho; echo; '" +
-                program + "' -noShell '-cdrom' 'a b;touch x' 'it'\\''s'\n");
+                program + "' -noShell '-cdrom' '-icons' 'a b;touch x' '-subsystems' 'it'\\''s'\n");
   // The second copy ran with the arguments whole (and found no display).
   EXPECT_THAT(result.out, HasSubstr("Ok. Running Tarvo installation...\n"));
   EXPECT_THAT(result.err, HasSubstr("cannot open display"));

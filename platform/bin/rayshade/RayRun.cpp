@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -180,8 +181,12 @@ bool waitShowingProgress(pid_t pid, const Scene& scene, const std::string& folde
   return wrote;
 }
 
-int usage(const char* program) {
-  fprintf(stderr, "usage: %s [-n] [-u] [-O image.rle] [scene.ray]\n", program);
+int usage(const char* program, FILE* to = stderr) {
+  fprintf(to, "usage: %s [-n] [-u] [-O image.rle] [scene.ray]\n", program);
+  if (to == stdout) {
+    fprintf(to, "Traces the Rayshade scene (else the standard input) into a Utah RLE image.\n");
+    return fflush(to) == 0 ? 0 : 1;
+  }
   return 1;
 }
 
@@ -193,6 +198,7 @@ int run(int argc, char** argv, ShowImage display) {
   if (slash) program = slash + 1;
   bool noShadows = false;
   std::string output, sceneName;
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) return usage(program, stdout);
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "-n") noShadows = true;
@@ -215,9 +221,13 @@ int run(int argc, char** argv, ShowImage display) {
     input << std::cin.rdbuf();
     text = input.str();
     sceneName = "(standard input)";
-  } else if (!readWhole(sceneName, text)) {
-    fprintf(stderr, "%s: cannot read %s\n", program, sceneName.c_str());
-    return 1;
+  } else {
+    struct stat st;
+    int reason = stat(sceneName.c_str(), &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+    if (reason || !readWhole(sceneName, text)) {
+      fprintf(stderr, "%s: cannot read %s: %s\n", program, sceneName.c_str(), strerror(reason ? reason : EIO));
+      return 1;
+    }
   }
   Scene scene;
   std::string error;

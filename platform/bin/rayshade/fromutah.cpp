@@ -10,6 +10,10 @@
 #include "tv_process.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: fromutah -o output.rgb input.rle\nWrites the Utah RLE image as an SGI image.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   const char* output = nullptr;
   const char* input = nullptr;
   for (int i = 1; i < argc; i++) {

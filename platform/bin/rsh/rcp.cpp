@@ -11,6 +11,11 @@
 #include "ThisMachine.h"
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: rcp [-r] [-p] source... target\n"
+           "Copies files (HOST:PATH on another host) here, through scp elsewhere.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   std::vector<std::string> flags;
   std::vector<std::string> operands;
   bool remote = false;

@@ -38,6 +38,12 @@ void usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: xconfirm [-useslider] [-icon name] [-header text] [-t line]... "
+           "[-b label]... [-B label]\n"
+           "Shows the lines with the buttons and prints the label of the one pressed.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   // Our options first: Xt would take "-icon" for its "-iconic".
   std::string header = "Confirm", text;
   std::vector<const char*> buttons;

@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -34,6 +35,11 @@ int fail(const char* what, const char* file) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: imageFormat.yq SOURCE FORMAT TARGET REMOVE\n"
+           "Writes the image SOURCE as TARGET in FORMAT; REMOVE \"TRUE\" then removes SOURCE.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   if (argc != 5) {
     fputs("usage: imageFormat.yq SOURCE FORMAT TARGET REMOVE\n", stderr);
     return 2;
@@ -43,7 +49,15 @@ int main(int argc, char** argv) {
   const char* target = argv[3];
   bool remove = strcmp(argv[4], "TRUE") == 0;
   YquImageUtil::initClass();
-  if (!YquSystem::fileIsReadable(source)) return fail("cannot read ", source);
+  struct stat st;
+  if (stat(source, &st) == 0 && S_ISDIR(st.st_mode)) {
+    std::string folder = std::string(source) + ": " + strerror(EISDIR);
+    return fail("cannot read ", folder.c_str());
+  }
+  if (!YquSystem::fileIsReadable(source)) {
+    std::string missing = std::string(source) + ": " + strerror(errno ? errno : EACCES);
+    return fail("cannot read ", missing.c_str());
+  }
   // The source as an SGI image, converted first when it is in another format.
   std::string sgi = source;
   std::string converted;

@@ -71,6 +71,11 @@ bool capture(Display* display, int left, int right, int bottom, int top, const c
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) {
+    printf("usage: OpenGL.yq IMAGE LEFT RIGHT BOTTOM TOP -f FORMAT\n"
+           "Writes the part of the modeller's view between the pixel bounds as an image.\n");
+    return fflush(stdout) == 0 ? 0 : 1;
+  }
   int left, right, bottom, top;
   if (argc != 8 || strcmp(argv[6], "-f") != 0 || !number(argv[2], left) ||
       !number(argv[3], right) || !number(argv[4], bottom) || !number(argv[5], top))

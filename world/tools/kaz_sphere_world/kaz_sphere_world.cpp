@@ -6,6 +6,8 @@
 // The random numbers are never seeded, so equal options give equal worlds.
 #include <unistd.h>
 
+#include <cerrno>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -39,15 +41,27 @@ Gap_List<WDB_Tri_List*>* lods;
 
 const char* kUnit = "kaz_sphere_world";
 
-void scan_int(const char* text, int* setting, const char* warning) {
-  if (sscanf(text, "%d", setting) != 1) std_assert(STD_WARNING, warning, kUnit, __LINE__);
-}
-
 void usage(FILE* to) {
   fprintf(to,
           "usage: kaz_sphere_world [-t tessellation] [-m materials] [-s spheres] [-l levels]\n"
           "                        [-w width] [-o file]\n"
           "Writes a world of randomly placed spheres (default file sphere_world.3d).\n");
+}
+
+// A value that is not a number is a wrong command line: said with the
+// usage, and nothing is written.
+[[noreturn]] void refuse(const char* text, const char* warning) {
+  fprintf(stderr, "kaz_sphere_world: %s: '%s' is not a number\n", warning, text);
+  usage(stderr);
+  exit(1);
+}
+
+void scan_int(const char* text, int* setting, const char* warning) {
+  char* end = nullptr;
+  errno = 0;
+  long value = strtol(text, &end, 10);
+  if (end == text || *end || errno || value < INT_MIN || value > INT_MAX) refuse(text, warning);
+  *setting = int(value);
 }
 
 void retrieve_arguments(int argc, char** argv) {
@@ -63,8 +77,7 @@ void retrieve_arguments(int argc, char** argv) {
       case 'l': scan_int(optarg, &n_lod, "Invalid LOD Count"); break;
       case 's': scan_int(optarg, &n_spheres, "Invalid Sphere Count"); break;
       case 'w':
-        if (sscanf(optarg, "%f", &cube_width) != 1)
-          std_assert(STD_WARNING, "Invalid World Size", kUnit, __LINE__);
+        if (sscanf(optarg, "%f", &cube_width) != 1) refuse(optarg, "Invalid World Size");
         break;
       case 'o': output_name = str_new(optarg); break;
       default:  // getopt has said what is wrong

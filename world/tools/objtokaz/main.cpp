@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
     return 0;
   }
   if (argc != 3) {
-    fprintf(stderr, "Objtokaz: Objtokaz <input.obj> <output.3d>\n");
+    fprintf(stderr, "Objtokaz: Objtokaz <input.obj> <output.3d>\nusage: objtokaz INPUT.obj OUTPUT.3d\n");
     return 1;
   }
   const char* path = argv[1];

@@ -336,7 +336,7 @@ TEST(Objtokaz, FailuresEndWithAFailureStatus) {
 
   tvtest::ProgramResult usage = run_in(dir.path(), "objtokaz", {"only-one"});
   EXPECT_EQ(usage.status, 1);
-  EXPECT_EQ(usage.err, "Objtokaz: Objtokaz <input.obj> <output.3d>\n");
+  EXPECT_EQ(usage.err, "Objtokaz: Objtokaz <input.obj> <output.3d>\nusage: objtokaz INPUT.obj OUTPUT.3d\n");
 
   tvtest::ProgramResult unreadable = run_in(dir.path(), "objtokaz", {"absent.obj", "out.3d"});
   EXPECT_EQ(unreadable.status, 1);

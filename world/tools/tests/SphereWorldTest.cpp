@@ -49,7 +49,6 @@ TEST(SphereWorld, LevelSizesFollowTheOptions) {
   const Case cases[] = {
       {{"-l", "2", "-t", "4", "-s", "1"}, progress({144, 60})},
       {{"-t", "30", "-l", "3", "-s", "1"}, progress({1740, 924, 60})},
-      {{"-t", "abc", "-s", "1"}, progress({480, 312, 60})},
       {{"-l", "1", "-s", "1"}, progress({480})},
   };
   for (const Case& c : cases) {
@@ -59,11 +58,27 @@ TEST(SphereWorld, LevelSizesFollowTheOptions) {
     EXPECT_EQ(r.out.substr(0, c.expected.size()), c.expected) << c.args[1];
   }
   tvtest::ScratchDir dir;
-  tvtest::ProgramResult bad = run_in(dir.path(), "kaz_sphere_world", {"-t", "abc", "-s", "0"});
-  EXPECT_NE(bad.err.find("WARNING: Invalid Tesselation Value in line"), std::string::npos);
+  tvtest::ProgramResult none = run_in(dir.path(), "kaz_sphere_world", {"-s", "0"});
+  EXPECT_EQ(none.status, 0) << none.err;
   std::string empty = tvtest::readFile(dir.file("sphere_world.3d"));
   EXPECT_EQ(occurrences(empty, "Node"), 0);
   EXPECT_NE(empty.find("# -- End of file"), std::string::npos);
+
+  // A value that is no number is a wrong command line, and nothing is written.
+  struct Bad {
+    std::vector<std::string> args;
+    const char* said;
+  } bad[] = {{{"-s", "notanumber"}, "Invalid Sphere Count: 'notanumber' is not a number"},
+             {{"-t", "abc", "-s", "1"}, "Invalid Tesselation Value: 'abc' is not a number"},
+             {{"-l", "2x"}, "Invalid LOD Count: '2x' is not a number"},
+             {{"-w", "wide"}, "Invalid World Size: 'wide' is not a number"}};
+  for (const Bad& b : bad) {
+    tvtest::ScratchDir fresh;
+    tvtest::ProgramResult r = run_in(fresh.path(), "kaz_sphere_world", b.args);
+    EXPECT_EQ(r.status, 1) << b.said;
+    EXPECT_NE(r.err.find(std::string("kaz_sphere_world: ") + b.said + "\nusage: "), std::string::npos) << r.err;
+    EXPECT_FALSE(tvtest::fileExists(fresh.file("sphere_world.3d"))) << b.said;
+  }
 
   EXPECT_NE(run_in(dir.path(), "kaz_sphere_world", {"-m", "0"}).status, 0);
   EXPECT_NE(run_in(dir.path(), "kaz_sphere_world", {"-l", "0"}).status, 0);

@@ -233,11 +233,12 @@ void CWinApp::InitialUpdateFrame() {
 BOOL CWinApp::OpenDocumentFile(const char* path) {
   if (!MakeFrame()) return FALSE;
   CDocument* document = m_pMainWnd->m_document;
-  if (!document->OnOpenDocument(path)) {
-    struct stat st;
-    const char* reason = stat(path, &st) != 0      ? strerror(errno)
-                         : S_ISDIR(st.st_mode)     ? strerror(EISDIR)
-                                                   : "not a document it reads";
+  struct stat st;
+  bool folder = stat(path, &st) == 0 && S_ISDIR(st.st_mode);
+  if (folder || !document->OnOpenDocument(path)) {
+    const char* reason = folder                     ? strerror(EISDIR)
+                         : stat(path, &st) != 0     ? strerror(errno)
+                                                    : "not a document it reads";
     fprintf(stderr, "%s: cannot open the document %s: %s\n", m_pszAppName, path, reason);
     std::string text = std::string("Cannot open the document ") + path + ".";
     MessageBoxA(nullptr, text.c_str(), AfxLoadString(AFX_IDS_APP_TITLE).c_str(), MB_OK | MB_ICONERROR);
