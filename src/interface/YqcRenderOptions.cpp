@@ -250,8 +250,15 @@ void YqcRenderTestRender(Widget w, XtPointer, XtPointer) {
   if (registerContext("TestRender")) doRender(w, 1);
 }
 
-void YqcRender(Widget w, XtPointer, XtPointer) { doRender(w, 0); }
-void YqcTestRender(Widget w, XtPointer, XtPointer) { doRender(w, 1); }
+// The Scene menu's entries and the Test Render icon: the same as the
+// dialog's buttons, whether the dialog is open or not.
+void YqcRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("Render")) doRender(w, 0);
+}
+
+void YqcTestRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("TestRender")) doRender(w, 1);
+}
 
 void YqcRenderToFile(Widget w, XtPointer, XtPointer) {
   if (!registerContext(kContext)) return;
