@@ -333,7 +333,15 @@ TEST_F(TextureDialog, UpdateBringsTheImageIntoTheSceneFolder) {
   ASSERT_EQ(lstat((scenes + "/wood.rgb").c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode)) << "type 1 copies";
   ASSERT_EQ(renderOf(cube)->getNumTextures(), 1);
-  EXPECT_EQ(std::string(renderOf(cube)->getTexture(0)->filename.getValue().getString()), scenes + "/wood.rgb");
+  EXPECT_EQ(std::string(renderOf(cube)->getTexture(0)->filename.getValue().getString()), "wood.rgb");
+  // The bare name reads the copy: the working folder is the scene folder.
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(std::string(here), scenes);
+  SbVec2s size;
+  int components = 0;
+  EXPECT_NE(renderOf(cube)->getTexture(0)->image.getValue(size, components), nullptr);
+  EXPECT_EQ(size, SbVec2s(64, 64));
   EXPECT_FALSE(tool()->isUpdatePending());
   tool()->setStorageType(YqlTextureEditor::LINK);
 }
