@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "YqlDisplayStyle.h"
 #include "YqlLight.h"
 #include "YqlTextureEditor.h"
 #include "YqcProjectWindows.h"
@@ -221,9 +222,10 @@ void YqmProjectMgr::duplicate() {
     copies.append(copy);
     copy->unrefNoDelete();
   }
-  // Waiting for the display style tool: every copy gets the default draw
-  // style here.
-  for (int i = 0; i < copies.getLength(); i++) selectObj((SoSeparatorKit*)copies[i]);
+  for (int i = 0; i < copies.getLength(); i++) {
+    YqlDisplayStyle::setDrawStyle((YqnTarvoKit*)copies[i], YqlDisplayStyle::_defaultStyle);
+    selectObj((SoSeparatorKit*)copies[i]);
+  }
   recordStep(step);
 }
 

@@ -31,40 +31,32 @@
 #include "YqsText3d.h"
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  // Waiting for the remaining modelling operations: each such type
-  // holds a tool of its base class until its own class replaces it here.
-  for (int type = 0; type < NUM_TOOLS; type++) {
-    switch (type) {
-      case LIGHT: tools[type] = new YqlLight(selection); break;
-      case CAMERA_CONTROL: tools[type] = new YqkCameraControl(selection); break;
-      case ENVIRONMENT: tools[type] = new YqlEnvironment(selection); break;
-      case CONTROLLER: tools[type] = new YqkController(selection); break;
-      case PAINT_OPTIONS: tools[type] = new YqlPaintOptions(selection); break;
-      case RENDER_OPTIONS: tools[type] = new YqlRenderOptions(selection); break;
-      case TRANSFORM: tools[type] = new YqmTransform(selection); break;
-      case DISPLAY_STYLE: tools[type] = new YqlDisplayStyle(selection); break;
-      case MATERIAL: tools[type] = new YqlMaterialEditor(selection); break;
-      case PHOTOREAL: tools[type] = new YqlPhotorealEditor(selection); break;
-      case TEXTURE: tools[type] = new YqlTextureEditor(selection); break;
-      case SHADING: tools[type] = new YqlShading(selection); break;
-      case STATISTICS: tools[type] = new YqmStatistics(selection); break;
-      case ANCHOR: tools[type] = new YqmAnchor(selection); break;
-      case FACES: tools[type] = new YqsFaces(selection); break;
-      case MIRROR: tools[type] = new YqsMirror(selection); break;
-      case SLICE: tools[type] = new YqsSlice(selection); break;
-      case PRIMITIVE: tools[type] = new YqsPrimitive(selection); break;
-      case POTTER: tools[type] = new YqsPotter(selection); break;
-      case SPLINE_SURFER: tools[type] = new YqsSplineSurfer(selection); break;
-      case MOLD: tools[type] = new YqsMold(selection); break;
-      case LINE: tools[type] = new YqsLine(selection); break;
-      case LOD: tools[type] = new YqsLod(selection); break;
-      case INLINE: tools[type] = new YqsInline(selection); break;
-      case TEXT2D: tools[type] = new YqsText2d(selection); break;
-      case TEXT3D: tools[type] = new YqsText3d(selection); break;
-      default:
-        tools[type] = type < TRANSFORM ? new YqmTool(selection) : new YqmSelOperation(selection);
-    }
-  }
+  tools[LIGHT] = new YqlLight(selection);
+  tools[CAMERA_CONTROL] = new YqkCameraControl(selection);
+  tools[ENVIRONMENT] = new YqlEnvironment(selection);
+  tools[RENDER_OPTIONS] = new YqlRenderOptions(selection);
+  tools[PAINT_OPTIONS] = new YqlPaintOptions(selection);
+  tools[CONTROLLER] = new YqkController(selection);
+  tools[TRANSFORM] = new YqmTransform(selection);
+  tools[DISPLAY_STYLE] = new YqlDisplayStyle(selection);
+  tools[MATERIAL] = new YqlMaterialEditor(selection);
+  tools[PHOTOREAL] = new YqlPhotorealEditor(selection);
+  tools[TEXTURE] = new YqlTextureEditor(selection);
+  tools[SHADING] = new YqlShading(selection);
+  tools[STATISTICS] = new YqmStatistics(selection);
+  tools[ANCHOR] = new YqmAnchor(selection);
+  tools[FACES] = new YqsFaces(selection);
+  tools[POTTER] = new YqsPotter(selection);
+  tools[TEXT3D] = new YqsText3d(selection);
+  tools[TEXT2D] = new YqsText2d(selection);
+  tools[PRIMITIVE] = new YqsPrimitive(selection);
+  tools[SPLINE_SURFER] = new YqsSplineSurfer(selection);
+  tools[MOLD] = new YqsMold(selection);
+  tools[MIRROR] = new YqsMirror(selection);
+  tools[SLICE] = new YqsSlice(selection);
+  tools[LOD] = new YqsLod(selection);
+  tools[INLINE] = new YqsInline(selection);
+  tools[LINE] = new YqsLine(selection);
 }
 
 YqmToolMgr::~YqmToolMgr() {

@@ -99,10 +99,13 @@ void YqlShading::setAngle(float degrees) {
 void YqlShading::apply(Change change) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (!manager) return;
+  // The selection first: giving a duplicate its own copy selects the copy.
+  SoNodeList selection;
+  for (int i = 0; i < manager->getNumSelected(); i++)
+    if (YqnTarvoKit* selected = manager->getSelectedObj(i)) selection.append(selected);
   SoBaseList leaves;
-  for (int i = 0; i < manager->getNumSelected(); i++) {
-    YqnTarvoKit* selected = manager->getSelectedObj(i);
-    if (!selected) continue;
+  for (int i = 0; i < selection.getLength(); i++) {
+    YqnTarvoKit* selected = (YqnTarvoKit*)selection[i];
     leaves.truncate(0);
     selected->getGroupedChildren(leaves);
     if (leaves.getLength() == 0 && !YqnTarvoKit::isGroupObj(selected)) leaves.append(selected);
@@ -119,8 +122,9 @@ void YqlShading::apply(Change change) {
           break;
         case ANGLE:
           setAngle(leaf, angle);
-          // Waiting for duplicates: a duplicate sharing its data is replaced
-          // by its own copy here before its normals change.
+          // A duplicate shares its normals with its original: it gets its
+          // own copy first, so that only it changes.
+          leaf = (YqnTarvoKit*)manager->unduplicate(leaf);
           if (leaf->isPacked()) {
             leaf->pack(0);
             YqnTarvoKit::computeNorm(leaf);

@@ -577,9 +577,10 @@ void YqlTextureEditor::updateMainScene(int force) {
           }
         }
       }
-      // The layer now names the file in the scene folder.
-      if (storageType != ENCODE) name = scenes + "/" + name;
-      else name = source;
+      // The layer now names the file in the scene folder by its bare name,
+      // which the working folder (the scene folder) resolves and a saved
+      // scene keeps wherever its project moves.
+      if (storageType == ENCODE) name = source;
     }
     if (i == 0) {
       main->originalTexturePath = render->originalTexturePath.getValue();

@@ -101,9 +101,6 @@ void dragScale(Widget slider, Widget field, Widget otherSlider, Widget otherFiel
 
 }  // namespace
 
-static int hooked = (YqxViewer::_backgroundDialogCB = YqcBackgroundImage,
-                     YqxViewer::_backgroundDialogCloseCB = YqcBackgroundImageCancel, 1);
-
 Widget YqcBackgroundImageGetDialog() { return shell; }
 
 // The Scene menu's entry: the dialog for the main window's view.

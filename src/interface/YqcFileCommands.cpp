@@ -107,12 +107,7 @@ void YqcUngroup(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeRule("Ungroup") && manager()) manager()->ungroup();
 }
 
-// The icon groups several selected objects and dissolves a selected group.
+// The Group icon only groups, like the menu's entry, whatever is selected.
 void YqcIconGroupUngroup(Widget, XtPointer, XtPointer) {
-  if (!YqcHelpModeRule("Group") || !manager()) return;
-  YqnTarvoKit* first = manager()->getSelectedObj(0);
-  if (manager()->getNumSelected() == 1 && first && first->type.getValue() == YqnTarvoKit::GROUP)
-    manager()->ungroup();
-  else
-    manager()->group();
+  if (YqcHelpModeRule("Group") && manager()) manager()->group();
 }

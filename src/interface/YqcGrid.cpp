@@ -57,13 +57,7 @@ void applyDivisions(Widget scale, Widget text, int value) {
   YqxGrid::setNumDivs(YqcSliderGetValue(scale, text, 1));
 }
 
-void snapShown() { YqcGridSnapInit(); }
-void snapFromSetting(int on) { YqcGridSnap(nullptr, (XtPointer)(long)on, nullptr); }
-
 }  // namespace
-
-// The grid tells the dialog and the menu of every change of snapping.
-static int hooked = (YqxGrid::_snapShownCB = snapShown, YqxGrid::_snapResourceCB = snapFromSetting, 1);
 
 Widget CreateyqiGrid(Widget parent) {
   using namespace yqi;

@@ -48,16 +48,14 @@ void showProgram(const char* name) {
   if (const char* path = t->getProgramPath(name)) XmTextFieldSetString(yqiFootlampPaintPath, (char*)path);
 }
 
-void listNames(const std::vector<std::string>& names) {
+}  // namespace
+
+void YqcPaintOptionsListPrograms(const std::vector<std::string>& names) {
   if (!shell || !yqiFootlampPaintList) return;
   std::vector<const char*> texts;
   for (const std::string& n : names) texts.push_back(n.c_str());
   YqcListItems(yqiFootlampPaintList, texts.data(), (int)texts.size(), nullptr);
 }
-
-}  // namespace
-
-static int hooked = (YqlPaintOptions::_listProgramsCB = listNames, 1);
 
 Widget CreateyqiPaintOptions(Widget parent) {
   using namespace yqi;

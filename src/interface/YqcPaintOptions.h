@@ -3,10 +3,15 @@
 
 #include <X11/Intrinsic.h>
 
+#include <string>
+#include <vector>
+
 extern Widget yqiFootlampPaintCreate, yqiFootlampPaintPathOk, yqiFootlampPaintTitleOk,
     yqiFootlampPaintPath, yqiFootlampPaintTitle, yqiFootlampPaintList;
 
 Widget CreateyqiPaintOptions(Widget parent);
+// The tool's paint programs into the dialog's list.
+void YqcPaintOptionsListPrograms(const std::vector<std::string>& names);
 void YqcPaintSelectProcess(Widget, XtPointer, XtPointer);
 void YqcFootlampPaintTitleEditing(Widget, XtPointer, XtPointer);
 void YqcFootlampPaintPathEditing(Widget, XtPointer, XtPointer);

@@ -163,25 +163,6 @@ void fill() {
   if (kit) gridSizeSensitive(kit->optimize.getValue() == 0 && strcmp(t->programName, "OpenGL") != 0);
 }
 
-// What the tool changes later: the title and sensitivity, the image file
-// and its path.
-void refresh() {
-  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
-  if (!shell) return;
-  updateProgramUI();
-  if (kit) setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
-  updateLabelUI();
-}
-
-// The sub-window box dragged: its pixels into the four fields.
-void showSubwindow(const int pixels[4]) {
-  if (!yqiRenderSubwindowSize) return;
-  setNumber(yqiRenderSubwindowMinX, pixels[0]);
-  setNumber(yqiRenderSubwindowMaxX, pixels[1]);
-  setNumber(yqiRenderSubwindowMinY, pixels[2]);
-  setNumber(yqiRenderSubwindoMaxY, pixels[3]);
-}
-
 int registerContext(const char* context) {
   if (YqcHelpModeShown(context)) return 0;
   return 1;
@@ -207,8 +188,24 @@ void doRender(Widget w, int test) {
 
 }  // namespace
 
-static int hooked = (YqlRenderOptions::_settingsChangedCB = refresh,
-                     YqlRenderOptions::_subwindowDraggedCB = showSubwindow, 1);
+// What the tool changes later: the title and sensitivity, the image file
+// and its path.
+void YqcRenderOptionsRefresh() {
+  YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
+  if (!shell) return;
+  updateProgramUI();
+  if (kit) setField(yqiRenderImageFile, kit->imageFile.getValue().getString());
+  updateLabelUI();
+}
+
+// The sub-window box dragged: its pixels into the four fields.
+void YqcRenderOptionsShowSubwindow(const int pixels[4]) {
+  if (!yqiRenderSubwindowSize) return;
+  setNumber(yqiRenderSubwindowMinX, pixels[0]);
+  setNumber(yqiRenderSubwindowMaxX, pixels[1]);
+  setNumber(yqiRenderSubwindowMinY, pixels[2]);
+  setNumber(yqiRenderSubwindoMaxY, pixels[3]);
+}
 
 Widget YqcRenderOptionsGetDialog() { return shell; }
 
@@ -253,8 +250,15 @@ void YqcRenderTestRender(Widget w, XtPointer, XtPointer) {
   if (registerContext("TestRender")) doRender(w, 1);
 }
 
-void YqcRender(Widget w, XtPointer, XtPointer) { doRender(w, 0); }
-void YqcTestRender(Widget w, XtPointer, XtPointer) { doRender(w, 1); }
+// The Scene menu's entries and the Test Render icon: the same as the
+// dialog's buttons, whether the dialog is open or not.
+void YqcRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("Render")) doRender(w, 0);
+}
+
+void YqcTestRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("TestRender")) doRender(w, 1);
+}
 
 void YqcRenderToFile(Widget w, XtPointer, XtPointer) {
   if (!registerContext(kContext)) return;
@@ -451,7 +455,7 @@ void YqcRenderSetSubwindow(Widget, XtPointer, XtPointer) {
   XtManageChild(yqiRenderSubwindowSize);
   int pixels[4] = {0, 0, 0, 0};
   tool()->setRenderSubwindowSize(1, pixels);
-  showSubwindow(pixels);
+  YqcRenderOptionsShowSubwindow(pixels);
   YqcSetGlobalSensitive(0);
   if (shell) XtSetSensitive(shell, False);
 }

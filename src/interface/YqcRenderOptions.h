@@ -21,6 +21,13 @@ extern Widget yqiRenderProcessSheetList, yqiRenderShowStatus, yqiRenderStopRende
 Widget CreateyqiRenderOptions(Widget parent);
 Widget CreateyqiRenderProcessSheet(Widget parent);
 void YqcRenderOptionsInit();
+// What the render tool reports: its settings changed (title, sensitivity,
+// image file), the sub-window box dragged to these pixels, its list of
+// processes changed, the project's notify settings to show.
+void YqcRenderOptionsRefresh();
+void YqcRenderOptionsShowSubwindow(const int pixels[4]);
+void YqcRenderProcessSheetFill();
+void YqcRenderNotifyOptionsFill();
 void YqcCancelRenderOptions(Widget, XtPointer, XtPointer);
 void YqcRenderDoRender(Widget, XtPointer, XtPointer);
 void YqcRenderTestRender(Widget, XtPointer, XtPointer);

@@ -40,8 +40,15 @@ void showSelection() {
   if (current) XmListSelectPos(yqiRenderProcessSheetList, t->processList.current + 1, False);
 }
 
+bool working() {
+  if (YqcHelpModeShown(kContext)) return false;
+  return tool() != nullptr;
+}
+
+}  // namespace
+
 // The tool's list changed: the sheet shows it again.
-void fillList() {
+void YqcRenderProcessSheetFill() {
   YqlRenderOptions* t = tool();
   if (!shell || !t) return;
   std::vector<std::string> lines = t->sheetLines();
@@ -52,15 +59,6 @@ void fillList() {
   YqcSetSensitive(yqiRenderShowStatus, 0);
   showSelection();
 }
-
-bool working() {
-  if (YqcHelpModeShown(kContext)) return false;
-  return tool() != nullptr;
-}
-
-}  // namespace
-
-static int hooked = (YqlRenderOptions::_processesChangedCB = fillList, 1);
 
 Widget CreateyqiRenderProcessSheet(Widget parent) {
   using namespace yqi;

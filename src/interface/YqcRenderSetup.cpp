@@ -259,7 +259,7 @@ void YqcRenderRemoteCancel(Widget, XtPointer, XtPointer) {
 }
 
 // The notify window's controls from the project's settings.
-static void fillNotifyOptions() {
+void YqcRenderNotifyOptionsFill() {
   YqnPhotorealInfoKit* kit = YqlRenderOptions::kit();
   if (!kit || !yqiRenderNotifyOptions || !YqcRenderOptionsGetDialog()) return;
   int type = kit->notifyType.getValue();
@@ -269,8 +269,6 @@ static void fillNotifyOptions() {
   XmToggleButtonSetState(yqiRenderNotifyNone, type == 0 ? True : False, False);
   emailSensitive(type == 2);
 }
-
-static int notifyHooked = (YqlRenderOptions::_notifyOptionsCB = fillNotifyOptions, 1);
 
 void YqcRenderNotifyOptions(Widget, XtPointer, XtPointer) {
   if (!working() || !YqlRenderOptions::kit() || !yqiRenderNotifyOptions) return;

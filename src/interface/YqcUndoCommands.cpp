@@ -5,10 +5,9 @@
 #include <cstdio>
 
 #include "YqcCommands.h"
+#include "YqcDialogFrame.h"
 #include "YqcPotter.h"
 #include "YqiTitleBar.h"
-#include "YqmHelp.h"
-#include "YqmMain.h"
 #include "YqmXt.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -20,7 +19,7 @@ namespace {
 void relabel(Widget entry, Widget icon, const char* word, int list) {
   YqtUndoData* step = YqtUndo::getData(list, -1);
   int usable = step && step->label;
-  char text[256];
+  char text[1024];
   if (usable)
     snprintf(text, sizeof text, "%s %s", word, step->label);
   else
@@ -40,17 +39,14 @@ void YqcSetUndo() {
   relabel(yqiEditUndo, yqiIconUndo, "Undo", 1);
   relabel(yqiEditRedo, yqiIconRedo, "Redo", 0);
   // The Potter window's own Undo button follows the undo list too.
-  YqcPotterSetUndo(YqtUndo::getData(1, -1) ? 1 : 0);
+  YqtUndoData* last = YqtUndo::getData(1, -1);
+  YqcPotterSetUndo(last && last->label ? 1 : 0);
 }
 
 void YqcUndo(Widget w, XtPointer, XtPointer) {
-  YqmHelp* help = YQM_MAIN.help;
-  if (help && help->isHelpMode()) {
-    help->onTopic("Undo");
-    return;
-  }
+  if (!YqcHelpModeRule("Undo")) return;
   int list = w && (w == yqiEditRedo || w == yqiIconRedo) ? 0 : 1;
-  YqmXt::setCursor(YqmXt::BUSY, nullptr);
+  YqmXt::setCursor(YqmXt::BUSY, w);
   YqtUndo::undo(list);
-  YqmXt::setCursor(YqmXt::NORMAL, nullptr);
+  YqmXt::setCursor(YqmXt::NORMAL, w);
 }

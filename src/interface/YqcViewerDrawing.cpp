@@ -78,9 +78,6 @@ void applyTransparency(int type) {
 
 }  // namespace
 
-static int hooked = (YqxViewer::_transparencyDialogCB = YqcTransparency,
-                     YqxViewer::_antialiasingDialogCB = YqcAntialiasing, 1);
-
 Widget YqcAntialiasingGetDialog() { return antialiasingShell; }
 Widget YqcTransparencyGetDialog() { return transparencyShell; }
 

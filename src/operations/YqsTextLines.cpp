@@ -15,17 +15,17 @@ std::string YqsTextPreparse(const char* text) {
   return result;
 }
 
+// One line of the node per paragraph: the first of its lines wrapped at 256
+// characters, so that a text object stays one line per typed line.
 void YqsTextSetLines(SoMFString& lines, const std::string& text) {
   YquTextWrapper wrapper(text.c_str(), kWrapWidth);
-  int n = 0;
-  for (int p = 0; p < wrapper.numParagraphs(); p++) n += wrapper.numLines(p);
+  int n = wrapper.numParagraphs();
   SbString* values = new SbString[n > 0 ? n : 1];
   int k = 0;
-  for (int p = 0; p < wrapper.numParagraphs(); p++)
-    for (int l = 0; l < wrapper.numLines(p); l++) {
-      const char* line = wrapper.getLine(p, l);
-      values[k++] = line ? line : "";
-    }
+  for (int p = 0; p < n; p++) {
+    const char* line = wrapper.numLines(p) > 0 ? wrapper.getLine(p, 0) : nullptr;
+    values[k++] = line ? line : "";
+  }
   lines.setNum(k);
   if (k > 0) lines.setValues(0, k, values);
   delete[] values;

@@ -75,13 +75,7 @@ void antialiasingCB(Widget w, XtPointer owner, XtPointer) {
 }
 
 void popupHandler(Widget, XtPointer data, XEvent* event, Boolean*) {
-  YqxViewerMenu* m = (YqxViewerMenu*)data;
-  if (event->type != ButtonPress || event->xbutton.button != Button3) return;
-  if (!m->menu && m->builder) m->builder();
-  if (!m->menu) return;
-  m->showing();
-  XmMenuPosition(m->menu, (XButtonPressedEvent*)event);
-  XtManageChild(m->menu);
+  ((YqxViewerMenu*)data)->press((XAnyEvent*)event);
 }
 
 }  // namespace
@@ -173,6 +167,16 @@ void YqxViewerMenu::showing() {
     if (gridToggles[part]) XmToggleButtonSetState(gridToggles[part], grid->getPart(part), False);
 }
 
+int YqxViewerMenu::press(XAnyEvent* event) {
+  if (!drawing || event->type != ButtonPress || ((XButtonEvent*)event)->button != Button3) return 0;
+  if (!menu && builder) builder();
+  if (!menu) return 0;
+  showing();
+  XmMenuPosition(menu, (XButtonPressedEvent*)event);
+  XtManageChild(menu);
+  return 1;
+}
+
 int YqxViewerMenu::spaceBar(XAnyEvent* event) {
   if (event->type != KeyPress) return 0;
   if (XLookupKeysym((XKeyEvent*)event, 0) != XK_space) return 0;
@@ -206,7 +210,9 @@ void YqxViewerKind<Base>::setViewing(SbBool on) {
 
 template <class Base>
 void YqxViewerKind<Base>::processEvent(XAnyEvent* event) {
-  if (!processEventSpaceBar(event)) Base::processEvent(event);
+  // The first press of the menu button lands on the drawing area's own
+  // window and comes here; once made, the menu takes the button itself.
+  if (!processEventSpaceBar(event) && !menu.press(event)) Base::processEvent(event);
 }
 
 // The menu is made on the first press of the menu button, which keeps its

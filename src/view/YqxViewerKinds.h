@@ -27,6 +27,9 @@ class YqxViewerMenu {
   void destroy();
   // Updates the grid toggles from the owner's grid without callbacks.
   void showing();
+  // A press of the menu button posts the menu, made on the first; 1 when
+  // taken.
+  int press(XAnyEvent* event);
   // A key press of the space bar toggles viewing; 1 when taken.
   int spaceBar(XAnyEvent* event);
 

@@ -8,6 +8,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTexture2.h>
@@ -28,6 +29,7 @@
 #include <vector>
 
 #include "TextureFile.h"
+#include "YqlDisplayStyle.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -555,6 +557,28 @@ TEST_F(SceneFiles, GroupingDuplicatesAndUndo) {
   EXPECT_EQ(objectNames().size(), 3u);
   YqtUndo::undo(1);
   EXPECT_EQ(objectCount(), 2);
+}
+
+TEST_F(SceneFiles, DuplicatesGetTheDefaultDrawStyle) {
+  dir.write("one.iv", scene("DEF A Cube {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("one.iv").c_str()), 1);
+  YqnTarvoKit* original = object(0);
+  YqlDisplayStyle::setDrawStyle(original, YqlDisplayStyle::WIREFRAME);
+  int before = YqlDisplayStyle::_defaultStyle;
+  YqlDisplayStyle::_defaultStyle = YqlDisplayStyle::POINTS;
+  manager->deselectAll();
+  manager->selectObj("A");
+  manager->duplicate();
+  YqlDisplayStyle::_defaultStyle = before;
+  ASSERT_EQ(objectCount(), 2);
+  auto style = [](YqnTarvoKit* kit) {
+    return ((SoDrawStyle*)kit->getPart("appearance.drawStyle", TRUE))->style.getValue();
+  };
+  ASSERT_EQ(manager->getNumSelected(), 1);
+  YqnTarvoKit* copy = manager->getSelectedObj(0);
+  ASSERT_NE(copy, original);
+  EXPECT_EQ(style(copy), SoDrawStyle::POINTS);
+  EXPECT_EQ(style(original), SoDrawStyle::LINES);
 }
 
 TEST_F(SceneFiles, UndoingALoadLeavesTheClipboardAlone) {

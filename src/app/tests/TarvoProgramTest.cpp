@@ -6,8 +6,11 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xlib.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PrivateDisplay.h"
@@ -238,6 +241,165 @@ TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   pid_t pid = start({scene});
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
       << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+}
+
+// The windows of one X connection that the test reads the installed
+// program's windows through.
+struct Screen {
+  // A window that goes while it is looked at is not an error of ours.
+  Screen() : previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
+  ~Screen() {
+    if (d) XCloseDisplay(d);
+    XSetErrorHandler(previous);
+  }
+
+  XErrorHandler previous;
+  Display* d = XOpenDisplay(nullptr);
+
+  bool viewable(Window w) {
+    XWindowAttributes a;
+    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
+  }
+
+  std::vector<Window> children(Window w) {
+    Window root, parent, *list = nullptr;
+    unsigned count = 0;
+    std::vector<Window> found;
+    if (XQueryTree(d, w, &root, &parent, &list, &count))
+      for (unsigned i = 0; i < count; i++) found.push_back(list[i]);
+    if (list) XFree(list);
+    return found;
+  }
+
+  Window titled(const std::string& prefix) {
+    for (Window w : children(DefaultRootWindow(d))) {
+      char* name = nullptr;
+      bool match = XFetchName(d, w, &name) && name && std::string(name).rfind(prefix, 0) == 0;
+      if (name) XFree(name);
+      if (match && viewable(w)) return w;
+    }
+    return 0;
+  }
+
+  // The largest viewable window without viewable windows inside: the 3D view.
+  Window largestLeaf(Window w, long* area) {
+    Window best = 0;
+    *area = -1;
+    for (Window child : children(w)) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(d, child, &a) || a.map_state != IsViewable) continue;
+      long inner;
+      Window leaf = largestLeaf(child, &inner);
+      if (inner < 0) {
+        leaf = child;
+        inner = (long)a.width * a.height;
+      }
+      if (inner > *area) {
+        best = leaf;
+        *area = inner;
+      }
+    }
+    return best;
+  }
+
+  // The centre of w on the root window.
+  std::pair<int, int> centre(Window w) {
+    XWindowAttributes a;
+    XGetWindowAttributes(d, w, &a);
+    int x = 0, y = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+    return {x, y};
+  }
+
+  // The entries of a posted pop-up menu, top to bottom: the windows inside
+  // the viewable override-redirect window that holds a menu pane.
+  std::vector<Window> menuEntries() {
+    for (Window w : children(DefaultRootWindow(d))) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(d, w, &a) || !a.override_redirect || a.map_state != IsViewable)
+        continue;
+      for (Window pane : children(w)) {
+        std::vector<std::pair<int, Window>> entries;
+        for (Window entry : children(pane)) {
+          XWindowAttributes e;
+          if (XGetWindowAttributes(d, entry, &e) && e.map_state == IsViewable)
+            entries.push_back({e.y, entry});
+        }
+        if (entries.size() < 4) continue;
+        std::sort(entries.begin(), entries.end());
+        std::vector<Window> sorted;
+        for (auto& entry : entries) sorted.push_back(entry.second);
+        return sorted;
+      }
+    }
+    return {};
+  }
+};
+
+int xdotool(const std::vector<std::string>& args) {
+  tvtest::ProgramRun run;
+  run.program = "/usr/bin/xdotool";
+  run.args = args;
+  return tvtest::run(run).status;
+}
+
+template <class Done>
+bool within(int seconds, Done done) {
+  for (int i = 0; i < seconds * 20; i++) {
+    if (done()) return true;
+    usleep(50 * 1000);
+  }
+  return done();
+}
+
+// The installed program: each window entry at the foot of the main view's
+// pop-up menu opens its window, however the program is linked.
+TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
+  std::string scene = dir.write("cube.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  writeUserFile("");
+  pid_t pid = start({scene});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window mainWindow = 0;
+  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled("Tarvo  2.0:")) != 0; }));
+  long area;
+  Window view = screen.largestLeaf(mainWindow, &area);
+  ASSERT_NE(view, 0u);
+  // The last four entries, top to bottom, and the windows they open.
+  const char* const windows[] = {"Background Image", "Transparency type", "Antialiasing effects",
+                                 "Examiner Viewer Preference Sheet"};
+  for (int i = 0; i < 4; i++) {
+    SCOPED_TRACE(windows[i]);
+    XRaiseWindow(screen.d, mainWindow);
+    XSync(screen.d, False);
+    auto [x, y] = screen.centre(view);
+    ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown",
+                       "3"}),
+              0);
+    std::vector<Window> entries;
+    bool posted = within(30, [&] { return !(entries = screen.menuEntries()).empty(); });
+    if (!posted) xdotool({"mouseup", "3"});
+    ASSERT_TRUE(posted) << "the pop-up menu";
+    ASSERT_GE(entries.size(), 8u);
+    auto [ex, ey] = screen.centre(entries[entries.size() - 4 + i]);
+    ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(ex), std::to_string(ey)}), 0);
+    ASSERT_EQ(xdotool({"mouseup", "3"}), 0);
+    // A release within the double-click time leaves the menu posted: then a
+    // click on the entry chooses it.
+    if (!within(10, [&] { return screen.titled(windows[i]) != 0 || screen.menuEntries().empty(); }))
+      ASSERT_EQ(xdotool({"click", "3"}), 0);
+    EXPECT_TRUE(within(30, [&] { return screen.titled(windows[i]) != 0; }))
+        << tvtest::readFile(dir.file("err"));
+    closeWindowTitled(windows[i], 10);
+    within(10, [&] { return screen.titled(windows[i]) == 0; });
+  }
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 

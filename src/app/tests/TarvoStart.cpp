@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "TestInstallation.h"
+#include "YqcRegistration.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
 #include "YqmXt.h"
@@ -25,6 +26,7 @@ std::string useTestInstallation(const tvtest::ScratchDir& scratch) {
 }
 
 XtAppContext startTarvo(int settleMs) {
+  YqcRegisterCallbacks();
   Widget shell = YqmXt::init();
   char name[] = "Tarvo";
   char* argv[] = {name, nullptr};

@@ -8,10 +8,13 @@
 #include <Inventor/SoLists.h>
 #include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoComplexity.h>
+#include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Inventor/nodes/SoLightModel.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -25,6 +28,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "ProjectFixture.h"
 #include "TextureFile.h"
@@ -228,6 +232,45 @@ TEST_F(Appearance, DefaultsComeFromUseAsDefaultAndFromTheSettings) {
   EXPECT_FLOAT_EQ(YQM_MAIN.resourceMgr->getFloat("Display.angle"), 45.0f);
   YqnTarvoKit* next = add("next");
   EXPECT_EQ(((YqnNormTexKit*)next->getPart("normTex", FALSE))->isNormalFlip.getValue(), 1);
+}
+
+TEST_F(Appearance, ANewCreaseAngleGivesADuplicateItsOwnCopyAndLeavesTheOriginal) {
+  // Two triangles meeting at a right angle: faceted below 90 degrees,
+  // smoothed along their edge above.
+  YqnTarvoKit* original = add("fold");
+  const SbVec3f points[] = {SbVec3f(0, 0, 0), SbVec3f(1, 0, 0), SbVec3f(0, 1, 0), SbVec3f(0, 0, 1)};
+  const int32_t index[] = {0, 1, 2, -1, 0, 3, 1, -1};
+  ((SoCoordinate3*)original->getPart("coordinate3", TRUE))->point.setValues(0, 4, points);
+  ((SoIndexedTriangleStripSet*)original->getPart("shape", TRUE))->coordIndex.setValues(0, 8, index);
+  YqlShading::setAngle(original, 30.0f);
+  YqnTarvoKit::computeNorm(original);
+  auto normals = [](YqnTarvoKit* kit) {
+    SoMFVec3f& v = ((SoNormal*)kit->getPart("normal", TRUE))->vector;
+    return std::vector<SbVec3f>(v.getValues(0), v.getValues(0) + v.getNum());
+  };
+  std::vector<SbVec3f> before = normals(original);
+  manager->selectObj(original);
+  manager->duplicate();
+  YqnTarvoKit* duplicate = manager->getSelectedObj(0);
+  ASSERT_NE(duplicate, original);
+  ASSERT_EQ(duplicate->getPart("normal", FALSE), original->getPart("normal", FALSE))
+      << "a duplicate shares its data";
+
+  shading->activate();
+  manager->deselectAll();
+  manager->selectObj(duplicate);
+  shading->setAngle(120.0f);
+  YqnTarvoKit* copy = manager->getSelectedObj(0);
+  ASSERT_NE(copy, nullptr);
+  EXPECT_NE(copy, duplicate) << "the duplicate was replaced by its own copy";
+  EXPECT_EQ(copy->isDuplicate.getValue(), 0);
+  EXPECT_NE(copy->getPart("normal", FALSE), original->getPart("normal", FALSE));
+  EXPECT_EQ(normals(original), before) << "the original keeps its normals";
+  EXPECT_NE(normals(copy), before) << "the copy is smoothed along the edge";
+  EXPECT_NEAR(((SoShapeHints*)original->getPart("shapeHints", FALSE))->creaseAngle.getValue(),
+              30.0 * M_PI / 180.0, 1e-6);
+  EXPECT_NEAR(((SoShapeHints*)copy->getPart("shapeHints", FALSE))->creaseAngle.getValue(),
+              120.0 * M_PI / 180.0, 1e-6);
 }
 
 TEST_F(Appearance, ShadingWritesSidesAndAnglesAndReadsThemBack) {

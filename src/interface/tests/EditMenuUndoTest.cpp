@@ -73,6 +73,11 @@ TEST(EditMenuUndo, EntriesFollowTheLists) {
   EXPECT_EQ(labelOf(yqiEditRedo), "Redo");
   EXPECT_EQ(labelOf(yqiEditUndo), "Undo");
   EXPECT_FALSE(XtIsSensitive(yqiEditUndo));
+
+  // A long label is kept whole, up to 1023 characters.
+  std::string long600(600, 'x');
+  YqtUndo::set(new YqtUndoData(long600.c_str(), 0, nullptr, restoreCB, nullptr, 1, 1), 0);
+  EXPECT_EQ(labelOf(yqiEditUndo), "Undo " + long600);
   YqtUndo::close();
 }
 

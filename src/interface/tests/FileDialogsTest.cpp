@@ -24,6 +24,7 @@
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
+#include "YqcRegistration.h"
 #include "YqcFileDialogs.h"
 #include "YqcProjectWindows.h"
 #include "YqiMessageBoxes.h"
@@ -117,6 +118,7 @@ class FileDialogs : public ::testing::Test {
         << "printf '%s\\n' >" << scratch->file("command.log") << "\nsecond line\n";
     std::ofstream(root + "/subsystems/commands/empty.cmd") << "\n";
     if (chdir(scratch->file("projects").c_str()) != 0) FAIL();
+    YqcRegisterCallbacks();
     Widget shell = YqmXt::init();
     app = XtWidgetToApplicationContext(shell);
     XtAppAddTimeOut(app, 50, answerBoxes, nullptr);

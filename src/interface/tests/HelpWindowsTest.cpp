@@ -36,6 +36,7 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqnTarvoKit.h"
 #include "YqmResourceMgr.h"
 #include "YqmXt.h"
 #include "tvtest/ProgramRun.h"
@@ -165,6 +166,8 @@ TEST_F(Help, HelpModeShowsEachCommandsTopicChangesNothingAndShowsTheHelpCursor) 
       {YqcHideShowTools, "HideTools"}, {YqcProductSupport, "ProductSupport"},
       {YqcPreferences, "Preferences"}, {YqcLights, "Lights"},
       {Yqc2DViewerFront, "Viewer"},   {YqcTips, "OptimizationTips"},
+      {YqcRender, "Render"},          {YqcTestRender, "TestRender"},
+      {YqcUndo, "Undo"},
   };
   std::string record = recordingProgram("Tarvo_support", "helpMode");
   for (const Case& c : cases) {
@@ -184,6 +187,26 @@ TEST_F(Help, HelpModeShowsEachCommandsTopicChangesNothingAndShowsTheHelpCursor) 
   help()->setHelpMode(1);
   YqcGetHelpOnContext(nullptr, nullptr, nullptr);
   EXPECT_EQ(help()->shownTopic(), "Help");
+}
+
+TEST_F(Help, OutsideHelpModeTheEditCommandsRegisterTheirContextAndTheGroupIconOnlyGroups) {
+  YqnTarvoKit* a = addObject("a");
+  addObject("b", 2);
+  manager()->selectAll();
+  YqcIconGroupUngroup(nullptr, nullptr, nullptr);
+  EXPECT_EQ(help()->currentContext(), std::string("Group"));
+  ASSERT_EQ(manager()->getNumSelected(), 1);
+  YqnTarvoKit* group = manager()->getSelectedObj(0);
+  ASSERT_NE(group, a);
+  ASSERT_EQ(group->type.getValue(), YqnTarvoKit::GROUP);
+  // A selected group stays a group.
+  std::string name = group->getName().getString();
+  manager()->deselectAll();
+  manager()->selectObj(group);
+  YqcIconGroupUngroup(nullptr, nullptr, nullptr);
+  EXPECT_NE(manager()->getObj(name.c_str()), nullptr);
+  YqcUndo(yqiEditUndo, nullptr, nullptr);
+  EXPECT_EQ(help()->currentContext(), std::string("Undo"));
 }
 
 TEST_F(Help, AMissingTopicOrPageIsReportedWithItsPath) {

@@ -7,7 +7,9 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/manips/SoTrackballManip.h>
 #include <Inventor/nodes/SoTexture2Transform.h>
+#include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Xm/Scale.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -25,6 +27,7 @@
 #include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcTextureEditor.h"
+#include "YqcTransform.h"
 #include "YqiTitleBar.h"
 #include "YqlTextureEditor.h"
 #include "YqmInfo.h"
@@ -33,7 +36,9 @@
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmTransform.h"
 #include "YqnLineSetKit.h"
+#include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -333,7 +338,15 @@ TEST_F(TextureDialog, UpdateBringsTheImageIntoTheSceneFolder) {
   ASSERT_EQ(lstat((scenes + "/wood.rgb").c_str(), &info), 0);
   EXPECT_TRUE(S_ISREG(info.st_mode)) << "type 1 copies";
   ASSERT_EQ(renderOf(cube)->getNumTextures(), 1);
-  EXPECT_EQ(std::string(renderOf(cube)->getTexture(0)->filename.getValue().getString()), scenes + "/wood.rgb");
+  EXPECT_EQ(std::string(renderOf(cube)->getTexture(0)->filename.getValue().getString()), "wood.rgb");
+  // The bare name reads the copy: the working folder is the scene folder.
+  char here[4096];
+  ASSERT_NE(getcwd(here, sizeof here), nullptr);
+  EXPECT_EQ(std::string(here), scenes);
+  SbVec2s size;
+  int components = 0;
+  EXPECT_NE(renderOf(cube)->getTexture(0)->image.getValue(size, components), nullptr);
+  EXPECT_EQ(size, SbVec2s(64, 64));
   EXPECT_FALSE(tool()->isUpdatePending());
   tool()->setStorageType(YqlTextureEditor::LINK);
 }
@@ -428,6 +441,110 @@ TEST_F(TextureDialog, TheTransformFieldsSlidersAndWheels) {
   tool()->getSizeWheel()->turnBy(float(30 * M_PI / 180));
   EXPECT_NEAR(renderOf(tool()->getPreviewObject())->getTextureSize(0), 2.3f, 1e-4);
   EXPECT_EQ(text(yqiTextureBumpSizeText), "2.30");
+}
+
+// The Mapping menu, Mirror X and Y, the "Edit" trackball and the transform
+// tool's texture-map mode, each seen in the preview object's mapping.
+TEST_F(TextureDialog, TheMappingMenuMirrorsAndEditTrackballPlaceTheImage) {
+  YqnTarvoKit* cube = addCube("mappingCube");
+  open();
+  select(cube);
+  chooseTile(tileNamed("wood.rgb"));
+  auto normTex = [] { return (YqnNormTexKit*)tool()->getPreviewObject()->getPart("normTex", TRUE); };
+  auto coords = [] {
+    SoMFVec2f& t = ((SoTextureCoordinate2*)tool()->getPreviewObject()->getPart("textureCoordinate2", TRUE))->point;
+    return std::vector<SbVec2f>(t.getValues(0), t.getValues(0) + t.getNum());
+  };
+  auto shownEntry = [] {
+    Widget shown = nullptr;
+    XtVaGetValues(yqiTextureMapOption, XmNmenuHistory, &shown, nullptr);
+    return shown;
+  };
+  // A Faces object maps planar by default; it allows every type but
+  // Default and Parametric.
+  EXPECT_EQ(tool()->getMapping(), YqnNormTexKit::PLANAR);
+  EXPECT_EQ(shownEntry(), yqiTextureMapPlanar);
+  EXPECT_FALSE(XtIsSensitive(yqiTextureMapDefault));
+  EXPECT_FALSE(XtIsSensitive(yqiTextureMapParametric));
+  EXPECT_TRUE(XtIsSensitive(yqiTextureMapCylindrical));
+
+  const struct {
+    Widget* entry;
+    int type;
+    bool editable, mirrors;
+  } entries[] = {
+      {&yqiTextureMapCylindrical, YqnNormTexKit::CYLINDRICAL, true, true},
+      {&yqiTextureMapSpherical, YqnNormTexKit::SPHERICAL, true, true},
+      {&yqiTextureMapEnvironment, YqnNormTexKit::ENVIRONMENT, false, false},
+      {&yqiTextureMapPlanar, YqnNormTexKit::PLANAR, true, true},
+  };
+  for (const auto& e : entries) {
+    SCOPED_TRACE(e.type);
+    std::vector<SbVec2f> before = coords();
+    activate(*e.entry);
+    EXPECT_EQ(normTex()->texCoordType.getValue(), e.type);
+    EXPECT_EQ(shownEntry(), *e.entry);
+    EXPECT_EQ(XtIsSensitive(yqiTextureEditMapping) != 0, e.editable);
+    EXPECT_EQ(XtIsSensitive(yqiTextureMirrorX) != 0, e.mirrors);
+    if (e.type == YqnNormTexKit::ENVIRONMENT)
+      EXPECT_NE(tool()->getPreviewObject()->getPart("textureCoordinateFunction", FALSE), nullptr);
+    else
+      EXPECT_NE(coords(), before) << "new coordinates for the new projection";
+  }
+
+  // Mirror X flips u, Mirror Y flips v.
+  std::vector<SbVec2f> plain = coords();
+  ASSERT_FALSE(plain.empty());
+  setToggle(yqiTextureMirrorX, true);
+  EXPECT_EQ(normTex()->isMirrorU.getValue(), 1);
+  std::vector<SbVec2f> mirrored = coords();
+  ASSERT_EQ(mirrored.size(), plain.size());
+  for (size_t i = 0; i < plain.size(); i++) {
+    EXPECT_NEAR(mirrored[i][0], 1 - plain[i][0], 1e-5) << i;
+    EXPECT_NEAR(mirrored[i][1], plain[i][1], 1e-5) << i;
+  }
+  setToggle(yqiTextureMirrorY, true);
+  EXPECT_EQ(normTex()->isMirrorV.getValue(), 1);
+  EXPECT_NEAR(coords()[0][1], 1 - plain[0][1], 1e-5);
+  setToggle(yqiTextureMirrorX, false);
+  setToggle(yqiTextureMirrorY, false);
+  EXPECT_EQ(coords(), plain);
+
+  // "Edit" puts a trackball on the projection and hands it to the transform
+  // tool, which then turns only the mapping.
+  YqcTransform(nullptr, nullptr, nullptr);
+  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  setToggle(yqiTextureEditMapping, true);
+  SoTransform* placement = normTex()->getXform(0);
+  ASSERT_NE(placement, nullptr);
+  ASSERT_TRUE(placement->isOfType(SoTrackballManip::getClassTypeId()));
+  std::string name = placement->getName().getString();
+  EXPECT_EQ(name.rfind("MapType", 0), 0u) << name;
+  EXPECT_NE(name.find("mappingCube"), std::string::npos) << name;
+  EXPECT_EQ(transform->getTargetKind(), YqmTransform::TEXTURE);
+  EXPECT_EQ(transform->getType(), YqmTransform::ROTATE);
+  EXPECT_FALSE(XtIsSensitive(yqiTransformTranslate));
+  EXPECT_TRUE(XtIsSensitive(yqiTransformRotate));
+  SbRotation turned = placement->rotation.getValue();
+  typeInto(yqiTransformTextY, "90");
+  EXPECT_FALSE(placement->rotation.getValue().equals(turned, 1e-4f)) << "the transform tool turns it";
+  EXPECT_NE(coords(), plain) << "and the coordinates follow";
+
+  // A type without a projection takes the trackball away.
+  activate(yqiTextureMapEnvironment);
+  EXPECT_FALSE(normTex()->getXform(0)->isOfType(SoTrackballManip::getClassTypeId()));
+  EXPECT_EQ(transform->getTargetKind(), YqmTransform::OBJECT);
+  activate(yqiTextureMapCylindrical);
+  EXPECT_TRUE(normTex()->getXform(0)->isOfType(SoTrackballManip::getClassTypeId()))
+      << "the remembered Edit returns with a type that has one";
+  setToggle(yqiTextureEditMapping, false);
+  EXPECT_FALSE(normTex()->getXform(0)->isOfType(SoTrackballManip::getClassTypeId()));
+  YqcTransformCancel(nullptr, nullptr, nullptr);
+
+  // Update carries the mapping to the object itself.
+  activate(yqiTextureUpdate);
+  YqnNormTexKit* mainNormTex = (YqnNormTexKit*)cube->getPart("normTex", TRUE);
+  EXPECT_EQ(mainNormTex->texCoordType.getValue(), YqnNormTexKit::CYLINDRICAL);
 }
 
 TEST_F(TextureDialog, StorageOptionsShowTheTypeAndOkTakesTheChoice) {

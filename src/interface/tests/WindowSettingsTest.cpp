@@ -12,6 +12,7 @@
 #include "TarvoStart.h"
 #include "YqcAnchor.h"
 #include "YqcCommands.h"
+#include "YqcRegistration.h"
 #include "YqcInline.h"
 #include "YqcObjectList.h"
 #include "YqmMain.h"
@@ -41,6 +42,7 @@ TEST(WindowSettings, WindowsSavedAsOpenOpenAtStartUp) {
   for (const char* name : open) settings += std::string("*") + name + ": \"VISIBLE\"\n";
   scratch.write("home/.Tarvo2.0/Tarvo2rc", settings);
 
+  YqcRegisterCallbacks();
   Widget shell = YqmXt::init();
   XtAppContext app = XtWidgetToApplicationContext(shell);
   startAnsweringBoxes(app);

@@ -1,5 +1,7 @@
 // Normals and texture coordinates computed into an object's parts.
 #include <gtest/gtest.h>
+#include <Inventor/SbBox.h>
+#include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoNormal.h>
@@ -8,6 +10,10 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTextureCoordinate2.h>
 #include <Inventor/nodes/SoTransform.h>
+
+#include <cmath>
+#include <functional>
+#include <vector>
 
 #include "KitInit.h"
 #include "YqnNormTexKit.h"
@@ -131,6 +137,93 @@ TEST_F(NormTex, CylindricalMappingPutsStraightAheadAtTheMiddle) {
   EXPECT_NEAR(t[0][0], 0.5f, 1e-6);
   EXPECT_NEAR(t[0][1], 0.0f, 1e-6);
   EXPECT_NEAR(t[2][1], 1.0f, 1e-6);
+}
+
+// Each projection against its definition, with transform 0 turned: the
+// coordinates turned back into its frame, then projected.
+TEST_F(NormTex, ProjectionsFollowTheTurnedTransformZero) {
+  texture();
+  const std::vector<SbVec3f> points = {SbVec3f(0, 0, 0), SbVec3f(2, 0, 0.5f), SbVec3f(0.5f, 3, 1),
+                                       SbVec3f(1, 1, 2),  SbVec3f(-1, 2, 1),  SbVec3f(1.5f, 0.5f, -1)};
+  SoCoordinate3* c = (SoCoordinate3*)kit->getPart("coordinate3", TRUE);
+  c->point.setValues(0, (int)points.size(), points.data());
+  const int32_t index[] = {0, 1, 2, -1, 2, 3, 4, -1, 3, 4, 5, -1};
+  strips()->coordIndex.setValues(0, 12, index);
+  SoTransform* zero = new SoTransform;
+  SbRotation turn(SbVec3f(1, 0.5f, 0.2f), 0.7f);
+  zero->rotation = turn;
+  zero->translation.setValue(5, 5, 5);  // only the rotation counts
+  ((SoNodeKitListPart*)normTex()->getPart("childList", TRUE))->addChild(zero);
+
+  std::vector<SbVec3f> q;
+  SbBox3f box;
+  for (const SbVec3f& p : points) {
+    SbVec3f back;
+    turn.inverse().multVec(p, back);
+    q.push_back(back);
+    box.extendBy(back);
+  }
+  SbVec3f low = box.getMin(), size = box.getMax() - box.getMin(), centre = box.getCenter();
+  // The direction around the y axis, 0 to 1, with straight ahead at 0.5.
+  auto around = [](const SbVec3f& d) {
+    float a = atan2f(d[0], d[2]) + (float)M_PI;
+    return (a > 2 * (float)M_PI ? a - 2 * (float)M_PI : a) / (2 * (float)M_PI);
+  };
+  auto planar = [&](const SbVec3f& q) {
+    return SbVec2f((q[0] - low[0]) / size[0], (q[1] - low[1]) / size[1]);
+  };
+  auto cylindrical = [&](const SbVec3f& q) {
+    return SbVec2f(around(q - centre), (q[1] - low[1]) / size[1]);
+  };
+  auto spherical = [&](const SbVec3f& q) {
+    SbVec3f d = q - centre;
+    float g = sqrtf(d[0] * d[0] + d[2] * d[2]);  // the distance from the turned y axis
+    return SbVec2f(around(d), (atan2f(d[1], g) + (float)M_PI / 2) / (float)M_PI);
+  };
+  const struct {
+    int type;
+    std::function<SbVec2f(const SbVec3f&)> expected;
+  } mappings[] = {{YqnNormTexKit::PLANAR, planar},
+                  {YqnNormTexKit::CYLINDRICAL, cylindrical},
+                  {YqnNormTexKit::SPHERICAL, spherical}};
+  for (const auto& m : mappings) {
+    SCOPED_TRACE(m.type);
+    normTex()->setTexCoordType(m.type);
+    kit->computeTex(kit);
+    ASSERT_EQ(normTex()->getXform(0), zero) << "transform 0 is kept";
+    SoMFVec2f& t = ((SoTextureCoordinate2*)kit->getPart("textureCoordinate2", FALSE))->point;
+    ASSERT_EQ(t.getNum(), (int)points.size());
+    for (size_t k = 0; k < points.size(); k++) {
+      SbVec2f want = m.expected(q[k]);
+      EXPECT_NEAR(t[k][0], want[0], 1e-5) << k;
+      EXPECT_NEAR(t[k][1], want[1], 1e-5) << k;
+    }
+  }
+}
+
+// A flat object without transform 0 gets one turned so that it looks along
+// its thinnest side, scaled to the object and centred on it.
+TEST_F(NormTex, PlanarMappingMakesTransformZeroForTheThinnestSide) {
+  texture();
+  shape({SbVec3f(1, 0, 0), SbVec3f(1, 2, 0), SbVec3f(1, 0, 4), SbVec3f(1, 2, 4)},
+        {0, 1, 2, -1, 2, 1, 3, -1});
+  SoTransform* placement = (SoTransform*)kit->getPart("transform", TRUE);
+  placement->scaleFactor.setValue(1, 3, 2);
+  kit->computeTex(kit);
+  SoTransform* zero = normTex()->getXform(0);
+  ASSERT_NE(zero, nullptr);
+  EXPECT_TRUE(zero->rotation.getValue().equals(SbRotation(SbVec3f(0, 1, 0), (float)M_PI / 2), 1e-6f));
+  float s = sqrtf(0 * 0 + 2 * 2 + 4 * 4) / 2 * 3;
+  EXPECT_TRUE(zero->scaleFactor.getValue().equals(SbVec3f(s, s, s), 1e-5f));
+  EXPECT_TRUE(zero->translation.getValue().equals(SbVec3f(1, 1, 2), 1e-6f));
+  // Seen along x, the side spreads over the whole texture.
+  SoMFVec2f& t = ((SoTextureCoordinate2*)kit->getPart("textureCoordinate2", FALSE))->point;
+  for (int k = 0; k < 4; k++) {
+    EXPECT_TRUE(t[k][0] > -1e-5f && t[k][0] < 1 + 1e-5f);
+    EXPECT_TRUE(t[k][1] > -1e-5f && t[k][1] < 1 + 1e-5f);
+  }
+  EXPECT_NEAR(fabsf(t[3][0] - t[0][0]), 1, 1e-5);
+  EXPECT_NEAR(fabsf(t[3][1] - t[0][1]), 1, 1e-5);
 }
 
 TEST_F(NormTex, AllowedMappingsDependOnTheKind) {

@@ -43,7 +43,7 @@ class Text : public ProjectFixture {
   static SoFont* fontOf(SoSeparatorKit* kit) { return (SoFont*)kit->getPart("appearance.font", TRUE); }
 };
 
-TEST_F(Text, TypedTextReachesTheNodeAsItIs) {
+TEST_F(Text, TypedTextReachesTheNodeOneLinePerTypedLine) {
   YqsText2d* op = text2d();
   ASSERT_EQ(op->activate(), 1);
   ASSERT_NE(op->getTextNode(), nullptr);
@@ -64,11 +64,14 @@ TEST_F(Text, TypedTextReachesTheNodeAsItIs) {
     op->setText(c.typed.c_str(), 1);
     EXPECT_EQ(linesOf(op->getTextNode()->string), c.lines);
   }
-  op->setText(longLine.c_str(), 1);
-  std::string joined;
-  for (const std::string& line : linesOf(op->getTextNode()->string)) joined += line + " ";
-  EXPECT_GE(op->getTextNode()->string.getNum(), 2) << "wrapped at 256 characters";
-  EXPECT_EQ(std::count(joined.begin(), joined.end(), 'w'), 60) << "every wrapped line is kept";
+  // A line longer than 256 characters keeps its first wrapped line.
+  op->setText((longLine + "\nshort").c_str(), 1);
+  std::vector<std::string> lines = linesOf(op->getTextNode()->string);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_LE(lines[0].size(), 256u);
+  EXPECT_GE(lines[0].size(), 250u);
+  EXPECT_EQ(longLine.rfind(lines[0], 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], "short");
 
   // Without force and automatic update, the node waits.
   op->setText("later", 0);
