@@ -192,9 +192,9 @@ int YqlPhotorealEditor::save(const char* path, int append) {
   return fclose(file) == 0 ? 1 : 0;
 }
 
-int YqlPhotorealEditor::read(const char* path) {
-  if (!dialog || !path) return 0;
-  FILE* file = fopen(path, "r");
+int YqlPhotorealEditor::readValues(const char* path, float values[VALUES], int found[VALUES]) {
+  for (int i = 0; i < VALUES; i++) found[i] = 0;
+  FILE* file = path ? fopen(path, "r") : nullptr;
   if (!file) return 0;
   // Lines of any length; one holding a NUL byte is no photo-real line.
   char* line = nullptr;
@@ -210,14 +210,27 @@ int YqlPhotorealEditor::read(const char* path) {
       if (strcmp(words[1], kKeys[i])) continue;
       float v = (float)atof(words[2]);
       if (!(std::fabs(v) <= 1e6f)) break;  // no value a slider or field can show
-      if (i == REFRACTIVITY)
-        showRefraction(v);
-      else if (Widget s = sliderOf(i))
-        YqcSliderSetValue(s, (int)(v * 100));
-      set((Value)i, v, 0);
+      values[i] = v;
+      found[i] = 1;
     }
   }
   free(line);
   fclose(file);
+  return 1;
+}
+
+int YqlPhotorealEditor::read(const char* path) {
+  if (!dialog || !path) return 0;
+  float values[VALUES];
+  int found[VALUES];
+  if (!readValues(path, values, found)) return 0;
+  for (int i = 0; i < VALUES; i++) {
+    if (!found[i]) continue;
+    if (i == REFRACTIVITY)
+      showRefraction(values[i]);
+    else if (Widget s = sliderOf(i))
+      YqcSliderSetValue(s, (int)(values[i] * 100));
+    set((Value)i, values[i], 0);
+  }
   return 1;
 }

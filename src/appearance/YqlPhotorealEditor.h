@@ -46,6 +46,10 @@ class YqlPhotorealEditor : public YqmSelOperation {
   void update();
   int save(const char* path, int append);
   int read(const char* path);
+  // The photo-real lines of a material item ("# reflectivity\t0.45"; the
+  // last of a key counts): found[i] tells which values were given. 0 when
+  // the file can't be opened.
+  static int readValues(const char* path, float values[VALUES], int found[VALUES]);
 
   int automaticUpdate;
   float held[VALUES];

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -39,17 +40,17 @@ std::string findFile(const char* name, const char* folder) {
 
 // The start of an SGI image file: whether it is one, run-length or not (either
 // byte order of the magic number is taken, as readers of these files do),
-// and its sides.
+// and its size.
 struct SgiHead {
   bool sgi = false, runLength = false;
-  unsigned width = 0, height = 0;
+  unsigned width = 0, height = 0, channels = 0;
 };
 
 SgiHead sgiHead(const std::string& path) {
   SgiHead head;
   FILE* file = fopen(path.c_str(), "rb");
   if (!file) return head;
-  unsigned char bytes[10] = {};
+  unsigned char bytes[12] = {};
   size_t got = fread(bytes, 1, sizeof bytes, file);
   fclose(file);
   if (got < 3) return head;
@@ -57,9 +58,10 @@ SgiHead sgiHead(const std::string& path) {
   head.sgi = big || little;
   head.runLength = head.sgi && bytes[2] == 1;
   if (head.sgi && got == sizeof bytes) {
-    auto side = [&](int at) { return big ? bytes[at] << 8 | bytes[at + 1] : bytes[at + 1] << 8 | bytes[at]; };
-    head.width = unsigned(side(6));
-    head.height = unsigned(side(8));
+    auto field = [&](int at) { return big ? bytes[at] << 8 | bytes[at + 1] : bytes[at + 1] << 8 | bytes[at]; };
+    head.width = unsigned(field(6));
+    head.height = unsigned(field(8));
+    head.channels = unsigned(field(10));
   }
   return head;
 }
@@ -118,9 +120,10 @@ void YqnTexture::setFilename(SoTexture2* texture, const char* name, const char* 
   SgiHead head = path.empty() ? SgiHead() : sgiHead(path);
   // Inventor's images hold their sides in shorts; its reader gives up on
   // larger images by running out of memory.
-  if (head.sgi && (head.width > 32767 || head.height > 32767)) {
-    fprintf(stderr, "Cannot read texture file %s: %u x %u pixels, more than 32767 on a side\n", path.c_str(),
-            head.width, head.height);
+  if (head.sgi && (head.width > 32767 || head.height > 32767 ||
+                   uint64_t(head.width) * head.height * head.channels > 0x7fffffff)) {
+    fprintf(stderr, "Cannot read texture file %s: %u x %u pixels of %u channels, more than a texture holds\n",
+            path.c_str(), head.width, head.height, head.channels);
     texture->image.setValue(SbVec2s(0, 0), 0, nullptr);
     nameOnly(texture, name, FALSE);
     texture->image.setDefault(TRUE);

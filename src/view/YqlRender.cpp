@@ -27,6 +27,23 @@ namespace {
 
 void copyText(char* target, const char* text) { snprintf(target, 1024, "%s", text ? text : ""); }
 
+// Why a name does not fit a field of 1024 characters, or "".
+std::string tooLong(const char* text, const char* what) {
+  size_t length = text ? strlen(text) : 0;
+  if (length < 1024) return "";
+  char message[200];
+  snprintf(message, sizeof message, "The %s is too long (%zu characters, at most 1023): %.60s...", what, length, text);
+  return message;
+}
+
+// A name of the command line into a field of 1024 characters; a longer one
+// ends the run with a message and 1, never cut to another name.
+void takeName(char* target, const char* text, const char* what) {
+  std::string refused = tooLong(text, what);
+  if (!refused.empty()) YqiOutput::exit((void*)refused.c_str(), 1, 1);
+  copyText(target, text);
+}
+
 // 1 when the file lies inside the folder (both resolved).
 int isInside(const char* folder, const char* file) {
   char f[PATH_MAX], d[PATH_MAX];
@@ -80,18 +97,18 @@ void YqlRender::parseArgs(int argc, char** argv) {
     };
     if (strcmp(arg, "-s") == 0) {
       values(1);
-      copyText(sceneFolder, argv[i + 1]);
+      takeName(sceneFolder, argv[i + 1], "scene folder name");
     } else if (strcmp(arg, "-f") == 0) {
       values(1);
-      copyText(imageName, argv[i + 1]);
+      takeName(imageName, argv[i + 1], "render file name");
     } else if (strcmp(arg, "-image") == 0) {
       values(3);
-      copyText(imageDir, argv[i + 1]);
-      copyText(imageFile, argv[i + 2]);
-      copyText(imageFormat, argv[i + 3]);
+      takeName(imageDir, argv[i + 1], "image folder name");
+      takeName(imageFile, argv[i + 2], "image file name");
+      takeName(imageFormat, argv[i + 3], "image format name");
     } else if (strcmp(arg, "-e") == 0) {
       values(1);
-      copyText(editor, argv[i + 1]);
+      takeName(editor, argv[i + 1], "editor name");
     } else if (strcmp(arg, "-t") == 0) {
       testRender = 1;
     } else if (strcmp(arg, "-norender") == 0) {
@@ -110,9 +127,9 @@ void YqlRender::parseArgs(int argc, char** argv) {
     } else if (strcmp(arg, "-remote") == 0) {
       values(3);
       remote = 1;
-      copyText(remoteCommand, argv[i + 1]);
-      copyText(remoteDir, argv[i + 2]);
-      copyText(remoteHost, argv[i + 3]);
+      takeName(remoteCommand, argv[i + 1], "remote command");
+      takeName(remoteDir, argv[i + 2], "remote folder name");
+      takeName(remoteHost, argv[i + 3], "remote host name");
     }
   }
 }
@@ -163,6 +180,16 @@ void YqlRender::traverseNode(FILE* stream, SoNode* node, SoCallbackAction* actio
   }
 }
 
+// A name of the scene's render settings; a longer one is refused once the
+// scene is written (a run must not end with its output half written).
+void YqlRender::keepName(char* target, const char* text, const char* what) {
+  std::string refused = tooLong(text, what);
+  if (refused.empty())
+    copyText(target, text);
+  else if (refusedName.empty())
+    refusedName = refused + " (in the scene's render settings)";
+}
+
 void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
   photorealKit = kit;
   if (testRender) {
@@ -185,9 +212,9 @@ void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
   gridSize = kit->gridSize.getValue();
   shadows = kit->shadow.getValue();
   cutOff = kit->cutOff.getValue();
-  copyText(imageFile, kit->imageFile.getValue().getString());
-  copyText(imageDir, kit->imageDir.getValue().getString());
-  copyText(imageFormat, kit->imageFormat.getValue().getString());
+  keepName(imageFile, kit->imageFile.getValue().getString(), "image file name");
+  keepName(imageDir, kit->imageDir.getValue().getString(), "image folder name");
+  keepName(imageFormat, kit->imageFormat.getValue().getString(), "image format name");
   redContrast = kit->redContrast.getValue();
   greenContrast = kit->greenContrast.getValue();
   blueContrast = kit->blueContrast.getValue();
@@ -208,7 +235,7 @@ void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
     windowMaxY = (int)(high[1] * height);
   }
   reportMode = kit->notifyType.getValue();
-  copyText(mailAddress, kit->notifyEmail.getValue().getString());
+  keepName(mailAddress, kit->notifyEmail.getValue().getString(), "mail address");
 }
 
 YqnTarvoKit* YqlRender::getTarvoKit(SoNode*) { return currentKit; }
@@ -234,7 +261,7 @@ int YqlRender::render() {
   if (doOutputFlag) {
     // Relative texture names of the scene resolve against its folder.
     char folder[PATH_MAX];
-    if (realpath(sceneFolder, folder)) copyText(sceneFolder, folder);
+    if (realpath(sceneFolder, folder) && strlen(folder) < sizeof sceneFolder) copyText(sceneFolder, folder);
     if (chdir(sceneFolder) != 0) {
       char text[1200];
       snprintf(text, sizeof text, "Cannot change to the scene folder %s", sceneFolder);
@@ -246,6 +273,7 @@ int YqlRender::render() {
     if (!outputFile.empty()) outputFile = absolute(here, outputFile);
     workDir = absolute(here, workDir);
     output();
+    if (!refusedName.empty()) YqiOutput::exit((void*)refusedName.c_str(), 1, 1);
     if ((here[0] || startFolderFd >= 0) && (here[0] ? chdir(here) : fchdir(startFolderFd)) != 0)
       message(2, "Cannot change back to the starting folder");
     // Only an input inside the run's own work folder is removed.

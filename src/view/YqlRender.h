@@ -7,6 +7,8 @@
 
 #include <Inventor/SbColor.h>
 
+#include <string>
+
 #include "YqiOutput.h"
 
 class SoEnvironment;
@@ -53,6 +55,8 @@ class YqlRender : public YqiOutput {
   char editor[1024];
   char remoteCommand[1024], remoteDir[1024], remoteHost[1024];
   YqnTarvoKit* currentKit;
+  std::string refusedName;  // why a name of the render settings was refused
+  void keepName(char* target, const char* text, const char* what);
 
   YqlRender();
 

@@ -375,6 +375,35 @@ TEST(RayshadeProgram, AnImageFileNameFromTheSceneIsOnlyEverAFileName) {
     for (const std::string& name : entries(folder)) EXPECT_NE(name, "pwned") << folder;
 }
 
+// Names longer than the render's fields, from the command line or from the
+// scene's render settings, end the run with a message, never cut short.
+TEST(RayshadeProgram, NamesTooLongForTheRenderAreRefusedWithAMessage) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("work").c_str(), 0755);
+  std::string images = dir.file("images");
+  while (images.size() < 1100) images += "/" + std::string(100, 'i');
+  writeScene(dir, settingsKit("    imageFile \"out.rgb\"\n    imageDir \"" + images + "\"\n"));
+  struct Case {
+    std::vector<std::string> args;
+    std::string said;
+  } cases[] = {
+      {{"-s", dir.file("scene") + "/" + std::string(1100, '.')}, "The scene folder name is too long (1"},
+      {{"-image", dir.file("images"), std::string(1500, 'f') + ".rgb", "rgb"}, "The image file name is too long"},
+      {{"-s", dir.file("scene")}, "The image folder name is too long (1"},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"-nocopyright", "-tofile", "-d", dir.file("work")};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    args.push_back(dir.file("scene/scene.iv"));
+    tvtest::ProgramResult result = render(args, dir.path());
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_NE(result.err.find(c.said), std::string::npos) << result.err;
+  }
+  // The scene's translation is written whole before its settings refuse.
+  for (const std::string& name : entries(dir.file("work")))
+    EXPECT_NE(name.rfind("Rayshade.ray.", 0), 0u) << "a half-written " << name << " is left";
+}
+
 TEST(RayshadeProgram, RefusesAnUnknownImageFormatBeforeRendering) {
   tvtest::ScratchDir dir;
   writeScene(dir, "");
