@@ -51,6 +51,16 @@ class LiveObjects : public ::testing::Test {
     YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
   }
+  static std::string labelOf(Widget w) {
+    XmString label = nullptr;
+    XtVaGetValues(w, XmNlabelString, &label, nullptr);
+    char* text = nullptr;
+    XmStringGetLtoR(label, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+    std::string result = text ? text : "";
+    XtFree(text);
+    XmStringFree(label);
+    return result;
+  }
   static SbColor colourOf(YqnTarvoKit* kit) {
     return ((SoMaterial*)kit->getPart("appearance.material", TRUE))->diffuseColor[0];
   }
@@ -82,6 +92,31 @@ TEST_F(LiveObjects, ObjectListAfterMoldOfAPrimitive) {
   settle();
   ASSERT_NE(YqcObjectListGetDialog(), nullptr);
   EXPECT_EQ(YqcObjectListLines(), (std::vector<std::string>{"o Cylinder001"}));
+}
+
+// Edit > Undo takes a new object out and Edit > Redo brings it back, as
+// often as asked; the Object List follows.
+TEST_F(LiveObjects, UndoAndRedoOfCreateObject) {
+  YqnTarvoKit* cube = primitive("Cube");
+  ASSERT_NE(cube, nullptr);
+  YqcPrimitivesCancel(nullptr, nullptr, nullptr);
+  press(yqiTitleObjectList);
+  settle();
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(labelOf(yqiEditUndo), "Undo Create Object");
+    press(yqiEditUndo);
+    settle();
+    EXPECT_EQ(manager()->getObj("Cube001"), nullptr);
+    EXPECT_EQ(YqcObjectListLines(), std::vector<std::string>{});
+    EXPECT_TRUE(XtIsSensitive(yqiEditRedo));
+    EXPECT_EQ(labelOf(yqiEditRedo), "Redo Create Object");
+    press(yqiEditRedo);
+    settle();
+    EXPECT_EQ(manager()->getObj("Cube001"), cube);
+    EXPECT_EQ(manager()->getSelectedObj(-1), cube);
+    EXPECT_EQ(YqcObjectListLines(), (std::vector<std::string>{"o Cube001"}));
+  }
 }
 
 // A red cone, nothing selected, the WWW Inline window opened and closed:
