@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Xm/TextF.h>
 #include <sys/stat.h>
 
@@ -14,6 +15,10 @@
 #include "SoXtMaterialPaletteGizmo.h"
 #include "YqcAnchor.h"
 #include "YqcMaterialEditor.h"
+#include "YqcText.h"
+#include "YqcTransform.h"
+#include "YqmTransform.h"
+#include "YqnTarvoKit.h"
 #include "YqlMaterialEditor.h"
 #include "YqmToolMgr.h"
 #include "YqxPalette.h"
@@ -127,6 +132,30 @@ TEST_F(DialogFields, AnEmptyPaletteSlotLoadsAndNamesNothing) {
   ASSERT_NE(tool->getPalette()->saveNameField, nullptr);
   EXPECT_EQ(fieldText(tool->getPalette()->saveNameField), "");
   YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
+}
+
+// With the 3D Text window open, Attribute > Transform... edits the text
+// object: a typed translation moves it. The side profile's points become the
+// target only when one is picked there.
+TEST_F(DialogFields, TransformEditsTheTextWithThe3DTextWindowOpen) {
+  press(yqiTitleText3D);
+  settle();
+  ASSERT_NE(YqcText3dGetDialog(), nullptr);
+  YqnTarvoKit* text = manager()->getSelectedObj(-1);
+  ASSERT_NE(text, nullptr);
+  ASSERT_EQ(YqnTarvoKit::getType(text), YqnTarvoKit::TEXT3D);
+  YqcTransform(nullptr, nullptr, nullptr);
+  settle();
+  ASSERT_NE(YqcTransformGetDialog(), nullptr);
+  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  EXPECT_EQ(transform->getTargetKind(), YqmTransform::OBJECT);
+  toggle(yqiTransformTranslate, true);
+  type(yqiTransformTextX, "3");
+  settle();
+  EXPECT_EQ(((SoTransform*)text->getPart("transform", TRUE))->translation.getValue()[0], 3.0f);
+  YqcTransformCancel(nullptr, nullptr, nullptr);
+  YqcChiselCancelText3d(nullptr, nullptr, nullptr);
+  settle();
 }
 
 }  // namespace
