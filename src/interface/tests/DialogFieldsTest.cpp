@@ -2,11 +2,16 @@
 // Apply follows the edits; a name field starts empty.
 #include <gtest/gtest.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Xm/List.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Xm/TextF.h>
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <string>
 
@@ -14,6 +19,9 @@
 #include "ViewPointer.h"
 #include "SoXtMaterialPaletteGizmo.h"
 #include "YqcAnchor.h"
+#include "YqcCameraControl.h"
+#include "YqmMainWindow.h"
+#include "YqxViewer.h"
 #include "YqcMaterialEditor.h"
 #include "YqcText.h"
 #include "YqcTransform.h"
@@ -31,6 +39,11 @@
 using namespace scenetest;
 
 namespace {
+
+// The viewer's camera type button, as the viewer calls it.
+struct CameraTypeButton : SoXtViewer {
+  static void press(SoXtViewer* viewer) { (viewer->*(&CameraTypeButton::toggleCameraType))(); }
+};
 
 class DialogFields : public ::testing::Test {
  protected:
@@ -155,6 +168,44 @@ TEST_F(DialogFields, TransformEditsTheTextWithThe3DTextWindowOpen) {
   EXPECT_EQ(((SoTransform*)text->getPart("transform", TRUE))->translation.getValue()[0], 3.0f);
   YqcTransformCancel(nullptr, nullptr, nullptr);
   YqcChiselCancelText3d(nullptr, nullptr, nullptr);
+  settle();
+}
+
+// A viewpoint saved from the perspective view and chosen after the camera
+// type button made the view orthographic shows the same view: the height
+// the angle spans at the focal distance, not the angle as a height.
+TEST_F(DialogFields, AViewpointChosenInAnOrthographicViewShowsTheSameView) {
+  addObject("Wall");
+  YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
+  view->viewAll(1.5f, YqxViewer::CURRENT);
+  settle();
+  ASSERT_TRUE(view->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+  SoPerspectiveCamera* saved = new SoPerspectiveCamera;
+  saved->ref();
+  saved->copyFieldValues(view->getCamera(), FALSE);
+  press(yqiTitleCameraControl);
+  settle();
+  ASSERT_NE(YqcCameraControlGetDialog(), nullptr);
+  YqcCameraVantageCreate(nullptr, nullptr, nullptr);
+  XmTextFieldSetString(yqiCameraNameField, (char*)"door");
+  YqcCameraVantageNameOk(nullptr, nullptr, nullptr);
+  settle();
+  CameraTypeButton::press(view->getToolkitViewer());
+  settle();
+  ASSERT_TRUE(view->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()));
+  view->getCamera()->position = SbVec3f(40, 40, 40);
+  XmString door = XmStringCreateLocalized((char*)"door");
+  XmListSelectItem(yqiCameraList, door, True);
+  XmStringFree(door);
+  settle();
+  SoOrthographicCamera* now = (SoOrthographicCamera*)view->getCamera();
+  ASSERT_TRUE(now->isOfType(SoOrthographicCamera::getClassTypeId()));
+  EXPECT_EQ(now->position.getValue(), saved->position.getValue());
+  float height = 2 * saved->focalDistance.getValue() * tanf(saved->heightAngle.getValue() / 2);
+  saved->unref();
+  EXPECT_NEAR(now->height.getValue(), height, 1e-4f * height);
+  YqcCancelCameraControl(nullptr, nullptr, nullptr);
+  CameraTypeButton::press(view->getToolkitViewer());
   settle();
 }
 
