@@ -100,7 +100,13 @@ void YqmToolMgr::cancelTools(SoSeparatorKit* kit) {
     if (tools[type]) tools[type]->cancel(kit);
 }
 
-void YqmToolMgr::removeObj(SoSeparatorKit* kit) { cancelTools(kit); }
+// The one way tools hear that an object left the scene: the operations on
+// it end, and every tool lets go of it.
+void YqmToolMgr::removeObj(SoSeparatorKit* kit) {
+  cancelTools(kit);
+  for (YqmTool* tool : tools)
+    if (tool) tool->removeObj(kit);
+}
 
 void YqmToolMgr::replaceName(const char* oldName, const char* newName) {
   for (YqmTool* tool : tools)
