@@ -1,8 +1,10 @@
 #include "YqkCameraControl.h"
 
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSwitch.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -17,6 +19,37 @@
 YqkCameraControl::YqkCameraControl(SoSelection* sel) : YqmTool(sel) {
   snprintf(toolName, sizeof toolName, "CameraViewpoints");
 }
+
+namespace {
+
+// One camera takes another's view. Between a perspective and an orthographic
+// camera (the viewer's camera type button switches them) only the common
+// fields go over, and the view's height at the focal distance stands for
+// the angle: field by field, an angle would be taken for a height.
+void copyView(SoCamera* to, SoCamera* from) {
+  if (to->getTypeId() == from->getTypeId()) {
+    to->copyFieldValues(from, FALSE);
+    return;
+  }
+  to->viewportMapping = from->viewportMapping.getValue();
+  to->position = from->position.getValue();
+  to->orientation = from->orientation.getValue();
+  to->aspectRatio = from->aspectRatio.getValue();
+  to->nearDistance = from->nearDistance.getValue();
+  to->farDistance = from->farDistance.getValue();
+  to->focalDistance = from->focalDistance.getValue();
+  float focal = from->focalDistance.getValue();
+  if (to->isOfType(SoOrthographicCamera::getClassTypeId()) &&
+      from->isOfType(SoPerspectiveCamera::getClassTypeId()))
+    ((SoOrthographicCamera*)to)->height =
+        2 * focal * tanf(((SoPerspectiveCamera*)from)->heightAngle.getValue() / 2);
+  else if (to->isOfType(SoPerspectiveCamera::getClassTypeId()) &&
+           from->isOfType(SoOrthographicCamera::getClassTypeId()) && focal > 0)
+    ((SoPerspectiveCamera*)to)->heightAngle =
+        2 * atanf(((SoOrthographicCamera*)from)->height.getValue() / (2 * focal));
+}
+
+}  // namespace
 
 int YqkCameraControl::activate() {
   YqmTool::activate();
@@ -75,7 +108,7 @@ void YqkCameraControl::create(const char* name) {
 void YqkCameraControl::set() {
   SoCamera* viewpoint = getCamera(selectedIndex);
   SoCamera* camera = current();
-  if (viewpoint && camera) viewpoint->copyFieldValues(camera, FALSE);
+  if (viewpoint && camera) copyView(viewpoint, camera);
 }
 
 int YqkCameraControl::select(const char* name) {
@@ -84,7 +117,7 @@ int YqkCameraControl::select(const char* name) {
     if (strcmp(group->getChild(i)->getName().getString(), name) != 0) continue;
     selectedIndex = i;
     SoCamera* camera = current();
-    if (camera && getCamera(i)) camera->copyFieldValues(getCamera(i), FALSE);
+    if (camera && getCamera(i)) copyView(camera, getCamera(i));
     return 1;
   }
   YqmError::userError("Camera with name '", name ? name : "", "' not found!");
@@ -104,7 +137,7 @@ const char* YqkCameraControl::remove() {
   group->removeChild(selectedIndex);
   selectedIndex--;
   SoCamera* camera = current();
-  if (camera && getCamera(selectedIndex)) camera->copyFieldValues(getCamera(selectedIndex), FALSE);
+  if (camera && getCamera(selectedIndex)) copyView(camera, getCamera(selectedIndex));
   return getName();
 }
 

@@ -176,7 +176,7 @@ int YqmOperation::create(const char* base, SoSeparatorKit* kit, int unique) {
   snprintf(baseName, sizeof baseName, "%s", base ? base : "");
   const char* name = unique ? createObjectName(base) : base;
   snprintf(objectName, sizeof objectName, "%s", name ? name : "");
-  YqtUndoNode* step = new YqtUndoNode("Create Object", kit, nullptr, undoCreateCB, this, 1, 0, 0, 0);
+  YqtUndoNode* step = new YqtUndoNode("Create Object", kit, nullptr, undoCreateCB, this, 1, 1, 0, 0);
   YqtUndo::set(step, 0);
   if (!YQM_MAIN.projectMgr) return 0;
   YQM_MAIN.projectMgr->addObj(kit, objectName, nullptr);
@@ -197,8 +197,16 @@ void YqmOperation::undoCreateCB(void*, YqtUndoData* data) {
   if (!manager) return;
   manager->deselectAll();
   YqtUndoNode* step = (YqtUndoNode*)data;
-  for (int i = 0; i < step->nodes.getLength(); i++)
-    manager->removeObj((SoSeparatorKit*)step->nodes[i], nullptr, 1);
+  // Undo takes the new objects out; redo (the step's inverse) puts them back.
+  for (int i = 0; i < step->nodes.getLength(); i++) {
+    SoSeparatorKit* kit = (SoSeparatorKit*)step->nodes[i];
+    if (step->direction) {
+      manager->removeObj(kit, nullptr, 1);
+    } else {
+      manager->addObjToParent(kit, nullptr, 1, 1);
+      manager->selectObj(kit);
+    }
+  }
 }
 
 void YqmOperation::undoCB(void* data, YqtUndoData* undone) {

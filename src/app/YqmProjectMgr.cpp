@@ -1,7 +1,11 @@
 #include "YqmProjectMgr.h"
 
 #include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/manips/SoTransformManip.h>
+#include <Inventor/nodekits/SoSeparatorKit.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoInfo.h>
+#include <Inventor/nodes/SoSurroundScale.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -78,7 +82,7 @@ YqmProjectMgr::YqmProjectMgr()
     : project(nullptr), selection(new SoSelection), sceneRoot(nullptr), lightsSwitch(nullptr),
       viewerSwitch(nullptr), environmentSwitch(nullptr), photorealKit(nullptr),
       objectsSwitch(nullptr), copyHolder(new SoSeparator), currentObject(nullptr),
-      objectList(nullptr), bulkSelect(0), changeSensor(nullptr), saving(0), traverseIndex(0),
+      objectList(nullptr), bulkSelect(0), changeSensor(nullptr), saving(0), quietChanges(0), traverseIndex(0),
       selectedTraverseIndex(0), autoSaveTimer(nullptr), autoSaveOneShot(nullptr),
       printDialog(nullptr), redirectList(-1), redirectLabel(nullptr) {
   loadResize = 1;
@@ -98,7 +102,10 @@ YqmProjectMgr::YqmProjectMgr()
   selection->ref();
   copyHolder->ref();
   addSelectionCallbacks();
+  // Called at each change, so that it can tell the user's changes from the
+  // program's own by what changed.
   changeSensor = new SoNodeSensor(saveChangeSensorCB, this);
+  changeSensor->setPriority(0);
   autoSaveTimer = new SoTimerSensor(saveAutoTimerSensorCB, this);
   autoSaveOneShot = new SoOneShotSensor(saveAutoOneShotSensorCB, this);
   setAutoSaveInterval(5.0f);
@@ -333,8 +340,12 @@ void YqmProjectMgr::undoRestore(void* data, YqtUndoData*) {
 // ---- change tracking -----------------------------------------------------------
 
 void YqmProjectMgr::setSaveChangeSensor(int watch, int autoSaveOnly) {
-  changeSensor->detach();
-  if (watch && sceneRoot) changeSensor->attach(sceneRoot);
+  // The sensor stays attached once it has seen a change: it is called at
+  // once, inside the notification, where it must not detach itself.
+  if (watch) {
+    changeSensor->detach();
+    if (sceneRoot) changeSensor->attach(sceneRoot);
+  }
   int changed = watch ? 0 : 1;
   if (!project) return;
   if (!autoSaveOnly && project->changed != changed) {
@@ -346,6 +357,36 @@ void YqmProjectMgr::setSaveChangeSensor(int watch, int autoSaveOnly) {
   if (!autoSaveOnly) project->changed = changed;
 }
 
-void YqmProjectMgr::saveChangeSensorCB(void* data, SoSensor*) {
-  ((YqmProjectMgr*)data)->setSaveChangeSensor(0, 0);
+namespace {
+
+// What the program changes by itself while the scene is shown: the viewer's
+// clipping planes, the render hints of separators, a manipulator's centre
+// and the scale that keeps its handles sized. (Its dragger moves with the
+// user's drags.)
+bool isIncidentalChange(SoNodeSensor* sensor) {
+  SoNode* node = sensor->getTriggerNode();
+  SoField* field = sensor->getTriggerField();
+  SbName name;
+  if (node && field) node->getFieldName(field, name);
+  if (node && field && node->isOfType(SoCamera::getClassTypeId()))
+    return name == "nearDistance" || name == "farDistance";
+  if (node && field &&
+      (node->isOfType(SoSeparator::getClassTypeId()) || node->isOfType(SoSeparatorKit::getClassTypeId())) &&
+      (name == "renderCaching" || name == "boundingBoxCaching" || name == "renderCulling" ||
+       name == "pickCulling"))
+    return true;
+  if (!node) return false;
+  // A manipulator's own transform fields are what the user drags.
+  if (node->isOfType(SoTransformManip::getClassTypeId())) return !field || name == "center";
+  return node->isOfType(SoSurroundScale::getClassTypeId());
+}
+
+}  // namespace
+
+void YqmProjectMgr::saveChangeSensorCB(void* data, SoSensor* sensor) {
+  YqmProjectMgr* self = (YqmProjectMgr*)data;
+  YqmProject* project = self->project;
+  if (!project || (project->changed && project->autoSaveChanged)) return;
+  if (self->saving || self->quietChanges || isIncidentalChange((SoNodeSensor*)sensor)) return;
+  self->setSaveChangeSensor(0, 0);
 }

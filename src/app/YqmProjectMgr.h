@@ -180,6 +180,17 @@ class YqmProjectMgr {
 
   // Change tracking: the sensor waits for the first change while watching.
   void setSaveChangeSensor(int watch, int autoSaveOnly);
+  // While one of these lives, scene changes are the program's own (handles
+  // put on a selected object, taken off again), not the user's.
+  struct QuietChanges {
+    explicit QuietChanges(YqmProjectMgr* manager) : manager(manager) {
+      if (manager) manager->quietChanges++;
+    }
+    ~QuietChanges() {
+      if (manager) manager->quietChanges--;
+    }
+    YqmProjectMgr* manager;
+  };
   static void saveChangeSensorCB(void* data, SoSensor* sensor);
   void preSaveCallback() {}
   void postSaveCallback() {}
@@ -207,6 +218,7 @@ class YqmProjectMgr {
   int bulkSelect;
   SoNodeSensor* changeSensor;
   int saving;
+  int quietChanges;
   int traverseIndex;
   int selectedTraverseIndex;
   SoTimerSensor* autoSaveTimer;

@@ -25,6 +25,7 @@ class YqmTool {
 
   // Closes the tool's window when it works on the kit (any kit for null).
   virtual void cancel(SoSeparatorKit* kit);
+  // The object leaves the scene: a tool holding it lets it go.
   virtual void removeObj(SoSeparatorKit*) {}
   virtual void replaceName(const char*, const char*) {}
   virtual int activate();

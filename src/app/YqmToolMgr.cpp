@@ -16,6 +16,7 @@
 #include "YqmStatistics.h"
 #include "YqmTool.h"
 #include "YqmMain.h"
+#include "YqmProjectMgr.h"
 #include "YqmTransform.h"
 #include "YqsFaces.h"
 #include "YqsLine.h"
@@ -66,17 +67,23 @@ YqmToolMgr::~YqmToolMgr() {
   }
 }
 
+// The transform tool's handles on the selection are no change of the scene.
 void YqmToolMgr::selectionCallback(SoPath* path, int transformOnly) {
-  if (transformOnly) {
-    ((YqmSelOperation*)tools[TRANSFORM])->selectionCallback(path);
-    return;
+  {
+    YqmProjectMgr::QuietChanges quiet(YQM_MAIN.projectMgr);
+    if (tools[TRANSFORM]) ((YqmSelOperation*)tools[TRANSFORM])->selectionCallback(path);
   }
-  for (int type = TRANSFORM; type < NUM_TOOLS; type++)
+  if (transformOnly) return;
+  for (int type = TRANSFORM + 1; type < NUM_TOOLS; type++)
     if (tools[type]) ((YqmSelOperation*)tools[type])->selectionCallback(path);
 }
 
 void YqmToolMgr::deselectionCallback(SoPath* path, int) {
-  for (int type = TRANSFORM; type < NUM_TOOLS; type++)
+  {
+    YqmProjectMgr::QuietChanges quiet(YQM_MAIN.projectMgr);
+    if (tools[TRANSFORM]) ((YqmSelOperation*)tools[TRANSFORM])->deselectionCallback(path);
+  }
+  for (int type = TRANSFORM + 1; type < NUM_TOOLS; type++)
     if (tools[type]) ((YqmSelOperation*)tools[type])->deselectionCallback(path);
 }
 
@@ -85,7 +92,13 @@ void YqmToolMgr::cancelTools(SoSeparatorKit* kit) {
     if (tools[type]) tools[type]->cancel(kit);
 }
 
-void YqmToolMgr::removeObj(SoSeparatorKit* kit) { cancelTools(kit); }
+// The one way tools hear that an object left the scene: the operations on
+// it end, and every tool lets go of it.
+void YqmToolMgr::removeObj(SoSeparatorKit* kit) {
+  cancelTools(kit);
+  for (YqmTool* tool : tools)
+    if (tool) tool->removeObj(kit);
+}
 
 void YqmToolMgr::replaceName(const char* oldName, const char* newName) {
   for (YqmTool* tool : tools)

@@ -301,6 +301,8 @@ void SoXtMaterialPaletteGizmo::updateMaterialName(int notify) {
   std::string name = slot >= 0 ? slots[slot] : " ";
   setLabel(name.c_str());
   if (!notify) return;
+  // An empty slot is shown as such but names nothing to load or save as.
+  if (slot >= found) name = "";
   YqlMaterialEditor* tool =
       YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
   if (tool) tool->selectMaterial(name.c_str());
@@ -337,7 +339,8 @@ int SoXtMaterialPaletteGizmo::handleEvent(XEvent* event) {
         selectedSlot = pointerSlot;
         updateOverlayFeedback();
       }
-      if (tool && selectedSlot >= 0) tool->setMaterial(*slotMaterial(selectedSlot));
+      // A slot past the palette's materials holds nothing to load.
+      if (tool && selectedSlot >= 0 && selectedSlot < found) tool->setMaterial(*slotMaterial(selectedSlot));
       updateMaterialName(1);
       lastClick = now;
       break;

@@ -184,6 +184,8 @@ int YqlMaterialEditor::deactivate() {
   dialog = nullptr;
   if (YqlPhotorealEditor* p = photoreal()) p->deactivate();
   YqmTool::deactivate(0);
+  // Closed, it holds no object (the Color window goes on with the selection).
+  if (!colorShown) removeObj(object);
   return 1;
 }
 
@@ -224,6 +226,12 @@ int YqlMaterialEditor::selectionCallback(SoPath* path) {
 }
 
 int YqlMaterialEditor::deselectionCallback(SoPath*) { return 1; }
+
+void YqlMaterialEditor::removeObj(SoSeparatorKit* kit) {
+  if (!kit || kit != object) return;
+  object->unref();
+  object = nullptr;
+}
 
 void YqlMaterialEditor::attach(SoMaterial* material) {
   if (material) setMaterial(*material);

@@ -37,6 +37,7 @@ class YqlMaterialEditor : public YqmSelOperation {
   using YqmSelOperation::deactivate;
   int selectionCallback(SoPath* path) override;
   int deselectionCallback(SoPath* path) override;
+  void removeObj(SoSeparatorKit* kit) override;
   static void initClass() {}
 
   // Editing.

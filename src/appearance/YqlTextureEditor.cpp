@@ -218,6 +218,7 @@ int YqlTextureEditor::deactivate() {
   mappingChanged = 0;
   dialog = nullptr;
   YqmSelOperation::deactivate();
+  removeObj(object);
   return 1;
 }
 
@@ -241,6 +242,16 @@ int YqlTextureEditor::selectionCallback(SoPath* path) {
   if (object) object->unref();
   object = kit;
   return YqmSelOperation::selectionCallback(path);
+}
+
+void YqlTextureEditor::removeObj(SoSeparatorKit* kit) {
+  if (!kit || kit != object) return;
+  if (active) {
+    detach();
+    setObjectGeometry(nullptr);
+  }
+  object->unref();
+  object = nullptr;
 }
 
 int YqlTextureEditor::deselectionCallback(SoPath* path) {

@@ -55,6 +55,7 @@ class YqlTextureEditor : public YqmSelOperation {
   using YqmSelOperation::deactivate;
   int selectionCallback(SoPath* path) override;
   int deselectionCallback(SoPath* path) override;
+  void removeObj(SoSeparatorKit* kit) override;
 
   void attach(SoPath* path);
   void detach();

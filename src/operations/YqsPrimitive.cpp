@@ -91,6 +91,14 @@ void YqsPrimitive::setObject(SoSeparatorKit* kit) {
   object = kit;
 }
 
+// The operation goes on for the next primitive selected.
+void YqsPrimitive::removeObj(SoSeparatorKit* kit) {
+  if (!kit || kit != object) return;
+  object->unref();
+  object = nullptr;
+  objectName[0] = '\0';
+}
+
 int YqsPrimitive::selectionCallback(SoPath* path) {
   if (!active || !path) return 0;
   SoNode* tail = yqnFullTail(path);

@@ -27,6 +27,7 @@ class YqsPrimitive : public YqmOperation {
   SoSeparatorKit* canEditObject(SoNode* node, int ask) override;
   void activateOp(SoNode* node) override;
   int selectionCallback(SoPath* path) override;
+  void removeObj(SoSeparatorKit* kit) override;
   // A primitive is never empty: its shape needs no points.
   int isEmptyObj(SoSeparatorKit*) override { return 0; }
 

@@ -18,6 +18,8 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmTransform.h"
 #include "YqmXYZText.h"
 #include "YqnSplineSetKit.h"
 #include "YqnTarvoKit.h"
@@ -184,6 +186,14 @@ void YqsText3d::activateOp(SoNode* node) {
   profileManip->setDOF(1, 1, 0, 1);
   profileScene->insertChild(profileManip, 0);
   profileCB(this, profileManip);
+  // The Transform window goes on editing the text, a new one selected like
+  // an edited one; the profile's points become its target only when one is
+  // picked in the profile view.
+  if (YQM_MAIN.toolMgr)
+    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+      if (transform->getTargetKind() == YqmTransform::VERTEX && transform->vertexTarget() == xyzText[1])
+        transform->resetNonObj();
+  if (!node && YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->selectObj(object);
 }
 
 // The profile view and its scene, made once and kept for the whole run.

@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -401,6 +403,79 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
   }
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+}
+
+// The main window's icons and the dialogs' buttons, where their layouts put
+// them in their parents.
+const WindowPart kMoldIcon = {263, 33, -1, -1};
+const WindowPart kObjectListIcon = {303, 68, -1, -1};
+const WindowPart kPrimitivesIcon = {374, 66, -1, -1};
+const WindowPart kInlineIcon = {630, 33, -1, -1};
+const WindowPart kPrimitivesCreate = {20, 370, 65, 34};
+const WindowPart kConfirmFirst = {151, -1, 97, 32};
+
+// Model > Primitives' icon, then Create for the Cube the window offers first.
+void createCube() {
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kPrimitivesIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
+}
+
+// A new primitive molded (Ok to the question), the Mold window closed by the
+// window manager: the Object List opens on the live object.
+TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
+  writeUserFile("");
+  pid_t pid = start({});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
+  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
+  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
+  int status;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended";
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+}
+
+// A cube, nothing selected, the WWW Inline window opened and closed, the
+// scene saved: the material that new objects share is still the default grey.
+TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
+  writeUserFile("");
+  std::string scene = dir.write("cube.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  const std::string title = "Tarvo  2.0:                    cube.scene.iv";
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60));  // Deselect All
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
+  ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
+  struct stat before;
+  ASSERT_EQ(stat(scene.c_str(), &before), 0);
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60));
+  // The file is written aside and renamed over the old one.
+  struct stat now = before;
+  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
+    usleep(100 * 1000);
+    if (stat(scene.c_str(), &now) != 0) now = before;
+  }
+  ASSERT_NE(now.st_ino, before.st_ino) << "not saved";
+  // Saved in binary: ivcat gives the text.
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {scene};
+  std::string saved = tvtest::run(ivcat).out;
+  size_t shared = saved.find("DEF Tarvo_Material_dup Material {");
+  ASSERT_NE(shared, std::string::npos) << saved;
+  std::string fields = saved.substr(shared, saved.find('}', shared) - shared);
+  // Fields at their defaults are not written: no colour is the default grey.
+  size_t colour = fields.find("diffuseColor");
+  float r = 0.8f, g = 0.8f, b = 0.8f;
+  if (colour != std::string::npos) std::istringstream(fields.substr(colour + 12)) >> r >> g >> b;
+  EXPECT_TRUE(r == g && g == b) << fields;
 }
 
 }  // namespace

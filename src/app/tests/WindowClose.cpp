@@ -9,6 +9,8 @@
 #include <chrono>
 #include <cstring>
 
+#include "tvtest/ProgramRun.h"
+
 namespace {
 
 bool titled(Display* d, Window w, const std::string& prefix) {
@@ -170,7 +172,77 @@ bool waitForPicture(Display* d, Window w, bool (*shows)(unsigned long),
   }
 }
 
+// The first viewable window below w placed as `part` says.
+Window findPart(Display* d, Window w, const WindowPart& part) {
+  Window root, parent, *children = nullptr, found = 0;
+  unsigned count = 0;
+  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; i++) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
+    if ((part.x < 0 || a.x == part.x) && (part.y < 0 || a.y == part.y) &&
+        (part.width < 0 || a.width == part.width) && (part.height < 0 || a.height == part.height))
+      found = children[i];
+    else
+      found = findPart(d, children[i], part);
+  }
+  if (children) XFree(children);
+  return found;
+}
+
 }  // namespace
+
+namespace {
+
+// The middle of the titled window's part on the screen, the window raised
+// (and focused when asked); false when either was not found in time.
+bool partOnScreen(const std::string& prefix, const WindowPart& part, int seconds, bool focus,
+                  int& x, int& y) {
+  Display* d = XOpenDisplay(nullptr);
+  if (!d) return false;
+  XErrorHandler previous = XSetErrorHandler(ignoreErrors);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
+  Window w = waitFor(d, prefix, seconds), target = 0;
+  while (w && !(target = findPart(d, w, part)) && std::chrono::steady_clock::now() < end) {
+    timeval nap = {0, 20000};
+    select(0, nullptr, nullptr, nullptr, &nap);
+  }
+  if (target) {
+    XWindowAttributes a;
+    Window child;
+    XGetWindowAttributes(d, target, &a);
+    XRaiseWindow(d, w);
+    if (focus) XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XTranslateCoordinates(d, target, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+  }
+  XSync(d, False);
+  XSetErrorHandler(previous);
+  XCloseDisplay(d);
+  return target != 0;
+}
+
+}  // namespace
+
+bool clickPartOfWindowTitled(const std::string& prefix, WindowPart part, int seconds) {
+  int x = 0, y = 0;
+  if (!partOnScreen(prefix, part, seconds, false, x, y)) return false;
+  tvtest::ProgramRun click;
+  click.program = "xdotool";
+  click.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"};
+  click.timeoutSeconds = 30;
+  return tvtest::run(click).status == 0;
+}
+
+bool keysToWindowTitled(const std::string& prefix, WindowPart over, const std::string& keys,
+                        int seconds) {
+  int x = 0, y = 0;
+  if (!partOnScreen(prefix, over, seconds, true, x, y)) return false;
+  tvtest::ProgramRun press;
+  press.program = "xdotool";
+  press.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "key", keys};
+  press.timeoutSeconds = 30;
+  return tvtest::run(press).status == 0;
+}
 
 bool windowTitledExists(const std::string& prefix) {
   Display* d = XOpenDisplay(nullptr);

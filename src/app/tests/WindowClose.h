@@ -13,3 +13,18 @@ bool closeWindowTitled(const std::string& prefix, int seconds,
                        bool (*shows)(unsigned long rgb) = nullptr);
 // True when a window whose title begins with `prefix` exists now.
 bool windowTitledExists(const std::string& prefix);
+
+// What a widget's window inside a top-level window is found by: its place in
+// its parent and its size (-1: any).
+struct WindowPart {
+  int x, y, width, height;
+};
+// Waits up to `seconds` for a window whose title begins with `prefix` and,
+// inside it, a viewable window placed as `part` says; clicks button 1 in its
+// middle (xdotool) and returns whether it did.
+bool clickPartOfWindowTitled(const std::string& prefix, WindowPart part, int seconds);
+// Gives the window whose title begins with `prefix` the keyboard focus, puts
+// the pointer on its part `over` and presses the keys (xdotool's names:
+// "ctrl+s"); whether that was done.
+bool keysToWindowTitled(const std::string& prefix, WindowPart over, const std::string& keys,
+                        int seconds);

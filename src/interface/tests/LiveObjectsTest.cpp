@@ -2,7 +2,9 @@
 // replace objects: each window opened after each tool points at live
 // objects only.
 #include <gtest/gtest.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <Xm/List.h>
 
 #include <sys/stat.h>
@@ -14,7 +16,13 @@
 #include "SceneTestWindow.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
+#include "YqcFaceBuilder.h"
 #include "YqcInline.h"
+#include "YqcLod.h"
+#include "YqcPotter.h"
+#include "YqcSplineSurfer.h"
+#include "YqcTextureEditor.h"
+#include "YqcTransform.h"
 #include "YqcMaterialEditor.h"
 #include "YqcMoldDialog.h"
 #include "YqcObjectList.h"
@@ -22,6 +30,8 @@
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
+#include "YqmProject.h"
+#include "YqmTool.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqlMaterialEditor.h"
@@ -41,6 +51,12 @@ class LiveObjects : public ::testing::Test {
     std::string home = getenv("HOME");
     mkdir((home + "/.Tarvo2.0").c_str(), 0755);
     mkdir((home + "/.Tarvo2.0/materials").c_str(), 0755);
+    mkdir((home + "/.Tarvo2.0/textures").c_str(), 0755);
+    // Auto-Inline writes the object into the publish folder.
+    std::string publish = scratch->file("publish");
+    mkdir(publish.c_str(), 0755);
+    YqmProject::_publishDirName = publish;
+    YqmProject::_publishDirValid = 1;
   }
   void SetUp() override { newScene(); }
   void TearDown() override {
@@ -50,6 +66,59 @@ class LiveObjects : public ::testing::Test {
     YqcCancelInline(nullptr, nullptr, nullptr);
     YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
+  }
+  static std::string labelOf(Widget w) {
+    XmString label = nullptr;
+    XtVaGetValues(w, XmNlabelString, &label, nullptr);
+    char* text = nullptr;
+    XmStringGetLtoR(label, (char*)XmFONTLIST_DEFAULT_TAG, &text);
+    std::string result = text ? text : "";
+    XtFree(text);
+    XmStringFree(label);
+    return result;
+  }
+  // Whether the node is in the scene; the pointer is compared, never read.
+  static bool inScene(SoNode* node) {
+    SoSearchAction search;
+    search.setNode(node);
+    search.setSearchingAll(TRUE);
+    search.apply(manager()->getSelection());
+    return search.getPath() != nullptr;
+  }
+  // Every listed object and every object a tool holds is in the scene.
+  static std::string deadPointers() {
+    std::string dead;
+    YqmObjectList* list = manager()->getObjectList();
+    for (int i = 0; list && i < list->getLength(); i++)
+      if (!inScene(list->get(i)->object)) dead += std::string(" entry ") + list->get(i)->name;
+    for (int t = 0; t < YqmToolMgr::NUM_TOOLS; t++) {
+      YqmTool* tool = YQM_MAIN.toolMgr->getTool((YqmToolMgr::ToolType)t);
+      if (tool && tool->object && !inScene(tool->object)) dead += " tool " + std::to_string(t);
+    }
+    return dead;
+  }
+  // Opens each window that lists or shows objects, checks, closes it.
+  static void openEachWindow(const std::string& after) {
+    struct Window {
+      const char* name;
+      void (*open)();
+      void (*close)();
+    } windows[] = {
+        {"Object List", [] { press(yqiTitleObjectList); }, [] { YqcCancelObjectSelector(nullptr, nullptr, nullptr); }},
+        {"Transform", [] { YqcTransform(nullptr, nullptr, nullptr); }, [] { YqcTransformCancel(nullptr, nullptr, nullptr); }},
+        {"Material", [] { press(yqiTitleMaterial); }, [] { YqcCancelMaterialEditor(nullptr, nullptr, nullptr); }},
+        {"Texture", [] { press(yqiTitleTexture); }, [] { YqcCancelTextureEditor(nullptr, nullptr, nullptr); }},
+        {"Level of Detail", [] { press(yqiTitleLod); }, [] { YqcLodCancel(nullptr, nullptr, nullptr); }},
+    };
+    for (const Window& w : windows) {
+      SCOPED_TRACE(after + ", then " + w.name);
+      w.open();
+      settle();
+      EXPECT_EQ(deadPointers(), "");
+      w.close();
+      settle();
+      EXPECT_EQ(deadPointers(), "");
+    }
   }
   static SbColor colourOf(YqnTarvoKit* kit) {
     return ((SoMaterial*)kit->getPart("appearance.material", TRUE))->diffuseColor[0];
@@ -82,6 +151,72 @@ TEST_F(LiveObjects, ObjectListAfterMoldOfAPrimitive) {
   settle();
   ASSERT_NE(YqcObjectListGetDialog(), nullptr);
   EXPECT_EQ(YqcObjectListLines(), (std::vector<std::string>{"o Cylinder001"}));
+}
+
+// Each tool that removes or replaces objects, run on a new primitive (a
+// duplicate, copied before it is changed), then undone: after each step
+// every window that lists or shows objects opens on live objects only.
+TEST_F(LiveObjects, EveryWindowAfterEveryToolAndItsUndo) {
+  struct Tool {
+    const char* name;
+    void (*run)();
+  } tools[] = {
+      {"Mold", [] { press(yqiTitleMold); settle(); YqcMoldCancel(nullptr, nullptr, nullptr); }},
+      {"Potter", [] { press(yqiTitlePotter); settle(); YqcChiselCancelPotter(nullptr, nullptr, nullptr); }},
+      {"Spline Surfer",
+       [] { press(yqiTitleSplineSurfer); settle(); YqcSplineSurferCancel(nullptr, nullptr, nullptr); }},
+      {"Face Builder", [] { press(yqiTitleFaces); settle(); YqcChiselCancelFaces(nullptr, nullptr, nullptr); }},
+      {"Level of Detail",
+       [] {
+         press(yqiTitleLod);
+         settle();
+         press(yqiLodInsert);
+         settle();
+         YqcLodCancel(nullptr, nullptr, nullptr);
+       }},
+      {"WWW Inline", [] { press(yqiTitleInline); settle(); YqcCancelInline(nullptr, nullptr, nullptr); }},
+      {"Delete", [] { YqcDelete(nullptr, nullptr, nullptr); }},
+  };
+  for (const Tool& t : tools) {
+    SCOPED_TRACE(t.name);
+    newScene();
+    ASSERT_NE(primitive("Cube"), nullptr);
+    YqcPrimitivesCancel(nullptr, nullptr, nullptr);
+    t.run();
+    settle();
+    EXPECT_EQ(deadPointers(), "");
+    openEachWindow(t.name);
+    manager()->deselectAll();
+    press(yqiEditUndo);
+    settle();
+    EXPECT_EQ(deadPointers(), "");
+    openEachWindow(std::string(t.name) + " undone");
+  }
+}
+
+// Edit > Undo takes a new object out and Edit > Redo brings it back, as
+// often as asked; the Object List follows.
+TEST_F(LiveObjects, UndoAndRedoOfCreateObject) {
+  YqnTarvoKit* cube = primitive("Cube");
+  ASSERT_NE(cube, nullptr);
+  YqcPrimitivesCancel(nullptr, nullptr, nullptr);
+  press(yqiTitleObjectList);
+  settle();
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round);
+    EXPECT_EQ(labelOf(yqiEditUndo), "Undo Create Object");
+    press(yqiEditUndo);
+    settle();
+    EXPECT_EQ(manager()->getObj("Cube001"), nullptr);
+    EXPECT_EQ(YqcObjectListLines(), std::vector<std::string>{});
+    EXPECT_TRUE(XtIsSensitive(yqiEditRedo));
+    EXPECT_EQ(labelOf(yqiEditRedo), "Redo Create Object");
+    press(yqiEditRedo);
+    settle();
+    EXPECT_EQ(manager()->getObj("Cube001"), cube);
+    EXPECT_EQ(manager()->getSelectedObj(-1), cube);
+    EXPECT_EQ(YqcObjectListLines(), (std::vector<std::string>{"o Cube001"}));
+  }
 }
 
 // A red cone, nothing selected, the WWW Inline window opened and closed:
