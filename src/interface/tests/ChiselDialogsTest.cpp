@@ -184,6 +184,14 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
 
   type(yqiPrimitivesObjectName, "box");
   EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  // A name typed before Create (without Enter) names the new primitive.
+  XmTextFieldSetString(yqiPrimitivesObjectName, (char*)"crate");
+  press(XtNameToWidget(yqiPrimitives, "create"));
+  YqnTarvoKit* crate = selected();
+  ASSERT_NE(crate, cube);
+  EXPECT_STREQ(YqnUtil::getName(crate), "crate");
+  EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  EXPECT_EQ(text(yqiPrimitivesObjectName), "crate");
 
   // Closing leaves the operation following the selection.
   press(XtNameToWidget(yqiPrimitives, "close"));
