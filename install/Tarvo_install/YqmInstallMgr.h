@@ -38,7 +38,9 @@ struct YqmInstallInfo {
   char location[1024];  // the folder that holds "Tarvo_system"
   char source[1024];    // the text under "Device to read from:"
   char host[1024];
-  int sourceKind;  // YqmInstallMgr::Tape ... CdRom
+  // YqmInstallMgr::Tape ... CdRom; CD-ROM (the distribution's folder) at
+  // start: this system reads no tapes.
+  int sourceKind = 3;
   char startFolder[1024];
   int editionChanged;
   int subsystemsAdded;

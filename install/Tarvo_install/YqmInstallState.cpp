@@ -124,9 +124,9 @@ int YqmInstallMgr::checkIfRoot() {
 }
 
 int YqmInstallMgr::initInfo() {
-  setReadFrom(_info.sourceKind);
   char here[1024];
   copyText(_info.startFolder, YquSystem::getwd(here) ? here : ".");
+  setReadFrom(_info.sourceKind);
   copyText(_info.location, homeFolder());
   _info.installed = _info.installedThisRun = 0;
   _info.edition = 0;

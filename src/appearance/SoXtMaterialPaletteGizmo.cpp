@@ -260,7 +260,7 @@ void SoXtMaterialPaletteGizmo::loadPaletteItems() {
   const char* home = getenv("HOME");
   std::string folder = r.personal ? std::string(home ? home : "") + "/.materials/" + r.name
                                   : paletteRoot + "/" + r.name;
-  fillSlots(folder.c_str(), nullptr);
+  found = fillSlots(folder.c_str(), nullptr);
 }
 
 // Outside the area (a grab may report such places) nothing changes.
@@ -339,7 +339,8 @@ int SoXtMaterialPaletteGizmo::handleEvent(XEvent* event) {
         selectedSlot = pointerSlot;
         updateOverlayFeedback();
       }
-      // A slot past the palette's materials holds nothing to load.
+      // An empty slot holds no material to give (the default grey would
+      // colour the selection).
       if (tool && selectedSlot >= 0 && selectedSlot < found) tool->setMaterial(*slotMaterial(selectedSlot));
       updateMaterialName(1);
       lastClick = now;

@@ -238,11 +238,14 @@ void YqlMaterialEditor::attach(SoMaterial* material) {
 }
 
 void YqlMaterialEditor::setMaterial(const SoMaterial& material) {
-  copyMaterial(working, &material, 0, 0);
+  // The editors get the material while the working one still holds the
+  // old: with automatic update they apply it (a palette pick colours the
+  // selection), and an unchanged material is no change to them.
   if (dialog && YqcMaterialEditorGetDialog()) {
     if (fullEditor) fullEditor->setMaterial(material);
     if (simpleEditor) simpleEditor->setMaterial(&material);
   }
+  copyMaterial(working, &material, 0, 0);
   if (colorShown && colorEditor) colorEditor->setColor(material.diffuseColor[0]);
 }
 

@@ -427,6 +427,11 @@ int YqxPalette::loadNewPalette(const char* source, const char* name) {
     YqmError::userError("Sorry, a palette name is one folder name: ", paletteName.c_str());
     return 0;
   }
+  // A source that is no folder is no palette: no link, copy or record.
+  if (!YquSystem::isADirectory(source)) {
+    YqmError::userError("ERROR: Could not load palette: ", source, " is not a folder that can be read.");
+    return 0;
+  }
   YqxPaletteEntry* entry = new YqxPaletteEntry{paletteName, personalFolder, PERSONAL, nullptr, nullptr};
   if (loadMode == SESSION) {
     entry->path = source;

@@ -87,6 +87,12 @@ void YqmInfo::infoWindow(const char* text) {
   if (end > 0 && joined[end - 1] == '\n') end--;
   size_t start = end > 0 ? joined.rfind('\n', end - 1) : std::string::npos;
   XmTextSetTopCharacter(yqiInfoText, start == std::string::npos ? 0 : (XmTextPosition)(start + 1));
+  // A line longer than the window wraps: its end (a file a message names
+  // comes last) is brought into sight.
+  Position x = 0, y = 0;
+  bool drawn = XtIsRealized(yqiInfoText) && XtIsManaged(yqiInfoText);
+  for (int row = 0; drawn && end > 0 && row < 32 && !XmTextPosToXY(yqiInfoText, (XmTextPosition)(end - 1), &x, &y); row++)
+    XmTextScroll(yqiInfoText, 1);
 }
 
 void YqmInfo::showWindow(int flag) {

@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "YqcCommands.h"
@@ -72,7 +73,15 @@ void YqcPrimitivesAccept(Widget w, XtPointer, XtPointer) {
   YqsPrimitive* op = primitives();
   if (!op) return;
   YqmXt::setCursor(YqmXt::BUSY, w);
+  // A name typed (and not yet entered) is the new primitive's.
+  std::string typed;
+  if (yqiPrimitives) {
+    char* text = XmTextFieldGetString(yqiPrimitivesObjectName);
+    if (text && *text && strcmp(text, op->objectName) != 0) typed = text;
+    XtFree(text);
+  }
   op->create(currentName);
+  if (!typed.empty() && op->object) op->setName(typed.c_str());
   YqcPrimitivesInitUI();
   YqmXt::setCursor(YqmXt::NORMAL, w);
 }

@@ -336,6 +336,17 @@ TEST_F(Install, AnEditionInstallsItsSubsystemsAndOneIsAddedLater) {
   EXPECT_FALSE(fs::exists(root + "/projects"));
 }
 
+// Started without a source named (as File > Install starts it), the
+// installer offers the distribution's folder, not a tape it cannot read.
+TEST_F(Install, OffersTheDistributionFolderFirst) {
+  start(installtest::distribution(), -1);
+  EXPECT_TRUE(XmToggleButtonGetState(yqiInstallToggleCD));
+  EXPECT_FALSE(XmToggleButtonGetState(yqiInstallToggleTape));
+  char* shown = XmTextFieldGetString(yqiInstallReadText);
+  EXPECT_EQ(std::string(shown), installtest::distribution() + "/Tarvo_system");
+  XtFree(shown);
+}
+
 TEST_F(Install, IsRefusedFromTapeAndOnAnotherHost) {
   start(installtest::distribution(), YqmInstallMgr::Tape);
   enterLocation(location);

@@ -65,7 +65,7 @@ void answerQuestion(XtPointer, XtIntervalId*) {
 }
 
 void resetManager() {
-  memset(&YqmInstallMgr::_info, 0, sizeof YqmInstallMgr::_info);
+  YqmInstallMgr::_info = YqmInstallInfo();  // as at program start
   for (YqmSubsystem& row : YqmInstallMgr::_subsystems) row.installed = row.selected = 1;
   yqinstall::shownBoxes().clear();
 }

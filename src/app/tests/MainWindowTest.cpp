@@ -117,6 +117,21 @@ TEST_F(MainWindow, TheFirstRunIsWelcomedOnTheInformationLine) {
   EXPECT_GT(height, 20) << "the line is tall enough to show its text";
 }
 
+// A message longer than the line wraps: the line shows its end, the file a
+// settings report names among it.
+TEST_F(MainWindow, TheInformationLineShowsTheEndOfALongMessage) {
+  std::string file = "/a/folder/" + std::string(160, 'x') + "/Tarvo2rc";
+  YQM_MAIN.info->info("Read in interface settings from file: ", file.c_str(), "\n");
+  tvtest::processEvents(XtWidgetToApplicationContext(YQM_MAIN.shell), 50);
+  char* shown = XmTextGetString(yqiInfoText);
+  std::string text = shown;
+  XtFree(shown);
+  size_t name = text.rfind("Tarvo2rc");
+  ASSERT_NE(name, std::string::npos);
+  Position x = 0, y = 0;
+  EXPECT_TRUE(XmTextPosToXY(yqiInfoText, (XmTextPosition)(name + 7), &x, &y)) << "the file's name is out of sight";
+}
+
 // The shell is made as the toolkit's own start makes it: the window manager
 // learns the program's name, class and command.
 TEST_F(MainWindow, TheShellNamesTheProgramToTheWindowManager) {

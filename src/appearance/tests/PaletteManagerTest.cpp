@@ -16,6 +16,7 @@
 
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
+#include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmResourceMgr.h"
@@ -272,6 +273,18 @@ TEST_F(PaletteManager, APaletteForThisSessionOnlyLeavesTheDiskAlone) {
   make("mine");
   tvtest::ScratchDir elsewhere;
   elsewhere.write("wood", "item");
+  // A source folder that is not there is named as such, in every mode.
+  for (int mode : {YqxPalette::LINK, YqxPalette::COPY, YqxPalette::SESSION}) {
+    palette->loadMode = mode;
+    size_t count = names().size();
+    std::string missing = elsewhere.file("gone");
+    EXPECT_EQ(palette->loadNewPalette(missing.c_str(), "gone"), 0);
+    EXPECT_EQ(std::string(YqmError::lastMessage()).find("write permission"), std::string::npos)
+        << YqmError::lastMessage();
+    EXPECT_NE(std::string(YqmError::lastMessage()).find(missing), std::string::npos);
+    EXPECT_EQ(names().size(), count);
+    EXPECT_FALSE(tvtest::fileExists(personal + "/gone"));
+  }
   palette->loadMode = YqxPalette::SESSION;
   EXPECT_EQ(palette->loadNewPalette(elsewhere.path().c_str(), "borrowed"), 1);
   EXPECT_STREQ(palette->getPaletteName(), "remote");

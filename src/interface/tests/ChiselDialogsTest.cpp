@@ -39,6 +39,10 @@
 #include "YqsPrimitive.h"
 #include "YqsText2d.h"
 #include "YqsText3d.h"
+#include "WindowClose.h"
+#include "YqxViewer.h"
+#include <X11/Xutil.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "tvtest/ProgramRun.h"
@@ -184,6 +188,14 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
 
   type(yqiPrimitivesObjectName, "box");
   EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  // A name typed before Create (without Enter) names the new primitive.
+  XmTextFieldSetString(yqiPrimitivesObjectName, (char*)"crate");
+  press(XtNameToWidget(yqiPrimitives, "create"));
+  YqnTarvoKit* crate = selected();
+  ASSERT_NE(crate, cube);
+  EXPECT_STREQ(YqnUtil::getName(crate), "crate");
+  EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  EXPECT_EQ(text(yqiPrimitivesObjectName), "crate");
 
   // Closing leaves the operation following the selection.
   press(XtNameToWidget(yqiPrimitives, "close"));
@@ -319,6 +331,43 @@ TEST_F(ChiselDialogs, TwoDTextWindowAppliesOnUpdateAndIgnoresZeroes) {
   EXPECT_EQ(YQM_MAIN.projectMgr->getSelection()->findChild(fresh), -1);
   fresh->unref();
   YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
+}
+
+// The lit pixels of the 3D Text window's profile view as drawn now.
+int profilePixels(YqsText3d* op) {
+  SoXtViewer* viewer = op->getProfileViewer() ? op->getProfileViewer()->getToolkitViewer() : nullptr;
+  if (!viewer) return -1;
+  // What the window shows, as its own events drew it.
+  Widget area = viewer->getNormalWidget();
+  if (!XtIsRealized(area)) return -1;
+  Dimension w = 0, h = 0;
+  XtVaGetValues(area, XmNwidth, &w, XmNheight, &h, nullptr);
+  XImage* image = XGetImage(XtDisplay(area), XtWindow(area), 0, 0, w, h, AllPlanes, ZPixmap);
+  if (!image) return -1;
+  int lit = 0;
+  for (int y = 0; y < h; y++)
+    for (int x = 0; x < w; x++)
+      if (XGetPixel(image, x, y) & 0xffffff) lit++;
+  XDestroyImage(image);
+  return lit;
+}
+
+// Closed by the window manager (the empty text is dropped) and opened
+// again, the window draws the new text's profile.
+TEST_F(ChiselDialogs, ThreeDTextProfileShowsEachTimeTheWindowOpens) {
+  Yqc3DText(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 300);
+  YqsText3d* op = (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D);
+  ASSERT_NE(op->getProfileViewer(), nullptr);
+  int first = profilePixels(op);
+  EXPECT_GT(first, 0);
+  ASSERT_TRUE(closeWindowTitled("Text3d", 10));
+  tvtest::processEvents(app, 300);
+  Yqc3DText(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 300);
+  int second = profilePixels(op);
+  EXPECT_GT(second, first / 2) << "the profile view is blank the second time";
+  YqcChiselCancelText3d(nullptr, nullptr, nullptr);
 }
 
 TEST_F(ChiselDialogs, ThreeDTextWindowChoosesFontsByFamilyAndShowsItsProfile) {

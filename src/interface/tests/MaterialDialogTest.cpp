@@ -352,6 +352,10 @@ TEST_F(MaterialDialog, HoverClickAndDoubleClickOnTheSpheres) {
   EXPECT_EQ(view->getSelectedSlot(), 2);
   EXPECT_EQ(tool()->getPalette()->getSelected(), view->slotName(2));
   EXPECT_EQ(tool()->getWorkingMaterial()->diffuseColor[0], view->slotMaterial(2)->diffuseColor[0]);
+  // With automatic update (the default) the pick gives the selected object
+  // the material.
+  auto objectColour = [&] { return ((SoMaterial*)kit->getPart("appearance.material", FALSE))->diffuseColor[0]; };
+  EXPECT_EQ(objectColour(), view->slotMaterial(2)->diffuseColor[0]);
   float sel[2], ptr[2];
   view->outlinePlaces(sel, ptr);
   EXPECT_EQ(sel[0], 3.0f);
@@ -365,11 +369,19 @@ TEST_F(MaterialDialog, HoverClickAndDoubleClickOnTheSpheres) {
   EXPECT_EQ(tool()->getPalette()->getSelected(), view->slotName(4));
   event(ButtonPress, 4, 6000);
   EXPECT_EQ(view->getSelectedSlot(), 4);
+  EXPECT_EQ(objectColour(), view->slotMaterial(4)->diffuseColor[0]);
   XEvent leave = {};
   leave.type = LeaveNotify;
   view->handleEvent(&leave);
   EXPECT_EQ(view->getPointerSlot(), -1);
   EXPECT_EQ(view->getLabel(), view->slotName(4));
+  // An empty sphere gives nothing.
+  ASSERT_LT(view->getFound(), 35);
+  event(MotionNotify, 35, 7000);
+  event(ButtonPress, 35, 8000);
+  EXPECT_EQ(view->getSelectedSlot(), 35);
+  EXPECT_EQ(objectColour(), view->slotMaterial(4)->diffuseColor[0]);
+  EXPECT_EQ(tool()->getWorkingMaterial()->diffuseColor[0], view->slotMaterial(4)->diffuseColor[0]);
 }
 
 TEST_F(MaterialDialog, BothSwitchButtonsShowTheOtherEditorAndView) {

@@ -14,10 +14,13 @@
 #include "YqcFaceBuilder.h"
 #include "YqcObjectList.h"
 #include "YqcProjectWindows.h"
+#include "YqcTransform.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmTool.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -193,13 +196,25 @@ TEST_F(ObjectListWindow, SearchSelectsByNameAndSaysWhenNothingMatches) {
 
 TEST_F(ObjectListWindow, RenameCleansTheNameAndATakenNameKeepsTheOld) {
   tableAndLamp();
+  YqcTransformInit();
+  ASSERT_NE(YqcTransformGetDialog(), nullptr);
+  auto transformTitle = [] {
+    char* title = nullptr;
+    XtVaGetValues(YqcTransformGetDialog(), XmNtitle, &title, nullptr);
+    return std::string(title ? title : "");
+  };
   open();
   click("o Lamp");
+  EXPECT_NE(transformTitle().find("Lamp"), std::string::npos) << transformTitle();
   press(yqiObjectListRename);
   ASSERT_NE(YqcObjectRenameGetDialog(), nullptr);
   type(yqiObjectNewName, "new name");
   EXPECT_EQ(YqcObjectRenameGetDialog(), nullptr);
   EXPECT_NE(lineOf("o new_name"), -1);
+  // The Transform window and its tool follow the rename.
+  EXPECT_NE(transformTitle().find("new_name"), std::string::npos) << transformTitle();
+  EXPECT_STREQ(YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)->objectName, "new_name");
+  YqcTransformCancel(nullptr, nullptr, nullptr);
   manager()->deselectAll();
   click("o new_name");
   press(yqiObjectListRename);
