@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ManyObjects.h"
+#include "tvbench/ManyObjects.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
@@ -45,7 +45,7 @@ long objectsOpened(const std::string& scene) {
 int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "--inputs") == 0) {
     makeFolder(argv[2]);
-    ivbench::writeManyObjectsScene(std::string(argv[2]) + "/objects.iv", argc == 4 ? atoi(argv[3]) : OBJECTS_1X);
+    tvbench::writeManyObjectsScene(std::string(argv[2]) + "/objects.iv", argc == 4 ? atoi(argv[3]) : OBJECTS_1X);
     return 0;
   }
   tvbench::describePeer("ivcat IN -o OUT: Inventor reads the same file and writes it as text (whole processes)");
@@ -56,7 +56,7 @@ int main(int argc, char** argv) {
     const int objects = OBJECTS_1X * scale;
     std::string folder = makeFolder(root + "/x" + std::to_string(scale));
     std::string scene = folder + "/objects.iv";
-    ivbench::writeManyObjectsScene(scene, objects);
+    tvbench::writeManyObjectsScene(scene, objects);
     struct stat st;
     stat(scene.c_str(), &st);
     tvbench::checkCounts("objects opened", objectsOpened(scene), objects);

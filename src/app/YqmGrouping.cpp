@@ -436,7 +436,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
       SoNodeKitListPart* list = childrenOf(kit);
       SoNodeList members;
       for (int i = 0; i < list->getNumChildren(); i++) members.append(list->getChild(i));
-      while (list->getNumChildren() > 0) list->removeChild(0);
+      // From the end: each removal from the head would move all the rest.
+      while (list->getNumChildren() > 0) list->removeChild(list->getNumChildren() - 1);
       for (int i = 0; i < members.getLength(); i++) {
         if (!isKit(members[i])) continue;
         place(members[i]);

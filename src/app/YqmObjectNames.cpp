@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "YqlLight.h"
@@ -185,6 +186,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   if (!node || !objectList) return;
   node->ref();
   std::vector<YqnTarvoKit*> kits;
+  std::unordered_set<YqnTarvoKit*> seenKits;
   {
     SoSearchAction search;
     search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
@@ -194,9 +196,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     const SoPathList& paths = search.getPaths();
     for (int i = 0; i < paths.getLength(); i++) {
       YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
-      bool seen = false;
-      for (YqnTarvoKit* k : kits) seen = seen || k == kit;
-      if (!seen) kits.push_back(kit);
+      if (seenKits.insert(kit).second) kits.push_back(kit);
     }
   }
   int counter = 1;
@@ -216,17 +216,15 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       continue;
     }
-    if (objectList->find(name.c_str()) >= 0) {
+    if (objectList->findName(name.c_str())) {
       int number = 0;
       std::string base = splitName(name.c_str(), number);
       if (number) counter = number;
       if (base != lastBase) counter = 1;
       lastBase = base;
       char unique[YqmObject::NAME_SIZE];
-      for (;; counter++) {
-        snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
-        if (objectList->find(unique) < 0) break;
-      }
+      counter = objectList->firstFreeNumber(base, counter);
+      snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
       YqnUtil::setName(kit, unique);
       name = YqnUtil::getName(kit);
     }
