@@ -240,6 +240,18 @@ TEST_F(ObjectListWindow, RefillsAskedForUnderTheBusyCursorRunOnceAfterIt) {
   EXPECT_EQ(lineOf("v Table"), 1);
 }
 
+TEST_F(ObjectListWindow, AScenesObjectsComeIntoTheListInOneRefill) {
+  addObject("Lamp");
+  open();
+  int before = YqcObjectListRefills();
+  SoNode* scene = YqnUtil::readString(
+      "#Inventor V2.1 ascii\nSeparator { DEF Ball Sphere {} DEF Box Cube {} DEF Cone Cone {} }");
+  ASSERT_NE(scene, nullptr);
+  manager()->wrapNode(scene, nullptr);
+  EXPECT_EQ(YqcObjectListLines(), (Lines{"o Lamp", "o Ball", "o Box", "o Cone"}));
+  EXPECT_EQ(YqcObjectListRefills(), before + 1);
+}
+
 TEST_F(ObjectListWindow, MenuKeysSelectHideAndShowAndHiddenObjectsAreNotSelected) {
   tableAndLamp();
   addObject("Chair", 6);
