@@ -201,6 +201,10 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   }
   int counter = 1;
   std::string lastBase;
+  // Many names are listed by one refill of the window: a line added or
+  // removed at a time costs the list widget a walk of all its lines each.
+  bool refillWindow = kits.size() > 1 && (tellWindow || !add);
+  bool changed = false;
   for (YqnTarvoKit* kit : kits) {
     if (!YqnUtil::hasValidName(kit)) continue;
     kit->isHidden = 0;
@@ -212,7 +216,8 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       if (objectList->find(name.c_str()) >= 0) {
         objectList->remove(objectList->find(name.c_str()));
-        yqcRemoveObject(name.c_str());
+        if (!refillWindow) yqcRemoveObject(name.c_str());
+        changed = true;
       }
       continue;
     }
@@ -229,12 +234,14 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       name = YqnUtil::getName(kit);
     }
     objectList->append(kit, name.c_str());
-    if (tellWindow)
+    changed = true;
+    if (tellWindow && !refillWindow)
       yqcCreateObject(name.c_str(), YqnTarvoKit::isGroupObj(kit) ||
                                         YqnTarvoKit::getType(kit) == YqnTarvoKit::LOD ||
                                         kit->isLOD.getValue());
     YqnUtil::setPickStyle(kit, 1, 0);
   }
+  if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)
     ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveNamesUnderNode(node, add);
   YqcSelectObjSensitive(nullptr);
