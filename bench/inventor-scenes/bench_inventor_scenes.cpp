@@ -2,8 +2,9 @@
 // rayshade.yq writing its scene file (-norender), each beside Inventor's own
 // ivcat reading the same file and writing it as text. The scenes are made by
 // PlainScene at 1x, 2x and 4x, in ASCII and in Inventor's binary form (ivcat
-// -b of the ASCII). Whole processes taking turns: one warm-up run each, then
-// five rounds of one run each; medians of wall-clock time. A last line
+// -b of the ASCII). Whole processes taking turns, each of ours beside an
+// ivcat run of its own: one warm-up run each, then five rounds of one run
+// each; medians of wall-clock time. A last line
 // gives the reading alone that opening and rayshade.yq share (open_scene -r).
 // Usage: bench_inventor_scenes [--inputs DIR [SCALE]]  (only writes the inputs)
 #include <sys/stat.h>
@@ -72,22 +73,28 @@ int main(int argc, char** argv) {
       struct stat st;
       stat(scene.c_str(), &st);
       tvbench::checkCounts(std::string(f ? "binary" : "ASCII") + " objects opened", objectsOpened(scene), parts);
-      std::vector<tvbench::TurnJob> jobs = {
-          {"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}},
-          {ours[0], {tvbench::stagePath("plexo/converters/to_Plexo/iv_to_Plexo"), scene}},
-          {ours[1], {TV_OPEN_SCENE, scene}},
-          {ours[2], {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender",
-                     "-d", makeFolder(folder + "/ray" + std::to_string(f)), scene}},
-          {ours[3], {TV_OPEN_SCENE, "-r", scene}},
+      // Each of ours takes its turns beside an ivcat run of its own, so
+      // that one slow peer run weighs on one ratio only.
+      const std::vector<std::vector<std::string>> words = {
+          {tvbench::stagePath("plexo/converters/to_Plexo/iv_to_Plexo"), scene},
+          {TV_OPEN_SCENE, scene},
+          {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender", "-d",
+           makeFolder(folder + "/ray" + std::to_string(f)), scene},
+          {TV_OPEN_SCENE, "-r", scene},
       };
+      std::vector<tvbench::TurnJob> jobs;
+      for (int k = 0; k < 4; k++) {
+        jobs.push_back({"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}});
+        jobs.push_back({ours[k], words[k]});
+      }
       double loadBefore = tvbench::loadAverageNow();
       if (!tvbench::runTurns(jobs, 5)) return 1;
-      printf("%dx (%d parts, %d faces, %s, %.1f MB), load %.1f to %.1f, ivcat %.0f ms:\n", scale, parts,
+      printf("%dx (%d parts, %d faces, %s, %.1f MB), load %.1f to %.1f:\n", scale, parts,
              parts * ivbench::QUADS_PER_PART * 3 / 2, f ? "binary" : "ASCII", st.st_size / 1e6, loadBefore,
-             tvbench::loadAverageNow(), tvbench::median(jobs[0].wallMs));
+             tvbench::loadAverageNow());
       std::vector<tvbench::TurnsResult> now;
       for (int k = 0; k < 4; k++) {
-        now.push_back({tvbench::median(jobs[k + 1].wallMs), tvbench::median(jobs[0].wallMs)});
+        now.push_back({tvbench::median(jobs[2 * k + 1].wallMs), tvbench::median(jobs[2 * k].wallMs)});
         tvbench::printTurnsLine(std::string("  ") + ours[k], now.back(),
                                 previous[f].empty() ? nullptr : &previous[f][k], "ms");
       }

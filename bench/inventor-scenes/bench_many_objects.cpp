@@ -1,10 +1,10 @@
 // Opening a scene of many small objects (ManyObjects: Separators of a
 // Transform, a Material and a cube, sphere, cylinder or small face set)
 // into Tarvo's objects (open_scene), and rayshade.yq writing its scene file
-// (-norender), each beside ivcat reading the same file and writing it as
-// text, at 10,000, 20,000 and 40,000 objects. Whole processes taking turns:
-// one warm-up run each, then five rounds of one run each; medians of
-// wall-clock time. Growth is given from each size to the next and from the
+// (-norender), each beside an ivcat run of its own reading the same file and
+// writing it as text, at 10,000, 20,000 and 40,000 objects. Whole processes
+// taking turns: one warm-up run each, then five rounds of one run each;
+// medians of wall-clock time. Growth is given from each size to the next and from the
 // first to four times its objects.
 // Usage: bench_many_objects [--inputs DIR [OBJECTS]]  (only writes the input)
 #include <sys/stat.h>
@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "ManyObjects.h"
+#include "tvbench/ManyObjects.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
@@ -45,7 +45,7 @@ long objectsOpened(const std::string& scene) {
 int main(int argc, char** argv) {
   if ((argc == 3 || argc == 4) && strcmp(argv[1], "--inputs") == 0) {
     makeFolder(argv[2]);
-    ivbench::writeManyObjectsScene(std::string(argv[2]) + "/objects.iv", argc == 4 ? atoi(argv[3]) : OBJECTS_1X);
+    tvbench::writeManyObjectsScene(std::string(argv[2]) + "/objects.iv", argc == 4 ? atoi(argv[3]) : OBJECTS_1X);
     return 0;
   }
   tvbench::describePeer("ivcat IN -o OUT: Inventor reads the same file and writes it as text (whole processes)");
@@ -56,24 +56,30 @@ int main(int argc, char** argv) {
     const int objects = OBJECTS_1X * scale;
     std::string folder = makeFolder(root + "/x" + std::to_string(scale));
     std::string scene = folder + "/objects.iv";
-    ivbench::writeManyObjectsScene(scene, objects);
+    tvbench::writeManyObjectsScene(scene, objects);
     struct stat st;
     stat(scene.c_str(), &st);
     tvbench::checkCounts("objects opened", objectsOpened(scene), objects);
-    std::vector<tvbench::TurnJob> jobs = {
-        {"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}},
-        {ours[0], {TV_OPEN_SCENE, scene}},
-        {ours[1], {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender",
-                   "-d", makeFolder(folder + "/ray"), scene}},
-        {ours[2], {TV_OPEN_SCENE, "-r", scene}},
+    // Each of ours takes its turns beside an ivcat run of its own, so that
+    // one slow peer run weighs on one ratio only.
+    std::vector<tvbench::TurnJob> jobs;
+    const std::vector<std::vector<std::string>> words = {
+        {TV_OPEN_SCENE, scene},
+        {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender", "-d",
+         makeFolder(folder + "/ray"), scene},
+        {TV_OPEN_SCENE, "-r", scene},
     };
+    for (int k = 0; k < 3; k++) {
+      jobs.push_back({"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}});
+      jobs.push_back({ours[k], words[k]});
+    }
     double loadBefore = tvbench::loadAverageNow();
     if (!tvbench::runTurns(jobs, 5)) return 1;
-    printf("%dx (%d objects, %.1f MB), load %.1f to %.1f, ivcat %.0f ms:\n", scale, objects, st.st_size / 1e6,
-           loadBefore, tvbench::loadAverageNow(), tvbench::median(jobs[0].wallMs));
+    printf("%dx (%d objects, %.1f MB), load %.1f to %.1f:\n", scale, objects, st.st_size / 1e6, loadBefore,
+           tvbench::loadAverageNow());
     std::vector<tvbench::TurnsResult> now;
     for (int k = 0; k < 3; k++) {
-      now.push_back({tvbench::median(jobs[k + 1].wallMs), tvbench::median(jobs[0].wallMs)});
+      now.push_back({tvbench::median(jobs[2 * k + 1].wallMs), tvbench::median(jobs[2 * k].wallMs)});
       tvbench::printTurnsLine(std::string("  ") + ours[k], now.back(), previous.empty() ? nullptr : &previous[k],
                               "ms");
       if (scale == 4)

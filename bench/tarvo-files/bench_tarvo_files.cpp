@@ -1,7 +1,7 @@
 // Opening a plain Inventor scene of 100 face sets of 5,000 triangles each
-// (500,000 triangles) into object kits, beside ivcat reading the same file
-// and writing it out (each side runs once to warm up, then the same fixed
-// number of timed runs); welding 1, 2 and 4 million points (each distinct
+// (500,000 triangles) into object kits (open_scene of bench/inventor-scenes),
+// beside ivcat reading the same file and writing it out, whole processes
+// taking turns (a warm-up of each, five rounds, medians); welding 1, 2 and 4 million points (each distinct
 // point six times) through the vector hasher, taking turns with
 // meshoptimizer's meshopt_generateVertexRemap on the same points. The counts
 // of objects, shapes written and distinct points are checked equal.
@@ -9,12 +9,8 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/fields/SoMFVec3f.h>
 #include <Inventor/nodekits/SoNodeKit.h>
-#include <Inventor/nodekits/SoNodeKitListPart.h>
-#include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <meshoptimizer.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,8 +25,6 @@
 #include "YqnUtil.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
-
-extern char** environ;
 
 namespace {
 
@@ -65,31 +59,6 @@ void writeScene() {
   out << "}\n";
 }
 
-int openIntoObjects() {
-  SoNode* scene = YqnUtil::readFile(sceneFile.c_str());
-  if (!scene) abort();
-  scene->ref();
-  YqnTarvoKit* objects = YqnTarvoKit::makeTarvoKit(scene, 1, sceneFile.c_str());
-  int count = 0;
-  if (objects) {
-    objects->ref();
-    SoNodeKitListPart* list = (SoNodeKitListPart*)objects->getPart("childList", FALSE);
-    count = list ? list->getNumChildren() : 1;
-    objects->unref();
-  }
-  scene->unref();
-  return count;
-}
-
-void runIvcat() {
-  const char* argv[] = {"ivcat", "-o", ivcatOutput.c_str(), sceneFile.c_str(), nullptr};
-  pid_t pid;
-  if (posix_spawnp(&pid, "ivcat", nullptr, nullptr, (char* const*)argv, environ) != 0) abort();
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) abort();
-}
-
 int shapesWrittenByIvcat() {
   std::ifstream in(ivcatOutput);
   std::stringstream text;
@@ -102,19 +71,23 @@ int shapesWrittenByIvcat() {
   return count;
 }
 
-void BM_OpenPlainSceneIntoObjects(benchmark::State& state) {
-  int objects = openIntoObjects();  // warm-up
-  for (auto _ : state) objects = openIntoObjects();
-  if (objects != kShapes) state.SkipWithError("wrong number of objects");
-  state.counters["objects"] = objects;
-}
-
-void BM_IvcatReadWrite(benchmark::State& state) {
-  runIvcat();  // warm-up
-  for (auto _ : state) runIvcat();
-  int shapes = shapesWrittenByIvcat();
-  if (shapes != kShapes) state.SkipWithError("wrong number of shapes written");
-  state.counters["objects"] = shapes;
+// Opening into objects beside ivcat, whole processes taking turns.
+void compareOpening() {
+  std::vector<tvbench::TurnJob> jobs = {
+      {"ivcat", {"ivcat", "-o", ivcatOutput, sceneFile}},
+      {"open into objects", {TV_OPEN_SCENE, sceneFile}},
+  };
+  jobs[1].outputPath = sceneFile + ".count";
+  double startLoad = tvbench::loadAverageNow();
+  if (!tvbench::runTurns(jobs, kRuns)) exit(1);
+  tvbench::printTurnsLine("open 100 objects, 500,000 triangles",
+                          {tvbench::median(jobs[1].wallMs), tvbench::median(jobs[0].wallMs)}, nullptr, "ms");
+  printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+  std::ifstream count(jobs[1].outputPath);
+  long objects = -1;
+  count >> objects;
+  tvbench::checkCounts("objects opened and shapes written", objects, shapesWrittenByIvcat());
+  unlink(jobs[1].outputPath.c_str());
 }
 
 // `n` points: n / 6 + 1 distinct grid points, each entered six times in a
@@ -166,10 +139,7 @@ void compareWelds() {
 
 }  // namespace
 
-BENCHMARK(BM_OpenPlainSceneIntoObjects)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
-BENCHMARK(BM_IvcatReadWrite)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(kRuns);
-
-int main(int argc, char** argv) {
+int main() {
   SoDB::init();
   SoNodeKit::init();
   SoInteraction::init();
@@ -177,9 +147,8 @@ int main(int argc, char** argv) {
   writeScene();
   printf("peers: ivcat reads the scene and writes it as text; meshopt_generateVertexRemap "
          "welds the same points, taking turns (a warm-up of each, five rounds, medians)\n");
+  compareOpening();
   compareWelds();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
   unlink(sceneFile.c_str());
   unlink(ivcatOutput.c_str());
   return tvbench::comparisonStatus();

@@ -37,7 +37,11 @@
 #include <Xm/Scale.h>
 #include <Xm/ToggleB.h>
 
+#include <Inventor/SoDB.h>
+#include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
@@ -60,6 +64,7 @@
 #include "YqcLod.h"
 #include "YqcObjectList.h"
 #include "YqcProjectWindows.h"
+#include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
@@ -71,6 +76,7 @@
 #include "YqsLod.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
+#include "tvbench/ManyObjects.h"
 #include "tvbench/Turns.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -338,6 +344,55 @@ int measureSelectAll(int count) {
   return tvbench::comparisonStatus();
 }
 
+// Loading a scene of `count` small objects (tvbench/ManyObjects.h) into a
+// new project with the list open, as File > Load does, beside Inventor in
+// this process reading the same file and writing it as text (what ivcat
+// does), in a process of its own.
+int measureLoad(int count, const std::string& folder) {
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  std::string scene = folder + "/objects.iv", copy = folder + "/copy.iv";
+  tvbench::writeManyObjectsScene(scene, count);
+  // The question whether to convert plain objects, answered "Ok" once and
+  // for all as a user ticking "Don't repeat" would.
+  YqmError::addToDontRepeatList(
+      "Loading non-Tarvo objects. If you convert them to, TARVO-INVENTOR format, you can "
+      "do further modeling, apply colors, materials and textures, and render the objects. "
+      "Note that some information may be lost or modified while doing so. If you leave "
+      "them \"as is\", you can only move or resize these objects. Also note that Tarvo "
+      "may have to leave some geometries (such as Inventor NURBS) \"as-is\".\n\nConvert "
+      "to TARVO-INVENTOR format?",
+      0);
+  YqcChiselerObjectList(nullptr, nullptr, nullptr);
+  int loaded = 0;
+  auto load = [&] {
+    manager()->newProject(nullptr, 0);
+    tvtest::processEvents(app, 20);
+    double ms = tvbench::millisecondsOf([&] {
+      manager()->loadFile(scene.c_str());
+      tvtest::processEvents(app, 1);
+    });
+    loaded = manager()->getObjectsSwitch()->getNumChildren();
+    return ms;
+  };
+  auto readAndWrite = [&] {
+    return tvbench::millisecondsOf([&] {
+      SoInput in;
+      if (!in.openFile(scene.c_str())) return;
+      SoSeparator* root = SoDB::readAll(&in);
+      if (!root) return;
+      root->ref();
+      SoOutput out;
+      out.openFile(copy.c_str());
+      SoWriteAction(&out).apply(root);
+      out.closeFile();
+      root->unref();
+    });
+  };
+  printFigure("load", tvbench::takeTurns(load, readAndWrite, 3));
+  tvbench::checkCounts("objects loaded", loaded, count);
+  return tvbench::comparisonStatus();
+}
+
 // Runs `bench_tarvo_objects MODE COUNT` in a new process; its figures by
 // key, its other lines printed as they are. False when it fails.
 bool runApart(const std::string& scratchDir, const char* mode, int count,
@@ -369,6 +424,10 @@ int main(int argc, char** argv) {
   if (!display.ok()) return 1;
   tvtest::ScratchDir scratch;
   useTestInstallation(scratch);
+  if (argc > 2 && !strcmp(argv[1], "--load")) {
+    startWithPeer();
+    return measureLoad(atoi(argv[2]), scratch.path());
+  }
   if (argc > 2 && (!strcmp(argv[1], "--list") || !strcmp(argv[1], "--select"))) {
     startWithPeer();
     return argv[1][2] == 'l' ? measureList(atoi(argv[2])) : measureSelectAll(atoi(argv[2]));

@@ -419,6 +419,9 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (fit) YqnUtil::applyXform(object, fit);
   };
   SoNodeList added;
+  // The list window is filled once for many objects: a line added at a
+  // time costs the list widget a walk of all its lines each.
+  bool listAll = false;
   if (!sceneRootNode) {
     YqnTarvoKit* kit = (YqnTarvoKit*)inserted;
     bool keepWhole = !groupObject;
@@ -438,14 +441,16 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
       SoNodeKitListPart* list = childrenOf(kit);
       SoNodeList members;
       for (int i = 0; i < list->getNumChildren(); i++) members.append(list->getChild(i));
-      while (list->getNumChildren() > 0) list->removeChild(0);
+      // From the end: each removal from the head would move all the rest.
+      while (list->getNumChildren() > 0) list->removeChild(list->getNumChildren() - 1);
       for (int i = 0; i < members.getLength(); i++) {
         if (!isKit(members[i])) continue;
         place(members[i]);
-        addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
+        addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 0);
         step->addNode(members[i], nullptr);
         added.append(members[i]);
       }
+      listAll = true;
     }
   } else {
     SoGroup* root = (SoGroup*)inserted;
@@ -456,14 +461,16 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     for (int i = 0; i < members.getLength(); i++) {
       if (!isKit(members[i])) continue;
       place(members[i]);
-      addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 1);
+      addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 0);
       added.append(members[i]);
     }
+    listAll = true;
     // The lights of the scene's lights switch join the project's lights.
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
       ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))
           ->addRemoveNamesUnderNode(root->getChild(3), 1);
   }
+  if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();
   inserted->unref();

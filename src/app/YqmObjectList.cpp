@@ -234,6 +234,19 @@ void YqmObjectList::setName(YqmObject* entry, const char* name) {
   learnName(entry);
 }
 
+int YqmObjectList::firstFreeNumber(const std::string& base, int from) {
+  TakenNumbers& known = takenNumbers.try_emplace(base, TakenNumbers{1, namesGivenUp}).first->second;
+  if (known.namesGivenUp != namesGivenUp) known = {1, namesGivenUp};
+  int number = from < known.below && from >= 1 ? known.below : from;
+  char name[YqmObject::NAME_SIZE];
+  for (;; number++) {
+    snprintf(name, sizeof name, "%s_%d", base.c_str(), number);
+    if (entryNamed.find(name) == entryNamed.end()) break;
+  }
+  if (from >= 1 && from <= known.below) known.below = number;
+  return number;
+}
+
 void YqmObjectList::learnName(YqmObject* entry) {
   auto inserted = entryNamed.emplace(entry->name, Named{entry, 1});
   if (inserted.second) return;
@@ -248,6 +261,7 @@ void YqmObjectList::forgetName(const std::string& name, YqmObject* entry) {
   Named& named = found->second;
   if (--named.count <= 0) {
     entryNamed.erase(found);
+    namesGivenUp++;
     return;
   }
   if (named.first != entry) return;

@@ -57,6 +57,10 @@ class YqmObjectList : public SbPList {
   int replaceName(const char* oldName, const char* newName);
   void setName(int index, const char* name);
   void setName(YqmObject* entry, const char* name);
+  // The least number from `from` on for which "BASE_NUMBER" names no entry.
+  // How far each base's numbers are all taken is kept until a name is given
+  // up, so that naming many objects of one base does not try every number.
+  int firstFreeNumber(const std::string& base, int from);
 
   static void resourceCB(const char* key, void* userData, void* value);
   static void resourceUpdateCB(const char* key, void* userData, char** value);
@@ -74,4 +78,10 @@ class YqmObjectList : public SbPList {
   // first entry of each name, so that names are found without a walk.
   std::unordered_map<SoSeparatorKit*, YqmObject*> entryOf;
   std::unordered_map<std::string, Named> entryNamed;
+  struct TakenNumbers {
+    int below;              // BASE_1 up to BASE_(below - 1) all name entries
+    unsigned namesGivenUp;  // as it was when that was seen
+  };
+  std::unordered_map<std::string, TakenNumbers> takenNumbers;
+  unsigned namesGivenUp = 0;
 };

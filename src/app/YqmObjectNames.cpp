@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "YqlLight.h"
@@ -73,6 +74,7 @@ std::string splitName(const char* name, int& number) {
 // The Tarvo objects at and under the node, each once, in scene order.
 std::vector<YqnTarvoKit*> kitsUnder(SoNode* node) {
   std::vector<YqnTarvoKit*> kits;
+  std::unordered_set<YqnTarvoKit*> seen;
   SoSearchAction search;
   search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
   search.setInterest(SoSearchAction::ALL);
@@ -81,9 +83,7 @@ std::vector<YqnTarvoKit*> kitsUnder(SoNode* node) {
   const SoPathList& paths = search.getPaths();
   for (int i = 0; i < paths.getLength(); i++) {
     YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
-    bool seen = false;
-    for (YqnTarvoKit* k : kits) seen = seen || k == kit;
-    if (!seen) kits.push_back(kit);
+    if (seen.insert(kit).second) kits.push_back(kit);
   }
   return kits;
 }
@@ -223,6 +223,10 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   std::vector<YqnTarvoKit*> kits = kitsUnder(node);
   int counter = 1;
   std::string lastBase;
+  // Many names are listed by one refill of the window: a line added or
+  // removed at a time costs the list widget a walk of all its lines each.
+  bool refillWindow = kits.size() > 1 && (tellWindow || !add);
+  bool changed = false;
   for (YqnTarvoKit* kit : kits) {
     if (!YqnUtil::hasValidName(kit)) continue;
     kit->isHidden = 0;
@@ -234,31 +238,32 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       if (objectList->find(name.c_str()) >= 0) {
         objectList->remove(objectList->find(name.c_str()));
-        yqcRemoveObject(name.c_str());
+        if (!refillWindow) yqcRemoveObject(name.c_str());
+        changed = true;
       }
       continue;
     }
-    if (objectList->find(name.c_str()) >= 0) {
+    if (objectList->findName(name.c_str())) {
       int number = 0;
       std::string base = splitName(name.c_str(), number);
       if (number) counter = number;
       if (base != lastBase) counter = 1;
       lastBase = base;
       char unique[YqmObject::NAME_SIZE];
-      for (;; counter++) {
-        snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
-        if (objectList->find(unique) < 0) break;
-      }
+      counter = objectList->firstFreeNumber(base, counter);
+      snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
       YqnUtil::setName(kit, unique);
       name = YqnUtil::getName(kit);
     }
     objectList->append(kit, name.c_str());
-    if (tellWindow)
+    changed = true;
+    if (tellWindow && !refillWindow)
       yqcCreateObject(name.c_str(), YqnTarvoKit::isGroupObj(kit) ||
                                         YqnTarvoKit::getType(kit) == YqnTarvoKit::LOD ||
                                         kit->isLOD.getValue());
     YqnUtil::setPickStyle(kit, 1, 0);
   }
+  if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)
     ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveNamesUnderNode(node, add);
   YqcSelectObjSensitive(nullptr);

@@ -5,6 +5,8 @@
 
 #include <Inventor/SoLists.h>
 
+#include <unordered_set>
+
 #include "YqtUndoData.h"
 
 class YqtUndoNode : public YqtUndoData {
@@ -22,4 +24,7 @@ class YqtUndoNode : public YqtUndoData {
 
   void addNode(SoNode* node, SoNode* partner);
   YqtUndoData* undo() override;
+
+ private:
+  std::unordered_set<SoNode*> recorded;  // the nodes of `nodes`, to look them up
 };

@@ -42,7 +42,10 @@ bool isPlainTransformation(SoType type) {
 
 YqnNodesInEffect::YqnNodesInEffect(SoNode* root, const std::vector<SoType>& kinds)
     : root(root), kinds(kinds), matrixAction(new SoGetMatrixAction(SbViewportRegion())) {
-  if (kinds.size() > MAX_KINDS) return;  // the caller asks Inventor for every shape
+  if (kinds.size() > MAX_KINDS) {  // the caller asks Inventor for every shape
+    sawUnknown = true;
+    return;
+  }
   State state;
   memset(state.nodes, 0, sizeof state.nodes);
   state.matrix.makeIdentity();

@@ -166,6 +166,21 @@ TEST_F(SceneManager, RegisteredNamesAreMadeUnique) {
   EXPECT_EQ(manager->getCommonParent(members[0], manager->getObj("box")), nullptr);
 }
 
+TEST_F(SceneManager, ANumberGivenUpIsGivenAgain) {
+  add("box");
+  std::vector<YqnTarvoKit*> boxes;
+  for (int i = 0; i < 3; i++) boxes.push_back(add("box"));
+  EXPECT_EQ(name(boxes[0]), "box_1");
+  EXPECT_EQ(name(boxes[2]), "box_3");
+  boxes[0]->ref();
+  manager->removeObj(boxes[0], nullptr, 1);
+  boxes[0]->unref();
+  EXPECT_EQ(name(add("box")), "box_1");
+  EXPECT_EQ(name(add("box")), "box_4");
+  manager->replaceName("box_2", "crate");
+  EXPECT_EQ(name(add("box")), "box_2");
+}
+
 TEST_F(SceneManager, RenamingCleansNamesAndRefusesClashes) {
   YqnTarvoKit* kit = add("box");
   add("crate");

@@ -255,6 +255,43 @@ TEST_F(ObjectListWindow, RefillsAskedForUnderTheBusyCursorRunOnceAfterIt) {
   EXPECT_EQ(lineOf("v Table"), 1);
 }
 
+TEST_F(ObjectListWindow, AScenesObjectsComeIntoTheListInOneRefill) {
+  addObject("Lamp");
+  open();
+  int before = YqcObjectListRefills();
+  SoNode* scene = YqnUtil::readString(
+      "#Inventor V2.1 ascii\nSeparator { DEF Ball Sphere {} DEF Box Cube {} DEF Cone Cone {} }");
+  ASSERT_NE(scene, nullptr);
+  manager()->wrapNode(scene, nullptr);
+  EXPECT_EQ(YqcObjectListLines(), (Lines{"o Lamp", "o Ball", "o Box", "o Cone"}));
+  EXPECT_EQ(YqcObjectListRefills(), before + 1);
+}
+
+TEST_F(ObjectListWindow, AGroupOfManyComesAndGoesInOneRefillEach) {
+  open();
+  YqnTarvoKit* gang = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
+  for (const char* name : {"Ann", "Bob", "Cy"}) {
+    YqnTarvoKit* member = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+    YqnUtil::setName(member, name);
+    gang->addChildObj(member);
+  }
+  gang->ref();
+  auto listsGang = [] {
+    for (const std::string& line : YqcObjectListLines())
+      if (line.size() >= 4 && line.compare(line.size() - 4, 4, "Gang") == 0) return true;
+    return false;
+  };
+  int before = YqcObjectListRefills();
+  manager()->addObj(gang, "Gang", nullptr);
+  EXPECT_EQ(YqcObjectListRefills(), before + 1);
+  EXPECT_TRUE(listsGang());
+  manager()->removeObj(gang, nullptr, 1);
+  EXPECT_EQ(YqcObjectListRefills(), before + 2);
+  EXPECT_FALSE(listsGang());
+  EXPECT_TRUE(YqcObjectListLines().empty());
+  gang->unref();
+}
+
 TEST_F(ObjectListWindow, MenuKeysSelectHideAndShowAndHiddenObjectsAreNotSelected) {
   tableAndLamp();
   addObject("Chair", 6);

@@ -7,9 +7,9 @@
 
 #include <string>
 
-namespace ivbench {
+namespace tvbench {
 
 // Writes the ASCII scene; exits the program when the file cannot be written.
 void writeManyObjectsScene(const std::string& path, int objects);
 
-}  // namespace ivbench
+}  // namespace tvbench

@@ -1,9 +1,9 @@
-#include "ManyObjects.h"
+#include "tvbench/ManyObjects.h"
 
 #include <cstdio>
 #include <cstdlib>
 
-namespace ivbench {
+namespace tvbench {
 
 namespace {
 
@@ -62,4 +62,4 @@ void writeManyObjectsScene(const std::string& path, int objects) {
   }
 }
 
-}  // namespace ivbench
+}  // namespace tvbench
