@@ -50,13 +50,17 @@ class Netscape : public ::testing::Test {
   std::string bin;
 };
 
+// A local page that is there: a missing one is refused before any viewer.
+std::string page(tvtest::ScratchDir& dir) { return dir.write("Manual.html", "<html></html>\n"); }
+
 TEST_F(Netscape, TheConfiguredViewerGetsThePageBeforeTheDesktopsOpener) {
   recorder("viewer");
   recorder("xdg-open");
-  tvtest::ProgramResult result = browse({"/doc/Manual.html"}, {{"TARVO_WEB_VIEWER", "viewer"}});
+  std::string manual = page(dir);
+  tvtest::ProgramResult result = browse({manual}, {{"TARVO_WEB_VIEWER", "viewer"}});
   EXPECT_EQ(result.status, 0);
   EXPECT_EQ(result.err, "");
-  EXPECT_EQ(words("viewer"), "/doc/Manual.html\n");
+  EXPECT_EQ(words("viewer"), manual + "\n");
   EXPECT_FALSE(tvtest::fileExists(bin + "/xdg-open.words"));
 }
 
@@ -70,18 +74,19 @@ TEST_F(Netscape, WithoutAViewerTheDesktopsOpenerShowsThePage) {
 
 TEST_F(Netscape, WithNothingToShowThePageItSaysWhereItIsAndHowToNameAViewer) {
   recorder("xconfirm");
+  std::string manual = page(dir);
   // A viewer that is not there counts as none.
   tvtest::ProgramResult result =
-      browse({"/doc/Manual.html"}, {{"TARVO_WEB_VIEWER", "no-such-viewer"}, {"DISPLAY", ":99"}});
+      browse({manual}, {{"TARVO_WEB_VIEWER", "no-such-viewer"}, {"DISPLAY", ":99"}});
   EXPECT_EQ(result.status, 0);
-  EXPECT_NE(result.err.find("/doc/Manual.html"), std::string::npos) << result.err;
+  EXPECT_NE(result.err.find(manual), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("TARVO_WEB_VIEWER"), std::string::npos) << result.err;
   std::string box = words("xconfirm");
-  EXPECT_NE(box.find("/doc/Manual.html"), std::string::npos) << box;
+  EXPECT_NE(box.find(manual), std::string::npos) << box;
   EXPECT_NE(box.find("TARVO_WEB_VIEWER"), std::string::npos) << box;
   // Without a display the note goes to standard error alone.
   unlink((bin + "/xconfirm.words").c_str());
-  result = browse({"/doc/Manual.html"}, {});
+  result = browse({manual}, {});
   EXPECT_NE(result.err.find("TARVO_WEB_VIEWER"), std::string::npos);
   EXPECT_FALSE(tvtest::fileExists(bin + "/xconfirm.words"));
 }
