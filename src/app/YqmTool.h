@@ -26,7 +26,8 @@ class YqmTool {
   // Closes the tool's window when it works on the kit (any kit for null).
   virtual void cancel(SoSeparatorKit* kit);
   virtual void removeObj(SoSeparatorKit*) {}
-  virtual void replaceName(const char*, const char*) {}
+  // An object renamed in the project: the tool's object name follows.
+  virtual void replaceName(const char* oldName, const char* newName);
   virtual int activate();
   virtual int deactivate(int keepSelection);
   virtual SoSeparatorKit* canEditObject(SoNode*, int) { return nullptr; }
