@@ -2,6 +2,7 @@
 // grouping, dissolving groups, duplicates, cut, copy, paste and inserting a
 // loaded or pasted scene, each recorded as one undo step.
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoPickStyle.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -11,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "YqlDisplayStyle.h"
 #include "YqlLight.h"
@@ -20,6 +22,7 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
+#include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmXt.h"
@@ -233,7 +236,28 @@ SoSeparatorKit* YqmProjectMgr::unduplicate(SoSeparatorKit* object) {
   if (!isKit(object) || !((YqnTarvoKit*)object)->isDuplicate.getValue()) return object;
   YqnTarvoKit* copy = (YqnTarvoKit*)YqnUtil::copyNode(object);
   copy->isDuplicate = 0;
+  copy->ref();
+  // The copy's objects take the list entries of the originals (the copy
+  // has the same objects in the same order): no entry is left on an object
+  // that has left the scene.
+  if (objectList) {
+    auto objectsUnder = [](SoNode* root) {
+      SoSearchAction search;
+      search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
+      search.setInterest(SoSearchAction::ALL);
+      search.setSearchingAll(TRUE);
+      search.apply(root);
+      std::vector<SoSeparatorKit*> found;
+      for (int i = 0; i < search.getPaths().getLength(); i++)
+        found.push_back((SoSeparatorKit*)yqnFullTail(search.getPaths()[i]));
+      return found;
+    };
+    std::vector<SoSeparatorKit*> originals = objectsUnder(object), copies = objectsUnder(copy);
+    for (size_t i = 0; i < originals.size() && i < copies.size(); i++)
+      if (YqmObject* entry = objectList->findObj(originals[i])) objectList->setObject(entry, copies[i]);
+  }
   replaceObj(object, copy, 0);
+  copy->unrefNoDelete();
   return copy;
 }
 

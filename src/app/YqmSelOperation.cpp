@@ -1,5 +1,7 @@
 #include "YqmSelOperation.h"
 
+#include <cstring>
+
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
@@ -23,6 +25,12 @@ int YqmSelOperation::deactivate() {
 int YqmSelOperation::selectionCallback(SoPath*) {
   if (object && showTitle) YqmXt::showObjectTitle(cancelCB, YqnUtil::getName((SoBase*)object));
   return 1;
+}
+
+void YqmSelOperation::replaceName(const char* oldName, const char* newName) {
+  YqmTool::replaceName(oldName, newName);
+  if (active && object && showTitle && newName && strcmp(YqnUtil::getName((SoBase*)object), newName) == 0)
+    YqmXt::showObjectTitle(cancelCB, newName);
 }
 
 int YqmSelOperation::deselectionCallback(SoPath*) {

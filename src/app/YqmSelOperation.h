@@ -15,6 +15,8 @@ class YqmSelOperation : public YqmTool {
   int activate() override;
   virtual int selectionCallback(SoPath* path);
   virtual int deselectionCallback(SoPath* path);
+  // A title that shows the renamed object shows its new name.
+  void replaceName(const char* oldName, const char* newName) override;
   using YqmTool::deactivate;
   virtual int deactivate();
 };

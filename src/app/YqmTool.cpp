@@ -1,6 +1,7 @@
 #include "YqmTool.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -18,6 +19,11 @@ void YqmTool::cancel(SoSeparatorKit* kit) {
   cancelled = 1;
   cancelCB(nullptr, nullptr, nullptr);
   cancelled = 0;
+}
+
+void YqmTool::replaceName(const char* oldName, const char* newName) {
+  if (!oldName || !newName || strcmp(objectName, oldName) != 0) return;
+  snprintf(objectName, sizeof objectName, "%s", newName);
 }
 
 int YqmTool::activate() {

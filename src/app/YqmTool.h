@@ -27,7 +27,8 @@ class YqmTool {
   virtual void cancel(SoSeparatorKit* kit);
   // The object leaves the scene: a tool holding it lets it go.
   virtual void removeObj(SoSeparatorKit*) {}
-  virtual void replaceName(const char*, const char*) {}
+  // An object renamed in the project: the tool's object name follows.
+  virtual void replaceName(const char* oldName, const char* newName);
   virtual int activate();
   virtual int deactivate(int keepSelection);
   virtual SoSeparatorKit* canEditObject(SoNode*, int) { return nullptr; }

@@ -513,6 +513,11 @@ void YqmTransform::setTypeSensitive(int translate, int rotate, int scale, int si
 
 void YqmTransform::setXYZSensitive(int x, int y, int z) { YqcTransformXYZSensitive(x, y, z); }
 
+void YqmTransform::replaceName(const char* oldName, const char* newName) {
+  YqmSelOperation::replaceName(oldName, newName);
+  setTitle();
+}
+
 void YqmTransform::setTitle() {
   if (!active) return;
   const char* text = nullptr;

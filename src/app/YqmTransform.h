@@ -39,6 +39,8 @@ class YqmTransform : public YqmSelOperation {
   using YqmSelOperation::deactivate;
   int selectionCallback(SoPath* path) override;
   int deselectionCallback(SoPath* path) override;
+  // The window's title follows a rename of what it moves.
+  void replaceName(const char* oldName, const char* newName) override;
 
   void setType(Type type);
   void setMode(Mode mode) { mode_ = mode; }

@@ -5,6 +5,8 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoLOD.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoShape.h>
@@ -17,6 +19,10 @@
 
 #include "SceneTestWindow.h"
 #include "YqcLod.h"
+#include "YqcCommands.h"
+#include "YqcTransform.h"
+#include "YqcPrimitives.h"
+#include <Xm/List.h>
 #include "YqcObjectList.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
@@ -240,6 +246,49 @@ TEST_F(LevelOfDetailWindow, ALevelMovesAloneOnlyWhileItsLevelsAreEdited) {
   EXPECT_EQ(lod()->truncateLODFromTail(path, 1), 1);
   EXPECT_EQ(yqnFullTail(path), manager()->getObj("Car"));
   path->unref();
+}
+
+}  // namespace
+namespace {
+
+// As a user does it: a cube from the Primitives window (its objects are
+// copied before a tool changes them), the Transform window used once, then
+// levels. The object list shows each level under its object, and the
+// levels keep their names through save and reopen.
+TEST_F(LevelOfDetailWindow, APrimitiveBecomesLevelsListedUnderItsObjectAndKeepsTheirNames) {
+  YqcChiselerPrimitives(nullptr, nullptr, nullptr);
+  XmListSelectPos(yqiPrimitivesList, 2, True);
+  press(XtNameToWidget(yqiPrimitives, "create"));
+  press(XtNameToWidget(yqiPrimitives, "close"));
+  YqcTransformInit();
+  YqcTransformCancel(nullptr, nullptr, nullptr);
+  YqcObjectListInit();
+  openOn("Cube001");
+  EXPECT_EQ(YqcObjectListLines(), (std::vector<std::string>{"v Cube001", "        l Cube001_LOD_1"}));
+  press(yqiLodInsert);
+  EXPECT_EQ(levelNames(), (std::vector<std::string>{"Cube001_LOD_2", "Cube001_LOD_1"}));
+  YqcObjectListInit();
+  EXPECT_EQ(YqcObjectListLines(),
+            (std::vector<std::string>{"v Cube001", "        l Cube001_LOD_1", "        l Cube001_LOD_2"}));
+  // Every name the list holds stands for an object in the scene.
+  for (const char* name : {"Cube001", "Cube001_LOD_1", "Cube001_LOD_2"}) {
+    SoNode* object = (SoNode*)manager()->getObj(name);
+    ASSERT_NE(object, nullptr) << name;
+    SoSearchAction search;
+    search.setNode(object);
+    search.setSearchingAll(TRUE);
+    search.apply((SoNode*)manager()->getSelection());
+    EXPECT_NE(search.getPath(), nullptr) << name;
+  }
+  YqcCancelObjectSelector(nullptr, nullptr, nullptr);
+  YqcLodCancel(nullptr, nullptr, nullptr);
+
+  std::string file = scratch->file("levels.scene.iv");
+  ASSERT_EQ(manager()->saveSceneFile(file.c_str(), 0, 1, 0), 1);
+  ASSERT_TRUE(manager()->newProject(file.c_str(), 0));
+  ASSERT_NE(manager()->getObj("Cube001_LOD_1"), nullptr);
+  EXPECT_NE(manager()->getObj("Cube001_LOD_2"), nullptr);
+  EXPECT_EQ(manager()->getObj("Cube001_2"), nullptr);
 }
 
 }  // namespace
