@@ -195,7 +195,12 @@ struct YqxPaletteMenus {
     if (!form) return;
     self->saveNameField = nameDialog(form, "Name", "objectSaveName", 261, 70, 34, 147, objectSaveOkCB,
                                      objectSaveCancelCB, self);
-    if (!self->selected.empty()) XmTextFieldSetString(self->saveNameField, (char*)self->selected.c_str());
+    // The chosen item's name, selected: a typed name replaces it.
+    if (!self->selected.empty()) {
+      XmTextFieldSetString(self->saveNameField, (char*)self->selected.c_str());
+      XmTextFieldSetSelection(self->saveNameField, 0, XmTextFieldGetLastPosition(self->saveNameField),
+                              CurrentTime);
+    }
   }
   static void objectSaveOkCB(Widget, XtPointer data, XtPointer) {
     YqxPalette* self = (YqxPalette*)data;

@@ -163,15 +163,16 @@ SoSeparatorKit* YqsMold::makeToolShape(const char* name) {
 
 void YqsMold::readTool(const char* name) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  if (name) snprintf(shapeName, sizeof shapeName, "%s", name);
+  // The selected object is read before the old tool goes: that deselects.
+  YqnTarvoKit* chosen = isToolSel() && manager ? manager->getSelectedObj(-1) : nullptr;
   if (toolObject) {
     keepTransform();
     removeTool();
     toolObject->unref();
     toolObject = nullptr;
   }
-  if (name) snprintf(shapeName, sizeof shapeName, "%s", name);
   if (isToolSel()) {
-    YqnTarvoKit* chosen = manager ? manager->getSelectedObj(-1) : nullptr;
     int type = chosen ? YqnTarvoKit::getType(chosen) : 0;
     // The molded object cannot be its own tool.
     if (!chosen || chosen == object) {

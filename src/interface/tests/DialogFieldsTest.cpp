@@ -144,6 +144,20 @@ TEST_F(DialogFields, AnEmptyPaletteSlotLoadsAndNamesNothing) {
   settle();
   ASSERT_NE(tool->getPalette()->saveNameField, nullptr);
   EXPECT_EQ(fieldText(tool->getPalette()->saveNameField), "");
+  // A material's own name is offered selected, so that typing replaces it.
+  Widget cancel = XtNameToWidget(XtParent(tool->getPalette()->saveNameField), "Cancel");
+  ASSERT_NE(cancel, nullptr);
+  press(cancel);
+  settle();
+  click(0);
+  press(tool->getPalette()->itemSave);
+  settle();
+  Widget name = tool->getPalette()->saveNameField;
+  ASSERT_NE(name, nullptr);
+  EXPECT_EQ(fieldText(name), view->slotName(0));
+  char* chosen = XmTextFieldGetSelection(name);
+  EXPECT_EQ(std::string(chosen ? chosen : ""), view->slotName(0));
+  XtFree(chosen);
   YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
 }
 

@@ -25,6 +25,7 @@
 #include "YqcTransform.h"
 #include "YqcMaterialEditor.h"
 #include "YqcMoldDialog.h"
+#include "YqsMold.h"
 #include "YqcObjectList.h"
 #include "YqcPrimitives.h"
 #include "YqiTitleBar.h"
@@ -246,6 +247,36 @@ TEST_F(LiveObjects, InlineWindowLeavesTheSharedMaterialAlone) {
   YqnTarvoKit* sphere = primitive("Sphere");
   ASSERT_NE(sphere, nullptr);
   EXPECT_EQ(colourOf(sphere), grey);
+}
+
+// The object chosen as the mold tool is coloured while it molds and gets
+// its own material back after: the material it shares with the other new
+// objects is never written.
+TEST_F(LiveObjects, MoldWithTheSelectedObjectAsToolLeavesTheSharedMaterialAlone) {
+  YqnTarvoKit* target = addObject("Target", 0, 4);
+  YqnTarvoKit* tool = addObject("Tool", 6, 4);
+  SoMaterial* shared = YqlMaterialEditor::sharedDefaultMaterial();
+  ASSERT_EQ(tool->getPart("appearance.material", TRUE), shared);
+  SbColor grey = shared->diffuseColor[0];
+  manager()->deselectAll();
+  manager()->selectObj(target);
+  press(yqiTitleMold);
+  settle();
+  ASSERT_NE(YqcMoldGetDialog(), nullptr);
+  YqsMold* mold = (YqsMold*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MOLD);
+  manager()->selectObj(tool);
+  settle();
+  ASSERT_EQ(manager()->getSelectedObj(-1), tool);
+  mold->setToolStr("_selected");
+  settle();
+  ASSERT_EQ(mold->getToolObject(), tool) << ::testing::PrintToString(messages);
+  EXPECT_NE(tool->getPart("appearance.material", TRUE), shared);
+  EXPECT_EQ(shared->diffuseColor[0], grey);
+  EXPECT_EQ(colourOf(target), grey);
+  YqcMoldCancel(nullptr, nullptr, nullptr);
+  settle();
+  EXPECT_EQ(tool->getPart("appearance.material", TRUE), shared);
+  EXPECT_EQ(shared->diffuseColor[0], grey);
 }
 
 }  // namespace
