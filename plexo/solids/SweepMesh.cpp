@@ -377,6 +377,7 @@ void SweepProfileAlongPath(SweepRecord *s) {
 
 void CalcSweepNormals(SweepRecord *s) {
   int rows = s->ProfileCount, columns = s->PathCount;
+  bool smooth = CurrentLighting == Smooth;
   for (int r = 0; r <= rows - 2; ++r)
     for (int c = 0; c <= columns - 2; ++c) {
       SweepCell &cell = Cell(s, r, c);
@@ -388,11 +389,10 @@ void CalcSweepNormals(SweepRecord *s) {
       if (s->InsideOut)
         for (float &v : f) v = -v;
       memcpy(cell.FaceNormal, f, sizeof f);
+      if (smooth)
+        for (auto &corner : cell.CornerNormal) memcpy(corner, f, sizeof corner);
     }
-  if (CurrentLighting != Smooth) return;
-  for (int r = 0; r <= rows - 2; ++r)
-    for (int c = 0; c <= columns - 2; ++c)
-      for (auto &corner : Cell(s, r, c).CornerNormal) memcpy(corner, Cell(s, r, c).FaceNormal, sizeof corner);
+  if (!smooth) return;
   const double(*Q)[3] = profileBuffer.points;
   for (int r = 1; r <= rows - 2; ++r) {
     double in[3], out[3];
@@ -431,7 +431,9 @@ void CalcSweepNormals(SweepRecord *s) {
       AddTo(before.CornerNormal[3], here.FaceNormal);
       AddTo(before.CornerNormal[2], here.FaceNormal);
     }
-  for (int r = 1; r <= rows - 2; ++r)
+  // The diagonal neighbours; a row takes nothing more once the row after it
+  // is done, and is then made unit while it is still near in memory.
+  for (int r = 1; r <= rows - 2; ++r) {
     for (int c = 1; c <= columns - 2; ++c) {
       if (Cell(s, r, c).CreaseFlags) continue;
       SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1),
@@ -441,9 +443,10 @@ void CalcSweepNormals(SweepRecord *s) {
       AddTo(b.CornerNormal[1], e.FaceNormal);
       AddTo(e.CornerNormal[3], b.FaceNormal);
     }
-  for (int r = 1; r <= rows - 3; ++r)
-    for (int c = 1; c <= columns - 3; ++c)
-      for (auto &corner : Cell(s, r, c).CornerNormal) Normalisef(corner);
+    if (r >= 2)
+      for (int c = 1; c <= columns - 3; ++c)
+        for (auto &corner : Cell(s, r - 1, c).CornerNormal) Normalisef(corner);
+  }
 }
 
 void CalcSweepTextureCoords(SweepRecord *s) {
