@@ -7,8 +7,10 @@
 // redraw (goal under 16 ms); and a scene-mode redraw of the views at the
 // three sizes taking turns with plain OpenGL drawing the same quads with the
 // same normals and placements into the same window, an array draw of the
-// box (made once) for each placement's matrix (goal within 1.3x). Without
-// DISPLAY a private Xvfb is started.
+// box (made once) for each placement's matrix (goal within 1.3x). Both
+// sides' frames are counted by OpenGL itself (the primitives it drew, less
+// those of a frame of an empty scene), so a view that leaves placements out
+// shows as a mismatch. Without DISPLAY a private Xvfb is started.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -129,10 +131,18 @@ void OpenViews() {
   SussGraphicsStuff();
 }
 
-long ourQuads = 0, peerQuads = 0;
-
-void CountQuads(Branch *branch) {
-  if (branch->Obj) ourQuads += 6;
+// The primitives (triangles, lines and points) that OpenGL drew during
+// `frame`, as its pipeline counts them: what a view left out is not counted.
+long PrimitivesDrawn(const std::function<void()> &frame) {
+  GLuint query = 0;
+  glGenQueries(1, &query);
+  glBeginQuery(GL_PRIMITIVES_GENERATED, query);
+  frame();
+  glEndQuery(GL_PRIMITIVES_GENERATED);
+  GLuint count = 0;
+  glGetQueryObjectuiv(query, GL_QUERY_RESULT, &count);
+  glDeleteQueries(1, &query);
+  return long(count);
 }
 
 void SceneRedraw(View *view) {
@@ -175,13 +185,11 @@ void PlainRedraw(View *view, const std::vector<Branch *> &placed, const BoxArray
   glVertexPointer(3, GL_FLOAT, 0, arrays.points.data());
   glNormalPointer(GL_FLOAT, 0, arrays.normals.data());
   const GLsizei corners = GLsizei(arrays.points.size() / 3);
-  peerQuads = 0;
   for (Branch *b : placed) {
     glPushMatrix();
     glMultMatrixd(b->Trans);
     glDrawArrays(GL_TRIANGLES, 0, corners);
     glPopMatrix();
-    peerQuads += arrays.quads;
   }
   glDisableClientState(GL_VERTEX_ARRAY);
   glDisableClientState(GL_NORMAL_ARRAY);
@@ -233,9 +241,18 @@ int main() {
   MaterialsNeedDefining = 1;
   View *view = &SceneView[0];
   SetDefaultSceneView(view, 61);
+  // What each side draws besides the placements (the grid, axes and labels;
+  // the peer's clear): a frame of an empty scene.
+  BuildScene(0);
+  ObjectIsolated = 0;
+  view->newProjection = 1;
+  SceneRedraw(view);
+  long ourEmpty = PrimitivesDrawn([view] { SceneRedraw(view); });
+  long peerEmpty = PrimitivesDrawn([view] { PlainRedraw(view, {}, MakeBoxArrays()); });
   tvbench::TurnsResult before;
   for (int n : Sizes) {
     BuildScene(n);
+    ObjectIsolated = 0;  // the storage's reset isolates the object again
     view->newProjection = 1;
     SceneRedraw(view);
     std::vector<Branch *> placed;
@@ -255,9 +272,12 @@ int main() {
                             "ms");
     printf("  (goal within 1.3x; load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
     before = now;
-    ourQuads = 0;
-    ScanScene(*Scene(), CountQuads);
-    tvbench::checkCounts("quads drawn", ourQuads, peerQuads);
+    // What each side drew, as OpenGL counts it.
+    long ours = PrimitivesDrawn([view] { SceneRedraw(view); });
+    long peer = PrimitivesDrawn([&] { PlainRedraw(view, placed, arrays); });
+    printf("  primitives drawn: ours %ld (%ld in an empty scene), peer %ld (%ld); the placements' triangles %ld\n",
+           ours, ourEmpty, peer, peerEmpty, long(placed.size()) * 2 * arrays.quads);
+    tvbench::checkCounts("primitives drawn for the placements", ours - ourEmpty, peer - peerEmpty);
   }
   tvbench::stopDisplay();
   return tvbench::comparisonStatus();

@@ -163,9 +163,9 @@ void CompareAdds() {
 }  // namespace
 
 BENCHMARK(BM_RebuildSweep)
-    ->Arg(50)
-    ->Arg(100)
     ->Arg(200)
+    ->Arg(400)
+    ->Arg(800)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime()
     ->Iterations(20);
@@ -174,7 +174,10 @@ int main(int argc, char **argv) {
   tvbench::describePeer(
       "meshopt_generateVertexRemap welding the same triangle or quad corners in memory (our side adds the "
       "polygons and merges their vertices); the sweep rebuild has no peer, its goal is 16 ms");
-  CompareAdds();
+  // A --benchmark_filter runs only the rebuilds it names.
+  bool filtered = false;
+  for (int i = 1; i < argc; ++i) filtered |= std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
+  if (!filtered) CompareAdds();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

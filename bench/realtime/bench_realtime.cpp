@@ -1,16 +1,20 @@
-// A frame of the real-time library at its table limits (25,000 vertices,
-// 10,000 polygons, all triangles: half with their own corners, half paired
-// into quads) drawn through the 3D-call layer into a GLX window, beside the
-// peer: the same triangles with plain OpenGL as one glDrawArrays of
-// positions, normals and colours made once (glXSwapBuffers), same light,
-// same window size. Each frame ends with glFinish; both sides draw one frame
-// to warm up and then take turns, one frame each a round. A second figure is the
-// library's own work per frame (frame hooks, draw walk, render lists,
-// drawers) against the 20 ms of a 50 Hz frame, with nothing drawn. Without
-// DISPLAY a private Xvfb is started.
+// A frame of the real-time library drawn through the 3D-call layer into a
+// GLX window, beside the peer: the same triangles with plain OpenGL as one
+// glDrawArrays of positions, normals and colours made once (glXSwapBuffers),
+// same light, same window size. The scene is strips of 250 triangles (half
+// with their own corners, half paired into quads): 10, 20 and 40 of them,
+// 2,500, 5,000 and 10,000 triangles, the last the library's table limit
+// (25,000 vertices, 10,000 polygons); each size in a process of its own.
+// Each frame ends with glFinish; both sides draw one frame to warm up and
+// then take turns, one frame each a round. A second figure is the library's
+// own work per frame at 10,000 triangles (frame hooks, draw walk, render
+// lists, drawers) against the 20 ms of a 50 Hz frame, with nothing drawn.
+// Without DISPLAY a private Xvfb is started.
 #include <benchmark/benchmark.h>
 
+#include "tvbench/Command.h"
 #include "tvbench/Display.h"
+#include "tvbench/Scratch.h"
 #include "tvbench/Turns.h"
 
 #include <GL/gl.h>
@@ -25,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -35,8 +40,8 @@ namespace {
 
 const int Size = 512;
 const int Frames = 30;
-const int Geometries = 40;
-const int TrianglesPerGeometry = 250;  // 10,000 in all
+int Geometries = 40;  // 10,000 triangles in all
+const int TrianglesPerGeometry = 250;
 
 
 // The scene: each geometry a strip of triangles in a band of the picture.
@@ -237,23 +242,64 @@ double PlainFrame() {
 
 BENCHMARK(BM_LibraryPassAt50Hz)->Unit(benchmark::kMillisecond)->Iterations(Frames)->UseRealTime();
 
-int main(int argc, char** argv) {
-  tvbench::ensureDisplay();
-  printf("peer: the same 10,000 triangles with plain OpenGL into a GLX window of the same size, one glDrawArrays of "
-         "positions, normals and colours made once; frames taking turns, a warm-up of each, %d rounds, medians. One "
-         "size only: 10,000 polygons are the library's table limit\n",
-         Frames);
+// One size in this process: its frames taking turns, printed as
+// "TRIANGLES OURS PEER PEER_TRIANGLES".
+int MeasureSize(int triangles) {
+  Geometries = triangles / TrianglesPerGeometry;
   SetUpLibrary();
   SetUpPeer();
-  double startLoad = tvbench::loadAverageNow();
   tvbench::TurnsResult frames = tvbench::takeTurns(LibraryFrame, PlainFrame, Frames);
-  tvbench::printTurnsLine(std::to_string(libraryTriangles) + " triangles", frames, nullptr, "ms");
-  printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+  printf("%d %.4f %.4f %d\n", libraryTriangles, frames.ours, frames.peer, peerTriangles);
+  return 0;
+}
+
+// Runs this program again for one size; false when it failed.
+bool SizeInChild(int triangles, tvbench::TurnsResult* frames, int* ours, int* peer) {
+  char self[4096];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return false;
+  self[n] = 0;
+  std::string out = tvbench::scratchFolder("bench_realtime") + "/size.txt";
+  if (!tvbench::run({self, "--triangles", std::to_string(triangles)}, out)) return false;
+  // The library's own messages come first; the figures are the last line.
+  std::ifstream in(out);
+  std::string line, last;
+  while (std::getline(in, line))
+    if (!line.empty()) last = line;
+  return std::sscanf(last.c_str(), "%d %lf %lf %d", ours, &frames->ours, &frames->peer, peer) == 4;
+}
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--triangles") == 0) return MeasureSize(std::atoi(argv[2]));
+  tvbench::ensureDisplay();
+  printf("peer: the same triangles with plain OpenGL into a GLX window of the same size, one glDrawArrays of "
+         "positions, normals and colours made once; frames taking turns, a warm-up of each, %d rounds, medians; "
+         "2,500, 5,000 and 10,000 triangles (the library's table limit), each in a process of its own\n",
+         Frames);
+  bool countsEqual = true;
+  tvbench::TurnsResult previous;
+  for (int triangles : {2500, 5000, 10000}) {
+    tvbench::TurnsResult frames;
+    int ours = 0, peer = 0;
+    double startLoad = tvbench::loadAverageNow();
+    if (!SizeInChild(triangles, &frames, &ours, &peer)) {
+      printf("%d triangles: the measurement failed\n", triangles);
+      countsEqual = false;
+      continue;
+    }
+    tvbench::printTurnsLine(std::to_string(ours) + " triangles", frames, triangles == 2500 ? nullptr : &previous,
+                            "ms");
+    printf("  (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    if (ours != peer) {
+      fprintf(stderr, "triangle counts differ: library %d, peer %d\n", ours, peer);
+      countsEqual = false;
+    }
+    previous = frames;
+  }
+  SetUpLibrary();
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
-  if (libraryTriangles != peerTriangles)
-    fprintf(stderr, "triangle counts differ: library %d, peer %d\n", libraryTriangles, peerTriangles);
   tvbench::stopDisplay();
-  return libraryTriangles == peerTriangles ? 0 : 1;
+  return countsEqual ? 0 : 1;
 }

@@ -1,12 +1,13 @@
-// A connected mesh of 200,000 triangles (a wavy sheet of 400 x 250 quads)
-// in [-1, 1], and the same mesh scaled by 1000, smoothed and split with
-// kaz_filter; the unit mesh as Wavefront OBJ given smooth normals, and its
-// vertices joined, by assimp's command-line tool writing its binary form, in
-// the same run. The two scales should cost about the same.
-#include <benchmark/benchmark.h>
-
+// A connected mesh (a wavy sheet of 400 x 250 quads, 200,000 triangles, and
+// sheets of 800 and 1,600 columns: 1x, 2x and 4x) in [-1, 1], and the same
+// mesh scaled by 1000, smoothed and split with kaz_filter; the unit mesh as
+// Wavefront OBJ given smooth normals, and its vertices joined, by assimp's
+// command-line tool writing its binary form. Whole processes taking turns: a
+// warm-up of each, then five rounds of one run of each, medians. The two
+// scales should cost about the same.
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Turns.h"
 
 #include <unistd.h>
 
@@ -19,7 +20,8 @@
 
 namespace {
 
-const int ROWS = 250, COLUMNS = 400;
+const int ROWS = 250, ROUNDS = 5;
+int COLUMNS = 400;
 
 std::string scratch;
 
@@ -73,58 +75,58 @@ void writeObj(const std::string& path) {
   std::fclose(f);
 }
 
-void kazFilter(benchmark::State& state, const char* operation, const char* input) {
-  tvbench::runEach(state, {tvbench::stagePath("bin/kaz_filter"), operation, scratch + input, scratch + "/out.3d"});
-}
-
-void BM_kaz_filter_smooth_unit(benchmark::State& state) { kazFilter(state, "smooth", "/unit.3d"); }
-void BM_kaz_filter_smooth_x1000(benchmark::State& state) { kazFilter(state, "smooth", "/x1000.3d"); }
-void BM_kaz_filter_split_unit(benchmark::State& state) { kazFilter(state, "split", "/unit.3d"); }
-void BM_kaz_filter_split_x1000(benchmark::State& state) { kazFilter(state, "split", "/x1000.3d"); }
-
-// The peer of smooth: smooth normals made while reading, written in assimp's
-// binary form.
-void BM_assimp_export_smooth_normals(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/smooth.assbin", "-gsn"});
-}
-
-// No installed program splits a mesh into its connected pieces; the nearest
-// work is assimp joining the vertices at one position while reading the mesh.
-void BM_assimp_export_join_vertices(benchmark::State& state) {
-  tvbench::runEach(state, {"assimp", "export", scratch + "/unit.obj", scratch + "/joined.assbin", "-jiv"});
-}
-
-BENCHMARK(BM_kaz_filter_smooth_unit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_kaz_filter_smooth_x1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_smooth_normals)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_kaz_filter_split_unit)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_kaz_filter_split_x1000)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-BENCHMARK(BM_assimp_export_join_vertices)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(3);
-
 }  // namespace
 
-int main(int argc, char** argv) {
+int main() {
   char folder[] = "/tmp/bench_world_filter.XXXXXX";
   if (!mkdtemp(folder)) {
     std::perror("mkdtemp");
     return 1;
   }
   scratch = folder;
-  writeWorld(scratch + "/unit.3d", 1);
-  writeWorld(scratch + "/x1000.3d", 1000);
-  writeObj(scratch + "/unit.obj");
   tvbench::describePeer(
       "smooth: assimp export IN OUT.assbin -gsn (read the OBJ, make smooth normals, write assimp's binary form); "
       "split: there is no peer that splits a mesh into connected pieces, the nearest is assimp export -jiv "
-      "(join the vertices at one position while reading)");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  // The last run of ours was a split.
-  tvbench::checkCounts("triangles", tvbench::countLines(scratch + "/out.3d", "triangle "),
-                       tvbench::assimpFaces(scratch + "/joined.assbin"));
-  for (const char* name : {"/unit.3d", "/x1000.3d", "/unit.obj", "/out.3d", "/smooth.assbin", "/joined.assbin"})
-    std::remove((scratch + name).c_str());
+      "(join the vertices at one position while reading); whole processes taking turns, medians of five");
+  std::string kaz = tvbench::stagePath("bin/kaz_filter");
+  std::string out = scratch + "/out.3d", smoothed = scratch + "/smooth.assbin", joined = scratch + "/joined.assbin";
+  std::string unit = scratch + "/unit.3d", large = scratch + "/x1000.3d", obj = scratch + "/unit.obj";
+  double before[6] = {};
+  int status = 0;
+  std::printf("\n%-10s %-28s %10s %10s %9s %8s %8s\n", "triangles", "program", "wall ms", "cpu ms", "peak MiB",
+              "ratio", "growth");
+  for (int scale : {1, 2, 4}) {
+    COLUMNS = 400 * scale;
+    writeWorld(unit, 1);
+    writeWorld(large, 1000);
+    writeObj(obj);
+    std::vector<tvbench::TurnJob> jobs = {
+        {"kaz_filter smooth", {kaz, "smooth", unit, out}},
+        {"kaz_filter smooth, x1000", {kaz, "smooth", large, out}},
+        {"assimp export -gsn", {"assimp", "export", obj, smoothed, "-gsn"}},
+        {"kaz_filter split", {kaz, "split", unit, out}},
+        {"kaz_filter split, x1000", {kaz, "split", large, out}},
+        {"assimp export -jiv", {"assimp", "export", obj, joined, "-jiv"}},
+    };
+    double startLoad = tvbench::loadAverageNow();
+    if (!tvbench::runTurns(jobs, ROUNDS)) return 1;
+    for (size_t j = 0; j < jobs.size(); ++j) {
+      double wall = tvbench::medianOf(jobs[j].wallMs), cpu = tvbench::medianOf(jobs[j].cpuMs);
+      char ratio[32] = "", growth[32] = "";
+      size_t peer = j < 3 ? 2 : 5;
+      if (j != peer) std::snprintf(ratio, sizeof ratio, "%.2fx", wall / tvbench::medianOf(jobs[peer].wallMs));
+      if (before[j] > 0) std::snprintf(growth, sizeof growth, "%.2fx", wall / before[j]);
+      before[j] = wall;
+      std::printf("%-10d %-28s %10.1f %10.1f %9.1f %8s %8s\n", 2 * ROWS * COLUMNS, jobs[j].label.c_str(), wall, cpu,
+                  jobs[j].peakMiB, ratio, growth);
+    }
+    std::printf("           (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
+    // The last run of ours was a split.
+    if (!tvbench::checkCounts("triangles", tvbench::countLines(out, "triangle "), tvbench::assimpFaces(joined)))
+      status = 1;
+    std::fflush(stdout);
+  }
+  for (const std::string& path : {unit, large, obj, out, smoothed, joined}) std::remove(path.c_str());
   rmdir(folder);
-  return tvbench::comparisonStatus();
+  return status ? status : tvbench::comparisonStatus();
 }

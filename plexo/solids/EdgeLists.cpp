@@ -48,6 +48,7 @@ void InitialiseSweep(SweepRecord *s) {
   s->TextureStretch = 1.0f;
   s->RepeatFactor = 1.0f;
   s->Mesh = nullptr;
+  s->MeshCells = 0;
   s->Caps = nullptr;
   s->ProfileGridSize = 9;
 }

@@ -3,7 +3,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <algorithm>
 #include <initializer_list>
+#include <vector>
 
 #include "shell/Allocator.h"
 #include "store/MaterialLists.h"
@@ -213,14 +215,28 @@ void FreeSweepMesh(SweepRecord *s) {
   }
   s->Mesh = nullptr;
   s->MeshRows = 0;
+  s->MeshCells = 0;
   FreeWorkPoly(s->Caps);
   s->Caps = nullptr;
 }
 
+// A drag rebuilds the sweep at every step: the cells' block is kept while it
+// is large enough, so that a large sweep does not map and clear fresh pages
+// each time.
 void AllocateSweepMesh(SweepRecord *s) {
-  FreeSweepMesh(s);
+  FreeWorkPoly(s->Caps);
+  s->Caps = nullptr;
   unsigned cells = unsigned(s->ProfileCount) * unsigned(s->PathCount);
-  SweepCell *block = static_cast<SweepCell *>(Allocate(cells * unsigned(sizeof(SweepCell))));
+  SweepCell *block = s->Mesh ? s->Mesh[0] : nullptr;
+  if (s->Mesh) Free(s->Mesh);
+  if (block && s->MeshCells < cells) {
+    Free(block);
+    block = nullptr;
+  }
+  if (!block) {
+    block = static_cast<SweepCell *>(Allocate(cells * unsigned(sizeof(SweepCell))));
+    s->MeshCells = cells;
+  }
   memset(block, 0, cells * sizeof(SweepCell));
   s->Mesh = static_cast<SweepCell **>(Allocate(unsigned(s->ProfileCount * sizeof(SweepCell *))));
   for (int r = 0; r < s->ProfileCount; ++r) s->Mesh[r] = block + size_t(r) * s->PathCount;
@@ -294,21 +310,29 @@ void SweepProfileAlongPath(SweepRecord *s) {
     }
     return;
   }
+  // Each joint's cut plane and mirror first, then the rows along the path,
+  // one row after the other as the cells lie in memory.
+  struct Joint {
+    double tin[3], cut[3], mirrorPlane[4];
+    bool fold, mirrors;
+  };
+  std::vector<Joint> joints(size_t(std::max(s->PathCount, 1)));
   double(*P)[3] = pathBuffer.points;
   double tin[3];
   Unit(P[1], P[0], tin);
   int lastFold = 0;
   for (int i = 1; i <= s->PathCount - 1; ++i) {
+    Joint &joint = joints[size_t(i)];
     double tout[3], back[3] = {-tin[0], -tin[1], -tin[2]};
     Unit(P[i + 1], P[i], tout);
     double d = Dot(tout, back);
-    double cut[3], mirror[3] = {0, 0, 0};
+    double *cut = joint.cut, mirror[3] = {0, 0, 0};
     int fold = 0;
     double bisect[3];
     Sub(tout, tin, bisect);
     if (d > Cos15) {
       fold = 1;
-      memcpy(cut, tin, sizeof cut);
+      memcpy(cut, tin, sizeof joint.cut);
       if (d > 0.9999) {
         Cross(sideVector, tin, mirror);
         Normalise(mirror);
@@ -322,25 +346,30 @@ void SweepProfileAlongPath(SweepRecord *s) {
       Normalise(sideVector);
       PerpendicularPart(tout, bisect, cut);
     } else {
-      memcpy(cut, tout, sizeof cut);
+      memcpy(cut, tout, sizeof joint.cut);
     }
-    double mirrorPlane[4] = {mirror[0], mirror[1], mirror[2], 0};
+    double *mirrorPlane = joint.mirrorPlane;
+    mirrorPlane[0] = mirror[0], mirrorPlane[1] = mirror[1], mirrorPlane[2] = mirror[2], mirrorPlane[3] = 0;
     CalcPlaneD(mirrorPlane, P[i]);
-    bool mirrors = fold && LengthOfVector(mirror) > 0;
-    for (int r = 0; r < s->ProfileCount; ++r) {
-      double e[3];
-      MoveToPlane(Cell(s, r, i - 1).Pos, tin, cut, P[i], e);
-      memcpy(Cell(s, r, i - 1).End, e, sizeof e);
-      if (mirrors) {
-        ReflectCoordinateInPlane(e, mirrorPlane, Cell(s, r, i).Pos);
-      } else {
-        memcpy(Cell(s, r, i).Pos, e, sizeof e);
-      }
-      if (fold) Cell(s, r, i).CreaseFlags |= PathCrease;
-    }
+    joint.fold = fold;
+    joint.mirrors = fold && LengthOfVector(mirror) > 0;
+    memcpy(joint.tin, tin, sizeof tin);
     if (i == s->PathCount - 2) lastFold = fold;
     memcpy(tin, tout, sizeof tin);
   }
+  for (int r = 0; r < s->ProfileCount; ++r)
+    for (int i = 1; i <= s->PathCount - 1; ++i) {
+      const Joint &joint = joints[size_t(i)];
+      double e[3];
+      MoveToPlane(Cell(s, r, i - 1).Pos, joint.tin, joint.cut, P[i], e);
+      memcpy(Cell(s, r, i - 1).End, e, sizeof e);
+      if (joint.mirrors) {
+        ReflectCoordinateInPlane(e, joint.mirrorPlane, Cell(s, r, i).Pos);
+      } else {
+        memcpy(Cell(s, r, i).Pos, e, sizeof e);
+      }
+      if (joint.fold) Cell(s, r, i).CreaseFlags |= PathCrease;
+    }
   if (s->PathList.Closed && s->PathPlanar && !lastFold)
     for (int r = 0; r < s->ProfileCount; ++r)
       memcpy(Cell(s, r, s->PathCount - 3).End, Cell(s, r, 1).Pos, 3 * sizeof(double));
@@ -348,6 +377,7 @@ void SweepProfileAlongPath(SweepRecord *s) {
 
 void CalcSweepNormals(SweepRecord *s) {
   int rows = s->ProfileCount, columns = s->PathCount;
+  bool smooth = CurrentLighting == Smooth;
   for (int r = 0; r <= rows - 2; ++r)
     for (int c = 0; c <= columns - 2; ++c) {
       SweepCell &cell = Cell(s, r, c);
@@ -359,11 +389,10 @@ void CalcSweepNormals(SweepRecord *s) {
       if (s->InsideOut)
         for (float &v : f) v = -v;
       memcpy(cell.FaceNormal, f, sizeof f);
+      if (smooth)
+        for (auto &corner : cell.CornerNormal) memcpy(corner, f, sizeof corner);
     }
-  if (CurrentLighting != Smooth) return;
-  for (int r = 0; r <= rows - 2; ++r)
-    for (int c = 0; c <= columns - 2; ++c)
-      for (auto &corner : Cell(s, r, c).CornerNormal) memcpy(corner, Cell(s, r, c).FaceNormal, sizeof corner);
+  if (!smooth) return;
   const double(*Q)[3] = profileBuffer.points;
   for (int r = 1; r <= rows - 2; ++r) {
     double in[3], out[3];
@@ -381,24 +410,30 @@ void CalcSweepNormals(SweepRecord *s) {
       AddTo(below.CornerNormal[2], here.FaceNormal);
     }
   }
+  // The path's creases column by column, then each row's corners across them.
   const double(*P)[3] = pathBuffer.points;
+  std::vector<char> pathCrease(size_t(columns), 0);
   for (int c = 1; c <= columns - 2; ++c) {
     double in[3], out[3];
     Unit(P[c], P[c - 1], in);
     Unit(P[c + 1], P[c], out);
-    if ((Cell(s, 0, c).CreaseFlags & PathCrease) || Dot(in, out) < Cos85) {
-      for (int r = 0; r < rows; ++r) Cell(s, r, c).CreaseFlags |= PathCrease;
-      continue;
-    }
-    for (int r = 1; r <= rows - 3; ++r) {
+    pathCrease[size_t(c)] = (Cell(s, 0, c).CreaseFlags & PathCrease) || Dot(in, out) < Cos85;
+  }
+  for (int r = 0; r < rows; ++r)
+    for (int c = 1; c <= columns - 2; ++c)
+      if (pathCrease[size_t(c)]) Cell(s, r, c).CreaseFlags |= PathCrease;
+  for (int r = 1; r <= rows - 3; ++r)
+    for (int c = 1; c <= columns - 2; ++c) {
+      if (pathCrease[size_t(c)]) continue;
       SweepCell &here = Cell(s, r, c), &before = Cell(s, r, c - 1);
       AddTo(here.CornerNormal[0], before.FaceNormal);
       AddTo(here.CornerNormal[1], before.FaceNormal);
       AddTo(before.CornerNormal[3], here.FaceNormal);
       AddTo(before.CornerNormal[2], here.FaceNormal);
     }
-  }
-  for (int r = 1; r <= rows - 2; ++r)
+  // The diagonal neighbours; a row takes nothing more once the row after it
+  // is done, and is then made unit while it is still near in memory.
+  for (int r = 1; r <= rows - 2; ++r) {
     for (int c = 1; c <= columns - 2; ++c) {
       if (Cell(s, r, c).CreaseFlags) continue;
       SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1),
@@ -408,9 +443,10 @@ void CalcSweepNormals(SweepRecord *s) {
       AddTo(b.CornerNormal[1], e.FaceNormal);
       AddTo(e.CornerNormal[3], b.FaceNormal);
     }
-  for (int r = 1; r <= rows - 3; ++r)
-    for (int c = 1; c <= columns - 3; ++c)
-      for (auto &corner : Cell(s, r, c).CornerNormal) Normalisef(corner);
+    if (r >= 2)
+      for (int c = 1; c <= columns - 3; ++c)
+        for (auto &corner : Cell(s, r - 1, c).CornerNormal) Normalisef(corner);
+  }
 }
 
 void CalcSweepTextureCoords(SweepRecord *s) {
@@ -435,16 +471,18 @@ void CalcSweepTextureCoords(SweepRecord *s) {
   }
   double pathScale = s->TextureStretch != 0 ? scale / s->TextureStretch : 0;
   along = 0;
+  std::vector<float> across(size_t(columns), 0);
   for (int c = 1; c <= columns - 2; ++c) {
     if (c > 1) along += DistanceBetweenCoords(P[c], P[c - 1]);
-    float b = float(along * pathScale);
-    for (int r = 1; r <= rows - 2; ++r) {
-      if (s->Sideways)
-        Cell(s, r, c).U = b;
-      else
-        Cell(s, r, c).V = b;
-    }
+    across[size_t(c)] = float(along * pathScale);
   }
+  for (int r = 1; r <= rows - 2; ++r)
+    for (int c = 1; c <= columns - 2; ++c) {
+      if (s->Sideways)
+        Cell(s, r, c).U = across[size_t(c)];
+      else
+        Cell(s, r, c).V = across[size_t(c)];
+    }
 }
 
 void TextureCapPolygon(WorkPoly *poly, double t) {

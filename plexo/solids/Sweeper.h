@@ -60,6 +60,7 @@ struct SweepRecord {
   float TextureStretch;
   float RepeatFactor;
   SweepCell **Mesh;
+  unsigned MeshCells;  // cells the mesh's block holds; kept from build to build
   WorkPoly *Caps;
   int ProfileGridSize;
 };

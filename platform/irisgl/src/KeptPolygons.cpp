@@ -19,6 +19,7 @@ namespace {
 
 struct Run {
   GLuint buffer = 0;
+  size_t bytes = 0;  // the buffer's size
   GLint first = 0;
   GLsizei count = 0;
   size_t offset[4] = {};  // bytes into the buffer: positions, then each attribute
@@ -43,10 +44,51 @@ struct Keeping {
 std::map<int, Kept> kept;
 Keeping keeping;
 
+// Buffers of released runs, kept for the next keeping: a view move keeps
+// about what the last one kept, and a buffer written again costs no fresh
+// memory. Buffers belong to the display's share group, which lives as long
+// as the display; past SpareLimit bytes they are deleted.
+struct Spare {
+  GLuint buffer;
+  size_t bytes;
+};
+std::vector<Spare> spares;
+size_t spareBytes = 0;
+const size_t SpareLimit = size_t(256) << 20;
+
 void release(std::vector<Run>& runs) {
   if (glXGetCurrentContext())
-    for (Run& r : runs) glDeleteBuffers(1, &r.buffer);
+    for (Run& r : runs) {
+      if (spareBytes + r.bytes <= SpareLimit) {
+        spares.push_back({r.buffer, r.bytes});
+        spareBytes += r.bytes;
+      } else {
+        glDeleteBuffers(1, &r.buffer);
+      }
+    }
   runs.clear();
+}
+
+// A buffer of at least `bytes` for the run, bound to GL_ARRAY_BUFFER: the
+// smallest spare that holds it, else a new one.
+GLuint takeBuffer(size_t bytes, size_t* capacity) {
+  size_t best = spares.size();
+  for (size_t i = 0; i < spares.size(); ++i)
+    if (spares[i].bytes >= bytes && (best == spares.size() || spares[i].bytes < spares[best].bytes)) best = i;
+  GLuint buffer = 0;
+  if (best < spares.size()) {
+    buffer = spares[best].buffer;
+    *capacity = spares[best].bytes;
+    spareBytes -= spares[best].bytes;
+    spares.erase(spares.begin() + long(best));
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    return buffer;
+  }
+  glGenBuffers(1, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, buffer);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+  *capacity = bytes;
+  return buffer;
 }
 
 // Draws the run's vertices [from, to) from its buffer; the caller keeps the
@@ -92,9 +134,7 @@ bool keepBatch(const float* positions, size_t vertices, const float* const attri
   }
   GLint bound = 0;  // the program's own, if any
   glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &bound);
-  glGenBuffers(1, &run.buffer);
-  glBindBuffer(GL_ARRAY_BUFFER, run.buffer);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), nullptr, GL_STATIC_DRAW);
+  run.buffer = takeBuffer(bytes, &run.bytes);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(3 * vertices * sizeof(float)), positions);
   for (int k = 0; k < 3; ++k)
     if (run.used[k])

@@ -113,6 +113,33 @@ TEST_F(KeptPolygons, DrawnAgainLookAsTheSamePolygonsSentAgain) {
   EXPECT_NE(Pixel(20, 60), 0u);
 }
 
+// A keeping after one was let go writes into the buffer that one left, which
+// is larger and still holds its polygons.
+TEST_F(KeptPolygons, AKeepingAfterAnotherDrawsOnlyItsOwnPolygons) {
+  auto many = [] {
+    for (int i = 0; i < 8; ++i) Square(float(10 + 22 * i), 90, 0xffffff);
+    FirstGroup();
+  };
+  keepbgn(1);
+  many();
+  ASSERT_TRUE(keepend());
+  delkept(1);
+  keepbgn(1);
+  SecondGroup();
+  ASSERT_TRUE(keepend());
+  Clear();
+  SecondGroup();
+  std::vector<uint32_t> sent = Picture();
+  Clear();
+  drawkept(1, 0, 12);
+  std::vector<uint32_t> kept = Picture();
+  EXPECT_EQ(Pixel(20, 60), 0xff0000u);
+  EXPECT_EQ(Pixel(20, 95), 0u);
+  size_t differing = 0;
+  for (size_t i = 0; i < sent.size(); ++i) differing += sent[i] != kept[i];
+  EXPECT_EQ(differing, 0u);
+}
+
 TEST_F(KeptPolygons, AnythingElseDrawnLeavesNothingKept) {
   struct Case {
     const char *what;
