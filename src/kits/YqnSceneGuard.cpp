@@ -134,9 +134,15 @@ bool textHolds(const char* name, SbBool (*start)(char), SbBool (*next)(char)) {
 // not stand in a text scene; empty when all could. A binary scene can hold
 // names of any bytes: the program writes its scenes as text, and Inventor's
 // reader loses the group it was reading on a read error (a leak the fuzzer
-// found), so such scenes are refused here.
+// found), so such scenes are refused here. Type and field names of every
+// scene are checked before the child writes them: a long one overruns
+// Inventor's binary reader in the program (defined names do not).
 class TextNames {
  public:
+  // Node names are checked only when the scene came in binary form: read
+  // from text they are text's already, and of any length.
+  explicit TextNames(bool nodeNames) : nodeNames(nodeNames) {}
+
   std::string check(const std::vector<SoNode*>& roots) {
     for (SoNode* root : roots)
       if (!visit(root)) break;
@@ -145,14 +151,17 @@ class TextNames {
 
  private:
   bool refuse(const char* what) {
-    problem = std::string("the binary scene holds what Inventor cannot read as text (") + what + ")";
+    problem = std::string(nodeNames ? "the binary scene holds what Inventor cannot read as text ("
+                                    : "the scene holds what Inventor cannot read back (") +
+              what + ")";
     return false;
   }
 
   bool visit(SoNode* node) {
     if (!node || !seen.insert(node).second) return true;
     const char* name = node->getName().getString();
-    if (*name && !textHolds(name, SbName::isBaseNameStartChar, SbName::isBaseNameChar))
+    if (nodeNames && *name &&
+        !textHolds(name, SbName::isBaseNameStartChar, SbName::isBaseNameChar))
       return refuse("a node name");
     if (!textHolds(FormatName::of(node), SbName::isIdentStartChar, SbName::isIdentChar))
       return refuse("a node type name");
@@ -174,6 +183,7 @@ class TextNames {
     return true;
   }
 
+  const bool nodeNames;
   std::unordered_set<SoNode*> seen;
   std::string problem;
 };
@@ -188,8 +198,7 @@ bool readInChild(const char* data, size_t size, int fd) {
   std::vector<SoNode*> roots;
   if (!readRoots(input, roots))
     return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
-  // A scene from text had its names checked before Inventor read it.
-  std::string error = YqnSceneGuard::isBinary(data, size) ? TextNames().check(roots) : "";
+  std::string error = TextNames(YqnSceneGuard::isBinary(data, size)).check(roots);
   if (!error.empty()) return writeAll(fd, "E", 1) && writeAll(fd, error.data(), error.size());
   const size_t start = 65536;
   void* buffer = malloc(start);
