@@ -11,6 +11,9 @@
 #include <Inventor/nodes/SoFile.h>
 #include <Inventor/nodes/SoNode.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/fields/SoMFNode.h>
+#include <Inventor/fields/SoSFNode.h>
+#include <Inventor/fields/SoFieldData.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -21,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_set>
 #include <vector>
 
 #include "YqnUtil.h"
@@ -108,26 +112,85 @@ bool readRoots(SoInput& input, std::vector<SoNode*>& roots) {
   return ok;
 }
 
-// True when Inventor reads the ASCII text back, else false with the reason.
-// A binary scene can hold names that text cannot (a node type name of any
-// bytes): written as text they are a read error, and Inventor's reader loses
-// the group it was reading on a read error, so the parent must never meet one.
-bool readsBack(const char* text, size_t size, std::string& error) {
-  childError.clear();
-  SoInput input;
-  input.setBuffer((void*)text, size);
-  std::vector<SoNode*> roots;
-  bool ok = readRoots(input, roots);
-  for (SoNode* root : roots) root->unref();
-  if (ok) return true;
-  // Lines of the text form mean nothing to the user.
-  std::string cause = withoutPrefix(childError.substr(0, childError.find(kOccurred)));
-  error = "the binary scene holds what Inventor cannot read as text (" + cause + ")";
-  return false;
+// The name a node is written under: an unknown node's is the one it was
+// read with, not its type's.
+struct FormatName : SoNode {
+  static const char* of(const SoBase* base) {
+    return (base->*(&FormatName::getFileFormatName))();
+  }
+};
+
+// True when text could hold the name: a word of the given start and
+// following characters, no longer than Inventor's buffers take.
+bool textHolds(const char* name, SbBool (*start)(char), SbBool (*next)(char)) {
+  size_t length = strlen(name);
+  if (length > YqnSceneGuard::kLongestName) return false;
+  for (size_t i = 0; i < length; i++)
+    if (!(i == 0 ? start : next)(name[i])) return false;
+  return true;
 }
 
-// In the child: reads the scene and writes into fd "T" and the scene as
-// ASCII, or "E" and Inventor's read error.
+// Why the names of the nodes read, their types' and fields' names, could
+// not stand in a text scene; empty when all could. A binary scene can hold
+// names of any bytes: the program writes its scenes as text, and Inventor's
+// reader loses the group it was reading on a read error (a leak the fuzzer
+// found), so such scenes are refused here. Type and field names of every
+// scene are checked before the child writes them: a long one overruns
+// Inventor's binary reader in the program (defined names do not).
+class TextNames {
+ public:
+  // Node names are checked only when the scene came in binary form: read
+  // from text they are text's already, and of any length.
+  explicit TextNames(bool nodeNames) : nodeNames(nodeNames) {}
+
+  std::string check(const std::vector<SoNode*>& roots) {
+    for (SoNode* root : roots)
+      if (!visit(root)) break;
+    return problem;
+  }
+
+ private:
+  bool refuse(const char* what) {
+    problem = std::string(nodeNames ? "the binary scene holds what Inventor cannot read as text ("
+                                    : "the scene holds what Inventor cannot read back (") +
+              what + ")";
+    return false;
+  }
+
+  bool visit(SoNode* node) {
+    if (!node || !seen.insert(node).second) return true;
+    const char* name = node->getName().getString();
+    if (nodeNames && *name &&
+        !textHolds(name, SbName::isBaseNameStartChar, SbName::isBaseNameChar))
+      return refuse("a node name");
+    if (!textHolds(FormatName::of(node), SbName::isIdentStartChar, SbName::isIdentChar))
+      return refuse("a node type name");
+    const SoFieldData* fields = node->getFieldData();
+    for (int i = 0; fields && i < fields->getNumFields(); i++) {
+      if (!textHolds(fields->getFieldName(i).getString(), SbName::isIdentStartChar,
+                     SbName::isIdentChar))
+        return refuse("a field name");
+      SoField* field = fields->getField(node, i);
+      if (field->isOfType(SoSFNode::getClassTypeId()) && !visit(((SoSFNode*)field)->getValue()))
+        return false;
+      if (field->isOfType(SoMFNode::getClassTypeId()))
+        for (int k = 0; k < ((SoMFNode*)field)->getNum(); k++)
+          if (!visit((*(SoMFNode*)field)[k])) return false;
+    }
+    SoChildList* children = node->getChildren();
+    for (int i = 0; children && i < children->getLength(); i++)
+      if (!visit((*children)[i])) return false;
+    return true;
+  }
+
+  const bool nodeNames;
+  std::unordered_set<SoNode*> seen;
+  std::string problem;
+};
+
+// In the child: reads the scene and writes into fd "B" and the scene in
+// Inventor's binary form, which gives back every float as it was read and
+// reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
@@ -135,21 +198,19 @@ bool readInChild(const char* data, size_t size, int fd) {
   std::vector<SoNode*> roots;
   if (!readRoots(input, roots))
     return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
+  std::string error = TextNames(YqnSceneGuard::isBinary(data, size)).check(roots);
+  if (!error.empty()) return writeAll(fd, "E", 1) && writeAll(fd, error.data(), error.size());
   const size_t start = 65536;
   void* buffer = malloc(start);
   if (!buffer) return false;
   SoOutput output;
   output.setBuffer(buffer, start, [](void* old, size_t size) { return realloc(old, size); });
-  output.setBinary(FALSE);
-  output.setFloatPrecision(8);  // Inventor's most, a float within its last bit
+  output.setBinary(TRUE);
   SoWriteAction writer(&output);
   for (SoNode* root : roots) writer.apply(root);
   size_t length = 0;
   if (!output.getBuffer(buffer, length)) return false;
-  std::string error;
-  if (YqnSceneGuard::isBinary(data, size) && !readsBack((const char*)buffer, length, error))
-    return writeAll(fd, "E", 1) && writeAll(fd, error.data(), error.size());
-  return writeAll(fd, "T", 1) && writeAll(fd, (const char*)buffer, length);
+  return writeAll(fd, "B", 1) && writeAll(fd, (const char*)buffer, length);
 }
 
 // Files included into a scene are read through the guard too: Inventor's
@@ -219,8 +280,8 @@ void guardIncludedFiles() {
   (void)guarded;
 }
 
-// One reading of a scene in a child process: the child writes "T" and the
-// scene as ASCII, or "E" and Inventor's read error, into a pipe.
+// One reading of a scene in a child process: the child writes "B" and the
+// scene in binary form, or "E" and Inventor's read error, into a pipe.
 class ChildRead {
  public:
   ~ChildRead() { stop(); }
@@ -256,19 +317,13 @@ class ChildRead {
   bool finish(std::string& text, std::string& error) {
     text.clear();
     error = "Inventor's reader failed on the scene";
+    char answer = 0;
+    readAll(&answer, 1);
     char buffer[65536];
-    for (;;) {
-      ssize_t n = read(fd, buffer, sizeof buffer);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      text.append(buffer, (size_t)n);
-    }
+    for (ssize_t n; (n = readAll(buffer, sizeof buffer)) > 0;) text.append(buffer, (size_t)n);
     bool exited = reap() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exited && !text.empty() && text[0] == 'T') {
-      text.erase(0, 1);
-      return true;
-    }
-    if (exited && !text.empty() && text[0] == 'E') error = childMessage(text.substr(1));
+    if (exited && answer == 'B' && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
+    if (exited && answer == 'E') error = childMessage(text);
     text.clear();
     return false;
   }
@@ -292,6 +347,18 @@ class ChildRead {
     bool ok = waited == pid;
     pid = -1;
     return ok;
+  }
+
+  // Reads up to size bytes from the child, fewer only at its end.
+  ssize_t readAll(char* into, size_t size) {
+    size_t got = 0;
+    while (got < size) {
+      ssize_t n = read(fd, into + got, size - got);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) break;
+      got += (size_t)n;
+    }
+    return (ssize_t)got;
   }
 
   pid_t pid = -1;
@@ -339,7 +406,11 @@ bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) 
     std::string error;
     if (!readApart(text, size, keep, error)) refused = error;
   }
-  if (refused.empty()) return setOwnInput(input, keep.data(), keep.size());
+  if (refused.empty()) {
+    // The child's binary scene: Inventor wrote it from what it read.
+    input.setBuffer((void*)keep.data(), keep.size());
+    return true;
+  }
   SoReadError::post(&input, "%s", refused.c_str());
   return false;
 }

@@ -19,10 +19,11 @@ namespace YqnSceneGuard {
 // Sets the input to read a scene from outside. The scene is checked, then
 // read by Inventor in a child process, whose crash or corruption (Inventor
 // also writes past its objects, on an unknown field of a node kit for one)
-// stays there; the child gives it back as ASCII (binary scenes too, which
-// cannot be checked as text), kept in keep, which must outlive the reading,
-// and that is checked and read here. False, with an Inventor read error
-// posted, when the scene is refused or could not be read.
+// stays there; the child gives it back in Inventor's binary form (every
+// float as Inventor read it, no numbers to parse), kept in keep, which must
+// outlive the reading, and that is read here: the program never parses a
+// scene's text itself. False, with an Inventor read error posted, when the
+// scene is refused or could not be read.
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep);
 
 // Sets the input to read the program's own scene text: only checked.
@@ -47,10 +48,10 @@ std::string check(const char* text, size_t size);
 // True when the text starts with Inventor's binary header.
 bool isBinary(const char* text, size_t size);
 
-// Reads the scene (ASCII or binary) in a child process and gives it back as
-// ASCII text. False with the reason when the child met a read error or
-// failed, or when the text of a binary scene does not read back (its names
-// may hold bytes that text cannot).
+// Reads the scene (ASCII or binary) in a child process and gives it back in
+// Inventor's binary form. False with the reason when the child met a read
+// error or failed, or when a binary scene holds names that text cannot (any
+// bytes, or longer than kLongestName).
 bool readApart(const char* data, size_t size, std::string& text, std::string& error);
 
 // Starts reading the scene in a child process now, with folder (may be null)

@@ -9,6 +9,7 @@
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoFile.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoSubNode.h>
@@ -172,6 +173,32 @@ TEST_F(SceneGuard, BinaryScenesAreReadApartAndChecked) {
     EXPECT_EQ(YqnUtil::readBuffer(scene.data(), scene.size()), nullptr);
     EXPECT_EQ(readFile(scene), nullptr);
   }
+}
+
+// The child hands the scene back in binary form: a float that eight
+// significant digits cannot give back (1000.00006 came back as 1000.0001)
+// is read as Inventor read the file, from text or binary alike.
+TEST_F(SceneGuard, EveryFloatIsReadAsInventorReadIt) {
+  const std::string text = kHeader + "Cube { width 1000.00006 height -3.40282347e+38 }\n";
+  SoInput input;
+  input.setBuffer((void*)text.data(), text.size());
+  SoNode* direct = SoDB::readAll(&input);
+  ASSERT_NE(direct, nullptr);
+  direct->ref();
+  std::string binary = dir.file("exact.iv");
+  ASSERT_TRUE(YqnUtil::writeFile(binary.c_str(), direct, 1, 6));
+  SoCube* expected = (SoCube*)find(direct, SoCube::getClassTypeId());
+  ASSERT_NE(expected, nullptr);
+  ASSERT_EQ(expected->width.getValue(), 1000.00006f);
+  for (const std::string& scene : {text, tvtest::readFile(binary)}) {
+    SoNode* read = readFile(scene, "scene.iv");
+    ASSERT_NE(read, nullptr);
+    SoCube* cube = (SoCube*)find(read, SoCube::getClassTypeId());
+    ASSERT_NE(cube, nullptr);
+    EXPECT_EQ(cube->width.getValue(), expected->width.getValue());
+    EXPECT_EQ(cube->height.getValue(), expected->height.getValue());
+  }
+  direct->unref();
 }
 
 // Binary names may hold any bytes, text names may not: such a scene reads,
