@@ -16,8 +16,8 @@ struct MenuEntry {
   int32_t kind;
   int16_t id;
   int16_t key;
-  MenuEntry *submenu;
-  int (*check)();
+  MenuEntry *submenu = nullptr;
+  int (*check)() = nullptr;
 };
 
 struct MenuItemRec {

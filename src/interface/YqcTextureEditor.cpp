@@ -54,11 +54,24 @@ void hide(Widget board) {
   if (parent && XtIsRealized(parent)) XUnmapWindow(XtDisplay(parent), XtWindow(parent));
 }
 
-// The prologue of every callback: in help mode only the topic is shown.
-#define TOOL_OR_RETURN(t)                 \
-  if (YqcHelpModeShown(kContext)) return; \
-  YqlTextureEditor* t = tool();           \
-  if (!t) return;
+// The tool for a callback; none in help mode, where only the topic is shown.
+YqlTextureEditor* toolUnlessHelp() { return YqcHelpModeShown(kContext) ? nullptr : tool(); }
+
+// Hands the tool one call of a callback (none in help mode).
+template <class... Params, class... Values>
+void call(void (YqlTextureEditor::*method)(Params...), Values... values) {
+  if (YqlTextureEditor* t = toolUnlessHelp()) (t->*method)(values...);
+}
+
+void slide(Widget w, XtPointer data, YqlTextureEditor::textureOption option) {
+  call(&YqlTextureEditor::setSlider, scaleValue(w, data), option);
+}
+
+void field(Widget w, YqlTextureEditor::textureOption option) {
+  call(&YqlTextureEditor::setField, typed(w), option);
+}
+
+int toggled(Widget w) { return XmToggleButtonGetState(w) ? 1 : 0; }
 
 }  // namespace
 
@@ -116,152 +129,63 @@ void YqcWardrobeTexture(Widget, XtPointer, XtPointer) {
 }
 
 void YqcTextureAutomaticUpdate(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setAutomaticUpdate(XmToggleButtonGetState(w) ? 1 : 0);
+  call(&YqlTextureEditor::setAutomaticUpdate, toggled(w));
 }
 
 void YqcTextureUpdate(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
+  YqlTextureEditor* t = toolUnlessHelp();
+  if (!t) return;
   YqmXt::setCursor(YqmXt::BUSY, shell);
   t->updateMainScene(1);
   YqmXt::setCursor(YqmXt::NORMAL, shell);
 }
 
 void YqcTextureRemove(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  YqlTextureEditor::removeTexture(t->getEditTexture());
+  if (YqlTextureEditor* t = toolUnlessHelp()) YqlTextureEditor::removeTexture(t->getEditTexture());
 }
 
-void YqcTextureComponentIntensity(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(0);
-}
-
-void YqcTextureComponentTransparency(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(1);
-}
-
-void YqcTextureComponentReflectivity(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(3);
-}
-
-void YqcTextureComponentShininess(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(4);
-}
-
-void YqcTextureComponentBump(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(5);
-}
-
-void YqcTextureComponentBoth(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setComponent(2);
-}
+void YqcTextureComponentIntensity(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 0); }
+void YqcTextureComponentTransparency(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 1); }
+void YqcTextureComponentReflectivity(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 3); }
+void YqcTextureComponentShininess(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 4); }
+void YqcTextureComponentBump(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 5); }
+void YqcTextureComponentBoth(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setComponent, 2); }
 
 void YqcTextureModelModulate(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setModel(YqlTextureEditor::MODULATE);
+  call(&YqlTextureEditor::setModel, YqlTextureEditor::MODULATE);
 }
+void YqcTextureModelDecal(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setModel, YqlTextureEditor::DECAL); }
+void YqcTextureWrapRepeat(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setWrap, YqlTextureEditor::REPEAT); }
+void YqcTextureWrapClamp(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::setWrap, YqlTextureEditor::CLAMP); }
 
-void YqcTextureModelDecal(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setModel(YqlTextureEditor::DECAL);
+void YqcTextureTranslateX(Widget w, XtPointer, XtPointer data) { slide(w, data, YqlTextureEditor::SLIDER_TRANSLATE_X); }
+void YqcTextureTranslateXDrag(Widget w, XtPointer c, XtPointer data) { YqcTextureTranslateX(w, c, data); }
+void YqcTextureTranslateY(Widget w, XtPointer, XtPointer data) { slide(w, data, YqlTextureEditor::SLIDER_TRANSLATE_Y); }
+void YqcTextureTranslateYDrag(Widget w, XtPointer c, XtPointer data) { YqcTextureTranslateY(w, c, data); }
+void YqcTextureRotate(Widget w, XtPointer, XtPointer data) { slide(w, data, YqlTextureEditor::SLIDER_ROTATE); }
+void YqcTextureRotateDrag(Widget w, XtPointer c, XtPointer data) { YqcTextureRotate(w, c, data); }
+
+void YqcTextureTranslateXText(Widget w, XtPointer, XtPointer) { field(w, YqlTextureEditor::TRANSLATE_X); }
+void YqcTextureTranslateYText(Widget w, XtPointer, XtPointer) { field(w, YqlTextureEditor::TRANSLATE_Y); }
+void YqcTextureRotateText(Widget w, XtPointer, XtPointer) { field(w, YqlTextureEditor::ROTATE); }
+void YqcTextureScaleXText(Widget w, XtPointer, XtPointer) { field(w, YqlTextureEditor::SCALE_X); }
+void YqcTextureScaleYText(Widget w, XtPointer, XtPointer) { field(w, YqlTextureEditor::SCALE_Y); }
+void YqcTextureBumpSizeText(Widget w, XtPointer, XtPointer) { call(&YqlTextureEditor::setSize, typed(w), 0); }
+
+void YqcTextureQuality(Widget w, XtPointer, XtPointer data) {
+  call(&YqlTextureEditor::setQuality, scaleValue(w, data));
 }
+void YqcTextureLayer(Widget w, XtPointer, XtPointer data) { call(&YqlTextureEditor::setLayer, scaleValue(w, data)); }
 
-void YqcTextureWrapRepeat(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setWrap(YqlTextureEditor::REPEAT);
-}
-
-void YqcTextureWrapClamp(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setWrap(YqlTextureEditor::CLAMP);
-}
-
-void YqcTextureTranslateX(Widget w, XtPointer, XtPointer call) {
-  TOOL_OR_RETURN(t)
-  t->setSlider(scaleValue(w, call), YqlTextureEditor::SLIDER_TRANSLATE_X);
-}
-
-void YqcTextureTranslateXDrag(Widget w, XtPointer c, XtPointer call) { YqcTextureTranslateX(w, c, call); }
-
-void YqcTextureTranslateY(Widget w, XtPointer, XtPointer call) {
-  TOOL_OR_RETURN(t)
-  t->setSlider(scaleValue(w, call), YqlTextureEditor::SLIDER_TRANSLATE_Y);
-}
-
-void YqcTextureTranslateYDrag(Widget w, XtPointer c, XtPointer call) { YqcTextureTranslateY(w, c, call); }
-
-void YqcTextureRotate(Widget w, XtPointer, XtPointer call) {
-  TOOL_OR_RETURN(t)
-  t->setSlider(scaleValue(w, call), YqlTextureEditor::SLIDER_ROTATE);
-}
-
-void YqcTextureRotateDrag(Widget w, XtPointer c, XtPointer call) { YqcTextureRotate(w, c, call); }
-
-void YqcTextureTranslateXText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setField(typed(w), YqlTextureEditor::TRANSLATE_X);
-}
-
-void YqcTextureTranslateYText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setField(typed(w), YqlTextureEditor::TRANSLATE_Y);
-}
-
-void YqcTextureRotateText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setField(typed(w), YqlTextureEditor::ROTATE);
-}
-
-void YqcTextureScaleXText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setField(typed(w), YqlTextureEditor::SCALE_X);
-}
-
-void YqcTextureScaleYText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setField(typed(w), YqlTextureEditor::SCALE_Y);
-}
-
-void YqcTextureBumpSizeText(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setSize(typed(w), 0);
-}
-
-void YqcTextureQuality(Widget w, XtPointer, XtPointer call) {
-  TOOL_OR_RETURN(t)
-  t->setQuality(scaleValue(w, call));
-}
-
-void YqcTextureLayer(Widget w, XtPointer, XtPointer call) {
-  TOOL_OR_RETURN(t)
-  t->setLayer(scaleValue(w, call));
-}
-
-void YqcTextureMirrorX(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setMirror(1, XmToggleButtonGetState(w) ? 1 : 0);
-}
-
-void YqcTextureMirrorY(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setMirror(0, XmToggleButtonGetState(w) ? 1 : 0);
-}
-
-void YqcTextureEditMapping(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->setEditMapping(XmToggleButtonGetState(w) ? 1 : 0);
-}
+void YqcTextureMirrorX(Widget w, XtPointer, XtPointer) { call(&YqlTextureEditor::setMirror, 1, toggled(w)); }
+void YqcTextureMirrorY(Widget w, XtPointer, XtPointer) { call(&YqlTextureEditor::setMirror, 0, toggled(w)); }
+void YqcTextureEditMapping(Widget w, XtPointer, XtPointer) { call(&YqlTextureEditor::setEditMapping, toggled(w)); }
 
 // "Custom" keeps the object's own texture coordinates (type 1), the type
 // the menu shows as "Custom".
 void YqcTextureMap(Widget w, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
+  YqlTextureEditor* t = toolUnlessHelp();
+  if (!t) return;
   short type = w == yqiTextureMapCustom        ? YqnNormTexKit::CUSTOM
                : w == yqiTextureMapPlanar      ? YqnNormTexKit::PLANAR
                : w == yqiTextureMapCylindrical ? YqnNormTexKit::CYLINDRICAL
@@ -272,20 +196,9 @@ void YqcTextureMap(Widget w, XtPointer, XtPointer) {
   t->setMapping(type);
 }
 
-void YqcTextureSwitchListType(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->switchListType();
-}
-
-void YqcTextureScrollDown(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->scrollDown();
-}
-
-void YqcTextureScrollUp(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
-  t->scrollUp();
-}
+void YqcTextureSwitchListType(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::switchListType); }
+void YqcTextureScrollDown(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::scrollDown); }
+void YqcTextureScrollUp(Widget, XtPointer, XtPointer) { call(&YqlTextureEditor::scrollUp); }
 
 void YqcTextureInline(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
@@ -293,7 +206,8 @@ void YqcTextureInline(Widget, XtPointer, XtPointer) {
 }
 
 void YqcTextureInlineOk(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
+  YqlTextureEditor* t = toolUnlessHelp();
+  if (!t) return;
   char* text = XmTextFieldGetString(yqiTextureInlineText);
   std::string url = text ? text : "";
   XtFree(text);
@@ -309,7 +223,8 @@ void YqcTextureInlineCancel(Widget, XtPointer, XtPointer) {
 }
 
 void YqcTextureStorageOptions(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
+  YqlTextureEditor* t = toolUnlessHelp();
+  if (!t) return;
   Widget toggles[4] = {yqiTextureLinkSymbolic, yqiTextureLinkCopy, yqiTextureLinkRelativePath, yqiTextureLinkInMemory};
   for (Widget w : toggles) XmToggleButtonSetState(w, False, False);
   int type = t->getStorageType();
@@ -318,7 +233,8 @@ void YqcTextureStorageOptions(Widget, XtPointer, XtPointer) {
 }
 
 void YqcTextureLinkOk(Widget, XtPointer, XtPointer) {
-  TOOL_OR_RETURN(t)
+  YqlTextureEditor* t = toolUnlessHelp();
+  if (!t) return;
   int type = XmToggleButtonGetState(yqiTextureLinkInMemory)       ? 3
              : XmToggleButtonGetState(yqiTextureLinkCopy)         ? 1
              : XmToggleButtonGetState(yqiTextureLinkRelativePath) ? 2

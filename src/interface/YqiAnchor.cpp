@@ -1,9 +1,7 @@
 // The layout of the WWW Anchor window.
-#include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Separator.h>
-#include <Xm/TextF.h>
 
 #include <initializer_list>
 
@@ -15,8 +13,6 @@ Widget yqiAnchorForm, yqiAnchorDescription, yqiAnchorPreview, yqiAnchorURLField,
 
 namespace {
 
-XmString text(const char* t) { return XmStringGenerate((XtPointer)t, nullptr, XmCHARSET_TEXT, nullptr); }
-
 void below(Widget w, Widget above, int offset) {
   XtVaSetValues(w, XmNtopAttachment, XmATTACH_WIDGET, XmNtopWidget, above, XmNtopOffset, offset,
                 nullptr);
@@ -25,14 +21,6 @@ void below(Widget w, Widget above, int offset) {
 void sides(Widget w, int left, int right) {
   XtVaSetValues(w, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, left, nullptr);
   if (right >= 0) XtVaSetValues(w, XmNrightAttachment, XmATTACH_FORM, XmNrightOffset, right, nullptr);
-}
-
-Widget field(Widget form, const char* name, const char* value, int x, int y, int w, int h) {
-  Widget f = yqi::textField(form, x, y, w, h, name);
-  XmTextFieldSetString(f, (char*)value);
-  XtAddCallback(f, XmNactivateCallback, YqcAnchorOk, nullptr);
-  XtAddCallback(f, XmNvalueChangedCallback, YqcAnchorChanged, nullptr);
-  return f;
 }
 
 }  // namespace
@@ -46,25 +34,19 @@ Widget CreateyqiAnchor(Widget parent) {
   Widget descriptionLabel = label(form, "Description", 13, 507, 92, 31);
   Widget separator = XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNx, 8,
                                              XmNy, 544, XmNwidth, 406, XmNheight, 11, nullptr);
-  yqiAnchorDescription = field(form, "yqiAnchorDescription", "Created in Tarvo", 111, 502, 290, 40);
+  yqiAnchorDescription = entryField(form, "yqiAnchorDescription", "Created in Tarvo", 111, 502, 290, 40,
+                                    YqcAnchorOk, YqcAnchorChanged);
   Widget urlLabel = label(form, "Universal Resource Locator (URL) path", 40, 434, 330, 21);
   yqiAnchorPreview = button(form, "Preview", 115, 560, 94, 35, YqcAnchorPreview, "yqiAnchorPreview");
-  yqiAnchorURLField = field(form, "yqiAnchorURLField", "http://", 22, 456, 380, 40);
+  yqiAnchorURLField =
+      entryField(form, "yqiAnchorURLField", "http://", 22, 456, 380, 40, YqcAnchorOk, YqcAnchorChanged);
   yqiAnchorApply = button(form, "Apply", 11, 560, 94, 35, YqcAnchorOk, "yqiAnchorApply");
   yqiAnchorClose = button(form, "Close", 319, 560, 94, 35, YqcCancelAnchor, "yqiAnchorClose");
   yqiAnchorRemove = button(form, "Remove", 217, 560, 94, 35, YqcRemoveAnchor, "yqiAnchorRemove");
   yqiAnchorLocalFrame = frame(form, 17, 10, 385, 419);
-  XmString selection = text("Local Universal Resource Locator (URL) file"), ok = text("Ok"),
-           cancel = text("Cancel");
-  yqiAnchorFileSelectionBox = XtVaCreateManagedWidget(
-      "yqiAnchorFileSelectionBox", xmFileSelectionBoxWidgetClass, yqiAnchorLocalFrame, XmNx, 3,
-      XmNy, 3, XmNwidth, 379, XmNheight, 413, XmNresizePolicy, XmRESIZE_NONE,
-      XmNselectionLabelString, selection, XmNokLabelString, ok, XmNcancelLabelString, cancel,
-      nullptr);
-  XmStringFree(selection);
-  XmStringFree(ok);
-  XmStringFree(cancel);
-  XtAddCallback(yqiAnchorFileSelectionBox, XmNokCallback, YqcAnchorLocalOk, nullptr);
+  yqiAnchorFileSelectionBox =
+      fileSelectionBox(yqiAnchorLocalFrame, "yqiAnchorFileSelectionBox",
+                       "Local Universal Resource Locator (URL) file", 3, 3, 379, 413, YqcAnchorLocalOk);
   YqcCreateAnchorFileSelector(yqiAnchorFileSelectionBox, nullptr, nullptr);
 
   XtVaSetValues(yqiAnchorLocalFrame, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 10,

@@ -1,9 +1,7 @@
 // The layout of the WWW Inline window.
-#include <Xm/FileSB.h>
 #include <Xm/Form.h>
 #include <Xm/Frame.h>
 #include <Xm/Separator.h>
-#include <Xm/TextF.h>
 
 #include <initializer_list>
 #include <Xm/ToggleB.h>
@@ -16,8 +14,6 @@ Widget yqiInlineForm, yqiInlineURLField, yqiInlinePreview, yqiInlineApply, yqiIn
     yqiInlineFileSelectionBox;
 
 namespace {
-
-XmString text(const char* t) { return XmStringGenerate((XtPointer)t, nullptr, XmCHARSET_TEXT, nullptr); }
 
 void left(Widget w, int offset) {
   XtVaSetValues(w, XmNleftAttachment, XmATTACH_FORM, XmNleftOffset, offset, nullptr);
@@ -37,16 +33,13 @@ Widget CreateyqiInline(Widget parent) {
                                    XmNautoUnmanage, False, nullptr);
   Widget form = yqiInlineForm;
   Widget urlLabel = label(form, "Universal Resource Locator (URL) path", 60, 545, 300, 20);
-  yqiInlineURLField = textField(form, 30, 567, 351, 39, "yqiInlineURLField");
-  XmTextFieldSetString(yqiInlineURLField, (char*)"http://");
-  XtAddCallback(yqiInlineURLField, XmNactivateCallback, YqcInlineOk, nullptr);
-  XtAddCallback(yqiInlineURLField, XmNvalueChangedCallback, YqcInlineChanged, nullptr);
+  yqiInlineURLField =
+      entryField(form, "yqiInlineURLField", "http://", 30, 567, 351, 39, YqcInlineOk, YqcInlineChanged);
   yqiInlinePreview = button(form, "Preview", 150, 630, 100, 34, YqcInlinePreview, "yqiInlinePreview");
   yqiInlineApply = button(form, "Apply", 10, 630, 110, 34, YqcInlineOk, "yqiInlineApply");
   yqiInlineNameOk = button(form, "Ok", 290, 17, 41, 30, YqcInlineNameOk, "yqiInlineNameOk");
-  yqiInlineObjectName = textField(form, 60, 14, 221, 38, "yqiInlineObjectName");
-  XtAddCallback(yqiInlineObjectName, XmNactivateCallback, YqcInlineNameOk, nullptr);
-  XtAddCallback(yqiInlineObjectName, XmNvalueChangedCallback, YqcInlineNameChanged, nullptr);
+  yqiInlineObjectName = entryField(form, "yqiInlineObjectName", nullptr, 60, 14, 221, 38, YqcInlineNameOk,
+                                   YqcInlineNameChanged);
   Widget nameLabel = label(form, "Object\nName", 10, 20, 50, 30, XmALIGNMENT_BEGINNING);
   yqiInlineShowObject =
       toggleAt(form, "yqiInlineShowObject", "Show Object", 220, 516, 103, 24, YqcInlineShowObject);
@@ -56,17 +49,9 @@ Widget CreateyqiInline(Widget parent) {
   Widget separator = XtVaCreateManagedWidget("separator", xmSeparatorWidgetClass, form, XmNx, 10,
                                              XmNy, 609, XmNwidth, 405, XmNheight, 20, nullptr);
   yqiInlineLocalFrame = frame(form, 10, 62, 389, 440);
-  XmString selection = text("Local Universal Resource Locator (URL) file"), ok = text("Ok"),
-           cancel = text("Cancel");
-  yqiInlineFileSelectionBox = XtVaCreateManagedWidget(
-      "yqiInlineFileSelectionBox", xmFileSelectionBoxWidgetClass, yqiInlineLocalFrame, XmNx, 3,
-      XmNy, 3, XmNwidth, 383, XmNheight, 434, XmNresizePolicy, XmRESIZE_NONE,
-      XmNselectionLabelString, selection, XmNokLabelString, ok, XmNcancelLabelString, cancel,
-      nullptr);
-  XmStringFree(selection);
-  XmStringFree(ok);
-  XmStringFree(cancel);
-  XtAddCallback(yqiInlineFileSelectionBox, XmNokCallback, YqcInlineLocalOk, nullptr);
+  yqiInlineFileSelectionBox =
+      fileSelectionBox(yqiInlineLocalFrame, "yqiInlineFileSelectionBox",
+                       "Local Universal Resource Locator (URL) file", 3, 3, 383, 434, YqcInlineLocalOk);
   YqcCreateInlineFileSelector(yqiInlineFileSelectionBox, nullptr, nullptr);
 
   XtVaSetValues(yqiInlineObjectName, XmNtopAttachment, XmATTACH_FORM, XmNtopOffset, 14, nullptr);

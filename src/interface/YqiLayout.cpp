@@ -1,5 +1,6 @@
 #include "YqiLayout.h"
 
+#include <Xm/FileSB.h>
 #include <Xm/Frame.h>
 #include <Xm/Label.h>
 #include <Xm/List.h>
@@ -148,6 +149,29 @@ Widget scrolledText(Widget parent, const char* name, int x, int y, int w, int h)
                                           XmNwidth, w, XmNheight, h, XmNscrollingPolicy, XmAPPLICATION_DEFINED,
                                           XmNscrollBarDisplayPolicy, XmSTATIC, nullptr);
   return XtVaCreateManagedWidget(name, xmTextWidgetClass, window, XmNeditMode, XmMULTI_LINE_EDIT, nullptr);
+}
+
+Widget entryField(Widget parent, const char* name, const char* value, int x, int y, int w, int h,
+                  XtCallbackProc activate, XtCallbackProc changed) {
+  Widget field = textField(parent, x, y, w, h, name);
+  if (value) XmTextFieldSetString(field, (char*)value);
+  XtAddCallback(field, XmNactivateCallback, activate, nullptr);
+  XtAddCallback(field, XmNvalueChangedCallback, changed, nullptr);
+  return field;
+}
+
+Widget fileSelectionBox(Widget parent, const char* name, const char* selectionLabel, int x, int y,
+                        int w, int h, XtCallbackProc ok) {
+  XmString selection = text(selectionLabel), okLabel = text("Ok"), cancel = text("Cancel");
+  Widget box = XtVaCreateManagedWidget(name, xmFileSelectionBoxWidgetClass, parent, XmNx, x, XmNy, y,
+                                       XmNwidth, w, XmNheight, h, XmNresizePolicy, XmRESIZE_NONE,
+                                       XmNselectionLabelString, selection, XmNokLabelString, okLabel,
+                                       XmNcancelLabelString, cancel, nullptr);
+  XmStringFree(selection);
+  XmStringFree(okLabel);
+  XmStringFree(cancel);
+  XtAddCallback(box, XmNokCallback, ok, nullptr);
+  return box;
 }
 
 }  // namespace yqi

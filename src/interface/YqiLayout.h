@@ -19,6 +19,10 @@ Widget toggleAt(Widget parent, const char* name, const char* text, int x, int y,
 Widget scale(Widget parent, int x, int y, int w, int h, int minimum, int maximum, int value,
              const char* name = nullptr);
 Widget textField(Widget parent, int x, int y, int w, int h, const char* name = nullptr);
+// A text field at a place showing value (none when null) whose activate and
+// value-changed callbacks are the given ones.
+Widget entryField(Widget parent, const char* name, const char* value, int x, int y, int w, int h,
+                  XtCallbackProc activate, XtCallbackProc changed);
 Widget button(Widget parent, const char* text, int x, int y, int w, int h, XtCallbackProc cb,
               const char* name = nullptr, bool recompute = false);
 // An entry of a pulldown or option menu.
@@ -31,5 +35,9 @@ Widget optionMenu(Widget parent, const char* name, const char* label, int x, int
 Widget scrolledList(Widget parent, const char* name, int x, int y, int w, int h, int listW, int listH);
 // A multi-line text in a scrolled window at a place.
 Widget scrolledText(Widget parent, const char* name, int x, int y, int w, int h);
+// A file selection box at a place, its buttons "Ok" and "Cancel", with the
+// label over its selection and the callback of its Ok button.
+Widget fileSelectionBox(Widget parent, const char* name, const char* selectionLabel, int x, int y,
+                        int w, int h, XtCallbackProc ok);
 
 }  // namespace yqi

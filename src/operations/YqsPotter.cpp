@@ -28,6 +28,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsPrimitive.h"
+#include "YqsSurfaceEdits.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxGrid.h"
@@ -677,24 +678,10 @@ void YqsPotter::deleteHoles() {
 
 // ---- parts, update, complexity -----------------------------------------------------------
 
-int YqsPotter::getPart(int part) {
-  YqnPotterKit* kit = getPotter();
-  if (!kit) return 0;
-  switch (part) {
-    case SIDES: return kit->partSides.getValue();
-    case TOP_CAP: return kit->partTopCap.getValue();
-    case BOT_CAP: return kit->partBotCap.getValue();
-    default: return 0;
-  }
-}
+int YqsPotter::getPart(int part) { return YqsGetSurfacePart(getPotter(), part); }
 
 void YqsPotter::setPart(int part, int on) {
-  YqnPotterKit* kit = getPotter();
-  if (!kit) return;
-  if (part == SIDES) kit->partSides = on ? 1 : 0;
-  if (part == TOP_CAP) kit->partTopCap = on ? 1 : 0;
-  if (part == BOT_CAP) kit->partBotCap = on ? 1 : 0;
-  tessellate();
+  if (YqsSetSurfacePart(getPotter(), part, on)) tessellate();
 }
 
 void YqsPotter::setAutoUpdate(int on) {
@@ -724,15 +711,8 @@ int YqsPotter::changeComplexity(YqnPotterKit* kit, float factor) {
   if (!kit || !kit->getProfile(0) || !kit->getSection(0)) return 0;
   int P = kit->getProfile(0)->getNumSteps1(), S = kit->getSection(0)->getNumSteps1();
   if (P == 1 && S == 1) return 0;
-  float sectionFactor = std::sqrt(factor), profileFactor = sectionFactor;
-  if (S == 1) profileFactor = factor;
-  if (P == 1) sectionFactor = factor;
-  auto scaled = [](int steps, float f) {
-    if (steps == 1) return 1;
-    double value = std::floor(steps * (double)f + 0.5);
-    return value < 2 ? 2 : value > 32767 ? 32767 : (int)value;
-  };
-  int newS = scaled(S, sectionFactor), newP = scaled(P, profileFactor);
+  int newS = S, newP = P;
+  YqsScaleSteps(S, P, factor, newS, newP);
   bool edited = kit == object;
   if (!edited) YqtUndo::set(new YqtUndoNode("Change Complexity", kit, nullptr, undoCB, this, 1, 0, 1, 0), 0);
   int packed = kit->isPacked();
@@ -740,8 +720,7 @@ int YqsPotter::changeComplexity(YqnPotterKit* kit, float factor) {
   int before = YqnUtil::getNumTriangles(kit);
   if (!stepsFit(kit, newP, newS)) {
     stepsFit(kit, P, S);
-    if (YQM_MAIN.info)
-      YQM_MAIN.info->info(YqnUtil::getName(kit), ": more steps would pass the point limit; its steps are kept\n");
+    YqsReportStepsKept(kit);
   }
   int after = YqnUtil::getNumTriangles(kit);
   if (packed) kit->pack(1);

@@ -25,6 +25,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsPotter.h"
+#include "YqsSurfaceEdits.h"
 #include "YqtBoxManip.h"
 #include "YqtSplineManip.h"
 #include "YqtUndo.h"
@@ -311,24 +312,11 @@ void YqsSplineSurfer::setJoinEnds(int u, int v) {
   kit->tessellate(nullptr);
 }
 
-int YqsSplineSurfer::getPart(int part) {
-  YqnSplineSurfSetKit* kit = getSurface();
-  if (!kit) return 0;
-  switch (part) {
-    case SIDES: return kit->partSides.getValue();
-    case TOP_CAP: return kit->partTopCap.getValue();
-    case BOT_CAP: return kit->partBotCap.getValue();
-    default: return 0;
-  }
-}
+int YqsSplineSurfer::getPart(int part) { return YqsGetSurfacePart(getSurface(), part); }
 
 void YqsSplineSurfer::setPart(int part, int on) {
   YqnSplineSurfSetKit* kit = getSurface();
-  if (!kit) return;
-  if (part == SIDES) kit->partSides = on ? 1 : 0;
-  if (part == TOP_CAP) kit->partTopCap = on ? 1 : 0;
-  if (part == BOT_CAP) kit->partBotCap = on ? 1 : 0;
-  kit->tessellate(nullptr);
+  if (YqsSetSurfacePart(kit, part, on)) kit->tessellate(nullptr);
 }
 
 // ---- complexity -----------------------------------------------------------------------------
@@ -337,14 +325,8 @@ int YqsSplineSurfer::changeComplexity(YqnSplineSurfSetKit* kit, float factor) {
   if (!kit || !kit->getSplineSurf(0, 0, 0)) return 0;
   int u = kit->getTessSteps(1), v = kit->getTessSteps(0);
   if (u == 1 && v == 1) return 0;
-  float fu = std::sqrt(factor), fv = fu;
-  if (u == 1) fv = factor;
-  if (v == 1) fu = factor;
-  auto scaled = [](int steps, float f) {
-    if (steps == 1) return 1;
-    double value = std::floor(steps * (double)f + 0.5);
-    return value < 2 ? 2 : value > 32767 ? 32767 : (int)value;
-  };
+  int newU = u, newV = v;
+  YqsScaleSteps(u, v, factor, newU, newV);
   int packed = kit->isPacked();
   if (packed) kit->pack(0);
   int before = YqnUtil::getNumTriangles(kit);
@@ -353,10 +335,9 @@ int YqsSplineSurfer::changeComplexity(YqnSplineSurfSetKit* kit, float factor) {
   snprintf(text, sizeof text, "%d %d", u, v);
   old->string = text;
   YqtUndo::set(new YqtUndoNode("Change Complexity", old, kit, undoComplexityCB, this, 1, 0, 0, 0), 0);
-  if (!stepsFit(kit, scaled(u, fu), scaled(v, fv))) {
+  if (!stepsFit(kit, newU, newV)) {
     stepsFit(kit, u, v);
-    if (YQM_MAIN.info)
-      YQM_MAIN.info->info(YqnUtil::getName(kit), ": more steps would pass the point limit; its steps are kept\n");
+    YqsReportStepsKept(kit);
   }
   int after = YqnUtil::getNumTriangles(kit);
   if (packed) kit->pack(1);

@@ -12,23 +12,13 @@
 #include "YqnTarvoKit.h"
 #include "YqsTextLines.h"
 
-namespace {
-SoFont* fontOf(SoSeparatorKit* kit) { return (SoFont*)kit->getPart("appearance.font", TRUE); }
-}  // namespace
-
 YqsText2d::YqsText2d(SoSelection* sel)
-    : YqmOperation(sel, 0),
-      justification(SoText2::LEFT),
-      spacing(1.0f),
-      fontSize(16.0f),
-      textNode(nullptr),
-      autoUpdate(0),
+    : YqsTextOperation(sel, SoText2::LEFT, 16.0f),
       intSettings{{"Text2d.justification", &justification, 0}, {"Text2d.autoUpdate", &autoUpdate, 1}},
       floatSettings{{"Text2d.size", &fontSize}, {"Text2d.spacing", &spacing}},
       textSettings{{"Text2d.font", fontName, FONT_NAME_SIZE}} {
   cancelCB = YqcChiselCancelText2d;
   strcpy(baseName, "Text2d");
-  strcpy(fontName, "Helvetica");
   YqsRegisterSettings(textSettings, 1);
   YqsRegisterSettings(floatSettings, 2);
   YqsRegisterSettings(intSettings, 2);
@@ -39,12 +29,6 @@ YqsText2d::~YqsText2d() {
   YqsRemoveSettings(textSettings, 1);
   YqsRemoveSettings(floatSettings, 2);
   YqsRemoveSettings(intSettings, 2);
-}
-
-int YqsText2d::isOfType(SoNode* node) {
-  if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
-  SoNode* shape = ((SoShapeKit*)node)->getPart("shape", FALSE);
-  return shape && shape->isOfType(SoText2::getClassTypeId()) ? 1 : 0;
 }
 
 SoSeparatorKit* YqsText2d::canEditObject(SoNode* node, int ask) {
@@ -81,13 +65,7 @@ void YqsText2d::activateOp(SoNode* node) {
   }
   object = (SoSeparatorKit*)node;
   select(object);
-  textNode = (SoText2*)object->getPart("shape", FALSE);
-  text = YqsTextFromLines(textNode->string);
-  spacing = textNode->spacing.getValue();
-  justification = textNode->justification.getValue();
-  SoFont* font = fontOf(object);
-  fontSize = font->size.getValue();
-  snprintf(fontName, sizeof fontName, "%s", font->name.getValue().getString());
+  readObject();
 }
 
 void YqsText2d::deactivateOp(int) { textNode = nullptr; }
@@ -97,35 +75,13 @@ int YqsText2d::isEmptyObj(SoSeparatorKit* kit) {
   return YqsTextIsEmpty(((SoText2*)((SoShapeKit*)kit)->getPart("shape", FALSE))->string);
 }
 
-int YqsText2d::preparse(const char* typed) {
-  text = YqsTextPreparse(typed);
-  return 1;
-}
-
-void YqsText2d::applyText() {
-  if (textNode) YqsTextSetLines(textNode->string, text);
-}
-
-void YqsText2d::setText(const char* typed, int force) {
-  if (!active) return;
-  preparse(typed);
-  if (force || autoUpdate) applyText();
-}
-
-void YqsText2d::setJustify(int j) {
-  if (!active) return;
-  justification = j;
-  if (textNode) textNode->justification = j;
-}
-
 void YqsText2d::setSpacing(float s) {
   if (!active) return;
   if (s > 10.0f) {
     s = 10.0f;
     YqcText2dShowSpacing(10);
   }
-  spacing = s;
-  if (textNode) textNode->spacing = s;
+  YqsTextOperation::setSpacing(s);
 }
 
 void YqsText2d::setFontSize(float size) {
@@ -134,14 +90,5 @@ void YqsText2d::setFontSize(float size) {
     size = 50.0f;
     YqcText2dShowSize(50);
   }
-  fontSize = size;
-  if (object) fontOf(object)->size = size;
-}
-
-void YqsText2d::setFontName(const char* name) {
-  if (!active || !name) return;
-  if (name != fontName) snprintf(fontName, sizeof fontName, "%s", name);
-  if (!object) return;
-  fontOf(object)->name = fontName;
-  applyText();
+  YqsTextOperation::setFontSize(size);
 }

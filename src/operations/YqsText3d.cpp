@@ -35,8 +35,6 @@ const char* kTextureRefusal =
     "Selected 3D text object is texture mapped. Please remove the texture using the Texture Editor if you want "
     "to edit the 3D text again. Once you are done editing the 3D text, you can texture map it again.";
 
-SoFont* fontOf(SoSeparatorKit* kit) { return (SoFont*)kit->getPart("appearance.font", TRUE); }
-
 void readPartCB(const char*, void* entry, void* value) {
   YqsText3d::PartSetting* setting = (YqsText3d::PartSetting*)entry;
   if (setting && value) setting->text->setParts(setting->bit, atoi((const char*)value));
@@ -51,15 +49,10 @@ void writePartCB(const char*, void* entry, char** value) {
 }  // namespace
 
 YqsText3d::YqsText3d(SoSelection* sel)
-    : YqmOperation(sel, 0),
+    : YqsTextOperation(sel, SoText3::LEFT, 1.0f),
       profileScene(nullptr),
       profileManip(nullptr),
       profileViewer(nullptr),
-      justification(SoText3::LEFT),
-      spacing(1.0f),
-      fontSize(1.0f),
-      autoUpdate(0),
-      textNode(nullptr),
       profileFrame(nullptr),
       profileCoords(nullptr),
       profile(nullptr),
@@ -76,7 +69,6 @@ YqsText3d::YqsText3d(SoSelection* sel)
       partSettings{{"Text3d.front", FRONT, this}, {"Text3d.back", BACK, this}, {"Text3d.sides", SIDES, this}} {
   cancelCB = YqcChiselCancelText3d;
   strcpy(baseName, "Text3d");
-  strcpy(fontName, "Helvetica");
   YqsRegisterSettings(textSettings, 1);
   YqsRegisterSettings(floatSettings, 3);
   YqsRegisterSettings(intSettings, 3);
@@ -99,12 +91,6 @@ YqsText3d::~YqsText3d() {
     store->removeUserData(this);
   }
   if (profileScene) profileScene->unref();
-}
-
-int YqsText3d::isOfType(SoNode* node) {
-  if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
-  SoNode* shape = ((SoShapeKit*)node)->getPart("shape", FALSE);
-  return shape && shape->isOfType(SoText3::getClassTypeId()) ? 1 : 0;
 }
 
 SoSeparatorKit* YqsText3d::canEditObject(SoNode* node, int ask) {
@@ -148,7 +134,7 @@ void YqsText3d::activateOp(SoNode* node) {
   } else {
     object = (SoSeparatorKit*)node;
     select(object);
-    textNode = (SoText3*)object->getPart("shape", FALSE);
+    readObject();
     profileCoords = (SoProfileCoordinate2*)object->getPart("profileCoordinate2", FALSE);
     SoNodeKitListPart* list = (SoNodeKitListPart*)object->getPart("profileList", FALSE);
     if (list && list->getNumChildren() == 1 && list->getChild(0)->isOfType(SoLinearProfile::getClassTypeId()))
@@ -159,13 +145,7 @@ void YqsText3d::activateOp(SoNode* node) {
       points->point.setNum(from.getNum());
       for (int i = 0; i < from.getNum(); i++) points->point.set1Value(i, from[i][0], from[i][1], 0);
     }
-    text = YqsTextFromLines(textNode->string);
-    spacing = textNode->spacing.getValue();
-    justification = textNode->justification.getValue();
     parts = textNode->parts.getValue();
-    SoFont* font = fontOf(object);
-    fontSize = font->size.getValue();
-    snprintf(fontName, sizeof fontName, "%s", font->name.getValue().getString());
   }
   if (!profile) {
     profileCoords = new SoProfileCoordinate2;
@@ -254,47 +234,6 @@ int YqsText3d::isEmptyObj(SoSeparatorKit* kit) {
     if (!shape) return 0;
   }
   return YqsTextIsEmpty(((SoText3*)shape)->string);
-}
-
-int YqsText3d::preparse(const char* typed) {
-  text = YqsTextPreparse(typed);
-  return 1;
-}
-
-void YqsText3d::applyText() {
-  if (textNode) YqsTextSetLines(textNode->string, text);
-}
-
-void YqsText3d::setText(const char* typed, int force) {
-  if (!active) return;
-  preparse(typed);
-  if (force || autoUpdate) applyText();
-}
-
-void YqsText3d::setJustify(int j) {
-  if (!active) return;
-  justification = j;
-  if (textNode) textNode->justification = j;
-}
-
-void YqsText3d::setSpacing(float s) {
-  if (!active) return;
-  spacing = s;
-  if (textNode) textNode->spacing = s;
-}
-
-void YqsText3d::setFontSize(float size) {
-  if (!active) return;
-  fontSize = size;
-  if (object) fontOf(object)->size = size;
-}
-
-void YqsText3d::setFontName(const char* name) {
-  if (!active || !name) return;
-  if (name != fontName) snprintf(fontName, sizeof fontName, "%s", name);
-  if (!object) return;
-  fontOf(object)->name = fontName;
-  applyText();
 }
 
 void YqsText3d::setAutoUpdate(int on) {

@@ -5,10 +5,8 @@
 
 #include <X11/Intrinsic.h>
 
-#include <string>
-
-#include "YqmOperation.h"
 #include "YqsSettings.h"
+#include "YqsTextOperation.h"
 
 class SoLinearProfile;
 class SoProfileCoordinate2;
@@ -16,9 +14,8 @@ class SoText3;
 class YqtSplineManip;
 class YqxViewer;
 
-class YqsText3d : public YqmOperation {
+class YqsText3d : public YqsTextOperation<SoText3> {
  public:
-  enum { FONT_NAME_SIZE = 1024 };
   enum selectionType { BY_NAME = 0, BY_FAMILY = 1 };
   enum { FRONT = 1, SIDES = 2, BACK = 4 };
 
@@ -31,14 +28,6 @@ class YqsText3d : public YqmOperation {
   void deactivateOp(int keep) override;
   int isEmptyObj(SoSeparatorKit* object) override;
 
-  // An object kit whose shape is a 3D text.
-  static int isOfType(SoNode* node);
-  void setText(const char* text, int force);
-  int preparse(const char* text);
-  void setJustify(int justification);
-  void setSpacing(float spacing);
-  void setFontName(const char* name);
-  void setFontSize(float size);
   void setAutoUpdate(int on);
   void setParts(int bits, int on);
   void setComplexity(float value);
@@ -50,18 +39,11 @@ class YqsText3d : public YqmOperation {
   void setProfileFrame(Widget frame) { profileFrame = frame; }
   static void profileCB(void* operation, YqtSplineManip* manip);
 
-  const std::string& getText() const { return text; }
-  int getJustify() const { return justification; }
-  float getSpacing() const { return spacing; }
-  const char* getFontName() const { return fontName; }
-  float getFontSize() const { return fontSize; }
-  int getAutoUpdate() const { return autoUpdate; }
   int getParts() const { return parts; }
   int getSelectionType() const { return selection_; }
   int getBold() const { return bold; }
   int getItalic() const { return italic; }
   int getFamily() const { return family; }
-  SoText3* getTextNode() { return textNode; }
   YqtSplineManip* getProfileManip() { return profileManip; }
   YqxViewer* getProfileViewer() { return profileViewer; }
   SoProfileCoordinate2* getProfileCoords() { return profileCoords; }
@@ -78,13 +60,6 @@ class YqsText3d : public YqmOperation {
   SoSelection* profileScene;
   YqtSplineManip* profileManip;
   YqxViewer* profileViewer;
-  std::string text;
-  int justification;
-  float spacing;
-  char fontName[FONT_NAME_SIZE];
-  float fontSize;
-  int autoUpdate;
-  SoText3* textNode;
   Widget profileFrame;
   SoProfileCoordinate2* profileCoords;
   SoLinearProfile* profile;
@@ -97,6 +72,5 @@ class YqsText3d : public YqmOperation {
   YqsTextSetting textSettings[1];
   PartSetting partSettings[3];
 
-  void applyText();
   void showProfile();
 };
