@@ -237,25 +237,7 @@ SoSeparatorKit* YqmProjectMgr::unduplicate(SoSeparatorKit* object) {
   YqnTarvoKit* copy = (YqnTarvoKit*)YqnUtil::copyNode(object);
   copy->isDuplicate = 0;
   copy->ref();
-  // The copy's objects take the list entries of the originals (the copy
-  // has the same objects in the same order): no entry is left on an object
-  // that has left the scene.
-  if (objectList) {
-    auto objectsUnder = [](SoNode* root) {
-      SoSearchAction search;
-      search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
-      search.setInterest(SoSearchAction::ALL);
-      search.setSearchingAll(TRUE);
-      search.apply(root);
-      std::vector<SoSeparatorKit*> found;
-      for (int i = 0; i < search.getPaths().getLength(); i++)
-        found.push_back((SoSeparatorKit*)yqnFullTail(search.getPaths()[i]));
-      return found;
-    };
-    std::vector<SoSeparatorKit*> originals = objectsUnder(object), copies = objectsUnder(copy);
-    for (size_t i = 0; i < originals.size() && i < copies.size(); i++)
-      if (YqmObject* entry = objectList->findObj(originals[i])) objectList->setObject(entry, copies[i]);
-  }
+  // replaceObj hands the originals' list entries to the copy's objects.
   replaceObj(object, copy, 0);
   copy->unrefNoDelete();
   return copy;

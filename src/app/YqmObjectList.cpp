@@ -158,14 +158,6 @@ YqmObject* YqmObjectList::findName(const char* name, int start) const {
   return index < 0 ? nullptr : get(index);
 }
 
-void YqmObjectList::setObject(YqmObject* entry, SoSeparatorKit* object) {
-  if (!entry || !object) return;
-  auto found = entryOf.find(entry->object);
-  if (found != entryOf.end() && found->second == entry) entryOf.erase(found);
-  entry->object = object;
-  entryOf[object] = entry;
-}
-
 YqmObject* YqmObjectList::setGroup(SoSeparatorKit* object, SoSeparatorKit* group) {
   YqmObject* entry = findObj(object);
   if (entry) entry->group = group;

@@ -50,9 +50,6 @@ class YqmObjectList : public SbPList {
   YqmObject* get(int index) const { return (YqmObject*)(*this)[index]; }
 
   YqmObject* setGroup(SoSeparatorKit* object, SoSeparatorKit* group);
-  // The entry stands for another object from now on (one that replaced its
-  // object in the scene under the same name).
-  void setObject(YqmObject* entry, SoSeparatorKit* object);
   int isAGroup(const char* name) const;
   int isAChild(const char* name) const;
   int getParent(const char* name, char (&result)[YqmObject::NAME_SIZE]) const;
