@@ -253,8 +253,14 @@ void YqcRenderTestRender(Widget w, XtPointer, XtPointer) {
   if (registerContext("TestRender")) doRender(w, 1);
 }
 
-void YqcRender(Widget w, XtPointer, XtPointer) { doRender(w, 0); }
-void YqcTestRender(Widget w, XtPointer, XtPointer) { doRender(w, 1); }
+// The title bar's icons and the footlamp entries: in help mode they show
+// their topic, as the dialog's buttons do, and start nothing.
+void YqcRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("Render")) doRender(w, 0);
+}
+void YqcTestRender(Widget w, XtPointer, XtPointer) {
+  if (registerContext("TestRender")) doRender(w, 1);
+}
 
 void YqcRenderToFile(Widget w, XtPointer, XtPointer) {
   if (!registerContext(kContext)) return;
