@@ -30,6 +30,7 @@
 #include "YqcLights.h"
 #include "YqcPreferences.h"
 #include "YqcProjectWindows.h"
+#include "YqlRenderOptions.h"
 #include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
@@ -38,6 +39,7 @@
 #include "YqmProjectMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
@@ -432,6 +434,13 @@ TEST_F(Help, EveryMenuEntryAndIconAnswersInHelpMode) {
   EXPECT_GT(icons.size(), 25u);
   targets.insert(targets.end(), icons.begin(), icons.end());
   help()->setHelpMode(1);
+  // The render icons show their topics; a render started here would stay
+  // on the display after the test.
+  YqlRenderOptions* render = (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  for (Widget entry : {yqiIconTestRender, yqiFootlampTestRender, yqiFootlampRender}) {
+    press(entry);
+    EXPECT_TRUE(render->processList.processes.empty()) << XtName(entry) << " started a render in help mode";
+  }
   int fired = 0;
   for (Widget w : targets) {
     std::string name = XtName(w);
