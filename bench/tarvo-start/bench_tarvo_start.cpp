@@ -280,6 +280,7 @@ int main(int argc, char** argv) {
       printf("growth of the picture time, 100 to 200 and 200 to 400 cubes: Tarvo %.2f and %.2f, ivview %.2f and %.2f\n",
              pictures[0][2] / pictures[0][1], pictures[0][3] / pictures[0][2], pictures[1][2] / pictures[1][1],
              pictures[1][3] / pictures[1][2]);
+    fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove_all(workDir, ignored);
   }
