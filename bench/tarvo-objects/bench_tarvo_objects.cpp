@@ -337,6 +337,9 @@ int measureSelectAll(int count) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
   makeObjects(count);
   int ours = 0, peers = 0;
+  // The first Select All builds a manipulator for each object; the turns
+  // after it take back the ones the Deselect All before them kept.
+  printf("first Select All of the process: %.1f ms\n", selectAll(&ours));
   printFigure("selectall", tvbench::takeTurns([&] { return selectAll(&ours); },
                                               [&] { return plainSelectAll(count, &peers); }, 5));
   // Select All selects the top-level objects: the groups' members go with their group.

@@ -1,5 +1,5 @@
 // Whole-process time of Tarvo from start to exit, beside ivview opening the
-// same scene (one cube): each program's main window is closed the way a
+// same scene (one cube, then 100, 200 and 400): each program's main window is closed the way a
 // window manager closes it as soon as its 3D view shows the cube, so both
 // start, read the scene, draw it and exit. The programs take turns, one run
 // each per round after one warm-up run each, and the medians are printed.
@@ -45,6 +45,29 @@ std::string workDir, scene, tarvo;
 
 void writeFile(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
 
+// A Tarvo project scene of `cubes` cubes in rows of twenty, one object each
+// (one cube: the one object at the origin); its path.
+std::string writeScene(int cubes) {
+  std::string path = workDir + "/cubes" + std::to_string(cubes) + ".scene.iv";
+  std::string text =
+      "#Inventor V2.1 ascii\n"
+      "DEF Tarvo_Scene_Tarvo Separator {\n"
+      "  Switch {} Switch {} Switch {}\n"
+      "  Switch { whichChild -3 DirectionalLight {} }\n"
+      "  Switch {}\n"
+      "  Switch { whichChild -3\n";
+  for (int i = 0; i < cubes; i++) {
+    if (cubes == 1) {
+      text += "    Separator { Cube {} }\n";
+      break;
+    }
+    text += "    Separator { Transform { translation " + std::to_string(3 * (i % 20)) + " " +
+            std::to_string(3 * (i / 20)) + " 0 } Cube {} }\n";
+  }
+  writeFile(path, text + "  }\n}\n");
+  return path;
+}
+
 // A home folder that has run Tarvo before, an installation root whose confirm
 // stand-ins answer the super-user question at once, and the scene both
 // programs open: a Tarvo project scene file holding one cube and a light, so
@@ -55,15 +78,7 @@ void prepare() {
   workDir = mkdtemp(pattern);
   mkdir((workDir + "/home").c_str(), 0755);
   mkdir((workDir + "/home/.Tarvo2.0").c_str(), 0755);
-  scene = workDir + "/cube.scene.iv";
-  writeFile(scene,
-            "#Inventor V2.1 ascii\n"
-            "DEF Tarvo_Scene_Tarvo Separator {\n"
-            "  Switch {} Switch {} Switch {}\n"
-            "  Switch { whichChild -3 DirectionalLight {} }\n"
-            "  Switch {}\n"
-            "  Switch { whichChild -3 Separator { Cube {} } }\n"
-            "}\n");
+  scene = writeScene(1);
   std::string root = makeTestInstallation(workDir + "/root");
   tarvo = root + "/bin/Tarvo";
   setenv("VADADEVIZ", root.c_str(), 1);
@@ -235,20 +250,37 @@ int main(int argc, char** argv) {
     prepare();
     std::string givenCache = workDir + "/peer-shader-cache";
     mkdir(givenCache.c_str(), 0700);
-    std::vector<Side> sides = {
-        {"Tarvo", {tarvo, scene}, "Tarvo  2.0:", "", {}, {}, {}, {}},
-        {"ivview", {"ivview", scene}, "ivview", "", {}, {}, {}, {}},
-        {"ivview, shader cache folder given", {"ivview", scene}, "ivview", givenCache, {}, {}, {}, {}},
-    };
-    if (const char* other = getenv("BENCH_OTHER_TARVO"))
-      sides.insert(sides.begin() + 1, Side{"Tarvo (other build)", {other, scene}, "Tarvo  2.0:", "", {}, {}, {}, {}});
     if (!asIs)
-      printf("Start, show a one-cube scene and exit; the peer, ivview, opens the same scene and is closed the\n"
-             "same way once its view shows the cube. \"picture\" is the time up to the cube seen (the goal's\n"
-             "figure), \"wall\" up to the exit; processor time is all threads', without the X server's.\n");
-    double startLoad = loadAverage();
-    if (!takeTurns(sides, runs)) status = 1;
-    else printSides(sides, runs, startLoad);
+      printf("Start, show a scene and exit; the peer, ivview, opens the same scene and is closed the same\n"
+             "way once its view shows a lit cube. \"picture\" is the time up to the cube seen (the goal's\n"
+             "figure), \"wall\" up to the exit; processor time is all threads', without the X server's.\n"
+             "The one-cube scene is the goal's; scenes of 100, 200 and 400 cubes show the growth.\n");
+    double pictures[2][4] = {};
+    const int sizes[] = {1, 100, 200, 400};
+    for (int at = 0; at < 4 && status == 0; at++) {
+      std::string sized = sizes[at] == 1 ? scene : writeScene(sizes[at]);
+      std::vector<Side> sides = {
+          {"Tarvo", {tarvo, sized}, "Tarvo  2.0:", "", {}, {}, {}, {}},
+          {"ivview", {"ivview", sized}, "ivview", "", {}, {}, {}, {}},
+          {"ivview, shader cache folder given", {"ivview", sized}, "ivview", givenCache, {}, {}, {}, {}},
+      };
+      if (const char* other = getenv("BENCH_OTHER_TARVO"))
+        sides.insert(sides.begin() + 1, Side{"Tarvo (other build)", {other, sized}, "Tarvo  2.0:", "", {}, {}, {}, {}});
+      printf("== %d cube%s\n", sizes[at], sizes[at] == 1 ? "" : "s");
+      double startLoad = loadAverage();
+      if (!takeTurns(sides, runs)) {
+        status = 1;
+        break;
+      }
+      printSides(sides, runs, startLoad);
+      pictures[0][at] = median(sides[0].picture);
+      pictures[1][at] = median(sides[sides.size() - 2].picture);
+    }
+    if (status == 0)
+      printf("growth of the picture time, 100 to 200 and 200 to 400 cubes: Tarvo %.2f and %.2f, ivview %.2f and %.2f\n",
+             pictures[0][2] / pictures[0][1], pictures[0][3] / pictures[0][2], pictures[1][2] / pictures[1][1],
+             pictures[1][3] / pictures[1][2]);
+    fflush(stdout);
     std::error_code ignored;
     std::filesystem::remove_all(workDir, ignored);
   }

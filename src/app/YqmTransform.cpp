@@ -380,12 +380,14 @@ SoTransformManip* YqmTransform::newManip(int trackball) {
   return made;
 }
 
-// A few are enough for selections one by one; Select All builds its own.
+// Every manipulator taken off is kept: building one costs Inventor about
+// half a millisecond, so Select All of thousands of objects after a Deselect
+// All takes back the ones it had rather than building them again, and the
+// deselection does not tear them down. The pool is never larger than the
+// most manipulators shown at once.
 void YqmTransform::keepIdle(SoTransformManip* manip) {
-  const size_t kIdle = 4;
-  if (idleManips.size() >= kIdle || manip->getRefCount() != 1 ||
-      std::find(idleManips.begin(), idleManips.end(), manip) != idleManips.end())
-    return;
+  // Held by the manipulator list alone (one in the pool is held by it too).
+  if (manip->getRefCount() != 1) return;
   manip->ref();
   idleManips.push_back(manip);
 }

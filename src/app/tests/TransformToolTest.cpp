@@ -164,6 +164,42 @@ TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
   EXPECT_LE(many, 4 * few) << few << " boxes for 10 objects";
 }
 
+// Deselect All keeps the manipulators it takes off, however many, and the
+// next selection takes them back: each then sits on its new object's own
+// transform and is sized from that object, as a new one would be.
+TEST_F(Tools, ManipulatorsTakenOffAreTakenBackAndSizedForTheirNewObject) {
+  const float sizes[] = {1, 2, 4, 8, 16, 32};
+  std::vector<YqnTarvoKit*> boxes;
+  for (float size : sizes) boxes.push_back(box(("sized" + std::to_string(int(size))).c_str(), size));
+  auto boxSize = [](YqnTarvoKit* kit) {
+    SoGetBoundingBoxAction action(SbViewportRegion(100, 100));
+    action.apply(kit);
+    SbVec3f low, high;
+    action.getBoundingBox().getBounds(low, high);
+    return high[0] - low[0];
+  };
+  manager->selectAll();
+  std::set<SoNode*> first;
+  std::vector<float> firstSizes;
+  for (YqnTarvoKit* kit : boxes) {
+    ASSERT_TRUE(xformOf(kit)->isOfType(SoTransformerManip::getClassTypeId()));
+    first.insert(xformOf(kit));
+    firstSizes.push_back(boxSize(kit));
+  }
+  EXPECT_GT(firstSizes.back(), 16 * firstSizes.front());
+  manager->deselectAll();
+  for (YqnTarvoKit* kit : boxes) EXPECT_FALSE(xformOf(kit)->isOfType(SoTransformManip::getClassTypeId()));
+  // One by one from the last: each object gets another object's manipulator.
+  for (size_t i = boxes.size(); i-- > 0;) manager->selectObj(boxes[i]);
+  std::set<SoNode*> again;
+  for (size_t i = 0; i < boxes.size(); i++) {
+    again.insert(xformOf(boxes[i]));
+    EXPECT_FLOAT_EQ(boxSize(boxes[i]), firstSizes[i]) << "object of size " << sizes[i];
+  }
+  EXPECT_EQ(again, first) << "manipulators built again";
+  EXPECT_EQ(tool->getManipList()->getLength(), (int)boxes.size());
+}
+
 // Every node under a manipulator.
 std::set<SoNode*> nodesUnder(SoNode* root) {
   std::set<SoNode*> nodes;
