@@ -230,6 +230,7 @@ Widget CreateyqiImageUtilities(Widget parent) {
 Widget YqcImageUtilitiesGetDialog() { return shell; }
 
 void YqcImageUtilitiesInit() {
+  if (YqcHelpModeShown("ImageUtilities")) return;
   YqmXt::createShell(shell, "Image Utilities", CreateyqiImageUtilities, YqcImageUtilClose, 1);
 }
 

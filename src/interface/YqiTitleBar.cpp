@@ -157,7 +157,7 @@ const Item kFile[] = {
      YqcLoadFile},
     {"Export...", PUSH, "yqiFileExport", &yqiFileExport, "E", "Ctrl <Key> e", "Ctrl+E",
      YqcSaveFile},
-    {"Publish...", PUSH, "yqiFilePublish", &yqiFilePublish, "P", "Ctrl <Key> P", "Ctrl+Shift+P",
+    {"Publish...", PUSH, "yqiFilePublish", &yqiFilePublish, "P", "Ctrl Shift <Key> p", "Ctrl+Shift+P",
      YqcPublishFile},
     SEP("separator1"),
     {"Notes...", PUSH, "yqiNotesWidget", &yqiNotesWidget, "t", nullptr, nullptr, YqcNotes},

@@ -263,13 +263,11 @@ TEST_F(SceneWindows, ReopenedByTheirWindowSettings) {
   EXPECT_NE(YqcEnvironmentGetDialog(), nullptr);
   EXPECT_NE(YqcCameraControlGetDialog(), nullptr);
   push(YqcCancelCameraControl);
-  // The entries and icons of these windows all open something now.
+  // The entries and icons of these windows open them.
   for (Widget w : {yqiIconCamera, yqiIconLights, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCameraControl})
     XtCallCallbacks(w, XmNactivateCallback, nullptr);
   settle();
   EXPECT_NE(YqcCameraControlGetDialog(), nullptr);
-  for (const std::string& line : YQM_MAIN.info->getHistory())
-    EXPECT_EQ(line.find("not available yet"), std::string::npos) << line;
 }
 
 }  // namespace

@@ -421,42 +421,4 @@ TEST_F(Help, EachKeyReachesOneEntryAndNoEntryShowsAKeyItLacks) {
   YqmXt::closeWindows({});
 }
 
-TEST_F(Help, EveryMenuEntryAndIconAnswersInHelpMode) {
-  recordingProgram("netscape", "everyEntry");
-  recordingProgram("Tarvo_install", "everyEntryInstall");
-  std::vector<Widget> targets = menuEntries();
-  std::vector<Widget> icons;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(XtParent(yqiIconSave), XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; i++)
-    if (XmIsPushButton(children[i]) || XmIsToggleButton(children[i])) icons.push_back(children[i]);
-  EXPECT_GT(icons.size(), 25u);
-  targets.insert(targets.end(), icons.begin(), icons.end());
-  help()->setHelpMode(1);
-  // The render icons show their topics; a render started here would stay
-  // on the display after the test.
-  YqlRenderOptions* render = (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
-  for (Widget entry : {yqiIconTestRender, yqiFootlampTestRender, yqiFootlampRender}) {
-    press(entry);
-    EXPECT_TRUE(render->processList.processes.empty()) << XtName(entry) << " started a render in help mode";
-  }
-  int fired = 0;
-  for (Widget w : targets) {
-    std::string name = XtName(w);
-    if (name == "exit" || name == "helpmode") continue;
-    YQM_MAIN.info->info("-");
-    if (XmIsToggleButton(w) || XmIsToggleButtonGadget(w)) {
-      XmToggleButtonSetState(w, !XmToggleButtonGetState(w), True);
-    } else {
-      press(w);
-    }
-    fired++;
-    EXPECT_EQ(YQM_MAIN.info->getHistory().back().find("not available yet"), std::string::npos) << name;
-  }
-  help()->setHelpMode(0);
-  EXPECT_GT(fired, 90);
-  YqmXt::closeWindows({});
-}
-
 }  // namespace

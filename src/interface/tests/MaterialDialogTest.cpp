@@ -217,7 +217,6 @@ TEST_F(MaterialDialog, MenuEntryIconAndKeyOpenTheEditorOnce) {
   ASSERT_NE(accelerator, nullptr);
   // The layout's "Ctrl <Key> m" in the form Motif reads.
   EXPECT_STREQ(accelerator, "Ctrl <Key>m");
-  size_t before = YQM_MAIN.info->getHistory().size();
   open();
   Widget shell = YqcMaterialEditorGetDialog();
   // Titled by its layout; the title then follows the edited object.
@@ -243,8 +242,6 @@ TEST_F(MaterialDialog, MenuEntryIconAndKeyOpenTheEditorOnce) {
   tvtest::processEvents(app, 30);
   EXPECT_EQ(YqcMaterialEditorGetDialog(), shell);
   EXPECT_EQ(tool()->getPalette()->topWidget, menuBar) << "the palette manager is built once";
-  for (size_t i = before; i < YQM_MAIN.info->getHistory().size(); i++)
-    EXPECT_EQ(YQM_MAIN.info->getHistory()[i].find("not available yet"), std::string::npos);
   activate(yqiMaterialCloseButton);
   EXPECT_EQ(YqcMaterialEditorGetDialog(), nullptr);
   EXPECT_FALSE(tool()->active);

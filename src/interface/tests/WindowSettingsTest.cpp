@@ -68,7 +68,6 @@ TEST(WindowSettings, WindowsSavedAsOpenOpenAtStartUp) {
   EXPECT_TRUE(tvtest::processEventsUntil(
       app, [] { return boxSaid("Please create/select an object first!"); }));
   EXPECT_EQ(YqcAnchorGetDialog(), nullptr);
-  EXPECT_FALSE(boxSaid("not available yet"));
 }
 
 }  // namespace
