@@ -429,7 +429,8 @@ class Commands : public ::testing::Test {
     YqmXt::closeWindows({});
   }
 
-  // The common scene: objects "a" and "b", "a" selected, nothing unsaved.
+  // The common scene: objects "a" and "b", "a" selected, nothing unsaved;
+  // then what the row's set-up does.
   static void scene(const Row& row) {
     YqmXt::closeWindows({});
     for (const char* title : {"About", "Cue Cards on Topic"})
@@ -438,8 +439,9 @@ class Commands : public ::testing::Test {
     addObject("a");
     addObject("b", 3);
     manager()->selectObj("a");
-    if (row.prepare) row.prepare();
+    tvtest::processEvents(app, 50);
     manager()->getProject()->setChanged(0);
+    if (row.prepare) row.prepare();
     tvtest::processEvents(app, 50);
   }
 
