@@ -5,9 +5,10 @@
 // one array draw (glDrawArrays of vertex and normal arrays in a buffer object
 // made once, with the same alpha blending as plexo's solid drawing). Both
 // turn the view a degree a frame. plexo's frames are those of a view move,
-// which draw the model's pass from the polygons the layer kept at its first
-// frame; the first frame of a move and a redraw outside a move (both from the
-// records) are measured too, against the same peer. The two take turns,
+// which draw the model's pass from the polygons the layer kept; the first
+// frame of a move (which checks the kept pass against the records once) and
+// a redraw outside a move (each checking it, keeping it after two frames of
+// the same model) are measured too, against the same peer. The two take turns,
 // frame by frame, at 100,000, 200,000, 400,000 and 1,000,000
 // triangles, each size in a process of its own; then a click pick on the
 // 100,000-triangle model (a select pass of the drawing, projecting and
@@ -107,7 +108,8 @@ double OurFrames(int frames) {
          frames;
 }
 
-// The first frame of a view move, which keeps the model's pass.
+// The first frame of a view move: after the redraws before it, the kept
+// pass checked against the records and drawn.
 double FirstFrameOfAMove() {
   ViewOnlyMove move;
   return OurFrames(1);
@@ -186,7 +188,7 @@ int MeasureSize(int triangles) {
   Arrays arrays = MakeArrays();
   int frames = triangles >= 1000000 ? 3 : 10;
   auto peer = [&arrays, frames] { return PeerFrames(arrays, frames); };
-  // Outside a move every frame is drawn from the records.
+  // Outside a move each frame checks the kept pass against the records.
   tvbench::TurnsResult outside = tvbench::takeTurns([frames] { return OurFrames(frames); }, peer);
   tvbench::TurnsResult first = tvbench::takeTurns(FirstFrameOfAMove, [&arrays] { return PeerFrames(arrays, 1); });
   tvbench::TurnsResult moving;
@@ -284,7 +286,7 @@ int main(int argc, char **argv) {
     tvbench::TurnsResult now{ms[0], ms[1]}, first{ms[2], ms[3]}, outside{ms[4], ms[5]};
     tvbench::printTurnsLine(std::to_string(triangles) + " triangles a frame of a view move", now,
                             havePrevious ? &previous : nullptr, "ms");
-    tvbench::printTurnsLine("  its first frame (keeping)", first, nullptr, "ms");
+    tvbench::printTurnsLine("  its first frame", first, nullptr, "ms");
     tvbench::printTurnsLine("  a redraw outside a move", outside, nullptr, "ms");
     tvbench::checkCounts("triangles per frame", ours, peer);
     if (differing)
