@@ -1,5 +1,6 @@
 #include "views/KeptDrawing.h"
 
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -7,7 +8,7 @@
 #include "shell/WindowManager.h"
 
 bool FingerprintingPass = false, CheckingPass = false;
-uint64_t PassFingerprint = 0;
+uint64_t PassFingerprint[4] = {};
 
 namespace {
 
@@ -39,7 +40,16 @@ struct KeptPass {
 // A pass no frame drew for this many frames is let go: its sub-object or its
 // window may be gone.
 const long Unused = 64;
-const uint64_t Seed = 0x6a09e667f3bcc909ull;
+const uint64_t Seed[4] = {0x6a09e667f3bcc909ull, 0xbb67ae8584caa73bull, 0x3c6ef372fe94f82bull,
+                          0xa54ff53a5f1d36f1ull};
+
+void StartFingerprint() { std::memcpy(PassFingerprint, Seed, sizeof Seed); }
+
+uint64_t FinishFingerprint() {
+  uint64_t hash = PassFingerprint[0];
+  for (int i = 1; i < 4; ++i) hash = FingerprintMix(hash, PassFingerprint[i]);
+  return hash;
+}
 
 int moves = 0;
 long moveNumber = 0, frameNumber = 0;
@@ -75,10 +85,10 @@ void Drop(KeptPass &pass) {
 // The fingerprint of what `draw` would draw now, drawing nothing.
 uint64_t Fingerprint(SubObject *subObject, void (*draw)(SubObject *)) {
   FingerprintingPass = CheckingPass = true;
-  PassFingerprint = Seed;
+  StartFingerprint();
   draw(subObject);
   FingerprintingPass = CheckingPass = false;
-  return PassFingerprint;
+  return FinishFingerprint();
 }
 
 void Replay(const KeptPass &pass) {
@@ -149,10 +159,10 @@ void DrawPass(SubObject *subObject, bool texturing, void (*draw)(SubObject *)) {
     keepbgn(before.id);
   }
   FingerprintingPass = true;
-  PassFingerprint = Seed;
+  StartFingerprint();
   draw(subObject);
   FingerprintingPass = false;
-  uint64_t drawn = PassFingerprint;
+  uint64_t drawn = FinishFingerprint();
   KeptPass &pass = passes[size_t(at)];
   pass.lastFrame = frameNumber;
   if (pass.refused && drawn != pass.lastDrawn) pass.refused = false;  // it draws something else: try again

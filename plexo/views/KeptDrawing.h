@@ -43,17 +43,18 @@ void DrawPass(SubObject *subObject, bool texturing, void (*draw)(SubObject *));
 // While a pass is fingerprinted, what it emits is added (AddToFingerprint);
 // while it is only checked, nothing is drawn.
 extern bool FingerprintingPass, CheckingPass;
-extern uint64_t PassFingerprint;
+// The fingerprint in four lanes, so that the three coordinates of a corner
+// go into chains of their own.
+extern uint64_t PassFingerprint[4];
 inline uint64_t FingerprintMix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x9e3779b97f4a7c15ull; }
-inline void AddToFingerprint(uint64_t word) { PassFingerprint = FingerprintMix(PassFingerprint, word); }
-// Three floats or doubles.
+inline void AddToFingerprint(uint64_t word) { PassFingerprint[3] = FingerprintMix(PassFingerprint[3], word); }
+// Three floats (two lanes) or doubles (three lanes) into `lanes`.
 template <typename T>
-inline uint64_t FingerprintMix(uint64_t hash, const T (&values)[3]) {
+inline void FingerprintMix(uint64_t *lanes, const T (&values)[3]) {
   static_assert(sizeof(T) == 4 || sizeof(T) == 8, "three floats or doubles");
   uint64_t words[3] = {};
   std::memcpy(words, values, sizeof values);
-  for (int i = 0; i < (sizeof(T) == 8 ? 3 : 2); ++i) hash = FingerprintMix(hash, words[i]);
-  return hash;
+  for (int i = 0; i < (sizeof(T) == 8 ? 3 : 2); ++i) lanes[i] = FingerprintMix(lanes[i], words[i]);
 }
 
 // A state change of a solid pass: made, added to the fingerprint and kept in

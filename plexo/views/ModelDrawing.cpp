@@ -120,18 +120,21 @@ void DrawClippedPolygon(Polygon *polygon, Material *material, int textured) {
 void FingerprintPolygon(const Polygon *polygon, const Material *material, int textured) {
   int lighting = polygon->Lighting;
   uint32_t colour = lighting == Unlit && material ? uint32_t(material->Pack) : 0;
-  uint64_t hash = FingerprintMix(PassFingerprint, uint64_t(lighting) << 40 | uint64_t(textured) << 32 | colour);
-  if (lighting == Lit) hash = FingerprintMix(hash, polygon->Normal);
+  uint64_t lanes[4];
+  std::memcpy(lanes, PassFingerprint, sizeof lanes);
+  lanes[3] = FingerprintMix(lanes[3], uint64_t(lighting) << 40 | uint64_t(textured) << 32 | colour);
+  if (lighting == Lit) FingerprintMix(lanes, polygon->Normal);
   for (const PolygonBead *b = polygon->FirstBead; b; b = b->Next) {
-    if (lighting == Smooth) hash = FingerprintMix(hash, b->Normal);
+    if (lighting == Smooth) FingerprintMix(lanes + 1, b->Normal);
     if (textured) {
       uint64_t t = 0;
       std::memcpy(&t, b->TextureCoord, sizeof t);
-      hash = FingerprintMix(hash, t);
+      lanes[3] = FingerprintMix(lanes[3], t);
     }
-    hash = FingerprintMix(hash, b->Vertex->Coordinate);
+    FingerprintMix(lanes, b->Vertex->Coordinate);
   }
-  PassFingerprint = FingerprintMix(hash, ~uint64_t(0));  // the polygon's end
+  lanes[3] = FingerprintMix(lanes[3], ~uint64_t(0));  // the polygon's end
+  std::memcpy(PassFingerprint, lanes, sizeof lanes);
 }
 
 void EmitPolygon(Polygon *polygon, Material *material, int textured) {
