@@ -5,9 +5,10 @@
 // one array draw (glDrawArrays of vertex and normal arrays in a buffer object
 // made once, with the same alpha blending as plexo's solid drawing). Both
 // turn the view a degree a frame. plexo's frames are those of a view move,
-// which draw the model's pass from the polygons the layer kept at its first
-// frame; the first frame of a move and a redraw outside a move (both from the
-// records) are measured too, against the same peer. The two take turns,
+// which draw the model's pass from the polygons the layer kept; the first
+// frame of a move (which checks the kept pass against the records once) and
+// a redraw outside a move (each checking it, keeping it after two frames of
+// the same model) are measured too, against the same peer. The two take turns,
 // frame by frame, at 100,000, 200,000, 400,000 and 1,000,000
 // triangles, each size in a process of its own; then a click pick on the
 // 100,000-triangle model (a select pass of the drawing, projecting and
@@ -33,6 +34,7 @@
 #include "shell/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
+#include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "tools/CleanUp.h"
@@ -53,8 +55,32 @@ View *view = nullptr;
 
 void DrawModel() { DrawWorkWindow(view); }
 
+Texture *texture = nullptr;  // on every polygon of a textured model
+
+// A checker of 64 x 64 texels on every polygon, mapped by its corners' x
+// and y, as plexo's texture tools leave a model.
+void TextureModel() {
+  texture = NewTexture();
+  texture->GLIndex = 7;
+  texture->Width = texture->Height = 64;
+  texture->Components = 4;
+  std::vector<uint32_t> texels(64 * 64);
+  for (int i = 0; i < 64 * 64; ++i) texels[size_t(i)] = ((i / 8 + i / 512) % 2) ? 0xffffffff : 0xff3060c0;
+  float props[] = {TX_MINFILTER, TX_POINT, TX_MAGFILTER, TX_POINT, TX_NULL};
+  texdef2d(7, 4, 64, 64, texels.data(), 0, props);
+  for (Polygon *p = *FirstPolygon(); p; p = p->Next) {
+    p->Texture = texture;
+    p->TextureMaterial = p->NormalMaterial;
+    for (PolygonBead *b = p->FirstBead; b; b = b->Next) {
+      b->TextureCoord[0] = float((b->Vertex->Coordinate[0] + 1) * 2);
+      b->TextureCoord[1] = float((b->Vertex->Coordinate[1] + 1) * 2);
+    }
+  }
+  TextureOn = 1;
+}
+
 // A gently waved grid of triangles in the z = 0 plane, seen from the top.
-void SetUp(int triangles) {
+void SetUp(int triangles, bool textured) {
   WindowInit = InitGraphics;
   prefsize(Size, Size);
   window = OpenWindow("plexo draw", WindowDoubleBuffer, 0, nullptr, DrawModel, nullptr, nullptr, 0,
@@ -69,6 +95,7 @@ void SetUp(int triangles) {
   FirstLod();
   CurrentLighting = Lit;
   benchmodel::AddWavedGrid(triangles);
+  if (textured) TextureModel();
   *ConnectionsOK() = 0;
   *NormalsOK() = 0;
   MaterialsNeedDefining = 1;
@@ -107,7 +134,8 @@ double OurFrames(int frames) {
          frames;
 }
 
-// The first frame of a view move, which keeps the model's pass.
+// The first frame of a view move: after the redraws before it, the kept
+// pass checked against the records and drawn.
 double FirstFrameOfAMove() {
   ViewOnlyMove move;
   return OurFrames(1);
@@ -116,7 +144,7 @@ double FirstFrameOfAMove() {
 // The model's triangles as arrays: three corners and their polygon's normal,
 // in a buffer object.
 struct Arrays {
-  std::vector<float> vertices, normals;
+  std::vector<float> vertices, normals, coords;
   GLsizei count = 0;
   GLuint buffer = 0;
 };
@@ -129,14 +157,16 @@ Arrays MakeArrays() {
         a.vertices.push_back(float(b->Vertex->Coordinate[i]));
         a.normals.push_back(p->Normal[i]);
       }
+      if (texture) a.coords.insert(a.coords.end(), b->TextureCoord, b->TextureCoord + 2);
       ++a.count;
     }
   glGenBuffers(1, &a.buffer);
   glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
-  size_t bytes = a.vertices.size() * sizeof(float);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * bytes), nullptr, GL_STATIC_DRAW);
+  size_t bytes = a.vertices.size() * sizeof(float), coordBytes = a.coords.size() * sizeof(float);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(2 * bytes + coordBytes), nullptr, GL_STATIC_DRAW);
   glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), a.vertices.data());
   glBufferSubData(GL_ARRAY_BUFFER, GLintptr(bytes), GLsizeiptr(bytes), a.normals.data());
+  if (coordBytes) glBufferSubData(GL_ARRAY_BUFFER, GLintptr(2 * bytes), GLsizeiptr(coordBytes), a.coords.data());
   glBindBuffer(GL_ARRAY_BUFFER, 0);
   return a;
 }
@@ -153,15 +183,27 @@ double PeerFrames(const Arrays &a, int frames) {
              glEnable(GL_DEPTH_TEST);
              BindMaterial((*FirstPolygon())->NormalMaterial);
              Blending(1);  // plexo's solid drawing blends by alpha
+             if (texture) {
+               TextureBlending(1);
+               BindTexture(texture);
+               glEnableClientState(GL_TEXTURE_COORD_ARRAY);
+             }
              glEnableClientState(GL_VERTEX_ARRAY);
              glEnableClientState(GL_NORMAL_ARRAY);
              glBindBuffer(GL_ARRAY_BUFFER, a.buffer);
              glVertexPointer(3, GL_FLOAT, 0, nullptr);
              glNormalPointer(GL_FLOAT, 0, reinterpret_cast<const void *>(a.vertices.size() * sizeof(float)));
+             if (texture)
+               glTexCoordPointer(2, GL_FLOAT, 0, reinterpret_cast<const void *>(2 * a.vertices.size() * sizeof(float)));
              glDrawArrays(GL_TRIANGLES, 0, a.count);
              glBindBuffer(GL_ARRAY_BUFFER, 0);
              glDisableClientState(GL_NORMAL_ARRAY);
              glDisableClientState(GL_VERTEX_ARRAY);
+             if (texture) {
+               glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+               BindTexture(nullptr);
+               TextureBlending(0);
+             }
              Blending(0);
              glDisable(GL_DEPTH_TEST);
              swapbuffers();
@@ -181,12 +223,12 @@ std::vector<unsigned char> Picture() {
   return pixels;
 }
 
-int MeasureSize(int triangles) {
-  SetUp(triangles);
+int MeasureSize(int triangles, bool textured) {
+  SetUp(triangles, textured);
   Arrays arrays = MakeArrays();
   int frames = triangles >= 1000000 ? 3 : 10;
   auto peer = [&arrays, frames] { return PeerFrames(arrays, frames); };
-  // Outside a move every frame is drawn from the records.
+  // Outside a move each frame checks the kept pass against the records.
   tvbench::TurnsResult outside = tvbench::takeTurns([frames] { return OurFrames(frames); }, peer);
   tvbench::TurnsResult first = tvbench::takeTurns(FirstFrameOfAMove, [&arrays] { return PeerFrames(arrays, 1); });
   tvbench::TurnsResult moving;
@@ -222,7 +264,7 @@ int MeasureSize(int triangles) {
 }
 
 int MeasurePick() {
-  SetUp(100000);
+  SetUp(100000, false);
   // Off the diagonals of the grid's cells: a pointer on an edge hits nothing.
   MouseX = Size / 2 + 3;
   MouseY = Size / 2 + 5;
@@ -261,17 +303,20 @@ std::string Child(const std::string &what) {
 }  // namespace
 
 int main(int argc, char **argv) {
-  if (argc == 3 && std::strcmp(argv[1], "--triangles") == 0) return MeasureSize(std::atoi(argv[2]));
+  if (argc == 3 && std::strcmp(argv[1], "--triangles") == 0) return MeasureSize(std::atoi(argv[2]), false);
+  if (argc == 3 && std::strcmp(argv[1], "--textured") == 0) return MeasureSize(std::atoi(argv[2]), true);
   if (argc == 2 && std::strcmp(argv[1], "--pick") == 0) return MeasurePick();
   tvbench::ensureDisplay();
   tvbench::describePeer("plain OpenGL drawing the same triangles with the same normals, material and view into the "
                         "same window as one glDrawArrays of vertex and normal arrays in a buffer object made once, "
                         "the view turning a degree a frame on both sides; frames taking turns, medians of five "
                         "turns; the click pick has no peer");
+  for (const char *kind : {"--triangles", "--textured"}) {
+  bool textured = std::strcmp(kind, "--textured") == 0;
   tvbench::TurnsResult previous;
   bool havePrevious = false;
   for (int triangles : {100000, 200000, 400000, 1000000}) {
-    std::string line = Child("--triangles " + std::to_string(triangles));
+    std::string line = Child(std::string(kind) + " " + std::to_string(triangles));
     int size = 0, ours = 0, peer = 0;
     double ms[6] = {};
     size_t differing = 0, unlikeRecords = 0;
@@ -282,9 +327,9 @@ int main(int argc, char **argv) {
       continue;
     }
     tvbench::TurnsResult now{ms[0], ms[1]}, first{ms[2], ms[3]}, outside{ms[4], ms[5]};
-    tvbench::printTurnsLine(std::to_string(triangles) + " triangles a frame of a view move", now,
+    tvbench::printTurnsLine(std::to_string(triangles) + (textured ? " textured" : "") + " triangles a frame of a view move", now,
                             havePrevious ? &previous : nullptr, "ms");
-    tvbench::printTurnsLine("  its first frame (keeping)", first, nullptr, "ms");
+    tvbench::printTurnsLine("  its first frame", first, nullptr, "ms");
     tvbench::printTurnsLine("  a redraw outside a move", outside, nullptr, "ms");
     tvbench::checkCounts("triangles per frame", ours, peer);
     if (differing)
@@ -293,6 +338,7 @@ int main(int argc, char **argv) {
     if (unlikeRecords) std::printf("  the kept frame differs from the records' in %zu pixels\n", unlikeRecords);
     previous = now;
     havePrevious = true;
+  }
   }
   std::fputs(Child("--pick").c_str(), stdout);
   tvbench::stopDisplay();

@@ -1,16 +1,27 @@
-// While only the view moves, each sub-object's solid pass is drawn again
-// from the polygons the graphics layer kept at its first frame of the move:
-// the material, texture, texture-mapping and mask changes between them are
-// made again in the order the pass made them, the polygons come from the
-// kept arrays in model space, under the view of the moment. Nothing is kept
-// outside a view move, so whatever else changes the model, its selection or
-// its display settings is drawn from the records.
+// Each sub-object's solid pass is drawn again from the polygons the graphics
+// layer kept, as long as it would draw the same: the material, texture,
+// texture-mapping and mask changes between them are made again in the order
+// the pass made them, the polygons come from the kept arrays in model space,
+// under the view of the moment.
+//
+// Whether it would draw the same is known from the pass's fingerprint: a
+// hash of everything it emits (each state change with its record and value,
+// each polygon's lighting, colour, normals, texture coordinates and corners),
+// taken as it is drawn from the records and again, without drawing, before
+// a kept pass is used. An edit, an undo or a change of material that the
+// pass draws thus changes the fingerprint, and the pass is drawn from the
+// records. Outside a view move a pass is kept once two drawings from the
+// records in a row had the same fingerprint, so that a run of edits pays
+// nothing for keeping; in a view move it is kept at once, and checked once a
+// move, since only the view changes.
 #pragma once
+
+#include <cstdint>
+#include <cstring>
 
 struct SubObject;
 
-// Opens a view move for the lifetime of the object; the kept passes are
-// freed when the outermost one closes.
+// Opens a view move for the lifetime of the object.
 class ViewOnlyMove {
  public:
   ViewOnlyMove();
@@ -19,20 +30,41 @@ class ViewOnlyMove {
   ViewOnlyMove &operator=(const ViewOnlyMove &) = delete;
 };
 
-// Draws the kept pass of the sub-object in the current window, if one is
-// kept for these settings: true when it did.
-bool DrawKeptPass(SubObject *subObject, bool texturing);
-// Starts keeping the pass about to be drawn when a view move is open and it
-// can be kept: true when it did (then FinishKeepingPass ends it).
-bool StartKeepingPass(SubObject *subObject, bool texturing);
-void FinishKeepingPass();
+// A frame of a model window: within it a kept pass is checked once, for the
+// records do not change between the placements of one frame.
+void BeginModelFrame();
+void EndModelFrame();
 
-// A state change of a solid pass: made, and kept in order with the pass
-// being kept, if any. `change` is called with `record` and `value` again
-// each time the pass is drawn from what was kept.
+// Draws the sub-object's solid pass in the current window through `draw`:
+// from what was kept when it would draw the same, else from the records
+// (keeping it when it may be drawn again).
+void DrawPass(SubObject *subObject, bool texturing, void (*draw)(SubObject *));
+
+// While a pass is fingerprinted, what it emits is added (AddToFingerprint);
+// while it is only checked, nothing is drawn.
+extern bool FingerprintingPass, CheckingPass;
+// The fingerprint in four lanes, so that the three coordinates of a corner
+// go into chains of their own.
+extern uint64_t PassFingerprint[4];
+inline uint64_t FingerprintMix(uint64_t hash, uint64_t word) { return (hash ^ word) * 0x9e3779b97f4a7c15ull; }
+inline void AddToFingerprint(uint64_t word) { PassFingerprint[3] = FingerprintMix(PassFingerprint[3], word); }
+// Three floats (two lanes) or doubles (three lanes) into `lanes`.
+template <typename T>
+inline void FingerprintMix(uint64_t *lanes, const T (&values)[3]) {
+  static_assert(sizeof(T) == 4 || sizeof(T) == 8, "three floats or doubles");
+  uint64_t words[3] = {};
+  std::memcpy(words, values, sizeof values);
+  for (int i = 0; i < (sizeof(T) == 8 ? 3 : 2); ++i) lanes[i] = FingerprintMix(lanes[i], words[i]);
+}
+
+// A state change of a solid pass: made, added to the fingerprint and kept in
+// order with the pass being kept, if any. `change` is called with `record`
+// and `value` again each time the pass is drawn from what was kept.
 void PassChange(void (*change)(void *record, long value), void *record = nullptr, long value = 0);
 
 // How many passes are kept now, and how many were drawn from what was kept
 // since the program started.
 int KeptPasses();
 long PassesDrawnFromKept();
+// Lets go of every kept pass: the next drawings come from the records.
+void ForgetKeptPasses();

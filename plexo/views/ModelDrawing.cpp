@@ -3,6 +3,7 @@
 #include "objects/SceneTools.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "irisgl/gl.h"
@@ -115,11 +116,34 @@ void DrawClippedPolygon(Polygon *polygon, Material *material, int textured) {
   FreeClippedPolygon(ring);
 }
 
+// What EmitPolygon draws of a polygon, for the pass's fingerprint.
+void FingerprintPolygon(const Polygon *polygon, const Material *material, int textured) {
+  int lighting = polygon->Lighting;
+  uint32_t colour = lighting == Unlit && material ? uint32_t(material->Pack) : 0;
+  uint64_t lanes[4];
+  std::memcpy(lanes, PassFingerprint, sizeof lanes);
+  lanes[3] = FingerprintMix(lanes[3], uint64_t(lighting) << 40 | uint64_t(textured) << 32 | colour);
+  if (lighting == Lit) FingerprintMix(lanes, polygon->Normal);
+  for (const PolygonBead *b = polygon->FirstBead; b; b = b->Next) {
+    if (lighting == Smooth) FingerprintMix(lanes + 1, b->Normal);
+    if (textured) {
+      uint64_t t = 0;
+      std::memcpy(&t, b->TextureCoord, sizeof t);
+      lanes[3] = FingerprintMix(lanes[3], t);
+    }
+    FingerprintMix(lanes, b->Vertex->Coordinate);
+  }
+  lanes[3] = FingerprintMix(lanes[3], ~uint64_t(0));  // the polygon's end
+  std::memcpy(PassFingerprint, lanes, sizeof lanes);
+}
+
 void EmitPolygon(Polygon *polygon, Material *material, int textured) {
   if (SpecialDraw) {
     DrawClippedPolygon(polygon, material, textured);
     return;
   }
+  if (FingerprintingPass) FingerprintPolygon(polygon, material, textured);
+  if (CheckingPass) return;
   bgnpolygon();
   if (polygon->Lighting == Unlit && material) Colour(material->Pack);
   if (polygon->Lighting == Lit) n3f(polygon->Normal);
@@ -361,13 +385,14 @@ void DrawBranches(Branch *branch, View *view) {
 
 }  // namespace
 
-// While only the view moves, drawn again from what the layer kept.
+// Drawn again from what the layer kept while it would draw the same.
 void DrawSubObject(SubObject *subObject) {
-  bool texturing = Texturing(), keepable = !DoingSelect && !SpecialDraw;
-  if (keepable && DrawKeptPass(subObject, texturing)) return;
-  bool keeping = keepable && StartKeepingPass(subObject, texturing);
-  DrawSolidChain(subObject->FirstPolygon, false);
-  if (keeping) FinishKeepingPass();
+  auto draw = [](SubObject *s) { DrawSolidChain(s->FirstPolygon, false); };
+  if (DoingSelect || SpecialDraw) {
+    draw(subObject);
+    return;
+  }
+  DrawPass(subObject, Texturing(), draw);
 }
 
 void DrawSelectedPolygonsWire(View *view, const float *matrix, int wire) {
@@ -512,7 +537,10 @@ void DrawScene(View *view) {
   *CurrentObject() = current;
 }
 
+// A kept pass is checked once a frame: the records do not change while the
+// frame is drawn.
 void DrawWorkWindow(View *view) {
+  BeginModelFrame();
   SpecialDraw = DoingSelect || (WorkAreaGizmo && CurrentWindow != WorkAreaWindow && !ClipPlanesAvailable);
   const char *name = nullptr;
   int steps = 0, index = 0;
@@ -573,4 +601,5 @@ void DrawWorkWindow(View *view) {
     if (ItsAVGX) DoSubDivide = 0;
     Subpixelling(0);
   }
+  EndModelFrame();
 }

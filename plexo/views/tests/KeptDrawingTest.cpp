@@ -1,7 +1,7 @@
-// While the view moves, the model's passes are drawn again from what the
-// graphics layer kept: the picture must be the one the records draw, under
-// each new view, and an edit, an undo or a selection change after a kept
-// frame must be drawn, never the kept frame.
+// The model's passes are drawn again from what the graphics layer kept, in a
+// view move and in redraws outside one: the picture must be the one the
+// records draw, under each new view, and an edit, an undo or a selection
+// change after a kept frame must be drawn, never the kept frame.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -63,7 +63,8 @@ TEST_F(KeptDrawing, AViewMoveDrawsWhatTheRecordsDrawUnderEachView) {
     Turn(25);
     kept = Picture(view);
   }
-  EXPECT_EQ(KeptPasses(), 0);
+  EXPECT_EQ(KeptPasses(), 1);  // kept for the redraws after the move
+  ForgetKeptPasses();
   std::vector<uint32_t> records = Picture(view);
   EXPECT_EQ(Differing(kept, records), 0u);
   Turn(-25);
@@ -92,13 +93,14 @@ TEST_F(KeptDrawing, ASceneDrawsOneKeptPassUnderEachPlacementOfItsObject) {
     kept = Picture(scene);
     EXPECT_EQ(PassesDrawnFromKept(), drawn + 2);
   }
+  ForgetKeptPasses();
   EXPECT_EQ(Differing(kept, Picture(scene)), 0u);
   std::vector<uint32_t> background(kept.size(), kept[0]);
   EXPECT_GT(Differing(kept, background), 1000u) << "both placements show";
   ObjectIsolated = 1;
 }
 
-TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndFreesItAtTheEnd) {
+TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndKeepsItForTheNextRedraws) {
   View *turned = ViewportView(0);  // the top view: the drag pans it
   double before[16];
   CopyMatrix(before, turned->viewMatrix);
@@ -109,7 +111,7 @@ TEST_F(KeptDrawing, AMiddleButtonDragDrawsFromWhatItKeptAndFreesItAtTheEnd) {
   int x = ox + Viewport[0]->width / 2, y = oy + Viewport[0]->height / 2;
   shelltest::ScriptedDrag::Run(Viewport[0], MIDDLEMOUSE, {{x, y}, {x + 20, y}, {x + 40, y + 10}, {x + 60, y}});
   EXPECT_GT(PassesDrawnFromKept(), drawn);
-  EXPECT_EQ(KeptPasses(), 0);
+  EXPECT_GE(KeptPasses(), 1);
   double moved = 0;
   for (int i = 0; i < 16; ++i) moved += std::fabs(turned->viewMatrix[i] - before[i]);
   EXPECT_GT(moved, 0.01);
@@ -136,14 +138,17 @@ TEST_F(KeptDrawing, EditsUndoAndSelectionAfterAKeptFrameAreDrawn) {
     {
       ViewOnlyMove move;
       Picture(view);
+      long drawn = PassesDrawnFromKept();
       before = Picture(view);
-      ASSERT_EQ(KeptPasses(), 1);
+      ASSERT_GT(PassesDrawnFromKept(), drawn);
     }
     c.change(moved);
     Refresh();
     view = TopView();
     std::vector<uint32_t> after = Picture(view);
     EXPECT_GT(Differing(after, before), 0u);
+    std::vector<uint32_t> fromRecords = (ForgetKeptPasses(), Picture(view));
+    EXPECT_EQ(Differing(after, fromRecords), 0u);
     // Kept again after the change, the pass still draws what the records do.
     {
       ViewOnlyMove move;
@@ -152,6 +157,37 @@ TEST_F(KeptDrawing, EditsUndoAndSelectionAfterAKeptFrameAreDrawn) {
     }
     DeselectAllPolygons();
   }
+}
+
+// Outside a move a pass is kept once it drew the same twice, and used while
+// it would draw the same; a change of the records is drawn at once.
+TEST_F(KeptDrawing, RedrawsOutsideAMoveUseTheKeptPassWhileTheRecordsStayTheSame) {
+  ForgetKeptPasses();
+  std::vector<uint32_t> records = Picture(view);
+  Picture(view);
+  EXPECT_EQ(KeptPasses(), 0) << "not kept while it may still be changing";
+  Picture(view);
+  ASSERT_EQ(KeptPasses(), 1);
+  long drawn = PassesDrawnFromKept();
+  EXPECT_EQ(Differing(Picture(view), records), 0u);
+  EXPECT_EQ(PassesDrawnFromKept(), drawn + 1);
+
+  for (PolygonBead *b = moved->FirstBead; b; b = b->Next) b->Vertex->Coordinate[0] += 0.5;
+  drawn = PassesDrawnFromKept();
+  std::vector<uint32_t> edited = Picture(view);
+  EXPECT_EQ(PassesDrawnFromKept(), drawn) << "an edited model is drawn from its records";
+  EXPECT_GT(Differing(edited, records), 0u);
+  ForgetKeptPasses();
+  EXPECT_EQ(Differing(Picture(view), edited), 0u);
+
+  // A polygon given the other material: only a state change differs.
+  for (int i = 0; i < 3; ++i) Picture(view);
+  ASSERT_EQ(KeptPasses(), 1);
+  moved->NormalMaterial = (*FirstMaterial())->Next;
+  std::vector<uint32_t> recoloured = Picture(view);
+  EXPECT_GT(Differing(recoloured, edited), 0u);
+  ForgetKeptPasses();
+  EXPECT_EQ(Differing(Picture(view), recoloured), 0u);
 }
 
 }  // namespace
