@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -158,33 +159,59 @@ class TextNames {
   }
 
   bool visit(SoNode* node) {
-    if (!node || !seen.insert(node).second) return true;
-    const char* name = node->getName().getString();
-    if (nodeNames && *name &&
-        !textHolds(name, SbName::isBaseNameStartChar, SbName::isBaseNameChar))
+    if (!node) return true;
+    // Looking a name up is a search of Inventor's table of names.
+    const char* name = nodeNames ? node->getName().getString() : "";
+    if (*name && !textHolds(name, SbName::isBaseNameStartChar, SbName::isBaseNameChar))
       return refuse("a node name");
-    if (!textHolds(FormatName::of(node), SbName::isIdentStartChar, SbName::isIdentChar))
+    // Names are Inventor's own strings, one for each name: each is checked
+    // once, and so is each class's list of fields.
+    const char* type = FormatName::of(node);
+    if (typeNames.insert(type).second &&
+        !textHolds(type, SbName::isIdentStartChar, SbName::isIdentChar))
       return refuse("a node type name");
     const SoFieldData* fields = node->getFieldData();
-    for (int i = 0; fields && i < fields->getNumFields(); i++) {
-      if (!textHolds(fields->getFieldName(i).getString(), SbName::isIdentStartChar,
-                     SbName::isIdentChar))
-        return refuse("a field name");
-      SoField* field = fields->getField(node, i);
+    const std::vector<int>* nodeFields = fields ? fieldsHoldingNodes(node, fields) : nullptr;
+    if (fields && !nodeFields) return refuse("a field name");
+    SoChildList* children = node->getChildren();
+    bool leaf = (!nodeFields || nodeFields->empty()) && (!children || children->getLength() == 0);
+    // A node used again is walked once (a leaf costs less to check again).
+    if (leaf || !seen.insert(node).second) return true;
+    for (size_t n = 0; nodeFields && n < nodeFields->size(); n++) {
+      SoField* field = fields->getField(node, (*nodeFields)[n]);
       if (field->isOfType(SoSFNode::getClassTypeId()) && !visit(((SoSFNode*)field)->getValue()))
         return false;
       if (field->isOfType(SoMFNode::getClassTypeId()))
         for (int k = 0; k < ((SoMFNode*)field)->getNum(); k++)
           if (!visit((*(SoMFNode*)field)[k])) return false;
     }
-    SoChildList* children = node->getChildren();
     for (int i = 0; children && i < children->getLength(); i++)
       if (!visit((*children)[i])) return false;
     return true;
   }
 
+  // The fields of the list that hold nodes, or null when a field's name
+  // could not stand in text.
+  const std::vector<int>* fieldsHoldingNodes(SoNode* node, const SoFieldData* fields) {
+    auto found = fieldLists.find(fields);
+    if (found != fieldLists.end()) return found->second.first ? &found->second.second : nullptr;
+    auto& entry = fieldLists[fields];
+    for (int i = 0; i < fields->getNumFields(); i++) {
+      if (!textHolds(fields->getFieldName(i).getString(), SbName::isIdentStartChar,
+                     SbName::isIdentChar))
+        return nullptr;
+      SoField* field = fields->getField(node, i);
+      if (field->isOfType(SoSFNode::getClassTypeId()) || field->isOfType(SoMFNode::getClassTypeId()))
+        entry.second.push_back(i);
+    }
+    entry.first = true;
+    return &entry.second;
+  }
+
   const bool nodeNames;
   std::unordered_set<SoNode*> seen;
+  std::unordered_set<const char*> typeNames;
+  std::unordered_map<const SoFieldData*, std::pair<bool, std::vector<int>>> fieldLists;
   std::string problem;
 };
 
