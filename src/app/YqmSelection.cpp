@@ -119,19 +119,21 @@ void YqmProjectMgr::selectAll() {
   bulkSelect = 1;
   selection->deselectAll();
   // Each object's path is the objects switch's path and the object: found
-  // once, not searched for every object.
-  SoPath* switchPath = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
-  if (switchPath) switchPath->ref();
-  for (int i = 0; switchPath && i < objectsSwitch->getNumChildren(); i++) {
+  // once, not searched for every object, and one path serves them all (the
+  // selection keeps a copy). A path made and dropped for each object would
+  // be taken off the auditors of every node above the objects, whose lists
+  // hold every selected path, one search through them each.
+  SoPath* path = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
+  if (path) path->ref();
+  const int above = path ? path->getLength() : 0;
+  for (int i = 0; path && i < objectsSwitch->getNumChildren(); i++) {
     SoNode* child = objectsSwitch->getChild(i);
     if (isKit(child) && ((YqnTarvoKit*)child)->isHidden.getValue()) continue;
-    SoPath* path = switchPath->copy();
-    path->ref();
     path->append(i);
     selection->select(path);
-    path->unref();
+    path->truncate(above);
   }
-  if (switchPath) switchPath->unref();
+  if (path) path->unref();
   bulkSelect = 0;
   YqmXt::flushEvents();
 }
