@@ -112,6 +112,16 @@ void AddMaterialF(MMaterialPtr m) {
   Append(&CurrentPlexoFile->FirstMaterial, m, Materials);
 }
 
+void RemoveMaterialF(MMaterialPtr m) {
+  for (MMaterialPtr* at = &CurrentPlexoFile->FirstMaterial; *at; at = &(*at)->Next) {
+    if (*at != m) continue;
+    *at = m->Next;
+    if (Materials.tail == m) Materials = {};
+    FreeMaterial(m);
+    return;
+  }
+}
+
 MMaterialPtr Plexo_AddMaterial(const char* Name) {
   NeedStartedFile("Plexo_AddMaterial");
   MMaterialPtr m = NewMaterial(Name);

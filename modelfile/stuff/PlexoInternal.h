@@ -34,6 +34,9 @@ void FreeMaterial(MMaterialPtr m);
 void RenameMaterial(MMaterialPtr m, const char* name);
 // Appends an existing material record to the current file's list.
 void AddMaterialF(MMaterialPtr m);
+// Unlinks a material of the current file's list and releases it; nothing may
+// point at it any more.
+void RemoveMaterialF(MMaterialPtr m);
 void SetIdentity(MMatrix m);
 void TwistMatrix(MMatrix m, void (*twist)(real*));
 // Gives back a list of sibling polygons (linked through Next) whose beads

@@ -170,7 +170,10 @@ class LibraryBuilder : public ModelBuilder {
   }
 
   void* PolygonBegins(void* parent) override {
+    const bool hadMaterials = CurrentPlexoFile->FirstMaterial != nullptr;
     MPolygonPtr p = Plexo_AddPolygon(nullptr, static_cast<MPolygonPtr>(parent));
+    if (!hadMaterials) placeholder_ = CurrentPlexoFile->FirstMaterial;
+    if (placeholder_ && p->NormalMaterial == placeholder_) ++placeholderUsers_;
     p->Flag = -1;
     hadNormal_.push_back(false);
     return p;
@@ -184,6 +187,7 @@ class LibraryBuilder : public ModelBuilder {
     if (forTexture) {
       p->TextureMaterial = m;
     } else {
+      if (p->NormalMaterial == placeholder_) --placeholderUsers_;
       p->NormalMaterial = m;
       p->Colour = m->Pack;
     }
@@ -223,6 +227,15 @@ class LibraryBuilder : public ModelBuilder {
     FoundVertexNormal = true;
   }
 
+  // The material "default" that the first polygon added while the file's
+  // own materials had not joined the model yet goes again when every polygon
+  // got a material of the file, so that a model does not gain one more
+  // material each time it is written and read.
+  void DropUnusedPlaceholder() {
+    if (placeholder_ && placeholderUsers_ == 0) RemoveMaterialF(placeholder_);
+    placeholder_ = nullptr;
+  }
+
   void* SceneRoot() override { return *Scene(); }
   void* BranchBegins(void* base, int direction, const char* name) override {
     MBranchPtr b = Plexo_AddBranch(static_cast<MBranchPtr>(base), direction);
@@ -244,6 +257,8 @@ class LibraryBuilder : public ModelBuilder {
   MSubObjectPtr sub_ = nullptr;
   MLodPtr lod_ = nullptr;
   std::vector<bool> hadNormal_;  // of each polygon being read, innermost last
+  MMaterialPtr placeholder_ = nullptr;  // the "default" added by this read
+  long placeholderUsers_ = 0;           // polygons whose material it still is
 };
 
 static_assert(sizeof(real) == sizeof(float), "the model holds the file's floats");
@@ -281,6 +296,7 @@ void FinishReading(LibraryBuilder& builder) {
   // A read that stopped early still hands its materials to the model, so
   // polygons never point at materials that nothing owns.
   if (!builder.fileMaterial.empty()) builder.AddUsedMaterials();
+  builder.DropUnusedPlaceholder();
   int id = 0;
   for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next) m->Id = id++;
   id = 0;

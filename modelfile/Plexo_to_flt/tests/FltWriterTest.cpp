@@ -71,7 +71,8 @@ TEST(FltWriter, HeaderScaleAndVertices) {
   EXPECT_EQ(records[1].bytes.size(), 532u);
   EXPECT_EQ(records[2].opcode, 66);
   EXPECT_EQ(records[2].bytes.size(), 11780u);
-  EXPECT_FLOAT_EQ(records[2].f32(4 + 184 + 12), 0.5f);  // the second material's diffuse red
+  EXPECT_FLOAT_EQ(records[2].f32(4 + 12), 0.5f);  // the one material, "default": its diffuse red
+  EXPECT_FLOAT_EQ(records[2].f32(4 + 184 + 12), 0);  // no second one
   auto vertices = Of(records, 9);
   ASSERT_EQ(vertices.size(), 3u);
   EXPECT_EQ(vertices[0]->i32(4), 49152);  // 1.5 times 32768
@@ -225,8 +226,19 @@ TEST(FltWriter, Failures) {
   Export empty("Plexo_to_flt", "empty.flt");
   EXPECT_EQ(empty.error, "File empty, nothing written\n\n");
 
-  OneObject("o", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});
-  for (int i = 0; i < 63; ++i) Plexo_AddMaterial("m");  // 64 in all, then "default" on reading
+  // 64 materials fill the material table, in their order: reading the model
+  // adds none of its own.
+  OneObject("o", {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}});  // the polygon makes "default"
+  MMaterialPtr last = nullptr;
+  for (int i = 0; i < 63; ++i) last = Plexo_AddMaterial("m");
+  last->Diffuse[0] = 0.25f;
+  Export full("Plexo_to_flt", "full.flt");
+  EXPECT_EQ(full.error, "");
+  auto records = Records(full.text());
+  ASSERT_GE(records.size(), 3u);
+  ASSERT_EQ(records[2].opcode, 66);
+  EXPECT_FLOAT_EQ(records[2].f32(4 + 63 * 184 + 12), 0.25f);
+  Plexo_AddMaterial("m");
   Export many("Plexo_to_flt", "many.flt");
   EXPECT_EQ(many.error, "File has more then 64 materials!\n\n");
 }

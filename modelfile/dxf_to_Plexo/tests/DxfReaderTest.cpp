@@ -88,11 +88,11 @@ TEST(DxfReader, FacesLayersAndColours) {
   EXPECT_STREQ(roof[1]->NormalMaterial->Name, "Black");
   EXPECT_STREQ(roof[2]->NormalMaterial->Name, "Blue");
   EXPECT_EQ(countBeads(roof[2]), 3);
-  // The ten materials after the reader's own "default".
+  // The ten colour materials, and nothing else.
   int materials = 0;
   for (MMaterialPtr m = file->FirstMaterial; m; m = m->Next) ++materials;
-  EXPECT_EQ(materials, 11);
-  MMaterialPtr yellow = file->FirstMaterial->Next->Next->Next;
+  EXPECT_EQ(materials, 10);
+  MMaterialPtr yellow = file->FirstMaterial->Next->Next;
   EXPECT_STREQ(yellow->Name, "Yellow");
   EXPECT_EQ(yellow->Ambient[1], 0.3f);
   EXPECT_EQ(yellow->Ambient[2], 0);

@@ -36,7 +36,7 @@ TEST(FltReader, AGroupWithAnObject) {
   EXPECT_EQ(placed->Trans[3][0], 5);
   EXPECT_EQ(placed->Trans[3][1], 5);
   EXPECT_EQ(p->FirstBead->Coordinate[0], -5);
-  EXPECT_EQ(MaterialNames(file), (std::vector<std::string>{"default", "Unnamed"}));
+  EXPECT_EQ(MaterialNames(file), (std::vector<std::string>{"Unnamed"}));
 }
 
 TEST(FltReader, UnitsMatricesAndPivot) {
@@ -99,7 +99,7 @@ TEST(FltReader, ColoursAndMaterials) {
   ASSERT_EQ(in.error, "");
   PlexoFilePtr file = in.model();
   // The newest material entry comes first.
-  MMaterialPtr green = file->FirstMaterial->Next;
+  MMaterialPtr green = file->FirstMaterial;
   ASSERT_NE(green, nullptr);
   MMaterialPtr red = green->Next;
   ASSERT_NE(red, nullptr);
@@ -120,7 +120,7 @@ TEST(FltReader, ManyColoursMergeToThirtyTwoMaterials) {
   f.pop().pop();
   Import in("flt_to_Plexo", "many.flt", f.data());
   ASSERT_EQ(in.error, "");
-  EXPECT_EQ(MaterialNames(in.model()).size(), 1u + 32u);
+  EXPECT_EQ(MaterialNames(in.model()).size(), 32u);
 }
 
 TEST(FltReader, ExternalFilesAreOneObjectAttachedWherever) {

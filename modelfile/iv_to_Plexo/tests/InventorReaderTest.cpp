@@ -95,7 +95,7 @@ TEST(InventorReader, MaterialsFollowTheScopes) {
   EXPECT_EQ(list[6]->NormalMaterial->Diffuse[1], 1);  // and the second, without a closing -1
   int materials = 0;
   for (MMaterialPtr m = in.model()->FirstMaterial; m; m = m->Next) ++materials;
-  EXPECT_EQ(materials, 1 + 5);  // "default" on reading, then one per set of values
+  EXPECT_EQ(materials, 5);  // one per set of values
 }
 
 TEST(InventorReader, StripsTexturesAndNormals) {

@@ -100,9 +100,9 @@ TEST(ObjReader, GroupsAndMaterials) {
   PlexoFilePtr file = in.model();
   std::vector<std::string> names;
   for (MMaterialPtr m = file->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
-  // "default" comes first on reading; the names are kept whole.
-  EXPECT_EQ(names, (std::vector<std::string>{"default", "red", "blue", "two words "}));
-  MMaterialPtr red = file->FirstMaterial->Next;
+  // The names are kept whole.
+  EXPECT_EQ(names, (std::vector<std::string>{"red", "blue", "two words "}));
+  MMaterialPtr red = file->FirstMaterial;
   EXPECT_EQ(red->Specular[0], 0);
   EXPECT_EQ(red->Diffuse[0], 0.5f);
   auto subs = subObjects(file->FirstObject);

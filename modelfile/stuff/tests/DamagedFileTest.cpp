@@ -118,7 +118,7 @@ TEST_F(DamagedFile, RepeatedMaterialsStayOwnedByTheModel) {
   b.text(Corner(0) + Corner(1) + Corner(2)).byte(0).byte(0).byte(0);
   b.text(table({0.3f})).byte(0);
   ASSERT_TRUE(Read(b.data())) << PlexoErrorList[PlexoErrorType];
-  std::vector<MMaterialPtr> owned;  // the file's own, beside the library's default
+  std::vector<MMaterialPtr> owned;  // the file's own (a "default" has green)
   for (MMaterialPtr m = CurrentPlexoFile->FirstMaterial; m; m = m->Next)
     if (m->Diffuse[1] == 0) owned.push_back(m);
   ASSERT_EQ(owned.size(), 2u);

@@ -93,8 +93,8 @@ TEST(ModellerFile, IsReadItemForItem) {
 
   std::vector<std::string> names;
   for (MMaterialPtr m = file->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"default", "steel", "glass"}));
-  MMaterialPtr steel = file->FirstMaterial->Next, glass = steel->Next;
+  EXPECT_EQ(names, (std::vector<std::string>{"steel", "glass"}));
+  MMaterialPtr steel = file->FirstMaterial, glass = steel->Next;
   EXPECT_EQ(glass->Alpha, 0.5f);
   EXPECT_EQ(steel->Diffuse[2], 0.6f);
 

@@ -78,13 +78,14 @@ TEST_F(RoundTrip, KeepsTheModel) {
   EXPECT_EQ(roof->Id, 1);
 
   PlexoFilePtr file = readModel(model);
-  // "default" comes first, then the file's materials in number order; the
-  // polygon that had none reads back with "default".
+  // The file's materials in number order, renumbered from 0; every polygon
+  // has one of them, so reading adds no "default".
   std::vector<std::string> names;
   for (MMaterialPtr mm = file->FirstMaterial; mm; mm = mm->Next) names.push_back(mm->Name);
-  EXPECT_EQ(names, (std::vector<std::string>{"default", "red", "unused"}));
-  MMaterialPtr red2 = file->FirstMaterial->Next;
-  EXPECT_EQ(red2->Id, 1);
+  EXPECT_EQ(names, (std::vector<std::string>{"red", "unused"}));
+  MMaterialPtr red2 = file->FirstMaterial;
+  EXPECT_EQ(red2->Id, 0);
+  EXPECT_EQ(red2->Next->Id, 1);
   EXPECT_EQ(red2->Alpha, 0.5f);
   EXPECT_EQ(red2->Shine, 12);
   EXPECT_EQ(red2->Pack, 0x7FFF0000u);
@@ -271,14 +272,13 @@ TEST(DumpProgram, ListsWhatAModelFileHolds) {
   Plexo_AttachObject(*Scene(), o, nullptr);
   std::string path = dir.file("cube.plexo");
   ASSERT_TRUE(WritePlexo(path.c_str()));
-  // Reading adds its own "default" before the file's materials.
-  const std::string defaultMaterial =
-      "\"default\" ambient 0.3 0.3 0.3 diffuse 0.5 0.5 0.5 specular 1 1 1 emissive 0 0 0 shine 64 alpha 1\n";
+  // The "default" the first polygon made is the file's own material and
+  // reads back once.
   EXPECT_EQ(mftest::dumpModel(path),
-            "material 0 " + defaultMaterial + "material 1 " + defaultMaterial +
+            "material 0 \"default\" ambient 0.3 0.3 0.3 diffuse 0.5 0.5 0.5 specular 1 1 1 emissive 0 0 0 shine 64 alpha 1\n"
             "object 0 \"cube\" attributes 0\n"
             "  subobject 0 \"top\"\n"
-            "    polygon beads 3 material 1 texturematerial -1 texture -1 lighting 2 lightgroup 4 flags 0\n"
+            "    polygon beads 3 material 0 texturematerial -1 texture -1 lighting 2 lightgroup 4 flags 0\n"
             "      bead at 0 0 1 normal 0 0 0\n"
             "      bead at 1 0 1 normal 0 0 0\n"
             "      bead at 1 1 1 normal 0 0 0\n"

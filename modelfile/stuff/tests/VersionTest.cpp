@@ -102,9 +102,9 @@ TEST(Version, OlderFilesUseNarrowNumbersAndTheOldAxes) {
     std::vector<std::string> names;
     for (MMaterialPtr m = file->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
     if (c.version < 300)
-      EXPECT_EQ(names, (std::vector<std::string>{"default", "used"}));
+      EXPECT_EQ(names, (std::vector<std::string>{"used"}));
     else
-      EXPECT_EQ(names, (std::vector<std::string>{"default", "used", "spare"}));
+      EXPECT_EQ(names, (std::vector<std::string>{"used", "spare"}));
     MPolygonPtr p = file->FirstObject->FirstSubObject->FirstPolygon;
     ASSERT_NE(p, nullptr);
     EXPECT_STREQ(p->NormalMaterial->Name, "used");
