@@ -45,6 +45,7 @@
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -119,19 +120,7 @@ class ChiselDialogs : public ::testing::Test {
     XmScaleCallbackStruct call = {XmCR_VALUE_CHANGED, nullptr, value};
     XtCallCallbacks(scale, XmNvalueChangedCallback, &call);
   }
-  static std::vector<std::string> items(Widget list) {
-    XmStringTable table = nullptr;
-    int count = 0;
-    XtVaGetValues(list, XmNitems, &table, XmNitemCount, &count, nullptr);
-    std::vector<std::string> result;
-    for (int i = 0; i < count; i++) {
-      char* t = nullptr;
-      XmStringGetLtoR(table[i], (char*)XmFONTLIST_DEFAULT_TAG, &t);
-      result.push_back(t ? t : "");
-      XtFree(t);
-    }
-    return result;
-  }
+  static std::vector<std::string> items(Widget list) { return tvtest::listItems(list); }
   static int selectedPosition(Widget list) {
     int* positions = nullptr;
     int count = 0;
@@ -426,16 +415,7 @@ TEST_F(ChiselDialogs, ThreeDTextWindowChoosesFontsByFamilyAndShowsItsProfile) {
   YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
 }
 
-std::string labelOf(Widget w) {
-  XmString s = nullptr;
-  XtVaGetValues(w, XmNlabelString, &s, nullptr);
-  char* t = nullptr;
-  if (s) XmStringGetLtoR(s, (char*)XmFONTLIST_DEFAULT_TAG, &t);
-  std::string result = t ? t : "";
-  XtFree(t);
-  XmStringFree(s);
-  return result;
-}
+std::string labelOf(Widget w) { return tvtest::labelText(w); }
 
 // Edit Object opens the window of the selected object's kind and hands its
 // operation the object; nothing selected opens nothing.

@@ -42,6 +42,7 @@
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqxGrid.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
 
@@ -86,16 +87,7 @@ YqnTarvoKit* object(const char* name) { return (YqnTarvoKit*)manager()->getObj(n
 bool hidden(const char* name) { return object(name) && object(name)->isHidden.getValue(); }
 YqmTransform* transformTool() { return (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM); }
 
-std::string labelOf(Widget w) {
-  XmString s = nullptr;
-  XtVaGetValues(w, XmNlabelString, &s, nullptr);
-  char* t = nullptr;
-  XmStringGetLtoR(s, XmFONTLIST_DEFAULT_TAG, &t);
-  std::string result = t ? t : "";
-  XtFree(t);
-  XmStringFree(s);
-  return result;
-}
+std::string labelOf(Widget w) { return tvtest::labelText(w); }
 
 // A program of the test installation that notes that it ran.
 std::string recorder(const char* program) {
@@ -496,14 +488,7 @@ TEST_F(Commands, InHelpModeEachShowsItsTopicAndChangesNothing) {
 
 // xdotool's name of the key an entry shows: "Ctrl+Shift+P" is ctrl+shift+p.
 std::string keysOf(Widget w) {
-  XmString shown = nullptr;
-  XtVaGetValues(w, XmNacceleratorText, &shown, nullptr);
-  if (!shown) return "";
-  char* t = nullptr;
-  XmStringGetLtoR(shown, XmFONTLIST_DEFAULT_TAG, &t);
-  XmStringFree(shown);
-  std::string text = t ? t : "";
-  XtFree(t);
+  std::string text = tvtest::compoundText(w, XmNacceleratorText);
   if (text.find('+') != std::string::npos)
     for (char& c : text) c = (char)tolower(c);
   return text;

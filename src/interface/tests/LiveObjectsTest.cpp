@@ -38,6 +38,7 @@
 #include "YqlMaterialEditor.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/XEvents.h"
 
 using namespace scenetest;
@@ -68,16 +69,7 @@ class LiveObjects : public ::testing::Test {
     YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
   }
-  static std::string labelOf(Widget w) {
-    XmString label = nullptr;
-    XtVaGetValues(w, XmNlabelString, &label, nullptr);
-    char* text = nullptr;
-    XmStringGetLtoR(label, (char*)XmFONTLIST_DEFAULT_TAG, &text);
-    std::string result = text ? text : "";
-    XtFree(text);
-    XmStringFree(label);
-    return result;
-  }
+  static std::string labelOf(Widget w) { return tvtest::labelText(w); }
   // Whether the node is in the scene; the pointer is compared, never read.
   static bool inScene(SoNode* node) {
     SoSearchAction search;

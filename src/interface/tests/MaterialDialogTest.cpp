@@ -55,6 +55,7 @@
 #include "YqxColorEditor.h"
 #include "YqxPalette.h"
 #include "sgwidgets/SgThumbWheel.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -176,16 +177,7 @@ int undoCount() {
   return n;
 }
 
-std::string stringOf(Widget label) {
-  XmString s = nullptr;
-  XtVaGetValues(label, XmNlabelString, &s, nullptr);
-  char* t = nullptr;
-  XmStringGetLtoR(s, XmFONTLIST_DEFAULT_TAG, &t);
-  std::string result = t ? t : "";
-  XtFree(t);
-  XmStringFree(s);
-  return result;
-}
+std::string stringOf(Widget label) { return tvtest::labelText(label); }
 
 class MaterialDialog : public ::testing::Test {
  protected:

@@ -23,6 +23,7 @@
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqsMold.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -76,19 +77,7 @@ class MoldWindow : public ::testing::Test {
     XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
     XtCallCallbacks(button, XmNactivateCallback, &call);
   }
-  static std::vector<std::string> items(Widget list) {
-    XmStringTable table = nullptr;
-    int count = 0;
-    XtVaGetValues(list, XmNitems, &table, XmNitemCount, &count, nullptr);
-    std::vector<std::string> result;
-    for (int i = 0; i < count; i++) {
-      char* t = nullptr;
-      XmStringGetLtoR(table[i], (char*)XmFONTLIST_DEFAULT_TAG, &t);
-      result.push_back(t ? t : "");
-      XtFree(t);
-    }
-    return result;
-  }
+  static std::vector<std::string> items(Widget list) { return tvtest::listItems(list); }
   static std::string selectedItem(Widget list) {
     int* positions = nullptr;
     int count = 0;

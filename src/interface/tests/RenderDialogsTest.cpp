@@ -54,6 +54,7 @@
 #include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tv_process.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -115,19 +116,7 @@ bool windowNamed(const char* prefix) {
   return found;
 }
 
-std::vector<std::string> listItems(Widget list) {
-  XmStringTable items = nullptr;
-  int count = 0;
-  XtVaGetValues(list, XmNitems, &items, XmNitemCount, &count, nullptr);
-  std::vector<std::string> result;
-  for (int i = 0; i < count; i++) {
-    char* text = nullptr;
-    XmStringGetLtoR(items[i], (char*)XmFONTLIST_DEFAULT_TAG, &text);
-    result.push_back(text ? text : "");
-    XtFree(text);
-  }
-  return result;
-}
+using tvtest::listItems;
 
 std::string fieldText(Widget field) {
   char* text = XmTextFieldGetString(field);
@@ -263,16 +252,7 @@ TEST_F(RenderDialogs, TestRenderShowsTheImageAndTheSheetStopsIt) {
   push(YqcCancelRenderOptions);
 }
 
-std::string dialogTitle(Widget board) {
-  XmString title = nullptr;
-  XtVaGetValues(board, XmNdialogTitle, &title, nullptr);
-  char* text = nullptr;
-  XmStringGetLtoR(title, (char*)XmFONTLIST_DEFAULT_TAG, &text);
-  std::string result = text ? text : "";
-  XtFree(text);
-  XmStringFree(title);
-  return result;
-}
+std::string dialogTitle(Widget board) { return tvtest::compoundText(board, XmNdialogTitle); }
 
 // Presses, drags and releases the middle button in the main view.
 void dragMiddle(SoXtViewer* area, SbVec2s from, SbVec2s to) {

@@ -47,6 +47,7 @@
 #include "YqxPalette.h"
 #include "YqxViewer.h"
 #include "sgwidgets/SgThumbWheel.h"
+#include "tvtest/MotifText.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -99,16 +100,7 @@ void setToggle(Widget toggle, bool on) {
   XtCallCallbacks(toggle, XmNvalueChangedCallback, &call);
 }
 
-std::string stringOf(Widget label) {
-  XmString s = nullptr;
-  XtVaGetValues(label, XmNlabelString, &s, nullptr);
-  char* t = nullptr;
-  XmStringGetLtoR(s, XmFONTLIST_DEFAULT_TAG, &t);
-  std::string result = t ? t : "";
-  XtFree(t);
-  XmStringFree(s);
-  return result;
-}
+std::string stringOf(Widget label) { return tvtest::labelText(label); }
 
 bool said(const std::string& part) { return boxSaid(part); }
 
