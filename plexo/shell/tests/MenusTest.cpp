@@ -121,11 +121,13 @@ XImage *panel = nullptr;
 int panelLeft = 0, panelTop = 0, panelWidth = 0, panelHeight = 0;
 
 void TakeThePanel() {
-  if (++looks == 5) {
+  if (++looks < 5) return;
+  if (!panel)
     panel = XGetImage(watcher, watched, panelLeft, panelTop, unsigned(panelWidth), unsigned(panelHeight),
                       AllPlanes, ZPixmap);
-    qenter(RIGHTMOUSE, 0);
-  }
+  // The release, at each look until the menu takes it: the menu would wait
+  // for ever on one that the queue lost.
+  qenter(RIGHTMOUSE, 0);
 }
 
 int dimmed() { return MenuDimmed; }
@@ -157,6 +159,7 @@ TEST(Menus, AGreyedEntryKeepsEveryLetter) {
   setpollhook(TakeThePanel);
   DoPopupMenu(menu, RIGHTMOUSE);
   setpollhook(nullptr);
+  qreset();
   ASSERT_NE(panel, nullptr);
   auto count = [](int firstRow, unsigned long colour) {
     int n = 0;
