@@ -31,7 +31,7 @@
 #include "tvbench/Turns.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/RecordLife.h"

@@ -24,7 +24,7 @@
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"

@@ -24,7 +24,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"

@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {

@@ -2,7 +2,7 @@
 // read as a texture block.
 #include "FuzzSupport.h"
 #include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzzing::inputFile(data, size, "image.rgb");

@@ -3,10 +3,10 @@
 
 #include "irisgl/gl.h"
 #include "materials/MaterialEditor.h"
+#include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
-#include "shell/DisplayServices.h"
-#include "shell/PendingServices.h"
-#include "shell/WindowManager.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SphereTool.h"
 #include "solids/VolumeSweeper.h"
 #include "store/MaterialLists.h"

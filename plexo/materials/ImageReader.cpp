@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <string>
 
 #include "materials/ListFiles.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/FileNames.h"
 #include "store/LineHelpers.h"
 #include "store/MaterialLists.h"

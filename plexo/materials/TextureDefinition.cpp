@@ -4,9 +4,9 @@
 
 #include "irisgl/gl.h"
 #include "materials/ImageReader.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"

@@ -6,15 +6,15 @@
 #include "materials/ImageReader.h"
 #include "materials/ListFiles.h"
 #include "materials/TextureDefinition.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/FileNames.h"
 #include "store/LineHelpers.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 const char *const TextureExtension = ".plexo_textures";
 char LastTextureFolder[4096];

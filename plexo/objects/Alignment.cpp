@@ -1,6 +1,6 @@
 #include "objects/Alignment.h"
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"

@@ -4,9 +4,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"

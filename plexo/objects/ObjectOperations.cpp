@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "objects/SceneOperations.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/FileNames.h"
 #include "store/MaterialLists.h"

@@ -2,8 +2,8 @@
 
 #include <cstdlib>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"

@@ -2,10 +2,10 @@
 
 #include <cstdio>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"

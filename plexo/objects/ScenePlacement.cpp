@@ -5,9 +5,9 @@
 
 #include "objects/SceneBuilder.h"
 #include "objects/SceneOperations.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"

@@ -39,13 +39,13 @@
 #include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/PackedImages.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/PackedImages.h"
 #include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/RotationCentre.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Converters.h"
 #include "store/FileInfoWindow.h"
 #include "store/FileOperations.h"
@@ -63,17 +63,6 @@
 #include "views/WorkArea.h"
 #include "views/ViewRecord.h"
 
-int EditMode = 0;
-ViewFunction LeftCOGFunc = nullptr, RightCOGFunc = nullptr, LeftGridFunc = nullptr,
-             MiddleGridFunc = nullptr, RightGridFunc = nullptr, WorkAreaLeftFunc = nullptr,
-             WorkAreaRightFunc = nullptr, LeftClickFunc = nullptr, MiddleClickFunc = nullptr,
-             RightClickFunc = nullptr;
-ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = nullptr,
-                KeyCheckFunc = nullptr;
-const short *StatusList = nullptr;
-const short *GridStatus = nullptr;
-int WindowsFrozen = 0;
-int DirtyOnTextureChange = 0, DirtyOnLightingChange = 0, DirtyOnMaterialChange = 0;
 
 namespace {
 
@@ -142,7 +131,6 @@ int CheckSafeModeKeys(int code) {
 
 }  // namespace
 
-int DummyClickFunc(View *) { return 0; }
 
 int MenuIdAction(int id) {
   for (const auto &entry : IdTable) {

@@ -3,7 +3,7 @@
 #include "irisgl/gl.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
+#include "toolkit/Menus.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Records.h"

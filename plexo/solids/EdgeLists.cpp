@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Sweeper.h"
 #include "views/EyeLine.h"
 #include "views/Maths.h"

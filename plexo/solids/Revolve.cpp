@@ -4,13 +4,13 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
 #include "solids/VolumeSweeper.h"
@@ -141,7 +141,7 @@ void RevolveEvent(int device, short value) {
     static MenuEntry popup[] = {{"Revolve", T, 0, 0, nullptr, nullptr},
                                 {"Add to model", I, 32, ' ', nullptr, nullptr},
                                 {"Read Manual", L, 63, '?', nullptr, nullptr}};
-    int id = DoPopup(popup);
+    int id = ToolDispatch.DoPopup(popup);
     if (id > 0) RevolveKey(id);
   } else if (device == MIDDLEMOUSE && value) {
     int e = PreviewSide();

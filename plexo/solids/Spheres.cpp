@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/Structure.h"

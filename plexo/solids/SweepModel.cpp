@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SweepMesh.h"
 #include "solids/VertexWelder.h"
 #include "store/Accessors.h"

@@ -5,15 +5,15 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Revolve.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
@@ -246,7 +246,7 @@ void SweeperEvent(int device, short value) {
 }
 
 void SweeperClosed() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   int32_t x, y, w, h;
   getorigin(&x, &y);
   getsize(&w, &h);
@@ -433,7 +433,7 @@ int SweepKey(View *view, int key) {
       break;
     default:
       // "?" among them: the keys common to every tool.
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -501,10 +501,10 @@ int PathRightClick(View *view) {
       {"Volume Sweep", T, 0, 0, nullptr, nullptr},  {"Grid control", I, 103, 'G', nullptr, nullptr},
       {"Materials", I, 104, 'M', nullptr, nullptr}, {"Textures", S, 105, 'E', nullptr, nullptr},
       {"View", I, 0, 0, nullptr, nullptr},          {"Settings", L, 0, 0, nullptr, nullptr}};
-  menu[4].submenu = ViewMenu;
-  menu[5].submenu = MainSettingsMenu;
-  int id = DoPopup(menu);
-  if (id > 0) DealWithPopup(view, id);
+  menu[4].submenu = ToolDispatch.ViewMenu();
+  menu[5].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(menu);
+  if (id > 0) ToolDispatch.DealWithPopup(view, id);
   return 1;
 }
 

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/RecordLife.h"
 #include "store/MaterialServices.h"
 #include "store/Structure.h"

@@ -13,15 +13,16 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "store/SavePrompt.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/FileNames.h"
 #include "store/MaterialServices.h"
 #include "store/MergeWindow.h"
@@ -132,13 +133,13 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     }
     DirtyAllWindows();
     ResetCheckpoint();
-    WriteDefaults();
+    WriteSettings();
   } else if (mode == 1) {
     if (SaveWithBackup(path.c_str())) {
       WorkSaved = 1;
       ResetCheckpoint();
     }
-    WriteDefaults();
+    WriteSettings();
   } else if (mode == 2) {
     MessageWindow = nullptr;
     int saved = WorkSaved;

@@ -5,12 +5,11 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "objects/SceneBuilder.h"
 #include "objects/ScenePlacement.h"
 #include "store/Accessors.h"

@@ -6,10 +6,10 @@
 #include <future>
 #include <system_error>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"

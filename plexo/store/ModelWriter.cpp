@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"

@@ -1,8 +1,8 @@
 #include "store/SceneClipboard.h"
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "store/Accessors.h"
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "views/Maths.h"
 
 int SceneChangedSize = 1;

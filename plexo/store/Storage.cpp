@@ -5,10 +5,10 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileInformation.h"
 #include "store/MaterialLists.h"

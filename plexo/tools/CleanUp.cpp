@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
@@ -222,6 +222,3 @@ void EnableBadStuff() {
   BadStuffDisabled = 0;
 }
 
-void ErrorMessage(const char *text) { fprintf(stderr, "\n\nPlexo:%s\a\n", text); }
-
-void hw(int n) { fprintf(debug, "Hello, world %d!\n", n); }

@@ -19,5 +19,3 @@ int VertexCompare(const void *a, const void *b);
 void ChangeObjectRadius(double x, double y, double z);
 void DisableBadStuff();
 void EnableBadStuff();
-void ErrorMessage(const char *text);
-void hw(int n);

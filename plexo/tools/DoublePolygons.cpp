@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"

@@ -1,8 +1,8 @@
 #include "tools/DragAroundGrid.h"
 
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
 #include "views/Maths.h"

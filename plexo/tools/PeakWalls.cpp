@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Storage.h"

@@ -6,8 +6,8 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"

@@ -1,7 +1,7 @@
 #include "tools/PolygonPlacement.h"
 
 #include "objects/Alignment.h"
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"

@@ -1,6 +1,6 @@
 #include "tools/PolygonPositioning.h"
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Storage.h"
 #include "tools/CleanUp.h"
 #include "tools/PolygonClipboard.h"

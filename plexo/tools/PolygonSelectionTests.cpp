@@ -2,7 +2,7 @@
 // whole polygon trees.
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "tools/PolygonCreation.h"
 #include "tools/Selection.h"

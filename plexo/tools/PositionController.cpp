@@ -6,16 +6,15 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "tools/CleanUp.h"
 #include "tools/Picking.h"
@@ -377,7 +376,7 @@ int OffsetGizmoKey(View *view, int key) {
     case 63: OpenManual("R_PositionController"); break;
     default:
       if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -392,15 +391,15 @@ MenuEntry PositionMenu[] = {
 };
 
 int OffsetGizmoRight(View *view) {
-  PositionMenu[4].submenu = ViewMenu;
-  PositionMenu[5].submenu = MainSettingsMenu;
-  int id = DoPopup(PositionMenu);
+  PositionMenu[4].submenu = ToolDispatch.ViewMenu();
+  PositionMenu[5].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(PositionMenu);
   if (id == 1) {
     OffsetGizmoKey(view, 32);
   } else if (id == 2) {
     CloseGizmo(1);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -438,7 +437,7 @@ void FreeOffsetGizmo() {
     }
     ShowVertices = 0;
     OffsetVertexIndex = 0;
-    ClearControl();
+    ToolDispatch.ClearControl();
   }
 }
 

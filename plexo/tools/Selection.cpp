@@ -2,16 +2,15 @@
 
 #include <cstdio>
 
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/SceneServices.h"
 #include "views/DisplaySettings.h"
 
 int LastSelectionWasQstrip = 0;
-int LeftShift = 0, RightShift = 0, LeftCtrl = 0, RightCtrl = 0, LeftAlt = 0, RightAlt = 0;
 
 namespace {
 

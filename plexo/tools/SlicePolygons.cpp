@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"

@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ProgramState.h"
-#include "shell/WindowManager.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/WorkPolygons.h"
 #include "tools/Picking.h"

@@ -7,12 +7,12 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "tools/PositionController.h"
 #include "views/DisplaySettings.h"

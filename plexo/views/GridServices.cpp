@@ -5,8 +5,8 @@
 #include <cstdlib>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "tools/PolygonCreation.h"
 #include "views/DisplaySettings.h"

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 
 bool FingerprintingPass = false, CheckingPass = false;
 uint64_t PassFingerprint[4] = {};

@@ -14,17 +14,15 @@
 #include "objects/SceneBuilder.h"
 #include "objects/StructureEditor.h"
 #include "objects/StructurePrototype.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/PendingServices.h"
-#include "shell/Quit.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "solids/Spheres.h"
 #include "solids/VolumeSweeper.h"
@@ -36,7 +34,6 @@
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
-Window *MainWindow = nullptr;
 Window *Viewport[3] = {nullptr, nullptr, nullptr};
 int MainX = 0, MainY = 0, MainW = 0, MainH = 0, MainWindowOpened = 0;
 int DontDirtyAfterMove = 0;
@@ -82,18 +79,18 @@ void AddChoppedBar(Gooey *parts[3], void (*add)()) {
 // Keys and the right button in the main window go to the views' dispatch.
 void MainEvent(int device, short value) {
   if (device == KEYBD && value) {
-    CheckModelKey(MainView(), value);
+    ToolDispatch.CheckModelKey(ToolDispatch.MainView(), value);
   } else if (device == RIGHTMOUSE && value) {
-    StartRightModel(MainView());
+    ToolDispatch.StartRightModel(ToolDispatch.MainView());
   }
 }
 
 void PressMode() {
-  if (ButtonChoice == 0) SetPolygonMode();
-  if (ButtonChoice == 1) SetVertexMode();
+  if (ButtonChoice == 0) ToolDispatch.SetPolygonMode();
+  if (ButtonChoice == 1) ToolDispatch.SetVertexMode();
 }
 
-void ToggleEditScene(int) { ChangeObjectIsolation(); }
+void ToggleEditScene(int) { ToolDispatch.ChangeObjectIsolation(); }
 
 void SetActive(Gooey *entry, int active) {
   if (entry) entry->active = active;
@@ -162,8 +159,8 @@ void OpenMainWindow() {
   winconstraints();
   SussGraphicsStuff();
   CreateEntry(0)->drawFunction = DrawMain;
-  AddChoppedBar(sceneBar, AddSceneModeMenu);
-  AddChoppedBar(objectBar, AddSingleObjectMenu);
+  AddChoppedBar(sceneBar, ToolDispatch.AddSceneModeMenu);
+  AddChoppedBar(objectBar, ToolDispatch.AddSingleObjectMenu);
   static const char *const modes[] = {"Polygon", "Vertex"};
   modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall | ButtonsNarrow, 2, modes, PressMode,
                            &EditMode, nullptr);
@@ -289,13 +286,13 @@ void CheckView(int device, short value) {
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
   if (device == RIGHTMOUSE && value) {
-    StartRightModel(view);
+    ToolDispatch.StartRightModel(view);
   } else if (device == MIDDLEMOUSE && value) {
-    StartMiddleModel(view);
+    ToolDispatch.StartMiddleModel(view);
   } else if (device == LEFTMOUSE && value) {
-    StartLeftModel(view);
+    ToolDispatch.StartLeftModel(view);
   } else if (device == KEYBD) {
-    CheckModelKey(view, value);
+    ToolDispatch.CheckModelKey(view, value);
   }
 }
 
@@ -404,15 +401,6 @@ void RestoreMainControls(Gooey *kept) {
 }
 
 // Reopens the tool windows that were open at the last quit, in this order.
-void OpenUserWindows() {
-  if (SceneBuilderOpen) OpenSceneBuilder();
-  if (GridOpen) OpenGridGizmo();
-  if (PaletteOpen) OpenMaterialPalette();
-  if (ObjectBrowserOpen) OpenObjectBrowser();
-  if (StructureOpen) OpenStructureEditor();
-  if (TextureGizmoOpen) OpenTextureGizmo();
-}
-
 void CloseMainWindow() {
   int32_t x, y, w, h;
   getorigin(&x, &y);

@@ -8,8 +8,8 @@
 
 #include "irisgl/gl.h"
 #include "materials/ThreePointProjection.h"
-#include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"

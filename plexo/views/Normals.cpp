@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Structure.h"
 #include "tools/CleanUp.h"

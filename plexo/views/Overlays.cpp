@@ -4,10 +4,10 @@
 #include <cstdio>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Records.h"
 #include "tools/Clipping.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"

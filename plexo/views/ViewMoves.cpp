@@ -6,9 +6,9 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/DisplayServices.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "views/DisplaySettings.h"

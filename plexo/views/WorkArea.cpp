@@ -3,7 +3,7 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Records.h"
 #include "store/SceneServices.h"

@@ -5,14 +5,14 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "views/Board.h"
@@ -281,7 +281,7 @@ int WorkAreaKey(View *view, int key) {
   } else if (key == '?') {
     OpenManual("R_WorkArea");
   } else {
-    CheckSafeKeys(view, key);
+    ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -290,7 +290,7 @@ int WorkAreaMenu(View *view) {
   static const MenuEntry menu[] = {{"Set work area", MenuTitle, 0, 0, nullptr, nullptr},
                                    {"Cancel", MenuItem, 1, 27, nullptr, nullptr},
                                    {"Read manual", MenuLast, 2, '?', nullptr, nullptr}};
-  int id = DoPopup(menu);
+  int id = ToolDispatch.DoPopup(menu);
   if (id == 1) WorkAreaKey(view, 27);
   if (id == 2) WorkAreaKey(view, '?');
   return 1;

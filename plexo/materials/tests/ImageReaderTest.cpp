@@ -6,7 +6,7 @@
 
 #include "ImageFiles.h"
 #include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

@@ -9,7 +9,7 @@
 
 #include "StoreTest.h"
 #include "materials/MaterialFile.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/MaterialServices.h"

@@ -10,7 +10,7 @@
 #include "materials/MaterialFile.h"
 #include "materials/TextureDefinition.h"
 #include "materials/TextureFile.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/StandIns.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"

@@ -9,7 +9,7 @@
 #include "objects/LodScale.h"
 #include "objects/ObjectOperations.h"
 #include "objects/SceneOperations.h"
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 #include "store/ObjectServices.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"

@@ -8,7 +8,7 @@
 #include "objects/ObjectOperations.h"
 #include "objects/Planting.h"
 #include "objects/SceneOperations.h"
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 #include "store/SceneClipboard.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"

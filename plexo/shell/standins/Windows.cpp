@@ -1,5 +1,5 @@
 // Headless window manager calls: there are no windows to redraw.
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "shell/StandIns.h"
 #include "views/DisplaySettings.h"
 

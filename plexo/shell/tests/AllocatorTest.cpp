@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::CaptureStdout;

@@ -9,7 +9,7 @@
 #include "tools/Ruler.h"
 #include "tools/Tablet.h"
 #include "tools/VertexTools.h"
-#include "shell/Gadgets.h"
+#include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
 #include "shell/PendingServices.h"
 #include "solids/Revolve.h"

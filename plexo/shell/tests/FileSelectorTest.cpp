@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ShellTesting.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "ShellTesting.h"
-#include "shell/Gadgets.h"
-#include "shell/PackedImages.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/PackedImages.h"
 #include "shell/Quit.h"
 
 namespace {

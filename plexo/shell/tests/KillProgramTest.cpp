@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 
 TEST(KillProgram, EveryCauseExitsWithStatusZero) {
   EXPECT_EXIT(KillProgram(KillFatalError), testing::ExitedWithCode(0), "Plexo: Fatal error in program...");

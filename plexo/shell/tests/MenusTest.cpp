@@ -7,10 +7,10 @@
 
 #include "ShellTesting.h"
 #include "shell/Actions.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
-#include "shell/Toolkit.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Toolkit.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Storage.h"

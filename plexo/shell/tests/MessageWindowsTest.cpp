@@ -7,8 +7,8 @@
 
 #include "ShellTesting.h"
 #include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
 #include "shell/Quit.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"

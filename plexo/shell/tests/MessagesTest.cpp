@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 
 TEST(Messages, NumbersAndTextsAsListed) {
   EXPECT_STREQ(msg(0), "Version 1.5b");

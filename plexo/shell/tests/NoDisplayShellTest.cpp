@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Menus.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 namespace shelltest {
 

@@ -8,9 +8,9 @@
 
 #include "ShellTesting.h"
 #include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

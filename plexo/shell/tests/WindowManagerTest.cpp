@@ -8,10 +8,13 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "store/SavePrompt.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/MainWindow.h"
 
 namespace {

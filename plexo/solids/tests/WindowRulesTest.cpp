@@ -6,7 +6,7 @@
 #include <cstring>
 #include <string>
 
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Revolve.h"
 #include "solids/VolumeSweeper.h"
 

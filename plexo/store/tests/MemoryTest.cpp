@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "StoreTest.h"
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"

@@ -14,8 +14,8 @@
 #include "StoreTest.h"
 #include <functional>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "shell/StandIns.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"

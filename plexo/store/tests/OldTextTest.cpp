@@ -2,7 +2,7 @@
 #include <cstring>
 
 #include "StoreTest.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/LineHelpers.h"
 #include "store/MaterialLists.h"
 #include "store/ModelFileIO.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StoreTest.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/FileInformation.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "views/DisplaySettings.h"

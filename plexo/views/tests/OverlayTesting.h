@@ -13,8 +13,8 @@
 
 #include "ShellTesting.h"
 #include "shell/Defaults.h"
-#include "shell/MessageWindows.h"
-#include "shell/WindowManager.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/WindowManager.h"
 #include "tvtest/ScratchDir.h"
 
 namespace overlaytest {

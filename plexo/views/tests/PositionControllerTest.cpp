@@ -7,7 +7,7 @@
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
-#include "shell/Gadgets.h"
+#include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
 #include "tools/PositionController.h"
 #include "views/DisplaySettings.h"

@@ -7,13 +7,13 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Gadgets.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
-#include "views/Board.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/GraphicsBoard.h"
 
 int TextReturnReal = 0;
 

@@ -26,8 +26,9 @@ struct Button {
   ButtonRow *row;
 };
 
-// ButtonChoice (Quit.h) holds the index of the button that fired, or the
+// ButtonChoice holds the index of the button that fired, or the
 // complement of the index whose face an owner-drawn row must draw now.
+extern int ButtonChoice;
 extern int ButtonX, ButtonY, ButtonW, ButtonH;
 
 Gooey *AddButtons(int x, int y, int width, int flags, int count, const char *const labels[],

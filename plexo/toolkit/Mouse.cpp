@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 int MouseABSX = 0, MouseABSY = 0;
 

@@ -1,4 +1,4 @@
-#include "shell/MessageWindows.h"
+#include "toolkit/MessageWindows.h"
 
 #include <sys/stat.h>
 
@@ -7,20 +7,18 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "tv_process.h"
-#include "views/MainWindow.h"
 
 Window *MessageWindow = nullptr;
 int WWriteX = 0, WWriteY = 0;
+Window *QuitWindow = nullptr;
 const char *ManualViewer = "showcase";
 
 namespace {

@@ -1,14 +1,13 @@
-#include "shell/PackedImages.h"
+#include "toolkit/PackedImages.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
-#include "tools/CleanUp.h"
-#include "views/Board.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/GraphicsBoard.h"
 
 extern const unsigned char logoData[], eyeData[], closedData[];
 

@@ -1,4 +1,4 @@
-#include "shell/FileSelector.h"
+#include "toolkit/FileSelector.h"
 
 #include <dirent.h>
 #include <sys/stat.h>
@@ -12,13 +12,11 @@
 #include <unistd.h>
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
-#include "views/Board.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
+#include "toolkit/GraphicsBoard.h"
 
 Window *FileSelector = nullptr;
 Window *OverwriteQuestion = nullptr;

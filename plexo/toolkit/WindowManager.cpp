@@ -1,4 +1,4 @@
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -7,10 +7,10 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
 
 Window *WindowList = nullptr;
 Window *CurrentWindow = nullptr;
@@ -26,6 +26,7 @@ int MouseX = 0, MouseY = 0;
 int hres = 0, vres = 0;
 int ItsARealityEngine = 0;
 int MultiSampling = 0;
+Window *MainWindow = nullptr;
 
 namespace {
 
@@ -633,4 +634,9 @@ int CheckEvents() {
     for (Window *w = WindowList; w; w = w->next)
       if (w->dirty) RedrawWindow(w);
   return result;
+}
+
+void RingBell() {
+  setbell(1);
+  ringbell();
 }

@@ -3,9 +3,9 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 int GooeyRight = 0;
 

@@ -3,10 +3,10 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Gadgets.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -6,7 +6,7 @@
 #include <cstring>
 #include <ctime>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 
 namespace {
 

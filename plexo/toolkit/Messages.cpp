@@ -1,4 +1,4 @@
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 
 #include <cstdio>
 

@@ -1,8 +1,8 @@
 // Cursors from text pictures, the busy cursor, and showing them.
 #include "irisgl/gl.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 namespace {
 

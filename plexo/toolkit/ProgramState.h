@@ -27,6 +27,10 @@ extern char FileName[PathBufferSize];
 extern char HomeDir[PathBufferSize];
 // The texture directory setting of the defaults file.
 extern char TextureDir[PathBufferSize];
+// The modeller's home folder (found by the defaults), and whether it holds
+// the manual.
+extern char PlexoDir[PathBufferSize];
+extern int ManualFound;
 
 // The machine identifier of this machine (the modeller's `sysid`).
 int SystemId();
@@ -38,6 +42,11 @@ const int KillFatalError = 12345679;
 // The one exit of the program: writes the cause's text to the error stream,
 // closes the diagnostic stream and exits with status 0.
 [[noreturn]] void KillProgram(int cause);
+
+// A diagnostic on the error stream, with the bell.
+void ErrorMessage(const char *text);
+// A numbered trace line on the diagnostic stream.
+void hw(int n);
 
 // Copies text into a buffer of `size` bytes, cutting it to fit; returns 1
 // when it fitted whole.

@@ -9,12 +9,12 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Allocator.h"
-#include "shell/Gadgets.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
+int ButtonChoice = 0;
 int ButtonX = 0, ButtonY = 0, ButtonW = 0, ButtonH = 0;
 
 namespace {

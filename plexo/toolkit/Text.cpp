@@ -2,7 +2,7 @@
 // measuring text.
 #include "irisgl/fonts.h"
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
+#include "toolkit/Toolkit.h"
 
 namespace {
 

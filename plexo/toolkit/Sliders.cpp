@@ -8,9 +8,9 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 template <typename T>
 class TrackedTable {

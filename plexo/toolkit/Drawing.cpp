@@ -4,8 +4,8 @@
 #include <ctime>
 
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 uint32_t Colour[16] = {0};
 int CrazyColours = 0;

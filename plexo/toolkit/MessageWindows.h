@@ -3,7 +3,7 @@
 // buttons from message numbers, and the manual pages.
 #pragma once
 
-#include "shell/DisplayServices.h"  // TellUser, WarnUser, TellUserS, DoOkCancel, OpenManual
+#include "toolkit/DisplayServices.h"  // TellUser, WarnUser, TellUserS, DoOkCancel, OpenManual
 
 struct Gooey;
 struct Window;
@@ -11,6 +11,8 @@ struct WindowFunctionPair;
 
 extern Window *MessageWindow;
 extern int WWriteX, WWriteY;
+// The work-not-saved prompt while it is open: no message window opens over it.
+extern Window *QuitWindow;
 
 void DoTextInput(const char *prompt, char *buffer, int maximum,
                  void (*callback)(WindowFunctionPair *close, WindowFunctionPair *retry),

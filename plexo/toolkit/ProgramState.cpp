@@ -1,4 +1,4 @@
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 
 namespace {
 
@@ -27,6 +27,8 @@ char FilePath[PathBufferSize];
 char FileName[PathBufferSize];
 char HomeDir[PathBufferSize];
 char TextureDir[PathBufferSize];
+char PlexoDir[PathBufferSize] = "";
+int ManualFound = 1;
 
 void OpenDebugStream() {
   if (debug && debug != stderr) fclose(debug);
@@ -74,3 +76,7 @@ int CopyBounded(char *buffer, const char *text, int size) {
   buffer[size - 1] = '\0';
   return 0;
 }
+
+void ErrorMessage(const char *text) { fprintf(stderr, "\n\nPlexo:%s\a\n", text); }
+
+void hw(int n) { fprintf(debug, "Hello, world %d!\n", n); }

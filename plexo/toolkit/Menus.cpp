@@ -1,7 +1,7 @@
 // Menus: the bar gadget with its drop-down panels, popup menus, cascading
 // submenus, shortcut hints, tick boxes, dimmed and hidden items, separators
 // and headings, drawn in the pop-up planes over the window's own picture.
-#include "shell/Menus.h"
+#include "toolkit/Menus.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,10 +9,10 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Allocator.h"
-#include "shell/Gadgets.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 
 // Blank beside each title of a menu bar: the main window's nine headers, the
 // mode buttons and the "Edit scene" box fit across its 750 pixels.

@@ -43,6 +43,8 @@ const int SpecialEventNumber = 16385;
 
 extern Window *WindowList;
 extern Window *CurrentWindow;
+// The program's main window, which modal windows disable while they are open.
+extern Window *MainWindow;
 extern int MaxWindow;
 extern uint32_t DefaultWindowBackground;
 
