@@ -16,7 +16,7 @@
 #include "ImageFiles.h"
 #include "irisgl/gl.h"
 #include "materials/BoardDefinitions.h"
-#include "materials/MaterialFile.h"
+#include "store/MaterialFile.h"
 #include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
 #include "shell/Defaults.h"
@@ -33,7 +33,7 @@
 #include "tvbench/ScaledTurns.h"
 #include "tvbench/Scratch.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 
 namespace {

@@ -2,7 +2,7 @@
 // binary PPM (rows from the top, red, green and blue), as sgitopnm does.
 #include <cstdio>
 
-#include "materials/ImageReader.h"
+#include "store/ImageReader.h"
 #include "toolkit/Allocator.h"
 
 int main(int argc, char **argv) {

@@ -1,7 +1,7 @@
 // The polygon modeller's SGI image reader: the input is a whole image file,
 // read as a texture block.
 #include "FuzzSupport.h"
-#include "materials/ImageReader.h"
+#include "store/ImageReader.h"
 #include "toolkit/Allocator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

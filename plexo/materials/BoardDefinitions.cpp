@@ -62,12 +62,3 @@ void DirtyOtherMatThings() {
 void DirtyTextureGizmo() {
   if (TextureGizmo) DirtyWindow(TextureGizmo);
 }
-
-int BoardIsARealityEngine() { return ItsARealityEngine; }
-
-void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *pixels,
-                          int words, const float *properties) {
-  PushToWindow(MainWindow);
-  texdef2d(index, channels, width, height, pixels, words, properties);
-  PopWindow();
-}

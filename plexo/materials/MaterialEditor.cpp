@@ -22,9 +22,9 @@
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Numbers.h"
+#include "toolkit/Numbers.h"
 
 Window *MaterialEditor = nullptr;
 int MateditX = 0, MateditY = 0, MaterialEditorOpened = 0;

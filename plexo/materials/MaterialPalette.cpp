@@ -7,7 +7,7 @@
 #include "materials/BoardDefinitions.h"
 #include "materials/ListNeighbours.h"
 #include "materials/MaterialEditor.h"
-#include "materials/MaterialFile.h"
+#include "store/MaterialFile.h"
 #include "materials/PaletteGridDrawing.h"
 #include "toolkit/Allocator.h"
 #include "views/ToolSlots.h"
@@ -28,7 +28,7 @@
 #include "store/Structure.h"
 #include "tools/PolygonCreation.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 
 Window *MaterialPalette = nullptr;

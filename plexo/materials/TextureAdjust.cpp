@@ -24,12 +24,14 @@
 #include "store/Records.h"
 #include "store/Storage.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
+#include "materials/BoardDefinitions.h"
+#include "views/Picking.h"
 
 Window *ManualTexture = nullptr;
 int ManTexX = 0, ManTexY = 0, ManTexW = 0, ManTexH = 0, ManualTextureOpened = 0;

@@ -3,9 +3,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "materials/ImageReader.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureFile.h"
+#include "store/ImageReader.h"
+#include "store/TextureDefinition.h"
+#include "store/TextureFile.h"
 #include "materials/TextureGizmo.h"
 #include "toolkit/Allocator.h"
 #include "toolkit/FileSelector.h"
@@ -21,6 +21,7 @@
 #include "store/Storage.h"
 #include "views/MainWindow.h"
 #include "views/ModelDrawing.h"
+#include "materials/BoardDefinitions.h"
 
 void (*AppChangeCallback)() = nullptr;
 Polygon **MappingPolygons = nullptr;

@@ -9,8 +9,8 @@
 #include "materials/MaterialPalette.h"
 #include "materials/PaletteGridDrawing.h"
 #include "materials/TextureCommands.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureFile.h"
+#include "store/TextureDefinition.h"
+#include "store/TextureFile.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
 #include "materials/TextureAdjust.h"
@@ -31,8 +31,9 @@
 #include "store/Storage.h"
 #include "tools/PolygonCreation.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
+#include "materials/BoardDefinitions.h"
 
 Window *TextureGizmo = nullptr;
 

@@ -11,7 +11,8 @@
 #include "store/SceneServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
+#include "store/StoreHooks.h"
 
 Window *LodSetup = nullptr;
 
@@ -46,7 +47,7 @@ void SwapBeads(LodBead *first) {
 }
 
 void DirtyStructure() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (StructureEditor) DirtyWindow(StructureEditor);
 }
 
@@ -68,7 +69,7 @@ void CleanUpAfterStructOp(int deselect) {
   CheckIntegrity();
   SortObject();
   if (deselect) DeselectEverything();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (LodSetup) DirtyWindow(LodSetup);
   if (StructureEditor) DirtyWindow(StructureEditor);
 }

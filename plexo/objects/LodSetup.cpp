@@ -14,7 +14,7 @@
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"

@@ -12,7 +12,7 @@
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"

@@ -17,6 +17,7 @@
 #include "store/SceneTree.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Object *ObjectNamed(const char *name) {
 }  // namespace
 
 void DirtyObjectWindows() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (ObjectBrowser) DirtyWindow(ObjectBrowser);
   if (SceneBuilder) DirtyWindow(SceneBuilder);
   if (StructureEditor) DirtyWindow(StructureEditor);

@@ -7,7 +7,8 @@
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 int RandomTwist = 0;
 
@@ -18,7 +19,7 @@ int plantCount = 0, plantCapacity = 0;
 Branch *plantParent = nullptr;
 
 void DirtyScene() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (SceneBuilder) DirtyWindow(SceneBuilder);
 }
 

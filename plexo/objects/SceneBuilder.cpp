@@ -18,8 +18,8 @@
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 
 int SceneBuilderOpened = 0, SceneBuilderX = 0, SceneBuilderY = 0, SceneBuilderW = 0,

@@ -13,13 +13,13 @@
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
 #include "tools/VertexRange.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Maths.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
-#include "views/WorkAreaBlock.h"
+#include "store/WorkAreaBlock.h"
 
 namespace {
 

@@ -15,13 +15,13 @@
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include "store/SceneServices.h"
 #include "store/Storage.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 
 int StructureEditorOpened = 0, StructX = 0, StructY = 0;

@@ -1,7 +1,7 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
-#include "objects/Alignment.h"
+#include "tools/Alignment.h"
 #include "objects/DimensionWindow.h"
 #include "objects/ObjectBrowser.h"
 #include "objects/ObjectOperations.h"
@@ -14,7 +14,7 @@
 #include "tools/DoublePolygons.h"
 #include "tools/MirrorPolygons.h"
 #include "tools/PeakTool.h"
-#include "tools/Picking.h"
+#include "views/Picking.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/PolygonPositioning.h"
@@ -54,14 +54,14 @@
 #include "store/Storage.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 
 namespace {

@@ -31,7 +31,7 @@
 #include "store/FileNames.h"
 #include "store/MaterialServices.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "tools/Ruler.h"
 #include "tools/Tablet.h"
 #include "tools/VertexTools.h"

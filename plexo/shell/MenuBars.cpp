@@ -8,7 +8,7 @@
 #include "store/Converters.h"
 #include "store/Records.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

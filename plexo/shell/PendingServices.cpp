@@ -12,7 +12,7 @@
 #include "store/MaterialServices.h"
 #include "store/Storage.h"
 #include "toolkit/DisplayServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "store/Records.h"
 #include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"

@@ -13,7 +13,7 @@
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
 #include "views/ViewMoves.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 namespace {
 

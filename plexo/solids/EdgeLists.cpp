@@ -9,7 +9,7 @@
 #include "toolkit/WindowManager.h"
 #include "solids/Sweeper.h"
 #include "views/EyeLine.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "views/Maths.h"
+#include "store/CleanUp.h"
+#include "toolkit/Maths.h"
 
 int SphereMeshesBuilt = 0;
 

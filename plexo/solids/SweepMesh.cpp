@@ -13,7 +13,7 @@
 #include "store/Structure.h"
 #include "store/WorkPolygons.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 int PrintSweepCurve = 0;
 

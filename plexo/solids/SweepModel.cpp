@@ -19,13 +19,13 @@
 #include "store/Structure.h"
 #include "store/WorkPolygons.h"
 #include "views/WorkPolyDrawing.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/DoublePolygons.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "store/RecordLife.h"
 #include "store/MaterialServices.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "views/Normals.h"
+#include "store/CleanUp.h"
+#include "store/Normals.h"
 
 FileStruct MainFile;
 FileStruct MergeFile;

@@ -27,7 +27,7 @@
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "tv_process.h"
-#include "views/MainWindow.h"
+#include "store/StoreHooks.h"
 
 Converter *ImportList = nullptr, *ExportList = nullptr;
 Converter *Importer = nullptr, *Exporter = nullptr;
@@ -306,7 +306,7 @@ void DoImport(const char *folderIn, const char *nameIn) {
   // No model file of that name exists yet: the work is not saved.
   WorkSaved = 0;
   ResetCheckpoint();
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
   unlink(temporary.c_str());
   DirtyAllWindows();
 }

@@ -8,7 +8,6 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
 #include "store/FileInformation.h"
-#include "views/MainWindow.h"
 
 Window *FileComment = nullptr;
 

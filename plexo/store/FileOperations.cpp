@@ -25,13 +25,13 @@
 #include "toolkit/WindowManager.h"
 #include "store/FileNames.h"
 #include "store/MaterialServices.h"
-#include "store/MergeWindow.h"
+
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/MainWindow.h"
+#include "store/StoreHooks.h"
 
 int DoingNewFile = 0;
 time_t LastCheckpoint = 0;
@@ -57,7 +57,7 @@ void DoNew() {
   MakeDefaultMaterials();
   LoadDefaultTextures();
   CopyBounded(FileName, msg(4), PathBufferSize);
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
   DirtyAllWindows();
   EnableWindow(MainWindow);
   DoingNewFile = 0;
@@ -147,18 +147,18 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     LoadModelFile(path.c_str());
     WorkSaved = saved;
     PointToMerge(0);
-    OpenMergeWindow(name);
+    StoreHooks.OpenMergeWindow(name);
     CopyBounded(FilePath, oldPath, PathBufferSize);
     CopyBounded(FileName, oldName, PathBufferSize);
     if (MessageWindow) {
       fprintf(debug, "texture message...\n");
-      DisableMergeWindow();
+      StoreHooks.DisableMergeWindow();
       PushToWindow(MessageWindow);
       winpop();
       PopWindow();
     }
   }
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
 }
 
 int LoadModelFile(const char *path) {

@@ -14,8 +14,8 @@
 #include "store/RecordLife.h"
 #include "store/ModelFileIO.h"
 #include "store/format/ModelEncoder.h"
-#include "tools/CleanUp.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -7,6 +7,7 @@
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -77,5 +78,5 @@ void CutScene() {
   for (unsigned i = 0; i < selected.Count(); i++) PruneBranch(selected[i]);
   SelectScene(nullptr);
   SceneChangedSize = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -1,11 +1,10 @@
-// Services of the display side (message windows, window manager, main
-// window, picking) that the headless parts of the modeller call. The program
-// links the real ones; headless builds and tests link plexo_standins.
+// Services of the toolkit that the headless parts of the modeller call:
+// message windows, redrawing windows, the bell and the graphics board's
+// texture definition. The program links the toolkit's own; headless builds
+// and tests link plexo_standins in their place.
 #pragma once
 
 struct Window;
-struct View;
-struct Polygon;
 
 // Message windows.
 void TellUser(int message);
@@ -14,14 +13,10 @@ void TellUserS(const char *text);
 void DoOkCancel(const char *text, void (*callback)(int ok));
 void OpenManual(const char *page);
 
-// Window manager and main window.
+// Window manager.
 void DirtyWindow(Window *window);
-void DirtyModelWindows();
-// Switches between one and three viewports.
-void ChangeNoViewports();
 void RingBell();
 void DirtyAllWindows();
-void DirtyTextureGizmo();
 
 // The graphics board's texture definition: whether it takes the
 // RealityEngine-only properties, and defining one texture (pixels as the
@@ -29,22 +24,3 @@ void DirtyTextureGizmo();
 int BoardIsARealityEngine();
 void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *pixels,
                           int words, const float *properties);
-
-// Picking: the polygon under the mouse in the view, or null.
-Polygon *SelectSinglePolygon(View *view);
-
-// Companion windows locked out while a modal tool runs.
-void DisableSceneBuilder();
-void EnableSceneBuilder();
-void DisableObjectBrowser();
-void EnableObjectBrowser();
-void DisableStructureEditor();
-void EnableStructureEditor();
-void DisableTextureGizmo();
-void EnableTextureGizmo();
-void DisableTextGenerator();
-void EnableTextGenerator();
-
-// Clipboards of the polygon and vertex tools.
-void FreePolygonPaste();
-void FreeVertexPaste();

@@ -5,7 +5,9 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
+#include "toolkit/DisplayServices.h"
 #include "toolkit/ProgramState.h"
+#include "toolkit/WindowManager.h"
 
 int LoadsOfColours = 0;
 int FastTexture = 0;
@@ -162,4 +164,13 @@ void PopScrmask() {
   }
   const Mask &saved = masks[--maskDepth];
   scrmask(saved.left, saved.right, saved.bottom, saved.top);
+}
+
+int BoardIsARealityEngine() { return ItsARealityEngine; }
+
+void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *pixels,
+                          int words, const float *properties) {
+  PushToWindow(MainWindow);
+  texdef2d(index, channels, width, height, pixels, words, properties);
+  PopWindow();
 }

@@ -18,18 +18,17 @@
 #include "store/ObjectServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
 int CreatingPolyFreehand = 0;
-int HidingVertices = 0;
 
 namespace {
 

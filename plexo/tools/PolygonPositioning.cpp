@@ -2,10 +2,11 @@
 
 #include "toolkit/DisplayServices.h"
 #include "store/Storage.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/PositionController.h"
+#include "views/MainWindow.h"
 
 namespace {
 

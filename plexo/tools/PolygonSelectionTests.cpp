@@ -5,7 +5,7 @@
 #include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/ModelDrawing.h"
 
 int SomePolygonsSelected() {

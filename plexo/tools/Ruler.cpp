@@ -12,7 +12,7 @@
 #include "toolkit/Messages.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "views/MainWindow.h"
 
 Window *RulerGizmo = nullptr;

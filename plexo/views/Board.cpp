@@ -5,9 +5,9 @@
 #include "toolkit/WindowManager.h"
 #include "store/MaterialServices.h"
 #include "store/Records.h"
-#include "materials/BoardDefinitions.h"
-#include "tools/CleanUp.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/DisplaySettings.h"
+#include "views/ViewHooks.h"
 
 int DoSubDivide = 0;
 int Moving = 0;
@@ -70,7 +70,7 @@ void SetLighting() {
   lmbind(LIGHT0, 1);
   popmatrix();
   if (MaterialsNeedDefining) {
-    RedefineMaterials();
+    ViewHooks.RedefineMaterials();
     MaterialsNeedDefining = 0;
   }
   if (TextureAvailable) {

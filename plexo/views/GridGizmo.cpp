@@ -14,13 +14,15 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
+#include "store/ViewRecord.h"
+#include "views/ViewHooks.h"
+#include "views/ToolSlots.h"
+#include "views/RotateGadget.h"
 
 Window *GridGizmo = nullptr;
 int GridGizmoDisabled = 0;
@@ -194,7 +196,7 @@ void GridScaleChanged(int id, int delta) {
   *ModeSteps() = stepsCopy;
   if (GridGizmo) DirtyWindow(GridGizmo);
   DirtyModelWindows();
-  if (OffsetGizmo) ForceOffsetUpdate();
+  if (OffsetGizmo) ViewHooks.ForceOffsetUpdate();
 }
 
 void GridAxisChosen() {

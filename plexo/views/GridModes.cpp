@@ -11,16 +11,16 @@
 #include "store/Accessors.h"
 #include "store/Records.h"
 #include "store/WorkPolygons.h"
-#include "tools/Picking.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "views/Picking.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 namespace {
 

@@ -5,15 +5,7 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "materials/MaterialEditor.h"
-#include "materials/MaterialPalette.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureGizmo.h"
-#include "objects/ObjectBrowser.h"
-#include "objects/Planting.h"
-#include "objects/SceneBuilder.h"
-#include "objects/StructureEditor.h"
-#include "objects/StructurePrototype.h"
+#include "store/TextureDefinition.h"
 #include "views/ToolSlots.h"
 #include "toolkit/Settings.h"
 #include "toolkit/DisplayServices.h"
@@ -24,15 +16,15 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "solids/Spheres.h"
-#include "solids/VolumeSweeper.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
+#include "store/PasteBuffers.h"
+#include "views/ViewHooks.h"
 
 Window *Viewport[3] = {nullptr, nullptr, nullptr};
 int MainX = 0, MainY = 0, MainW = 0, MainH = 0, MainWindowOpened = 0;
@@ -143,7 +135,7 @@ ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window
 
 void OpenMainWindow() {
   WindowInit = InitGraphics;
-  InitSpheres();
+  ViewHooks.InitSpheres();
   if (!MainWindowOpened) {
     NoViewports = 1;
     prefsize(750, 525);
@@ -280,7 +272,7 @@ void CheckView(int device, short value) {
     fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
     DirtyModelWindows();
   } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
-    OpenStructurePrototype();
+    ViewHooks.OpenStructurePrototype();
     return;
   }
   View *view = ViewportView(DataOf(CurrentWindow)->index);
@@ -410,12 +402,12 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
-  FreeSpheres();
-  FreeSweeper();
-  FreeMaterials();
+  ViewHooks.FreeSpheres();
+  ViewHooks.FreeSweeper();
+  ViewHooks.FreeMaterials();
   FreeBoundTextures();
   FreeVertexPaste();
-  FreePlantList();
+  ViewHooks.FreePlantList();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

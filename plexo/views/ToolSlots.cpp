@@ -13,6 +13,10 @@ const short *StatusList = nullptr;
 const short *GridStatus = nullptr;
 int WindowsFrozen = 0;
 int DirtyOnTextureChange = 0, DirtyOnLightingChange = 0, DirtyOnMaterialChange = 0;
+Window *OffsetGizmo = nullptr;
+int OffsetVertexIndex = 0;
+double OffsetVertex[3];
+int HidingVertices = 0;
 
 int DummyClickFunc(View *) { return 0; }
 

@@ -26,6 +26,15 @@ extern int DirtyOnTextureChange, DirtyOnLightingChange, DirtyOnMaterialChange;
 // The small views are out of use while a tool works in the main one.
 extern int WindowsFrozen;
 
+// What the running tool shows in the views: the position controller's
+// offset gizmo and the vertex it offsets (index 0: none), and polygon
+// creation hiding the vertices behind the grid.
+struct Window;
+extern Window *OffsetGizmo;
+extern int OffsetVertexIndex;
+extern double OffsetVertex[3];
+extern int HidingVertices;
+
 // The program's dispatch as the views and the tools call it. Each call ends
 // the program through the fatal path until the shell has registered it.
 struct ToolDispatchCalls {

@@ -16,14 +16,14 @@
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
 
 namespace {

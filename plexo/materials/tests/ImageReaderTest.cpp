@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "ImageFiles.h"
-#include "materials/ImageReader.h"
+#include "store/ImageReader.h"
 #include "toolkit/Allocator.h"
 #include "tvtest/ScratchDir.h"
 

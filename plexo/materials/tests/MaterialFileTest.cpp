@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "StoreTest.h"
-#include "materials/MaterialFile.h"
+#include "store/MaterialFile.h"
 #include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"

@@ -22,7 +22,7 @@
 #include "solids/SphereTool.h"
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
 #include "toolkit/FileSelector.h"
@@ -34,8 +34,8 @@
 #include "toolkit/Toolkit.h"
 #include "store/Accessors.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

@@ -27,7 +27,7 @@
 #include "toolkit/ProgramState.h"
 #include "store/FileOperations.h"
 #include "store/MaterialServices.h"
-#include "store/MergeWindow.h"
+#include "objects/MergeWindow.h"
 #include "objects/LevelsOfDetail.h"
 #include "objects/LodScale.h"
 #include "objects/LodSetup.h"
@@ -37,7 +37,7 @@
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
 #include "views/GridServices.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 

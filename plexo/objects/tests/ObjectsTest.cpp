@@ -3,7 +3,7 @@
 #include <string>
 
 #include "StoreTest.h"
-#include "objects/Alignment.h"
+#include "tools/Alignment.h"
 #include "objects/Dimensions.h"
 #include "objects/LevelsOfDetail.h"
 #include "objects/LodScale.h"
@@ -13,7 +13,7 @@
 #include "store/ObjectServices.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "store/SceneClipboard.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "solids/VolumeSweeper.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
 

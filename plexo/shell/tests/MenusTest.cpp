@@ -14,8 +14,8 @@
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Storage.h"
-#include "views/ViewRecord.h"
-#include "views/DisplaySettings.h"
+#include "store/ViewRecord.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -30,7 +30,7 @@
 #include "store/FileInformation.h"
 #include "store/FileOperations.h"
 #include "store/MaterialLists.h"
-#include "store/MergeWindow.h"
+#include "objects/MergeWindow.h"
 #include "store/ModelWriter.h"
 #include "store/Records.h"
 #include "store/Storage.h"

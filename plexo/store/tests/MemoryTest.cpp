@@ -8,7 +8,7 @@
 #include "store/MaterialLists.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
 // The program tracks from its start; in a test process the blocks that

@@ -25,9 +25,9 @@
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

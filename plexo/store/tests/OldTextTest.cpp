@@ -7,7 +7,7 @@
 #include "store/MaterialLists.h"
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

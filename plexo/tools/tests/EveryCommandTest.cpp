@@ -36,7 +36,7 @@
 #include "solids/VolumeSweeper.h"
 #include "store/Accessors.h"
 #include "store/FileInfoWindow.h"
-#include "store/MergeWindow.h"
+#include "objects/MergeWindow.h"
 #include "store/SceneClipboard.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"

@@ -10,13 +10,13 @@
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
-#include "tools/Clipping.h"
-#include "views/Maths.h"
+#include "store/Clipping.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
 
 namespace {

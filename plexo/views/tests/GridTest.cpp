@@ -14,7 +14,7 @@
 #include "store/Accessors.h"
 #include "store/Structure.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 

@@ -12,7 +12,7 @@
 #include "ViewTesting.h"
 #include "store/SceneTree.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/KeptDrawing.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
 #include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/Projection.h"
 

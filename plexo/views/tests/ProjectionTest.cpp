@@ -9,9 +9,9 @@
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "shell/Quit.h"
-#include "tools/Picking.h"
+#include "views/Picking.h"
 #include "views/EyeLine.h"
 #include "views/ModelDrawing.h"
 #include "store/SceneServices.h"

@@ -1,4 +1,4 @@
-#include "views/Normals.h"
+#include "store/Normals.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "views/Maths.h"
+#include "store/CleanUp.h"
+#include "toolkit/Maths.h"
 
 int SussingRadius = 0;
 

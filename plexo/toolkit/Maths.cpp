@@ -1,4 +1,4 @@
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 #include <cmath>
 #include <cstdio>

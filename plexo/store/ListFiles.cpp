@@ -1,4 +1,4 @@
-#include "materials/ListFiles.h"
+#include "store/ListFiles.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
-#include "tools/Clipping.h"
+#include "store/Clipping.h"
 
 #include "store/RecordLife.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 int WorkAreaClipping = 0;
 double WorkAreaLeft = 0, WorkAreaRight = 0, WorkAreaFront = 0, WorkAreaBack = 0,

@@ -1,4 +1,4 @@
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 
 #include <cmath>
 #include <cstdio>
@@ -13,9 +13,10 @@
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
-#include "tools/VertexKeepers.h"
-#include "views/Normals.h"
+#include "store/Selection.h"
+#include "store/VertexKeepers.h"
+#include "store/Normals.h"
+#include "store/StoreHooks.h"
 
 int BadStuffDisabled = 0;
 
@@ -204,21 +205,13 @@ void ChangeObjectRadius(double x, double y, double z) {
 
 void DisableBadStuff() {
   if (BadStuffDisabled) return;
-  DisableSceneBuilder();
-  DisableObjectBrowser();
-  DisableStructureEditor();
-  DisableTextureGizmo();
-  DisableTextGenerator();
+  StoreHooks.LockCompanionWindows(1);
   BadStuffDisabled = 1;
 }
 
 void EnableBadStuff() {
   if (!BadStuffDisabled) return;
-  EnableSceneBuilder();
-  EnableObjectBrowser();
-  EnableStructureEditor();
-  EnableTextureGizmo();
-  EnableTextGenerator();
+  StoreHooks.LockCompanionWindows(0);
   BadStuffDisabled = 0;
 }
 

@@ -1,11 +1,12 @@
-#include "objects/Alignment.h"
+#include "tools/Alignment.h"
 
 #include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"
 #include "tools/VertexRange.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 double AlignOffset[3] = {0, 0, 0};
 
@@ -55,7 +56,7 @@ void DoAlign(int way) {
       for (int axis = 0; axis < 3; axis++) v->Coordinate[axis] -= o[axis];
   *ConnectionsOK() = 0;
   *NormalsOK() = 0;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void AlignObject(int way) {

@@ -1,4 +1,4 @@
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 int ObjectIsolated = 1;
 int NoViewports = 3;

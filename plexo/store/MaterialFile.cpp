@@ -1,10 +1,10 @@
-#include "materials/MaterialFile.h"
+#include "store/MaterialFile.h"
 
 #include <cstring>
 #include <initializer_list>
 #include <string>
 
-#include "materials/ListFiles.h"
+#include "store/ListFiles.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/ProgramState.h"
 #include "store/FileNames.h"

@@ -1,4 +1,4 @@
-#include "materials/ImageReader.h"
+#include "store/ImageReader.h"
 
 #include <cstring>
 

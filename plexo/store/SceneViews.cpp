@@ -1,6 +1,6 @@
 #include "store/Accessors.h"
-#include "views/ViewRecord.h"
-#include "views/WorkAreaBlock.h"
+#include "store/ViewRecord.h"
+#include "store/WorkAreaBlock.h"
 
 View SceneView[3];
 View DefaultScene3D;

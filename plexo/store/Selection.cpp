@@ -1,4 +1,4 @@
-#include "tools/Selection.h"
+#include "store/Selection.h"
 
 #include <cstdio>
 
@@ -8,7 +8,8 @@
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
+#include "store/StoreHooks.h"
 
 int LastSelectionWasQstrip = 0;
 
@@ -205,7 +206,7 @@ void SelectAllPolygons() {
     }
   }
   *PolygonSelectionChanged() = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void SelectAllVertices() {
@@ -219,7 +220,7 @@ void SelectAllVertices() {
   for (Vertex *vertex = *FirstVertex(); vertex; vertex = vertex->Next)
     if (vertex->UseCount == 0) vertex->Selected = 1;
   *VertexSelectionChanged() = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void ClearAllSceneFlags() {
@@ -270,11 +271,11 @@ int SearchStrip(Polygon *polygon, Polygon *target, PolygonBead *bead) {
 void SelectQstrip(View *view) {
   Polygon *first = FirstSelectedPolygon();
   if (!first) {
-    Polygon *picked = SelectSinglePolygon(view);
+    Polygon *picked = StoreHooks.SelectSinglePolygon(view);
     if (picked) {
       picked->Selected = 1;
       *PolygonSelectionChanged() = 1;
-      DirtyModelWindows();
+      StoreHooks.DirtyModelWindows();
     }
     return;
   }
@@ -282,7 +283,7 @@ void SelectQstrip(View *view) {
     TellUser(189);
     return;
   }
-  Polygon *target = SelectSinglePolygon(view);
+  Polygon *target = StoreHooks.SelectSinglePolygon(view);
   if (!target) {
     RingBell();
     return;

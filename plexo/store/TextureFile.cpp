@@ -1,11 +1,11 @@
-#include "materials/TextureFile.h"
+#include "store/TextureFile.h"
 
 #include <cctype>
 #include <cstring>
 
-#include "materials/ImageReader.h"
-#include "materials/ListFiles.h"
-#include "materials/TextureDefinition.h"
+#include "store/ImageReader.h"
+#include "store/ListFiles.h"
+#include "store/TextureDefinition.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/ProgramState.h"
 #include "store/FileNames.h"

@@ -1,4 +1,4 @@
-#include "tools/VertexKeepers.h"
+#include "store/VertexKeepers.h"
 
 #include <cmath>
 #include <cstdio>

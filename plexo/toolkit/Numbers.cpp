@@ -1,4 +1,4 @@
-#include "views/Numbers.h"
+#include "toolkit/Numbers.h"
 
 #include <cmath>
 #include <cstdio>

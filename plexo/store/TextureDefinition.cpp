@@ -1,15 +1,16 @@
-#include "materials/TextureDefinition.h"
+#include "store/TextureDefinition.h"
 
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "materials/ImageReader.h"
+#include "store/ImageReader.h"
 #include "toolkit/Allocator.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -125,5 +126,5 @@ void DefineTexture(Texture *texture) {
 
 void DefineAllTextures() {
   for (Texture *texture = *FirstTexture(); texture; texture = texture->Next) DefineTexture(texture);
-  DirtyTextureGizmo();
+  StoreHooks.DirtyTextureGizmo();
 }

@@ -1,4 +1,4 @@
-#include "store/MergeWindow.h"
+#include "objects/MergeWindow.h"
 
 #include <cstdio>
 #include <string>
@@ -21,7 +21,7 @@
 #include "store/SceneTree.h"
 #include "store/Storage.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 
 Window *Merge = nullptr;

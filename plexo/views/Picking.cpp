@@ -1,4 +1,4 @@
-#include "tools/Picking.h"
+#include "views/Picking.h"
 
 #include <cfloat>
 #include <cmath>
@@ -12,12 +12,12 @@
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
 #include "store/WorkPolygons.h"
-#include "tools/Clipping.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Clipping.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/GLBridge.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 
 float SelectTransform[16], SelectProjection[16], SelectMatrix[16];
