@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
 #include "tools/Ruler.h"
 #include "tools/Tablet.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Actions.h"
 #include "toolkit/Allocator.h"
 #include "shell/Defaults.h"

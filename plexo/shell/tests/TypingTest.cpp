@@ -6,7 +6,7 @@
 #include <functional>
 #include <string>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
 #include "toolkit/FileSelector.h"
 #include "toolkit/Gadgets.h"

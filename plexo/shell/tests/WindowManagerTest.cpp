@@ -16,6 +16,7 @@
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
 #include "views/MainWindow.h"
+#include "shell/StartUp.h"
 
 namespace {
 
@@ -55,6 +56,7 @@ class WindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+    ConnectSubsystems();
     draws = 0;
     eventsSeen = 0;
     closed.clear();

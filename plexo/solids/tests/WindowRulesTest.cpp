@@ -9,12 +9,16 @@
 #include "toolkit/WindowManager.h"
 #include "solids/Revolve.h"
 #include "solids/VolumeSweeper.h"
+#include "shell/StartUp.h"
 
 namespace {
 
 class SweeperRules : public testing::Test {
  protected:
-  void SetUp() override { InitialiseSweep(&VolumeSweep); }
+  void SetUp() override {
+    ConnectSubsystems();
+    InitialiseSweep(&VolumeSweep);
+  }
   void TearDown() override {
     ResetElist(&VolumeSweep.PathList);
     ResetElist(&VolumeSweep.ProfileList);

@@ -39,6 +39,7 @@
 #include "views/MainWindow.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
+#include "shell/StartUp.h"
 
 Polygon *MakePolygon(const std::vector<std::vector<double>> &corners, Polygon *parent = nullptr);
 
@@ -67,6 +68,7 @@ class FileOps : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+    ConnectSubsystems();
     InitialiseStorage();
     CopyBounded(HomeDir, scratch.path().c_str(), PathBufferSize);
     CopyBounded(PlexoDir, scratch.path().c_str(), PathBufferSize);

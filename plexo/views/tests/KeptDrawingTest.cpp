@@ -8,7 +8,7 @@
 #include <functional>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "ViewTesting.h"
 #include "store/SceneTree.h"
 #include "store/Structure.h"

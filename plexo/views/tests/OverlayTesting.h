@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
 #include "toolkit/MessageWindows.h"
 #include "toolkit/WindowManager.h"

@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "StoreTest.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/PackedImages.h"
-#include "shell/Quit.h"
+#include "toolkit/Gadgets.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "toolkit/FileSelector.h"
 #include "toolkit/Gadgets.h"
 #include "tvtest/ProgramRun.h"

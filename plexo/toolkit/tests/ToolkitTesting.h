@@ -1,4 +1,4 @@
-// Helpers of the shell's tests on the test display: a window to put gadgets
+// Helpers of the toolkit's tests, and of every test on the test display: a window to put gadgets
 // in, the pointer at a window position, and bounded event passes.
 #pragma once
 

@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
-#include "ShellTesting.h"
-#include "shell/Defaults.h"
+#include "ToolkitTesting.h"
+#include "toolkit/ProgramState.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/MessageWindows.h"
-#include "shell/Quit.h"
+#include "toolkit/MessageWindows.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
