@@ -12,12 +12,12 @@
 
 #include "YqcCommands.h"
 #include "YqcProjectWindows.h"
-#include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
@@ -331,7 +331,7 @@ int YqmProject::name(const char* newName) {
   close();
   setPathName(path, isSceneFile);
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
-    ((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))->activateNewProject();
+    YQM_HOOK(YqmToolHooks, activateRenderOptions)();
   hasName = 1;
   save();
   info("Saved Project: ", pathName.c_str(), "\n");
@@ -344,8 +344,7 @@ int YqmProject::canRemoveProject(const char* path, int ask) {
   if (!path || !endsWith(path, ".tarvo")) return 1;
   YqmToolMgr* tools = YQM_MAIN.toolMgr;
   std::string scratch = std::string(path) + "/tmp";
-  if (!tools || !((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))
-                     ->renderRunning(scratch.c_str()))
+  if (!tools || !YQM_HOOK(YqmToolHooks, renderRunning)(scratch.c_str()))
     return 1;
   return ask && YqmError::userYesNo("Some rendering processes are still running for this project.",
                                     "Removing the project without saving may disrupt the "

@@ -22,8 +22,6 @@
 #include <vector>
 
 #include "YqmToolMgr.h"
-#include "YqlLight.h"
-#include "YqlTextureEditor.h"
 #include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
@@ -31,6 +29,7 @@
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
@@ -425,12 +424,12 @@ int YqmProjectMgr::saveFile(const char* fileName, SoNode* node, saveOption optio
     // the file (by the storage type) when it lies outside the scene folder.
     std::string folder = YquSystem::dirname(name.c_str());
     if (option == SCENE)
-      YqlTextureEditor::write(sceneRoot, project->sceneDir.c_str(), folder.c_str());
+      YQM_HOOK(YqmToolHooks, writeTextures)(sceneRoot, project->sceneDir.c_str(), folder.c_str());
     else if (option == NODE)
-      YqlTextureEditor::write(node, project->sceneDir.c_str(), folder.c_str());
+      YQM_HOOK(YqmToolHooks, writeTextures)(node, project->sceneDir.c_str(), folder.c_str());
     else
       for (int i = 0; i < collected.getLength(); i++)
-        YqlTextureEditor::write(collected[i], project->sceneDir.c_str(), folder.c_str());
+        YQM_HOOK(YqmToolHooks, writeTextures)(collected[i], project->sceneDir.c_str(), folder.c_str());
     project->setHasName(1);
     info("Saved to file: ", name.c_str(), "\n");
     if (saveCompress) {
@@ -473,7 +472,7 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
     deselectAll();
     // Files hold plain lights: the icons leave the scene while it is written.
     (void)ownFormat;
-    if (YQM_MAIN.toolMgr) ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveIcons(0);
+    if (YQM_MAIN.toolMgr) YQM_HOOK(YqmToolHooks, addRemoveLightIcons)(0);
     saveCameraHeadlight();
     YqxViewer* viewer = YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
     if (viewer && photorealKit) photorealKit->backgroundColor = viewer->getBackgroundColor();
@@ -491,7 +490,7 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
         ((SoSwitch*)viewerSwitch->getChild(n - 1))->whichChild = SO_SWITCH_NONE;
       viewerSwitch->whichChild = SO_SWITCH_NONE;
     }
-    if (YQM_MAIN.toolMgr) ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveIcons(1);
+    if (YQM_MAIN.toolMgr) YQM_HOOK(YqmToolHooks, addRemoveLightIcons)(1);
     for (int i = 0; i < savedSelection.getLength(); i++)
       selectObj((SoSeparatorKit*)savedSelection[i]);
     savedSelection.truncate(0);

@@ -6,11 +6,16 @@
 #include "YqcRenderOptions.h"
 #include "YqcViewerDrawing.h"
 #include "YqlPaintOptions.h"
+#include "YqlRegistration.h"
 #include "YqlRenderOptions.h"
+#include "YqsRegistration.h"
 #include "YqxGrid.h"
 #include "YqxViewer.h"
 
 void YqcRegisterCallbacks() {
+  YqlRegisterTools();
+  YqsRegisterOperations();
+
   YqxViewer::_backgroundDialogCB = YqcBackgroundImage;
   YqxViewer::_backgroundDialogCloseCB = YqcBackgroundImageCancel;
   YqxViewer::_transparencyDialogCB = YqcTransparency;
