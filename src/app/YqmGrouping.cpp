@@ -14,7 +14,6 @@
 #include <cstring>
 #include <vector>
 
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -23,6 +22,8 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
+#include "YqcObjectList.h"
+#include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"

@@ -13,8 +13,9 @@
 #include <unordered_set>
 #include <vector>
 
+#include "YqcObjectList.h"
+#include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
@@ -265,7 +266,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)
     YQM_HOOK(YqmToolHooks, addRemoveLightNames)(node, add);
-  YqcSelectObjSensitive(nullptr);
+  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   node->unref();
 }
 

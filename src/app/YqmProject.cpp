@@ -10,8 +10,6 @@
 #include <cstring>
 #include <vector>
 
-#include "YqcCommands.h"
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -19,6 +17,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
+#include "YqmWindowHooks.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquScratch.h"
@@ -284,7 +283,7 @@ void YqmProject::setActive(int open) {
 }
 
 int YqmProject::close() {
-  YqcCloseWindows(isSceneFile);
+  YQM_HOOK(YqmWindowHooks, closeWindows)(isSceneFile);
   if (!YquExit::_inFatalError) unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
   setActive(0);
   if (!hasName && !YquExit::_inFatalError) remove(nullptr, 0);
@@ -310,9 +309,9 @@ int YqmProject::save() {
   }
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (!manager || !manager->saveSceneFile(nullptr, 0, 1, manager->saveBinary)) return 0;
-  YqcNotesSave();
+  YQM_HOOK(YqmWindowHooks, saveNotes)();
   unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
-  YqcUpdateFileSelectors();
+  YQM_HOOK(YqmWindowHooks, updateFileSelectors)();
   return 1;
 }
 

@@ -19,7 +19,6 @@
 #include <cstring>
 #include <string>
 
-#include "YqcProjectWindows.h"
 #include "YqkCameraControl.h"
 #include "YqmToolHooks.h"
 #include "YqmTransform.h"
@@ -29,6 +28,7 @@
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
 #include "YqmToolMgr.h"
+#include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnControllerKit.h"
 #include "YqkController.h"
@@ -296,7 +296,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   // A scene that names no head light keeps the one the view had: its
   // environment brings no ambient light of its own.
   if (!viewRestored && toolkitViewer) toolkitViewer->setHeadlight(headlight);
-  YqcSelectObjSensitive(nullptr);
+  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return failed ? 0 : 1;
 }

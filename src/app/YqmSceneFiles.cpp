@@ -22,7 +22,6 @@
 #include <vector>
 
 #include "YqmToolMgr.h"
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -30,6 +29,7 @@
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
 #include "YqmToolHooks.h"
+#include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnTarvoKit.h"
@@ -202,7 +202,7 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
   std::string readPath = *uncompressed ? uncompressed : path;
   std::string translated;
   if (YqnUtil::isValidIvFile(readPath.c_str())) {
-    YqcFileSelectorSelectFormat(kOwnFormat);
+    YQM_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
   } else {
     char scratch[1024] = "";
     if (!readFileNonIv(readPath.c_str(), scratch, vrmlOnly)) {
@@ -262,7 +262,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   // The translator is run on the file, then its output must exist and be a
   // scene: a stale scratch scene never passes for a translation.
   auto attempt = [&](const std::string& entry) {
-    YqcFileSelectorSelectFormat(entry.c_str());
+    YQM_HOOK(YqmWindowHooks, selectImportFormat)(entry.c_str());
     unlink(output.c_str());
     std::string program = root + "/" + entry + "/" + entry + ".trn";
     return runTranslator(program, output, source) && YqnUtil::isValidIvFile(output.c_str());
@@ -278,7 +278,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
         first.push_back(entry);
         break;
       }
-    const char* chosen = YqcFileSelectorGetFormat();
+    const char* chosen = YQM_HOOK(YqmWindowHooks, importFormat)();
     if (first.empty() && chosen && *chosen && strcmp(chosen, kOwnFormat) != 0) first.push_back(chosen);
   }
   int ok = 0;
@@ -301,7 +301,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   if (!ok) {
     unlink(output.c_str());
     info("Read Failed\n");
-    YqcFileSelectorSelectFormat(kOwnFormat);
+    YQM_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
   }
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return ok;

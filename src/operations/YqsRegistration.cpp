@@ -1,5 +1,6 @@
 #include "YqsRegistration.h"
 
+#include "YqlFaceHooks.h"
 #include "YqmMain.h"
 #include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
@@ -67,4 +68,16 @@ void YqsRegisterOperations() {
     return tool<YqsLod>(YqmToolMgr::LOD)->truncateLODFromTail(path, checkEdited);
   };
   YqmToolHooks::changeComplexity = changeComplexity;
+
+  YqlFaceHooks::materialFace = [](SoMaterial* material, int assign) {
+    return tool<YqsFaces>(YqmToolMgr::FACES)->getMaterialFace(material, assign);
+  };
+  YqlFaceHooks::materialVertex = [](SoMaterial* material, int assign) {
+    return tool<YqsFaces>(YqmToolMgr::FACES)->getMaterialVertex(material, assign);
+  };
+  YqlFaceHooks::setMaterialBinding = [](SoShapeKit* kit, SoMaterialBinding::Binding binding) {
+    tool<YqsFaces>(YqmToolMgr::FACES)->setMaterialBinding(kit, binding);
+  };
+  YqlFaceHooks::forgetMaterialIndex = [] { tool<YqsFaces>(YqmToolMgr::FACES)->forgetMaterialIndex(); };
+  YqlFaceHooks::numChosen = [](int vertices) { return tool<YqsFaces>(YqmToolMgr::FACES)->numChosen(vertices); };
 }
