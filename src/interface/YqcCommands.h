@@ -1,6 +1,7 @@
 // The commands behind the main window's menu items and icons, the tool
-// windows' open commands and their window queries (those of the windows of
-// src/app are declared in the windows' own headers).
+// windows' open commands and their window queries. The windows of the lower
+// folders declare their own commands and queries in their headers, included
+// here.
 #pragma once
 
 #include <X11/Intrinsic.h>

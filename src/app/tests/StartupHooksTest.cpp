@@ -5,6 +5,7 @@
 
 #include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
+#include "YqmWindowHooks.h"
 
 TEST(StartupHooks, AToolManagerWithoutTheMakersOfHigherToolsIsFatal) {
   // Nothing registered the light tool's maker (type 0) in this program.
@@ -17,4 +18,6 @@ TEST(StartupHooks, AnUnsetHookIsFatalAndNamed) {
               "YqmToolHooks::removeAllLights unset");
   EXPECT_EXIT(YQM_HOOK(YqmToolHooks, changeComplexity)(nullptr, 1.0f), ::testing::ExitedWithCode(255),
               "YqmToolHooks::changeComplexity unset");
+  EXPECT_EXIT(YQM_HOOK(YqmWindowHooks, closeWindows)(0), ::testing::ExitedWithCode(255),
+              "YqmWindowHooks::closeWindows unset");
 }
