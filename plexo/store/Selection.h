@@ -4,10 +4,9 @@
 #pragma once
 
 #include "store/Records.h"
+#include "toolkit/WindowManager.h"  // the modifier keys held
 
 extern int LastSelectionWasQstrip;
-// Modifier keys held (set by the event loop).
-extern int LeftShift, RightShift, LeftCtrl, RightCtrl, LeftAlt, RightAlt;
 
 void DeselectAllVertices();
 void DeselectAllPolygons();
