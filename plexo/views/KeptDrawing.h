@@ -4,7 +4,10 @@
 // the pass made them, the polygons come from the kept arrays in model space,
 // under the view of the moment.
 //
-// Whether it would draw the same is known from the pass's fingerprint: a
+// Whether it would draw the same is known, while the record blocks were not
+// written to since it was last found the same (store/RecordWatch) and its
+// sub-object starts at the same polygon with the same colours, without any
+// walk; else from the pass's fingerprint: a
 // hash of everything it emits (each state change with its record and value,
 // each polygon's lighting, colour, normals, texture coordinates and corners),
 // taken as it is drawn from the records and again, without drawing, before
@@ -57,6 +60,10 @@ inline void FingerprintMix(uint64_t *lanes, const T (&values)[3]) {
   for (int i = 0; i < (sizeof(T) == 8 ? 3 : 2); ++i) lanes[i] = FingerprintMix(lanes[i], words[i]);
 }
 
+// An unlit polygon's colour, read from a material (outside the record
+// blocks) as the pass is fingerprinted: the pass is good only while it holds.
+void PassReadsColour(const int *pack);
+
 // A state change of a solid pass: made, added to the fingerprint and kept in
 // order with the pass being kept, if any. `change` is called with `record`
 // and `value` again each time the pass is drawn from what was kept.
@@ -66,5 +73,7 @@ void PassChange(void (*change)(void *record, long value), void *record = nullptr
 // since the program started.
 int KeptPasses();
 long PassesDrawnFromKept();
+// How many times a kept pass was checked by walking its records.
+long PassesChecked();
 // Lets go of every kept pass: the next drawings come from the records.
 void ForgetKeptPasses();

@@ -191,3 +191,32 @@ TEST_F(KeptDrawing, RedrawsOutsideAMoveUseTheKeptPassWhileTheRecordsStayTheSame)
 }
 
 }  // namespace
+
+namespace {
+
+// While nothing writes to the records a kept pass is used without walking
+// them; a change of what it read outside them (an unlit polygon's colour,
+// which its material holds) has it checked again, and drawn from the records.
+TEST_F(KeptDrawing, AKeptPassIsUsedWithoutAWalkWhileNothingIsWritten) {
+  moved->Lighting = Unlit;
+  ForgetKeptPasses();
+  for (int i = 0; i < 3; ++i) Picture(view);
+  ASSERT_EQ(KeptPasses(), 1);
+  long checks = PassesChecked(), drawn = PassesDrawnFromKept();
+  Picture(view);
+  Turn(10);
+  Picture(view);
+  Turn(-10);
+  EXPECT_EQ(PassesChecked(), checks) << "no walk of unchanged records";
+  EXPECT_EQ(PassesDrawnFromKept(), drawn + 2);
+
+  Material *colour = moved->NormalMaterial;
+  int pack = colour->Pack;
+  colour->Pack = pack ^ 0x00ffff;
+  Picture(view);
+  EXPECT_EQ(PassesChecked(), checks + 1);
+  EXPECT_EQ(PassesDrawnFromKept(), drawn + 2) << "the new colour is drawn from the records";
+  colour->Pack = pack;
+}
+
+}  // namespace
