@@ -4,10 +4,7 @@
 // the pass made them, the polygons come from the kept arrays in model space,
 // under the view of the moment.
 //
-// Whether it would draw the same is known, while the record blocks were not
-// written to since it was last found the same (store/RecordWatch) and its
-// sub-object starts at the same polygon with the same colours, without any
-// walk; else from the pass's fingerprint: a
+// Whether it would draw the same is known from the pass's fingerprint: a
 // hash of everything it emits (each state change with its record and value,
 // each polygon's lighting, colour, normals, texture coordinates and corners),
 // taken as it is drawn from the records and again, without drawing, before
@@ -17,6 +14,11 @@
 // records in a row had the same fingerprint, so that a run of edits pays
 // nothing for keeping; in a view move it is kept at once, and checked once a
 // move, since only the view changes.
+//
+// The walk that takes the fingerprint again is left out while nothing was
+// written to the record blocks since the pass was last found the same
+// (store/RecordWatch), its sub-object starts at the same polygon and the
+// colours it read from materials hold.
 #pragma once
 
 #include <cstdint>
