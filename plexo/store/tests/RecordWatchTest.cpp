@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -66,7 +67,10 @@ TEST_F(RecordWatch, AFaultOutsideTheRecordsGoesToTheHandlerBeforeIt) {
         signal(SIGSEGV, Trap);
         MakePolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
         if (WatchRecordWrites() < 0) _exit(1);
-        *static_cast<volatile int *>(nullptr) = 1;
+        // A read-only page of its own: faults as a watched block does.
+        void *page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        if (page == MAP_FAILED) _exit(2);
+        *static_cast<volatile int *>(page) = 1;
         _exit(0);
       },
       testing::ExitedWithCode(3), "");

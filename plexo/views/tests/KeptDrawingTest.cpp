@@ -25,6 +25,7 @@ class KeptDrawing : public ModelWindow {
   // drawn on it (the masks of a parent's depth pass).
   void SetUp() override {
     ModelWindow::SetUp();
+    ForgetKeptPasses();  // none left by the tests before, in one process
     Material *first = *FirstMaterial(), *second = first->Next;
     ASSERT_NE(second, nullptr);
     Polygon *squares[3] = {MakeSquareAt(-1.5, 0), MakeSquareAt(0, 1.5), MakeSquareAt(1.5, 0)};
