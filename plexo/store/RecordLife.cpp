@@ -131,7 +131,7 @@ bool MapAhead(RecordBlocks &blocks, size_t least) {
     return false;
   }
   *block = {blocks.newest, start, bytes};
-  RecordBlocksChanged();
+  RecordBlockMapped();
   blocks.newest = blocks.ahead = block;
   blocks.aheadPopulated = start;
   blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
@@ -235,7 +235,7 @@ template <typename T>
 void ReleasePooledSpares(T *&spare, RecordBlocks &blocks) {
   spare = nullptr;
   if (blocks.live) return;
-  if (blocks.newest) RecordBlocksChanged();
+  if (blocks.newest) RecordBlocksUnmapping();
   while (RecordBlock *block = blocks.newest) {
     tvmem::unmapZeroed(block->start, block->bytes);
     blocks.newest = block->older;

@@ -25,10 +25,10 @@ std::atomic<bool> watched{false};
 std::atomic<long> changes{0};
 struct sigaction previous;  // the handler before ours, for other faults
 
-bool InRanges(const char *at) {
+const Range *RangeOf(const char *at) {
   for (int i = 0; i < rangeCount; ++i)
-    if (at >= ranges[i].start && at < ranges[i].start + ranges[i].bytes) return true;
-  return false;
+    if (at >= ranges[i].start && at < ranges[i].start + ranges[i].bytes) return &ranges[i];
+  return nullptr;
 }
 
 // Callable from the fault handler: only atomics and mprotect.
@@ -38,13 +38,14 @@ void Lift() {
   for (int i = 0; i < rangeCount; ++i) mprotect(ranges[i].start, ranges[i].bytes, PROT_READ | PROT_WRITE);
 }
 
-// A write to a watched block lifts the watch and is made again on return.
-// A write there while another thread is lifting it returns to fault again
-// until the blocks are writable. Any other fault goes to the handler before
-// ours, or ends the program as it would have.
+// A write to a watched block lifts the watch and is made again on return;
+// its own block is made writable here too, in case another thread lifted
+// the watch while it was being set. Any other fault goes to the handler
+// before ours, or ends the program as it would have.
 void OnFault(int signal, siginfo_t *info, void *context) {
-  if (InRanges(static_cast<const char *>(info->si_addr))) {
+  if (const Range *range = RangeOf(static_cast<const char *>(info->si_addr))) {
     Lift();
+    mprotect(range->start, range->bytes, PROT_READ | PROT_WRITE);
     return;
   }
   if (previous.sa_flags & SA_SIGINFO) {
@@ -109,7 +110,12 @@ long WatchRecordWrites() {
 
 bool RecordsUnchangedSince(long mark) { return mark >= 0 && watched && changes == mark; }
 
-void RecordBlocksChanged() {
+void RecordBlockMapped() {
   Lift();
   changes.fetch_add(1);
+}
+
+void RecordBlocksUnmapping() {
+  RecordBlockMapped();
+  rangeCount = 0;  // their addresses may soon be another mapping's
 }

@@ -13,6 +13,8 @@ long WatchRecordWrites();
 // unmapped, since WatchRecordWrites returned `mark`.
 bool RecordsUnchangedSince(long mark);
 
-// The store mapped or unmapped a block: the watch is lifted and a change
-// counted.
-void RecordBlocksChanged();
+// The store mapped a block: the watch is lifted and a change counted.
+void RecordBlockMapped();
+// The store is about to unmap its blocks (no other thread taking records):
+// as RecordBlockMapped, and the blocks are forgotten.
+void RecordBlocksUnmapping();

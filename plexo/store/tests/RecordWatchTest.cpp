@@ -54,7 +54,11 @@ TEST_F(RecordWatch, AnyWriteToARecordCountsAsAChange) {
 TEST_F(RecordWatch, ABlockMappedOrUnmappedCountsAsAChange) {
   long mark = WatchRecordWrites();
   ASSERT_GE(mark, 0);
-  RecordBlocksChanged();
+  RecordBlockMapped();
+  EXPECT_FALSE(RecordsUnchangedSince(mark));
+  mark = WatchRecordWrites();
+  ASSERT_GE(mark, 0);
+  RecordBlocksUnmapping();
   EXPECT_FALSE(RecordsUnchangedSince(mark));
 }
 
