@@ -7,6 +7,9 @@
 
 #include <Inventor/SbLinear.h>
 
+#include <cstdint>
+#include <vector>
+
 class SoField;
 class SoMFInt32;
 class SoMFVec3f;
@@ -57,6 +60,10 @@ class YqnFacesUtil {
   static const char* triangulate(const SoMFVec3f& coords, const int32_t* polygon,
                                  const int32_t* const* holes, int numHoles, SoMFInt32& output,
                                  int check);
+  // The same appending to a plain list, for callers that triangulate often.
+  static const char* triangulate(const SoMFVec3f& coords, const int32_t* polygon,
+                                 const int32_t* const* holes, int numHoles,
+                                 std::vector<int32_t>& output, int check);
   // Replaces the lists by the welded geometry of the objects (the root alone
   // when `objects` is null), in the space of the first; returns 1.
   static int makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords, SoMFInt32& index,

@@ -128,11 +128,13 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
 // Fills a hole with triangles appended to output: directly when it is convex,
 // else with the tessellator. False when it cannot be filled.
 bool fillHole(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
-              std::vector<int32_t>& output, SoMFInt32& scratch) {
+              std::vector<int32_t>& output) {
   if (fanIfConvex(coords, polygon, output)) return true;
-  scratch.setNum(0);
-  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, scratch, 1)) return false;
-  output.insert(output.end(), scratch.getValues(0), scratch.getValues(0) + scratch.getNum());
+  size_t before = output.size();
+  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, output, 1)) {
+    output.resize(before);
+    return false;
+  }
   return true;
 }
 
@@ -427,7 +429,6 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   std::vector<int> ring, faces;
   std::vector<std::pair<int, int>> rim;
   std::vector<int32_t> triangles;
-  SoMFInt32 tessellated;
   // A removal changes its neighbours' fans; each is classified again when
   // the pass reaches it (or at the end), not after every change around it.
   std::vector<char> stale(vertices.size(), 0);
@@ -484,8 +485,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     polygon.push_back(-1);
     second.push_back(-1);
     triangles.clear();
-    if (!fillHole(coords, polygon, triangles, tessellated) ||
-        (splitHole && !fillHole(coords, second, triangles, tessellated))) {
+    if (!fillHole(coords, polygon, triangles) || (splitHole && !fillHole(coords, second, triangles))) {
       stays(v);
       continue;
     }
