@@ -38,6 +38,9 @@ class YqnFacesUtil {
   static float getFaceArea(const SbVec3f* points, int count, const int32_t* face);
   static void getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
                             SbVec3f& normal, SbVec3f* centre = nullptr);
+  // Both at once with the centre: returns the area.
+  static float getFaceMeasures(const SbVec3f* points, int count, const int32_t* face,
+                               SbVec3f& normal, SbVec3f& centre);
   static int isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,
                                  const SoMFVec3f& coords);
   // Sets every float component strictly within 1e-6 of zero to 0.

@@ -8,13 +8,16 @@
 
 #include <Inventor/SbLinear.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class SoMFInt32;
 class SoMFVec3f;
 class SoShapeKit;
 
-class YqnFacesVertex {
+// One cache line a vertex: the pass visits vertices all over the object.
+class alignas(64) YqnFacesVertex {
  public:
   enum Kind { UNCLASSIFIED = 0, SMOOTH = 1, COMPLEX = 2, BOUNDARY = 3, CREASE = 4, CORNER = 5 };
 
@@ -22,13 +25,17 @@ class YqnFacesVertex {
   // Called in the innermost loops of reduction: kept inline.
   int setTri(int slot, int face) {
     int before = count;
-    if (slot < INSIDE) inside[slot] = face;
-    else if (slot - INSIDE < (int)overflow.size()) overflow[slot - INSIDE] = face;
-    else overflow.push_back(face);
+    if (slot < INSIDE) {
+      inside[slot] = face;
+    } else {
+      if (!overflow) overflow.reset(new std::vector<int>);
+      if (slot - INSIDE < (int)overflow->size()) (*overflow)[slot - INSIDE] = face;
+      else overflow->push_back(face);
+    }
     if (slot == count) count++;
     return before;
   }
-  int getTri(int slot) const { return slot < INSIDE ? inside[slot] : overflow[slot - INSIDE]; }
+  int getTri(int slot) const { return slot < INSIDE ? inside[slot] : (*overflow)[slot - INSIDE]; }
   void addTri(int face, int reuse);
   int removeTri(int face);
   int purgeTri();
@@ -38,10 +45,10 @@ class YqnFacesVertex {
   int split;  // for a crease: the slot where its second side begins
 
  private:
-  enum { INSIDE = 8 };
-  int inside[INSIDE];
-  std::vector<int> overflow;
+  enum { INSIDE = 11 };
   int count;
+  int inside[INSIDE];
+  std::unique_ptr<std::vector<int>> overflow;  // the faces from slot INSIDE on
 };
 
 class YqnFacesVertexArr;
@@ -71,7 +78,11 @@ class YqnFacesVertexArr {
              SoMFInt32* index, YqnReduceProgressCB* progress, int force);
 
  private:
-  std::vector<int> vertexOrder(SoMFInt32* selection, int selected);
+  // Calls visit(v) for the vertices in the fixed order of the passes (a
+  // stride through all of them, or the selected or unselected ones in
+  // ascending order) until it returns false.
+  template <class Visit>
+  void forEachInOrder(SoMFInt32* selection, int selected, Visit visit);
   // How far removing the vertex would move the surface (measure) and what
   // canReduceVertex answers when that is within the tolerance: 0 when the
   // vertex stays whatever the tolerance.
@@ -81,9 +92,11 @@ class YqnFacesVertexArr {
   // did not change is not measured again at a larger threshold. Classifying
   // a vertex forgets its measure; between passes neither the coordinates nor
   // the list may change but through reduce.
+  // A pass decides from this alone whether a vertex needs a look.
   struct Measure {
     float value = 0;
     signed char outcome = -1;  // -1: not measured yet
+    char stale = 0;            // its faces changed since it was classified
   };
   std::vector<Measure> measured;
   int measuredPreserving = -1;
@@ -100,6 +113,7 @@ class YqnFacesVertexArr {
   struct FaceGeometry {
     SbVec3f normal;
     float area;
+    SbVec3f centre;  // the mean of its corners
   };
   std::vector<FaceGeometry> geometry;
   int faceShift = 0;
@@ -108,6 +122,10 @@ class YqnFacesVertexArr {
   // The list whose measures the last reduce pass left, for the next pass.
   const int32_t* keptGeometryIndex = nullptr;
   int keptGeometrySize = 0;
+  std::vector<char> dropped;  // per face slot, all 0 between removals
+  std::vector<int32_t> polygon, second, triangles;  // a removal's scratch
+  std::vector<int> ring, faces;
+  std::vector<std::pair<int, int>> rim, checked;
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
