@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "YqnFacesUtil.h"
 #include "YqnUtil.h"
@@ -62,11 +63,18 @@ int YqnFacesVertex::purgeTri() {
 namespace {
 
 // The corners after and before vertex v in the face's cyclic order.
-void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
+inline void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
   const int32_t* c = index + face;
-  int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
-  next = c[(k + 1) % 3];
-  prev = c[(k + 2) % 3];
+  if (c[0] == v) {
+    next = c[1];
+    prev = c[2];
+  } else if (c[1] == v) {
+    next = c[2];
+    prev = c[0];
+  } else {
+    next = c[0];
+    prev = c[1];
+  }
 }
 
 // Fills a hole whose corners form a strictly convex polygon in the plane
@@ -81,14 +89,15 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
   const SbVec3f* p = coords.getValues(0);
   SbVec3f normal(0, 0, 0);
   for (int i = 0; i < n; i++) {
-    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]];
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[i + 1 < n ? i + 1 : 0]];
     normal.setValue(normal[0] + (a[1] - b[1]) * (a[2] + b[2]),
                     normal[1] + (a[2] - b[2]) * (a[0] + b[0]),
                     normal[2] + (a[0] - b[0]) * (a[1] + b[1]));
   }
-  if (normal.length() < 1e-12f) return false;
+  if (std::sqrt(dot3(normal, normal)) < 1e-12f) return false;  // the vector's length
   for (int i = 0; i < n; i++) {
-    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
+    int j = i + 1 < n ? i + 1 : 0, k = j + 1 < n ? j + 1 : 0;
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[j]], &c = p[polygon[k]];
     if (dot3(cross3(minus3(b, a), minus3(c, b)), normal) <= 1e-12f) return false;
   }
   size_t start = output.size();
@@ -231,8 +240,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     forward = backward + n;
     marked = largeMarks.data();
   }
+  vertex.getTris(face);
   for (int i = 0; i < n; i++) {
-    face[i] = vertex.getTri(i);
     otherVerts(index, face[i], v, next[i], prev[i]);
     backward[i] = forward[i] = -1;
     marked[i] = 0;
@@ -302,11 +311,14 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
+    // The fan in order, into the free space after the faces.
+    int* ordered = next;
     for (int i = 0, at = start; i < n; i++) {
-      vertex.setTri(i, face[at]);
+      ordered[i] = face[at];
       if (marked[at]) vertex.split = i;
       at = backward[at] == -1 ? 0 : backward[at];
     }
+    vertex.putTris(ordered);
   }
   return 1;
 }
@@ -330,7 +342,9 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
   });
   for (int v = 0; v < (int)vertices.size(); v++)
     if (chosen[v]) classifyVertex(v, index, creaseAngle);
-  forgetGeometry(nullptr, 0);
+  classifiedList.assign(index, index + getIx().getNum());
+  classifiedPoints.assign(points->getValues(0), points->getValues(0) + points->getNum());
+  geometryIndex = nullptr;
   faceCount = YqnFacesUtil::getNumFaces(getIx());
   SbBox3f box;
   YqnUtil::computeBBoxCoords(getCoords(), box);
@@ -431,12 +445,22 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
   // The faces measured by the last pass over this list are still good.
-  if (sameList && ix == keptGeometryIndex && index.getNum() == keptGeometrySize) {
+  // So are those classify measured, on a list of the same faces.
+  const int entries = index.getNum();
+  bool asClassified = !classifiedList.empty() && (int)classifiedList.size() == entries &&
+                      memcmp(ix, classifiedList.data(), entries * sizeof(int32_t)) == 0 &&
+                      (int)classifiedPoints.size() == points->getNum() &&
+                      memcmp(classifiedPoints.data(), points->getValues(0),
+                             classifiedPoints.size() * sizeof(SbVec3f)) == 0;
+  classifiedList.clear();
+  classifiedPoints.clear();
+  if ((sameList && ix == keptGeometryIndex && entries == keptGeometrySize) || asClassified) {
+    keptGeometryIndex = nullptr;
     geometryIndex = ix;
     pointList = points->getValues(0);
     pointCount = points->getNum();
   } else {
-    forgetGeometry(ix, index.getNum());
+    forgetGeometry(ix, entries);
   }
   // Marks the removed vertex's faces while its neighbours drop them.
   if (dropped.size() != geometry.size()) dropped.assign(geometry.size(), 0);
@@ -473,29 +497,35 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
                      vertex.split > 0 && vertex.split < n;
     // The ring of neighbours a0 ... a(n-1), closed by the last face's
     // previous corner for an open fan.
-    ring.clear();
-    rim.clear();
-    for (int i = 0; i < n; i++) {
-      int next, prev;
-      otherVerts(ix, vertex.getTri(i), v, next, prev);
-      ring.push_back(next);
-      rim.push_back({std::min(next, prev), std::max(next, prev)});
-      if (i == n - 1 && vertex.kind == YqnFacesVertex::BOUNDARY && prev != ring[0])
-        ring.push_back(prev);
+    // Lists sized once and written by hand: this runs for every removal.
+    ring.resize(n + 1);
+    rim.resize(n);
+    int corners = n;
+    {
+      const YqnFacesVertex& fan = vertex;
+      int* r = ring.data();
+      std::pair<int, int>* edges = rim.data();
+      for (int i = 0; i < n; i++) {
+        int next, prev;
+        otherVerts(ix, fan.getTri(i), v, next, prev);
+        r[i] = next;
+        edges[i] = next < prev ? std::make_pair(next, prev) : std::make_pair(prev, next);
+        if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
+      }
     }
+    ring.resize(corners);
     if (n > 16) std::sort(rim.begin(), rim.end());
-    polygon.clear();
-    second.clear();
     if (splitHole) {
       int s = vertex.split;
       polygon.assign(ring.begin(), ring.begin() + s + 1);
-      second.push_back(ring[0]);
-      second.insert(second.end(), ring.begin() + s, ring.end());
+      second.resize(corners - s + 2);
+      second[0] = ring[0];
+      std::copy(ring.begin() + s, ring.end(), second.begin() + 1);
+      second.back() = -1;
     } else {
-      polygon = ring;
+      polygon.assign(ring.begin(), ring.end());
     }
     polygon.push_back(-1);
-    second.push_back(-1);
     triangles.clear();
     if (!fillHole(coords, polygon, triangles) || (splitHole && !fillHole(coords, second, triangles))) {
       stays(v);
@@ -535,12 +565,8 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
     for (int face : faces) dropped[faceSlot(face)] = 1;
-    for (int neighbour : ring) {
-      YqnFacesVertex& around = vertices[neighbour];
-      for (int i = 0; i < around.getNumTri(); i++)
-        if (around.getTri(i) >= 0 && dropped[faceSlot(around.getTri(i))]) around.setTri(i, -1);
-      around.purgeTri();
-    }
+    for (int neighbour : ring)
+      vertices[neighbour].keepTris([&](int face) { return face >= 0 && !dropped[faceSlot(face)]; });
     for (int face : faces) dropped[faceSlot(face)] = 0;
     // The new triangles' corners are all on the ring, whose fans hold no
     // empty slot now: each new face goes at the end of its corners' fans.
@@ -550,7 +576,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       if (i < made) {
         for (int c = 0; c < 3; c++) {
           ix[face + c] = triangles[4 * i + c];
-          vertices[ix[face + c]].addTri(face, 0);
+          vertices[ix[face + c]].setTri(vertices[ix[face + c]].getNumTri(), face);
         }
       } else {
         ix[face] = ix[face + 1] = ix[face + 2] = -1;

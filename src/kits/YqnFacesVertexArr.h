@@ -36,7 +36,33 @@ class alignas(64) YqnFacesVertex {
     return before;
   }
   int getTri(int slot) const { return slot < INSIDE ? inside[slot] : (*overflow)[slot - INSIDE]; }
+  // All faces copied out, or overwritten in place (as many as it has).
+  void getTris(int* out) const {
+    for (int i = 0; i < count && i < INSIDE; i++) out[i] = inside[i];
+    for (int i = INSIDE; i < count; i++) out[i] = (*overflow)[i - INSIDE];
+  }
+  void putTris(const int* in) {
+    for (int i = 0; i < count && i < INSIDE; i++) inside[i] = in[i];
+    for (int i = INSIDE; i < count; i++) (*overflow)[i - INSIDE] = in[i];
+  }
   void addTri(int face, int reuse);
+  // Keeps, in order, the faces for which keep(face) holds.
+  template <class Keep>
+  void keepTris(Keep keep) {
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
+      int face = i < INSIDE ? inside[i] : (*overflow)[i - INSIDE];
+      if (!keep(face)) continue;
+      if (kept < INSIDE) inside[kept] = face;
+      else (*overflow)[kept - INSIDE] = face;
+      kept++;
+    }
+    count = kept;
+    if (overflow) {
+      if (count <= INSIDE) overflow->clear();
+      else overflow->resize(count - INSIDE);
+    }
+  }
   int removeTri(int face);
   int purgeTri();
   int getNumTri() const { return count; }
@@ -119,6 +145,10 @@ class YqnFacesVertexArr {
   int faceShift = 0;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
+  // What classify measured: the face list and the points as they were, so
+  // that a first pass over a copy of that list keeps the measures.
+  std::vector<int32_t> classifiedList;
+  std::vector<SbVec3f> classifiedPoints;
   // The list whose measures the last reduce pass left, for the next pass.
   const int32_t* keptGeometryIndex = nullptr;
   int keptGeometrySize = 0;
