@@ -508,6 +508,9 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
       for (int i = 0; i < n; i++) {
         int next, prev;
         otherVerts(ix, fan.getTri(i), v, next, prev);
+        // The fold test and the removal read the neighbours' fans: fetched
+        // from memory while the hole is filled.
+        __builtin_prefetch(&vertices[next]);
         r[i] = next;
         edges[i] = next < prev ? std::make_pair(next, prev) : std::make_pair(prev, next);
         if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
