@@ -65,16 +65,19 @@ namespace {
 // The corners after and before vertex v in the face's cyclic order.
 inline void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
   const int32_t* c = index + face;
-  if (c[0] == v) {
-    next = c[1];
-    prev = c[2];
-  } else if (c[1] == v) {
-    next = c[2];
-    prev = c[0];
-  } else {
-    next = c[0];
-    prev = c[1];
-  }
+  // Computed rather than branched to: v sits at any corner. k is the
+  // first corner that is v, else 2.
+  int is0 = c[0] == v, is1 = c[1] == v;
+  int k = (1 - is0) * (2 - is1);
+  next = c[k + 1 - 3 * (k >> 1)];
+  prev = c[k + 2 - 3 * ((k + 1) >> 1)];
+}
+
+// An edge between two vertices, either way round, as one number ordered as
+// the pair (smaller, larger).
+inline long long edgeKey(int a, int b) {
+  int low = a < b ? a : b, high = a < b ? b : a;
+  return (long long)low << 32 | (uint32_t)high;
 }
 
 // Fills a hole whose corners form a strictly convex polygon in the plane
@@ -255,10 +258,11 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     }
   };
   if (n <= FEW) {
+    // The first match, from a scan of every face: no branch on where it is.
     for (int i = 0; i < n; i++) {
-      int j = 0;
-      while (j < n && next[j] != prev[i]) j++;
-      link(i, j < n ? j : -1);
+      int j = -1;
+      for (int k = n - 1; k >= 0; k--) j = next[k] == prev[i] ? k : j;
+      link(i, j);
     }
   } else {
     byNext.resize(n);
@@ -504,7 +508,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     {
       const YqnFacesVertex& fan = vertex;
       int* r = ring.data();
-      std::pair<int, int>* edges = rim.data();
+      long long* edges = rim.data();
       for (int i = 0; i < n; i++) {
         int next, prev;
         otherVerts(ix, fan.getTri(i), v, next, prev);
@@ -512,7 +516,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
         // from memory while the hole is filled.
         __builtin_prefetch(&vertices[next]);
         r[i] = next;
-        edges[i] = next < prev ? std::make_pair(next, prev) : std::make_pair(prev, next);
+        edges[i] = edgeKey(next, prev);
         if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
       }
     }
@@ -548,11 +552,17 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     checked.clear();
     for (int t = 0; t < made && !fold; t++)
       for (int c = 0; c < 3 && !fold; c++) {
-        int a = triangles[4 * t + c], b = triangles[4 * t + (c + 1) % 3];
-        std::pair<int, int> edge(std::min(a, b), std::max(a, b));
-        bool onRim = n <= 16 ? std::find(rim.begin(), rim.end(), edge) != rim.end()
-                             : std::binary_search(rim.begin(), rim.end(), edge);
-        if (onRim || std::find(checked.begin(), checked.end(), edge) != checked.end()) continue;
+        int a = triangles[4 * t + c], b = triangles[4 * t + (c == 2 ? 0 : c + 1)];
+        long long edge = edgeKey(a, b);
+        // Small lists are scanned whole: no branch on where an edge is.
+        bool onRim = false;
+        if (n <= 16)
+          for (long long e : rim) onRim |= e == edge;
+        else
+          onRim = std::binary_search(rim.begin(), rim.end(), edge);
+        bool seen = false;
+        for (long long e : checked) seen |= e == edge;
+        if (onRim || seen) continue;
         checked.push_back(edge);
         if (edgeExists(a, b, ix)) fold = true;
       }

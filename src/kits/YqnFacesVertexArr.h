@@ -49,13 +49,14 @@ class alignas(64) YqnFacesVertex {
   // Keeps, in order, the faces for which keep(face) holds.
   template <class Keep>
   void keepTris(Keep keep) {
+    // Every face is written at the next free slot, which advances past the
+    // kept ones only: no branch on which faces go.
     int kept = 0;
     for (int i = 0; i < count; i++) {
       int face = i < INSIDE ? inside[i] : (*overflow)[i - INSIDE];
-      if (!keep(face)) continue;
       if (kept < INSIDE) inside[kept] = face;
       else (*overflow)[kept - INSIDE] = face;
-      kept++;
+      kept += keep(face) ? 1 : 0;
     }
     count = kept;
     if (overflow) {
@@ -155,7 +156,7 @@ class YqnFacesVertexArr {
   std::vector<char> dropped;  // per face slot, all 0 between removals
   std::vector<int32_t> polygon, second, triangles;  // a removal's scratch
   std::vector<int> ring, faces;
-  std::vector<std::pair<int, int>> rim, checked;
+  std::vector<long long> rim, checked;  // edges as edgeKey gives them
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
