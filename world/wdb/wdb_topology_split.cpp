@@ -109,7 +109,6 @@ class Piece_Grower {
     position_of_corner.assign(corners, -1);
     equal_start.clear();
     equal_corners.clear();
-    std::vector<int> first_corner;  // per position
     for (int c = 0; c < corners; ++c) {
       const Point& p = corner(list, c);
       uint32_t bits[3];
@@ -120,20 +119,21 @@ class Piece_Grower {
       for (;; slot = (slot + 1) & (size - 1)) {
         int other = table[slot];
         if (other < 0) break;
-        if (memcmp(corner(list, first_corner[position_of_corner[other]]).to_c(), bits, sizeof bits) == 0) break;
+        if (memcmp(corner(list, other).to_c(), bits, sizeof bits) == 0) break;
       }
       if (table[slot] >= 0) {
         position_of_corner[c] = position_of_corner[table[slot]];
         continue;
       }
       table[slot] = c;
-      int position = static_cast<int>(first_corner.size());
-      first_corner.push_back(c);
+      int position = static_cast<int>(equal_start.size());
       position_of_corner[c] = position;
       equal_start.push_back(static_cast<int>(equal_corners.size()));
       positions.for_each_equal(p, position_of, [&](int e) { equal_corners.push_back(e); });
     }
     equal_start.push_back(static_cast<int>(equal_corners.size()));
+    // Joining reads only the lists: the index's memory goes back now.
+    positions.clear();
   }
 
   const WDB_Tri_List& list;
