@@ -15,6 +15,7 @@
 #include "YqcFaceBuilder.h"
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
+#include "YqcDialogFrame.h"
 #include "YqcObjectList.h"
 #include "YqcProjectWindows.h"
 #include "YqcStatistics.h"
