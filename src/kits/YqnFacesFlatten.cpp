@@ -139,12 +139,16 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
   SoNode* reference = objects->getLength() > 0 ? (*objects)[0] : nullptr;
   if (reference && reference->isOfType(SoShapeKit::getClassTypeId()))
     reference = ((SoShapeKit*)reference)->getPart("transform", TRUE);
-  SbMatrix up = root && reference ? matrixTo(root, reference).inverse() : SbMatrix::identity();
+  // Only the objects after the first need the way up to it.
+  SbMatrix up = SbMatrix::identity();
+  bool upFound = false;
   for (int i = 0; i < objects->getLength(); i++) {
     SoNode* node = (*objects)[i];
     if (!node) continue;
     SoSeparator* holder = new SoSeparator;
     if (root && node != reference) {
+      if (!upFound && reference) up = matrixTo(root, reference).inverse();
+      upFound = true;
       SoMatrixTransform* toReference = new SoMatrixTransform;
       toReference->matrix = matrixTo(root, node) * up;
       holder->addChild(toReference);

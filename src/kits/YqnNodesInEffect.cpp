@@ -68,17 +68,15 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
   SoType type = node->getTypeId();
   bool group = type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId();
   if (!group) {
-    if (node->getChildren() || node->isOfType(SoFile::getClassTypeId()) ||
-        node->isOfType(SoWWWInline::getClassTypeId()) || node->isOfType(SoCallback::getClassTypeId()) ||
-        node->isOfType(SoUnits::getClassTypeId()) ||
-        (node->isOfType(SoTransformation::getClassTypeId()) && !isPlainTransformation(type))) {
+    const TypeTraits& traits = traitsOf(node);
+    if (traits.unknown) {
       state.unknown = true;
       sawUnknown = true;
       return;
     }
     for (size_t i = 0; i < kinds.size(); i++)
-      if (node->isOfType(kinds[i])) state.nodes[i] = node;
-    if (!state.unknown && node->isOfType(SoShape::getClassTypeId())) {
+      if (traits.kinds & (1u << i)) state.nodes[i] = node;
+    if (!state.unknown && traits.shape) {
       Shape shape;
       shape.shape = node;
       memcpy(shape.nodes, state.nodes, sizeof shape.nodes);
@@ -88,7 +86,7 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
       shapeIndicesStart.push_back(shapeIndices.size());
       shapeIndices.insert(shapeIndices.end(), indices.begin(), indices.end());
     }
-    if (isPlainTransformation(type)) {
+    if (traits.plainTransformation) {
       matrixAction->getMatrix() = state.matrix;
       matrixAction->getInverse().makeIdentity();
       node->getMatrix(matrixAction);
@@ -111,6 +109,26 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
       indices.pop_back();
     }
   }
+}
+
+// What the walk asks of a node depends on its type alone (a node with
+// children of a type other than a plain group is one it cannot tell about):
+// asked once per type, as scenes hold many nodes of few types.
+const YqnNodesInEffect::TypeTraits& YqnNodesInEffect::traitsOf(SoNode* node) {
+  SoType type = node->getTypeId();
+  auto found = traitsByType.find(type.getKey());
+  if (found != traitsByType.end()) return found->second;
+  TypeTraits traits;
+  traits.unknown = node->getChildren() || node->isOfType(SoFile::getClassTypeId()) ||
+                   node->isOfType(SoWWWInline::getClassTypeId()) || node->isOfType(SoCallback::getClassTypeId()) ||
+                   node->isOfType(SoUnits::getClassTypeId()) ||
+                   (node->isOfType(SoTransformation::getClassTypeId()) && !isPlainTransformation(type));
+  traits.kinds = 0;
+  for (size_t i = 0; i < kinds.size(); i++)
+    if (node->isOfType(kinds[i])) traits.kinds |= 1u << i;
+  traits.shape = node->isOfType(SoShape::getClassTypeId());
+  traits.plainTransformation = isPlainTransformation(type);
+  return traitsByType.emplace(type.getKey(), traits).first->second;
 }
 
 const YqnNodesInEffect::Shape* YqnNodesInEffect::find(SoPath* path) const {

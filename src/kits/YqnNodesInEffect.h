@@ -52,6 +52,13 @@ class YqnNodesInEffect {
     bool unknown;  // a node the walk cannot tell about came before
   };
   void walk(SoNode* node, State& state);
+  struct TypeTraits {
+    bool unknown;              // the walk cannot tell about it
+    unsigned kinds;            // a bit for each kind it is of
+    bool shape;
+    bool plainTransformation;  // its matrix is its fields' alone
+  };
+  const TypeTraits& traitsOf(SoNode* node);
 
   SoNode* root;
   std::vector<SoType> kinds;
@@ -62,4 +69,5 @@ class YqnNodesInEffect {
   std::vector<int> shapeIndices;  // each shape's indices from the root, one after another
   std::vector<size_t> shapeIndicesStart;
   std::unordered_map<std::string, size_t> shapeByPath;
+  std::unordered_map<int, TypeTraits> traitsByType;
 };

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class SoInput;
@@ -63,5 +64,12 @@ void readAhead(const char* data, size_t size, const char* folder);
 
 // Ends the reading ahead, when nothing took it.
 void dropReadAhead();
+
+// Work the program does while a child reads a scene, in place of waiting:
+// given the scene's bytes and a test that turns true once the child has
+// answered, it returns soon after the test does. Set once at start-up;
+// null for none.
+using WhileReading = void (*)(const char* data, size_t size, const std::function<bool()>& answered);
+void setWhileReading(WhileReading work);
 
 }  // namespace YqnSceneGuard

@@ -49,12 +49,15 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "YqnFacesUtil.h"
 #include "YqnNodesInEffect.h"
 #include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
+#include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
@@ -205,21 +208,32 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
   path->unref();
 }
 
+// Sets the shape of an object made without one; where the kit refuses the
+// node (a shape that is a part of another kit), or there is none, the object
+// has the empty strip set of a new object.
+void setShape(YqnTarvoKit* kit, SoNode* shape) {
+  if (shape && kit->setPart("shape", shape)) return;
+  SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+  strips->coordIndex.setNum(0);
+  kit->setPart("shape", strips);
+  if (!shape) kit->setPart("shape", nullptr);
+}
+
 YqnTarvoKit* makePrimitiveObject(SoPath* path) {
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::PRIMITIVE;
   gatherPathParts(path, kit, 0, 1);
-  kit->setPart("shape", path->getTail());
+  setShape(kit, path->getTail());
   return kit;
 }
 
 YqnTarvoKit* makeTextObject(SoPath* path) {
   SoNode* node = path->getTail();
   int text3 = node->isOfType(SoText3::getClassTypeId());
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = text3 ? YqnTarvoKit::TEXT3D : YqnTarvoKit::TEXT2D;
   gatherPathParts(path, kit, 1, 1);
-  kit->setPart("shape", node);
+  setShape(kit, node);
   kit->setPart("appearance.font", findNodeInEffect(path, SoFont::getClassTypeId()));
   if (text3) {
     kit->setPart("profileCoordinate2", findNodeInEffect(path, SoProfileCoordinate2::getClassTypeId()));
@@ -230,10 +244,10 @@ YqnTarvoKit* makeTextObject(SoPath* path) {
 }
 
 YqnTarvoKit* makeAsciiTextObject(SoPath* path) {
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::TEXT3D;
   gatherPathParts(path, kit, 1, 1);
-  kit->setPart("shape", YqnVRMLUtil::convertFromAsciiText(path->getTail()));
+  setShape(kit, YqnVRMLUtil::convertFromAsciiText(path->getTail()));
   kit->setPart("appearance.font", nullptr);
   SoNode* style = findNodeInEffect(path, SoFontStyle::getClassTypeId());
   if (style) kit->setPart("appearance.font", YqnVRMLUtil::convertFromFontStyle(style));
@@ -249,10 +263,10 @@ YqnTarvoKit* makeFacesObject(SoPath* path) {
   if (inEffect) holder->addChild(inEffect);
   holder->addChild(path->getTail());
   YqnFacesUtil::makeFaces(holder, nullptr, coordinates->point, strips->coordIndex, 1);
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::FACES;
   gatherPathParts(path, kit, 0, 1);
-  kit->setPart("shape", strips);
+  setShape(kit, strips);
   kit->setPart("coordinate3", coordinates);
   SoComplexity* complexity = (SoComplexity*)kit->getPart("complexity", FALSE);
   complexity = complexity ? (SoComplexity*)complexity->copy() : new SoComplexity;
@@ -344,6 +358,36 @@ const Row kRows[] = {
     {SoLevelOfDetail::getClassTypeId, 0, makeLevelOfDetailObject},
     {SoLOD::getClassTypeId, 0, makeLevelOfDetailObject},
 };
+
+bool isWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+size_t YqnTarvoKit::countObjectsInText(const char* data, size_t size) {
+  if (!data || YqnSceneGuard::isBinary(data, size)) return 0;
+  static const std::unordered_set<std::string_view> typeNames = [] {
+    std::unordered_set<std::string_view> names;
+    for (const Row& row : kRows) names.insert(row.type().getName().getString());
+    return names;
+  }();
+  size_t count = 0;
+  for (size_t i = 0; i < size;) {
+    if (!isWordChar(data[i])) {
+      i++;
+      continue;
+    }
+    size_t start = i;
+    while (i < size && isWordChar(data[i])) i++;
+    // Type names start with a capital; most words are numbers and fields.
+    if (data[start] >= 'A' && data[start] <= 'Z' && typeNames.count(std::string_view(data + start, i - start)))
+      count++;
+  }
+  return count;
+}
+
+namespace {
 
 void setBaseName(const char* filePath) {
   importBaseName[0] = '\0';

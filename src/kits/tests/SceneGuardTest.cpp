@@ -15,6 +15,7 @@
 #include <Inventor/nodes/SoSubNode.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,32 @@ TEST_F(SceneGuard, BinaryScenesWhoseTextDoesNotReadBackAreRefused) {
               std::string::npos)
         << c.what << ": " << errors[0];
   }
+}
+
+// The program's work while the child reads is handed the scene's bytes and
+// told when the child has answered; the scene is read as without it, and a
+// scene the guard refuses before any child starts gives no work.
+std::string workedOn;
+bool sawAnswer = false;
+void workUntilAnswered(const char* data, size_t size, const std::function<bool()>& answered) {
+  workedOn.assign(data, size);
+  while (!answered()) {
+  }
+  sawAnswer = true;
+}
+
+TEST_F(SceneGuard, TheProgramWorksWhileTheChildReads) {
+  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  const std::string scene = kHeader + "Cube { width 2 }";
+  SoNode* read = readFile(scene);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(((SoCube*)read)->width.getValue(), 2.0f);
+  EXPECT_EQ(workedOn, scene);
+  EXPECT_TRUE(sawAnswer);
+  workedOn.clear();
+  EXPECT_EQ(readFile(kHeader + "Cube { width " + repeat('1', 60) + " }"), nullptr);
+  EXPECT_EQ(workedOn, "");
+  YqnSceneGuard::setWhileReading(nullptr);
 }
 
 TEST_F(SceneGuard, IncludedFilesAreReadThroughTheGuard) {
