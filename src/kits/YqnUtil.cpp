@@ -58,6 +58,7 @@
 
 #include "YqnFullPath.h"
 #include "YqnKitClasses.h"
+#include "YqnNameTable.h"
 #include "YqnTarvoKit.h"
 #include "YqnSceneGuard.h"
 #include "YquString.h"
@@ -134,6 +135,7 @@ void sortValues(T* values, int count, int descending) {
 }  // namespace
 
 void YqnUtil::init() {
+  YqnNameTable::enlarge();
   SoBaseKit::setSearchingChildren(TRUE);
   YqnKitClasses::initClasses();
   YqnVRMLUtil::init();
