@@ -148,6 +148,11 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
   for (int i = 0; i < objects->getLength(); i++) {
     SoNode* node = (*objects)[i];
     if (!node) continue;
+    // Each object is held apart from the others; one alone needs no holder.
+    if (objects->getLength() == 1 && !(root && node != reference)) {
+      flat->addChild(node);
+      continue;
+    }
     SoSeparator* holder = new SoSeparator;
     if (root && node != reference) {
       if (!upFound && reference) up = matrixTo(root, reference).inverse();

@@ -50,6 +50,7 @@
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -72,6 +73,22 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
   for (int i = 0; i < path->getLength(); i++)
     if (path->getNode(i)->isOfType(type)) return path->getNode(i);
   return nullptr;
+}
+
+// The parts every object sets, as Inventor's names made once: a name made
+// from text is a look-up in Inventor's table of names.
+struct PartNames {
+  SbName material{"appearance.material"};
+  SbName normalBinding{"normalBinding"};
+  SbName transform{"transform"};
+  SbName shape{"shape"};
+  SbName coordinate3{"coordinate3"};
+  SbName complexity{"complexity"};
+  SbName shapeHints{"shapeHints"};
+};
+const PartNames& parts() {
+  static const PartNames names;
+  return names;
 }
 
 // The walk of the graph being converted, and what it found in effect at the
@@ -135,7 +152,7 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
   if (takeAppearance) {
     SoNode* node;
     if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId())))
-      kit->setPart("appearance.material", node);
+      kit->setPart(parts().material, node);
     node = findNodeInEffect(path, SoBaseColor::getClassTypeId());
     if (node && ((SoBaseColor*)node)->rgb.getNum() > 0) {
       // The colour goes into the object's own copy of a shared material.
@@ -169,9 +186,9 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
       int value = node ? ((SoNormalBinding*)node)->value.getValue() : -1;
       if (value == SoNormalBinding::OVERALL || value == SoNormalBinding::PER_FACE_INDEXED ||
           value == SoNormalBinding::PER_VERTEX_INDEXED)
-        kit->setPart("normalBinding", node);
+        kit->setPart(parts().normalBinding, node);
       else
-        kit->setPart("normalBinding", nullptr);
+        kit->setPart(parts().normalBinding, nullptr);
     }
   }
   if (takeCoordinates) {
@@ -179,7 +196,7 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
     if (node) kit->setPart("coordinate3", node);
   }
   if (walkedShape && path == walkedPath) {
-    ((SoTransform*)kit->getPart("transform", TRUE))->setMatrix(walkedShape->matrix);
+    ((SoTransform*)kit->getPart(parts().transform, TRUE))->setMatrix(walkedShape->matrix);
   } else {
     SoGetMatrixAction* matrix = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
     matrix->apply(path);
@@ -212,11 +229,11 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
 // node (a shape that is a part of another kit), or there is none, the object
 // has the empty strip set of a new object.
 void setShape(YqnTarvoKit* kit, SoNode* shape) {
-  if (shape && kit->setPart("shape", shape)) return;
+  if (shape && kit->setPart(parts().shape, shape)) return;
   SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
   strips->coordIndex.setNum(0);
-  kit->setPart("shape", strips);
-  if (!shape) kit->setPart("shape", nullptr);
+  kit->setPart(parts().shape, strips);
+  if (!shape) kit->setPart(parts().shape, nullptr);
 }
 
 YqnTarvoKit* makePrimitiveObject(SoPath* path) {
@@ -267,15 +284,15 @@ YqnTarvoKit* makeFacesObject(SoPath* path) {
   kit->type = YqnTarvoKit::FACES;
   gatherPathParts(path, kit, 0, 1);
   setShape(kit, strips);
-  kit->setPart("coordinate3", coordinates);
-  SoComplexity* complexity = (SoComplexity*)kit->getPart("complexity", FALSE);
+  kit->setPart(parts().coordinate3, coordinates);
+  SoComplexity* complexity = (SoComplexity*)kit->getPart(parts().complexity, FALSE);
   complexity = complexity ? (SoComplexity*)complexity->copy() : new SoComplexity;
   complexity->value = 0.5f;
-  kit->setPart("complexity", complexity);
-  if (!kit->getPart("shapeHints", FALSE)) {
+  kit->setPart(parts().complexity, complexity);
+  if (!kit->getPart(parts().shapeHints, FALSE)) {
     SoShapeHints* hints = new SoShapeHints;
     hints->creaseAngle = 0.5236f;
-    kit->setPart("shapeHints", hints);
+    kit->setPart(parts().shapeHints, hints);
   }
   holder->unref();
   return kit;
@@ -358,6 +375,7 @@ const Row kRows[] = {
     {SoLevelOfDetail::getClassTypeId, 0, makeLevelOfDetailObject},
     {SoLOD::getClassTypeId, 0, makeLevelOfDetailObject},
 };
+static_assert(sizeof kRows / sizeof kRows[0] <= 32, "a shape's rows are bits of a word");
 
 bool isWordChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
@@ -414,26 +432,46 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
   const YqnNodesInEffect::Shape* outerShape = walkedShape;
   int count = 0;
   YqnTarvoKit* last = nullptr;
+  SoNodeKitListPart* children = nullptr;
+  // A complete walk saw no copies or levels of detail to skip shapes under.
   auto convertShape = [&](const Row& row, SoPath* path) {
-    if (row.skipUnderCopy && findFirstNodeOfTypeOnPath(path)) return;
+    if (row.skipUnderCopy && !walk.complete() && findFirstNodeOfTypeOnPath(path)) return;
     walked = &walk;
     walkedPath = path;
     walkedShape = walk.find(path);
     YqnTarvoKit* object = row.make(path);
     walkedShape = nullptr;
     YqnTarvoKit::geomChanged(object);
-    group->addChildObj(object);
+    if (!children) children = (SoNodeKitListPart*)group->getPart("childList", TRUE);
+    children->addChild(object);
     last = object;
     count++;
   };
+  // The rows each of the walk's shapes is of, asked once for each type.
+  std::vector<unsigned> rowsOfShape;
+  if (walk.complete()) {
+    std::unordered_map<int, unsigned> rowsOfType;
+    for (int i = 0; i < walk.shapeCount(); i++) {
+      SoNode* shape = walk.shapeNode(i);
+      auto found = rowsOfType.find(shape->getTypeId().getKey());
+      if (found == rowsOfType.end()) {
+        unsigned rows = 0;
+        for (size_t r = 0; r < sizeof kRows / sizeof kRows[0]; r++)
+          if (shape->isOfType(kRows[r].type())) rows |= 1u << r;
+        found = rowsOfType.emplace(shape->getTypeId().getKey(), rows).first;
+      }
+      rowsOfShape.push_back(found->second);
+    }
+  }
   for (const Row& row : kRows) {
     SoType type = row.type();
     if (walk.complete()) {
       // The walk's shapes are what a search finds; each path lives only
       // while its object is made (paths kept by the thousand make every
       // group's list of the paths through it long).
+      unsigned rowBit = 1u << (&row - kRows);
       for (int i = 0; i < walk.shapeCount(); i++) {
-        if (!walk.shapeNode(i)->isOfType(type)) continue;
+        if (!(rowsOfShape[i] & rowBit)) continue;
         SoPath* path = walk.pathOf(i);
         path->ref();
         convertShape(row, path);
