@@ -220,6 +220,12 @@ class TextNames {
 // Inventor's binary form, which gives back every float as it was read and
 // reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
+  // The text's limits are checked here, before Inventor reads it, while the
+  // program goes on with its own work.
+  if (!YqnSceneGuard::isBinary(data, size)) {
+    std::string refused = YqnSceneGuard::check(data, size);
+    if (!refused.empty()) return writeAll(fd, "E", 1) && writeAll(fd, refused.data(), refused.size());
+  }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
   input.setBuffer((void*)data, size);
@@ -444,12 +450,9 @@ namespace YqnSceneGuard {
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
   guardIncludedFiles();
   const char* text = (const char*)data;
-  std::string refused = isBinary(text, size) ? "" : check(text, size);
-  if (refused.empty()) {
-    std::string error;
-    if (!readApart(text, size, keep, error)) refused = error;
-  }
-  if (refused.empty()) {
+  // The child checks the text's limits, then reads it.
+  std::string refused;
+  if (readApart(text, size, keep, refused)) {
     // The child's binary scene: Inventor wrote it from what it read.
     input.setBuffer((void*)keep.data(), keep.size());
     return true;

@@ -49,8 +49,9 @@ std::string check(const char* text, size_t size);
 // True when the text starts with Inventor's binary header.
 bool isBinary(const char* text, size_t size);
 
-// Reads the scene (ASCII or binary) in a child process and gives it back in
-// Inventor's binary form. False with the reason when the child met a read
+// Reads the scene (ASCII or binary) in a child process, which checks an
+// ASCII scene first, and gives it back in Inventor's binary form. False
+// with the reason when the check refused the scene, the child met a read
 // error or failed, or when a binary scene holds names that text cannot (any
 // bytes, or longer than kLongestName).
 bool readApart(const char* data, size_t size, std::string& text, std::string& error);

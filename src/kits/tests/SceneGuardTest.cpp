@@ -252,7 +252,7 @@ TEST_F(SceneGuard, BinaryScenesWhoseTextDoesNotReadBackAreRefused) {
 
 // The program's work while the child reads is handed the scene's bytes and
 // told when the child has answered; the scene is read as without it, and a
-// scene the guard refuses before any child starts gives no work.
+// scene the child's check refuses is refused for the same reason.
 std::string workedOn;
 bool sawAnswer = false;
 void workUntilAnswered(const char* data, size_t size, const std::function<bool()>& answered) {
@@ -270,9 +270,14 @@ TEST_F(SceneGuard, TheProgramWorksWhileTheChildReads) {
   EXPECT_EQ(((SoCube*)read)->width.getValue(), 2.0f);
   EXPECT_EQ(workedOn, scene);
   EXPECT_TRUE(sawAnswer);
-  workedOn.clear();
-  EXPECT_EQ(readFile(kHeader + "Cube { width " + repeat('1', 60) + " }"), nullptr);
-  EXPECT_EQ(workedOn, "");
+  YqnSceneGuard::setWhileReading(nullptr);
+  const std::string refused = kHeader + "Cube { width " + repeat('1', 60) + " }";
+  EXPECT_EQ(readFile(refused), nullptr);
+  std::vector<std::string> alone = errors;
+  errors.clear();
+  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  EXPECT_EQ(readFile(refused), nullptr);
+  EXPECT_EQ(errors, alone);
   YqnSceneGuard::setWhileReading(nullptr);
 }
 
