@@ -81,7 +81,6 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
       shape.shape = node;
       memcpy(shape.nodes, state.nodes, sizeof shape.nodes);
       shape.matrix = state.matrix;
-      shapeByPath.emplace(keyOf(indices.data(), (int)indices.size()), shapes.size());
       shapes.push_back(shape);
       shapeIndicesStart.push_back(shapeIndices.size());
       shapeIndices.insert(shapeIndices.end(), indices.begin(), indices.end());
@@ -136,6 +135,13 @@ const YqnNodesInEffect::Shape* YqnNodesInEffect::find(SoPath* path) const {
   if (length < 1 || path->getHead() != root) return nullptr;
   std::vector<int> pathIndices(length - 1);
   for (int i = 1; i < length; i++) pathIndices[i - 1] = path->getIndex(i);
+  // Shapes are looked up by path only where the walk was not complete: the
+  // table is made then.
+  if (shapeByPath.empty())
+    for (size_t i = 0; i < shapes.size(); i++) {
+      size_t end = i + 1 < shapes.size() ? shapeIndicesStart[i + 1] : shapeIndices.size();
+      shapeByPath.emplace(keyOf(shapeIndices.data() + shapeIndicesStart[i], (int)(end - shapeIndicesStart[i])), i);
+    }
   auto found = shapeByPath.find(keyOf(pathIndices.data(), length - 1));
   if (found == shapeByPath.end() || shapes[found->second].shape != yqnFullTail(path)) return nullptr;
   return &shapes[found->second];

@@ -434,11 +434,11 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
   YqnTarvoKit* last = nullptr;
   SoNodeKitListPart* children = nullptr;
   // A complete walk saw no copies or levels of detail to skip shapes under.
-  auto convertShape = [&](const Row& row, SoPath* path) {
+  auto convertShape = [&](const Row& row, SoPath* path, const YqnNodesInEffect::Shape* inEffect) {
     if (row.skipUnderCopy && !walk.complete() && findFirstNodeOfTypeOnPath(path)) return;
     walked = &walk;
     walkedPath = path;
-    walkedShape = walk.find(path);
+    walkedShape = inEffect ? inEffect : walk.find(path);
     YqnTarvoKit* object = row.make(path);
     walkedShape = nullptr;
     YqnTarvoKit::geomChanged(object);
@@ -474,7 +474,7 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
         if (!(rowsOfShape[i] & rowBit)) continue;
         SoPath* path = walk.pathOf(i);
         path->ref();
-        convertShape(row, path);
+        convertShape(row, path, walk.shape(i));
         path->unref();
       }
       continue;
@@ -485,7 +485,7 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
     search.setSearchingAll(TRUE);
     search.apply(root);
     SoPathList paths(search.getPaths());
-    for (int i = 0; i < paths.getLength(); i++) convertShape(row, paths[i]);
+    for (int i = 0; i < paths.getLength(); i++) convertShape(row, paths[i], nullptr);
   }
   walked = outerWalk;
   walkedPath = outerPath;
