@@ -109,6 +109,10 @@ class YqnTarvoKit : public SoShapeKit {
   static void makeSpareKits(const char* data, size_t size, const std::function<bool()>& answered);
   // Makes spare kits whenever the program waits for a scene's reading.
   static void makeSparesWhileReading();
+  // The spare kits made and not yet taken; a conversion drops those it
+  // leaves (a scene's text may name shapes that make no objects).
+  static size_t spareKitCount();
+  static void dropSpareKits();
   // Objects into plain nodes (a deep copy; the scene given is not changed);
   // with `vrml`, meshes one triangle per strip and texts as VRML texts.
   static SoNode* makeNonTarvoKit(SoNode* root, int vrml, int, const char*);

@@ -534,6 +534,7 @@ YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* fi
     copy->unrefNoDelete();
   } else {
     result = convertGraph(root, filePath);
+    dropSpareKits();
   }
   root->unrefNoDelete();
   return result;

@@ -36,4 +36,11 @@ void YqnTarvoKit::makeSpareKits(const char* data, size_t size, const std::functi
   }
 }
 
+size_t YqnTarvoKit::spareKitCount() { return spares.size(); }
+
+void YqnTarvoKit::dropSpareKits() {
+  for (YqnTarvoKit* kit : spares) kit->unref();
+  spares.clear();
+}
+
 void YqnTarvoKit::makeSparesWhileReading() { YqnSceneGuard::setWhileReading(makeSpareKits); }

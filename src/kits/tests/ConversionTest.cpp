@@ -314,15 +314,22 @@ TEST_F(Conversion, SpareKitsMakeTheSameObjects) {
   std::string made = written();
   YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
   EXPECT_EQ(written(), made);
-  // More spares than a conversion takes stay unused and as new.
+  // A spare is as new; those a conversion leaves are dropped.
   YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 4u);
   YqnTarvoKit* spare = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
   spare->ref();
   EXPECT_STREQ(spare->getName().getString(), "");
   EXPECT_EQ(spare->getPart("appearance", FALSE), nullptr);
   EXPECT_EQ(spare->getPart("transform", FALSE), nullptr);
   spare->unref();
-  EXPECT_EQ(written(), made);
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 3u);
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
+  EXPECT_EQ(convert("#Inventor V2.1 ascii\nCube {}")->type.getValue(), YqnTarvoKit::PRIMITIVE);
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
+  // The work stops when the child answers.
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return true; });
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
 }
 
 }  // namespace
