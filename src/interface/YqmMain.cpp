@@ -24,6 +24,7 @@
 
 #include "YqmProject.h"
 #include "YqnSceneGuard.h"
+#include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqxDriverLoad.h"
 #include "YquSystem.h"
@@ -109,6 +110,7 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     ::exit(-1);
   shell = topShell;
   YqtUndo::init(YqcSetUndo);
+  YqnTarvoKit::makeSparesWhileReading();
 
   resourceMgr = new YqmResourceMgr();
   settings = new YqmSettings();
@@ -137,8 +139,8 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     // view is not laid out, drawn and then resized and drawn again.
     iconMenu->showWindow(iconMenu->isShown());
     mainWindow->show();
-    // The view's GL context is made as the window is realized.
-    YqxDriverLoad::wait();
+    // The view's GL context is made as the window is realized: the driver's
+    // helper made it, and the view waits for it only there.
     XtRealizeWidget(shell);
     XtMapWidget(shell);
   }
