@@ -41,30 +41,23 @@ const double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  
 
 const float FLOAT_POWERS_OF_TEN[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
-const uint64_t POWERS_OF_TEN_64[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000};
-
-// The number of decimal digits (up to 8) at text and, when fewer than 8, their
-// value. Reads the eight bytes at text at once (the caller's text has
-// WDB_PARSE_PADDING readable bytes after its zero).
-int digit_run(const char* text, uint64_t& value) {
+// The six decimals that "%f" writes, read as one word of eight bytes (the
+// text is padded): true, with their value, when text holds six digits and
+// then a character that is not a digit.
+bool six_digits(const char* text, uint64_t& value) {
   uint64_t x;
   memcpy(&x, text, sizeof x);  // the first character in the lowest byte
   uint64_t d = x - 0x3030303030303030u;
-  // A byte's top bit is set when it is not a digit; borrows and carries only
-  // spoil the bytes after the first one that is not.
-  uint64_t not_digit = (d | (d + 0x7676767676767676u)) & 0x8080808080808080u;
-  if (not_digit == 0) return 8;
-  int n = __builtin_ctzll(not_digit) >> 3;
-  if (n == 0) {
-    value = 0;
-    return 0;
-  }
-  // The n digits moved to the top bytes, zeros before them.
-  uint64_t v = (d << (8 * (8 - n))) & 0x0F0F0F0F0F0F0F0Fu;
+  // A byte's top bit is set when it is not a digit; borrows and carries
+  // spoil only the bytes after one that is not.
+  uint64_t not_digit = (d | (d + 0x7676767676767676u)) & 0x0080808080808080u;
+  if (not_digit != 0x0080000000000000u) return false;
+  // The digits moved to the top six bytes, then summed in pairs, fours, eights.
+  uint64_t v = (d << 16) & 0x0F0F0F0F0F0F0F0Fu;
   v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
   v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
   value = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
-  return n;
+  return true;
 }
 
 // Plain decimals (digits, a point, digits; no exponent) of up to 19 digits
@@ -76,30 +69,16 @@ int digit_run(const char* text, uint64_t& value) {
 bool read_plain_decimal(const char* digits, float& value, const char*& end) {
   uint64_t m = 0;
   const char* p = digits;
-  int integer_digits, fraction_digits = 0;
-  int run = digit_run(p, m);
-  if (run < 8) {
-    // The common case, fewer than eight digits a part, without a loop.
-    p += run;
-    integer_digits = run;
-    if (*p == '.') {
-      uint64_t f = 0;
-      fraction_digits = digit_run(++p, f);
-      if (fraction_digits == 8) {
-        for (int i = 0; i < 8; ++i) m = m * 10 + static_cast<uint64_t>(p[i] - '0');
-        for (p += 8; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
-        fraction_digits = static_cast<int>(p - (digits + integer_digits + 1));
-      } else {
-        m = m * POWERS_OF_TEN_64[fraction_digits] + f;
-        p += fraction_digits;
-      }
-    }
-  } else {
-    m = 0;
-    for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
-    integer_digits = static_cast<int>(p - digits);
-    if (*p == '.') {
-      const char* fraction = ++p;
+  for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
+  int integer_digits = static_cast<int>(p - digits), fraction_digits = 0;
+  if (*p == '.') {
+    const char* fraction = ++p;
+    uint64_t six;
+    if (six_digits(p, six)) {
+      m = m * 1000000 + six;
+      p += 6;
+      fraction_digits = 6;
+    } else {
       for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
       fraction_digits = static_cast<int>(p - fraction);
     }
