@@ -65,9 +65,17 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target)
     const WDB_Triangle& t = (*source)[k];
     Vector facet = facets[static_cast<size_t>(k)];
     WDB_Triangle s = t;
-    s.n0 = smooth_normal_at(corner_positions[3 * k], t.p0, k, t, facet);
-    s.n1 = smooth_normal_at(corner_positions[3 * k + 1], t.p1, k, t, facet);
-    s.n2 = smooth_normal_at(corner_positions[3 * k + 2], t.p2, k, t, facet);
+    if (matches(t.n0, facet) && matches(t.n1, facet) && matches(t.n2, facet)) {
+      Vector blended[3];
+      blend_corners(&corner_positions[3 * static_cast<size_t>(k)], k, facet, blended);
+      s.n0 = blended[0];
+      s.n1 = blended[1];
+      s.n2 = blended[2];
+    } else {
+      s.n0 = kept_normal_at(t.p0, t, facet);
+      s.n1 = kept_normal_at(t.p1, t, facet);
+      s.n2 = kept_normal_at(t.p2, t, facet);
+    }
     target->put(s, k);
   }
   target->end_editing();
@@ -90,20 +98,30 @@ WDB_Tri_List* WDB_Smoother::smooth_taking_over(WDB_Tri_List* list) {
   return list->hand_over();
 }
 
-Vector WDB_Smoother::smooth_normal_at(int at, const Point& v, int k, const WDB_Triangle& t, const Vector& n) const {
-  if (!(matches(t.n0, n) && matches(t.n1, n) && matches(t.n2, n))) {
-    const Point* where = &v;
-    if (pnt_equal(where, &t.p0)) return t.n0;
-    if (pnt_equal(where, &t.p1)) return t.n1;
-    if (pnt_equal(where, &t.p2)) return t.n2;
-    std_assert(STD_WARNING, "Bad Vertex to smooth", "WDB_Smoother", __LINE__);
-    return n;
+Vector WDB_Smoother::kept_normal_at(const Point& v, const WDB_Triangle& t, const Vector& n) const {
+  const Point* where = &v;
+  if (pnt_equal(where, &t.p0)) return t.n0;
+  if (pnt_equal(where, &t.p1)) return t.n1;
+  if (pnt_equal(where, &t.p2)) return t.n2;
+  std_assert(STD_WARNING, "Bad Vertex to smooth", "WDB_Smoother", __LINE__);
+  return n;
+}
+
+void WDB_Smoother::blend_corners(const int* at, int k, const Vector& n, Vector* blended) const {
+  // Each step's normalisation waits for the one before it: the three corners'
+  // chains are walked side by side so that their steps overlap.
+  int c[3];
+  for (int i = 0; i < 3; ++i) {
+    blended[i] = n;
+    c[i] = first_corner[static_cast<size_t>(at[i])];
   }
-  Vector acc = n;
-  for (int c = first_corner[static_cast<size_t>(at)]; c >= 0; c = next_corner[static_cast<size_t>(c)]) {
-    const Vector& other = facets[static_cast<size_t>(c / 3)];
-    if (c / 3 != k && min_dot < dot(n, other)) acc += other;
-    acc = unit(acc);
+  while (c[0] >= 0 || c[1] >= 0 || c[2] >= 0) {
+    for (int i = 0; i < 3; ++i) {
+      if (c[i] < 0) continue;
+      const Vector& other = facets[static_cast<size_t>(c[i] / 3)];
+      if (c[i] / 3 != k && min_dot < dot(n, other)) blended[i] += other;
+      blended[i] = unit(blended[i]);
+      c[i] = next_corner[static_cast<size_t>(c[i])];
+    }
   }
-  return acc;
 }

@@ -35,9 +35,12 @@ class WDB_Smoother : public Std_Obj {
   // Files corner c (3 * triangle + k) under its position; returns the
   // position's number.
   int add_corner(int c);
-  // The normal at a corner of triangle k whose position has the number
-  // `at`; n is the triangle's facet normal.
-  Vector smooth_normal_at(int at, const Point& position, int k, const WDB_Triangle& triangle, const Vector& n) const;
+  // The normals at the three corners of triangle k, whose positions have
+  // the numbers at[0..2]: the facet normals n of the triangles at each
+  // position within the crease angle, blended in the order recorded.
+  void blend_corners(const int* at, int k, const Vector& n, Vector* blended) const;
+  // The stored normal at a corner of a triangle that keeps its normals.
+  Vector kept_normal_at(const Point& position, const WDB_Triangle& triangle, const Vector& n) const;
   const Point& corner(int c) const;
 
   // The state of one smoothing. Corners are numbered 3 * triangle + k; the
