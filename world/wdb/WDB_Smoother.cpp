@@ -1,5 +1,6 @@
 #include "WDB_Smoother.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "Std_Assert.h"
@@ -9,6 +10,7 @@ const float min_dot = static_cast<float>(std::cos(static_cast<double>(static_cas
 namespace {
 
 const float FLATNESS = 0.001f;
+const int BLENDED_TRIANGLES = 2;
 
 // Scaled by the single-precision 1 / length; zero stays zero.
 Vector unit(const Vector& v) {
@@ -61,22 +63,35 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target)
   }
   target->begin_editing();
   target->set_with_colors(source->get_with_colors());
-  for (int k = 0; k < n; ++k) {
-    const WDB_Triangle& t = (*source)[k];
-    Vector facet = facets[static_cast<size_t>(k)];
-    WDB_Triangle s = t;
-    if (matches(t.n0, facet) && matches(t.n1, facet) && matches(t.n2, facet)) {
-      Vector blended[3];
-      blend_corners(&corner_positions[3 * static_cast<size_t>(k)], k, facet, blended);
-      s.n0 = blended[0];
-      s.n1 = blended[1];
-      s.n2 = blended[2];
-    } else {
-      s.n0 = kept_normal_at(t.p0, t, facet);
-      s.n1 = kept_normal_at(t.p1, t, facet);
-      s.n2 = kept_normal_at(t.p2, t, facet);
+  // Two triangles at a time: their corners' blends are walked side by side.
+  for (int k = 0; k < n; k += BLENDED_TRIANGLES) {
+    int count = std::min(BLENDED_TRIANGLES, n - k);
+    WDB_Triangle s[BLENDED_TRIANGLES];
+    Blend blends[3 * BLENDED_TRIANGLES];
+    int blend_count = 0;
+    for (int j = 0; j < count; ++j) {
+      const WDB_Triangle& t = (*source)[k + j];
+      Vector facet = facets[static_cast<size_t>(k + j)];
+      s[j] = t;
+      if (matches(t.n0, facet) && matches(t.n1, facet) && matches(t.n2, facet)) {
+        for (int i = 0; i < 3; ++i) {
+          int at = corner_positions[3 * static_cast<size_t>(k + j) + i];
+          blends[blend_count++] = Blend{first_corner[static_cast<size_t>(at)], k + j, facet, facet};
+        }
+      } else {
+        s[j].n0 = kept_normal_at(t.p0, t, facet);
+        s[j].n1 = kept_normal_at(t.p1, t, facet);
+        s[j].n2 = kept_normal_at(t.p2, t, facet);
+      }
     }
-    target->put(s, k);
+    blend(blends, blend_count);
+    for (int b = 0; b < blend_count; b += 3) {
+      WDB_Triangle& t = s[blends[b].triangle - k];
+      t.n0 = blends[b].sum;
+      t.n1 = blends[b + 1].sum;
+      t.n2 = blends[b + 2].sum;
+    }
+    for (int j = 0; j < count; ++j) target->put(s[j], k + j);
   }
   target->end_editing();
   list = nullptr;
@@ -107,21 +122,20 @@ Vector WDB_Smoother::kept_normal_at(const Point& v, const WDB_Triangle& t, const
   return n;
 }
 
-void WDB_Smoother::blend_corners(const int* at, int k, const Vector& n, Vector* blended) const {
-  // Each step's normalisation waits for the one before it: the three corners'
-  // chains are walked side by side so that their steps overlap.
-  int c[3];
-  for (int i = 0; i < 3; ++i) {
-    blended[i] = n;
-    c[i] = first_corner[static_cast<size_t>(at[i])];
-  }
-  while (c[0] >= 0 || c[1] >= 0 || c[2] >= 0) {
-    for (int i = 0; i < 3; ++i) {
-      if (c[i] < 0) continue;
-      const Vector& other = facets[static_cast<size_t>(c[i] / 3)];
-      if (c[i] / 3 != k && min_dot < dot(n, other)) blended[i] += other;
-      blended[i] = unit(blended[i]);
-      c[i] = next_corner[static_cast<size_t>(c[i])];
+void WDB_Smoother::blend(Blend* blends, int count) const {
+  // Each step's normalisation waits for the one before it: the chains are
+  // walked side by side so that their steps overlap.
+  bool walking = true;
+  while (walking) {
+    walking = false;
+    for (int i = 0; i < count; ++i) {
+      Blend& b = blends[i];
+      if (b.corner < 0) continue;
+      const Vector& other = facets[static_cast<size_t>(b.corner / 3)];
+      if (b.corner / 3 != b.triangle && min_dot < dot(b.facet, other)) b.sum += other;
+      b.sum = unit(b.sum);
+      b.corner = next_corner[static_cast<size_t>(b.corner)];
+      walking = walking || b.corner >= 0;
     }
   }
 }

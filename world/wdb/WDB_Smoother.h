@@ -35,10 +35,17 @@ class WDB_Smoother : public Std_Obj {
   // Files corner c (3 * triangle + k) under its position; returns the
   // position's number.
   int add_corner(int c);
-  // The normals at the three corners of triangle k, whose positions have
-  // the numbers at[0..2]: the facet normals n of the triangles at each
-  // position within the crease angle, blended in the order recorded.
-  void blend_corners(const int* at, int k, const Vector& n, Vector* blended) const;
+  // The smooth normal under way at one corner of a triangle: the facet
+  // normals of the corners at its position within the crease angle of the
+  // triangle's own, added in the order recorded, each sum made unit.
+  struct Blend {
+    int corner;  // the next corner at the position, or -1 when done
+    int triangle;
+    Vector facet;  // the triangle's
+    Vector sum;
+  };
+  // Completes the blends.
+  void blend(Blend* blends, int count) const;
   // The stored normal at a corner of a triangle that keeps its normals.
   Vector kept_normal_at(const Point& position, const WDB_Triangle& triangle, const Vector& n) const;
   const Point& corner(int c) const;
