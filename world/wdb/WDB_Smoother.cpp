@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 #include "Std_Assert.h"
 
@@ -36,15 +38,35 @@ const Point& WDB_Smoother::corner(int c) const {
 
 int WDB_Smoother::add_corner(int c) {
   const Point& position = corner(c);
+  uint32_t bits[3];
+  memcpy(bits, position.to_c(), sizeof bits);
+  size_t mask = exact.size() - 1;
+  uint64_t h = (bits[0] * 0x9E3779B97F4A7C15ull) ^ (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
+               (bits[2] * 0x165667B19E3779F9ull);
+  size_t slot = (h ^ (h >> 31)) & mask;
+  for (; exact[slot].position >= 0; slot = (slot + 1) & mask)
+    if (memcmp(exact[slot].bits, bits, sizeof bits) == 0) return chain_corner(exact[slot].position, c);
   int at = positions.find_first(position, [this](int p) -> const Point& { return corner(first_corner[p]); });
-  if (at < 0) {
+  bool found = at >= 0;
+  if (!found) {
     at = positions.add(position);
     first_corner.push_back(c);
     last_corner.push_back(c);
-    return at;
   }
-  next_corner[last_corner[at]] = c;
-  last_corner[at] = c;
+  // Kept for the corners at exactly this position when the index would give
+  // them the same number (not for NaN, which equals nothing).
+  if (2 * exact_count < exact.size() && position[0] == position[0] && position[1] == position[1] &&
+      position[2] == position[2] && (!found || positions.shares_cell(at, position))) {
+    memcpy(exact[slot].bits, bits, sizeof bits);
+    exact[slot].position = at;
+    ++exact_count;
+  }
+  return found ? chain_corner(at, c) : at;
+}
+
+int WDB_Smoother::chain_corner(int at, int c) {
+  next_corner[static_cast<size_t>(last_corner[static_cast<size_t>(at)])] = c;
+  last_corner[static_cast<size_t>(at)] = c;
   return at;
 }
 
@@ -56,6 +78,12 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target)
   int n = source->count();
   facets.reserve(static_cast<size_t>(n));
   next_corner.assign(3 * static_cast<size_t>(n), -1);
+  // Room for half as many positions as triangles, about what a mesh of
+  // shared vertices has; beyond that corners go to the index alone.
+  size_t slots = 16;
+  while (slots < static_cast<size_t>(n)) slots *= 2;
+  exact.assign(slots, Exact{{0, 0, 0}, -1});
+  exact_count = 0;
   std::vector<int> corner_positions(3 * static_cast<size_t>(n));
   for (int k = 0; k < n; ++k) {
     facets.push_back(facet_normal((*source)[k]));
@@ -99,6 +127,7 @@ void WDB_Smoother::smooth_into(const WDB_Tri_List* source, WDB_Tri_List* target)
   std::vector<int>().swap(first_corner);
   std::vector<int>().swap(last_corner);
   std::vector<int>().swap(next_corner);
+  std::vector<Exact>().swap(exact);
   std::vector<Vector>().swap(facets);
 }
 
