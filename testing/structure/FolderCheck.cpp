@@ -49,6 +49,8 @@ class Index {
  public:
   explicit Index(const BuildModel& model) : model_(model) {
     for (const auto& [name, target] : model.targets) {
+      for (const std::string& dir : target.includeDirs)
+        if (dir.compare(0, model.sourceDir.size() + 1, model.sourceDir + "/") == 0) allIncludeDirs_.insert(dir);
       folderTargets_[target.folder].insert(name);
       if (target.library()) folderLibraries_[target.folder].insert(name);
       for (const std::string& source : target.sources) {
@@ -122,27 +124,43 @@ class Index {
   }
 
   // Where an include resolves, relative to the source tree; empty when it
-  // is outside the tree or not found.
+  // is outside the tree or not found. First as the file's own targets
+  // compile it; else, as a header is compiled in whatever includes it,
+  // through any include folder of the build that holds that name alone.
   std::string resolve(const std::string& file, const IncludeLine& include, const Names& targets) const {
     Names dirs;
     if (include.quoted) dirs.push_back((fs::path(model_.sourceDir) / file).parent_path().string());
     for (const std::string& t : targets)
       for (const std::string& dir : model_.targets.at(t).includeDirs) dirs.push_back(dir);
     for (const std::string& dir : dirs) {
-      fs::path candidate = fs::path(dir) / include.name;
-      std::error_code ec;
-      if (fs::is_regular_file(candidate, ec)) {
-        std::string found = relative(fs::weakly_canonical(candidate, ec).string());
-        return found.empty() || found[0] == '/' ? std::string() : found;
-      }
+      std::string found = inTree(fs::path(dir) / include.name);
+      if (!found.empty()) return found == "-" ? std::string() : found;
     }
-    return {};
+    auto known = anywhere_.find(include.name);
+    if (known != anywhere_.end()) return known->second;
+    std::set<std::string> found;
+    for (const std::string& dir : allIncludeDirs_) {
+      std::string path = inTree(fs::path(dir) / include.name);
+      if (!path.empty() && path != "-") found.insert(path);
+    }
+    return anywhere_[include.name] = found.size() == 1 ? *found.begin() : std::string();
   }
 
  private:
   const BuildModel& model_;
   std::map<std::string, std::set<std::string>> compiledBy_, folderTargets_, folderLibraries_, folderOwners_,
       stemLibraries_;
+  std::set<std::string> allIncludeDirs_;  // those in the source tree
+  mutable std::map<std::string, std::string> anywhere_;  // include name -> its one header, or empty
+
+  // A file's path relative to the source tree; "-" for a file outside it,
+  // empty for none.
+  std::string inTree(const fs::path& candidate) const {
+    std::error_code ec;
+    if (!fs::is_regular_file(candidate, ec)) return {};
+    std::string found = relative(fs::weakly_canonical(candidate, ec).string());
+    return found.empty() || found[0] == '/' ? "-" : found;
+  }
 
   static const std::set<std::string>* find(const std::map<std::string, std::set<std::string>>& m,
                                           const std::string& key) {
