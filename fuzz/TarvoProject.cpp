@@ -11,6 +11,7 @@
 #include <cstdio>
 
 #include "FuzzSupport.h"
+#include "YqcRegistration.h"
 #include "YqmMain.h"
 #include "YqmProject.h"
 #include "YqmProjectMgr.h"
@@ -47,6 +48,7 @@ YqmProjectMgr* tarvoProject() {
   YQM_MAIN.resourceMgr = new YqmResourceMgr;
   manager = new YqmProjectMgr;
   YQM_MAIN.projectMgr = manager;
+  YqcRegisterCallbacks();  // the tool makers
   YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
   if (manager->newProject(nullptr, 0) != 1) {
     fputs("fuzz: no project\n", stderr);

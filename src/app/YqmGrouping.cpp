@@ -14,17 +14,16 @@
 #include <cstring>
 #include <vector>
 
-#include "YqlDisplayStyle.h"
-#include "YqlLight.h"
-#include "YqlTextureEditor.h"
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
+#include "YqcObjectList.h"
+#include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
@@ -226,7 +225,7 @@ void YqmProjectMgr::duplicate() {
     copy->unrefNoDelete();
   }
   for (int i = 0; i < copies.getLength(); i++) {
-    YqlDisplayStyle::setDrawStyle((YqnTarvoKit*)copies[i], YqlDisplayStyle::_defaultStyle);
+    YQM_HOOK(YqmToolHooks, setDrawStyle)((YqnTarvoKit*)copies[i], YQM_HOOK(YqmToolHooks, defaultDrawStyle)());
     selectObj((SoSeparatorKit*)copies[i]);
   }
   recordStep(step);
@@ -308,7 +307,7 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
       if (plain) {
         // The copy keeps the names of linked images; pixels encoded in
         // texture nodes stay out of the clipboard.
-        YqlTextureEditor::removeAll(plain, 1);
+        YQM_HOOK(YqmToolHooks, removeTextures)(plain, 1);
         plainCopies.append(plain);
         clipboardPaths.append(new SoPath(plain));
       }
@@ -417,7 +416,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   }
   inserted->ref();
   // The textures the loaded objects name come into the scene folder.
-  if (fileName && project) YqlTextureEditor::read(inserted, sourceFolder, project->sceneDir.c_str());
+  if (fileName && project) YQM_HOOK(YqmToolHooks, readTextures)(inserted, sourceFolder, project->sceneDir.c_str());
   // The scene fitted to the grid's world, when asked.
   SoTransform* fit = loadResize ? YqxGrid::resizeScene(inserted) : nullptr;
   if (fit) fit->ref();
@@ -473,8 +472,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     listAll = true;
     // The lights of the scene's lights switch join the project's lights.
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
-      ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))
-          ->addRemoveNamesUnderNode(root->getChild(3), 1);
+      YQM_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
   }
   if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);

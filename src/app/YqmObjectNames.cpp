@@ -13,14 +13,14 @@
 #include <unordered_set>
 #include <vector>
 
-#include "YqlLight.h"
+#include "YqcObjectList.h"
+#include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
-#include "YqcProjectWindows.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
-#include "YqlDisplayStyle.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -115,7 +115,7 @@ SoPath* YqmProjectMgr::findPath(SoNode* from, SoNode* node) {
 
 YqnTarvoKit* YqmProjectMgr::newTarvoKit(int objType) {
   YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(objType);
-  YqlDisplayStyle::setDefaultParts(kit);
+  YQM_HOOK(YqmToolHooks, setDefaultParts)(kit);
   return kit;
 }
 
@@ -265,8 +265,8 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   }
   if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)
-    ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->addRemoveNamesUnderNode(node, add);
-  YqcSelectObjSensitive(nullptr);
+    YQM_HOOK(YqmToolHooks, addRemoveLightNames)(node, add);
+  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   node->unref();
 }
 

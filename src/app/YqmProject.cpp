@@ -10,15 +10,14 @@
 #include <cstring>
 #include <vector>
 
-#include "YqcCommands.h"
-#include "YqcProjectWindows.h"
-#include "YqlRenderOptions.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
+#include "YqmWindowHooks.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquScratch.h"
@@ -284,7 +283,7 @@ void YqmProject::setActive(int open) {
 }
 
 int YqmProject::close() {
-  YqcCloseWindows(isSceneFile);
+  YQM_HOOK(YqmWindowHooks, closeWindows)(isSceneFile);
   if (!YquExit::_inFatalError) unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
   setActive(0);
   if (!hasName && !YquExit::_inFatalError) remove(nullptr, 0);
@@ -310,9 +309,9 @@ int YqmProject::save() {
   }
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (!manager || !manager->saveSceneFile(nullptr, 0, 1, manager->saveBinary)) return 0;
-  YqcNotesSave();
+  YQM_HOOK(YqmWindowHooks, saveNotes)();
   unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
-  YqcUpdateFileSelectors();
+  YQM_HOOK(YqmWindowHooks, updateFileSelectors)();
   return 1;
 }
 
@@ -331,7 +330,7 @@ int YqmProject::name(const char* newName) {
   close();
   setPathName(path, isSceneFile);
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
-    ((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))->activateNewProject();
+    YQM_HOOK(YqmToolHooks, activateRenderOptions)();
   hasName = 1;
   save();
   info("Saved Project: ", pathName.c_str(), "\n");
@@ -344,8 +343,7 @@ int YqmProject::canRemoveProject(const char* path, int ask) {
   if (!path || !endsWith(path, ".tarvo")) return 1;
   YqmToolMgr* tools = YQM_MAIN.toolMgr;
   std::string scratch = std::string(path) + "/tmp";
-  if (!tools || !((YqlRenderOptions*)tools->getTool(YqmToolMgr::RENDER_OPTIONS))
-                     ->renderRunning(scratch.c_str()))
+  if (!tools || !YQM_HOOK(YqmToolHooks, renderRunning)(scratch.c_str()))
     return 1;
   return ask && YqmError::userYesNo("Some rendering processes are still running for this project.",
                                     "Removing the project without saving may disrupt the "

@@ -11,13 +11,8 @@
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
-#include "YqnPotterKit.h"
-#include "YqnSplineSurfSetKit.h"
-#include "YqsFaces.h"
-#include "YqsPotter.h"
-#include "YqsSplineSurfer.h"
-#include "YqsPrimitive.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqtUndo.h"
@@ -64,17 +59,7 @@ void YqmStatistics::update() { selectionCallback(nullptr); }
 // steps.
 int YqmStatistics::change(YqnTarvoKit* object, float complexity) {
   if (!object || !YQM_MAIN.toolMgr) return 0;
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::FACES)
-    return ((YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES))->changeComplexity(object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::PRIMITIVE)
-    return ((YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE))->changeComplexity(object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::POTTER && object->isOfType(YqnPotterKit::getClassTypeId()))
-    return ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))
-        ->changeComplexity((YqnPotterKit*)object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::SPLINE && object->isOfType(YqnSplineSurfSetKit::getClassTypeId()))
-    return ((YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER))
-        ->changeComplexity((YqnSplineSurfSetKit*)object, complexity);
-  return 0;
+  return YQM_HOOK(YqmToolHooks, changeComplexity)(object, complexity);
 }
 
 int YqmStatistics::change(float wanted) {

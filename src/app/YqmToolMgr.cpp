@@ -1,15 +1,6 @@
 #include "YqmToolMgr.h"
 
 #include "YqkCameraControl.h"
-#include "YqlDisplayStyle.h"
-#include "YqlMaterialEditor.h"
-#include "YqlPhotorealEditor.h"
-#include "YqlEnvironment.h"
-#include "YqlLight.h"
-#include "YqlPaintOptions.h"
-#include "YqlRenderOptions.h"
-#include "YqlShading.h"
-#include "YqlTextureEditor.h"
 #include "YqkController.h"
 #include "YqmAnchor.h"
 #include "YqmSelOperation.h"
@@ -17,47 +8,32 @@
 #include "YqmTool.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmTransform.h"
-#include "YqsFaces.h"
-#include "YqsLine.h"
-#include "YqsInline.h"
-#include "YqsLod.h"
-#include "YqsMirror.h"
-#include "YqsMold.h"
-#include "YqsPotter.h"
-#include "YqsPrimitive.h"
-#include "YqsSlice.h"
-#include "YqsSplineSurfer.h"
-#include "YqsText2d.h"
-#include "YqsText3d.h"
+
+#include <string>
+
+YqmToolMgr::ToolMaker YqmToolMgr::_makers[NUM_TOOLS] = {};
+
+void YqmToolMgr::registerToolMaker(ToolType type, ToolMaker maker) { _makers[type] = maker; }
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
-  tools[LIGHT] = new YqlLight(selection);
-  tools[CAMERA_CONTROL] = new YqkCameraControl(selection);
-  tools[ENVIRONMENT] = new YqlEnvironment(selection);
-  tools[RENDER_OPTIONS] = new YqlRenderOptions(selection);
-  tools[PAINT_OPTIONS] = new YqlPaintOptions(selection);
-  tools[CONTROLLER] = new YqkController(selection);
-  tools[TRANSFORM] = new YqmTransform(selection);
-  tools[DISPLAY_STYLE] = new YqlDisplayStyle(selection);
-  tools[MATERIAL] = new YqlMaterialEditor(selection);
-  tools[PHOTOREAL] = new YqlPhotorealEditor(selection);
-  tools[TEXTURE] = new YqlTextureEditor(selection);
-  tools[SHADING] = new YqlShading(selection);
-  tools[STATISTICS] = new YqmStatistics(selection);
-  tools[ANCHOR] = new YqmAnchor(selection);
-  tools[FACES] = new YqsFaces(selection);
-  tools[POTTER] = new YqsPotter(selection);
-  tools[TEXT3D] = new YqsText3d(selection);
-  tools[TEXT2D] = new YqsText2d(selection);
-  tools[PRIMITIVE] = new YqsPrimitive(selection);
-  tools[SPLINE_SURFER] = new YqsSplineSurfer(selection);
-  tools[MOLD] = new YqsMold(selection);
-  tools[MIRROR] = new YqsMirror(selection);
-  tools[SLICE] = new YqsSlice(selection);
-  tools[LOD] = new YqsLod(selection);
-  tools[INLINE] = new YqsInline(selection);
-  tools[LINE] = new YqsLine(selection);
+  for (YqmTool*& tool : tools) tool = nullptr;
+  for (int type = 0; type < NUM_TOOLS; type++) {
+    switch (type) {
+      case CAMERA_CONTROL: tools[type] = new YqkCameraControl(selection); break;
+      case CONTROLLER: tools[type] = new YqkController(selection); break;
+      case TRANSFORM: tools[type] = new YqmTransform(selection); break;
+      case STATISTICS: tools[type] = new YqmStatistics(selection); break;
+      case ANCHOR: tools[type] = new YqmAnchor(selection); break;
+      default:
+        if (!_makers[type]) {
+          std::string name = "YqmToolMgr::registerToolMaker(" + std::to_string(type) + ")";
+          yqmMissingHook(name.c_str());
+        }
+        tools[type] = _makers[type](selection);
+    }
+  }
 }
 
 YqmToolMgr::~YqmToolMgr() {
@@ -112,17 +88,9 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
   return 0;
 }
 
-YqxViewer* YqmToolMgr::textureViewer() {
-  YqmToolMgr* manager = YQM_MAIN.toolMgr;
-  YqlTextureEditor* tool = manager ? (YqlTextureEditor*)manager->getTool(TEXTURE) : nullptr;
-  return tool ? tool->getViewer() : nullptr;
-}
+YqxViewer* YqmToolMgr::textureViewer() { return YQM_HOOK(YqmToolHooks, textureViewer)(); }
 
-Widget YqmToolMgr::materialEditorWindow() {
-  YqmToolMgr* manager = YQM_MAIN.toolMgr;
-  YqlMaterialEditor* tool = manager ? (YqlMaterialEditor*)manager->getTool(MATERIAL) : nullptr;
-  return tool ? tool->getColorWindow() : nullptr;
-}
+Widget YqmToolMgr::materialEditorWindow() { return YQM_HOOK(YqmToolHooks, materialEditorWindow)(); }
 
 void YqmToolMgr::reapplySelectHilite() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;

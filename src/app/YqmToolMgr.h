@@ -1,5 +1,8 @@
 // One instance of each of the 26 tools, by tool type; selection changes,
 // cancellations and renames from the project manager reach the tools here.
+// The tools of this folder it makes itself; the folders above register a
+// maker for each of theirs at start-up (registerToolMaker), and making the
+// manager without one is a fatal error.
 #pragma once
 
 #include <X11/Intrinsic.h>
@@ -20,6 +23,10 @@ class YqmToolMgr {
     TEXT2D = 17, PRIMITIVE = 18, SPLINE_SURFER = 19, MOLD = 20, MIRROR = 21, SLICE = 22,
     LOD = 23, INLINE = 24, LINE = 25, NUM_TOOLS = 26
   };
+
+  typedef YqmTool* (*ToolMaker)(SoSelection* selection);
+  // Sets the maker of a tool type that a higher folder holds.
+  static void registerToolMaker(ToolType type, ToolMaker maker);
 
   explicit YqmToolMgr(SoSelection* selection);
   virtual ~YqmToolMgr();
@@ -42,6 +49,7 @@ class YqmToolMgr {
   static Widget materialEditorWindow();
 
  protected:
+  static ToolMaker _makers[NUM_TOOLS];
   SoSelection* selection;
   YqmTool* tools[NUM_TOOLS];
 };

@@ -1,5 +1,3 @@
-#include "YqlLight.h"
-#include "YqlTextureEditor.h"
 #include "YqmTransform.h"
 
 #include <Inventor/SoPath.h>
@@ -34,13 +32,13 @@
 #include "YqmMainWindow.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
+#include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
 #include "YqmXYZText.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
-#include "YqsLod.h"
 #include "YqtManipList.h"
 #include "YqtPlaneManip.h"
 #include "YqtUndo.h"
@@ -297,8 +295,8 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   copy->ref();
   // A level of a level of detail moves with the whole object, unless the
   // level-of-detail window edits that object's levels.
-  if (YqsLod* lod = YQM_MAIN.toolMgr ? (YqsLod*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD) : nullptr)
-    lod->truncateLODFromTail(copy, 1);
+  if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
+    YQM_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
   invObjMatrix = pathMatrix(copy).inverse();
   int found = manips->find(copy);
   if (found >= 0) {
@@ -1024,14 +1022,14 @@ void YqmTransform::updateNonObj() {
       break;
     case LIGHT:
       if (lightTarget && YQM_MAIN.toolMgr)
-        ((YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT))->setLightXform(lightTarget, scratch);
+        YQM_HOOK(YqmToolHooks, setLightXform)(lightTarget, scratch);
       break;
     case TEXTURE:
       // The texture tool takes the placement into the preview's mapping.
       if (textureTarget) {
         YqnUtil::copyFields(textureTarget, scratch);
         if (YQM_MAIN.toolMgr)
-          ((YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE))->setTexCoordManip(textureTarget);
+          YQM_HOOK(YqmToolHooks, setTexCoordManip)(textureTarget);
       }
       break;
     case VERTEX:

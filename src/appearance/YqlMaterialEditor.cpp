@@ -20,18 +20,19 @@
 
 #include "SoXtMaterialEditorGizmo.h"
 #include "YqcMaterialEditor.h"
+#include "YqlFaceHooks.h"
 #include "YqlPhotorealEditor.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
 #include "YqmSettings.h"
+#include "YqmTool.h"
 #include "YqmToolMgr.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
-#include "YqsFaces.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxColorEditor.h"
@@ -46,8 +47,8 @@ YqlPhotorealEditor* photoreal() {
   return YQM_MAIN.toolMgr ? (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL) : nullptr;
 }
 
-YqsFaces* faces() {
-  return YQM_MAIN.toolMgr ? (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES) : nullptr;
+YqmTool* faces() {
+  return YQM_MAIN.toolMgr ? YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES) : nullptr;
 }
 
 // The leaves of an object: itself, or every member of a group.
@@ -298,7 +299,7 @@ int YqlMaterialEditor::canBinding(Binding b) {
 }
 
 YqnTarvoKit* YqlMaterialEditor::facesObject() {
-  YqsFaces* f = faces();
+  YqmTool* f = faces();
   return f && f->object ? (YqnTarvoKit*)f->object : nullptr;
 }
 
@@ -323,8 +324,8 @@ void YqlMaterialEditor::setBinding(Binding b) {
   if (material->transparency.getNum() > 1) material->transparency.setNum(1);
   static const SoMaterialBinding::Binding values[3] = {
       SoMaterialBinding::OVERALL, SoMaterialBinding::PER_FACE_INDEXED, SoMaterialBinding::PER_VERTEX_INDEXED};
-  if (YqsFaces* f = faces())
-    f->setMaterialBinding((SoShapeKit*)kit, values[b]);
+  if (faces())
+    YQM_HOOK(YqlFaceHooks, setMaterialBinding)((SoShapeKit*)kit, values[b]);
   else
     ((SoMaterialBinding*)bindingNode)->value = values[b];
 }
@@ -336,12 +337,13 @@ void YqlMaterialEditor::setIndex(int index) {
   if (!kit) return;
   SoMaterial* target = editMaterial((SoMaterial*)kit->getPart("appearance.material", TRUE), kit);
   binding = getBinding(kit);
-  YqsFaces* f = faces();
+  YqmTool* f = faces();
   if (index == -1) {
     if (binding == OVERALL || !f)
       index = 0;
     else
-      index = binding == PER_VERTEX ? f->getMaterialVertex(target, 0) : f->getMaterialFace(target, 0);
+      index = binding == PER_VERTEX ? YQM_HOOK(YqlFaceHooks, materialVertex)(target, 0)
+                                    : YQM_HOOK(YqlFaceHooks, materialFace)(target, 0);
   }
   copyMaterial(working, target, 0, index < 0 ? 0 : index);
 }
@@ -530,7 +532,7 @@ void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* ma
   else if (target && shared->count(target)) target = ownMaterial(target, kit);
   if (!target) return;
   Binding b = binding;
-  YqsFaces* f = faces();
+  YqmTool* f = faces();
   if (kit != object || !f || f->object != object) b = OVERALL;
   // Overall writes five fields: only they count as a change.
   int differs = b == OVERALL ? !sameOverallValues(target, material) : !target->fieldsAreEqual(material);
@@ -555,13 +557,14 @@ void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* ma
   }
   // With nothing chosen the change is refused rather than written into the
   // material every unchosen face shares.
-  if (!f->numChosen(b == PER_VERTEX)) {
+  if (!YQM_HOOK(YqlFaceHooks, numChosen)(b == PER_VERTEX)) {
     YqmError::userError(b == PER_VERTEX ? "Please select one or more vertices to set material"
                                         : "Please select one or more faces to set material");
     return;
   }
   if (differs && step) step->addNode(kit->getPart("shape", TRUE), kit);
-  int index = b == PER_VERTEX ? f->getMaterialVertex(target, 1) : f->getMaterialFace(target, 1);
+  int index = b == PER_VERTEX ? YQM_HOOK(YqlFaceHooks, materialVertex)(target, 1)
+                               : YQM_HOOK(YqlFaceHooks, materialFace)(target, 1);
   if (index < 0) return;
   copyMaterial(target, material, index, 0);
 }
@@ -588,7 +591,7 @@ void YqlMaterialEditor::undoCB(void* data, YqtUndoData* undone) {
       kit->setPart("materialBinding", step->copies[p]);
     }
   }
-  if (YqsFaces* f = faces()) f->forgetMaterialIndex();
+  if (faces()) YQM_HOOK(YqlFaceHooks, forgetMaterialIndex)();
   self->dragStep = nullptr;
   self->setIndex(-1);
   YqcMaterialEditorUpdateUI();

@@ -17,8 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "YqcDialogFrame.h"
 #include "YqcDialogHelpers.h"
-#include "YqcProjectWindows.h"
 #include "YqcTextureEditor.h"
 #include "YqmError.h"
 #include "YqmMain.h"

@@ -11,7 +11,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "YqcCommands.h"
+#include "YqcPreferences.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"

@@ -87,8 +87,3 @@ void Yqc2DViewerBottom(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::BOTT
 void Yqc3dViewerExaminer(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::EXAMINER); }
 void Yqc3DViewerWalk(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::WALK); }
 void Yqc3DViewerFly(Widget, XtPointer, XtPointer) { newViewer(YqxViewer::FLY); }
-
-// The render options dialog calls this as it starts and ends choosing the
-// render sub-window; the main window stays as it is, for the sub-window is
-// dragged in its view.
-void YqcSetGlobalSensitive(int) {}

@@ -20,8 +20,6 @@
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 
-int yqiDestroyOnNew = 0;
-
 // The project dialog stays open; a closed project folder sends the import
 // and export boxes back to the next project's scene folder.
 void YqcCloseWindows(int sceneFileProject) {

@@ -22,8 +22,7 @@
 #include "YqiPictures.h"
 #include "uibuilder/Uib.h"
 
-Widget yqiTitleBarIconFrame;
-Widget yqiIconLabel, yqiTitleBarIconLabel;
+Widget yqiTitleBarIconLabel;
 Widget yqiIconText2D, yqiIconText3D, yqiIconPotter, yqiIconSplineSurfer, yqiIconFaceBuilder,
     yqiIconSlice, yqiIconMirror, yqiIconLine, yqiIconMold, yqiIconImport, yqiIconExport,
     yqiIconLod, yqiIconAnchor, yqiIconPreviewVRML, yqiIconLights, yqiIconTexture,
@@ -43,10 +42,9 @@ Widget yqiTitleShading, yqiTitleMaterial, yqiTitleTexture, yqiTitleStatistics, y
     yqiTitleAnchor;
 Widget yqiTitleObjectList, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCameraControl,
     yqiBackgroundImageMenu, yqiFootlampRenderOptions, yqiFootlampRenderProcessSheet,
-    yqiFootlampTestRender, yqiFootlampRender, yqiTitleVRBrowser;
+    yqiFootlampRender, yqiTitleVRBrowser;
 Widget yqiTitleSelect, yqiTitleSnapToGrid, yqiSettingsGrid, yqiFootlampImageUtil,
-    yqiSettingsShowIcons, yqiSettingsPreferences;
-Widget yqiTitleSelectManip, yqiTitleSelectTball, yqiTitleSelectHilite, yqiTitleSelectNone;
+    yqiSettingsPreferences;
 Widget yqiTitleSupport;
 
 namespace {

@@ -5,12 +5,12 @@
 #include <X11/Intrinsic.h>
 
 #include "YqiInfoLine.h"
+#include "YqiTitleBarWidgets.h"
 
 Widget CreateyqiTitleBar(Widget parent);
 
 // Widgets other code changes after the layout is built.
-extern Widget yqiTitleBarIconFrame;
-extern Widget yqiIconLabel, yqiTitleBarIconLabel;
+extern Widget yqiTitleBarIconLabel;
 extern Widget yqiIconText2D, yqiIconText3D, yqiIconPotter, yqiIconSplineSurfer,
     yqiIconFaceBuilder, yqiIconSlice, yqiIconMirror, yqiIconLine, yqiIconMold, yqiIconImport,
     yqiIconExport, yqiIconLod, yqiIconAnchor, yqiIconPreviewVRML, yqiIconLights, yqiIconTexture,
@@ -30,8 +30,7 @@ extern Widget yqiTitleShading, yqiTitleMaterial, yqiTitleTexture, yqiTitleStatis
     yqiTitleLod, yqiTitleAnchor;
 extern Widget yqiTitleObjectList, yqiLightsMenu, yqiEnvironmentMenu, yqiTitleCameraControl,
     yqiBackgroundImageMenu, yqiFootlampRenderOptions, yqiFootlampRenderProcessSheet,
-    yqiFootlampTestRender, yqiFootlampRender, yqiTitleVRBrowser;
+    yqiFootlampRender, yqiTitleVRBrowser;
 extern Widget yqiTitleSelect, yqiTitleSnapToGrid, yqiSettingsGrid, yqiFootlampImageUtil,
-    yqiSettingsShowIcons, yqiSettingsPreferences;
-extern Widget yqiTitleSelectManip, yqiTitleSelectTball, yqiTitleSelectHilite, yqiTitleSelectNone;
+    yqiSettingsPreferences;
 extern Widget yqiTitleSupport;

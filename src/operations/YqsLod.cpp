@@ -13,7 +13,7 @@
 #include <string>
 
 #include "YqcLod.h"
-#include "YqcProjectWindows.h"
+#include "YqcObjectList.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "SceneTestSetup.h"
+#include "YqcRegistration.h"
 #include "YqmMain.h"
 #include "YqmProject.h"
 #include "YqmProjectMgr.h"
@@ -19,6 +20,7 @@ void ProjectFixture::SetUp() {
   YQM_MAIN.resourceMgr = new YqmResourceMgr;
   manager = new YqmProjectMgr;
   YQM_MAIN.projectMgr = manager;
+  YqcRegisterCallbacks();  // the tool makers
   YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
   ASSERT_EQ(manager->newProject(nullptr, 0), 1);
 }

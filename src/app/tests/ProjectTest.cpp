@@ -13,6 +13,7 @@
 #include <string>
 
 #include "YqmProject.h"
+#include "YqmWindowHooks.h"
 #include "YqnUtil.h"
 #include "YquScratch.h"
 #include "tvtest/ScratchDir.h"
@@ -34,6 +35,11 @@ class Project : public ::testing::Test {
     SoDB::init();
     SoNodeKit::init();
     YqnUtil::init();
+    // No windows of the interface in this test: a project change closes and
+    // refreshes none.
+    YqmWindowHooks::closeWindows = [](int) {};
+    YqmWindowHooks::saveNotes = [] {};
+    YqmWindowHooks::updateFileSelectors = [] {};
   }
   void SetUp() override {
     // The confirm stand-in logs each question and answers $ANSWER.

@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "TextureFile.h"
+#include "YqcRegistration.h"
 #include "YqlDisplayStyle.h"
 #include "YqmError.h"
 #include "YqmMain.h"
@@ -82,6 +83,7 @@ class SceneFiles : public ::testing::Test {
     YqtUndo::init(nullptr);
     manager = new YqmProjectMgr;
     YQM_MAIN.projectMgr = manager;
+    YqcRegisterCallbacks();  // the tool makers
     YQM_MAIN.toolMgr = new YqmToolMgr(manager->getSelection());
     ASSERT_EQ(manager->newProject(nullptr, 0), 1);
     manager->loadResize = 0;  // objects keep the placement of their files

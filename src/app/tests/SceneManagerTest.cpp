@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "YqcRegistration.h"
 #include "YqnFullPath.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
@@ -94,6 +95,7 @@ class SceneManager : public ::testing::Test {
     ASSERT_EQ(chdir(dir.path().c_str()), 0);
     manager = new YqmProjectMgr;
     YQM_MAIN.projectMgr = manager;
+    YqcRegisterCallbacks();  // the tool makers
     YQM_MAIN.toolMgr = new TestToolMgr(manager->getSelection());
     ASSERT_EQ(manager->newProject(nullptr, 0), 1);
   }

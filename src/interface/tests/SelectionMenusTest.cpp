@@ -11,6 +11,7 @@
 #include "YqcFaceBuilder.h"
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
+#include "YqcDialogFrame.h"
 #include "YqcProjectWindows.h"
 #include "YqcStatistics.h"
 #include "YqiTitleBar.h"

@@ -1,0 +1,13 @@
+#include "YqmHook.h"
+
+#include <unistd.h>
+
+#include <string>
+
+#include "YquExit.h"
+
+void yqmMissingHook(const char* name) {
+  std::string text = std::string("The start-up registration left ") + name + " unset.\n";
+  YquExit::fatalError(text.c_str());
+  _exit(-1);
+}
