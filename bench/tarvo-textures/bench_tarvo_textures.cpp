@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "SceneTestSetup.h"
+#include "YqcRegistration.h"
 #include "YqlTextureEditor.h"
 #include "YqmMain.h"
 #include "YqmProject.h"
@@ -121,6 +122,7 @@ struct Project {
     makeFolder(YqmProject::_projectDirName);
     setenv("HOME", (root + "/home").c_str(), 1);
     makeFolder(root + "/home");
+    YqcRegisterCallbacks();
     YQM_MAIN.resourceMgr = new YqmResourceMgr;
     YQM_MAIN.projectMgr = new YqmProjectMgr;
     YQM_MAIN.toolMgr = new YqmToolMgr(YQM_MAIN.projectMgr->getSelection());

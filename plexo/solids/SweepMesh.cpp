@@ -222,7 +222,7 @@ void FreeSweepMesh(SweepRecord *s) {
 
 // A drag rebuilds the sweep at every step: the cells' block is kept while it
 // is large enough, so that a large sweep does not map and clear fresh pages
-// each time.
+// each time. Its rows are cleared as they are built.
 void AllocateSweepMesh(SweepRecord *s) {
   FreeWorkPoly(s->Caps);
   s->Caps = nullptr;
@@ -237,14 +237,23 @@ void AllocateSweepMesh(SweepRecord *s) {
     block = static_cast<SweepCell *>(Allocate(cells * unsigned(sizeof(SweepCell))));
     s->MeshCells = cells;
   }
-  memset(block, 0, cells * sizeof(SweepCell));
   s->Mesh = static_cast<SweepCell **>(Allocate(unsigned(s->ProfileCount * sizeof(SweepCell *))));
   for (int r = 0; r < s->ProfileCount; ++r) s->Mesh[r] = block + size_t(r) * s->PathCount;
   s->MeshRows = s->ProfileCount;
 }
 
-void PlaceFirstProfile(SweepRecord *s) {
+namespace {
+
+// The first profile's frame at the path's start: each profile point goes to
+// start + x * across + y * upward.
+struct FirstFrame {
+  double start[3], across[3], upward[3];
+};
+
+FirstFrame PlaceFirstProfile(SweepRecord *s) {
+  FirstFrame frame;
   const double *p0 = pathBuffer.points[0];
+  memcpy(frame.start, p0, sizeof frame.start);
   double t[3];
   Sub(pathBuffer.points[1], p0, t);
   bool tangent = LengthOfVector(t) > 0;
@@ -270,7 +279,7 @@ void PlaceFirstProfile(SweepRecord *s) {
   if (!haveUp && s->HasPlaneNormal) tryUp(s->PlaneNormal);
   if (!haveUp && s->HasRefNormal) tryUp(s->RefNormal);
   Normalise(t);
-  double across[3], upward[3];
+  double *across = frame.across, *upward = frame.upward;
   if (haveUp) {
     double w[3];
     Cross(up, t, w);
@@ -290,33 +299,21 @@ void PlaceFirstProfile(SweepRecord *s) {
     Normalise(upward);
     Cross(t, upward, across);
   }
-  for (int r = 0; r < s->ProfileCount; ++r) {
-    const double *q = profileBuffer.points[r];
-    for (int i = 0; i < 3; ++i) Cell(s, r, 0).Pos[i] = p0[i] + q[0] * across[i] + q[1] * upward[i];
-  }
   for (int i = 0; i < 3; ++i) sideVector[i] = -t[i];
+  return frame;
 }
 
-void SweepProfileAlongPath(SweepRecord *s) {
-  if (s->CircularPath) {
-    for (int r = 0; r < s->ProfileCount; ++r) {
-      double px = profileBuffer.points[r][0], py = profileBuffer.points[r][1];
-      for (int c = 0; c <= s->PathCount; ++c) {
-        const double *q = pathBuffer.points[c];
-        double p[3] = {q[0] * px, q[1] * px, py};
-        if (c < s->PathCount) memcpy(Cell(s, r, c).Pos, p, sizeof p);
-        if (c > 0) memcpy(Cell(s, r, c - 1).End, p, sizeof p);
-      }
-    }
-    return;
-  }
-  // Each joint's cut plane and mirror first, then the rows along the path,
-  // one row after the other as the cells lie in memory.
-  struct Joint {
-    double tin[3], cut[3], mirrorPlane[4];
-    bool fold, mirrors;
-  };
-  std::vector<Joint> joints(size_t(std::max(s->PathCount, 1)));
+// A joint of the path: the plane that cuts the profile there, and the
+// mirror of a fold.
+struct Joint {
+  double tin[3], cut[3], mirrorPlane[4];
+  bool fold, mirrors;
+};
+
+// Each joint's cut plane and mirror, in order along the path (the side
+// vector carries from one to the next); whether the last one folds.
+bool MakeJoints(SweepRecord *s, std::vector<Joint> &joints) {
+  joints.assign(size_t(std::max(s->PathCount, 1)), Joint());
   double(*P)[3] = pathBuffer.points;
   double tin[3];
   Unit(P[1], P[0], tin);
@@ -357,95 +354,175 @@ void SweepProfileAlongPath(SweepRecord *s) {
     if (i == s->PathCount - 2) lastFold = fold;
     memcpy(tin, tout, sizeof tin);
   }
-  for (int r = 0; r < s->ProfileCount; ++r)
-    for (int i = 1; i <= s->PathCount - 1; ++i) {
-      const Joint &joint = joints[size_t(i)];
-      double e[3];
-      MoveToPlane(Cell(s, r, i - 1).Pos, joint.tin, joint.cut, P[i], e);
-      memcpy(Cell(s, r, i - 1).End, e, sizeof e);
-      if (joint.mirrors) {
-        ReflectCoordinateInPlane(e, joint.mirrorPlane, Cell(s, r, i).Pos);
-      } else {
-        memcpy(Cell(s, r, i).Pos, e, sizeof e);
-      }
-      if (joint.fold) Cell(s, r, i).CreaseFlags |= PathCrease;
-    }
-  if (s->PathList.Closed && s->PathPlanar && !lastFold)
-    for (int r = 0; r < s->ProfileCount; ++r)
-      memcpy(Cell(s, r, s->PathCount - 3).End, Cell(s, r, 1).Pos, 3 * sizeof(double));
+  return lastFold;
 }
 
-void CalcSweepNormals(SweepRecord *s) {
-  int rows = s->ProfileCount, columns = s->PathCount;
-  bool smooth = CurrentLighting == Smooth;
-  for (int r = 0; r <= rows - 2; ++r)
-    for (int c = 0; c <= columns - 2; ++c) {
-      SweepCell &cell = Cell(s, r, c);
-      const double *corners[4] = {cell.Pos, Cell(s, r + 1, c).Pos, Cell(s, r + 1, c).End, cell.End};
-      double n[3];
-      NewellNormal(corners, 4, n);
-      float f[3] = {float(n[0]), float(n[1]), float(n[2])};
-      Normalisef(f);
-      if (s->InsideOut)
-        for (float &v : f) v = -v;
-      memcpy(cell.FaceNormal, f, sizeof f);
-      if (smooth)
-        for (auto &corner : cell.CornerNormal) memcpy(corner, f, sizeof corner);
+// What the rows of one build share.
+struct SweepRows {
+  SweepRecord *s;
+  int rows, columns;
+  bool smooth;
+  FirstFrame frame;
+  std::vector<Joint> joints;
+  bool closeUp = false;  // a closed planar path's last quad ends where its first starts
+  std::vector<char> pathCrease;
+};
+
+// Row r cleared and carried along the path: the profile point placed at the
+// start, then moved to each joint's cut plane (or round the circle).
+void SweepRow(SweepRows &m, int r) {
+  SweepRecord *s = m.s;
+  SweepCell *row = s->Mesh[r];
+  memset(static_cast<void *>(row), 0, size_t(m.columns) * sizeof(SweepCell));
+  if (s->CircularPath) {
+    double px = profileBuffer.points[r][0], py = profileBuffer.points[r][1];
+    for (int c = 0; c <= s->PathCount; ++c) {
+      const double *q = pathBuffer.points[c];
+      double p[3] = {q[0] * px, q[1] * px, py};
+      if (c < s->PathCount) memcpy(row[c].Pos, p, sizeof p);
+      if (c > 0) memcpy(row[c - 1].End, p, sizeof p);
     }
-  if (!smooth) return;
-  const double(*Q)[3] = profileBuffer.points;
-  for (int r = 1; r <= rows - 2; ++r) {
-    double in[3], out[3];
-    Unit(Q[r], Q[r - 1], in);
-    Unit(Q[r + 1], Q[r], out);
-    if (Dot(in, out) < Cos85) {
-      for (int c = 0; c < columns; ++c) Cell(s, r, c).CreaseFlags |= ProfileCrease;
-      continue;
-    }
-    for (int c = 1; c <= columns - 3; ++c) {
-      SweepCell &here = Cell(s, r, c), &below = Cell(s, r - 1, c);
-      AddTo(here.CornerNormal[0], below.FaceNormal);
-      AddTo(here.CornerNormal[3], below.FaceNormal);
-      AddTo(below.CornerNormal[1], here.FaceNormal);
-      AddTo(below.CornerNormal[2], here.FaceNormal);
-    }
+    return;
   }
-  // The path's creases column by column, then each row's corners across them.
+  const double *q = profileBuffer.points[r];
+  const FirstFrame &f = m.frame;
+  for (int i = 0; i < 3; ++i) row[0].Pos[i] = f.start[i] + q[0] * f.across[i] + q[1] * f.upward[i];
+  double(*P)[3] = pathBuffer.points;
+  for (int i = 1; i <= s->PathCount - 1; ++i) {
+    const Joint &joint = m.joints[size_t(i)];
+    double e[3];
+    MoveToPlane(row[i - 1].Pos, joint.tin, joint.cut, P[i], e);
+    memcpy(row[i - 1].End, e, sizeof e);
+    if (joint.mirrors) {
+      ReflectCoordinateInPlane(e, joint.mirrorPlane, row[i].Pos);
+    } else {
+      memcpy(row[i].Pos, e, sizeof e);
+    }
+    if (joint.fold) row[i].CreaseFlags |= PathCrease;
+  }
+  if (m.closeUp) memcpy(row[s->PathCount - 3].End, row[1].Pos, 3 * sizeof(double));
+}
+
+// The path's creases, by column: a fold of the sweep or a turn of more than
+// 85 degrees (from row 0 once it is swept).
+void FindPathCreases(SweepRows &m) {
   const double(*P)[3] = pathBuffer.points;
-  std::vector<char> pathCrease(size_t(columns), 0);
-  for (int c = 1; c <= columns - 2; ++c) {
+  m.pathCrease.assign(size_t(m.columns), 0);
+  for (int c = 1; c <= m.columns - 2; ++c) {
     double in[3], out[3];
     Unit(P[c], P[c - 1], in);
     Unit(P[c + 1], P[c], out);
-    pathCrease[size_t(c)] = (Cell(s, 0, c).CreaseFlags & PathCrease) || Dot(in, out) < Cos85;
+    m.pathCrease[size_t(c)] = (Cell(m.s, 0, c).CreaseFlags & PathCrease) || Dot(in, out) < Cos85;
   }
-  for (int r = 0; r < rows; ++r)
-    for (int c = 1; c <= columns - 2; ++c)
-      if (pathCrease[size_t(c)]) Cell(s, r, c).CreaseFlags |= PathCrease;
-  for (int r = 1; r <= rows - 3; ++r)
-    for (int c = 1; c <= columns - 2; ++c) {
-      if (pathCrease[size_t(c)]) continue;
-      SweepCell &here = Cell(s, r, c), &before = Cell(s, r, c - 1);
-      AddTo(here.CornerNormal[0], before.FaceNormal);
-      AddTo(here.CornerNormal[1], before.FaceNormal);
-      AddTo(before.CornerNormal[3], here.FaceNormal);
-      AddTo(before.CornerNormal[2], here.FaceNormal);
+}
+
+void MarkPathCreases(SweepRows &m, int r) {
+  for (int c = 1; c <= m.columns - 2; ++c)
+    if (m.pathCrease[size_t(c)]) Cell(m.s, r, c).CreaseFlags |= PathCrease;
+}
+
+// The faces of row r (rows r and r + 1 swept); under smooth lighting each
+// corner starts from its face's normal.
+void FaceNormals(SweepRows &m, int r) {
+  SweepRecord *s = m.s;
+  for (int c = 0; c <= m.columns - 2; ++c) {
+    SweepCell &cell = Cell(s, r, c);
+    const double *corners[4] = {cell.Pos, Cell(s, r + 1, c).Pos, Cell(s, r + 1, c).End, cell.End};
+    double n[3];
+    NewellNormal(corners, 4, n);
+    float f[3] = {float(n[0]), float(n[1]), float(n[2])};
+    Normalisef(f);
+    if (s->InsideOut)
+      for (float &v : f) v = -v;
+    memcpy(cell.FaceNormal, f, sizeof f);
+    if (m.smooth)
+      for (auto &corner : cell.CornerNormal) memcpy(corner, f, sizeof corner);
+  }
+}
+
+// Rows r and r - 1 share their corners' normals unless the profile creases
+// at r.
+void ShareAcrossRows(SweepRows &m, int r) {
+  const double(*Q)[3] = profileBuffer.points;
+  double in[3], out[3];
+  Unit(Q[r], Q[r - 1], in);
+  Unit(Q[r + 1], Q[r], out);
+  if (Dot(in, out) < Cos85) {
+    for (int c = 0; c < m.columns; ++c) Cell(m.s, r, c).CreaseFlags |= ProfileCrease;
+    return;
+  }
+  for (int c = 1; c <= m.columns - 3; ++c) {
+    SweepCell &here = Cell(m.s, r, c), &below = Cell(m.s, r - 1, c);
+    AddTo(here.CornerNormal[0], below.FaceNormal);
+    AddTo(here.CornerNormal[3], below.FaceNormal);
+    AddTo(below.CornerNormal[1], here.FaceNormal);
+    AddTo(below.CornerNormal[2], here.FaceNormal);
+  }
+}
+
+// Neighbours along row r share their corners' normals but across a path
+// crease.
+void ShareAlongRow(SweepRows &m, int r) {
+  for (int c = 1; c <= m.columns - 2; ++c) {
+    if (m.pathCrease[size_t(c)]) continue;
+    SweepCell &here = Cell(m.s, r, c), &before = Cell(m.s, r, c - 1);
+    AddTo(here.CornerNormal[0], before.FaceNormal);
+    AddTo(here.CornerNormal[1], before.FaceNormal);
+    AddTo(before.CornerNormal[3], here.FaceNormal);
+    AddTo(before.CornerNormal[2], here.FaceNormal);
+  }
+}
+
+// The diagonal neighbours of row r and the row before it; that row then
+// takes nothing more and is made unit.
+void ShareDiagonally(SweepRows &m, int r) {
+  SweepRecord *s = m.s;
+  for (int c = 1; c <= m.columns - 2; ++c) {
+    if (Cell(s, r, c).CreaseFlags) continue;
+    SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1), &e = Cell(s, r, c - 1);
+    AddTo(a.CornerNormal[0], d.FaceNormal);
+    AddTo(d.CornerNormal[2], a.FaceNormal);
+    AddTo(b.CornerNormal[1], e.FaceNormal);
+    AddTo(e.CornerNormal[3], b.FaceNormal);
+  }
+  if (r >= 2)
+    for (int c = 1; c <= m.columns - 3; ++c)
+      for (auto &corner : Cell(s, r - 1, c).CornerNormal) Normalisef(corner);
+}
+
+}  // namespace
+
+// The mesh is made a few rows at a time, in one pass down its memory: row k
+// is swept, then the faces of the row before it, then the rows behind those
+// take their neighbours' normals (across rows, along the row, diagonally, in
+// that order for each corner), and the row three behind is made unit. A
+// large mesh is thus built while its rows are still in the cache.
+void SweepAndShade(SweepRecord *s) {
+  SweepRows m;
+  m.s = s;
+  m.rows = s->ProfileCount;
+  m.columns = s->PathCount;
+  m.smooth = CurrentLighting == Smooth;
+  if (!s->CircularPath) {
+    m.frame = PlaceFirstProfile(s);
+    bool lastFold = MakeJoints(s, m.joints);
+    m.closeUp = s->PathList.Closed && s->PathPlanar && !lastFold;
+  }
+  int rows = m.rows;
+  for (int k = 0; k <= rows; ++k) {
+    if (k < rows) {
+      SweepRow(m, k);
+      if (m.smooth) {
+        if (k == 0) FindPathCreases(m);
+        MarkPathCreases(m, k);
+      }
     }
-  // The diagonal neighbours; a row takes nothing more once the row after it
-  // is done, and is then made unit while it is still near in memory.
-  for (int r = 1; r <= rows - 2; ++r) {
-    for (int c = 1; c <= columns - 2; ++c) {
-      if (Cell(s, r, c).CreaseFlags) continue;
-      SweepCell &a = Cell(s, r, c), &b = Cell(s, r - 1, c), &d = Cell(s, r - 1, c - 1),
-                &e = Cell(s, r, c - 1);
-      AddTo(a.CornerNormal[0], d.FaceNormal);
-      AddTo(d.CornerNormal[2], a.FaceNormal);
-      AddTo(b.CornerNormal[1], e.FaceNormal);
-      AddTo(e.CornerNormal[3], b.FaceNormal);
-    }
-    if (r >= 2)
-      for (int c = 1; c <= columns - 3; ++c)
-        for (auto &corner : Cell(s, r - 1, c).CornerNormal) Normalisef(corner);
+    int f = k - 1, h = k - 2;
+    if (f >= 0 && f <= rows - 2) FaceNormals(m, f);
+    if (!m.smooth) continue;
+    if (f >= 1 && f <= rows - 2) ShareAcrossRows(m, f);
+    if (h >= 1 && h <= rows - 3) ShareAlongRow(m, h);
+    if (h >= 1 && h <= rows - 2) ShareDiagonally(m, h);
   }
 }
 
@@ -550,9 +627,7 @@ void BuildSweep(SweepRecord *s) {
   }
   s->PolygonCount = (s->PathCount - 3) * (s->ProfileCount - 3);
   AllocateSweepMesh(s);
-  if (!s->CircularPath) PlaceFirstProfile(s);
-  SweepProfileAlongPath(s);
-  CalcSweepNormals(s);
+  SweepAndShade(s);
   CalcSweepTextureCoords(s);
   MakeSweepCaps(s);
   if (s->DoubleSided) s->PolygonCount *= 2;

@@ -13,9 +13,8 @@ void AddPathPoint(const double point[3], void *sweep);
 void AddProfilePoint(const double point[3], void *sweep);
 void AllocateSweepMesh(SweepRecord *sweep);
 void FreeSweepMesh(SweepRecord *sweep);
-void PlaceFirstProfile(SweepRecord *sweep);
-void SweepProfileAlongPath(SweepRecord *sweep);
-void CalcSweepNormals(SweepRecord *sweep);
+// Sweeps the profile along the path into the mesh and makes its normals.
+void SweepAndShade(SweepRecord *sweep);
 void CalcSweepTextureCoords(SweepRecord *sweep);
 void MakeSweepCaps(SweepRecord *sweep);
 void TextureCapPolygon(WorkPoly *poly, double scale);

@@ -8,6 +8,7 @@
 
 #include "shell/Allocator.h"
 #include "shell/Messages.h"
+#include "store/RecordWatch.h"
 #include "store/SceneServices.h"
 #include "tv_bulkmem.h"
 #include "tv_populate.h"
@@ -130,6 +131,7 @@ bool MapAhead(RecordBlocks &blocks, size_t least) {
     return false;
   }
   *block = {blocks.newest, start, bytes};
+  RecordBlockMapped();
   blocks.newest = blocks.ahead = block;
   blocks.aheadPopulated = start;
   blocks.nextBytes = bytes < MaxBlockBytes ? 2 * bytes : bytes;
@@ -233,6 +235,7 @@ template <typename T>
 void ReleasePooledSpares(T *&spare, RecordBlocks &blocks) {
   spare = nullptr;
   if (blocks.live) return;
+  if (blocks.newest) RecordBlocksUnmapping();
   while (RecordBlock *block = blocks.newest) {
     tvmem::unmapZeroed(block->start, block->bytes);
     blocks.newest = block->older;
@@ -289,6 +292,11 @@ void ExpectRecords(const RecordsMark &mark, size_t vertices, size_t beads, size_
 void ExpectAnyRecords() {
   std::lock_guard<std::mutex> hold(ChunkTaking);
   for (RecordBlocks *blocks : Kinds) blocks->expectedEnd = RecordBlocks::AnyEnd;
+}
+
+void ForEachRecordBlock(void (*visit)(char *start, size_t bytes)) {
+  for (RecordBlocks *blocks : Kinds)
+    for (RecordBlock *block = blocks->newest; block; block = block->older) visit(block->start, block->bytes);
 }
 
 void PopulateRecordsAhead(tvmem::PagePopulator *populator) {

@@ -55,6 +55,9 @@ RecordsMark MarkRecords();
 void ExpectRecords(const RecordsMark &mark, size_t vertices, size_t beads, size_t polygons, int sets);
 void ExpectAnyRecords();
 
+// Visits every mapped block of vertices, beads and polygons (in use or not).
+void ForEachRecordBlock(void (*visit)(char *start, size_t bytes));
+
 Vertex *NewVertex(double x, double y, double z);
 // `count` fresh vertices side by side, zeroed; null when memory is out or
 // `count` is 0. Each is freed as any other.

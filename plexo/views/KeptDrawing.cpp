@@ -6,6 +6,8 @@
 
 #include "irisgl/gl.h"
 #include "shell/WindowManager.h"
+#include "store/RecordWatch.h"
+#include "store/Records.h"
 
 bool FingerprintingPass = false, CheckingPass = false;
 uint64_t PassFingerprint[4] = {};
@@ -35,7 +37,14 @@ struct KeptPass {
   bool refused = false;    // the layer could not keep the drawing of lastDrawn
   long lastFrame = 0;      // the frame that last drew it
   std::vector<Step> steps;
+  // What the kept drawing read outside the watched records.
+  long watchMark = -1;  // the records unchanged since then (RecordsUnchangedSince)
+  Polygon *firstPolygon = nullptr;
+  std::vector<std::pair<const int *, int>> colours;
 };
+
+// The colours the pass being fingerprinted read, each once in a row.
+std::vector<std::pair<const int *, int>> coloursRead;
 
 // A pass no frame drew for this many frames is let go: its sub-object or its
 // window may be gone.
@@ -43,7 +52,10 @@ const long Unused = 64;
 const uint64_t Seed[4] = {0x6a09e667f3bcc909ull, 0xbb67ae8584caa73bull, 0x3c6ef372fe94f82bull,
                           0xa54ff53a5f1d36f1ull};
 
-void StartFingerprint() { std::memcpy(PassFingerprint, Seed, sizeof Seed); }
+void StartFingerprint() {
+  std::memcpy(PassFingerprint, Seed, sizeof Seed);
+  coloursRead.clear();
+}
 
 uint64_t FinishFingerprint() {
   uint64_t hash = PassFingerprint[0];
@@ -58,7 +70,7 @@ std::vector<KeptPass> passes;
 int32_t nextId = 1;
 long keeping = -1;   // the pass being kept, by its place in `passes`
 int32_t marked = 0;  // kept vertices that a step already takes
-long drawnFromKept = 0;
+long drawnFromKept = 0, checked = 0;
 
 long Find(SubObject *subObject, bool texturing) {
   for (size_t i = 0; i < passes.size(); ++i) {
@@ -80,15 +92,32 @@ void Drop(KeptPass &pass) {
   if (pass.kept) delkept(pass.id);
   pass.kept = false;
   pass.steps.clear();
+  pass.watchMark = -1;
 }
 
 // The fingerprint of what `draw` would draw now, drawing nothing.
 uint64_t Fingerprint(SubObject *subObject, void (*draw)(SubObject *)) {
+  ++checked;
   FingerprintingPass = CheckingPass = true;
   StartFingerprint();
   draw(subObject);
   FingerprintingPass = CheckingPass = false;
   return FinishFingerprint();
+}
+
+// The pass was found to draw what its records draw now: it stays good while
+// they are not written to and what it read outside them holds.
+void Watch(KeptPass &pass, SubObject *subObject) {
+  pass.watchMark = WatchRecordWrites();
+  pass.firstPolygon = subObject->FirstPolygon;
+  pass.colours = coloursRead;
+}
+
+bool Unchanged(const KeptPass &pass, const SubObject *subObject) {
+  if (!RecordsUnchangedSince(pass.watchMark) || pass.firstPolygon != subObject->FirstPolygon) return false;
+  for (const auto &colour : pass.colours)
+    if (*colour.first != colour.second) return false;
+  return true;
 }
 
 void Replay(const KeptPass &pass) {
@@ -135,8 +164,12 @@ void DrawPass(SubObject *subObject, bool texturing, void (*draw)(SubObject *)) {
   long at = Find(subObject, texturing);
   if (at >= 0 && passes[size_t(at)].kept) {
     KeptPass &pass = passes[size_t(at)];
-    bool good = (inFrame && pass.checkedFrame == frameNumber) || (moves && pass.checkedMove == moveNumber);
-    if (!good) good = Fingerprint(subObject, draw) == pass.fingerprint;
+    bool good = (inFrame && pass.checkedFrame == frameNumber) || (moves && pass.checkedMove == moveNumber) ||
+                Unchanged(pass, subObject);
+    if (!good && Fingerprint(subObject, draw) == pass.fingerprint) {
+      good = true;
+      Watch(pass, subObject);
+    }
     if (good) {
       pass.lastFrame = frameNumber;
       if (inFrame) pass.checkedFrame = frameNumber;
@@ -173,6 +206,7 @@ void DrawPass(SubObject *subObject, bool texturing, void (*draw)(SubObject *)) {
     pass.refused = !pass.kept;
     if (!pass.kept) pass.steps.clear();
     pass.fingerprint = drawn;
+    if (pass.kept) Watch(pass, subObject);
     pass.checkedFrame = inFrame ? frameNumber : -1;
     pass.checkedMove = moves ? moveNumber : -1;
   }
@@ -194,6 +228,10 @@ void PassChange(void (*change)(void *, long), void *record, long value) {
   change(record, value);
 }
 
+void PassReadsColour(const int *pack) {
+  if (coloursRead.empty() || coloursRead.back().first != pack) coloursRead.push_back({pack, *pack});
+}
+
 int KeptPasses() {
   int n = 0;
   for (const KeptPass &p : passes) n += p.kept;
@@ -201,6 +239,8 @@ int KeptPasses() {
 }
 
 long PassesDrawnFromKept() { return drawnFromKept; }
+
+long PassesChecked() { return checked; }
 
 void ForgetKeptPasses() {
   if (keeping >= 0) return;

@@ -14,6 +14,11 @@
 // records in a row had the same fingerprint, so that a run of edits pays
 // nothing for keeping; in a view move it is kept at once, and checked once a
 // move, since only the view changes.
+//
+// The walk that takes the fingerprint again is left out while nothing was
+// written to the record blocks since the pass was last found the same
+// (store/RecordWatch), its sub-object starts at the same polygon and the
+// colours it read from materials hold.
 #pragma once
 
 #include <cstdint>
@@ -57,6 +62,10 @@ inline void FingerprintMix(uint64_t *lanes, const T (&values)[3]) {
   for (int i = 0; i < (sizeof(T) == 8 ? 3 : 2); ++i) lanes[i] = FingerprintMix(lanes[i], words[i]);
 }
 
+// An unlit polygon's colour, read from a material (outside the record
+// blocks) as the pass is fingerprinted: the pass is good only while it holds.
+void PassReadsColour(const int *pack);
+
 // A state change of a solid pass: made, added to the fingerprint and kept in
 // order with the pass being kept, if any. `change` is called with `record`
 // and `value` again each time the pass is drawn from what was kept.
@@ -66,5 +75,7 @@ void PassChange(void (*change)(void *record, long value), void *record = nullptr
 // since the program started.
 int KeptPasses();
 long PassesDrawnFromKept();
+// How many times a kept pass was checked by walking its records.
+long PassesChecked();
 // Lets go of every kept pass: the next drawings come from the records.
 void ForgetKeptPasses();

@@ -119,7 +119,11 @@ void DrawClippedPolygon(Polygon *polygon, Material *material, int textured) {
 // What EmitPolygon draws of a polygon, for the pass's fingerprint.
 void FingerprintPolygon(const Polygon *polygon, const Material *material, int textured) {
   int lighting = polygon->Lighting;
-  uint32_t colour = lighting == Unlit && material ? uint32_t(material->Pack) : 0;
+  uint32_t colour = 0;
+  if (lighting == Unlit && material) {
+    colour = uint32_t(material->Pack);
+    PassReadsColour(&material->Pack);
+  }
   uint64_t lanes[4];
   std::memcpy(lanes, PassFingerprint, sizeof lanes);
   lanes[3] = FingerprintMix(lanes[3], uint64_t(lighting) << 40 | uint64_t(textured) << 32 | colour);

@@ -137,8 +137,8 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     // view is not laid out, drawn and then resized and drawn again.
     iconMenu->showWindow(iconMenu->isShown());
     mainWindow->show();
-    // The view's GL context is made as the window is realized.
-    YqxDriverLoad::wait();
+    // The view's GL context is made as the window is realized: the driver's
+    // helper made it, and the view waits for it only there.
     XtRealizeWidget(shell);
     XtMapWidget(shell);
   }

@@ -25,6 +25,7 @@ class KeptDrawing : public ModelWindow {
   // drawn on it (the masks of a parent's depth pass).
   void SetUp() override {
     ModelWindow::SetUp();
+    ForgetKeptPasses();  // none left by the tests before, in one process
     Material *first = *FirstMaterial(), *second = first->Next;
     ASSERT_NE(second, nullptr);
     Polygon *squares[3] = {MakeSquareAt(-1.5, 0), MakeSquareAt(0, 1.5), MakeSquareAt(1.5, 0)};
@@ -188,6 +189,35 @@ TEST_F(KeptDrawing, RedrawsOutsideAMoveUseTheKeptPassWhileTheRecordsStayTheSame)
   EXPECT_GT(Differing(recoloured, edited), 0u);
   ForgetKeptPasses();
   EXPECT_EQ(Differing(Picture(view), recoloured), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// While nothing writes to the records a kept pass is used without walking
+// them; a change of what it read outside them (an unlit polygon's colour,
+// which its material holds) has it checked again, and drawn from the records.
+TEST_F(KeptDrawing, AKeptPassIsUsedWithoutAWalkWhileNothingIsWritten) {
+  moved->Lighting = Unlit;
+  ForgetKeptPasses();
+  for (int i = 0; i < 3; ++i) Picture(view);
+  ASSERT_EQ(KeptPasses(), 1);
+  long checks = PassesChecked(), drawn = PassesDrawnFromKept();
+  Picture(view);
+  Turn(10);
+  Picture(view);
+  Turn(-10);
+  EXPECT_EQ(PassesChecked(), checks) << "no walk of unchanged records";
+  EXPECT_EQ(PassesDrawnFromKept(), drawn + 2);
+
+  Material *colour = moved->NormalMaterial;
+  int pack = colour->Pack;
+  colour->Pack = pack ^ 0x00ffff;
+  Picture(view);
+  EXPECT_EQ(PassesChecked(), checks + 1);
+  EXPECT_EQ(PassesDrawnFromKept(), drawn + 2) << "the new colour is drawn from the records";
+  colour->Pack = pack;
 }
 
 }  // namespace

@@ -3,7 +3,10 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/XShm.h>
+#include <sys/ipc.h>
 #include <sys/select.h>
+#include <sys/shm.h>
 
 #include <algorithm>
 #include <chrono>
@@ -113,19 +116,107 @@ Window largestInner(Display* d, Window w, long* area = nullptr) {
   return best;
 }
 
+// Reads a window's pixels for the picture check. Through a shared memory
+// segment where the server offers one: a copy of a large view over the
+// socket takes the X server some 3 to 4 ms (a 900 x 500 view), and the
+// program being watched waits for its own requests meanwhile, longer the
+// larger its window; the shared copy takes a tenth of that.
+class PixelReader {
+ public:
+  explicit PixelReader(Display* d) : display(d) {}
+  ~PixelReader() { drop(); }
+  PixelReader(const PixelReader&) = delete;
+  PixelReader& operator=(const PixelReader&) = delete;
+
+  // The window's image, or null; it stays valid until the next read.
+  XImage* read(Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, w, &a) || a.width < 2 || a.height < 2) return nullptr;
+    if (!shared(a)) {
+      if (image) XDestroyImage(image);
+      image = XGetImage(display, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+      return image;
+    }
+    return XShmGetImage(display, w, image, 0, 0, AllPlanes) ? image : nullptr;
+  }
+
+ private:
+  // True when `image` is a shared segment of the window's size and depth,
+  // made anew when the window changed; false when the server has none.
+  bool shared(const XWindowAttributes& a) {
+    if (unusable) return false;
+    if (segment.shmaddr && image->width == a.width && image->height == a.height &&
+        image->depth == a.depth)
+      return true;
+    drop();
+    if (!XShmQueryExtension(display)) {
+      unusable = true;
+      return false;
+    }
+    image = XShmCreateImage(display, a.visual, a.depth, ZPixmap, nullptr, &segment, a.width, a.height);
+    if (image) segment.shmid = shmget(IPC_PRIVATE, size_t(image->bytes_per_line) * image->height,
+                                      IPC_CREAT | 0600);
+    void* at = image && segment.shmid >= 0 ? shmat(segment.shmid, nullptr, 0) : (void*)-1;
+    if (at == (void*)-1) {
+      if (image && segment.shmid >= 0) shmctl(segment.shmid, IPC_RMID, nullptr);
+      segment.shmaddr = nullptr;
+      unusable = true;
+      return false;
+    }
+    segment.shmaddr = image->data = static_cast<char*>(at);
+    segment.readOnly = False;
+    // A server on another machine refuses the segment.
+    refused = false;
+    XErrorHandler previous = XSetErrorHandler(noteRefusal);
+    XShmAttach(display, &segment);
+    XSync(display, False);
+    XSetErrorHandler(previous);
+    shmctl(segment.shmid, IPC_RMID, nullptr);  // goes once both sides let go
+    attached = !refused;
+    if (refused) {
+      drop();
+      unusable = true;
+    }
+    return attached;
+  }
+
+  void drop() {
+    if (segment.shmaddr) {
+      if (attached) XShmDetach(display, &segment);
+      XSync(display, False);
+      shmdt(segment.shmaddr);
+      segment.shmaddr = nullptr;
+      image->data = nullptr;
+    }
+    if (image) XDestroyImage(image);
+    image = nullptr;
+    attached = false;
+  }
+
+  static int noteRefusal(Display*, XErrorEvent*) {
+    refused = true;
+    return 0;
+  }
+
+  Display* display;
+  XImage* image = nullptr;
+  XShmSegmentInfo segment = {};
+  bool attached = false, unusable = false;
+  static bool refused;
+};
+
+bool PixelReader::refused = false;
+
 // True when a pixel that `shows` accepts is among 32 x 32 samples of the
 // window.
-bool showsAPicture(Display* d, Window w, bool (*shows)(unsigned long)) {
-  XWindowAttributes a;
-  if (!XGetWindowAttributes(d, w, &a) || a.width < 2 || a.height < 2) return false;
-  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+bool showsAPicture(PixelReader& pixels, Window w, bool (*shows)(unsigned long)) {
+  XImage* image = pixels.read(w);
   if (!image) return false;
   bool found = false;
   for (int i = 0; i < 32 && !found; i++)
     for (int j = 0; j < 32 && !found; j++)
-      found = shows(XGetPixel(image, a.width * (2 * i + 1) / 64, a.height * (2 * j + 1) / 64) &
+      found = shows(XGetPixel(image, image->width * (2 * i + 1) / 64, image->height * (2 * j + 1) / 64) &
                     0xffffff);
-  XDestroyImage(image);
   return found;
 }
 
@@ -156,6 +247,7 @@ bool stillTheView(Display* d, Window w, Window view) {
 bool waitForPicture(Display* d, Window w, bool (*shows)(unsigned long),
                     std::chrono::steady_clock::time_point end) {
   Window view = 0;
+  PixelReader pixels(d);
   for (;;) {
     if (!view || !stillTheView(d, w, view)) {
       view = 0;
@@ -165,7 +257,7 @@ bool waitForPicture(Display* d, Window w, bool (*shows)(unsigned long),
       if (XGetWindowAttributes(d, w, &whole) && area * 4 >= (long)whole.width * whole.height)
         view = leaf;
     }
-    if (view && showsAPicture(d, view, shows)) return true;
+    if (view && showsAPicture(pixels, view, shows)) return true;
     if (std::chrono::steady_clock::now() >= end) return false;
     timeval nap = {0, 2000};
     select(0, nullptr, nullptr, nullptr, &nap);
