@@ -28,6 +28,8 @@ int main(int argc, char** argv) {
   SoNodeKit::init();
   SoInteraction::init();
   YqnUtil::init();
+  // As Tarvo does, the objects' kits are made while the guard's child reads.
+  if (!readOnly) YqnTarvoKit::makeSparesWhileReading();
   SoNode* root = YqnUtil::readFile(scene);
   if (!root) return 1;
   root->ref();

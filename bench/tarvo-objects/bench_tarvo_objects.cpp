@@ -17,13 +17,18 @@
 //   a millisecond, so 20,000 of them would take a minute and gigabytes. Goal:
 //   twice the objects at most 2.2 times the time. The peer is Inventor's own
 //   SoSelection selecting as many paths of plain shapes.
+// - Delete of every object after Select All, the list open, at half those
+//   sizes: goal twice the objects at most 2.2 times the time. The peer is
+//   SoSelection deselecting as many plain shapes and their group letting
+//   them go, one by one.
 // - An LOD object of three levels drawn in Idle mode by the main view beside
 //   a plain render area of the same size drawing a plain SoLOD of the same
 //   level nodes; goal: within 1.1 times. Then the same main view drawing
 //   the plain SoLOD in place of the object, as the view draws a grid, axes
 //   and a highlight pass that the plain area does not.
 // With a number as argument, the sizes are it, twice and four times it;
-// "--list N" and "--select N" measure one size (the runs it starts).
+// "--list N", "--select N" and "--delete N" measure one size (the runs it
+// starts).
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
@@ -347,6 +352,56 @@ int measureSelectAll(int count) {
   return tvbench::comparisonStatus();
 }
 
+// Delete of `count` objects (a tenth in groups of ten) after Select All, the
+// list open, in a process of its own. Each turn makes the project again and
+// selects all, untimed.
+int measureDelete(int count) {
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  int left = -1, peerLeft = -1;
+  auto deleteAll = [&] {
+    madeObjects = 0;
+    makeObjects(count);
+    YqcSelectAll(nullptr, nullptr, nullptr);
+    double ms = tvbench::millisecondsOf([] {
+      manager()->deleteSel(0);
+      YqmXt::flushEvents();
+    });
+    left = manager()->getObjectsSwitch()->getNumChildren() + lineCount();
+    return ms;
+  };
+  auto plainDelete = [&] {
+    SoSelection* plain = new SoSelection;
+    plain->ref();
+    plain->policy = SoSelection::SHIFT;
+    SoSeparator* group = new SoSeparator;
+    plain->addChild(group);
+    for (int i = 0; i < count; i++) {
+      SoSeparator* s = new SoSeparator;
+      s->addChild(new SoCube);
+      group->addChild(s);
+    }
+    SoPath* path = new SoPath(plain);
+    path->ref();
+    path->append(0);
+    for (int i = 0; i < count; i++) {
+      path->append(i);
+      plain->select(path);
+      path->truncate(2);
+    }
+    path->unref();
+    double ms = tvbench::millisecondsOf([&] {
+      plain->deselectAll();
+      for (int i = group->getNumChildren() - 1; i >= 0; i--) group->removeChild(i);
+    });
+    peerLeft = group->getNumChildren() + plain->getNumSelected();
+    plain->unref();
+    return ms;
+  };
+  printFigure("delete", tvbench::takeTurns(deleteAll, plainDelete, 3));
+  tvbench::checkCounts("objects and lines left after Delete", left, peerLeft);
+  return tvbench::comparisonStatus();
+}
+
 // Loading a scene of `count` small objects (tvbench/ManyObjects.h) into a
 // new project with the list open, as File > Load does, beside Inventor in
 // this process reading the same file and writing it as text (what ivcat
@@ -431,13 +486,18 @@ int main(int argc, char** argv) {
     startWithPeer();
     return measureLoad(atoi(argv[2]), scratch.path());
   }
+  if (argc > 2 && !strcmp(argv[1], "--delete")) {
+    startWithPeer();
+    return measureDelete(atoi(argv[2]));
+  }
   if (argc > 2 && (!strcmp(argv[1], "--list") || !strcmp(argv[1], "--select"))) {
     startWithPeer();
     return argv[1][2] == 'l' ? measureList(atoi(argv[2])) : measureSelectAll(atoi(argv[2]));
   }
   tvbench::describePeer("for a refill, the list widget given the same lines at once; for a click, the "
                         "widget selecting the line alone; for Select All, Inventor's SoSelection selecting as "
-                        "many plain shapes; for the level of detail, a plain SoXtRenderArea of the same size "
+                        "many plain shapes; for Delete, SoSelection deselecting as many plain shapes and their "
+                        "group letting them go; for the level of detail, a plain SoXtRenderArea of the same size "
                         "drawing a plain SoLOD of the same level nodes under one point light. Turns of each "
                         "with its peer after a warm-up, medians; each size in a process of its own");
   int base = argc > 1 ? atoi(argv[1]) : 5000;
@@ -465,13 +525,15 @@ int main(int argc, char** argv) {
         printLine(what, first << step, sizes[step][key],
                   step && sizes[step - 1].count(key) ? &sizes[step - 1][key] : nullptr);
   };
-  std::map<std::string, tvbench::TurnsResult> lists[3], selects[3];
+  std::map<std::string, tvbench::TurnsResult> lists[3], selects[3], deletes[3];
   runSizes("--list", base, lists);
   runSizes("--select", base / 10, selects);
+  runSizes("--delete", base / 2, deletes);
   printSizes("refill0", "refill, registration order", base, lists);
   printSizes("refill1", "refill, alphabetical", base, lists);
   printSizes("click", "click on a line", base, lists);
   printSizes("selectall", "Select All", base / 10, selects);
+  printSizes("delete", "Delete after Select All", base / 2, deletes);
   startWithPeer();
   printf("load average %.1f\n", tvbench::loadAverageNow());
   const int turns = 5;

@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unordered_map>
 #include <vector>
 
 #include "YqmError.h"
@@ -270,32 +271,64 @@ void YqmProjectMgr::deleteSel(unsigned long time) { copyCutSel(time, 0, 1); }
 void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(0);
   SoPathList paths;
-  for (int i = 0; i < getNumSelected(); i++) paths.append(getSelectedPath(i));
-  // A selected group's selected members go only with the group.
-  for (int i = paths.getLength() - 1; i >= 0; i--) {
-    for (int j = 0; j < paths.getLength(); j++) {
-      if (i == j || yqnFullLength(paths[j]) >= yqnFullLength(paths[i])) continue;
-      if (paths[i]->containsPath(paths[j])) {
-        paths.remove(i);
-        break;
+  {
+    // A selected group's selected members go only with the group: a path
+    // that contains another selected one is left out. Only the paths that
+    // end on one of its nodes can be contained in it.
+    SoPathList selected;
+    std::unordered_map<SoNode*, std::vector<int>> endingAt;
+    for (int i = 0; i < getNumSelected(); i++) {
+      selected.append(getSelectedPath(i));
+      endingAt[yqnFullTail(selected[i])].push_back(i);
+    }
+    for (int i = 0; i < selected.getLength(); i++) {
+      SoPath* path = selected[i];
+      bool containsOther = false;
+      for (int k = 0; k + 1 < yqnFullLength(path) && !containsOther; k++) {
+        auto ending = endingAt.find(path->getNode(k));
+        if (ending == endingAt.end()) continue;
+        for (int j : ending->second)
+          if (j != i && yqnFullLength(selected[j]) < yqnFullLength(path) && path->containsPath(selected[j])) {
+            containsOther = true;
+            break;
+          }
       }
+      if (!containsOther) paths.append(path);
     }
   }
-  if (getNumSelected() > 0) selection->deselectAll();
+  // Through the manager: each view redraws once, not once per object taken
+  // off the selection (each time with every manipulator still on).
+  if (getNumSelected() > 0) deselectAll();
   YqtUndoNode* step =
       cut ? new YqtUndoNode("Delete", nullptr, nullptr, undoCut, this, 1, 1, 0, 0) : nullptr;
   if (copy) YqnUtil::removeChildren(copyHolder);
   SoPathList clipboardPaths;
   SoNodeList plainCopies;
+  // The objects to work on, held. When cutting, the paths go first: every
+  // path kept through the objects' group would be mended by Inventor each
+  // time an object leaves it. They go oldest first, as each is looked up
+  // in the lists of paths that the nodes above the objects keep.
+  std::vector<YqnTarvoKit*> objects;
   for (int i = 0; i < paths.getLength(); i++) {
-    SoPath* path = paths[i];
-    path->ref();
-    YqnTarvoKit* object = objectOfPath(path);
-    if (!object) {
-      path->unref();
-      continue;
+    YqnTarvoKit* object = objectOfPath(paths[i]);
+    if (object) object->ref();
+    objects.push_back(object);
+  }
+  if (cut) {
+    std::vector<SoPath*> held;
+    for (int i = 0; i < paths.getLength(); i++) {
+      paths[i]->ref();
+      held.push_back(paths[i]);
     }
-    object->ref();
+    paths.truncate(0);
+    for (SoPath* path : held) path->unref();
+  }
+  // Many objects leave the list window in one refill: a line taken out at a
+  // time costs the window a walk of its lines each.
+  const bool refillAtTheEnd = cut && objects.size() > 1;
+  bool removedNames = false;
+  for (YqnTarvoKit* object : objects) {
+    if (!object) continue;
     if (cut) {
       SoSeparatorKit* above = getParent(object, nullptr);
       step->addNode(object, above ? (SoNode*)above : (SoNode*)objectsSwitch);
@@ -313,13 +346,14 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
       }
     }
     if (cut) {
-      addRemoveNamesUnderNode(object, 0, 1);
+      addRemoveNamesUnderNode(object, 0, refillAtTheEnd ? 0 : 1);
+      removedNames = true;
       SoSeparatorKit* parent = getParent(object, nullptr);
       removeObj(object, parent, 0);
     }
     object->unref();
-    path->unref();
   }
+  if (refillAtTheEnd && removedNames) yqcObjectListNames(0);
   if (copy && clipboardPaths.getLength() > 0 && YQM_MAIN.clipboard)
     YQM_MAIN.clipboard->copy(&clipboardPaths, (Time)time);
   if (!cut) {
@@ -355,7 +389,7 @@ void YqmProjectMgr::paste(unsigned long time, int) {
 
 void YqmProjectMgr::pasteSel(SoPathList* paths) {
   if (!paths) return;
-  if (getNumSelected() > 0) selection->deselectAll();
+  if (getNumSelected() > 0) deselectAll();
   for (int i = 0; i < paths->getLength(); i++) {
     SoPath* path = (*paths)[i];
     SoNode* node = YqnTarvoKit::getTarvoKitFromTail(path, 0);

@@ -74,7 +74,10 @@ YqmObject* YqmObjectList::append(SoSeparatorKit* object, const char* name) {
   entry->showChildren = 1;
   entry->listPosition = 0;
   SbPList::append(entry);
-  if (object) entryOf.emplace(object, entry);
+  if (object) {
+    entryOf.emplace(object, entry);
+    entriesOf[object]++;
+  }
   learnName(entry);
   return entry;
 }
@@ -82,15 +85,23 @@ YqmObject* YqmObjectList::append(SoSeparatorKit* object, const char* name) {
 void YqmObjectList::remove(int index) {
   if (index < 0 || index >= getLength()) return;
   YqmObject* entry = get(index);
-  for (int i = 0; i < getLength(); i++)
-    if (i != index && get(i)->group == entry->object) get(i)->group = nullptr;
+  // Only an object that was ever marked as a group can be one: removing
+  // any other does not walk the list.
+  if (entry->object && groupMarks.count(entry->object)) {
+    for (int i = 0; i < getLength(); i++)
+      if (i != index && get(i)->group == entry->object) get(i)->group = nullptr;
+    groupMarks.erase(entry->object);
+  }
   SbPList::remove(index);
   forgetName(entry->name, entry);
+  auto counted = entriesOf.find(entry->object);
+  bool othersHoldIt = counted != entriesOf.end() && --counted->second > 0;
+  if (counted != entriesOf.end() && !othersHoldIt) entriesOf.erase(counted);
   auto found = entryOf.find(entry->object);
   if (found != entryOf.end() && found->second == entry) {
     entryOf.erase(found);
     // Another entry may hold the same object.
-    for (int i = 0; i < getLength(); i++)
+    for (int i = 0; othersHoldIt && i < getLength(); i++)
       if (get(i)->object == entry->object) {
         entryOf.emplace(entry->object, get(i));
         break;
@@ -121,6 +132,16 @@ void YqmObjectList::replaceObject(SoSeparatorKit* old, SoSeparatorKit* now) {
   YqmObject* entry = entryOf[old];
   entryOf.erase(old);
   entryOf.emplace(now, entry);
+  auto counted = entriesOf.find(old);
+  if (counted != entriesOf.end()) {
+    entriesOf[now] += counted->second;
+    entriesOf.erase(old);
+  }
+  auto marked = groupMarks.find(old);
+  if (marked != groupMarks.end()) {
+    groupMarks.erase(marked);
+    groupMarks.insert(now);
+  }
 }
 
 int YqmObjectList::find(SoSeparatorKit* object, int start) const {
@@ -161,6 +182,7 @@ YqmObject* YqmObjectList::findName(const char* name, int start) const {
 YqmObject* YqmObjectList::setGroup(SoSeparatorKit* object, SoSeparatorKit* group) {
   YqmObject* entry = findObj(object);
   if (entry) entry->group = group;
+  if (entry && group) groupMarks.insert(group);
   return entry;
 }
 

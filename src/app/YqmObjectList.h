@@ -7,6 +7,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 
 class SoSeparatorKit;
 
@@ -78,6 +79,11 @@ class YqmObjectList : public SbPList {
   // first entry of each name, so that names are found without a walk.
   std::unordered_map<SoSeparatorKit*, YqmObject*> entryOf;
   std::unordered_map<std::string, Named> entryNamed;
+  // How many entries hold each object, so that removing one need not look
+  // for another; and every object that was ever marked as an entry's group
+  // (marks are cleared elsewhere too, so it may name more than there are).
+  std::unordered_map<SoSeparatorKit*, int> entriesOf;
+  std::unordered_set<SoSeparatorKit*> groupMarks;
   struct TakenNumbers {
     int below;              // BASE_1 up to BASE_(below - 1) all name entries
     unsigned namesGivenUp;  // as it was when that was seen

@@ -225,7 +225,8 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   std::string lastBase;
   // Many names are listed by one refill of the window: a line added or
   // removed at a time costs the list widget a walk of all its lines each.
-  bool refillWindow = kits.size() > 1 && (tellWindow || !add);
+  // Without telling the window, its caller refills it.
+  bool refillWindow = kits.size() > 1 && tellWindow;
   bool changed = false;
   for (YqnTarvoKit* kit : kits) {
     if (!YqnUtil::hasValidName(kit)) continue;
@@ -238,7 +239,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       if (objectList->find(name.c_str()) >= 0) {
         objectList->remove(objectList->find(name.c_str()));
-        if (!refillWindow) yqcRemoveObject(name.c_str());
+        if (tellWindow && !refillWindow) yqcRemoveObject(name.c_str());
         changed = true;
       }
       continue;

@@ -291,11 +291,20 @@ void YqmTransform::setSelectHilite(SelectHilite hilite) {
 
 SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* manip, int addCB) {
   if (!path) return nullptr;
-  SoPath* copy = path->copy();
+  // The entry keeps the path the selection has just taken, unless it ends at
+  // a level of detail's level: a copy of it would be one more path in the
+  // lists that the nodes above the objects keep of every path through them,
+  // which Inventor searches whenever a path is made shorter or let go of.
+  SoNode* tail = yqnFullTail(path);
+  bool level = tail->isOfType(YqnTarvoKit::getClassTypeId()) && ((YqnTarvoKit*)tail)->isLOD.getValue();
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  bool justSelected = !level && manager && manager->getNumSelected() > 0 &&
+                      manager->getSelectedPath(manager->getNumSelected() - 1) == path;
+  SoPath* copy = justSelected ? path : path->copy();
   copy->ref();
   // A level of a level of detail moves with the whole object, unless the
   // level-of-detail window edits that object's levels.
-  if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
+  if (!justSelected && YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
     YQM_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
   invObjMatrix = pathMatrix(copy).inverse();
   int found = manips->find(copy);

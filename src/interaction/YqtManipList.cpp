@@ -29,6 +29,16 @@ int YqtManipList::find(SoPath* path, int start) {
   YqnTarvoKit* kit = YqnTarvoKit::getTarvoKitFromTail(path, 0);
   if (kit && kit == tail && kit->isLOD.getValue()) outer = YqnTarvoKit::getTarvoKitFromTail(path, 1);
   if (!mayEnd(tail) && !mayEnd(outer)) return -1;
+  // A node on one entry's path alone can end that entry only: it is found
+  // from the end as well, where a deselection of many objects, which takes
+  // them off from the last, finds it at once.
+  if (!outer && pathNodes.at(tail) == 1) {
+    for (int i = getLength() - 1; i >= start; i--) {
+      SoPath* p = get(i)->path;
+      if (p && p->getTail() == tail) return i;
+    }
+    return -1;
+  }
   for (int i = start; i < getLength(); i++) {
     SoPath* p = get(i)->path;
     if (!p) continue;

@@ -24,6 +24,7 @@
 
 #include "YqmProject.h"
 #include "YqnSceneGuard.h"
+#include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqxDriverLoad.h"
 #include "YquSystem.h"
@@ -109,6 +110,7 @@ void YqmMain::init(int argc, char** argv, Widget topShell) {
     ::exit(-1);
   shell = topShell;
   YqtUndo::init(YqcSetUndo);
+  YqnTarvoKit::makeSparesWhileReading();
 
   resourceMgr = new YqmResourceMgr();
   settings = new YqmSettings();

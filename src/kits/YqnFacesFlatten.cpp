@@ -38,9 +38,12 @@ struct Flattening {
   int firstShapeOnly;
 };
 
+// Each callback's data is where the flattening under way is kept.
+Flattening* flatteningOf(void* data) { return *(Flattening**)data; }
+
 void triangleCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v1,
                 const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3) {
-  Flattening* flat = (Flattening*)data;
+  Flattening* flat = flatteningOf(data);
   if (flat->counting) flat->counted++;
   if (!flat->collecting) return;
   const SbMatrix& model = action->getModelMatrix();
@@ -81,30 +84,30 @@ int weld(const std::vector<SbVec3f>& corners, int triangles, const SbVec3f& low,
 }
 
 SoCallbackAction::Response countOffCB(void* data, SoCallbackAction*, const SoNode*) {
-  ((Flattening*)data)->counting = 0;
+  flatteningOf(data)->counting = 0;
   return SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response countOnCB(void* data, SoCallbackAction*, const SoNode*) {
-  ((Flattening*)data)->counting = 1;
+  flatteningOf(data)->counting = 1;
   return SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response shapeDoneCB(void* data, SoCallbackAction*, const SoNode*) {
-  Flattening* flat = (Flattening*)data;
+  Flattening* flat = flatteningOf(data);
   return flat->collecting && flat->firstShapeOnly ? SoCallbackAction::ABORT
                                                   : SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response stopCollectingCB(void* data, SoCallbackAction*, const SoNode*) {
-  ((Flattening*)data)->collecting = 0;
-  ((Flattening*)data)->counting = 0;
+  flatteningOf(data)->collecting = 0;
+  flatteningOf(data)->counting = 0;
   return SoCallbackAction::CONTINUE;
 }
 
 SoCallbackAction::Response collectCB(void* data, SoCallbackAction*, const SoNode*) {
-  ((Flattening*)data)->collecting = 1;
-  ((Flattening*)data)->counting = 1;
+  flatteningOf(data)->collecting = 1;
+  flatteningOf(data)->counting = 1;
   return SoCallbackAction::CONTINUE;
 }
 
@@ -139,12 +142,21 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
   SoNode* reference = objects->getLength() > 0 ? (*objects)[0] : nullptr;
   if (reference && reference->isOfType(SoShapeKit::getClassTypeId()))
     reference = ((SoShapeKit*)reference)->getPart("transform", TRUE);
-  SbMatrix up = root && reference ? matrixTo(root, reference).inverse() : SbMatrix::identity();
+  // Only the objects after the first need the way up to it.
+  SbMatrix up = SbMatrix::identity();
+  bool upFound = false;
   for (int i = 0; i < objects->getLength(); i++) {
     SoNode* node = (*objects)[i];
     if (!node) continue;
+    // Each object is held apart from the others; one alone needs no holder.
+    if (objects->getLength() == 1 && !(root && node != reference)) {
+      flat->addChild(node);
+      continue;
+    }
     SoSeparator* holder = new SoSeparator;
     if (root && node != reference) {
+      if (!upFound && reference) up = matrixTo(root, reference).inverse();
+      upFound = true;
       SoMatrixTransform* toReference = new SoMatrixTransform;
       toReference->matrix = matrixTo(root, node) * up;
       holder->addChild(toReference);
@@ -162,14 +174,24 @@ int YqnFacesUtil::makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords
   }
   std::vector<SbVec3f> corners;
   Flattening state = {&corners, 0, 1, 1, firstShapeOnly};
-  SoCallbackAction action;
-  action.addTriangleCallback(SoShape::getClassTypeId(), triangleCB, &state);
-  action.addPostCallback(SoShape::getClassTypeId(), shapeDoneCB, &state);
-  action.addPreCallback(SoTransform::getClassTypeId(), stopCollectingCB, &state);
-  action.addPostCallback(SoTransform::getClassTypeId(), collectCB, &state);
-  action.addPreCallback(SoLight::getClassTypeId(), countOffCB, &state);
-  action.addPostCallback(SoLight::getClassTypeId(), countOnCB, &state);
-  action.apply(flat);
+  // One action serves every flattening (making an action and its state cost
+  // more than the traversal of a small object); its callbacks' data is the
+  // flattening under way.
+  static Flattening* current = nullptr;
+  static SoCallbackAction* action = nullptr;
+  if (!action) {
+    action = new SoCallbackAction;
+    action->addTriangleCallback(SoShape::getClassTypeId(), triangleCB, &current);
+    action->addPostCallback(SoShape::getClassTypeId(), shapeDoneCB, &current);
+    action->addPreCallback(SoTransform::getClassTypeId(), stopCollectingCB, &current);
+    action->addPostCallback(SoTransform::getClassTypeId(), collectCB, &current);
+    action->addPreCallback(SoLight::getClassTypeId(), countOffCB, &current);
+    action->addPostCallback(SoLight::getClassTypeId(), countOnCB, &current);
+  }
+  Flattening* outer = current;
+  current = &state;
+  action->apply(flat);
+  current = outer;
 
   // The room is the objects' triangle count. Fewer were counted on the way
   // only when some were gathered where they are not counted, or when the

@@ -68,27 +68,24 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
   SoType type = node->getTypeId();
   bool group = type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId();
   if (!group) {
-    if (node->getChildren() || node->isOfType(SoFile::getClassTypeId()) ||
-        node->isOfType(SoWWWInline::getClassTypeId()) || node->isOfType(SoCallback::getClassTypeId()) ||
-        node->isOfType(SoUnits::getClassTypeId()) ||
-        (node->isOfType(SoTransformation::getClassTypeId()) && !isPlainTransformation(type))) {
+    const TypeTraits& traits = traitsOf(node);
+    if (traits.unknown) {
       state.unknown = true;
       sawUnknown = true;
       return;
     }
     for (size_t i = 0; i < kinds.size(); i++)
-      if (node->isOfType(kinds[i])) state.nodes[i] = node;
-    if (!state.unknown && node->isOfType(SoShape::getClassTypeId())) {
+      if (traits.kinds & (1u << i)) state.nodes[i] = node;
+    if (!state.unknown && traits.shape) {
       Shape shape;
       shape.shape = node;
       memcpy(shape.nodes, state.nodes, sizeof shape.nodes);
       shape.matrix = state.matrix;
-      shapeByPath.emplace(keyOf(indices.data(), (int)indices.size()), shapes.size());
       shapes.push_back(shape);
       shapeIndicesStart.push_back(shapeIndices.size());
       shapeIndices.insert(shapeIndices.end(), indices.begin(), indices.end());
     }
-    if (isPlainTransformation(type)) {
+    if (traits.plainTransformation) {
       matrixAction->getMatrix() = state.matrix;
       matrixAction->getInverse().makeIdentity();
       node->getMatrix(matrixAction);
@@ -113,11 +110,38 @@ void YqnNodesInEffect::walk(SoNode* node, State& state) {
   }
 }
 
+// What the walk asks of a node depends on its type alone (a node with
+// children of a type other than a plain group is one it cannot tell about):
+// asked once per type, as scenes hold many nodes of few types.
+const YqnNodesInEffect::TypeTraits& YqnNodesInEffect::traitsOf(SoNode* node) {
+  SoType type = node->getTypeId();
+  auto found = traitsByType.find(type.getKey());
+  if (found != traitsByType.end()) return found->second;
+  TypeTraits traits;
+  traits.unknown = node->getChildren() || node->isOfType(SoFile::getClassTypeId()) ||
+                   node->isOfType(SoWWWInline::getClassTypeId()) || node->isOfType(SoCallback::getClassTypeId()) ||
+                   node->isOfType(SoUnits::getClassTypeId()) ||
+                   (node->isOfType(SoTransformation::getClassTypeId()) && !isPlainTransformation(type));
+  traits.kinds = 0;
+  for (size_t i = 0; i < kinds.size(); i++)
+    if (node->isOfType(kinds[i])) traits.kinds |= 1u << i;
+  traits.shape = node->isOfType(SoShape::getClassTypeId());
+  traits.plainTransformation = isPlainTransformation(type);
+  return traitsByType.emplace(type.getKey(), traits).first->second;
+}
+
 const YqnNodesInEffect::Shape* YqnNodesInEffect::find(SoPath* path) const {
   int length = yqnFullLength(path);
   if (length < 1 || path->getHead() != root) return nullptr;
   std::vector<int> pathIndices(length - 1);
   for (int i = 1; i < length; i++) pathIndices[i - 1] = path->getIndex(i);
+  // Shapes are looked up by path only where the walk was not complete: the
+  // table is made then.
+  if (shapeByPath.empty())
+    for (size_t i = 0; i < shapes.size(); i++) {
+      size_t end = i + 1 < shapes.size() ? shapeIndicesStart[i + 1] : shapeIndices.size();
+      shapeByPath.emplace(keyOf(shapeIndices.data() + shapeIndicesStart[i], (int)(end - shapeIndicesStart[i])), i);
+    }
   auto found = shapeByPath.find(keyOf(pathIndices.data(), length - 1));
   if (found == shapeByPath.end() || shapes[found->second].shape != yqnFullTail(path)) return nullptr;
   return &shapes[found->second];

@@ -42,6 +42,7 @@ class YqnNodesInEffect {
   bool complete() const { return !sawUnknown; }
   int shapeCount() const { return (int)shapes.size(); }
   SoNode* shapeNode(int i) const { return shapes[i].shape; }
+  const Shape* shape(int i) const { return &shapes[i]; }
   // A new path from the root to the shape (as a search gives it).
   SoPath* pathOf(int i) const;
 
@@ -52,6 +53,13 @@ class YqnNodesInEffect {
     bool unknown;  // a node the walk cannot tell about came before
   };
   void walk(SoNode* node, State& state);
+  struct TypeTraits {
+    bool unknown;              // the walk cannot tell about it
+    unsigned kinds;            // a bit for each kind it is of
+    bool shape;
+    bool plainTransformation;  // its matrix is its fields' alone
+  };
+  const TypeTraits& traitsOf(SoNode* node);
 
   SoNode* root;
   std::vector<SoType> kinds;
@@ -61,5 +69,6 @@ class YqnNodesInEffect {
   std::vector<Shape> shapes;
   std::vector<int> shapeIndices;  // each shape's indices from the root, one after another
   std::vector<size_t> shapeIndicesStart;
-  std::unordered_map<std::string, size_t> shapeByPath;
+  mutable std::unordered_map<std::string, size_t> shapeByPath;
+  std::unordered_map<int, TypeTraits> traitsByType;
 };

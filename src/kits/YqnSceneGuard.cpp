@@ -16,6 +16,7 @@
 #include <Inventor/fields/SoFieldData.h>
 #include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -219,6 +220,12 @@ class TextNames {
 // Inventor's binary form, which gives back every float as it was read and
 // reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
+  // The text's limits are checked here, before Inventor reads it, while the
+  // program goes on with its own work.
+  if (!YqnSceneGuard::isBinary(data, size)) {
+    std::string refused = YqnSceneGuard::check(data, size);
+    if (!refused.empty()) return writeAll(fd, "E", 1) && writeAll(fd, refused.data(), refused.size());
+  }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
   input.setBuffer((void*)data, size);
@@ -245,6 +252,8 @@ bool readInChild(const char* data, size_t size, int fd) {
 class GuardedFile : public SoFile {
  public:
   static void* create() { return new GuardedFile; }
+  // How deep in included files the reading is.
+  static int depth;
 
  protected:
   SbBool readInstance(SoInput* in, unsigned short flags) override {
@@ -281,7 +290,6 @@ class GuardedFile : public SoFile {
   // Each level is read twice, in a child and here: the work doubles with
   // every level.
   static constexpr int kDeepestInclude = 8;
-  static int depth;
 
   // The file as Inventor looks for it: as named when absolute, else in
   // the reader's folders in order.
@@ -306,6 +314,8 @@ void guardIncludedFiles() {
                         SoType::badType();
   (void)guarded;
 }
+
+YqnSceneGuard::WhileReading whileReading = nullptr;
 
 // One reading of a scene in a child process: the child writes "B" and the
 // scene in binary form, or "E" and Inventor's read error, into a pipe.
@@ -339,11 +349,14 @@ class ChildRead {
     return true;
   }
 
-  // Waits for the child; true with the scene text, else false with the
-  // reason.
-  bool finish(std::string& text, std::string& error) {
+  // Waits for the child reading data, doing the program's work meanwhile;
+  // true with the scene text, else false with the reason.
+  bool finish(const char* data, size_t size, std::string& text, std::string& error) {
     text.clear();
     error = "Inventor's reader failed on the scene";
+    // Included files are read inside the program's own reading: no work there.
+    if (whileReading && GuardedFile::depth == 0 && fd >= 0)
+      whileReading(data, size, [this] { return answered(); });
     char answer = 0;
     readAll(&answer, 1);
     char buffer[65536];
@@ -364,6 +377,15 @@ class ChildRead {
   bool running() const { return pid > 0; }
 
  private:
+  // True once the child has written or ended.
+  bool answered() const {
+    pollfd ready = {fd, POLLIN, 0};
+    int n;
+    while ((n = poll(&ready, 1, 0)) < 0 && errno == EINTR) {
+    }
+    return n != 0;
+  }
+
   bool reap() {
     if (fd >= 0) close(fd);
     fd = -1;
@@ -416,7 +438,7 @@ bool takeReadAhead(const char* data, size_t size, std::string& text, std::string
   if (!pending.child.running() || pending.data.size() != size ||
       memcmp(pending.data.data(), data, size) != 0 || pending.places != readingPlaces())
     return false;
-  bool ok = pending.child.finish(text, error);
+  bool ok = pending.child.finish(data, size, text, error);
   pending.data.clear();
   return ok;
 }
@@ -428,12 +450,9 @@ namespace YqnSceneGuard {
 bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
   guardIncludedFiles();
   const char* text = (const char*)data;
-  std::string refused = isBinary(text, size) ? "" : check(text, size);
-  if (refused.empty()) {
-    std::string error;
-    if (!readApart(text, size, keep, error)) refused = error;
-  }
-  if (refused.empty()) {
+  // The child checks the text's limits, then reads it.
+  std::string refused;
+  if (readApart(text, size, keep, refused)) {
     // The child's binary scene: Inventor wrote it from what it read.
     input.setBuffer((void*)keep.data(), keep.size());
     return true;
@@ -513,7 +532,7 @@ bool readApart(const char* data, size_t size, std::string& text, std::string& er
   sigaddset(&childSignal, SIGCHLD);
   sigprocmask(SIG_BLOCK, &childSignal, &programMask);
   ChildRead child;
-  bool ok = child.start(data, size) && child.finish(text, error);
+  bool ok = child.start(data, size) && child.finish(data, size, text, error);
   sigprocmask(SIG_SETMASK, &programMask, nullptr);
   return ok;
 }
@@ -533,5 +552,7 @@ void dropReadAhead() {
   pending.child.stop();
   pending.data.clear();
 }
+
+void setWhileReading(WhileReading work) { whileReading = work; }
 
 }  // namespace YqnSceneGuard

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 
 class SoInput;
@@ -48,8 +49,9 @@ std::string check(const char* text, size_t size);
 // True when the text starts with Inventor's binary header.
 bool isBinary(const char* text, size_t size);
 
-// Reads the scene (ASCII or binary) in a child process and gives it back in
-// Inventor's binary form. False with the reason when the child met a read
+// Reads the scene (ASCII or binary) in a child process, which checks an
+// ASCII scene first, and gives it back in Inventor's binary form. False
+// with the reason when the check refused the scene, the child met a read
 // error or failed, or when a binary scene holds names that text cannot (any
 // bytes, or longer than kLongestName).
 bool readApart(const char* data, size_t size, std::string& text, std::string& error);
@@ -63,5 +65,12 @@ void readAhead(const char* data, size_t size, const char* folder);
 
 // Ends the reading ahead, when nothing took it.
 void dropReadAhead();
+
+// Work the program does while a child reads a scene, in place of waiting:
+// given the scene's bytes and a test that turns true once the child has
+// answered, it returns soon after the test does. Set once at start-up;
+// null for none.
+using WhileReading = void (*)(const char* data, size_t size, const std::function<bool()>& answered);
+void setWhileReading(WhileReading work);
 
 }  // namespace YqnSceneGuard

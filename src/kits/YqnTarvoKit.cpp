@@ -52,13 +52,16 @@ static int isKit(SoNode* node) {
   return node && node->isOfType(YqnTarvoKit::getClassTypeId());
 }
 
-YqnTarvoKit* YqnTarvoKit::newTarvoKit(int objType) {
-  YqnTarvoKit* kit = new YqnTarvoKit;
+YqnTarvoKit* YqnTarvoKit::newTarvoKit(int objType, int emptyShape) {
+  YqnTarvoKit* kit = takeSpareKit();
+  if (!kit) kit = new YqnTarvoKit;
   kit->type = (short)objType;
   YqnUtil::setName(kit, "");
-  SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
-  strips->coordIndex.setNum(0);
-  kit->setPart("shape", strips);
+  if (emptyShape) {
+    SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+    strips->coordIndex.setNum(0);
+    kit->setPart("shape", strips);
+  }
   if (isWrapperType(objType)) {
     SoNodeKitListPart* children = (SoNodeKitListPart*)kit->getPart("childList", TRUE);
     children->insertChild(new SoWrapperKit, 0);

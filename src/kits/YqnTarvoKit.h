@@ -6,6 +6,8 @@
 #include <Inventor/fields/SoSFShort.h>
 #include <Inventor/nodekits/SoShapeKit.h>
 
+#include <cstddef>
+#include <functional>
 #include <vector>
 
 class SoBaseList;
@@ -37,8 +39,9 @@ class YqnTarvoKit : public SoShapeKit {
 
   YqnTarvoKit();
   static void initClass();
-  // A new object of the type, unreferenced, with an empty strip-set shape.
-  static YqnTarvoKit* newTarvoKit(int objType);
+  // A new object of the type, unreferenced, with an empty strip-set shape;
+  // without emptyShape the caller sets the shape itself.
+  static YqnTarvoKit* newTarvoKit(int objType, int emptyShape = 1);
 
   // Type queries.
   static short getType(SoNode* node);
@@ -98,6 +101,18 @@ class YqnTarvoKit : public SoShapeKit {
   // and never changed. Without `convert`, one Foreign object wraps the copy.
   static YqnTarvoKit* makeTarvoKit(SoNode* root, int convert, const char* filePath);
   static YqnTarvoKit* wrapForeignNode(SoNode* node);
+  // About how many objects a plain scene's text converts into (0 for a
+  // binary scene): the shapes its text names.
+  static size_t countObjectsInText(const char* data, size_t size);
+  // Kits made ahead, while a scene is read apart, for the objects its text
+  // tells of (until answered turns true); newTarvoKit takes them first.
+  static void makeSpareKits(const char* data, size_t size, const std::function<bool()>& answered);
+  // Makes spare kits whenever the program waits for a scene's reading.
+  static void makeSparesWhileReading();
+  // The spare kits made and not yet taken; a conversion drops those it
+  // leaves (a scene's text may name shapes that make no objects).
+  static size_t spareKitCount();
+  static void dropSpareKits();
   // Objects into plain nodes (a deep copy; the scene given is not changed);
   // with `vrml`, meshes one triangle per strip and texts as VRML texts.
   static SoNode* makeNonTarvoKit(SoNode* root, int vrml, int, const char*);
@@ -118,5 +133,7 @@ class YqnTarvoKit : public SoShapeKit {
 
  protected:
   virtual ~YqnTarvoKit();
+  // A spare kit made ahead (unreferenced, as new), or null.
+  static YqnTarvoKit* takeSpareKit();
   int packed;  // 1 while the shape is in its stored strip form
 };

@@ -49,12 +49,16 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "YqnFacesUtil.h"
 #include "YqnNodesInEffect.h"
 #include "YqnNormTexKit.h"
 #include "YqnRenderKit.h"
+#include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
@@ -69,6 +73,22 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
   for (int i = 0; i < path->getLength(); i++)
     if (path->getNode(i)->isOfType(type)) return path->getNode(i);
   return nullptr;
+}
+
+// The parts every object sets, as Inventor's names made once: a name made
+// from text is a look-up in Inventor's table of names.
+struct PartNames {
+  SbName material{"appearance.material"};
+  SbName normalBinding{"normalBinding"};
+  SbName transform{"transform"};
+  SbName shape{"shape"};
+  SbName coordinate3{"coordinate3"};
+  SbName complexity{"complexity"};
+  SbName shapeHints{"shapeHints"};
+};
+const PartNames& parts() {
+  static const PartNames names;
+  return names;
 }
 
 // The walk of the graph being converted, and what it found in effect at the
@@ -132,7 +152,7 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
   if (takeAppearance) {
     SoNode* node;
     if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId())))
-      kit->setPart("appearance.material", node);
+      kit->setPart(parts().material, node);
     node = findNodeInEffect(path, SoBaseColor::getClassTypeId());
     if (node && ((SoBaseColor*)node)->rgb.getNum() > 0) {
       // The colour goes into the object's own copy of a shared material.
@@ -166,9 +186,9 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
       int value = node ? ((SoNormalBinding*)node)->value.getValue() : -1;
       if (value == SoNormalBinding::OVERALL || value == SoNormalBinding::PER_FACE_INDEXED ||
           value == SoNormalBinding::PER_VERTEX_INDEXED)
-        kit->setPart("normalBinding", node);
+        kit->setPart(parts().normalBinding, node);
       else
-        kit->setPart("normalBinding", nullptr);
+        kit->setPart(parts().normalBinding, nullptr);
     }
   }
   if (takeCoordinates) {
@@ -176,7 +196,7 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
     if (node) kit->setPart("coordinate3", node);
   }
   if (walkedShape && path == walkedPath) {
-    ((SoTransform*)kit->getPart("transform", TRUE))->setMatrix(walkedShape->matrix);
+    ((SoTransform*)kit->getPart(parts().transform, TRUE))->setMatrix(walkedShape->matrix);
   } else {
     SoGetMatrixAction* matrix = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
     matrix->apply(path);
@@ -205,21 +225,32 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
   path->unref();
 }
 
+// Sets the shape of an object made without one; where the kit refuses the
+// node (a shape that is a part of another kit), or there is none, the object
+// has the empty strip set of a new object.
+void setShape(YqnTarvoKit* kit, SoNode* shape) {
+  if (shape && kit->setPart(parts().shape, shape)) return;
+  SoIndexedTriangleStripSet* strips = new SoIndexedTriangleStripSet;
+  strips->coordIndex.setNum(0);
+  kit->setPart(parts().shape, strips);
+  if (!shape) kit->setPart(parts().shape, nullptr);
+}
+
 YqnTarvoKit* makePrimitiveObject(SoPath* path) {
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::PRIMITIVE;
   gatherPathParts(path, kit, 0, 1);
-  kit->setPart("shape", path->getTail());
+  setShape(kit, path->getTail());
   return kit;
 }
 
 YqnTarvoKit* makeTextObject(SoPath* path) {
   SoNode* node = path->getTail();
   int text3 = node->isOfType(SoText3::getClassTypeId());
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = text3 ? YqnTarvoKit::TEXT3D : YqnTarvoKit::TEXT2D;
   gatherPathParts(path, kit, 1, 1);
-  kit->setPart("shape", node);
+  setShape(kit, node);
   kit->setPart("appearance.font", findNodeInEffect(path, SoFont::getClassTypeId()));
   if (text3) {
     kit->setPart("profileCoordinate2", findNodeInEffect(path, SoProfileCoordinate2::getClassTypeId()));
@@ -230,10 +261,10 @@ YqnTarvoKit* makeTextObject(SoPath* path) {
 }
 
 YqnTarvoKit* makeAsciiTextObject(SoPath* path) {
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::TEXT3D;
   gatherPathParts(path, kit, 1, 1);
-  kit->setPart("shape", YqnVRMLUtil::convertFromAsciiText(path->getTail()));
+  setShape(kit, YqnVRMLUtil::convertFromAsciiText(path->getTail()));
   kit->setPart("appearance.font", nullptr);
   SoNode* style = findNodeInEffect(path, SoFontStyle::getClassTypeId());
   if (style) kit->setPart("appearance.font", YqnVRMLUtil::convertFromFontStyle(style));
@@ -249,19 +280,19 @@ YqnTarvoKit* makeFacesObject(SoPath* path) {
   if (inEffect) holder->addChild(inEffect);
   holder->addChild(path->getTail());
   YqnFacesUtil::makeFaces(holder, nullptr, coordinates->point, strips->coordIndex, 1);
-  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0);
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(0, 0);
   kit->type = YqnTarvoKit::FACES;
   gatherPathParts(path, kit, 0, 1);
-  kit->setPart("shape", strips);
-  kit->setPart("coordinate3", coordinates);
-  SoComplexity* complexity = (SoComplexity*)kit->getPart("complexity", FALSE);
+  setShape(kit, strips);
+  kit->setPart(parts().coordinate3, coordinates);
+  SoComplexity* complexity = (SoComplexity*)kit->getPart(parts().complexity, FALSE);
   complexity = complexity ? (SoComplexity*)complexity->copy() : new SoComplexity;
   complexity->value = 0.5f;
-  kit->setPart("complexity", complexity);
-  if (!kit->getPart("shapeHints", FALSE)) {
+  kit->setPart(parts().complexity, complexity);
+  if (!kit->getPart(parts().shapeHints, FALSE)) {
     SoShapeHints* hints = new SoShapeHints;
     hints->creaseAngle = 0.5236f;
-    kit->setPart("shapeHints", hints);
+    kit->setPart(parts().shapeHints, hints);
   }
   holder->unref();
   return kit;
@@ -344,6 +375,37 @@ const Row kRows[] = {
     {SoLevelOfDetail::getClassTypeId, 0, makeLevelOfDetailObject},
     {SoLOD::getClassTypeId, 0, makeLevelOfDetailObject},
 };
+static_assert(sizeof kRows / sizeof kRows[0] <= 32, "a shape's rows are bits of a word");
+
+bool isWordChar(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
+}
+
+}  // namespace
+
+size_t YqnTarvoKit::countObjectsInText(const char* data, size_t size) {
+  if (!data || YqnSceneGuard::isBinary(data, size)) return 0;
+  static const std::unordered_set<std::string_view> typeNames = [] {
+    std::unordered_set<std::string_view> names;
+    for (const Row& row : kRows) names.insert(row.type().getName().getString());
+    return names;
+  }();
+  size_t count = 0;
+  for (size_t i = 0; i < size;) {
+    if (!isWordChar(data[i])) {
+      i++;
+      continue;
+    }
+    size_t start = i;
+    while (i < size && isWordChar(data[i])) i++;
+    // Type names start with a capital; most words are numbers and fields.
+    if (data[start] >= 'A' && data[start] <= 'Z' && typeNames.count(std::string_view(data + start, i - start)))
+      count++;
+  }
+  return count;
+}
+
+namespace {
 
 void setBaseName(const char* filePath) {
   importBaseName[0] = '\0';
@@ -370,29 +432,49 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
   const YqnNodesInEffect::Shape* outerShape = walkedShape;
   int count = 0;
   YqnTarvoKit* last = nullptr;
-  auto convertShape = [&](const Row& row, SoPath* path) {
-    if (row.skipUnderCopy && findFirstNodeOfTypeOnPath(path)) return;
+  SoNodeKitListPart* children = nullptr;
+  // A complete walk saw no copies or levels of detail to skip shapes under.
+  auto convertShape = [&](const Row& row, SoPath* path, const YqnNodesInEffect::Shape* inEffect) {
+    if (row.skipUnderCopy && !walk.complete() && findFirstNodeOfTypeOnPath(path)) return;
     walked = &walk;
     walkedPath = path;
-    walkedShape = walk.find(path);
+    walkedShape = inEffect ? inEffect : walk.find(path);
     YqnTarvoKit* object = row.make(path);
     walkedShape = nullptr;
     YqnTarvoKit::geomChanged(object);
-    group->addChildObj(object);
+    if (!children) children = (SoNodeKitListPart*)group->getPart("childList", TRUE);
+    children->addChild(object);
     last = object;
     count++;
   };
+  // The rows each of the walk's shapes is of, asked once for each type.
+  std::vector<unsigned> rowsOfShape;
+  if (walk.complete()) {
+    std::unordered_map<int, unsigned> rowsOfType;
+    for (int i = 0; i < walk.shapeCount(); i++) {
+      SoNode* shape = walk.shapeNode(i);
+      auto found = rowsOfType.find(shape->getTypeId().getKey());
+      if (found == rowsOfType.end()) {
+        unsigned rows = 0;
+        for (size_t r = 0; r < sizeof kRows / sizeof kRows[0]; r++)
+          if (shape->isOfType(kRows[r].type())) rows |= 1u << r;
+        found = rowsOfType.emplace(shape->getTypeId().getKey(), rows).first;
+      }
+      rowsOfShape.push_back(found->second);
+    }
+  }
   for (const Row& row : kRows) {
     SoType type = row.type();
     if (walk.complete()) {
       // The walk's shapes are what a search finds; each path lives only
       // while its object is made (paths kept by the thousand make every
       // group's list of the paths through it long).
+      unsigned rowBit = 1u << (&row - kRows);
       for (int i = 0; i < walk.shapeCount(); i++) {
-        if (!walk.shapeNode(i)->isOfType(type)) continue;
+        if (!(rowsOfShape[i] & rowBit)) continue;
         SoPath* path = walk.pathOf(i);
         path->ref();
-        convertShape(row, path);
+        convertShape(row, path, walk.shape(i));
         path->unref();
       }
       continue;
@@ -403,7 +485,7 @@ YqnTarvoKit* convertGraph(SoNode* root, const char* filePath) {
     search.setSearchingAll(TRUE);
     search.apply(root);
     SoPathList paths(search.getPaths());
-    for (int i = 0; i < paths.getLength(); i++) convertShape(row, paths[i]);
+    for (int i = 0; i < paths.getLength(); i++) convertShape(row, paths[i], nullptr);
   }
   walked = outerWalk;
   walkedPath = outerPath;
@@ -452,6 +534,7 @@ YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* fi
     copy->unrefNoDelete();
   } else {
     result = convertGraph(root, filePath);
+    dropSpareKits();
   }
   root->unrefNoDelete();
   return result;

@@ -58,6 +58,7 @@
 
 #include "YqnFullPath.h"
 #include "YqnKitClasses.h"
+#include "YqnNameTable.h"
 #include "YqnTarvoKit.h"
 #include "YqnSceneGuard.h"
 #include "YquString.h"
@@ -134,6 +135,7 @@ void sortValues(T* values, int count, int descending) {
 }  // namespace
 
 void YqnUtil::init() {
+  YqnNameTable::enlarge();
   SoBaseKit::setSearchingChildren(TRUE);
   YqnKitClasses::initClasses();
   YqnVRMLUtil::init();
@@ -185,6 +187,10 @@ SoNode* readNodes(SoInput* input) {
 
 // Reads the whole stream; false on a read error.
 bool readAll(FILE* stream, std::string& text) {
+  // A file's size spares the text its growing copies (a pipe has none).
+  struct stat status;
+  if (fstat(fileno(stream), &status) == 0 && S_ISREG(status.st_mode) && status.st_size > 0)
+    text.reserve((size_t)status.st_size);
   char buffer[65536];
   size_t n;
   while ((n = fread(buffer, 1, sizeof buffer, stream)) > 0) text.append(buffer, n);

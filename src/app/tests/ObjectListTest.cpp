@@ -107,6 +107,33 @@ TEST_F(ObjectList, GroupsParentsAndChildren) {
   EXPECT_EQ(list.getParent("member", parent), 0);
 }
 
+// Removing an entry looks for others only where they can be: the object's
+// other entries, and members of an object that was marked as a group, also
+// after the group was exchanged for a copy.
+TEST_F(ObjectList, RemovalKeepsOtherEntriesOfTheObjectAndClearsGroupMarks) {
+  YqmObjectList list;
+  YqnTarvoKit* shared = kit(YqnTarvoKit::FACES);
+  list.append(shared, "first");
+  list.append(shared, "second");
+  list.remove("first");
+  ASSERT_NE(list.findObj(shared), nullptr);
+  EXPECT_STREQ(list.findObj(shared)->name, "second");
+  list.remove("second");
+  EXPECT_EQ(list.findObj(shared), nullptr);
+
+  YqnTarvoKit* group = kit(YqnTarvoKit::GROUP);
+  YqnTarvoKit* copy = kit(YqnTarvoKit::GROUP);
+  YqnTarvoKit* member = kit(YqnTarvoKit::FACES);
+  list.append(group, "group");
+  list.append(member, "member");
+  list.setGroup(member, group);
+  list.replaceObject(group, copy);
+  EXPECT_EQ(list.findName("member")->group, copy);
+  list.remove("group");
+  EXPECT_EQ(list.findName("member")->group, nullptr);
+  EXPECT_EQ(list.findObj(copy), nullptr);
+}
+
 // Names are found through an index: it must follow renames, removals and
 // names given twice (the first in the list answers).
 TEST_F(ObjectList, NamesAreFoundAfterRenamesAndRemovals) {

@@ -44,6 +44,7 @@
 #include "YqmXYZText.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqnFullPath.h"
 #include "YqtManipList.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -156,6 +157,12 @@ TEST_F(Tools, SelectAllSizesEachManipulatorFromItsOwnObject) {
     boxesAsked = 0;
     manager->selectAll();
     EXPECT_EQ(tool->getManipList()->getLength(), count);
+    // The entries share the selection's paths, which still end at the objects.
+    for (int i = 0; i < count && i < tool->getManipList()->getLength(); i++) {
+      EXPECT_EQ(manager->getSelectedObj(i), objects->getChild(i)) << i;
+      EXPECT_EQ(yqnFullTail(tool->getManipList()->get(i)->path), objects->getChild(i)) << i;
+      EXPECT_EQ(yqnFullTail(tool->getManipList()->get(i)->xformPath), tool->getManipList()->get(i)->manip) << i;
+    }
     return boxesAsked;
   };
   int few = boxesForSelectAll(10);

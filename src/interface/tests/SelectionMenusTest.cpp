@@ -1,7 +1,11 @@
 // The modelling items and icons that follow the selected object, the
 // edit-object dispatch and the closing of tool windows with a project.
 #include <gtest/gtest.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoDrawStyle.h>
 #include <Xm/ToggleB.h>
 
@@ -12,13 +16,17 @@
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
 #include "YqcDialogFrame.h"
+#include "YqcObjectList.h"
 #include "YqcProjectWindows.h"
 #include "YqcStatistics.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
+#include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
+#include "YqtUndo.h"
+#include "tvtest/XEvents.h"
 
 using namespace scenetest;
 
@@ -96,6 +104,54 @@ TEST_F(SelectionMenus, SelectAllSetsTheItemsOnceForItsFirstObject) {
   int runs = YqcSelectObjSensitiveRuns();
   manager()->selectAll();
   EXPECT_EQ(YqcSelectObjSensitiveRuns(), runs + 1);
+}
+
+int draws = 0;
+void countDraws(void*, SoAction* action) {
+  if (action->isOfType(SoGLRenderAction::getClassTypeId()) && action->getWhatAppliedTo() == SoAction::NODE)
+    draws++;
+}
+
+// Each object taken off the selection one by one redrew the view with the
+// manipulators still on: Delete after Select All of 1,000 objects took
+// minutes. The names leave the list and the window, and come back with Undo.
+TEST_F(SelectionMenus, DeleteOfManySelectedObjectsDrawsTheViewOnceAndKeepsTheListTrue) {
+  for (int i = 0; i < 12; i++) addObject(("many" + std::to_string(i)).c_str(), float(i));
+  group("gang", {"many10", "many11"});
+  addObject("kept", 20);
+  YqcChiselerObjectList(nullptr, nullptr, nullptr);
+  SoCallback* counter = new SoCallback;
+  counter->setCallback(countDraws, nullptr);
+  manager()->getSceneRoot()->addChild(counter);
+  manager()->selectAll();
+  manager()->deselectObj("kept");
+  manager()->selectObj("many10");  // a member beside its selected group
+  ASSERT_EQ(manager()->getNumSelected(), 12);
+  tvtest::processEvents(app, 100);
+  draws = 0;
+  manager()->deleteSel(0);
+  int drawnByDelete = draws;
+  tvtest::processEvents(app, 100);
+  EXPECT_LE(drawnByDelete, 2);
+  EXPECT_LE(draws, 3);
+  EXPECT_EQ(manager()->getNumSelected(), 0);
+  EXPECT_EQ(manager()->getObjectsSwitch()->getNumChildren(), 1);
+  YqmObjectList* list = manager()->getObjectList();
+  ASSERT_EQ(list->getLength(), 1);
+  EXPECT_NE(list->findName("kept"), nullptr);
+  for (const char* gone : {"many0", "many9", "gang", "many10", "many11"}) {
+    EXPECT_EQ(list->findName(gone), nullptr) << gone;
+    EXPECT_EQ(manager()->getObj(gone), nullptr) << gone;
+  }
+  EXPECT_EQ(YqcObjectListLines().size(), 1u);
+
+  YqtUndo::undo(1);
+  EXPECT_EQ(list->getLength(), 14);
+  for (const char* back : {"many0", "many9", "gang", "many10", "many11", "kept"})
+    EXPECT_NE(list->findName(back), nullptr) << back;
+  EXPECT_EQ(list->isAChild("many10"), 1);
+  EXPECT_EQ(YqcObjectListLines().size(), 14u);
+  manager()->getSceneRoot()->removeChild(counter);
 }
 
 TEST_F(SelectionMenus, EditObjectOpensTheObjectsDialogOrComplexity) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
+#include <Inventor/SoOutput.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
@@ -22,6 +24,8 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "KitInit.h"
@@ -271,6 +275,61 @@ TEST_F(Conversion, SceneRootIsRenamedAndOffSwitchesDropped) {
   EXPECT_STREQ(plain->getName().getString(), "Tarvo_Scene");
   EXPECT_EQ(((SoGroup*)plain)->getNumChildren(), 1);
   plain->unref();
+}
+
+// The shapes a scene's text names: whole type names only, none in binary.
+TEST_F(Conversion, ObjectsAreCountedFromTheSceneText) {
+  const struct {
+    const char* text;
+    size_t objects;
+  } cases[] = {
+      {"#Inventor V2.1 ascii\nSeparator { Cube {} Sphere {} DEF MyCube Material {} }", 2},
+      {"#Inventor V2.1 ascii\nLOD { FaceSet {} IndexedFaceSet {} } Cubes {} USE Sphere1", 3},
+      {"#Inventor V2.1 ascii\nSeparator { Material {} }", 0},
+      {"#Inventor V2.1 binary\nCube Sphere", 0},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(YqnTarvoKit::countObjectsInText(c.text, strlen(c.text)), c.objects) << c.text;
+}
+
+// Kits made ahead while a scene is read become the same objects as kits
+// made on the spot.
+TEST_F(Conversion, SpareKitsMakeTheSameObjects) {
+  const char scene[] =
+      "#Inventor V2.1 ascii\nSeparator { DEF A Cube {} Material { diffuseColor 1 0 0 } Sphere {} "
+      "Coordinate3 { point [ 0 0 0, 1 0 0, 0 1 0 ] } FaceSet { numVertices 3 } }";
+  auto written = [&] {
+    YqnTarvoKit* kit = convert(scene, 1, "spares.iv");
+    EXPECT_NE(kit, nullptr);
+    SoOutput output;
+    output.setBuffer(malloc(1024), 1024, realloc);
+    SoWriteAction(&output).apply(kit);
+    void* buffer = nullptr;
+    size_t size = 0;
+    output.getBuffer(buffer, size);
+    std::string text((const char*)buffer, size);
+    free(buffer);
+    return text;
+  };
+  std::string made = written();
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
+  EXPECT_EQ(written(), made);
+  // A spare is as new; those a conversion leaves are dropped.
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 4u);
+  YqnTarvoKit* spare = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
+  spare->ref();
+  EXPECT_STREQ(spare->getName().getString(), "");
+  EXPECT_EQ(spare->getPart("appearance", FALSE), nullptr);
+  EXPECT_EQ(spare->getPart("transform", FALSE), nullptr);
+  spare->unref();
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 3u);
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });
+  EXPECT_EQ(convert("#Inventor V2.1 ascii\nCube {}")->type.getValue(), YqnTarvoKit::PRIMITIVE);
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
+  // The work stops when the child answers.
+  YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return true; });
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <Inventor/nodes/SoSubNode.h>
 #include <unistd.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -247,6 +248,37 @@ TEST_F(SceneGuard, BinaryScenesWhoseTextDoesNotReadBackAreRefused) {
               std::string::npos)
         << c.what << ": " << errors[0];
   }
+}
+
+// The program's work while the child reads is handed the scene's bytes and
+// told when the child has answered; the scene is read as without it, and a
+// scene the child's check refuses is refused for the same reason.
+std::string workedOn;
+bool sawAnswer = false;
+void workUntilAnswered(const char* data, size_t size, const std::function<bool()>& answered) {
+  workedOn.assign(data, size);
+  while (!answered()) {
+  }
+  sawAnswer = true;
+}
+
+TEST_F(SceneGuard, TheProgramWorksWhileTheChildReads) {
+  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  const std::string scene = kHeader + "Cube { width 2 }";
+  SoNode* read = readFile(scene);
+  ASSERT_NE(read, nullptr);
+  EXPECT_EQ(((SoCube*)read)->width.getValue(), 2.0f);
+  EXPECT_EQ(workedOn, scene);
+  EXPECT_TRUE(sawAnswer);
+  YqnSceneGuard::setWhileReading(nullptr);
+  const std::string refused = kHeader + "Cube { width " + repeat('1', 60) + " }";
+  EXPECT_EQ(readFile(refused), nullptr);
+  std::vector<std::string> alone = errors;
+  errors.clear();
+  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  EXPECT_EQ(readFile(refused), nullptr);
+  EXPECT_EQ(errors, alone);
+  YqnSceneGuard::setWhileReading(nullptr);
 }
 
 TEST_F(SceneGuard, IncludedFilesAreReadThroughTheGuard) {
