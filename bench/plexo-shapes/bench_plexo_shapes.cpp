@@ -23,7 +23,7 @@
 #include "store/Structure.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include <fstream>
 #include <string>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/ModelFileIO.h"

@@ -2,7 +2,7 @@
 // sub-folders first, case-blind order), one name a line.
 #include <cstdio>
 
-#include "shell/FileSelector.h"
+#include "toolkit/FileSelector.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {

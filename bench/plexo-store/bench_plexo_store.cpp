@@ -24,18 +24,18 @@
 #include <string>
 #include <vector>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PeakWalls.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/VertexEdits.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/ScaledTurns.h"

@@ -2,8 +2,8 @@
 // binary PPM (rows from the top, red, green and blue), as sgitopnm does.
 #include <cstdio>
 
-#include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "store/ImageReader.h"
+#include "toolkit/Allocator.h"
 
 int main(int argc, char **argv) {
   if (argc != 2) {

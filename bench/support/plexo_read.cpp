@@ -8,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/ModelReader.h"
 #include "store/Storage.h"

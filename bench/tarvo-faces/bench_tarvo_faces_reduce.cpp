@@ -24,6 +24,22 @@
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
 
+namespace {
+
+// FNV-1a over the points' bits and the triangles: the same reduced faces
+// give the same figure from one version of the reduction to the next.
+uint64_t checksumOf(const std::vector<SbVec3f>& points, const std::vector<uint32_t>& triangles) {
+  uint64_t h = 1469598103934665603ull;
+  auto add = [&](const void* data, size_t size) {
+    for (size_t i = 0; i < size; i++) h = (h ^ ((const unsigned char*)data)[i]) * 1099511628211ull;
+  };
+  add(points.data(), points.size() * sizeof(SbVec3f));
+  add(triangles.data(), triangles.size() * sizeof(uint32_t));
+  return h;
+}
+
+}  // namespace
+
 int main() {
   initFacesBench();
   tvbench::describePeer("meshopt_simplify on the same triangles to the same target (in this process, taking turns)");
@@ -81,7 +97,8 @@ int main() {
     printf("%dx: %d triangles toward %d, load %.1f to %.1f\n", scale, triangles, target, load,
            tvbench::loadAverageNow());
     tvbench::printTurnsLine("  time", now, scale > 1 ? &previous : nullptr, "ms");
-    printf("  triangles ours %zu, peer %zu\n", ours.size() / 3, peer.size() / 3);
+    printf("  triangles ours %zu, peer %zu; our result's checksum %016llx\n", ours.size() / 3, peer.size() / 3,
+           (unsigned long long)checksumOf(ourPoints, ours));
     printf("  distance mean ours %.6f  peer %.6f  ratio %5.2f\n", ourError.mean, peerError.mean,
            peerError.mean > 0 ? ourError.mean / peerError.mean : 0);
     printf("  distance most ours %.6f  peer %.6f  ratio %5.2f\n", ourError.most, peerError.most,

@@ -1,8 +1,8 @@
 // The polygon modeller's SGI image reader: the input is a whole image file,
 // read as a texture block.
 #include "FuzzSupport.h"
-#include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "store/ImageReader.h"
+#include "toolkit/Allocator.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::string path = fuzzing::inputFile(data, size, "image.rgb");

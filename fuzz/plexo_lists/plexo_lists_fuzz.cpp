@@ -1,8 +1,8 @@
 // The polygon modeller's material and texture list readers: the input is
 // one list file, read and merged into a fresh model as both kinds.
 #include "FuzzSupport.h"
-#include "materials/MaterialFile.h"
-#include "materials/TextureFile.h"
+#include "store/MaterialFile.h"
+#include "store/TextureFile.h"
 #include "store/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -3,10 +3,10 @@
 
 #include "irisgl/gl.h"
 #include "materials/MaterialEditor.h"
+#include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
-#include "shell/DisplayServices.h"
-#include "shell/PendingServices.h"
-#include "shell/WindowManager.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SphereTool.h"
 #include "solids/VolumeSweeper.h"
 #include "store/MaterialLists.h"
@@ -61,13 +61,4 @@ void DirtyOtherMatThings() {
 
 void DirtyTextureGizmo() {
   if (TextureGizmo) DirtyWindow(TextureGizmo);
-}
-
-int BoardIsARealityEngine() { return ItsARealityEngine; }
-
-void DefineTextureOnBoard(int index, int channels, int width, int height, const unsigned char *pixels,
-                          int words, const float *properties) {
-  PushToWindow(MainWindow);
-  texdef2d(index, channels, width, height, pixels, words, properties);
-  PopWindow();
 }

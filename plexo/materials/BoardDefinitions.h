@@ -2,6 +2,9 @@
 // order (below them the program's own), given again at every redefinition.
 #pragma once
 
+// Redraws the texture gizmo when it is open.
+void DirtyTextureGizmo();
+
 #include "store/Records.h"
 
 // Defines one material at its board number and computes its packed colour.

@@ -1,6 +1,6 @@
 #include "materials/MaterialEditing.h"
 
-#include "views/Numbers.h"
+#include "toolkit/Numbers.h"
 
 int ColourToSlider(float value) { return int(value * 100.0f); }
 int ShineToSlider(float shine) { return int(shine * 0.78125f); }

@@ -7,20 +7,18 @@
 #include "materials/BoardDefinitions.h"
 #include "materials/ListNeighbours.h"
 #include "materials/MaterialEditor.h"
-#include "materials/MaterialFile.h"
+#include "store/MaterialFile.h"
 #include "materials/PaletteGridDrawing.h"
-#include "shell/Allocator.h"
-#include "shell/Actions.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "views/ToolSlots.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Spheres.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
@@ -30,8 +28,10 @@
 #include "store/Structure.h"
 #include "tools/PolygonCreation.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
+
+Window *MaterialPalette = nullptr;
 
 int MatpalX = 0, MatpalY = 0, MatpalW = 0, MatpalH = 0, MaterialPaletteOpened = 0;
 
@@ -47,7 +47,7 @@ uint32_t Background() {
                                                     : DefaultWindowBackground;
 }
 
-int LoadOnNewCheck() { return SimpleMenuCheck(LoadMaterialsOnNew); }
+int LoadOnNewCheck() { return ToolDispatch.SimpleMenuCheck(LoadMaterialsOnNew); }
 
 const int I = MenuItem, T = MenuTitle, L = MenuLast, S = MenuItemThenLine;
 MenuEntry FileMenu[] = {{"File", T, 0, 0, nullptr, nullptr},

@@ -1,9 +1,9 @@
 #include "materials/PaletteGridDrawing.h"
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/Board.h"
 
 namespace {

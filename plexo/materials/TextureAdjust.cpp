@@ -10,27 +10,28 @@
 #include "irisgl/gl.h"
 #include "materials/TextureCommands.h"
 #include "materials/TextureGizmo.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Records.h"
 #include "store/Storage.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
+#include "materials/BoardDefinitions.h"
+#include "views/Picking.h"
 
 Window *ManualTexture = nullptr;
 int ManTexX = 0, ManTexY = 0, ManTexW = 0, ManTexH = 0, ManualTextureOpened = 0;
@@ -288,15 +289,15 @@ MenuEntry Popup[] = {{"Adjust texture", MenuTitle, 0, 0, nullptr, nullptr},
                      {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
 
 int AdjustMenu(View *view) {
-  Popup[3].submenu = ViewMenu;
-  Popup[4].submenu = MainSettingsMenu;
-  int id = DoPopup(Popup);
+  Popup[3].submenu = ToolDispatch.ViewMenu();
+  Popup[4].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(Popup);
   if (id == 1) {
     AdjustKeyCheck(view, 32);
   } else if (id == 2) {
     AdjustKeyCheck(view, CancelCode);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -343,7 +344,7 @@ void CloseAdjustTextureWindow() {
   DeselectAllVertices();
   startCoords.clear();
   startCoords.shrink_to_fit();
-  ClearControl();
+  ToolDispatch.ClearControl();
   EnableTextureGizmo();
   ApplyingTexture = 0;
   AppChangeCallback = nullptr;
@@ -644,7 +645,7 @@ int AdjustKeyCheck(View *view, int key) {
   } else if (key == '?') {
     OpenManual("R_TextureGizmo");
   } else {
-    CheckSafeKeys(view, key);
+    ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }

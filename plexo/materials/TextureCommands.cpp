@@ -3,17 +3,16 @@
 #include <cstdio>
 #include <cstring>
 
-#include "materials/ImageReader.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureFile.h"
+#include "store/ImageReader.h"
+#include "store/TextureDefinition.h"
+#include "store/TextureFile.h"
 #include "materials/TextureGizmo.h"
-#include "shell/Allocator.h"
-#include "shell/FileSelector.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SphereTool.h"
 #include "solids/VolumeSweeper.h"
 #include "store/MaterialLists.h"
@@ -22,6 +21,7 @@
 #include "store/Storage.h"
 #include "views/MainWindow.h"
 #include "views/ModelDrawing.h"
+#include "materials/BoardDefinitions.h"
 
 void (*AppChangeCallback)() = nullptr;
 Polygon **MappingPolygons = nullptr;

@@ -9,23 +9,21 @@
 #include "materials/MaterialPalette.h"
 #include "materials/PaletteGridDrawing.h"
 #include "materials/TextureCommands.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureFile.h"
+#include "store/TextureDefinition.h"
+#include "store/TextureFile.h"
 #include "materials/TextureMapping.h"
 #include "materials/TextureModes.h"
 #include "materials/TextureAdjust.h"
 #include "materials/ThreePointProjection.h"
-#include "shell/Allocator.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Spheres.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
@@ -33,8 +31,11 @@
 #include "store/Storage.h"
 #include "tools/PolygonCreation.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
+#include "materials/BoardDefinitions.h"
+
+Window *TextureGizmo = nullptr;
 
 int TextureGizmoOpened = 0, TextureX = 0, TextureY = 0, TextureW = 0, TextureH = 0;
 
@@ -50,9 +51,9 @@ const int MaterialBallX = 343, TextureBallX = 461, BallY = 53;
 int Dimmed() { return disabled || !*CurrentTexture() ? MenuDimmed : 0; }
 int TickOf(int flag) {
   if (!*CurrentTexture()) return MenuDimmed | MenuHasTick;
-  return (disabled ? MenuDimmed : 0) | SimpleMenuCheck(flag);
+  return (disabled ? MenuDimmed : 0) | ToolDispatch.SimpleMenuCheck(flag);
 }
-int LoadOnNewCheck() { return Dimmed() | SimpleMenuCheck(LoadTexturesOnNew); }
+int LoadOnNewCheck() { return Dimmed() | ToolDispatch.SimpleMenuCheck(LoadTexturesOnNew); }
 int FastCheck() { return TickOf(*CurrentTexture() && (*CurrentTexture())->Fast); }
 int ClampXCheck() { return TickOf(*CurrentTexture() && (*CurrentTexture())->ClampX); }
 int ClampYCheck() { return TickOf(*CurrentTexture() && (*CurrentTexture())->ClampY); }
@@ -65,7 +66,7 @@ float FilterOf(int id) {
 int FilterCheck(int id) {
   Texture *t = *CurrentTexture();
   int ticked = t && (id <= 351 ? t->MinFilter : t->MagFilter) == FilterOf(id);
-  return Dimmed() | SimpleMenuCheck(ticked);
+  return Dimmed() | ToolDispatch.SimpleMenuCheck(ticked);
 }
 template <int Id>
 int FilterCheckOf() {

@@ -32,3 +32,7 @@ void TextureGizmoKey(int key);
 int TextureGizmoDisabled();
 PaletteGrid *TextureGrid();
 int TexturePosition(const Texture *texture);
+
+// Locked out while a modal tool runs (StoreHooks.LockCompanionWindows).
+void DisableTextureGizmo();
+void EnableTextureGizmo();

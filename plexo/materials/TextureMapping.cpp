@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 const float TextureSquare[4][2] = {{0, 0}, {0.99f, 0}, {0.99f, 0.99f}, {0, 0.99f}};
 

@@ -5,34 +5,34 @@
 
 #include "materials/TextureCommands.h"
 #include "materials/TextureMapping.h"
-#include "shell/Actions.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Records.h"
 #include "store/Storage.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
 #include "tools/PositionController.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "tools/VertexRange.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "views/Projection.h"
+#include "materials/BoardDefinitions.h"
 
 double CylinderRepeat = 8.0, CylinderStretch = 1.0;
 
@@ -54,18 +54,18 @@ MenuEntry PaintMenu[] = {{"Paint polygon", T, 0, 0, nullptr, nullptr},
                          {"Settings", L, 0, 0, nullptr, nullptr}};
 
 int ModeMenu(View *view) {
-  PaintMenu[4].submenu = MainSettingsMenu;
-  int id = DoPopup(PaintMenu);
+  PaintMenu[4].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(PaintMenu);
   if (id == 1) {
     if (KeyCheckFunc) KeyCheckFunc(view, 32);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
 
 void EndMode() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   DeselectEverything();
   ApplyingTexture = 0;
   AppChangeCallback = nullptr;

@@ -5,31 +5,32 @@
 
 #include "irisgl/gl.h"
 #include "materials/TextureCommands.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Records.h"
 #include "store/Storage.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Overlays.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
+#include "materials/BoardDefinitions.h"
 
 namespace {
 
@@ -48,12 +49,12 @@ MenuEntry Popup[] = {{"3 point project", MenuTitle, 0, 0, nullptr, nullptr},
                      {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
 
 int ThreePointMenu(View *view) {
-  Popup[2].submenu = MainSettingsMenu;
-  int id = DoPopup(Popup);
+  Popup[2].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(Popup);
   if (id == 1) {
     ThreePointKeyCheck(view, 32);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -116,7 +117,7 @@ void ApplyTexture3Point() {
   GenerateToolBar(Controls, Buttons);
   DisableBadStuff();
   DisableGridGizmo();
-  FreezeSmallWindows();
+  ToolDispatch.FreezeSmallWindows();
   DirtyModelWindows();
   if (CurrentWindow) DirtyCurrentWindow();
 }
@@ -172,7 +173,7 @@ int ThreePointKeyCheck(View *, int key) {
     shown = 0;
     ApplyingTexture = 0;
     AppChangeCallback = nullptr;
-    ClearControl();
+    ToolDispatch.ClearControl();
     DirtyTextureGizmo();
     DeselectEverything();
   }

@@ -2,12 +2,10 @@
 
 #include "irisgl/gl.h"
 #include "objects/Dimensions.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
-#include "shell/PendingServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/GridGizmo.h"
 #include "views/MainWindow.h"
 

@@ -4,12 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/Numbers.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Numbers.h"
+#include "store/ViewRecord.h"
+#include "store/StoreHooks.h"
 
 DimensionState Dimension;
 
@@ -70,5 +71,5 @@ void ApplyDimensions() {
   *ConnectionsOK() = 0;
   *NormalsOK() = 0;
   DevalidateObjectViews();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

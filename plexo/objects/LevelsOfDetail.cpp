@@ -4,14 +4,15 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
+#include "store/StoreHooks.h"
 
 Window *LodSetup = nullptr;
 
@@ -46,7 +47,7 @@ void SwapBeads(LodBead *first) {
 }
 
 void DirtyStructure() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (StructureEditor) DirtyWindow(StructureEditor);
 }
 
@@ -68,7 +69,7 @@ void CleanUpAfterStructOp(int deselect) {
   CheckIntegrity();
   SortObject();
   if (deselect) DeselectEverything();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (LodSetup) DirtyWindow(LodSetup);
   if (StructureEditor) DirtyWindow(StructureEditor);
 }

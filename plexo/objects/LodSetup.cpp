@@ -5,17 +5,16 @@
 #include "irisgl/gl.h"
 #include "objects/LevelsOfDetail.h"
 #include "objects/LodScale.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
@@ -105,7 +104,7 @@ void FreeLodWindow() {
   LodSetup = nullptr;
   slider = nullptr;
   if (Quitting) return;
-  ClearControl();
+  ToolDispatch.ClearControl();
   SetEyeDistance(LodScaling.nearest * 1.5);
   *SelectedLod() = *FirstLod();
   ZoomPanAllowed = 1;

@@ -4,20 +4,19 @@
 
 #include "irisgl/gl.h"
 #include "objects/ObjectOperations.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "views/WorkArea.h"
-#include "shell/PendingServices.h"
 
 int ObjectBrowserOpened = 0, ObjectBrowserX = 0, ObjectBrowserY = 0, ObjectBrowserH = 0;
 

@@ -12,3 +12,7 @@ void RenameObject();
 void MakeCopyOfObject();
 // Asks, then deletes the scene and every other object.
 void DeleteAllButObject();
+
+// Locked out while a modal tool runs (StoreHooks.LockCompanionWindows).
+void DisableObjectBrowser();
+void EnableObjectBrowser();

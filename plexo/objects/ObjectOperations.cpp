@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "objects/SceneOperations.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/FileNames.h"
 #include "store/MaterialLists.h"
@@ -17,6 +17,7 @@
 #include "store/SceneTree.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ Object *ObjectNamed(const char *name) {
 }  // namespace
 
 void DirtyObjectWindows() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (ObjectBrowser) DirtyWindow(ObjectBrowser);
   if (SceneBuilder) DirtyWindow(SceneBuilder);
   if (StructureEditor) DirtyWindow(StructureEditor);

@@ -2,12 +2,13 @@
 
 #include <cstdlib>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 int RandomTwist = 0;
 
@@ -18,7 +19,7 @@ int plantCount = 0, plantCapacity = 0;
 Branch *plantParent = nullptr;
 
 void DirtyScene() {
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (SceneBuilder) DirtyWindow(SceneBuilder);
 }
 

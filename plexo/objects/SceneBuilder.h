@@ -28,3 +28,7 @@ int BranchXY(Branch *branch, int *x, int *y);
 // The click test over a sibling list and the subtrees shown: returns
 // SceneHit.
 int SceneSelect(Branch *list);
+
+// Locked out while a modal tool runs (StoreHooks.LockCompanionWindows).
+void DisableSceneBuilder();
+void EnableSceneBuilder();

@@ -2,14 +2,15 @@
 
 #include <cstdio>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -101,7 +102,7 @@ void ReplaceObjectInScene() {
   CopySceneForUndo();
   ScanScene(selected, SceneObjectReplacer);
   SceneChangedSize = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void CentraliseScene() {
@@ -114,7 +115,7 @@ void CentraliseScene() {
   centreShift[2] = -min[2];
   ScanScene(*Scene(), SceneCentraliser);
   SceneChangedSize = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void KillObjectReferences(Object *object) {
@@ -190,5 +191,5 @@ void ResetScene() {
   SceneChangedSize = 1;
   SelectScene(nullptr);
   RedrawBuilder();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -5,21 +5,21 @@
 
 #include "objects/SceneBuilder.h"
 #include "objects/SceneOperations.h"
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "tools/PositionController.h"
 #include "tools/VertexRange.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Maths.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
-#include "views/WorkAreaBlock.h"
+#include "store/WorkAreaBlock.h"
 
 namespace {
 

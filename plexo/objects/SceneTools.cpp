@@ -5,24 +5,23 @@
 #include "irisgl/gl.h"
 #include "objects/Planting.h"
 #include "objects/SceneOperations.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/Quit.h"
-#include "shell/Messages.h"
-#include "shell/MessageWindows.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 
 namespace {
@@ -39,7 +38,7 @@ Gooey *editButton = nullptr;
 
 // ---- Planting
 
-void FinishPlanting() { ClearControl(); }
+void FinishPlanting() { ToolDispatch.ClearControl(); }
 
 int PlantKey(View *, int key) {
   switch (key) {
@@ -50,7 +49,7 @@ int PlantKey(View *, int key) {
       UndoScene();
       FinishPlanting();
       break;
-    default: CheckSafeKeys(nullptr, key); break;
+    default: ToolDispatch.CheckSafeKeys(nullptr, key); break;
   }
   return 1;
 }
@@ -66,14 +65,14 @@ int PlantClick(View *view) {
 int PlantMenu(View *view) {
   static MenuEntry menu[] = {{"Plant object", MenuTitle, 0, 0, nullptr, nullptr},
                              {"Done", MenuItemThenLine, 1, ' ', nullptr, nullptr},
-                             {"View", MenuItem, 0, 0, ViewMenu, nullptr},
+                             {"View", MenuItem, 0, 0, ToolDispatch.ViewMenu(), nullptr},
                              {"Settings", MenuLast, 0, 0, nullptr, nullptr}};
-  menu[3].submenu = MainSettingsMenu;
+  menu[3].submenu = ToolDispatch.MainSettingsMenu();
   int id = DoPopupMenu(menu, RIGHTMOUSE);
   if (id == 1) {
     PlantKey(view, ' ');
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -94,12 +93,12 @@ void PlantButton() { BasicButtonChoice(PlantKey); }
 
 int QueryVertexKey(View *, int key) {
   if (key == ' ') {
-    ClearControl();
+    ToolDispatch.ClearControl();
     OffsetVertexIndex = 0;
     ShowVertices = savedShowVertices;
     DirtyModelWindows();
   } else if (key != '?') {
-    CheckSafeKeys(nullptr, key);
+    ToolDispatch.CheckSafeKeys(nullptr, key);
   }
   return 1;
 }
@@ -151,12 +150,12 @@ void QueryVertexButton() { QueryTwoButtons(QueryVertexKey); }
 
 int QueryObjectKey(View *, int key) {
   if (key == ' ') {
-    ClearControl();
+    ToolDispatch.ClearControl();
     highlight = 0;
     editButton = nullptr;
     DirtyModelWindows();
   } else if (key != '?') {
-    CheckSafeKeys(nullptr, key);
+    ToolDispatch.CheckSafeKeys(nullptr, key);
   }
   return 1;
 }
@@ -193,7 +192,7 @@ void EditQueriedObject() {
   QueryObjectKey(nullptr, ' ');
   if (!object) return;
   CurrentFile->CurrentObject = object;
-  ChangeObjectIsolation();
+  ToolDispatch.ChangeObjectIsolation();
 }
 
 void QueryObjectToolBar() {

@@ -9,3 +9,7 @@ void StructKey(int key);
 void HandleStructureMenu(int command);
 // Puts the selected polygons (whole families) into the selected sub object.
 void AttachSelectedPolys();
+
+// Locked out while a modal tool runs (StoreHooks.LockCompanionWindows).
+void DisableStructureEditor();
+void EnableStructureEditor();

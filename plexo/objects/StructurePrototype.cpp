@@ -4,11 +4,11 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Gadgets.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/MainWindow.h"
 
 Window *StructurePrototype = nullptr;

@@ -2,13 +2,14 @@
 #include <cstdio>
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/Messages.h"
-#include "shell/PackedImages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Messages.h"
+#include "toolkit/PackedImages.h"
+#include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/Board.h"
 #include "views/MainWindow.h"
 

@@ -1,7 +1,7 @@
 // The one dispatcher of action codes, the menu-id table, the view's mouse
 // and key dispatch through the tool slots, and the mode switches.
 #include "shell/Actions.h"
-#include "objects/Alignment.h"
+#include "tools/Alignment.h"
 #include "objects/DimensionWindow.h"
 #include "objects/ObjectBrowser.h"
 #include "objects/ObjectOperations.h"
@@ -14,7 +14,7 @@
 #include "tools/DoublePolygons.h"
 #include "tools/MirrorPolygons.h"
 #include "tools/PeakTool.h"
-#include "tools/Picking.h"
+#include "views/Picking.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/PolygonPositioning.h"
@@ -39,13 +39,13 @@
 #include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/PackedImages.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/PackedImages.h"
 #include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/RotationCentre.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Converters.h"
 #include "store/FileInfoWindow.h"
 #include "store/FileOperations.h"
@@ -54,26 +54,15 @@
 #include "store/Storage.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
-int EditMode = 0;
-ViewFunction LeftCOGFunc = nullptr, RightCOGFunc = nullptr, LeftGridFunc = nullptr,
-             MiddleGridFunc = nullptr, RightGridFunc = nullptr, WorkAreaLeftFunc = nullptr,
-             WorkAreaRightFunc = nullptr, LeftClickFunc = nullptr, MiddleClickFunc = nullptr,
-             RightClickFunc = nullptr;
-ViewKeyFunction COGKeyFunc = nullptr, GridKeyFunc = nullptr, WorkAreaKeyFunc = nullptr,
-                KeyCheckFunc = nullptr;
-const short *StatusList = nullptr;
-const short *GridStatus = nullptr;
-int WindowsFrozen = 0;
-int DirtyOnTextureChange = 0, DirtyOnLightingChange = 0, DirtyOnMaterialChange = 0;
 
 namespace {
 
@@ -142,7 +131,6 @@ int CheckSafeModeKeys(int code) {
 
 }  // namespace
 
-int DummyClickFunc(View *) { return 0; }
 
 int MenuIdAction(int id) {
   for (const auto &entry : IdTable) {

@@ -3,24 +3,10 @@
 // buttons and keys through the tool slots.
 #pragma once
 
+#include "views/ToolSlots.h"
+
 struct View;
 
-extern int EditMode;
-
-// Tool slots, asked in this order: rotation centre, grid tools, work area,
-// the current editing tool.
-typedef int (*ViewFunction)(View *view);
-typedef int (*ViewKeyFunction)(View *view, int key);
-extern ViewFunction LeftCOGFunc, RightCOGFunc, LeftGridFunc, MiddleGridFunc, RightGridFunc,
-    WorkAreaLeftFunc, WorkAreaRightFunc, LeftClickFunc, MiddleClickFunc, RightClickFunc;
-extern ViewKeyFunction COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc;
-extern const short *StatusList;
-extern const short *GridStatus;
-int DummyClickFunc(View *view);
-// Set by a tool whose drawing shows the current texture, lighting or
-// material: changing it then redraws the model windows. ClearControl clears
-// them.
-extern int DirtyOnTextureChange, DirtyOnLightingChange, DirtyOnMaterialChange;
 
 // The action code of a menu id, or -1 when the table has none.
 int MenuIdAction(int id);
@@ -47,8 +33,7 @@ void SetPolygonMode();
 void ChangeObjectIsolation();
 
 // The small views (viewports 1 and 2) taken out of use while a tool works in
-// the main one, once: WindowsFrozen keeps it from happening twice.
-extern int WindowsFrozen;
+// the main one, once (WindowsFrozen, views/ToolSlots.h).
 void FreezeSmallWindows();
 void UnfreezeSmallWindows();
 

@@ -2,23 +2,14 @@
 // settings and window positions it keeps, and the preferences window.
 #pragma once
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Settings.h"
 
 struct Window;
 
-extern char PlexoDir[PathBufferSize];
 extern char DefaultFile[PathBufferSize];
-extern int ManualFound;
 
-// Settings kept in the defaults file that no other part defines.
-extern int SoundEffects, FastUpdates, SingleWhenStill, MoveTexture, OutlinePolygons, GridVisible,
-    GridOnTop, LodScale, MatEditGang, CircleSides, NewSphereDepth, TestVar, RulerSize;
-extern int SpectrumY, MixerX, MixerY;
-extern int FileBackups, MakeCheckpointFiles, CheckpointTime;
-extern int AlignAX1, AlignAY1, AlignAX2, AlignAY2, AlignBX1, AlignBY1, AlignBX2, AlignBY2,
-    AlignCX1, AlignCY1, AlignCX2, AlignCY2, TabletRotation, EnterMethodA, EnterMethodB;
 extern int PrefsX, PrefsY, PreferencesOpened;
-extern int MergeX, MergeY, MergeW, MergeH, MergeOpened;
 extern Window *Preferences;
 
 // Finds the home folder (or ends the program with the installation error)
@@ -26,6 +17,7 @@ extern Window *Preferences;
 void ReadDefaults(const char *programPath);
 // Reads the defaults file alone (the home folder already found).
 void ReadDefaultsFile();
+// Writes the defaults file; registered as the settings writer at start-up.
 void WriteDefaults();
 void SetPreferences();
 // 1 when the folder holds a regular file "Plexo" (clears ManualFound when it

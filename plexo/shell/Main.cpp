@@ -12,15 +12,16 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Allocator.h"
-#include "shell/Messages.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Messages.h"
 #include "shell/Defaults.h"
-#include "shell/MessageWindows.h"
-#include "shell/PackedImages.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/PackedImages.h"
 #include "shell/PendingServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
-#include "shell/WindowManager.h"
+#include "shell/StartUp.h"
+#include "toolkit/WindowManager.h"
 #include "store/Converters.h"
 #include "store/FileOperations.h"
 #include "store/MaterialServices.h"
@@ -126,6 +127,7 @@ void StartNewFile() {
 }  // namespace
 
 int main(int argc, char **argv) {
+  ConnectSubsystems();
   Usage(argc, argv);
   DeveloperMachine = IsDeveloperMachine();
   TrapStuff();

@@ -3,12 +3,12 @@
 #include "irisgl/gl.h"
 #include "shell/Actions.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
+#include "toolkit/Menus.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Records.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

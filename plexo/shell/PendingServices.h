@@ -1,7 +1,6 @@
-// Program-wide state that the shell's defaults file and several windows
-// share: the auto-load setting, which companion windows were open at the
-// last quit (reopened at start-up), and the material palette and texture
-// gizmo windows.
+// Program-wide state that the shell's defaults file and start-up share: the
+// auto-load setting and which companion windows were open at the last quit,
+// reopened at start-up.
 #pragma once
 
 #include "store/FileNames.h"  // PlexoExtension, AddExtension
@@ -11,5 +10,6 @@ struct Window;
 extern int DoAutoLoad;
 extern int SceneBuilderOpen, GridOpen, PaletteOpen, ObjectBrowserOpen, StructureOpen,
     TextureGizmoOpen;
-extern Window *MaterialPalette, *TextureGizmo;
 
+// Reopens the companion windows that were open at the last quit.
+void OpenUserWindows();

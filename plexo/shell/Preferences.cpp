@@ -6,12 +6,12 @@
 
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
 #include "shell/PendingServices.h"
 #include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/Board.h"
 #include "views/MainWindow.h"
 

@@ -2,54 +2,18 @@
 
 #include "irisgl/gl.h"
 
+#include "materials/MaterialPalette.h"
+#include "materials/TextureGizmo.h"
 #include "shell/PendingServices.h"
-#include "store/FileOperations.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "store/SavePrompt.h"
 #include "store/SceneServices.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/WindowManager.h"
 #include "views/GridGizmo.h"
 #include "views/MainWindow.h"
 
-Window *QuitWindow = nullptr;
-int ButtonChoice = 0;
-
 namespace {
-
-void (*WNSFunction)() = nullptr;
-
-const int PromptWidth = 400, PromptHeight = 150;
-const char *const ButtonLabels[3] = {"Save", "Discard", "Cancel"};
-const int ButtonY = 8, ButtonHeight = 40;
-
-int ButtonX(int i) { return 8 + i * (PromptWidth - 16) / 3; }
-int ButtonWidth() { return (PromptWidth - 16) / 3 - 8; }
-
-void DrawBackdrop(Gooey *) {
-  SetColour(CurrentWindow->background);
-  DrawBox(0, 0, CurrentWindow->width, CurrentWindow->height, 15);
-}
-
-void DrawMessage(Gooey *) { WNSMessage(); }
-
-void DrawButtons(Gooey *) {
-  SetColour(0xc0c0c0);
-  for (int i = 0; i < 3; ++i) {
-    DrawRaisedBox(ButtonX(i), ButtonY, ButtonWidth(), ButtonHeight);
-    cpack(0);
-    PrintCentre(ButtonX(i), ButtonY + 14, ButtonWidth(), ButtonLabels[i]);
-  }
-}
-
-int ClickButtons(Gooey *) {
-  for (int i = 0; i < 3; ++i)
-    if (MouseInBox(ButtonX(i), ButtonY, ButtonWidth(), ButtonHeight)) {
-      ButtonChoice = i;
-      WNSchange();
-      return 1;
-    }
-  return 0;
-}
 
 int IsOpen(Window *window) { return window != nullptr; }
 
@@ -66,45 +30,6 @@ int ProgramQuit() {
     default:
       return 0;
   }
-}
-
-void WorkNotSaved(void (*continuation)()) {
-  if (WorkSaved) {
-    continuation();
-    return;
-  }
-  DisableWindow(MainWindow);
-  WindowAroundMouse(PromptWidth, PromptHeight);
-  QuitWindow = OpenWindow(" File changed!", WindowDoubleBuffer, -1, nullptr, nullptr, nullptr,
-                          CloseWNS, 0, MainWindow);
-  CreateEntry(0)->drawFunction = DrawBackdrop;
-  CreateEntry(0)->drawFunction = DrawMessage;
-  Gooey *buttons = CreateEntry(0);
-  buttons->drawFunction = DrawButtons;
-  buttons->clickFunction = ClickButtons;
-  WNSFunction = continuation;
-}
-
-void WNSchange() {
-  DisableWindow(CurrentWindow);
-  if (ButtonChoice == 0) DoFileOperation(5);
-  if (ButtonChoice == 0 || ButtonChoice == 1) {
-    PushToWindow(MainWindow);
-    if (WNSFunction) WNSFunction();
-    PopWindow();
-  }
-  CloseCurrentWindow();
-}
-
-void CloseWNS() {
-  QuitWindow = nullptr;
-  EnableWindow(MainWindow);
-  Quitting = 0;
-}
-
-void WNSMessage() {
-  DrawText(8, PromptHeight - 30, "File has changed, click \"Save\" to save", 0);
-  DrawText(8, PromptHeight - 54, "changes, \"Discard\" to lose them", 0);
 }
 
 void DoQuit() {

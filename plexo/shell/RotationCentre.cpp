@@ -6,14 +6,14 @@
 
 #include "irisgl/gl.h"
 #include "shell/Actions.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
 #include "views/ViewMoves.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 namespace {
 

@@ -5,11 +5,11 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Sweeper.h"
 #include "views/EyeLine.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

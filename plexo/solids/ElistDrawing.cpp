@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Sweeper.h"
 #include "views/EyeLine.h"
 #include "views/Overlays.h"

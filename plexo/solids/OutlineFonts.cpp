@@ -6,8 +6,8 @@
 #include <cstring>
 #include <vector>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 
 namespace {
 

@@ -4,24 +4,25 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
+#include "solids/ElistMenus.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
 #include "solids/VolumeSweeper.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
 #include "views/Projection.h"
 
 SweepRecord RevolveSweep;
@@ -39,32 +40,15 @@ Gooey *repeatInput = nullptr, *stretchInput = nullptr;
 const int I = MenuItem, T = MenuTitle, L = MenuLast, S = MenuItemThenLine;
 
 Elist *Profile() { return &RevolveSweep.ProfileList; }
-int Tick(int on) { return MenuHasTick | (on ? MenuTicked : 0); }
-int CurveCheck() {
-  if (!Profile()->Current) return MenuDimmed;
-  return Tick(Profile()->Current->CurvePoint);
-}
-int DeleteCheck() { return Profile()->Current ? 0 : MenuDimmed; }
-int ClosedCheck() { return Tick(Profile()->Closed); }
-int BCheck() { return Tick(Profile()->Basis == BSpline); }
-int MCheck() { return Tick(Profile()->Basis == MSpline); }
-int LowCheck() { return Tick(Profile()->Smoothness == 0); }
-int NormalCheck() { return Tick(Profile()->Smoothness == 1); }
-int HighCheck() { return Tick(Profile()->Smoothness == 2); }
+const Elist *ProfileOf() { return &RevolveSweep.ProfileList; }
+using ProfileMenus = ElistMenus<ProfileOf>;
 
-MenuEntry BasisMenu[] = {{"Curve basis", T, 0, 0, nullptr, nullptr},
-                         {"B-spline", I, 'b', 0, nullptr, BCheck},
-                         {"M-spline", L, 'b', 0, nullptr, MCheck}};
-MenuEntry SmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr},
-                          {"Low", I, 'l', 'L', nullptr, LowCheck},
-                          {"Normal", I, 'n', 'N', nullptr, NormalCheck},
-                          {"High", L, 'h', 'H', nullptr, HighCheck}};
 MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
-                           {"Curve point", I, SweepCurvePoint, 151, nullptr, CurveCheck},
-                           {"Delete point", S, SweepDelete, -'X', nullptr, DeleteCheck},
-                           {"Close profile", I, 'c', 'C', nullptr, ClosedCheck},
-                           {"Curve basis", I, 0, 0, BasisMenu, nullptr},
-                           {"Curve smoothness", L, 0, 0, SmoothMenu, nullptr}};
+                           {"Curve point", I, SweepCurvePoint, 151, nullptr, ProfileMenus::CurveCheck},
+                           {"Delete point", S, SweepDelete, -'X', nullptr, ProfileMenus::DeleteCheck},
+                           {"Close profile", I, 'c', 'C', nullptr, ProfileMenus::ClosedCheck},
+                           {"Curve basis", I, 0, 0, ProfileMenus::BasisMenu, nullptr},
+                           {"Curve smoothness", L, 0, 0, ProfileMenus::SmoothMenu, nullptr}};
 MenuEntry RevolveMenu[] = {{"Revolve", T, 0, 0, nullptr, nullptr},
                            {"New revolve", I, RevolveNew, 0, nullptr, nullptr},
                            {"Add revolve to model", L, 32, ' ', nullptr, nullptr}};
@@ -141,7 +125,7 @@ void RevolveEvent(int device, short value) {
     static MenuEntry popup[] = {{"Revolve", T, 0, 0, nullptr, nullptr},
                                 {"Add to model", I, 32, ' ', nullptr, nullptr},
                                 {"Read Manual", L, 63, '?', nullptr, nullptr}};
-    int id = DoPopup(popup);
+    int id = ToolDispatch.DoPopup(popup);
     if (id > 0) RevolveKey(id);
   } else if (device == MIDDLEMOUSE && value) {
     int e = PreviewSide();

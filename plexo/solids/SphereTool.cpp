@@ -4,27 +4,27 @@
 
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Spheres.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/ObjectServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
 
 int SolidActive = 0;
@@ -82,7 +82,7 @@ void SphereButton() { BasicButtonChoice(SolidCreateKey); }
 void StartSphereTool() { GenerateToolBar(SphereToolBar, SphereButton); }
 
 void EndSolidTool() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   SolidActive = 0;
   countGadget = nullptr;
 }
@@ -155,13 +155,13 @@ int SolidCreateLeft(View *view) {
 }
 
 int SolidCreateRight(View *view) {
-  SolidMenu[5].submenu = ViewMenu;
-  SolidMenu[6].submenu = MainSettingsMenu;
-  int id = DoPopup(SolidMenu);
+  SolidMenu[5].submenu = ToolDispatch.ViewMenu();
+  SolidMenu[6].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(SolidMenu);
   if (id == 1) {
     SolidCreateKey(view, ' ');
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -180,7 +180,7 @@ int SolidCreateKey(View *view, int key) {
       OpenManual(manualPage);
       break;
     default:
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "solids/VertexWelder.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "views/Maths.h"
+#include "store/CleanUp.h"
+#include "toolkit/Maths.h"
 
 int SphereMeshesBuilt = 0;
 

@@ -7,13 +7,13 @@
 #include <initializer_list>
 #include <vector>
 
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/Structure.h"
 #include "store/WorkPolygons.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 int PrintSweepCurve = 0;
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "solids/SweepMesh.h"
 #include "solids/VertexWelder.h"
 #include "store/Accessors.h"
@@ -19,13 +19,13 @@
 #include "store/Structure.h"
 #include "store/WorkPolygons.h"
 #include "views/WorkPolyDrawing.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/DoublePolygons.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

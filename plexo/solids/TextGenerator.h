@@ -23,3 +23,7 @@ void GenerateText();
 int GenerateTextWith(const OutlineFont *font, const char *text, int solid, const double grid[16],
                      double square);
 double TextWidth(const OutlineFont *font, const char *text);
+
+// Locked out while a modal tool runs (StoreHooks.LockCompanionWindows).
+void DisableTextGenerator();
+void EnableTextGenerator();

@@ -5,29 +5,30 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
+#include "solids/ElistMenus.h"
 #include "solids/Revolve.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/DragAroundGrid.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
 #include "views/Projection.h"
 
 SweepRecord VolumeSweep;
@@ -70,67 +71,31 @@ void LoadProfilePreset(const Preset &preset) {
 }
 
 // ---- Menus -------------------------------------------------------------------
-int CurrentSmooth(const Elist *l) {
-  if (!l->Current) return MenuDimmed;
-  return MenuHasTick | (l->Current->CurvePoint ? MenuTicked : 0);
-}
-int NoCurrent(const Elist *l) { return l->Current ? 0 : MenuDimmed; }
-int Tick(int on) { return MenuHasTick | (on ? MenuTicked : 0); }
-
 const Elist *PathOf() { return &VolumeSweep.PathList; }
 const Elist *ProfileOf() { return &VolumeSweep.ProfileList; }
-
-int PathCurveCheck() { return CurrentSmooth(PathOf()); }
-int PathDeleteCheck() { return NoCurrent(PathOf()); }
-int PathClosedCheck() { return Tick(PathOf()->Closed); }
-int PathBCheck() { return Tick(PathOf()->Basis == BSpline); }
-int PathMCheck() { return Tick(PathOf()->Basis == MSpline); }
-int PathLowCheck() { return Tick(PathOf()->Smoothness == 0); }
-int PathNormalCheck() { return Tick(PathOf()->Smoothness == 1); }
-int PathHighCheck() { return Tick(PathOf()->Smoothness == 2); }
-int ProfileCurveCheck() { return CurrentSmooth(ProfileOf()); }
-int ProfileDeleteCheck() { return NoCurrent(ProfileOf()); }
-int ProfileClosedCheck() { return Tick(ProfileOf()->Closed); }
-int ProfileBCheck() { return Tick(ProfileOf()->Basis == BSpline); }
-int ProfileMCheck() { return Tick(ProfileOf()->Basis == MSpline); }
-int ProfileLowCheck() { return Tick(ProfileOf()->Smoothness == 0); }
-int ProfileNormalCheck() { return Tick(ProfileOf()->Smoothness == 1); }
-int ProfileHighCheck() { return Tick(ProfileOf()->Smoothness == 2); }
+using PathMenus = ElistMenus<PathOf>;
+using ProfileMenus = ElistMenus<ProfileOf>;
 
 const int I = MenuItem, T = MenuTitle, L = MenuLast, S = MenuItemThenLine;
 
-MenuEntry PathBasisMenu[] = {{"Curve basis", T, 0, 0, nullptr, nullptr},
-                             {"B-spline", I, 'b', 0, nullptr, PathBCheck},
-                             {"M-spline", L, 'b', 0, nullptr, PathMCheck}};
-MenuEntry PathSmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr},
-                              {"Low", I, 'l', 'L', nullptr, PathLowCheck},
-                              {"Normal", I, 'n', 'N', nullptr, PathNormalCheck},
-                              {"High", L, 'h', 'H', nullptr, PathHighCheck}};
 MenuEntry PathMenu[] = {{"Path", T, 0, 0, nullptr, nullptr},
                         {"New path", S, SweepNewPath, 0, nullptr, nullptr},
-                        {"Curve point", I, SweepCurvePoint, 151, nullptr, PathCurveCheck},
-                        {"Delete point", S, SweepDelete, -'X', nullptr, PathDeleteCheck},
-                        {"Close path", I, 'c', 'C', nullptr, PathClosedCheck},
-                        {"Curve basis", I, 0, 0, PathBasisMenu, nullptr},
-                        {"Curve smoothness", L, 0, 0, PathSmoothMenu, nullptr}};
+                        {"Curve point", I, SweepCurvePoint, 151, nullptr, PathMenus::CurveCheck},
+                        {"Delete point", S, SweepDelete, -'X', nullptr, PathMenus::DeleteCheck},
+                        {"Close path", I, 'c', 'C', nullptr, PathMenus::ClosedCheck},
+                        {"Curve basis", I, 0, 0, PathMenus::BasisMenu, nullptr},
+                        {"Curve smoothness", L, 0, 0, PathMenus::SmoothMenu, nullptr}};
 MenuEntry SweepMenu[] = {{"Sweep", T, 0, 0, nullptr, nullptr},
                          {"New sweep", L, SweepNew, 0, nullptr, nullptr}};
 MenuEntry *const ToolBarMenus[] = {PathMenu, SweepMenu, nullptr};
 
-MenuEntry ProfileBasisMenu[] = {{"Curve basis", T, 0, 0, nullptr, nullptr},
-                                {"B-spline", I, 'b', 0, nullptr, ProfileBCheck},
-                                {"M-spline", L, 'b', 0, nullptr, ProfileMCheck}};
-MenuEntry ProfileSmoothMenu[] = {{"Curve smoothness", T, 0, 0, nullptr, nullptr},
-                                 {"Low", I, 'l', 'L', nullptr, ProfileLowCheck},
-                                 {"Normal", I, 'n', 'N', nullptr, ProfileNormalCheck},
-                                 {"High", L, 'h', 'H', nullptr, ProfileHighCheck}};
 MenuEntry ProfileMenu[] = {{"Profile", T, 0, 0, nullptr, nullptr},
                            {"New profile", S, SweepNewProfile, 0, nullptr, nullptr},
-                           {"Curve point", I, SweepCurvePoint, 151, nullptr, ProfileCurveCheck},
-                           {"Delete point", S, SweepDelete, -'X', nullptr, ProfileDeleteCheck},
-                           {"Close profile", I, 'c', 'C', nullptr, ProfileClosedCheck},
-                           {"Curve basis", I, 0, 0, ProfileBasisMenu, nullptr},
-                           {"Curve smoothness", L, 0, 0, ProfileSmoothMenu, nullptr}};
+                           {"Curve point", I, SweepCurvePoint, 151, nullptr, ProfileMenus::CurveCheck},
+                           {"Delete point", S, SweepDelete, -'X', nullptr, ProfileMenus::DeleteCheck},
+                           {"Close profile", I, 'c', 'C', nullptr, ProfileMenus::ClosedCheck},
+                           {"Curve basis", I, 0, 0, ProfileMenus::BasisMenu, nullptr},
+                           {"Curve smoothness", L, 0, 0, ProfileMenus::SmoothMenu, nullptr}};
 MenuEntry PresetsMenu[] = {{"Presets", T, 0, 0, nullptr, nullptr},
                            {"Wall", I, SweepWall, 0, nullptr, nullptr},
                            {"Road", I, SweepRoad, 0, nullptr, nullptr},
@@ -246,7 +211,7 @@ void SweeperEvent(int device, short value) {
 }
 
 void SweeperClosed() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   int32_t x, y, w, h;
   getorigin(&x, &y);
   getsize(&w, &h);
@@ -433,7 +398,7 @@ int SweepKey(View *view, int key) {
       break;
     default:
       // "?" among them: the keys common to every tool.
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -501,10 +466,10 @@ int PathRightClick(View *view) {
       {"Volume Sweep", T, 0, 0, nullptr, nullptr},  {"Grid control", I, 103, 'G', nullptr, nullptr},
       {"Materials", I, 104, 'M', nullptr, nullptr}, {"Textures", S, 105, 'E', nullptr, nullptr},
       {"View", I, 0, 0, nullptr, nullptr},          {"Settings", L, 0, 0, nullptr, nullptr}};
-  menu[4].submenu = ViewMenu;
-  menu[5].submenu = MainSettingsMenu;
-  int id = DoPopup(menu);
-  if (id > 0) DealWithPopup(view, id);
+  menu[4].submenu = ToolDispatch.ViewMenu();
+  menu[5].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(menu);
+  if (id > 0) ToolDispatch.DealWithPopup(view, id);
   return 1;
 }
 

@@ -2,13 +2,13 @@
 
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/RecordLife.h"
 #include "store/MaterialServices.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "views/Normals.h"
+#include "store/CleanUp.h"
+#include "store/Normals.h"
 
 FileStruct MainFile;
 FileStruct MergeFile;

@@ -11,23 +11,23 @@
 #include <strings.h>
 
 #include "irisgl/gl.h"
-#include "shell/Allocator.h"
-#include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Settings.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/ProgramState.h"
+#include "store/SavePrompt.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/FileNames.h"
 #include "store/FileOperations.h"
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "tv_process.h"
-#include "views/MainWindow.h"
+#include "store/StoreHooks.h"
 
 Converter *ImportList = nullptr, *ExportList = nullptr;
 Converter *Importer = nullptr, *Exporter = nullptr;
@@ -306,7 +306,7 @@ void DoImport(const char *folderIn, const char *nameIn) {
   // No model file of that name exists yet: the work is not saved.
   WorkSaved = 0;
   ResetCheckpoint();
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
   unlink(temporary.c_str());
   DirtyAllWindows();
 }

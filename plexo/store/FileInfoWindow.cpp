@@ -1,14 +1,13 @@
 #include "store/FileInfoWindow.h"
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/FileInformation.h"
-#include "views/MainWindow.h"
 
 Window *FileComment = nullptr;
 

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 
 const char *const PlexoExtension = ".plexo";
 

@@ -13,24 +13,25 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "store/SavePrompt.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/FileNames.h"
 #include "store/MaterialServices.h"
-#include "store/MergeWindow.h"
+
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/MainWindow.h"
+#include "store/StoreHooks.h"
 
 int DoingNewFile = 0;
 time_t LastCheckpoint = 0;
@@ -56,7 +57,7 @@ void DoNew() {
   MakeDefaultMaterials();
   LoadDefaultTextures();
   CopyBounded(FileName, msg(4), PathBufferSize);
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
   DirtyAllWindows();
   EnableWindow(MainWindow);
   DoingNewFile = 0;
@@ -132,13 +133,13 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     }
     DirtyAllWindows();
     ResetCheckpoint();
-    WriteDefaults();
+    WriteSettings();
   } else if (mode == 1) {
     if (SaveWithBackup(path.c_str())) {
       WorkSaved = 1;
       ResetCheckpoint();
     }
-    WriteDefaults();
+    WriteSettings();
   } else if (mode == 2) {
     MessageWindow = nullptr;
     int saved = WorkSaved;
@@ -146,18 +147,18 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     LoadModelFile(path.c_str());
     WorkSaved = saved;
     PointToMerge(0);
-    OpenMergeWindow(name);
+    StoreHooks.OpenMergeWindow(name);
     CopyBounded(FilePath, oldPath, PathBufferSize);
     CopyBounded(FileName, oldName, PathBufferSize);
     if (MessageWindow) {
       fprintf(debug, "texture message...\n");
-      DisableMergeWindow();
+      StoreHooks.DisableMergeWindow();
       PushToWindow(MessageWindow);
       winpop();
       PopWindow();
     }
   }
-  ChangeWindowTitle();
+  StoreHooks.ChangeWindowTitle();
 }
 
 int LoadModelFile(const char *path) {

@@ -2,9 +2,9 @@
 
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 

@@ -3,7 +3,7 @@
 // groups and the lighting given to new polygons.
 #pragma once
 
-#include "materials/ImageReader.h"  // IsAnImageFile
+#include "store/ImageReader.h"  // IsAnImageFile
 #include "store/Records.h"
 
 extern int MaterialsNeedDefining;

@@ -6,10 +6,10 @@
 #include <future>
 #include <system_error>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"
@@ -26,8 +26,9 @@
 #include "store/Structure.h"
 #include "store/TextureSearch.h"
 #include "tv_populate.h"
-#include "tools/CleanUp.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/DisplaySettings.h"
+#include "store/StoreHooks.h"
 
 int InformationLost = 0;
 int TexturesMissing = 0;
@@ -303,7 +304,7 @@ class StoreBuilder : public PolygonFields<modelformat::ModelBuilder> {
     if (size < 4) return;
     int value = modelformat::WordAt(payload);
     if (viewports) {
-      if ((value == 1 || value == 3) && value != NoViewports) ChangeNoViewports();
+      if ((value == 1 || value == 3) && value != NoViewports) StoreHooks.ChangeNoViewports();
       return;
     }
     *intTarget = value;

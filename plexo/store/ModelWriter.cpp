@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"
@@ -14,8 +14,8 @@
 #include "store/RecordLife.h"
 #include "store/ModelFileIO.h"
 #include "store/format/ModelEncoder.h"
-#include "tools/CleanUp.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

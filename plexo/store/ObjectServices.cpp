@@ -2,11 +2,12 @@
 
 #include <cstdio>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
+#include "store/StoreHooks.h"
 
 int PolygonCreationAllowed() {
   if (!*SelectedLod()) *SelectedLod() = *FirstLod();
@@ -19,7 +20,7 @@ int PolygonCreationAllowed() {
   for (LodBead *bead = lod->FirstBead; bead; bead = bead->Next)
     if (bead->SubObject == sub) return 1;
   *SelectedSubObject() = lod->FirstBead->SubObject;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (StructureEditor) DirtyWindow(StructureEditor);
   return 1;
 }

@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileFormat.h"
 #include "store/FileNames.h"
@@ -14,7 +14,7 @@
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "store/Records.h"
 #include "store/RecordLife.h"
 #include "store/format/ModelBuilder.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/TrackedTable.h"
 
 // A polygon read with a texture id, and the id.
 struct PendingTexture {

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <mutex>
 
-#include "shell/Allocator.h"
-#include "shell/Messages.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/Messages.h"
 #include "store/RecordWatch.h"
 #include "store/SceneServices.h"
 #include "tv_bulkmem.h"

@@ -3,8 +3,8 @@
 // owned strings made with CopyOfString.
 #pragma once
 
-#include "views/ViewRecord.h"
-#include "views/WorkAreaBlock.h"
+#include "store/ViewRecord.h"
+#include "store/WorkAreaBlock.h"
 
 struct Vertex;
 struct PolygonBead;

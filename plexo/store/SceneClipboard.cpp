@@ -1,12 +1,13 @@
 #include "store/SceneClipboard.h"
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -77,5 +78,5 @@ void CutScene() {
   for (unsigned i = 0; i < selected.Count(); i++) PruneBranch(selected[i]);
   SelectScene(nullptr);
   SceneChangedSize = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -3,8 +3,9 @@
 #include <cmath>
 
 #include "store/Accessors.h"
-#include "shell/DisplayServices.h"
-#include "views/Maths.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 int SceneChangedSize = 1;
 int NoSceneSelection = 1;
@@ -105,7 +106,7 @@ void SelectScene(Branch *branch) {
   if (!Mergeing) {
     CurrentFile->SelectedBranch = branch;
     NoSceneSelection = branch ? 0 : 1;
-    DirtyModelWindows();
+    StoreHooks.DirtyModelWindows();
     if (SceneBuilder) DirtyWindow(SceneBuilder);
   }
 }

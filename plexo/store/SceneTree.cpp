@@ -3,13 +3,14 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
+#include "store/StoreHooks.h"
 
 Branch *SceneUndo = nullptr;
 Branch *ScenePaste = nullptr;
@@ -133,7 +134,7 @@ void UndoScene() {
   SelectScene(nullptr);
   SceneChangedSize = 1;
   if (SceneBuilder) DirtyWindow(SceneBuilder);
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void NewScene() {

@@ -1,14 +1,16 @@
 #include "store/Storage.h"
 
+#include "store/PasteBuffers.h"
+
 #include <strings.h>
 
 #include <cstdio>
 #include <cstring>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
-#include "shell/TrackedTable.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/TrackedTable.h"
 #include "store/Accessors.h"
 #include "store/FileInformation.h"
 #include "store/MaterialLists.h"
@@ -17,8 +19,9 @@
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
+#include "store/StoreHooks.h"
 
 int DoingNew = 0;
 int NextFreeTexture = 1;
@@ -58,7 +61,7 @@ void ResetStorage() {
     Backface = SolidView = WindowLabels = 1;
     MaskTextureSelections = MaskPolygonSelections = SelectionsSolid = 0;
     ShowVertices = HideVertices = GridSnap = SelectionsOnTop = MoveWire = WorkMode = 0;
-    if (NoViewports == 1) ChangeNoViewports();
+    if (NoViewports == 1) StoreHooks.ChangeNoViewports();
   }
 }
 
@@ -220,7 +223,7 @@ void Undo() {
   DeselectEverything();
   SortObject();
   CheckIntegrity();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   if (StructureEditor) DirtyWindow(StructureEditor);
 }
 

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialServices.h"
 
 int TryTexture(const char *path) {

@@ -6,7 +6,7 @@
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/Structure.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

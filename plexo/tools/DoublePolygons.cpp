@@ -2,14 +2,15 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ void TwinSelected(int group) {
   for (Polygon *p : selected)
     if (NoParentSelected(p)) ScanSubPolygons(p, RelinkTwin, nullptr);
   *ConnectionsOK() = 0;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 }  // namespace
@@ -58,7 +59,7 @@ void ReversePolygons() {
       LinkPolygon(p, nullptr);
     }
   for (Polygon *p : selected) ReversePolygon(p);
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void DoublePolygons() {

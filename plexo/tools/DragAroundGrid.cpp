@@ -1,13 +1,13 @@
 #include "tools/DragAroundGrid.h"
 
 #include "irisgl/gl.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 void DragCoordAroundGrid(View *view, double point[3], int button, void (*moved)()) {
   Window *w = CurrentWindow;

@@ -2,14 +2,15 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
-#include "views/Maths.h"
+#include "store/Selection.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 double MirrorPlane[4] = {0, 0, 1, 0};
 
@@ -55,5 +56,5 @@ void MirrorPolygons(View *view, int how) {
   }
   DeleteDuplicateVertices();
   DeselectAllPolygons();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -1,13 +1,13 @@
 #include "tools/PeakTool.h"
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
 #include "store/Storage.h"
 #include "tools/PeakWalls.h"
 #include "tools/Ruler.h"
@@ -29,7 +29,7 @@ void UpdateLift(double squares) {
 }
 
 void FinishPeak() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   EndPeak();
   DirtyModelWindows();
 }
@@ -40,7 +40,7 @@ void CancelPeak() {
 }
 
 void FinishLift() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   EndLift();
   DirtyModelWindows();
 }
@@ -66,12 +66,12 @@ MenuEntry PeakMenu[] = {
 };
 
 int PeakLiftRight(View *view) {
-  PeakMenu[2].submenu = ViewMenu;
-  int id = DoPopup(PeakMenu);
+  PeakMenu[2].submenu = ToolDispatch.ViewMenu();
+  int id = ToolDispatch.DoPopup(PeakMenu);
   if (id == 1) {
     PeakLiftKey(view, ' ');
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }

@@ -3,15 +3,16 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
+#include "store/StoreHooks.h"
 
 int CapBottoms = 0;
 int Peaking = 0;
@@ -301,7 +302,7 @@ void ChangeCapping() {
   } else {
     RemoveBases();
   }
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void EndPeak() {

@@ -2,34 +2,23 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
+#include "store/PasteBuffers.h"
 #include "store/ObjectServices.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "tools/VertexRange.h"
-#include "views/DisplaySettings.h"
-#include "views/Maths.h"
-#include "views/ViewRecord.h"
-
-Polygon *PolygonPaste = nullptr;
-Vertex *PolygonPasteVertices = nullptr;
+#include "store/DisplaySettings.h"
+#include "toolkit/Maths.h"
+#include "store/ViewRecord.h"
+#include "store/StoreHooks.h"
 
 namespace {
-
-void FreeClipPolygon(Polygon *polygon) {
-  while (polygon) {
-    Polygon *next = polygon->NextInOwner;
-    FreeClipPolygon(polygon->FirstChild);
-    DeletePolygonBeadList(polygon->FirstBead, 0);
-    FreePolygon(polygon);
-    polygon = next;
-  }
-}
 
 // A polygon out of any object whose corners are the CopyLink of the
 // source's vertices.
@@ -82,16 +71,6 @@ void AddPastedPolygon(Polygon *clip, Polygon *parent) {
 
 }  // namespace
 
-void FreePolygonPaste() {
-  FreeClipPolygon(PolygonPaste);
-  PolygonPaste = nullptr;
-  while (PolygonPasteVertices) {
-    Vertex *next = PolygonPasteVertices->Next;
-    FreeVertex(PolygonPasteVertices);
-    PolygonPasteVertices = next;
-  }
-}
-
 void MarkPolygonVertices(Polygon *polygon) {
   for (PolygonBead *bead = polygon->FirstBead; bead; bead = bead->Next) bead->Vertex->Work = 1;
   for (Polygon *child = polygon->FirstChild; child; child = child->NextInOwner) MarkPolygonVertices(child);
@@ -123,7 +102,7 @@ void CopyPolygons() {
   if (!SomePolygonsSelected()) return;
   FillPolygonPaste();
   DeselectAllPolygons();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void RemoveSelectedPolygons(int deleteVertices, int takeUndoCopy) {
@@ -143,7 +122,7 @@ void RemoveSelectedPolygons(int deleteVertices, int takeUndoCopy) {
   object->FirstSelectedPolygon = nullptr;
   object->ConnectionsOK = 0;
   object->VertexSelectionChanged = object->PolygonSelectionChanged = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void DeletePolygons() { RemoveSelectedPolygons(0, 1); }

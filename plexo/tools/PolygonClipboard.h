@@ -2,14 +2,12 @@
 // paste. The clipboard belongs to no object, so it pastes into any.
 #pragma once
 
+#include "store/PasteBuffers.h"
 #include "store/Records.h"
 
 // Top-level clipboard polygons (Next/Prev) with their sub-polygons under
 // them, and the clipboard vertices their corners refer to.
-extern Polygon *PolygonPaste;
-extern Vertex *PolygonPasteVertices;
 
-void FreePolygonPaste();
 void FillPolygonPaste();
 // Sets Work on the vertices of the polygon and of all its sub-polygons.
 void MarkPolygonVertices(Polygon *polygon);

@@ -4,33 +4,31 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
 #include "store/ObjectServices.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
 int CreatingPolyFreehand = 0;
-int HidingVertices = 0;
 
 namespace {
 
@@ -193,15 +191,15 @@ MenuEntry CircleMenu[] = {
 };
 
 int PolyConMenu(View *view) {
-  CreateMenu[5].submenu = ViewMenu;
-  CreateMenu[6].submenu = MainSettingsMenu;
-  int id = DoPopup(CreateMenu);
+  CreateMenu[5].submenu = ToolDispatch.ViewMenu();
+  CreateMenu[6].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(CreateMenu);
   if (id == 1) {
     NewPolygonKey(view, 13);
   } else if (id == 2) {
     NewPolygonKey(view, 32);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -225,7 +223,7 @@ void StartCreationTool(int freehand) {
 
 void EndTool() {
   DropAllEntries();
-  ClearControl();
+  ToolDispatch.ClearControl();
   DeselectAllVertices();
   ShowVertices = 0;
   HidingVertices = 0;
@@ -353,7 +351,7 @@ int NewPolygonKey(View *view, int key) {
       DirtyModelWindows();
       break;
     default:
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -411,19 +409,19 @@ int PolyCircleKey(View *view, int key) {
       if (!undoPending) Undo();
       DirtyModelWindows();
       break;
-    default: CheckSafeKeys(view, key);
+    default: ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
 
 int PolyCircleRight(View *view) {
-  CircleMenu[4].submenu = ViewMenu;
-  CircleMenu[5].submenu = MainSettingsMenu;
-  int id = DoPopup(CircleMenu);
+  CircleMenu[4].submenu = ToolDispatch.ViewMenu();
+  CircleMenu[5].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(CircleMenu);
   if (id == 1) {
     PolyCircleKey(view, 32);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }

@@ -3,11 +3,12 @@
 // on the grid; and the selection tests the polygon tools run first.
 #pragma once
 
+#include "views/ToolSlots.h"  // HidingVertices
+
 struct View;
 struct Polygon;
 
 extern int CreatingPolyFreehand;
-extern int HidingVertices;
 
 int SomePolygonsSelected();
 int APolygonIsSelected();

@@ -1,16 +1,17 @@
 #include "tools/PolygonPlacement.h"
 
-#include "objects/Alignment.h"
-#include "shell/DisplayServices.h"
+#include "tools/Alignment.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "tools/VertexRange.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 Vertex *DetachedVertices = nullptr;
 
@@ -71,7 +72,7 @@ void FinishPolygonMove() {
   DetachedVertices = nullptr;
   DeselectAllPolygons();
   DeleteDuplicateVertices();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void AlignPolygons(int how) {
@@ -89,5 +90,5 @@ void AlignPolygons(int how) {
 void CancelPolygonMove() {
   DetachedVertices = nullptr;
   Undo();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -1,11 +1,12 @@
 #include "tools/PolygonPositioning.h"
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Storage.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
 #include "tools/PositionController.h"
+#include "views/MainWindow.h"
 
 namespace {
 

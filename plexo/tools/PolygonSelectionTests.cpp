@@ -2,10 +2,10 @@
 // whole polygon trees.
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/ModelDrawing.h"
 
 int SomePolygonsSelected() {

@@ -6,31 +6,28 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
 #include "views/Projection.h"
+#include "views/RotateGadget.h"
 
-Window *OffsetGizmo = nullptr;
 int OffsetGizmoOpened = 0, OffsetX = 0, OffsetY = 0;
-int OffsetVertexIndex = 0;
-double OffsetVertex[3];
 
 namespace {
 
@@ -377,7 +374,7 @@ int OffsetGizmoKey(View *view, int key) {
     case 63: OpenManual("R_PositionController"); break;
     default:
       if (key >= 'A' && key <= 'Z') key = key - 'A' + 'a';
-      CheckSafeKeys(view, key);
+      ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -392,15 +389,15 @@ MenuEntry PositionMenu[] = {
 };
 
 int OffsetGizmoRight(View *view) {
-  PositionMenu[4].submenu = ViewMenu;
-  PositionMenu[5].submenu = MainSettingsMenu;
-  int id = DoPopup(PositionMenu);
+  PositionMenu[4].submenu = ToolDispatch.ViewMenu();
+  PositionMenu[5].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(PositionMenu);
   if (id == 1) {
     OffsetGizmoKey(view, 32);
   } else if (id == 2) {
     CloseGizmo(1);
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -438,7 +435,7 @@ void FreeOffsetGizmo() {
     }
     ShowVertices = 0;
     OffsetVertexIndex = 0;
-    ClearControl();
+    ToolDispatch.ClearControl();
   }
 }
 
@@ -452,14 +449,12 @@ void DrawDividers(Gooey *) {
 
 // ---- Rotate page
 
-void DrawRotateGadgetAt(float x, float y, float r, float angle);
-
 void DrawRotatePage(Gooey *) {
   int H = CurrentWindow->height;
   SmallCentre(4, H - 74, 170, "Centre");
   SmallCentre(174, H - 74, 160, "Axis");
   SmallCentre(334, H - 74, 98, "Angle");
-  DrawRotateGadgetAt(383, float(H - 135), 49, float(status.angle));
+  DrawRotateGadget(383, float(H - 135), 49, float(status.angle));
 }
 
 int CheckRotateGadget(Gooey *) {
@@ -684,48 +679,6 @@ void AddPageGadgets() {
 
 }  // namespace
 
-void DrawRotateGadget(float x, float y, float radius, float angle) { DrawRotateGadgetAt(x, y, radius, angle); }
-
-namespace {
-
-void DrawRotateGadgetAt(float x, float y, float r, float angle) {
-  cpack(0x404040);
-  circf(x, y, r);
-  SetLighting();
-  lmbind(MATERIAL, 7);
-  bgnqstrip();
-  for (int k = 0; k <= 64; ++k) {
-    double a = k * M_PI / 32;
-    float c = float(std::cos(a)), s = float(std::sin(a));
-    float n1[3] = {-c, -s, 0}, v1[3] = {x + r * c, y + r * s, 0};
-    float n2[3] = {-0.866f * c, -0.866f * s, 0.5f}, v2[3] = {x + 1.1f * r * c, y + 1.1f * r * s, 0};
-    n3f(n1);
-    v3f(v1);
-    n3f(n2);
-    v3f(v2);
-  }
-  endqstrip();
-  lmbind(MATERIAL, 0);
-  Subpixelling(1);
-  LineAntialiasing(1);
-  cpack(0xffffff);
-  double p = (90 - angle) * M_PI / 180;
-  move2(x, y);
-  draw2(x, y + r);
-  move2(x, y);
-  draw2(x + r * float(std::cos(p)), y + r * float(std::sin(p)));
-  for (double side : {-10.0, 10.0}) {
-    double q = (90 - angle + side) * M_PI / 180;
-    move2(x + 0.85f * r * float(std::cos(q)), y + 0.85f * r * float(std::sin(q)));
-    draw2(x + r * float(std::cos(p)), y + r * float(std::sin(p)));
-  }
-  double from = std::fmin(90, 90 - angle), to = std::fmax(90, 90 - angle);
-  arc(x, y, r / 4, Angle(from * 10), Angle(to * 10));
-  LineAntialiasing(0);
-  Subpixelling(0);
-}
-
-}  // namespace
 
 void OpenOffsetGizmo(const PositionTool &given) {
   if (OffsetGizmo) {

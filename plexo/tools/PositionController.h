@@ -4,14 +4,13 @@
 // opened it after every change.
 #pragma once
 
+#include "views/ToolSlots.h"  // OffsetGizmo, OffsetVertex
+
 struct Window;
 struct View;
 struct Gooey;
 
-extern Window *OffsetGizmo;
 extern int OffsetGizmoOpened, OffsetX, OffsetY;
-extern int OffsetVertexIndex;
-extern double OffsetVertex[3];
 
 // The tool's side: apply the matrix to the selection as it was at the
 // start (why: 0 translate drag, 1 dial drag, 2 scale drag, 3 other), undo
@@ -29,8 +28,6 @@ struct PositionTool {
 void OpenOffsetGizmo(const PositionTool &tool);
 void ForceOffsetUpdate();
 void ShowRotationAxis(View *view);
-// The dial of the Rotate page (also used by the grid window).
-void DrawRotateGadget(float x, float y, float radius, float angle);
 
 // What the pages hold, for the drawing and for tests.
 struct OffsetStatus {

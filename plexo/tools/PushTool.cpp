@@ -1,15 +1,14 @@
 // The "Make sub polygon" tool: the selected polygons go under the polygon
 // the user clicks.
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "tools/PolygonCreation.h"
 #include "tools/SubPolygons.h"
 #include "views/MainWindow.h"
@@ -20,7 +19,7 @@ const short PushStatus[] = {126, 0};
 
 void AddPushTools() { AddText(8, -23, msg(125), 1); }
 
-void EndPush() { ClearControl(); }
+void EndPush() { ToolDispatch.ClearControl(); }
 
 void PushButton() {
   if (ButtonChoice == 0) {
@@ -36,11 +35,11 @@ MenuEntry PushMenu[] = {
 };
 
 int PushRight(View *view) {
-  int id = DoPopup(PushMenu);
+  int id = ToolDispatch.DoPopup(PushMenu);
   if (id == 1) {
     EndPush();
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -75,7 +74,7 @@ int PushKey(View *view, int key) {
   } else if (key == '?') {
     OpenManual("R_SubPolygons");
   } else {
-    CheckSafeKeys(view, key);
+    ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }

@@ -4,15 +4,15 @@
 #include <cstdio>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
-#include "tools/CleanUp.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
+#include "store/CleanUp.h"
 #include "views/MainWindow.h"
 
 Window *RulerGizmo = nullptr;

@@ -2,16 +2,17 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonCreation.h"
 #include "tools/PolygonPlacement.h"
-#include "tools/Selection.h"
-#include "views/Maths.h"
+#include "store/Selection.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ void SlicePolygonsByPlane(const double *plane) {
   DeleteDuplicateVertices();
   DetachSelectedPolygons();
   *SelectedSubObject() = remembered;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void SlicePolygons(View *view) {

@@ -2,13 +2,14 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PolygonCreation.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ void PopPolygon() {
     UnlinkPolygon(p);
     LinkPolygon(p, nullptr);
   }
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 int PushSelectedOnto(Polygon *target) {
@@ -55,6 +56,6 @@ int PushSelectedOnto(Polygon *target) {
   }
   *SelectedSubObject() = selectedSub;
   DeselectAllPolygons();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   return 1;
 }

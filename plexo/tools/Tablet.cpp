@@ -4,21 +4,20 @@
 #include <initializer_list>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/TabletMaths.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
 #include "views/Projection.h"
 
@@ -423,7 +422,7 @@ void ChooseTabletRotation(int rotation) {
   TabletRotation = rotation == 1 ? 1 : 0;
   phase = 0;
   SetGooeyPhase();
-  WriteDefaults();
+  WriteSettings();
 }
 
 void ChooseEnterMethod(int methodB) {

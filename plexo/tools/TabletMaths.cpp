@@ -3,7 +3,7 @@
 #include <climits>
 #include <cmath>
 
-#include "shell/Defaults.h"
+#include "toolkit/Settings.h"
 
 namespace {
 

@@ -2,15 +2,16 @@
 
 #include <vector>
 
-#include "shell/DisplayServices.h"
+#include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
+#include "store/PasteBuffers.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
+#include "store/StoreHooks.h"
 
-Vertex *VertexPaste = nullptr;
 
 namespace {
 
@@ -25,14 +26,6 @@ int SomeVerticesSelected() {
   if (FirstSelectedVertex()) return 1;
   TellUser(36);
   return 0;
-}
-
-void FreeVertexPaste() {
-  while (VertexPaste) {
-    Vertex *next = VertexPaste->Next;
-    FreeVertex(VertexPaste);
-    VertexPaste = next;
-  }
 }
 
 void CutVertices() {
@@ -85,7 +78,7 @@ void CutVertices() {
   object->ConnectionsOK = 0;
   object->VertexSelectionChanged = object->PolygonSelectionChanged = 1;
   CheckIntegrity();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void CopyVertices() {
@@ -94,5 +87,5 @@ void CopyVertices() {
   FreeVertexPaste();
   for (Vertex *v = FirstSelectedVertex(); v; v = v->Chain) PushOnPaste(CopyOfVertex(v));
   DeselectAllVertices();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -2,13 +2,11 @@
 // controller) and the guard of every vertex command.
 #pragma once
 
-struct Vertex;
+#include "store/PasteBuffers.h"
 
-// Vertices owned by the clipboard, newest first (Next/Prev).
-extern Vertex *VertexPaste;
+struct Vertex;
 
 // 1 when vertices are selected, else message 36 and 0.
 int SomeVerticesSelected();
-void FreeVertexPaste();
 void CutVertices();
 void CopyVertices();

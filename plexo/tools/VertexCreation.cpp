@@ -4,35 +4,34 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/FileOperations.h"
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/DragAroundGrid.h"
 #include "tools/PositionController.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "tools/VertexClipboard.h"
 #include "tools/VertexFile.h"
 #include "tools/VertexRange.h"
 #include "tools/VertexTools.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Overlays.h"
 #include "views/Projection.h"
 
@@ -69,13 +68,13 @@ MenuEntry CreateVerticesMenu[] = {
 };
 
 int CreateVerticesRight(View *view) {
-  CreateVerticesMenu[3].submenu = ViewMenu;
-  CreateVerticesMenu[4].submenu = MainSettingsMenu;
-  int id = DoPopup(CreateVerticesMenu);
+  CreateVerticesMenu[3].submenu = ToolDispatch.ViewMenu();
+  CreateVerticesMenu[4].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(CreateVerticesMenu);
   if (id == 1) {
     CreateVerticesKey(view, ' ');
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -89,7 +88,7 @@ void EnterNewVertices() {
 }
 
 void EndCreation() {
-  ClearControl();
+  ToolDispatch.ClearControl();
   DeleteAllNewVertices();
   LabelLastNewVertex = 0;
 }
@@ -200,7 +199,7 @@ int CreateVerticesKey(View *view, int key) {
       EndCreation();
       break;
     case '?': OpenManual("R_VerticesOnGrid"); break;
-    default: CheckSafeKeys(view, key); break;
+    default: ToolDispatch.CheckSafeKeys(view, key); break;
   }
   return 1;
 }

@@ -5,26 +5,25 @@
 #include <cstdio>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/ProgramState.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "tools/PositionController.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "tools/VertexEdits.h"
 #include "tools/VertexTools.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Overlays.h"
 
 Window *Amalgamate = nullptr;
@@ -71,13 +70,13 @@ MenuEntry QueryMenu[] = {
 };
 
 int QueryRight(View *view) {
-  QueryMenu[2].submenu = ViewMenu;
-  QueryMenu[3].submenu = MainSettingsMenu;
-  int id = DoPopup(QueryMenu);
+  QueryMenu[2].submenu = ToolDispatch.ViewMenu();
+  QueryMenu[3].submenu = ToolDispatch.MainSettingsMenu();
+  int id = ToolDispatch.DoPopup(QueryMenu);
   if (id == 1) {
     QueryVertexKey(view, ' ');
   } else if (id > 0) {
-    DealWithPopup(view, id);
+    ToolDispatch.DealWithPopup(view, id);
   }
   return 1;
 }
@@ -131,7 +130,7 @@ void FreeAmalgamate() {
   Amalgamate = nullptr;
   FreeAmalgamation(&amalgamation);
   if (Quitting) return;
-  ClearControl();
+  ToolDispatch.ClearControl();
   DeselectAllVertices();
 }
 
@@ -214,7 +213,7 @@ int QueryVertexKey(View *view, int key) {
       }
       [[fallthrough]];
     case ' ':
-      ClearControl();
+      ToolDispatch.ClearControl();
       DeselectAllVertices();
       ShowVertices = 0;
       LabelSelectedVertices = 0;
@@ -223,7 +222,7 @@ int QueryVertexKey(View *view, int key) {
       for (Gooey *&g : queryInputs) g = nullptr;
       break;
     case '?': OpenManual("R_VertexAdjust"); break;
-    default: CheckSafeKeys(view, key); break;
+    default: ToolDispatch.CheckSafeKeys(view, key); break;
   }
   return 1;
 }

@@ -4,18 +4,19 @@
 #include <cstdio>
 #include <vector>
 
-#include "shell/Allocator.h"
-#include "shell/DisplayServices.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
 #include "tools/ClosePairs.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
 #include "tools/VertexClipboard.h"
 #include "tools/VertexRange.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
+#include "store/StoreHooks.h"
 
 namespace {
 
@@ -98,7 +99,7 @@ void DeleteUnusedVertices() {
   }
   if (!deleted) return;
   *VertexSelectionChanged() = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
   CheckIntegrity();
 }
 
@@ -119,7 +120,7 @@ void JoinVertices() {
   for (int i = 0; i < 3; i++) keeper->Coordinate[i] = sum[i] / double(chain.size());
   *ConnectionsOK() = 0;
   *VertexSelectionChanged() = 1;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void StickVerticesToPlane(const double *plane) {
@@ -134,7 +135,7 @@ void StickVerticesToPlane(const double *plane) {
   }
   *VertexSelectionChanged() = 1;
   *ConnectionsOK() = 0;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 int SplitVertexClashes() {
@@ -190,7 +191,7 @@ void CancelVertexMove() {
   for (Vertex *v = FirstSelectedVertex(); v; v = v->Chain)
     for (int i = 0; i < 3; i++) v->Coordinate[i] = v->SavedCoordinate[i];
   *ConnectionsOK() = 0;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void FinishVertexMove() {
@@ -204,7 +205,7 @@ void FinishVertexMove() {
   for (Vertex *v = FirstSelectedVertex(); v; v = v->Chain) v->Selected = 0;
   *VertexSelectionChanged() = 1;
   *ConnectionsOK() = 0;
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void SelectedVerticesCentre(double centre[3]) { ChainCentre(FirstSelectedVertex(), &Vertex::Chain, centre); }
@@ -230,7 +231,7 @@ void MarkAmalgamation(Amalgamation *a) {
   DeselectAllVertices();
   for (Vertex *v = *FirstVertex(); v; v = v->Next) v->DetachChain = nullptr;
   MarkCloseGroups(a, t);
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }
 
 void DoAmalgamation(Amalgamation *a) {
@@ -283,5 +284,5 @@ void DoAmalgamation(Amalgamation *a) {
   fprintf(debug, "%d vertices deleted...\n", deleted);
   FreeAmalgamation(a);
   CheckIntegrity();
-  DirtyModelWindows();
+  StoreHooks.DirtyModelWindows();
 }

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "store/Records.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 void FindVRange(const double *point, double *min, double *max) {
   for (int axis = 0; axis < 3; axis++) {

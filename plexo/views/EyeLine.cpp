@@ -4,17 +4,17 @@
 #include <cstdio>
 #include <cstring>
 
-#include "shell/ProgramState.h"
-#include "shell/WindowManager.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/WorkPolygons.h"
-#include "tools/Picking.h"
-#include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "views/Picking.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
 #include "views/Projection.h"
+#include "views/ToolSlots.h"
 
 namespace {
 

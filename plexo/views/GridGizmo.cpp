@@ -7,20 +7,22 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
+#include "store/ViewRecord.h"
+#include "views/ViewHooks.h"
+#include "views/ToolSlots.h"
+#include "views/RotateGadget.h"
 
 Window *GridGizmo = nullptr;
 int GridGizmoDisabled = 0;
@@ -194,7 +196,7 @@ void GridScaleChanged(int id, int delta) {
   *ModeSteps() = stepsCopy;
   if (GridGizmo) DirtyWindow(GridGizmo);
   DirtyModelWindows();
-  if (OffsetGizmo) ForceOffsetUpdate();
+  if (OffsetGizmo) ViewHooks.ForceOffsetUpdate();
 }
 
 void GridAxisChosen() {

@@ -4,23 +4,23 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/DisplayServices.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
+#include "views/ToolSlots.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
 #include "store/Accessors.h"
 #include "store/Records.h"
 #include "store/WorkPolygons.h"
-#include "tools/Picking.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "views/Picking.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 namespace {
 
@@ -60,7 +60,7 @@ int AlignAlong(View *view, double e[3], const double n[3], const double start[3]
 int GridModeMenu(View *view) {
   static MenuEntry menu[] = {{"Align grid", MenuTitle, 0, 0, nullptr, nullptr},
                              {"Cancel...", MenuLast, 1, 27, nullptr, nullptr}};
-  if (DoPopup(menu) == 1) {
+  if (ToolDispatch.DoPopup(menu) == 1) {
     if (GridKeyFunc) {
       GridKeyFunc(view, 27);
     } else {
@@ -143,7 +143,7 @@ void GridOriginChosen() {
 
 int CancelGridMode(View *, int key) {
   if (key != 27) return 0;
-  ClearGridControl();
+  ToolDispatch.ClearGridControl();
   GridOriginChoice() = -1;
   ShowGrid(1);
   EnableGridGizmo();

@@ -5,18 +5,18 @@
 #include <cstdlib>
 
 #include "irisgl/gl.h"
-#include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "tools/PolygonCreation.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GLBridge.h"
 #include "views/GridGizmo.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
-#include "views/Numbers.h"
-#include "views/ViewRecord.h"
+#include "toolkit/Maths.h"
+#include "toolkit/Numbers.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
+#include "views/ToolSlots.h"
 
 int AligningToVertices = 0;
 double GridAlign[3][3];

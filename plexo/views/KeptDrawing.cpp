@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/RecordWatch.h"
 #include "store/Records.h"
 

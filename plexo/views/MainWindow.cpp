@@ -5,38 +5,27 @@
 #include <string>
 
 #include "irisgl/gl.h"
-#include "materials/MaterialEditor.h"
-#include "materials/MaterialPalette.h"
-#include "materials/TextureDefinition.h"
-#include "materials/TextureGizmo.h"
-#include "objects/ObjectBrowser.h"
-#include "objects/Planting.h"
-#include "objects/SceneBuilder.h"
-#include "objects/StructureEditor.h"
-#include "objects/StructurePrototype.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/DisplayServices.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/Messages.h"
-#include "shell/PendingServices.h"
-#include "shell/Quit.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "store/TextureDefinition.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Messages.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
-#include "solids/Spheres.h"
-#include "solids/VolumeSweeper.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
+#include "store/PasteBuffers.h"
+#include "views/ViewHooks.h"
 
-Window *MainWindow = nullptr;
 Window *Viewport[3] = {nullptr, nullptr, nullptr};
 int MainX = 0, MainY = 0, MainW = 0, MainH = 0, MainWindowOpened = 0;
 int DontDirtyAfterMove = 0;
@@ -82,18 +71,18 @@ void AddChoppedBar(Gooey *parts[3], void (*add)()) {
 // Keys and the right button in the main window go to the views' dispatch.
 void MainEvent(int device, short value) {
   if (device == KEYBD && value) {
-    CheckModelKey(MainView(), value);
+    ToolDispatch.CheckModelKey(ToolDispatch.MainView(), value);
   } else if (device == RIGHTMOUSE && value) {
-    StartRightModel(MainView());
+    ToolDispatch.StartRightModel(ToolDispatch.MainView());
   }
 }
 
 void PressMode() {
-  if (ButtonChoice == 0) SetPolygonMode();
-  if (ButtonChoice == 1) SetVertexMode();
+  if (ButtonChoice == 0) ToolDispatch.SetPolygonMode();
+  if (ButtonChoice == 1) ToolDispatch.SetVertexMode();
 }
 
-void ToggleEditScene(int) { ChangeObjectIsolation(); }
+void ToggleEditScene(int) { ToolDispatch.ChangeObjectIsolation(); }
 
 void SetActive(Gooey *entry, int active) {
   if (entry) entry->active = active;
@@ -146,7 +135,7 @@ ViewportData *DataOf(Window *window) { return static_cast<ViewportData *>(window
 
 void OpenMainWindow() {
   WindowInit = InitGraphics;
-  InitSpheres();
+  ViewHooks.InitSpheres();
   if (!MainWindowOpened) {
     NoViewports = 1;
     prefsize(750, 525);
@@ -162,8 +151,8 @@ void OpenMainWindow() {
   winconstraints();
   SussGraphicsStuff();
   CreateEntry(0)->drawFunction = DrawMain;
-  AddChoppedBar(sceneBar, AddSceneModeMenu);
-  AddChoppedBar(objectBar, AddSingleObjectMenu);
+  AddChoppedBar(sceneBar, ToolDispatch.AddSceneModeMenu);
+  AddChoppedBar(objectBar, ToolDispatch.AddSingleObjectMenu);
   static const char *const modes[] = {"Polygon", "Vertex"};
   modeButtons = AddButtons(GooeyRight, -31, 0, ButtonsSmall | ButtonsNarrow, 2, modes, PressMode,
                            &EditMode, nullptr);
@@ -283,19 +272,19 @@ void CheckView(int device, short value) {
     fprintf(debug, "Hardware clipplanes = %d\n", ClipPlanesAvailable);
     DirtyModelWindows();
   } else if (device == KEYBD && value == 142 && (LeftAlt || RightAlt)) {
-    OpenStructurePrototype();
+    ViewHooks.OpenStructurePrototype();
     return;
   }
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
   if (device == RIGHTMOUSE && value) {
-    StartRightModel(view);
+    ToolDispatch.StartRightModel(view);
   } else if (device == MIDDLEMOUSE && value) {
-    StartMiddleModel(view);
+    ToolDispatch.StartMiddleModel(view);
   } else if (device == LEFTMOUSE && value) {
-    StartLeftModel(view);
+    ToolDispatch.StartLeftModel(view);
   } else if (device == KEYBD) {
-    CheckModelKey(view, value);
+    ToolDispatch.CheckModelKey(view, value);
   }
 }
 
@@ -404,15 +393,6 @@ void RestoreMainControls(Gooey *kept) {
 }
 
 // Reopens the tool windows that were open at the last quit, in this order.
-void OpenUserWindows() {
-  if (SceneBuilderOpen) OpenSceneBuilder();
-  if (GridOpen) OpenGridGizmo();
-  if (PaletteOpen) OpenMaterialPalette();
-  if (ObjectBrowserOpen) OpenObjectBrowser();
-  if (StructureOpen) OpenStructureEditor();
-  if (TextureGizmoOpen) OpenTextureGizmo();
-}
-
 void CloseMainWindow() {
   int32_t x, y, w, h;
   getorigin(&x, &y);
@@ -422,12 +402,12 @@ void CloseMainWindow() {
   MainW = w;
   MainH = h;
   MainWindowOpened = 1;
-  FreeSpheres();
-  FreeSweeper();
-  FreeMaterials();
+  ViewHooks.FreeSpheres();
+  ViewHooks.FreeSweeper();
+  ViewHooks.FreeMaterials();
   FreeBoundTextures();
   FreeVertexPaste();
-  FreePlantList();
+  ViewHooks.FreePlantList();
   // The records go with the window; nothing may reach them afterwards.
   MainWindow = nullptr;
   for (Window *&v : Viewport) v = nullptr;

@@ -7,7 +7,6 @@
 struct Window;
 struct View;
 
-extern Window *MainWindow;
 extern Window *Viewport[3];
 extern int MainX, MainY, MainW, MainH, MainWindowOpened;
 extern int DontDirtyAfterMove;
@@ -16,7 +15,6 @@ extern const char *MoveStatus;
 extern const short *MoveStatusList;
 
 void OpenMainWindow();
-void OpenUserWindows();
 void CloseMainWindow();
 void ChangeWindow();
 void HandleSpecialEvents(int value);

@@ -1,34 +1,28 @@
 #include "views/ModelDrawing.h"
 
-#include "objects/SceneTools.h"
-
 #include <cmath>
 #include <cstring>
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "materials/ThreePointProjection.h"
-#include "shell/Defaults.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Settings.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/RecordLife.h"
 #include "store/SceneServices.h"
-#include "tools/CleanUp.h"
-#include "tools/Clipping.h"
-#include "tools/PolygonCreation.h"
-#include "tools/PositionController.h"
+#include "store/CleanUp.h"
+#include "store/Clipping.h"
 #include "views/Board.h"
 #include "views/KeptDrawing.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
 #include "views/Overlays.h"
 #include "views/WorkArea.h"
 #include "views/MainWindow.h"
-#include "solids/SphereTool.h"
-#include "solids/VolumeSweeper.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
+#include "views/ViewHooks.h"
 
 int DoingSelect = 0;
 int SelectMode = 1;
@@ -592,14 +586,14 @@ void DrawWorkWindow(View *view) {
     }
     DoObjectTransform = 0;
     DrawPickedPoints(view);
-    if (!ObjectIsolated) DrawQueryHighlight();
-    ShowRotationAxis(view);
+    if (!ObjectIsolated) ViewHooks.DrawQueryHighlight();
+    ViewHooks.ShowRotationAxis(view);
     SetUpView(view, 1);
-    DrawNewPolygon(view);
+    ViewHooks.DrawNewPolygon(view);
     SetUpView(view, 0);
-    DrawNewSolid();
-    DrawNewSweep(view);
-    DrawTexture3Point(view);
+    ViewHooks.DrawNewSolid();
+    ViewHooks.DrawNewSweep(view);
+    ViewHooks.DrawTexture3Point(view);
     LabelWindow(view, background, name);
     DrawHUD(view);
     if (ItsAVGX) DoSubDivide = 0;

@@ -4,14 +4,14 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GLBridge.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/WorkArea.h"
 
 double p90[16] = {1, 0, 0, 0, 0, 0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1};

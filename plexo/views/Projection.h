@@ -3,7 +3,7 @@
 // model-to-eye transform set up before drawing.
 #pragma once
 
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 
 // Camera space (x right, y depth, z up) to the graphics library's eye space.
 extern double p90[16];

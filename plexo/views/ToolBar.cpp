@@ -3,12 +3,11 @@
 #include <cstdio>
 
 #include "irisgl/gl.h"
-#include "shell/Gadgets.h"
-#include "shell/Messages.h"
-#include "shell/MessageWindows.h"
-#include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Messages.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/MainWindow.h"
 
 namespace {

@@ -6,18 +6,18 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/DisplayServices.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
 #include "views/KeptDrawing.h"
 #include "views/WorkArea.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
 
 int ZoomPanAllowed = 1;

@@ -3,14 +3,14 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Records.h"
 #include "store/SceneServices.h"
-#include "tools/Clipping.h"
+#include "store/Clipping.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
-#include "views/Maths.h"
+#include "store/DisplaySettings.h"
+#include "toolkit/Maths.h"
 
 Window *WorkAreaGizmo = nullptr, *WorkAreaWindow = nullptr;
 int WorkAreaOpened = 0, WorkAreaX = 0, WorkAreaY = 0, WorkAreaW = 0, WorkAreaH = 0;

@@ -2,7 +2,7 @@
 // views show magnified and cut out of the rest, while its window is open.
 #pragma once
 
-#include "views/WorkAreaBlock.h"
+#include "store/WorkAreaBlock.h"
 
 struct Window;
 struct View;

@@ -5,25 +5,25 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/Actions.h"
-#include "shell/Defaults.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/MessageWindows.h"
-#include "shell/Messages.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "views/ToolSlots.h"
+#include "toolkit/Settings.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/SceneServices.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/EyeLine.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 #include "views/ViewMoves.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
 
 namespace {
@@ -281,7 +281,7 @@ int WorkAreaKey(View *view, int key) {
   } else if (key == '?') {
     OpenManual("R_WorkArea");
   } else {
-    CheckSafeKeys(view, key);
+    ToolDispatch.CheckSafeKeys(view, key);
   }
   return 1;
 }
@@ -290,7 +290,7 @@ int WorkAreaMenu(View *view) {
   static const MenuEntry menu[] = {{"Set work area", MenuTitle, 0, 0, nullptr, nullptr},
                                    {"Cancel", MenuItem, 1, 27, nullptr, nullptr},
                                    {"Read manual", MenuLast, 2, '?', nullptr, nullptr}};
-  int id = DoPopup(menu);
+  int id = ToolDispatch.DoPopup(menu);
   if (id == 1) WorkAreaKey(view, 27);
   if (id == 2) WorkAreaKey(view, '?');
   return 1;

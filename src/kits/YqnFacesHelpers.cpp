@@ -129,22 +129,22 @@ void YqnFacesUtil::getFaceNormal(const SoMFVec3f& coords, const int32_t* face, S
   getFaceNormal(coords.getValues(0), coords.getNum(), face, normal, centre);
 }
 
-float YqnFacesUtil::getFaceArea(const SbVec3f* points, int count, const int32_t* face) {
-  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
-        p2 = cornerAt(points, count, face[2]);
+namespace {
+
+// Heron's formula on the side lengths.
+inline float areaOf(const Point& p0, const Point& p1, const Point& p2) {
   float a = lengthOf(minus(p0, p1)), b = lengthOf(minus(p1, p2)), c = lengthOf(minus(p2, p0));
   float s = (a + b + c) * 0.5f;
   float product = s * (s - a) * (s - b) * (s - c);
   return product > 0 ? sqrtf(product) : 0.0f;
 }
 
-void YqnFacesUtil::getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
-                                 SbVec3f& normal, SbVec3f* centre) {
-  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
-        p2 = cornerAt(points, count, face[2]);
-  if (centre)
-    centre->setValue((p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
-                     (p0.z + p1.z + p2.z) * 0.33333334f);
+inline void centreOf(const Point& p0, const Point& p1, const Point& p2, SbVec3f& centre) {
+  centre.setValue((p0.x + p1.x + p2.x) * 0.33333334f, (p0.y + p1.y + p2.y) * 0.33333334f,
+                  (p0.z + p1.z + p2.z) * 0.33333334f);
+}
+
+inline void normalOf(const Point& p0, const Point& p1, const Point& p2, SbVec3f& normal) {
   Point u = minus(p1, p0), v = minus(p2, p0);
   if (nearZero(u) || nearZero(minus(p2, p1)) || nearZero(v)) {
     normal.setValue(0, 0, 0);
@@ -158,6 +158,30 @@ void YqnFacesUtil::getFaceNormal(const SbVec3f* points, int count, const int32_t
   }
   float inverse = 1.0f / length;
   normal.setValue(n.x * inverse, n.y * inverse, n.z * inverse);
+}
+
+}  // namespace
+
+float YqnFacesUtil::getFaceArea(const SbVec3f* points, int count, const int32_t* face) {
+  return areaOf(cornerAt(points, count, face[0]), cornerAt(points, count, face[1]),
+                cornerAt(points, count, face[2]));
+}
+
+void YqnFacesUtil::getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
+                                 SbVec3f& normal, SbVec3f* centre) {
+  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
+        p2 = cornerAt(points, count, face[2]);
+  if (centre) centreOf(p0, p1, p2, *centre);
+  normalOf(p0, p1, p2, normal);
+}
+
+float YqnFacesUtil::getFaceMeasures(const SbVec3f* points, int count, const int32_t* face,
+                                    SbVec3f& normal, SbVec3f& centre) {
+  Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
+        p2 = cornerAt(points, count, face[2]);
+  centreOf(p0, p1, p2, centre);
+  normalOf(p0, p1, p2, normal);
+  return areaOf(p0, p1, p2);
 }
 
 int YqnFacesUtil::isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,

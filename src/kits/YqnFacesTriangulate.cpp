@@ -95,8 +95,27 @@ bool validNumbers(const SoMFVec3f& coords, const int32_t* polygon, int n) {
 }
 
 // The check mode's rule: corners may only return to the latest new
-// position or the one before it, and there must be three positions.
+// position or the one before it, and there must be three positions. Each
+// corner is numbered by the first corner at exactly its position.
 bool passesCheck(const SoMFVec3f& coords, const int32_t* polygon, int n) {
+  const SbVec3f* p = coords.getValues(0);
+  // Few corners (every hole that reduction fills): compared pairwise.
+  const int FEW = 32;
+  if (n <= FEW) {
+    const SbVec3f* seen[FEW];
+    int distinct = 0, highest = -1;
+    for (int i = 0; i < n; i++) {
+      const SbVec3f& corner = p[polygon[i]];
+      int number = 0;
+      while (number < distinct && !(*seen[number] == corner)) number++;
+      if (number == distinct) seen[distinct++] = &corner;
+      if (number > highest)
+        highest = number;
+      else if (number < highest - 1)
+        return false;
+    }
+    return highest >= 2;
+  }
   // Points are told apart exactly; the box of the polygon's own corners only
   // spreads them over the hash, so the check costs the polygon, not the
   // whole coordinate list.
@@ -135,6 +154,16 @@ void feedContour(GLUtesselator* tess, const SoMFVec3f& coords, const int32_t* po
 const char* YqnFacesUtil::triangulate(const SoMFVec3f& coords, const int32_t* polygon,
                                       const int32_t* const* holes, int numHoles,
                                       SoMFInt32& output, int check) {
+  static std::vector<int32_t> triangles;
+  triangles.clear();
+  const char* error = triangulate(coords, polygon, holes, numHoles, triangles, check);
+  if (!triangles.empty()) output.setValues(output.getNum(), (int)triangles.size(), triangles.data());
+  return error;
+}
+
+const char* YqnFacesUtil::triangulate(const SoMFVec3f& coords, const int32_t* polygon,
+                                      const int32_t* const* holes, int numHoles,
+                                      std::vector<int32_t>& output, int check) {
   if (!polygon) return nullptr;
   int n = cornerCount(polygon);
   if (n < 2 || !validNumbers(coords, polygon, n)) return nullptr;
@@ -145,26 +174,34 @@ const char* YqnFacesUtil::triangulate(const SoMFVec3f& coords, const int32_t* po
     if (!passesCheck(coords, polygon, n)) return nullptr;
     if (n < 3) return nullptr;
     if (n == 3 && (!holes || numHoles <= 0)) {
-      int32_t triangle[4] = {polygon[0], polygon[1], polygon[2], -1};
-      output.setValues(output.getNum(), 4, triangle);
+      output.insert(output.end(), {polygon[0], polygon[1], polygon[2], -1});
       return nullptr;
     }
   }
 
-  GLUtesselator* tess = gluNewTess();
-  if (!tess) return "Internal error: Could not allocate memory for triangulation!";
-  typedef void(CALLBACK * TessFunction)();
-  gluTessCallback(tess, GLU_BEGIN, (TessFunction)beginCB);
-  gluTessCallback(tess, GLU_VERTEX, (TessFunction)vertexCB);
-  gluTessCallback(tess, GLU_END, (TessFunction)endCB);
-  gluTessCallback(tess, GLU_ERROR, (TessFunction)errorCB);
+  // One tessellator serves every call until it reports an error; the next
+  // call then starts on a fresh one.
+  static GLUtesselator* tess = nullptr;
+  if (!tess) {
+    tess = gluNewTess();
+    if (!tess) return "Internal error: Could not allocate memory for triangulation!";
+    typedef void(CALLBACK * TessFunction)();
+    gluTessCallback(tess, GLU_BEGIN, (TessFunction)beginCB);
+    gluTessCallback(tess, GLU_VERTEX, (TessFunction)vertexCB);
+    gluTessCallback(tess, GLU_END, (TessFunction)endCB);
+    gluTessCallback(tess, GLU_ERROR, (TessFunction)errorCB);
+  }
 
   if (slots.size() < 3 * (size_t)coords.getNum()) {
     slots.clear();
     slots.shrink_to_fit();
     slots.resize(3 * (size_t)coords.getNum());
   }
-  state = TessState();
+  state.triangles.clear();
+  state.inTriangle = 0;
+  state.primitive = GL_TRIANGLES;
+  state.stripTriangles = 0;
+  state.error = nullptr;
   int contours = (holes && numHoles > 0 ? numHoles : 0) + 1;
   state.triangles.reserve(4 * (size_t)(n + 1) * contours);
 
@@ -181,14 +218,15 @@ const char* YqnFacesUtil::triangulate(const SoMFVec3f& coords, const int32_t* po
     feedContour(tess, coords, hole, m);
   }
   gluEndPolygon(tess);
-  gluDeleteTess(tess);
 
-  if (state.error) return state.error;
+  if (state.error) {
+    gluDeleteTess(tess);
+    tess = nullptr;
+    return state.error;
+  }
   // The last triangle produced comes first.
-  std::vector<int32_t> ordered;
-  ordered.reserve(state.triangles.size());
-  for (size_t end = state.triangles.size(); end >= 4; end -= 4)
-    ordered.insert(ordered.end(), state.triangles.begin() + (end - 4), state.triangles.begin() + end);
-  if (!ordered.empty()) output.setValues(output.getNum(), (int)ordered.size(), ordered.data());
+  const std::vector<int32_t>& made = state.triangles;
+  for (size_t end = made.size(); end >= 4; end -= 4)
+    output.insert(output.end(), made.begin() + (end - 4), made.begin() + end);
   return nullptr;
 }

@@ -7,6 +7,9 @@
 
 #include <Inventor/SbLinear.h>
 
+#include <cstdint>
+#include <vector>
+
 class SoField;
 class SoMFInt32;
 class SoMFVec3f;
@@ -35,6 +38,9 @@ class YqnFacesUtil {
   static float getFaceArea(const SbVec3f* points, int count, const int32_t* face);
   static void getFaceNormal(const SbVec3f* points, int count, const int32_t* face,
                             SbVec3f& normal, SbVec3f* centre = nullptr);
+  // Both at once with the centre: returns the area.
+  static float getFaceMeasures(const SbVec3f* points, int count, const int32_t* face,
+                               SbVec3f& normal, SbVec3f& centre);
   static int isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,
                                  const SoMFVec3f& coords);
   // Sets every float component strictly within 1e-6 of zero to 0.
@@ -57,6 +63,10 @@ class YqnFacesUtil {
   static const char* triangulate(const SoMFVec3f& coords, const int32_t* polygon,
                                  const int32_t* const* holes, int numHoles, SoMFInt32& output,
                                  int check);
+  // The same appending to a plain list, for callers that triangulate often.
+  static const char* triangulate(const SoMFVec3f& coords, const int32_t* polygon,
+                                 const int32_t* const* holes, int numHoles,
+                                 std::vector<int32_t>& output, int check);
   // Replaces the lists by the welded geometry of the objects (the root alone
   // when `objects` is null), in the space of the first; returns 1.
   static int makeFaces(SoNode* root, SoNodeList* objects, SoMFVec3f& coords, SoMFInt32& index,

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "YqnFacesUtil.h"
 #include "YqnUtil.h"
@@ -46,12 +47,14 @@ int YqnFacesVertex::purgeTri() {
     int face = getTri(i);
     if (face == -1) continue;
     if (kept < INSIDE) inside[kept] = face;
-    else overflow[kept - INSIDE] = face;
+    else (*overflow)[kept - INSIDE] = face;
     kept++;
   }
   count = kept;
-  if (count <= INSIDE) overflow.clear();
-  else overflow.resize(count - INSIDE);
+  if (overflow) {
+    if (count <= INSIDE) overflow->clear();
+    else overflow->resize(count - INSIDE);
+  }
   return 1;
 }
 
@@ -59,28 +62,22 @@ int YqnFacesVertex::purgeTri() {
 
 namespace {
 
-struct Triangle {
-  int face, next, prev;
-  int forward = -1, backward = -1;
-  bool marked = false;
-};
-
-// The mean of a triangle's corners (a corner outside the list counts as the
-// origin), as the face helpers compute it.
-inline SbVec3f faceCentre(const SbVec3f* p, int n, const int32_t* face) {
-  SbVec3f c[3];
-  for (int k = 0; k < 3; k++) c[k] = face[k] >= 0 && face[k] < n ? p[face[k]] : SbVec3f(0, 0, 0);
-  return SbVec3f((c[0][0] + c[1][0] + c[2][0]) * 0.33333334f,
-                 (c[0][1] + c[1][1] + c[2][1]) * 0.33333334f,
-                 (c[0][2] + c[1][2] + c[2][2]) * 0.33333334f);
+// The corners after and before vertex v in the face's cyclic order.
+inline void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
+  const int32_t* c = index + face;
+  // Computed rather than branched to: v sits at any corner. k is the
+  // first corner that is v, else 2.
+  int is0 = c[0] == v, is1 = c[1] == v;
+  int k = (1 - is0) * (2 - is1);
+  next = c[k + 1 - 3 * (k >> 1)];
+  prev = c[k + 2 - 3 * ((k + 1) >> 1)];
 }
 
-// The corners after and before vertex v in the face's cyclic order.
-void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
-  const int32_t* c = index + face;
-  int k = c[0] == v ? 0 : c[1] == v ? 1 : 2;
-  next = c[(k + 1) % 3];
-  prev = c[(k + 2) % 3];
+// An edge between two vertices, either way round, as one number ordered as
+// the pair (smaller, larger).
+inline long long edgeKey(int a, int b) {
+  int low = a < b ? a : b, high = a < b ? b : a;
+  return (long long)low << 32 | (uint32_t)high;
 }
 
 // Fills a hole whose corners form a strictly convex polygon in the plane
@@ -95,14 +92,15 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
   const SbVec3f* p = coords.getValues(0);
   SbVec3f normal(0, 0, 0);
   for (int i = 0; i < n; i++) {
-    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]];
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[i + 1 < n ? i + 1 : 0]];
     normal.setValue(normal[0] + (a[1] - b[1]) * (a[2] + b[2]),
                     normal[1] + (a[2] - b[2]) * (a[0] + b[0]),
                     normal[2] + (a[0] - b[0]) * (a[1] + b[1]));
   }
-  if (normal.length() < 1e-12f) return false;
+  if (std::sqrt(dot3(normal, normal)) < 1e-12f) return false;  // the vector's length
   for (int i = 0; i < n; i++) {
-    const SbVec3f &a = p[polygon[i]], &b = p[polygon[(i + 1) % n]], &c = p[polygon[(i + 2) % n]];
+    int j = i + 1 < n ? i + 1 : 0, k = j + 1 < n ? j + 1 : 0;
+    const SbVec3f &a = p[polygon[i]], &b = p[polygon[j]], &c = p[polygon[k]];
     if (dot3(cross3(minus3(b, a), minus3(c, b)), normal) <= 1e-12f) return false;
   }
   size_t start = output.size();
@@ -128,11 +126,13 @@ bool fanIfConvex(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
 // Fills a hole with triangles appended to output: directly when it is convex,
 // else with the tessellator. False when it cannot be filled.
 bool fillHole(const SoMFVec3f& coords, const std::vector<int32_t>& polygon,
-              std::vector<int32_t>& output, SoMFInt32& scratch) {
+              std::vector<int32_t>& output) {
   if (fanIfConvex(coords, polygon, output)) return true;
-  scratch.setNum(0);
-  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, scratch, 1)) return false;
-  output.insert(output.end(), scratch.getValues(0), scratch.getValues(0) + scratch.getNum());
+  size_t before = output.size();
+  if (YqnFacesUtil::triangulate(coords, polygon.data(), nullptr, 0, output, 1)) {
+    output.resize(before);
+    return false;
+  }
   return true;
 }
 
@@ -166,21 +166,21 @@ SoMFInt32& YqnFacesVertexArr::getIx() {
   return ((SoIndexedShape*)kit->getPart("shape", TRUE))->coordIndex;
 }
 
-std::vector<int> YqnFacesVertexArr::vertexOrder(SoMFInt32* selection, int selected) {
-  std::vector<int> order;
-  int n = (int)vertices.size();
+template <class Visit>
+void YqnFacesVertexArr::forEachInOrder(SoMFInt32* selection, int selected, Visit visit) {
+  const int n = (int)vertices.size();
   if (!selection || selection->getNum() == 0) {
-    int step = std::max(n / 10, 1);
+    const int step = std::max(n / 10, 1);
     for (int offset = 0; offset < step; offset++)
-      for (int v = offset; v < n; v += step) order.push_back(v);
-    return order;
+      for (int v = offset; v < n; v += step)
+        if (!visit(v)) return;
+    return;
   }
   std::vector<char> marked(n, 0);
   for (int i = 0; i < selection->getNum(); i++)
     if ((*selection)[i] >= 0 && (*selection)[i] < n) marked[(*selection)[i]] = 1;
   for (int v = 0; v < n; v++)
-    if ((marked[v] != 0) == (selected != 0)) order.push_back(v);
-  return order;
+    if ((marked[v] != 0) == (selected != 0) && !visit(v)) return;
 }
 
 void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
@@ -206,54 +206,71 @@ void YqnFacesVertexArr::measureFace(const int32_t* index, int face, FaceGeometry
     pointList = points->getValues(0);
     pointCount = points->getNum();
   }
-  YqnFacesUtil::getFaceNormal(pointList, pointCount, index + face, g.normal);
-  g.area = YqnFacesUtil::getFaceArea(pointList, pointCount, index + face);
+  g.area = YqnFacesUtil::getFaceMeasures(pointList, pointCount, index + face, g.normal, g.centre);
 }
 
 // The faces around a vertex are linked across their shared edges: the face
-// across the edge to a face's previous corner is the one whose next corner
-// that is, found by a scan of a small ring or by binary search in a sorted
-// edge list of a large one, never by trying every pair of a large ring.
+// across the edge to a face's previous corner is the first one whose next
+// corner that is, found by a scan of a small ring or by binary search in a
+// sorted edge list of a large one, never by trying every pair of a large
+// ring.
 int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) {
   YqnFacesVertex& vertex = vertices[v];
   if (v < (int)measured.size()) measured[v].outcome = -1;
   vertex.purgeTri();
-  int n = vertex.getNumTri();
+  const int n = vertex.getNumTri();
   vertex.kind = YqnFacesVertex::UNCLASSIFIED;
   vertex.split = -1;
   if (n == 0) return 1;
   if (angle < 0) angle = creaseAngle;
-  // Scratch shared by every call, so classifying allocates only to grow.
-  static std::vector<Triangle> tri;
+  // Fans of up to FEW faces (nearly all) are worked on the stack; larger
+  // ones in scratch shared by every call, which allocates only to grow.
+  const int FEW = 32;
+  int faceAt[FEW], nextAt[FEW], prevAt[FEW], backAt[FEW], forthAt[FEW];
+  char markAt[FEW];
+  static std::vector<int> large;
+  static std::vector<char> largeMarks;
   static std::vector<std::pair<int, int>> byNext;
-  static std::vector<SbVec3f> normals;
-  tri.assign(n, Triangle());
+  int *face = faceAt, *next = nextAt, *prev = prevAt, *backward = backAt, *forward = forthAt;
+  char* marked = markAt;
+  if (n > FEW) {
+    large.resize(5 * (size_t)n);
+    largeMarks.resize(n);
+    face = large.data();
+    next = face + n;
+    prev = next + n;
+    backward = prev + n;
+    forward = backward + n;
+    marked = largeMarks.data();
+  }
+  vertex.getTris(face);
   for (int i = 0; i < n; i++) {
-    tri[i].face = vertex.getTri(i);
-    otherVerts(index, tri[i].face, v, tri[i].next, tri[i].prev);
+    otherVerts(index, face[i], v, next[i], prev[i]);
+    backward[i] = forward[i] = -1;
+    marked[i] = 0;
   }
   // Face i's backward neighbour is the first face whose next corner is i's
-  // previous one. Few faces meet at most vertices: a plain scan finds it
-  // faster than sorting.
+  // previous one.
   auto link = [&](int i, int j) {
     if (j >= 0 && j != i) {
-      tri[i].backward = j;
-      tri[j].forward = i;
+      backward[i] = j;
+      forward[j] = i;
     }
   };
-  if (n <= 16) {
+  if (n <= FEW) {
+    // The first match, from a scan of every face: no branch on where it is.
     for (int i = 0; i < n; i++) {
-      int j = 0;
-      while (j < n && tri[j].next != tri[i].prev) j++;
-      link(i, j < n ? j : -1);
+      int j = -1;
+      for (int k = n - 1; k >= 0; k--) j = next[k] == prev[i] ? k : j;
+      link(i, j);
     }
   } else {
     byNext.resize(n);
-    for (int i = 0; i < n; i++) byNext[i] = {tri[i].next, i};
+    for (int i = 0; i < n; i++) byNext[i] = {next[i], i};
     std::sort(byNext.begin(), byNext.end());
     for (int i = 0; i < n; i++) {
-      auto at = std::lower_bound(byNext.begin(), byNext.end(), std::make_pair(tri[i].prev, -1));
-      link(i, at != byNext.end() && at->first == tri[i].prev ? at->second : -1);
+      auto at = std::lower_bound(byNext.begin(), byNext.end(), std::make_pair(prev[i], -1));
+      link(i, at != byNext.end() && at->first == prev[i] ? at->second : -1);
     }
   }
   // An edge is a crease when the arc cosine of its faces' normals' dot
@@ -265,30 +282,32 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   const float creaseCos = cosine;
   int kind = YqnFacesVertex::COMPLEX, start = 0;
   int cur = 0, visited = 1;
-  while (tri[cur].backward != -1 && tri[cur].backward != 0 && visited < n)
-    cur = tri[cur].backward, visited++;
-  if (tri[cur].backward == 0 && visited == n) {
+  while (backward[cur] != -1 && backward[cur] != 0 && visited < n) cur = backward[cur], visited++;
+  if (backward[cur] == 0 && visited == n) {
     int creases = 0;
-    normals.resize(n);
     FaceGeometry scratch;
-    for (int i = 0; i < n; i++) normals[i] = faceGeometry(index, tri[i].face, scratch).normal;
+    // Each face's normal is fetched once, walking round the fan.
+    const SbVec3f first = faceGeometry(index, face[0], scratch).normal;
+    SbVec3f here = first;
     for (int i = 0, at = 0; i < n; i++) {
-      int next = tri[at].backward;
-      float dot = std::max(-1.0f, std::min(1.0f, dot3(normals[at], normals[next])));
+      int following = backward[at];
+      SbVec3f there = following == 0 ? first : faceGeometry(index, face[following], scratch).normal;
+      float dot = std::max(-1.0f, std::min(1.0f, dot3(here, there)));
       if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
-        if (creases == 0) start = next;
-        else tri[next].marked = true;
+        if (creases == 0) start = following;
+        else marked[following] = 1;
         creases++;
       }
-      at = next;
+      at = following;
+      here = there;
     }
     kind = creases < 2 ? YqnFacesVertex::SMOOTH : creases == 2 ? YqnFacesVertex::CREASE
                                                                : YqnFacesVertex::CORNER;
     if (creases == 0) start = 0;
-  } else if (tri[cur].backward == -1) {
+  } else if (backward[cur] == -1) {
     // The walk back stopped at one end of a fan; walk forward to the other.
     int count = 1;
-    while (tri[cur].forward != -1 && count <= n) cur = tri[cur].forward, count++;
+    while (forward[cur] != -1 && count <= n) cur = forward[cur], count++;
     if (count == n) {
       kind = YqnFacesVertex::BOUNDARY;
       start = cur;
@@ -296,11 +315,14 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   }
   vertex.kind = kind;
   if (kind != YqnFacesVertex::COMPLEX) {
-    for (int i = 0, cur = start; i < n; i++) {
-      vertex.setTri(i, tri[cur].face);
-      if (tri[cur].marked) vertex.split = i;
-      cur = tri[cur].backward == -1 ? 0 : tri[cur].backward;
+    // The fan in order, into the free space after the faces.
+    int* ordered = next;
+    for (int i = 0, at = start; i < n; i++) {
+      ordered[i] = face[at];
+      if (marked[at]) vertex.split = i;
+      at = backward[at] == -1 ? 0 : backward[at];
     }
+    vertex.putTris(ordered);
   }
   return 1;
 }
@@ -315,8 +337,18 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
   measured.clear();
   const int32_t* index = getIx().getValues(0);
   forgetGeometry(index, getIx().getNum());
-  for (int v : vertexOrder(selection, selected)) classifyVertex(v, index, creaseAngle);
-  forgetGeometry(nullptr, 0);
+  // Each vertex's kind depends on its own faces alone: the vertices go in
+  // the order of their numbers, which is the order of memory.
+  std::vector<char> chosen(vertices.size(), 0);
+  forEachInOrder(selection, selected, [&](int v) {
+    chosen[v] = 1;
+    return true;
+  });
+  for (int v = 0; v < (int)vertices.size(); v++)
+    if (chosen[v]) classifyVertex(v, index, creaseAngle);
+  classifiedList.assign(index, index + getIx().getNum());
+  classifiedPoints.assign(points->getValues(0), points->getValues(0) + points->getNum());
+  geometryIndex = nullptr;
   faceCount = YqnFacesUtil::getNumFaces(getIx());
   SbBox3f box;
   YqnUtil::computeBBoxCoords(getCoords(), box);
@@ -344,6 +376,8 @@ int YqnFacesVertexArr::removalMeasure(int v, int preserveCreases, const int32_t*
   bool edgeTest = kind == YqnFacesVertex::BOUNDARY ||
                   (kind == YqnFacesVertex::CREASE && preserveCreases);
   if (!edgeTest) {
+    // The distance of the point from the plane through the area-weighted
+    // mean of its faces' centres along their area-weighted mean normal.
     float areaSum = 0;
     SbVec3f normals(0, 0, 0), centres(0, 0, 0);
     FaceGeometry scratch;
@@ -351,12 +385,18 @@ int YqnFacesVertexArr::removalMeasure(int v, int preserveCreases, const int32_t*
       const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
       areaSum += g.area;
       addScaled(normals, g.normal, g.area);
-      addScaled(centres, faceCentre(coords.getValues(0), coords.getNum(), index + vertex.getTri(i)),
-                g.area);
+      addScaled(centres, g.centre, g.area);
     }
     float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
-    SbVec3f centre = centres * inverse;
-    normals.normalize();
+    SbVec3f centre(centres[0] * inverse, centres[1] * inverse, centres[2] * inverse);
+    // As the vector class normalizes: by the inverse of the length.
+    float length = std::sqrt(dot3(normals, normals));
+    if (length == 0) {
+      normals.setValue(0, 0, 0);
+    } else {
+      float scale = 1.0f / length;
+      normals.setValue(normals[0] * scale, normals[1] * scale, normals[2] * scale);
+    }
     measure = std::fabs(dot3(normals, minus3(point, centre)));
     return 2;
   }
@@ -409,129 +449,147 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   const SoMFVec3f& coords = *points;
   int32_t* ix = index.startEditing();
   // The faces measured by the last pass over this list are still good.
-  if (sameList && ix == keptGeometryIndex && index.getNum() == keptGeometrySize) {
+  // So are those classify measured, on a list of the same faces.
+  const int entries = index.getNum();
+  bool asClassified = !classifiedList.empty() && (int)classifiedList.size() == entries &&
+                      memcmp(ix, classifiedList.data(), entries * sizeof(int32_t)) == 0 &&
+                      (int)classifiedPoints.size() == points->getNum() &&
+                      memcmp(classifiedPoints.data(), points->getValues(0),
+                             classifiedPoints.size() * sizeof(SbVec3f)) == 0;
+  classifiedList.clear();
+  classifiedPoints.clear();
+  if ((sameList && ix == keptGeometryIndex && entries == keptGeometrySize) || asClassified) {
+    keptGeometryIndex = nullptr;
     geometryIndex = ix;
     pointList = points->getValues(0);
     pointCount = points->getNum();
   } else {
-    forgetGeometry(ix, index.getNum());
+    forgetGeometry(ix, entries);
   }
+  // Marks the removed vertex's faces while its neighbours drop them.
+  if (dropped.size() != geometry.size()) dropped.assign(geometry.size(), 0);
   // A vertex whose hole could not be filled stays until its faces change
   // (classifying it again forgets this): a later pass would fail alike.
   auto stays = [&](int v) {
-    if (!force && v < (int)measured.size()) measured[v].outcome = 0;
+    if (!force) measured[v].outcome = 0;
   };
-  // Marks the removed vertex's faces while its neighbours drop them.
-  std::vector<char> dropped(geometry.size(), 0);
-  std::vector<int32_t> polygon, second;
-  std::vector<int> ring, faces;
-  std::vector<std::pair<int, int>> rim;
-  std::vector<int32_t> triangles;
-  SoMFInt32 tessellated;
   // A removal changes its neighbours' fans; each is classified again when
   // the pass reaches it (or at the end), not after every change around it.
-  std::vector<char> stale(vertices.size(), 0);
-  for (int v : vertexOrder(selection, selected)) {
-    YqnFacesVertex& vertex = vertices[v];
-    if (stale[v]) {
-      stale[v] = 0;
+  // A vertex that went keeps no faces, so it is never measured again.
+  forEachInOrder(selection, selected, [&](int v) {
+    Measure& m = measured[v];
+    if (m.stale) {
+      m.stale = 0;
       classifyVertex(v, ix, creaseAngle);
+    } else if (!force && (m.outcome == 0 || (m.outcome > 0 && !(m.value - tolerance <= 1e-6f)))) {
+      return true;
     }
+    YqnFacesVertex& vertex = vertices[v];
     int n = vertex.getNumTri();
-    if (n == 0) continue;
+    if (n == 0) return true;
     if (!force) {
-      float measure = 0;
-      int outcome;
-      if (v < (int)measured.size()) {
-        if (measured[v].outcome < 0) {
-          measured[v].outcome = (signed char)removalMeasure(v, preserveCreases, ix, measure);
-          measured[v].value = measure;
-        }
-        outcome = measured[v].outcome;
-        measure = measured[v].value;
-      } else {
-        outcome = removalMeasure(v, preserveCreases, ix, measure);
+      if (m.outcome < 0) {
+        float measure = 0;
+        m.outcome = (signed char)removalMeasure(v, preserveCreases, ix, measure);
+        m.value = measure;
       }
-      if (outcome == 0 || !(measure - tolerance <= 1e-6f)) continue;
+      if (m.outcome == 0 || !(m.value - tolerance <= 1e-6f)) return true;
     }
     if (vertex.kind == YqnFacesVertex::COMPLEX || vertex.kind == YqnFacesVertex::UNCLASSIFIED)
-      continue;
+      return true;
     bool splitHole = preserveCreases && vertex.kind == YqnFacesVertex::CREASE &&
                      vertex.split > 0 && vertex.split < n;
     // The ring of neighbours a0 ... a(n-1), closed by the last face's
     // previous corner for an open fan.
-    ring.clear();
-    rim.clear();
-    for (int i = 0; i < n; i++) {
-      int next, prev;
-      otherVerts(ix, vertex.getTri(i), v, next, prev);
-      ring.push_back(next);
-      rim.push_back({std::min(next, prev), std::max(next, prev)});
-      if (i == n - 1 && vertex.kind == YqnFacesVertex::BOUNDARY && prev != ring[0])
-        ring.push_back(prev);
+    // Lists sized once and written by hand: this runs for every removal.
+    ring.resize(n + 1);
+    rim.resize(n);
+    int corners = n;
+    {
+      const YqnFacesVertex& fan = vertex;
+      int* r = ring.data();
+      long long* edges = rim.data();
+      for (int i = 0; i < n; i++) {
+        int next, prev;
+        otherVerts(ix, fan.getTri(i), v, next, prev);
+        // The fold test and the removal read the neighbours' fans: fetched
+        // from memory while the hole is filled.
+        __builtin_prefetch(&vertices[next]);
+        r[i] = next;
+        edges[i] = edgeKey(next, prev);
+        if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
+      }
     }
+    ring.resize(corners);
     if (n > 16) std::sort(rim.begin(), rim.end());
-    polygon.clear();
-    second.clear();
     if (splitHole) {
       int s = vertex.split;
       polygon.assign(ring.begin(), ring.begin() + s + 1);
-      second.push_back(ring[0]);
-      second.insert(second.end(), ring.begin() + s, ring.end());
+      second.resize(corners - s + 2);
+      second[0] = ring[0];
+      std::copy(ring.begin() + s, ring.end(), second.begin() + 1);
+      second.back() = -1;
     } else {
-      polygon = ring;
+      polygon.assign(ring.begin(), ring.end());
     }
     polygon.push_back(-1);
-    second.push_back(-1);
     triangles.clear();
-    if (!fillHole(coords, polygon, triangles, tessellated) ||
-        (splitHole && !fillHole(coords, second, triangles, tessellated))) {
+    if (!fillHole(coords, polygon, triangles) || (splitHole && !fillHole(coords, second, triangles))) {
       stays(v);
-      continue;
+      return true;
     }
     int made = (int)triangles.size() / 4;
     int removed = n - made;
     if (removed <= 0 || made > n) {
       stays(v);
-      continue;
+      return true;
     }
     // An edge of the new triangles that is not on the hole's rim must not
     // exist already: that would fold the surface (three faces on an edge).
+    // Every face is in the fan of each of its corners, so an edge is
+    // looked for once, whichever triangles share it.
     bool fold = false;
+    checked.clear();
     for (int t = 0; t < made && !fold; t++)
       for (int c = 0; c < 3 && !fold; c++) {
-        int a = triangles[4 * t + c], b = triangles[4 * t + (c + 1) % 3];
-        std::pair<int, int> edge(std::min(a, b), std::max(a, b));
-        bool onRim = n <= 16 ? std::find(rim.begin(), rim.end(), edge) != rim.end()
-                             : std::binary_search(rim.begin(), rim.end(), edge);
-        if (!onRim && edgeExists(a, b, ix)) fold = true;
+        int a = triangles[4 * t + c], b = triangles[4 * t + (c == 2 ? 0 : c + 1)];
+        long long edge = edgeKey(a, b);
+        // Small lists are scanned whole: no branch on where an edge is.
+        bool onRim = false;
+        if (n <= 16)
+          for (long long e : rim) onRim |= e == edge;
+        else
+          onRim = std::binary_search(rim.begin(), rim.end(), edge);
+        bool seen = false;
+        for (long long e : checked) seen |= e == edge;
+        if (onRim || seen) continue;
+        checked.push_back(edge);
+        if (edgeExists(a, b, ix)) fold = true;
       }
     if (fold) {
       stays(v);
-      continue;
+      return true;
     }
     if (faceCount - removed < 1) {
       faceCount -= removed;
-      break;
+      return false;
     }
     faceCount -= removed;
     faces.clear();
     for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
     for (int face : faces) dropped[faceSlot(face)] = 1;
-    for (int neighbour : ring) {
-      YqnFacesVertex& around = vertices[neighbour];
-      for (int i = 0; i < around.getNumTri(); i++)
-        if (around.getTri(i) >= 0 && dropped[faceSlot(around.getTri(i))]) around.setTri(i, -1);
-      around.purgeTri();
-    }
+    for (int neighbour : ring)
+      vertices[neighbour].keepTris([&](int face) { return face >= 0 && !dropped[faceSlot(face)]; });
     for (int face : faces) dropped[faceSlot(face)] = 0;
+    // The new triangles' corners are all on the ring, whose fans hold no
+    // empty slot now: each new face goes at the end of its corners' fans.
     for (int i = 0; i < n; i++) {
       int face = faces[i];
       forgetFace(face);
       if (i < made) {
         for (int c = 0; c < 3; c++) {
           ix[face + c] = triangles[4 * i + c];
-          vertices[ix[face + c]].addTri(face, 1);
+          vertices[ix[face + c]].setTri(vertices[ix[face + c]].getNumTri(), face);
         }
       } else {
         ix[face] = ix[face + 1] = ix[face + 2] = -1;
@@ -540,11 +598,15 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
     vertex.purgeTri();
     vertex.kind = YqnFacesVertex::UNCLASSIFIED;
-    for (int neighbour : ring) stale[neighbour] = 1;
-    if (progress && !progress(this, faceCount)) break;
-  }
-  for (int v = 0; v < (int)stale.size(); v++)
-    if (stale[v]) classifyVertex(v, ix, creaseAngle);
+    if (!force && vertex.getNumTri() == 0) m.outcome = 0;
+    for (int neighbour : ring) measured[neighbour].stale = 1;
+    return !progress || progress(this, faceCount);
+  });
+  for (int v = 0; v < (int)measured.size(); v++)
+    if (measured[v].stale) {
+      measured[v].stale = 0;
+      classifyVertex(v, ix, creaseAngle);
+    }
   index.finishEditing();
   keptGeometryIndex = ix;
   keptGeometrySize = index.getNum();

@@ -8,13 +8,16 @@
 
 #include <Inventor/SbLinear.h>
 
+#include <memory>
+#include <utility>
 #include <vector>
 
 class SoMFInt32;
 class SoMFVec3f;
 class SoShapeKit;
 
-class YqnFacesVertex {
+// One cache line a vertex: the pass visits vertices all over the object.
+class alignas(64) YqnFacesVertex {
  public:
   enum Kind { UNCLASSIFIED = 0, SMOOTH = 1, COMPLEX = 2, BOUNDARY = 3, CREASE = 4, CORNER = 5 };
 
@@ -22,14 +25,45 @@ class YqnFacesVertex {
   // Called in the innermost loops of reduction: kept inline.
   int setTri(int slot, int face) {
     int before = count;
-    if (slot < INSIDE) inside[slot] = face;
-    else if (slot - INSIDE < (int)overflow.size()) overflow[slot - INSIDE] = face;
-    else overflow.push_back(face);
+    if (slot < INSIDE) {
+      inside[slot] = face;
+    } else {
+      if (!overflow) overflow.reset(new std::vector<int>);
+      if (slot - INSIDE < (int)overflow->size()) (*overflow)[slot - INSIDE] = face;
+      else overflow->push_back(face);
+    }
     if (slot == count) count++;
     return before;
   }
-  int getTri(int slot) const { return slot < INSIDE ? inside[slot] : overflow[slot - INSIDE]; }
+  int getTri(int slot) const { return slot < INSIDE ? inside[slot] : (*overflow)[slot - INSIDE]; }
+  // All faces copied out, or overwritten in place (as many as it has).
+  void getTris(int* out) const {
+    for (int i = 0; i < count && i < INSIDE; i++) out[i] = inside[i];
+    for (int i = INSIDE; i < count; i++) out[i] = (*overflow)[i - INSIDE];
+  }
+  void putTris(const int* in) {
+    for (int i = 0; i < count && i < INSIDE; i++) inside[i] = in[i];
+    for (int i = INSIDE; i < count; i++) (*overflow)[i - INSIDE] = in[i];
+  }
   void addTri(int face, int reuse);
+  // Keeps, in order, the faces for which keep(face) holds.
+  template <class Keep>
+  void keepTris(Keep keep) {
+    // Every face is written at the next free slot, which advances past the
+    // kept ones only: no branch on which faces go.
+    int kept = 0;
+    for (int i = 0; i < count; i++) {
+      int face = i < INSIDE ? inside[i] : (*overflow)[i - INSIDE];
+      if (kept < INSIDE) inside[kept] = face;
+      else (*overflow)[kept - INSIDE] = face;
+      kept += keep(face) ? 1 : 0;
+    }
+    count = kept;
+    if (overflow) {
+      if (count <= INSIDE) overflow->clear();
+      else overflow->resize(count - INSIDE);
+    }
+  }
   int removeTri(int face);
   int purgeTri();
   int getNumTri() const { return count; }
@@ -38,10 +72,10 @@ class YqnFacesVertex {
   int split;  // for a crease: the slot where its second side begins
 
  private:
-  enum { INSIDE = 8 };
-  int inside[INSIDE];
-  std::vector<int> overflow;
+  enum { INSIDE = 11 };
   int count;
+  int inside[INSIDE];
+  std::unique_ptr<std::vector<int>> overflow;  // the faces from slot INSIDE on
 };
 
 class YqnFacesVertexArr;
@@ -71,7 +105,11 @@ class YqnFacesVertexArr {
              SoMFInt32* index, YqnReduceProgressCB* progress, int force);
 
  private:
-  std::vector<int> vertexOrder(SoMFInt32* selection, int selected);
+  // Calls visit(v) for the vertices in the fixed order of the passes (a
+  // stride through all of them, or the selected or unselected ones in
+  // ascending order) until it returns false.
+  template <class Visit>
+  void forEachInOrder(SoMFInt32* selection, int selected, Visit visit);
   // How far removing the vertex would move the surface (measure) and what
   // canReduceVertex answers when that is within the tolerance: 0 when the
   // vertex stays whatever the tolerance.
@@ -81,9 +119,11 @@ class YqnFacesVertexArr {
   // did not change is not measured again at a larger threshold. Classifying
   // a vertex forgets its measure; between passes neither the coordinates nor
   // the list may change but through reduce.
+  // A pass decides from this alone whether a vertex needs a look.
   struct Measure {
     float value = 0;
     signed char outcome = -1;  // -1: not measured yet
+    char stale = 0;            // its faces changed since it was classified
   };
   std::vector<Measure> measured;
   int measuredPreserving = -1;
@@ -100,14 +140,23 @@ class YqnFacesVertexArr {
   struct FaceGeometry {
     SbVec3f normal;
     float area;
+    SbVec3f centre;  // the mean of its corners
   };
   std::vector<FaceGeometry> geometry;
   int faceShift = 0;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
+  // What classify measured: the face list and the points as they were, so
+  // that a first pass over a copy of that list keeps the measures.
+  std::vector<int32_t> classifiedList;
+  std::vector<SbVec3f> classifiedPoints;
   // The list whose measures the last reduce pass left, for the next pass.
   const int32_t* keptGeometryIndex = nullptr;
   int keptGeometrySize = 0;
+  std::vector<char> dropped;  // per face slot, all 0 between removals
+  std::vector<int32_t> polygon, second, triangles;  // a removal's scratch
+  std::vector<int> ring, faces;
+  std::vector<long long> rim, checked;  // edges as edgeKey gives them
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);

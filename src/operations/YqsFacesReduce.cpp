@@ -148,7 +148,9 @@ int YqsFaces::reduceCB(YqnFacesVertexArr* array, int count) {
   if (!self) return 1;
   // The search's passes end at the target; deleting a region takes it all.
   if (self->reduceType != REDUCE_DELETE && count <= self->reduceTarget) self->reduceState = 1;
-  SbTime now = SbTime::getTimeOfDay();
+  // The clock is read every sixteenth removal: a few microseconds apart.
+  static unsigned removals = 0;
+  SbTime now = self->progress && ++removals % 16 == 0 ? SbTime::getTimeOfDay() : lastFlush;
   if (self->progress && (now - lastFlush).getValue() >= 0.05) {
     lastFlush = now;
     YqcFacesReduceThresInit(count, 0);

@@ -1,6 +1,8 @@
 #include "wdb_topology_split.h"
 
 #include <climits>
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <queue>
 #include <utility>
@@ -40,6 +42,7 @@ class Piece_Grower {
       : list(l), n(l.count()), joined(n, false), members(3 * n, -1), member_count(n, 0), counted_in(n, -1) {
     positions.reserve(3 * static_cast<size_t>(n));
     for (int c = 0; c < 3 * n; ++c) positions.add(corner(list, c));
+    gather_equal_corners();
   }
 
   // Grows the piece seeded by triangle `seed` (piece number `piece`) and
@@ -76,20 +79,61 @@ class Piece_Grower {
   void join(int t, int piece, int pass, int index, std::vector<int>& order) {
     joined[t] = true;
     order.push_back(t);
-    // Corners are filed under their own numbers: the index reads them from the list.
-    auto position_of = [this](int c) -> const Point& { return corner(list, c); };
     for (int k = 0; k < 3; ++k) {
-      positions.for_each_equal(corner(list, 3 * t + k), position_of, [&](int c) {
+      int position = position_of_corner[3 * t + k];
+      for (int e = equal_start[position]; e < equal_start[position + 1]; ++e) {
+        int c = equal_corners[e];
         int u = c / 3;
-        if (joined[u] || members[c] == piece) return;
+        if (joined[u] || members[c] == piece) continue;
         members[c] = piece;
         if (counted_in[u] != piece) {
           counted_in[u] = piece;
           member_count[u] = 0;
         }
         if (++member_count[u] == 2) moments.push(u > index ? std::make_pair(pass, u) : std::make_pair(pass + 1, u));
-      });
+      }
     }
+  }
+
+  // The corners equal to each corner, in the order the index visits them,
+  // found once for all corners at exactly the same position (shared
+  // vertices are written as the same numbers): the index is asked once per
+  // position, not once per corner.
+  void gather_equal_corners() {
+    // Corners are filed under their own numbers: the index reads them from the list.
+    auto position_of = [this](int c) -> const Point& { return corner(list, c); };
+    const int corners = 3 * n;
+    size_t size = 16;
+    while (size < 2 * static_cast<size_t>(corners)) size *= 2;
+    std::vector<int> table(size, -1);  // a corner of each position, by the bits of its coordinates
+    position_of_corner.assign(corners, -1);
+    equal_start.clear();
+    equal_corners.clear();
+    for (int c = 0; c < corners; ++c) {
+      const Point& p = corner(list, c);
+      uint32_t bits[3];
+      memcpy(bits, p.to_c(), sizeof bits);
+      uint64_t h = (bits[0] * 0x9E3779B97F4A7C15ull) ^ (bits[1] * 0xC2B2AE3D27D4EB4Full) ^
+                   (bits[2] * 0x165667B19E3779F9ull);
+      size_t slot = (h ^ (h >> 31)) & (size - 1);
+      for (;; slot = (slot + 1) & (size - 1)) {
+        int other = table[slot];
+        if (other < 0) break;
+        if (memcmp(corner(list, other).to_c(), bits, sizeof bits) == 0) break;
+      }
+      if (table[slot] >= 0) {
+        position_of_corner[c] = position_of_corner[table[slot]];
+        continue;
+      }
+      table[slot] = c;
+      int position = static_cast<int>(equal_start.size());
+      position_of_corner[c] = position;
+      equal_start.push_back(static_cast<int>(equal_corners.size()));
+      positions.for_each_equal(p, position_of, [&](int e) { equal_corners.push_back(e); });
+    }
+    equal_start.push_back(static_cast<int>(equal_corners.size()));
+    // Joining reads only the lists: the index's memory goes back now.
+    positions.clear();
   }
 
   const WDB_Tri_List& list;
@@ -99,6 +143,9 @@ class Piece_Grower {
   std::vector<int> members;       // per corner: the piece it is a position of
   std::vector<int> member_count;  // per triangle: its corners in the piece counted_in
   std::vector<int> counted_in;
+  std::vector<int> position_of_corner;  // per corner: its position's number
+  std::vector<int> equal_start;         // per position: where its equal corners begin
+  std::vector<int> equal_corners;
   std::priority_queue<std::pair<int, int>, std::vector<std::pair<int, int>>, std::greater<>> moments;
 };
 

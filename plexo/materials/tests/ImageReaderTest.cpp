@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "ImageFiles.h"
-#include "materials/ImageReader.h"
-#include "shell/Allocator.h"
+#include "store/ImageReader.h"
+#include "toolkit/Allocator.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "StoreTest.h"
-#include "materials/MaterialFile.h"
-#include "shell/ProgramState.h"
+#include "store/MaterialFile.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/MaterialServices.h"

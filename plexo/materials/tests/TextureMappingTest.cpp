@@ -7,7 +7,7 @@
 #include "materials/TextureMapping.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

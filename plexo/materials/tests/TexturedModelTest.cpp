@@ -5,7 +5,7 @@
 
 #include "ImageFiles.h"
 #include "ViewTesting.h"
-#include "materials/TextureDefinition.h"
+#include "store/TextureDefinition.h"
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "tvtest/ScratchDir.h"

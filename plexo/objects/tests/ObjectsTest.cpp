@@ -3,17 +3,17 @@
 #include <string>
 
 #include "StoreTest.h"
-#include "objects/Alignment.h"
+#include "tools/Alignment.h"
 #include "objects/Dimensions.h"
 #include "objects/LevelsOfDetail.h"
 #include "objects/LodScale.h"
 #include "objects/ObjectOperations.h"
 #include "objects/SceneOperations.h"
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 #include "store/ObjectServices.h"
 #include "store/SceneTree.h"
 #include "store/SceneServices.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -8,11 +8,11 @@
 #include "objects/ObjectOperations.h"
 #include "objects/Planting.h"
 #include "objects/SceneOperations.h"
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 #include "store/SceneClipboard.h"
 #include "store/SceneServices.h"
 #include "store/SceneTree.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

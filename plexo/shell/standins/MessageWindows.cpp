@@ -2,8 +2,8 @@
 // for inspection; DoOkCancel answers with StandInOkAnswer.
 #include <cstdio>
 
-#include "shell/DisplayServices.h"
-#include "shell/Messages.h"
+#include "toolkit/DisplayServices.h"
+#include "toolkit/Messages.h"
 #include "shell/StandIns.h"
 
 std::vector<std::string> StandInMessages;

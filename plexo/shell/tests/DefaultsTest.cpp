@@ -4,12 +4,12 @@
 
 #include <string>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
 #include "tools/Ruler.h"
 #include "tools/Tablet.h"
 #include "tools/VertexTools.h"
-#include "shell/Gadgets.h"
+#include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
 #include "shell/PendingServices.h"
 #include "solids/Revolve.h"
@@ -17,7 +17,7 @@
 #include "solids/VolumeSweeper.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/WorkArea.h"
 

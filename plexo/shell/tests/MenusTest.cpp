@@ -5,17 +5,17 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Actions.h"
-#include "shell/Allocator.h"
+#include "toolkit/Allocator.h"
 #include "shell/Defaults.h"
-#include "shell/Menus.h"
-#include "shell/Toolkit.h"
+#include "toolkit/Menus.h"
+#include "toolkit/Toolkit.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/Storage.h"
-#include "views/ViewRecord.h"
-#include "views/DisplaySettings.h"
+#include "store/ViewRecord.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -6,11 +6,11 @@
 #include <functional>
 #include <string>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/MessageWindows.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

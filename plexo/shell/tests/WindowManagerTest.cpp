@@ -8,11 +8,15 @@
 #include <vector>
 
 #include "irisgl/gl.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "store/SavePrompt.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "views/MainWindow.h"
+#include "shell/StartUp.h"
 
 namespace {
 
@@ -52,6 +56,7 @@ class WindowManager : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+    ConnectSubsystems();
     draws = 0;
     eventsSeen = 0;
     closed.clear();

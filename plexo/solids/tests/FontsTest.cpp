@@ -16,8 +16,8 @@
 #include "solids/TextGenerator.h"
 #include "store/Structure.h"
 #include "tvtest/ScratchDir.h"
-#include "views/DisplaySettings.h"
-#include "views/Maths.h"
+#include "store/DisplaySettings.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

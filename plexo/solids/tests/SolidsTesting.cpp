@@ -4,8 +4,8 @@
 #include <set>
 #include <utility>
 
-#include "shell/MessageWindows.h"
-#include "shell/WindowManager.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Records.h"
 

@@ -13,10 +13,14 @@ std::string TakeMessage();
 #include <gtest/gtest.h>
 
 #include "store/Storage.h"
+#include "shell/StartUp.h"
 
 // A fresh store for each test (the display side's message windows are
 // linked, so there are no stand-in messages to clear).
 class SolidsTest : public testing::Test {
  protected:
-  void SetUp() override { InitialiseStorage(); }
+  void SetUp() override {
+    ConnectSubsystems();
+    InitialiseStorage();
+  }
 };

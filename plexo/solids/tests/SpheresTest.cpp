@@ -12,7 +12,7 @@
 #include "solids/SphereTool.h"
 #include "solids/Spheres.h"
 #include "store/Storage.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "StoreTest.h"
 #include "solids/SweepMesh.h"
 #include "store/Structure.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

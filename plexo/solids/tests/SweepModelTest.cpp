@@ -11,8 +11,8 @@
 #include "solids/SweepModel.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
-#include "views/DisplaySettings.h"
-#include "views/Maths.h"
+#include "store/DisplaySettings.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

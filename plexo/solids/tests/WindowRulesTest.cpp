@@ -6,15 +6,19 @@
 #include <cstring>
 #include <string>
 
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "solids/Revolve.h"
 #include "solids/VolumeSweeper.h"
+#include "shell/StartUp.h"
 
 namespace {
 
 class SweeperRules : public testing::Test {
  protected:
-  void SetUp() override { InitialiseSweep(&VolumeSweep); }
+  void SetUp() override {
+    ConnectSubsystems();
+    InitialiseSweep(&VolumeSweep);
+  }
   void TearDown() override {
     ResetElist(&VolumeSweep.PathList);
     ResetElist(&VolumeSweep.ProfileList);

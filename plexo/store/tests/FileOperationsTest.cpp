@@ -15,22 +15,22 @@
 
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
-#include "shell/FileSelector.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
-#include "shell/PackedImages.h"
-#include "shell/MessageWindows.h"
-#include "shell/ProgramState.h"
+#include "toolkit/FileSelector.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
+#include "toolkit/PackedImages.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Converters.h"
 #include "store/FileInfoWindow.h"
 #include "store/FileInformation.h"
 #include "store/FileOperations.h"
 #include "store/MaterialLists.h"
-#include "store/MergeWindow.h"
+#include "objects/MergeWindow.h"
 #include "store/ModelWriter.h"
 #include "store/Records.h"
 #include "store/Storage.h"
@@ -39,6 +39,7 @@
 #include "views/MainWindow.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
+#include "shell/StartUp.h"
 
 Polygon *MakePolygon(const std::vector<std::vector<double>> &corners, Polygon *parent = nullptr);
 
@@ -67,6 +68,7 @@ class FileOps : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+    ConnectSubsystems();
     InitialiseStorage();
     CopyBounded(HomeDir, scratch.path().c_str(), PathBufferSize);
     CopyBounded(PlexoDir, scratch.path().c_str(), PathBufferSize);

@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "StoreTest.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"

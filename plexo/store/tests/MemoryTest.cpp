@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "StoreTest.h"
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/MaterialLists.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
 // The program tracks from its start; in a test process the blocks that

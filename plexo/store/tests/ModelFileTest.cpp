@@ -14,8 +14,8 @@
 #include "StoreTest.h"
 #include <functional>
 
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "shell/StandIns.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"
@@ -25,9 +25,9 @@
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

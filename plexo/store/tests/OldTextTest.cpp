@@ -2,12 +2,12 @@
 #include <cstring>
 
 #include "StoreTest.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/LineHelpers.h"
 #include "store/MaterialLists.h"
 #include "store/ModelFileIO.h"
 #include "store/ModelReader.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {

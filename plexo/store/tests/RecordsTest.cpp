@@ -5,7 +5,7 @@
 #include <utility>
 #include <vector>
 
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/Accessors.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"

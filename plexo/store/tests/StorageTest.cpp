@@ -8,13 +8,13 @@
 #include <vector>
 
 #include "StoreTest.h"
-#include "shell/ProgramState.h"
+#include "toolkit/ProgramState.h"
 #include "store/FileInformation.h"
 #include "store/MaterialLists.h"
 #include "store/RecordLife.h"
 #include "store/SceneTree.h"
-#include "tools/CleanUp.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/DisplaySettings.h"
 
 using Storage = StoreTest;
 

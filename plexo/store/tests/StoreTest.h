@@ -8,8 +8,8 @@
 
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
-#include "shell/Allocator.h"
-#include "shell/ProgramState.h"
+#include "toolkit/Allocator.h"
+#include "toolkit/ProgramState.h"
 #include "store/Records.h"
 #include "store/Storage.h"
 #include "store/Structure.h"

@@ -1,7 +1,7 @@
 // Structure operations keep every link consistent: the integrity check
 // passes after each of them.
 #include "StoreTest.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 
 using Structure = StoreTest;
 

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "StoreTest.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 
 using CleanUp = StoreTest;
 

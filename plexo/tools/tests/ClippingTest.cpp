@@ -5,7 +5,7 @@
 
 #include "StoreTest.h"
 #include "store/RecordLife.h"
-#include "tools/Clipping.h"
+#include "store/Clipping.h"
 
 namespace {
 

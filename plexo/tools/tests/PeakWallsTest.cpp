@@ -4,9 +4,9 @@
 #include "StoreTest.h"
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/PeakWalls.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

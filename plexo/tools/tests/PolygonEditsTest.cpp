@@ -5,11 +5,11 @@
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/MirrorPolygons.h"
 #include "tools/PolygonClipboard.h"
 #include "tools/PolygonPlacement.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 #include "StoreTest.h"
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/DoublePolygons.h"
 #include "tools/SlicePolygons.h"
 #include "tools/SubPolygons.h"

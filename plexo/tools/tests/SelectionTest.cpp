@@ -3,9 +3,9 @@
 
 #include "StoreTest.h"
 #include "store/MaterialLists.h"
-#include "tools/CleanUp.h"
-#include "tools/Selection.h"
-#include "views/DisplaySettings.h"
+#include "store/CleanUp.h"
+#include "store/Selection.h"
+#include "store/DisplaySettings.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "StoreTest.h"
 #include "shell/StandIns.h"
 #include "store/Accessors.h"
-#include "tools/CleanUp.h"
+#include "store/CleanUp.h"
 #include "tools/ClosePairs.h"
 #include "tools/VertexClipboard.h"
 #include "tools/VertexEdits.h"

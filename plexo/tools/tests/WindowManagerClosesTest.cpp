@@ -8,9 +8,9 @@
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
-#include "shell/Menus.h"
+#include "toolkit/Menus.h"
 #include "objects/ObjectOperations.h"
-#include "shell/MessageWindows.h"
+#include "toolkit/MessageWindows.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 

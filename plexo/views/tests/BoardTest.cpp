@@ -5,7 +5,7 @@
 #include <GL/gl.h>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Records.h"
 #include "views/Board.h"
 

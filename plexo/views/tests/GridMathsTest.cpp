@@ -7,16 +7,16 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/GridServices.h"
-#include "tools/Clipping.h"
-#include "views/Maths.h"
+#include "store/Clipping.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
-#include "views/ViewRecord.h"
+#include "store/ViewRecord.h"
 #include "views/WorkArea.h"
 
 namespace {

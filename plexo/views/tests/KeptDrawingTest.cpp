@@ -8,11 +8,11 @@
 #include <functional>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "ViewTesting.h"
 #include "store/SceneTree.h"
 #include "store/Structure.h"
-#include "tools/Selection.h"
+#include "store/Selection.h"
 #include "views/KeptDrawing.h"
 
 namespace {

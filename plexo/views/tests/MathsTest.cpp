@@ -3,7 +3,7 @@
 
 #include <cmath>
 
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 
 using testing::internal::CaptureStderr;
 using testing::internal::GetCapturedStderr;

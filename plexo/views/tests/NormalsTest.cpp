@@ -2,8 +2,8 @@
 #include <cmath>
 
 #include "StoreTest.h"
-#include "tools/CleanUp.h"
-#include "views/Normals.h"
+#include "store/CleanUp.h"
+#include "store/Normals.h"
 
 using Normals = StoreTest;
 

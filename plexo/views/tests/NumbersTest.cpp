@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "views/Numbers.h"
+#include "toolkit/Numbers.h"
 
 TEST(Numbers, RoundToSignificantFigures) {
   EXPECT_NEAR(RoundToNSF(123.456, 4), 123.5, 1e-9);

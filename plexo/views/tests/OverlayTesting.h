@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "shell/Defaults.h"
-#include "shell/MessageWindows.h"
-#include "shell/WindowManager.h"
+#include "toolkit/MessageWindows.h"
+#include "toolkit/WindowManager.h"
 #include "tvtest/ScratchDir.h"
 
 namespace overlaytest {

@@ -7,10 +7,10 @@
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
-#include "shell/Gadgets.h"
+#include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
 #include "tools/PositionController.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridGizmo.h"
 #include "views/Projection.h"
 

@@ -6,12 +6,12 @@
 #include <cstring>
 
 #include "irisgl/gl.h"
-#include "shell/WindowManager.h"
+#include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/GridServices.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/Projection.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "OverlayTesting.h"
 #include "ViewTesting.h"
 #include "shell/Actions.h"
-#include "shell/Messages.h"
+#include "toolkit/Messages.h"
 #include "shell/RotationCentre.h"
 #include "store/RecordLife.h"
 #include "store/WorkPolygons.h"

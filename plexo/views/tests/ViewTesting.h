@@ -8,22 +8,23 @@
 #include <cstdlib>
 #include <vector>
 
-#include "ShellTesting.h"
+#include "ToolkitTesting.h"
 #include "StoreTest.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
-#include "shell/ProgramState.h"
-#include "shell/Toolkit.h"
-#include "shell/WindowManager.h"
+#include "shell/StartUp.h"
+#include "toolkit/ProgramState.h"
+#include "toolkit/Toolkit.h"
+#include "toolkit/WindowManager.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/RecordLife.h"
-#include "tools/CleanUp.h"
-#include "tools/Picking.h"
+#include "store/CleanUp.h"
+#include "views/Picking.h"
 #include "views/Board.h"
-#include "views/DisplaySettings.h"
+#include "store/DisplaySettings.h"
 #include "views/MainWindow.h"
-#include "views/Maths.h"
+#include "toolkit/Maths.h"
 #include "views/ModelDrawing.h"
 #include "views/Projection.h"
 
@@ -33,6 +34,7 @@ class ModelWindow : public testing::Test {
  protected:
   void SetUp() override {
     ASSERT_NE(getenv("DISPLAY"), nullptr);
+    ConnectSubsystems();
     InitialiseStorage();
     FirstLod();  // the object's first level of detail holds its sub-object
     ObjectIsolated = 1;

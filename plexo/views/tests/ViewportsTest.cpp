@@ -8,10 +8,10 @@
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
-#include "shell/Gadgets.h"
-#include "shell/Menus.h"
+#include "toolkit/Gadgets.h"
+#include "toolkit/Menus.h"
 #include "shell/Quit.h"
-#include "tools/Picking.h"
+#include "views/Picking.h"
 #include "views/EyeLine.h"
 #include "views/ModelDrawing.h"
 #include "store/SceneServices.h"

@@ -88,6 +88,57 @@ class FaceBuilder : public ProjectFixture {
     }
     return addFaces(name, points, index);
   }
+  // A closed rippled torus, a cone whose apex has 40 faces and an open
+  // sheet folded along a sharp ridge: smooth, boundary, crease and corner
+  // vertices, convex and concave holes, small fans and large ones.
+  YqnTarvoKit* partLike(const char* name) {
+    std::vector<SbVec3f> p;
+    std::vector<int32_t> ix;
+    auto triangle = [&](int a, int b, int c) { ix.insert(ix.end(), {a, b, c, -1}); };
+    const int U = 90, V = 40;
+    for (int i = 0; i < U; i++)
+      for (int j = 0; j < V; j++) {
+        double u = 2 * M_PI * i / U, v = 2 * M_PI * j / V;
+        double r = 0.35 * (1 + 0.15 * std::sin(5 * u) * std::sin(3 * v)), R = 1.0 + r * std::cos(v);
+        p.push_back(SbVec3f(float(R * std::cos(u)), float(R * std::sin(u)), float(r * std::sin(v))));
+      }
+    auto t = [&](int i, int j) { return (i % U) * V + (j % V); };
+    for (int i = 0; i < U; i++)
+      for (int j = 0; j < V; j++) {
+        triangle(t(i, j), t(i + 1, j), t(i + 1, j + 1));
+        triangle(t(i, j), t(i + 1, j + 1), t(i, j + 1));
+      }
+    const int S = 40, apex = (int)p.size();
+    p.push_back(SbVec3f(4, 0, 1));
+    for (int s = 0; s < S; s++) {
+      double a = 2 * M_PI * s / S;
+      p.push_back(SbVec3f(float(4 + 0.5 * std::cos(a)), float(0.5 * std::sin(a)), 0));
+    }
+    for (int s = 0; s < S; s++) triangle(apex, apex + 1 + s, apex + 1 + (s + 1) % S);
+    const int N = 60, sheet = (int)p.size();
+    for (int r = 0; r < N; r++)
+      for (int c = 0; c < N; c++) {
+        float z = c > N / 2 ? (c - N / 2) * 0.08f : 0.02f * std::sin(r * 0.9f) * std::cos(c * 0.7f);
+        p.push_back(SbVec3f(2.5f + c * 0.1f, 2 + r * 0.1f, z));
+      }
+    for (int r = 0; r + 1 < N; r++)
+      for (int c = 0; c + 1 < N; c++) {
+        int a = sheet + r * N + c;
+        triangle(a, a + 1, a + N + 1);
+        triangle(a, a + N + 1, a + N);
+      }
+    return addFaces(name, p, ix);
+  }
+  // FNV-1a over the object's points (their bits) and face list.
+  static uint64_t checksum(SoSeparatorKit* kit) {
+    uint64_t h = 1469598103934665603ull;
+    auto add = [&](const void* data, size_t size) {
+      for (size_t i = 0; i < size; i++) h = (h ^ ((const unsigned char*)data)[i]) * 1099511628211ull;
+    };
+    add(pointsOf(kit).getValues(0), sizeof(SbVec3f) * pointsOf(kit).getNum());
+    add(indexOf(kit).getValues(0), sizeof(int32_t) * indexOf(kit).getNum());
+    return h;
+  }
   static SoMFVec3f& pointsOf(SoSeparatorKit* kit) {
     return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
   }
@@ -256,6 +307,42 @@ TEST_F(FaceBuilder, ReductionNearsTheTargetAndOneUndoRestoresTheObject) {
   YqtUndo::undo(1);
   EXPECT_EQ(values(indexOf(kit)), index);
   EXPECT_EQ(pointsOf(kit).getNum(), points);
+}
+
+// The reduction's result depends on the order of its removals and on every
+// measure on the way: the faces of a part-like object, reduced in each way,
+// are the ones recorded when the reduction was last changed on purpose.
+TEST_F(FaceBuilder, ReducingAPartGivesTheKnownFaces) {
+  struct Case {
+    int type, preserve, target;
+    bool selected;
+    uint64_t expected;
+  } cases[] = {
+      {YqsFaces::REDUCE_ALL, 1, 1100, false, 0x4571c31b0ee37f9cull},
+      {YqsFaces::REDUCE_ALL, 0, 1100, false, 0x3e035523e1c5f629ull},
+      {YqsFaces::REDUCE_ALL, 1, 300, false, 0x63c57506a29012f5ull},
+      {YqsFaces::REDUCE_UNSELECTED, 1, 2500, true, 0xa48fed8e02661680ull},
+      {YqsFaces::REDUCE_SELECTED, 0, 6000, true, 0xb3ac86a879409cbfull},
+      {YqsFaces::REDUCE_DELETE, 1, 0, true, 0x120b26db96850ab4ull},
+  };
+  for (const Case& c : cases) {
+    manager->deselectAll();
+    YqnTarvoKit* kit = partLike("part");
+    ASSERT_EQ(faces->activate(), 1);
+    ASSERT_EQ(faces->getNumTriangles(nullptr), 14202);
+    if (c.selected) {
+      SoMFInt32 chosen;
+      for (int v = 0; v < pointsOf(kit).getNum(); v += 3)
+        if (pointsOf(kit)[v][0] > 1.2f) chosen.set1Value(chosen.getNum(), v);
+      faces->getFacesManip()->getBoxManip()->selectCoords(&chosen, 0);
+    }
+    faces->reduceType = c.type;
+    faces->preserveEdges = c.preserve;
+    faces->reduceSetThreshold(c.target, 0);
+    ASSERT_EQ(faces->reduceStart(), 1);
+    EXPECT_EQ(checksum(kit), c.expected) << c.type << " " << c.preserve << " " << c.target;
+    faces->deactivate(0);
+  }
 }
 
 TEST_F(FaceBuilder, TargetsFollowPercentOrCountAndComplexityOneChangesNothing) {
