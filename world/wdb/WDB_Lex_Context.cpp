@@ -50,7 +50,7 @@ WDB_Lex_Context::WDB_Lex_Context(Std_URL* u, Std_URL* b)
       last_line_colored(false),
       last_line_lighted(false),
       last_line_textured(false) {
-  current[0] = '\0';
+  memset(current, 0, sizeof current);
   temporary_path[0] = '\0';
   last_header[0] = last_string[0] = '\0';
   if (url == nullptr) return;

@@ -18,6 +18,7 @@
 #include "Matrix4.h"
 #include "WDB_Line_List.h"
 #include "WDB_Tri_List.h"
+#include "wdb_number.h"
 #include "wdb_vrml_input.h"
 
 class Std_URL;
@@ -130,7 +131,8 @@ class WDB_Lex_Context {
   bool opened;
   bool conversion_failed = false;
   bool read_failed = false;
-  char current[LINE_SIZE];
+  // Padded for the number reader, which reads eight bytes at once.
+  char current[LINE_SIZE + WDB_PARSE_PADDING];
   size_t current_length;
   char temporary_path[LINE_SIZE];
   FILE* file;

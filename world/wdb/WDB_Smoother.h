@@ -4,6 +4,7 @@
 // the crease angle (60 degrees); other triangles keep their normals.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "Std_Obj.h"
@@ -35,9 +36,21 @@ class WDB_Smoother : public Std_Obj {
   // Files corner c (3 * triangle + k) under its position; returns the
   // position's number.
   int add_corner(int c);
-  // The normal at a corner of triangle k whose position has the number
-  // `at`; n is the triangle's facet normal.
-  Vector smooth_normal_at(int at, const Point& position, int k, const WDB_Triangle& triangle, const Vector& n) const;
+  // Chains corner c behind the last corner at position `at`; returns `at`.
+  int chain_corner(int at, int c);
+  // The smooth normal under way at one corner of a triangle: the facet
+  // normals of the corners at its position within the crease angle of the
+  // triangle's own, added in the order recorded, each sum made unit.
+  struct Blend {
+    int corner;  // the next corner at the position, or -1 when done
+    int triangle;
+    Vector facet;  // the triangle's
+    Vector sum;
+  };
+  // Completes the blends.
+  void blend(Blend* blends, int count) const;
+  // The stored normal at a corner of a triangle that keeps its normals.
+  Vector kept_normal_at(const Point& position, const WDB_Triangle& triangle, const Vector& n) const;
   const Point& corner(int c) const;
 
   // The state of one smoothing. Corners are numbered 3 * triangle + k; the
@@ -49,6 +62,15 @@ class WDB_Smoother : public Std_Obj {
   std::vector<int> last_corner;   // per position
   std::vector<int> next_corner;   // per corner: the next at its position, or -1
   std::vector<Vector> facets;     // per triangle: its facet normal
+  // The position numbers of exact coordinates already looked up, an open
+  // hash table (position -1: empty): shared vertices are written as the same
+  // numbers, so most corners skip the index.
+  struct Exact {
+    uint32_t bits[3];
+    int position;
+  };
+  std::vector<Exact> exact;
+  size_t exact_count = 0;
 };
 
 // The unit normal of the corner order, or zero for a degenerate triangle.

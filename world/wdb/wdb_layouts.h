@@ -1,5 +1,6 @@
 // The statement forms of world text that carry many numbers: the twelve
 // layouts of Triangle and Line statements and the ten forms of a Frame.
+// Each text is followed by WDB_PARSE_PADDING readable bytes after its zero.
 #pragma once
 
 #include "Homogeneous.h"

@@ -41,6 +41,25 @@ const double POWERS_OF_TEN[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  
 
 const float FLOAT_POWERS_OF_TEN[] = {1e0f, 1e1f, 1e2f, 1e3f, 1e4f, 1e5f, 1e6f, 1e7f, 1e8f, 1e9f, 1e10f};
 
+// The six decimals that "%f" writes, read as one word of eight bytes (the
+// text is padded): true, with their value, when text holds six digits and
+// then a character that is not a digit.
+bool six_digits(const char* text, uint64_t& value) {
+  uint64_t x;
+  memcpy(&x, text, sizeof x);  // the first character in the lowest byte
+  uint64_t d = x - 0x3030303030303030u;
+  // A byte's top bit is set when it is not a digit; borrows and carries
+  // spoil only the bytes after one that is not.
+  uint64_t not_digit = (d | (d + 0x7676767676767676u)) & 0x0080808080808080u;
+  if (not_digit != 0x0080000000000000u) return false;
+  // The digits moved to the top six bytes, then summed in pairs, fours, eights.
+  uint64_t v = (d << 16) & 0x0F0F0F0F0F0F0F0Fu;
+  v = (v * 10 + (v >> 8)) & 0x00FF00FF00FF00FFu;
+  v = (v * 100 + (v >> 16)) & 0x0000FFFF0000FFFFu;
+  value = (v * 10000 + (v >> 32)) & 0xFFFFFFFFu;
+  return true;
+}
+
 // Plain decimals (digits, a point, digits; no exponent) of up to 19 digits
 // whose value without the point is below 2^53. Up to 2^24 over a power of
 // ten up to 10^10 both are exact floats, and one float division rounds
@@ -54,8 +73,15 @@ bool read_plain_decimal(const char* digits, float& value, const char*& end) {
   int integer_digits = static_cast<int>(p - digits), fraction_digits = 0;
   if (*p == '.') {
     const char* fraction = ++p;
-    for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
-    fraction_digits = static_cast<int>(p - fraction);
+    uint64_t six;
+    if (six_digits(p, six)) {
+      m = m * 1000000 + six;
+      p += 6;
+      fraction_digits = 6;
+    } else {
+      for (; static_cast<unsigned char>(*p - '0') < 10; ++p) m = m * 10 + static_cast<uint64_t>(*p - '0');
+      fraction_digits = static_cast<int>(p - fraction);
+    }
   }
   int count = integer_digits + fraction_digits;
   // Beyond 19 digits the sum may have wrapped around.

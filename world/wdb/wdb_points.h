@@ -30,6 +30,11 @@ class WDB_Point_Index {
   // cell's in the order filed.
   template <class Position_Of, class Visit>
   void for_each_equal(const Point& p, const Position_Of& position_of, Visit visit) const;
+  // The position filed under `number` lies in the same cell as p: the
+  // first equal position found for p stays the first as more are filed.
+  bool shares_cell(int number, const Point& p) const {
+    return entries[static_cast<size_t>(number)].cell == own_cell(p);
+  }
   // The first number that for_each_equal would visit, or -1.
   template <class Position_Of>
   int find_first(const Point& p, const Position_Of& position_of) const;

@@ -5,8 +5,9 @@
 // The characters of names: letters, digits and - _ . / + *.
 bool wdb_is_name_char(char c);
 
-// A cursor over one line of text. Every operation skips the white space in
-// front of what it reads; on failure the cursor stays where it was.
+// A cursor over one line of text, followed by WDB_PARSE_PADDING readable
+// bytes after its zero (see wdb_number.h). Every operation skips the white
+// space in front of what it reads; on failure the cursor stays where it was.
 class WDB_Scanner {
  public:
   explicit WDB_Scanner(const char* text) : at(text) {}

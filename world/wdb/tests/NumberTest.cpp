@@ -8,6 +8,8 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
+#include <vector>
 
 #include "wdb_number.h"
 
@@ -46,7 +48,16 @@ TEST(WorldTextNumbers, ReadingMatchesStrtof) {
                                     "16777216", "16777217", "1677721.7", "-16777.219", "0.0000000001",
                                     "0.00000000001", "1.2345678901", "1234567890123456789", "12345678901234567890",
                                     "0.12345678901234567890123", "9007199254740993", "9007199254740992.5",
-                                    "999999999999999999.9", "00000000000000000000.5"};
+                                    "999999999999999999.9", "00000000000000000000.5",
+                                    // Runs of digits around the eight read at once, in both parts.
+                                    "1234567", "12345678", "123456789", "0.1234567", "0.12345678",
+                                    "0.123456789", "1234567.1234567", "1234567.12345678", "12345678.1234567",
+                                    "-9999999.9999999", "00000001.00000001", "0000000.0000000", "7.", "-7.e",
+                                    "-0", "-0.000000", "0.000000", "-0.000001", "1.000000p", "0.5.5", "1..",
+                                    "340282346638528859811704183484516925440.000000",
+                                    "-340282346638528859811704183484516925440.000000",
+                                    "340282366920938463463374607431768211456.000000", "0.0000000000000000000000000000000000000000000014",
+                                    "123.456789", "16777215.5", "8388607.5", "8388608.5", "-.5", "+0.000000"};
   for (int i = 0; i < 100000; ++i) {
     char text[64];
     snprintf(text, sizeof text, "%.*g", 1 + static_cast<int>(random() % 12),
@@ -60,18 +71,27 @@ TEST(WorldTextNumbers, ReadingMatchesStrtof) {
     snprintf(text, sizeof text, "%f", i % 2 ? v : -v);
     texts.push_back(text);
   }
-  for (const std::string& t : texts) {
-    char* end = nullptr;
-    float expected = strtof(t.c_str(), &end);
-    float v = -1;
-    const char* ours = wdb_parse_float(t.c_str(), v);
-    ASSERT_EQ(ours, end) << t;
-    if (std::isnan(expected)) ASSERT_TRUE(std::isnan(v)) << t;
-    else ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << t << ": " << v << " " << expected;
+  // The reader may look at the padding after the zero: digits there must not
+  // count, nor a zero there be needed.
+  for (char padding : {'\0', '9'}) {
+    for (const std::string& t : texts) {
+      std::vector<char> text(t.begin(), t.end());
+      text.push_back('\0');
+      text.insert(text.end(), WDB_PARSE_PADDING, padding);
+      char* end = nullptr;
+      float expected = strtof(text.data(), &end);
+      float v = -1;
+      const char* ours = wdb_parse_float(text.data(), v);
+      ASSERT_EQ(ours, end) << t;
+      if (std::isnan(expected)) ASSERT_TRUE(std::isnan(v)) << t;
+      else ASSERT_EQ(memcmp(&v, &expected, sizeof v), 0) << t << ": " << v << " " << expected;
+    }
   }
   for (const char* none : {"", "abc", "--1", "+-1", "-", "."}) {
+    char text[16] = {};
+    strcpy(text, none);
     float v = 7;
-    EXPECT_EQ(wdb_parse_float(none, v), none) << none;
+    EXPECT_EQ(wdb_parse_float(text, v), text) << none;
     EXPECT_EQ(v, 7) << none;
   }
 }

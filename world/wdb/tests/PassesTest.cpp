@@ -161,6 +161,32 @@ TEST(Smoother, BlendsOneNeighbourAtATimeAgainstItsOwnFacet) {
   for (int k = 0; k < 4; ++k) EXPECT_EQ((*again)[k].n0, (*smoothed)[k].n0) << "smoothing twice, triangle " << k;
 }
 
+// Corners are equal within 2^-23, which is not transitive: a corner at
+// exactly the position of an earlier one must still join the position the
+// point index gives it then. Q and R are 2^-22 apart, P equals both; P's
+// first look-up finds Q across a cell border, its second finds R, filed in
+// its own cell in between.
+TEST(Smoother, ACornerRepeatedExactlyJoinsWhatTheIndexGivesItThen) {
+  const float border = std::ldexp(1.0f, -20), q = border - std::ldexp(1.0f, -24), p = border + std::ldexp(1.0f, -24),
+              r = p + std::ldexp(1.0f, -23);
+  auto tilted = [](float x, int degrees, float size) {
+    const float c = static_cast<float>(std::cos(degrees * M_PI / 180)),
+                s = static_cast<float>(std::sin(degrees * M_PI / 180));
+    Point at(x, 0.35f, 0.35f);
+    return WDB_Triangle(at, at + Vector(size, 0, 0), at + Vector(0, size * c, size * s));
+  };
+  std::vector<WDB_Triangle> triangles = {tilted(q, 0, 1), tilted(p, 10, 2), tilted(r, 20, 3), tilted(p, 30, 4)};
+  WDB_Smoother smoother;
+  WDB_Tri_List* smoothed = smoother.smooth_version(list_of(triangles));
+  Vector a = facet_normal(triangles[0]), b = facet_normal(triangles[1]), c = facet_normal(triangles[2]),
+         d = facet_normal(triangles[3]);
+  Vector second = unit(unit(b + a)), fourth = unit(unit(d + c));
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_NEAR((*smoothed)[1].n0[i], second[i], 1e-6) << "P first, with Q";
+    EXPECT_NEAR((*smoothed)[3].n0[i], fourth[i], 1e-6) << "P again, with R";
+  }
+}
+
 // Smoothing where the triangles lie must give what a copy gets: every
 // corner reads the recorded facets, never a neighbour's new normals.
 TEST(Smoother, TakingOverSmoothsAsACopyAndEmptiesTheSource) {
