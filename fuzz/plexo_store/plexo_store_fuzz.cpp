@@ -1,7 +1,7 @@
 // The polygon modeller's reader of model files, into a fresh store.
 #include "FuzzSupport.h"
 #include "store/ModelReader.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -4,7 +4,7 @@
 
 #include "FuzzSupport.h"
 #include "store/ModelReader.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/Storage.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -20,6 +20,7 @@
 #include "store/RecordLife.h"
 #include "store/Storage.h"
 #include "views/MainWindow.h"
+#include "store/DisplaySettings.h"
 #include "views/ModelDrawing.h"
 #include "materials/BoardDefinitions.h"
 

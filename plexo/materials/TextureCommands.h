@@ -8,7 +8,7 @@ struct Polygon;
 
 // Set while a texturing mode runs; its hook (or, without one, giving the
 // mapping list the current texture and material) runs on every change.
-// (ApplyingTexture, views/ModelDrawing.h)
+// (ApplyingTexture, store/DisplaySettings.h)
 extern void (*AppChangeCallback)();
 // The polygons a mapping in progress works on.
 extern Polygon **MappingPolygons;

@@ -22,3 +22,5 @@ extern int SelectionsOnTop;
 extern int MoveWire;
 extern int WorkMode;
 extern int TextureOn;
+// Set while a texture is being applied: the selection tests stay silent.
+extern int ApplyingTexture;

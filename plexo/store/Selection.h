@@ -4,7 +4,7 @@
 #pragma once
 
 #include "store/Records.h"
-#include "toolkit/WindowManager.h"  // the modifier keys held
+#include "toolkit/Modifiers.h"
 
 extern int LastSelectionWasQstrip;
 

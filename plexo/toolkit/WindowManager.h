@@ -6,6 +6,8 @@
 
 #include <cstdint>
 
+#include "toolkit/Modifiers.h"
+
 struct Gooey;
 
 struct Window {
@@ -54,10 +56,8 @@ extern void (*WindowChange)();
 extern void (*SpecialEvent)(int value);
 extern int (*QuitFunction)();
 
-// Input state (the modifier flags are defined with the selection code,
-// which reads them too).
+// Input state (the modifier flags are the spine's, toolkit/Modifiers.h).
 extern int MouseX, MouseY;
-extern int LeftShift, RightShift, LeftAlt, RightAlt, LeftCtrl, RightCtrl;
 extern int hres, vres;
 
 Window *OpenWindow(const char *title, int flags, int64_t background, void (*enterFunction)(),

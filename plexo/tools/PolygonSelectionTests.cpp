@@ -5,8 +5,8 @@
 #include "toolkit/DisplayServices.h"
 #include "store/Accessors.h"
 #include "tools/PolygonCreation.h"
+#include "store/DisplaySettings.h"
 #include "store/Selection.h"
-#include "views/ModelDrawing.h"
 
 int SomePolygonsSelected() {
   if (FirstSelectedPolygon()) return 1;

@@ -24,7 +24,6 @@ extern void (*PolygonSelectionCallback)(PolyClipBead *ring);
 extern int (*SelectBoxCheck)(const float *matrix, const double *a, const double *b);
 // Called as a select pass starts each object.
 extern void (*SelectObjectStart)();
-extern int ApplyingTexture;
 
 void DrawWorkWindow(View *view);
 void DrawScene(View *view);

@@ -11,7 +11,7 @@
 #include "store/TextureDefinition.h"
 #include "store/TextureFile.h"
 #include "toolkit/ProgramState.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/MaterialLists.h"
 #include "store/MaterialServices.h"
 #include "store/ModelReader.h"

@@ -4,7 +4,7 @@
 
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Messages.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 
 std::vector<std::string> StandInMessages;
 int StandInOkAnswer = 0;

@@ -1,6 +1,6 @@
 // Headless window manager calls: there are no windows to redraw.
 #include "store/TextureDefinition.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "toolkit/DisplayServices.h"
 
 void DirtyWindow(Window *) {}

@@ -10,7 +10,9 @@
 
 #include "FontBytes.h"
 #include "SolidsTesting.h"
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
+#include "store/Storage.h"
 #include "shell/Defaults.h"
 #include "solids/OutlineFonts.h"
 #include "solids/TextGenerator.h"

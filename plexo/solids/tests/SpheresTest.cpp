@@ -7,7 +7,9 @@
 #include <set>
 
 #include "SolidsTesting.h"
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
+#include "store/Structure.h"
 #include "shell/Defaults.h"
 #include "solids/SphereTool.h"
 #include "solids/Spheres.h"

@@ -5,7 +5,9 @@
 #include <vector>
 
 #include "SolidsTesting.h"
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
+#include "store/Storage.h"
 #include "solids/SweepMesh.h"
 #include "store/Structure.h"
 #include "toolkit/Maths.h"

@@ -6,7 +6,8 @@
 #include <set>
 
 #include "SolidsTesting.h"
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
 #include "solids/SweepMesh.h"
 #include "solids/SweepModel.h"
 #include "store/Storage.h"

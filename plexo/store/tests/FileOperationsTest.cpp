@@ -40,8 +40,7 @@
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "shell/StartUp.h"
-
-Polygon *MakePolygon(const std::vector<std::vector<double>> &corners, Polygon *parent = nullptr);
+#include "ModelBuilders.h"
 
 namespace {
 

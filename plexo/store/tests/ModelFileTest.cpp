@@ -16,7 +16,7 @@
 
 #include "toolkit/Allocator.h"
 #include "toolkit/ProgramState.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/FileFormat.h"
 #include "store/FileInformation.h"
 #include "store/MaterialServices.h"

@@ -1,4 +1,5 @@
-// A fresh pair of stores for each test, and small model builders.
+// A fresh pair of stores for each headless test (the stand-ins' messages
+// cleared), and small model builders.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -6,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "shell/StandIns.h"
+#include "ModelBuilders.h"
+#include "shell/standins/StandIns.h"
 #include "store/Accessors.h"
 #include "toolkit/Allocator.h"
 #include "toolkit/ProgramState.h"
@@ -21,10 +23,3 @@ class StoreTest : public testing::Test {
     StandInMessages.clear();
   }
 };
-
-// A polygon of the current object through new vertices at the given corners.
-Polygon *MakePolygon(const std::vector<std::vector<double>> &corners, Polygon *parent = nullptr);
-// A polygon through existing vertices.
-Polygon *MakePolygonOf(const std::vector<Vertex *> &vertices, Polygon *parent = nullptr);
-int CountVertices();
-int CountPolygons();

@@ -2,7 +2,7 @@
 #include <cmath>
 
 #include "StoreTest.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/CleanUp.h"

@@ -1,6 +1,6 @@
 // Reverse, double-sided, slice, push and pop, without a display.
 #include "StoreTest.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/Accessors.h"
 #include "store/CleanUp.h"
 #include "tools/DoublePolygons.h"

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "StoreTest.h"
-#include "shell/StandIns.h"
+#include "shell/standins/StandIns.h"
 #include "store/Accessors.h"
 #include "store/CleanUp.h"
 #include "tools/ClosePairs.h"

@@ -9,7 +9,12 @@
 #include <vector>
 
 #include "ToolkitTesting.h"
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
+#include "store/Records.h"
+#include "store/Storage.h"
+#include "store/Structure.h"
+#include "toolkit/Allocator.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
 #include "shell/StartUp.h"

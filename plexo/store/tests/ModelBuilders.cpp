@@ -1,4 +1,7 @@
-#include "StoreTest.h"
+#include "ModelBuilders.h"
+
+#include "store/Accessors.h"
+#include "store/Structure.h"
 
 Polygon *MakePolygonOf(const std::vector<Vertex *> &vertices, Polygon *parent) {
   PolygonBead *beads = nullptr;
