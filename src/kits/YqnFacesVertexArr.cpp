@@ -190,7 +190,6 @@ void YqnFacesVertexArr::forEachInOrder(SoMFInt32* selection, int selected, Visit
 
 void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
   keptGeometryIndex = nullptr;
-  everyFaceMeasured = false;
   geometryIndex = index;
   pointList = points->getValues(0);
   pointCount = points->getNum();
@@ -369,8 +368,8 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
   // without an end mark is measured when first asked.
   int tail = entries;
   while (tail > 0 && index[tail - 1] >= 0) tail--;
-  everyFaceMeasured = !(entries - tail > 0 && entries - tail < 3);
-  const int least = std::isnan(creaseAngle) || !everyFaceMeasured ? (int)vertices.size() + 1 : 2000;
+  bool alone = std::isnan(creaseAngle) || (entries - tail > 0 && entries - tail < 3);
+  const int least = alone ? (int)vertices.size() + 1 : 2000;
   YqnFacesChunks::forEachChunk((int)vertices.size(), least, [&](int begin, int end) {
     for (int v = begin; v < end; v++)
       if (chosen[v]) classifyVertex(v, index, creaseAngle);
@@ -620,7 +619,6 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
           ix[face + c] = triangles[4 * i + c];
           vertices[ix[face + c]].setTri(vertices[ix[face + c]].getNumTri(), face);
         }
-        if (faceSlot(face) < (int)geometry.size()) measureFace(ix, face, geometry[faceSlot(face)]);
       } else {
         ix[face] = ix[face + 1] = ix[face + 2] = -1;
       }
@@ -632,21 +630,11 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     for (int neighbour : ring) measured[neighbour].stale = 1;
     return !progress || progress(this, faceCount);
   });
-  // Each of these reads the list and the measures and changes its own fan
-  // only: with every face measured, chunks of them go on a few threads.
-  if (creaseAngle != cosineAngle) {
-    cosineAngle = creaseAngle;
-    cosine = std::cos(std::min(creaseAngle, (float)M_PI));
-  }
-  const int count = (int)measured.size();
-  const bool together = everyFaceMeasured && !std::isnan(creaseAngle);
-  YqnFacesChunks::forEachChunk(count, together ? 4000 : count + 1, [&](int begin, int end) {
-    for (int v = begin; v < end; v++)
-      if (measured[v].stale) {
-        measured[v].stale = 0;
-        classifyVertex(v, ix, creaseAngle);
-      }
-  });
+  for (int v = 0; v < (int)measured.size(); v++)
+    if (measured[v].stale) {
+      measured[v].stale = 0;
+      classifyVertex(v, ix, creaseAngle);
+    }
   index.finishEditing();
   keptGeometryIndex = ix;
   keptGeometrySize = index.getNum();

@@ -144,9 +144,6 @@ class YqnFacesVertexArr {
   };
   std::vector<FaceGeometry> geometry;
   int faceShift = 0;
-  // Every face of the list is measured (classify measures them all, and a
-  // removal measures the faces it writes): classifying then only reads.
-  bool everyFaceMeasured = false;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
   // What classify measured: the face list and the points as they were, so
