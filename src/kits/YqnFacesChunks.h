@@ -11,6 +11,12 @@
 
 namespace YqnFacesChunks {
 
+// The most threads a split uses (4; 1 runs everything on the caller's).
+inline int& mostThreads() {
+  static int most = 4;
+  return most;
+}
+
 // The processors this process may run on (its affinity), at most `most`.
 inline int usableThreads(int most) {
   cpu_set_t set;
@@ -18,12 +24,13 @@ inline int usableThreads(int most) {
   return std::max(1, std::min(count, most));
 }
 
-// Calls work(begin, end) over [0, count) in chunks of at least `least` items;
-// the calling thread takes the first chunk and waits for the others.
+// Calls work(begin, end) over [0, count) in chunks of at least `least` items
+// (starting threads costs more than small chunks save, more so on a busy
+// machine); the calling thread takes the first chunk and waits for the rest.
 template <class Work>
 void forEachChunk(int count, int least, Work work) {
   int threads = count / std::max(least, 1);
-  threads = std::max(1, std::min(threads, usableThreads(4)));
+  threads = std::max(1, std::min(threads, usableThreads(mostThreads())));
   if (threads == 1) {
     work(0, count);
     return;

@@ -148,7 +148,7 @@ YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
   const int n = getIx().getNum();
   // Each thread reads the whole list and keeps the faces of its own range
   // of vertices: every fan gets its faces in the list's order.
-  YqnFacesChunks::forEachChunk((int)vertices.size(), 2000, [&](int low, int high) {
+  YqnFacesChunks::forEachChunk((int)vertices.size(), 25000, [&](int low, int high) {
     for (int p = 0; p < n;) {
       if (index[p] < 0) {
         p++;
@@ -358,7 +358,7 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
     cosine = std::cos(std::min(creaseAngle, (float)M_PI));
   }
   const int entries = getIx().getNum();
-  YqnFacesChunks::forEachChunk(entries, 8000, [&](int begin, int end) {
+  YqnFacesChunks::forEachChunk(entries, 100000, [&](int begin, int end) {
     for (int p = begin; p < end && p + 2 < entries; p++)
       if (index[p] >= 0 && (p == 0 || index[p - 1] < 0) && faceSlot(p) < (int)geometry.size())
         measureFace(index, p, geometry[faceSlot(p)]);
@@ -369,7 +369,7 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
   int tail = entries;
   while (tail > 0 && index[tail - 1] >= 0) tail--;
   bool alone = std::isnan(creaseAngle) || (entries - tail > 0 && entries - tail < 3);
-  const int least = alone ? (int)vertices.size() + 1 : 2000;
+  const int least = alone ? (int)vertices.size() + 1 : 25000;
   YqnFacesChunks::forEachChunk((int)vertices.size(), least, [&](int begin, int end) {
     for (int v = begin; v < end; v++)
       if (chosen[v]) classifyVertex(v, index, creaseAngle);

@@ -174,7 +174,7 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
   // Each corner's smoothed normal reads the triangles alone, so chunks of
   // triangles go on a few threads; the sums are then made in one order.
   std::vector<SbVec3f> smoothed(corners.size());
-  YqnFacesChunks::forEachChunk(triangles, 4000, [&](int begin, int end) {
+  YqnFacesChunks::forEachChunk(triangles, 50000, [&](int begin, int end) {
     for (int tri = begin; tri < end; tri++) {
       const SbVec3f& own = faceNormals[tri];
       for (int c = 0; c < 3; c++) {
