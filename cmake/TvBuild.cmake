@@ -86,6 +86,31 @@ function(tv_program name)
   tv_stage(${name} ${P_DEST})
 endfunction()
 
+# tv_program_library(NAME SOURCES ... [LIBS ...] [TRAPPED])
+# A program's own working files as a static library of its folder, for the
+# program (whose main calls into it) and for the fuzz targets that run it.
+# The folder is on the library's include path. TRAPPED also makes
+# NAME_trapped from the same files, with every exit() call made a call that
+# may throw (testing/exittrap/ThrowingExit.h), for a target that turns the
+# program's exits into returns.
+function(tv_program_library name)
+  cmake_parse_arguments(P "TRAPPED" "" "SOURCES;LIBS" ${ARGN})
+  set(variants ${name})
+  if(P_TRAPPED)
+    list(APPEND variants ${name}_trapped)
+  endif()
+  foreach(lib ${variants})
+    add_library(${lib} STATIC ${P_SOURCES})
+    target_include_directories(${lib} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+    target_link_libraries(${lib} PUBLIC ${P_LIBS})
+  endforeach()
+  if(P_TRAPPED)
+    target_compile_options(${name}_trapped PRIVATE
+                           -include ${CMAKE_SOURCE_DIR}/testing/exittrap/ThrowingExit.h)
+    target_link_libraries(${name}_trapped PUBLIC tv_throwing_exit)
+  endif()
+endfunction()
+
 # Puts an existing executable or shared-library target into ${TV_STAGE}/dest.
 function(tv_stage target dest)
   set_target_properties(${target} PROPERTIES

@@ -117,7 +117,3 @@ extern "C" [[noreturn]] void __wrap_exit(int status) {
   }
   __real_exit(status);
 }
-
-// Declared in ThrowingExit.h; its exit() is the wrapped one above.
-[[noreturn]] void fuzzingThrowingExit(int status);
-void fuzzingThrowingExit(int status) { exit(status); }

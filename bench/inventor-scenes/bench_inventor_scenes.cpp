@@ -13,10 +13,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "IvcatTurns.h"
 #include "PlainScene.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
@@ -25,12 +25,9 @@
 
 namespace {
 
-const int PARTS_1X = 48;
+using ivbench::makeFolder;
 
-std::string makeFolder(const std::string& path) {
-  mkdir(path.c_str(), 0700);
-  return path;
-}
+const int PARTS_1X = 48;
 
 // The ASCII scene and its binary form in `folder`.
 void writeInputs(const std::string& folder, int parts) {
@@ -39,15 +36,6 @@ void writeInputs(const std::string& folder, int parts) {
     fprintf(stderr, "ivcat -b failed\n");
     exit(2);
   }
-}
-
-long objectsOpened(const std::string& scene) {
-  std::string out = scene + ".count";
-  if (!tvbench::run({TV_OPEN_SCENE, scene}, out)) return -1;
-  std::ifstream in(out);
-  long n = -1;
-  in >> n;
-  return n;
 }
 
 }  // namespace
@@ -61,7 +49,8 @@ int main(int argc, char** argv) {
   const std::string root = tvbench::scratchFolder("bench_inventor_scenes");
   // The last is no program of ours but the reading that opening and the
   // scene writing share: the guard's reading in a child and again here.
-  const char* ours[] = {"iv_to_Plexo", "open into objects", "rayshade.yq scene", "(guarded reading alone)"};
+  const std::vector<std::string> ours = {"iv_to_Plexo", "open into objects", "rayshade.yq scene",
+                                         "(guarded reading alone)"};
   std::vector<tvbench::TurnsResult> previous[2];
   for (int scale : {1, 2, 4}) {
     const int parts = PARTS_1X * scale;
@@ -72,9 +61,7 @@ int main(int argc, char** argv) {
       std::string scene = folder + "/" + formats[f];
       struct stat st;
       stat(scene.c_str(), &st);
-      tvbench::checkCounts(std::string(f ? "binary" : "ASCII") + " objects opened", objectsOpened(scene), parts);
-      // Each of ours takes its turns beside an ivcat run of its own, so
-      // that one slow peer run weighs on one ratio only.
+      tvbench::checkCounts(std::string(f ? "binary" : "ASCII") + " objects opened", ivbench::objectsOpened(scene), parts);
       const std::vector<std::vector<std::string>> words = {
           {tvbench::stagePath("plexo/converters/to_Plexo/iv_to_Plexo"), scene},
           {TV_OPEN_SCENE, scene},
@@ -82,22 +69,14 @@ int main(int argc, char** argv) {
            makeFolder(folder + "/ray" + std::to_string(f)), scene},
           {TV_OPEN_SCENE, "-r", scene},
       };
-      std::vector<tvbench::TurnJob> jobs;
-      for (int k = 0; k < 4; k++) {
-        jobs.push_back({"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}});
-        jobs.push_back({ours[k], words[k]});
-      }
-      double loadBefore = tvbench::loadAverageNow();
-      if (!tvbench::runTurns(jobs, 5)) return 1;
+      ivbench::IvcatTurns turns = ivbench::turnsBesideIvcat(ours, words, scene, folder);
+      if (!turns.ok) return 1;
       printf("%dx (%d parts, %d faces, %s, %.1f MB), load %.1f to %.1f:\n", scale, parts,
-             parts * ivbench::QUADS_PER_PART * 3 / 2, f ? "binary" : "ASCII", st.st_size / 1e6, loadBefore,
+             parts * ivbench::QUADS_PER_PART * 3 / 2, f ? "binary" : "ASCII", st.st_size / 1e6, turns.loadBefore,
              tvbench::loadAverageNow());
-      std::vector<tvbench::TurnsResult> now;
-      for (int k = 0; k < 4; k++) {
-        now.push_back({tvbench::median(jobs[2 * k + 1].wallMs), tvbench::median(jobs[2 * k].wallMs)});
-        tvbench::printTurnsLine(std::string("  ") + ours[k], now.back(),
-                                previous[f].empty() ? nullptr : &previous[f][k], "ms");
-      }
+      const std::vector<tvbench::TurnsResult>& now = turns.medians;
+      for (size_t k = 0; k < ours.size(); k++)
+        tvbench::printTurnsLine("  " + ours[k], now[k], previous[f].empty() ? nullptr : &previous[f][k], "ms");
       previous[f] = now;
     }
   }

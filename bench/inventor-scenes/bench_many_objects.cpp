@@ -12,10 +12,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <string>
 #include <vector>
 
+#include "IvcatTurns.h"
 #include "tvbench/ManyObjects.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
@@ -26,19 +26,7 @@ namespace {
 
 const int OBJECTS_1X = 10000;
 
-std::string makeFolder(const std::string& path) {
-  mkdir(path.c_str(), 0700);
-  return path;
-}
-
-long objectsOpened(const std::string& scene) {
-  std::string out = scene + ".count";
-  if (!tvbench::run({TV_OPEN_SCENE, scene}, out)) return -1;
-  std::ifstream in(out);
-  long n = -1;
-  in >> n;
-  return n;
-}
+using ivbench::makeFolder;
 
 }  // namespace
 
@@ -50,7 +38,7 @@ int main(int argc, char** argv) {
   }
   tvbench::describePeer("ivcat IN -o OUT: Inventor reads the same file and writes it as text (whole processes)");
   const std::string root = tvbench::scratchFolder("bench_many_objects");
-  const char* ours[] = {"open into objects", "rayshade.yq scene", "(guarded reading alone)"};
+  const std::vector<std::string> ours = {"open into objects", "rayshade.yq scene", "(guarded reading alone)"};
   std::vector<tvbench::TurnsResult> first, previous;
   for (int scale : {1, 2, 4}) {
     const int objects = OBJECTS_1X * scale;
@@ -59,29 +47,20 @@ int main(int argc, char** argv) {
     tvbench::writeManyObjectsScene(scene, objects);
     struct stat st;
     stat(scene.c_str(), &st);
-    tvbench::checkCounts("objects opened", objectsOpened(scene), objects);
-    // Each of ours takes its turns beside an ivcat run of its own, so that
-    // one slow peer run weighs on one ratio only.
-    std::vector<tvbench::TurnJob> jobs;
+    tvbench::checkCounts("objects opened", ivbench::objectsOpened(scene), objects);
     const std::vector<std::vector<std::string>> words = {
         {TV_OPEN_SCENE, scene},
         {tvbench::stagePath("subsystems/render/rayshade/rayshade.yq"), "-nocopyright", "-norender", "-d",
          makeFolder(folder + "/ray"), scene},
         {TV_OPEN_SCENE, "-r", scene},
     };
-    for (int k = 0; k < 3; k++) {
-      jobs.push_back({"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}});
-      jobs.push_back({ours[k], words[k]});
-    }
-    double loadBefore = tvbench::loadAverageNow();
-    if (!tvbench::runTurns(jobs, 5)) return 1;
-    printf("%dx (%d objects, %.1f MB), load %.1f to %.1f:\n", scale, objects, st.st_size / 1e6, loadBefore,
+    ivbench::IvcatTurns turns = ivbench::turnsBesideIvcat(ours, words, scene, folder);
+    if (!turns.ok) return 1;
+    printf("%dx (%d objects, %.1f MB), load %.1f to %.1f:\n", scale, objects, st.st_size / 1e6, turns.loadBefore,
            tvbench::loadAverageNow());
-    std::vector<tvbench::TurnsResult> now;
-    for (int k = 0; k < 3; k++) {
-      now.push_back({tvbench::median(jobs[2 * k + 1].wallMs), tvbench::median(jobs[2 * k].wallMs)});
-      tvbench::printTurnsLine(std::string("  ") + ours[k], now.back(), previous.empty() ? nullptr : &previous[k],
-                              "ms");
+    const std::vector<tvbench::TurnsResult>& now = turns.medians;
+    for (size_t k = 0; k < ours.size(); k++) {
+      tvbench::printTurnsLine("  " + ours[k], now[k], previous.empty() ? nullptr : &previous[k], "ms");
       if (scale == 4)
         printf("    from 1x to 4x: ours %.2fx, peer %.2fx\n", now[k].ours / first[k].ours,
                now[k].peer / first[k].peer);

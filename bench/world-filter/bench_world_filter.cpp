@@ -5,6 +5,7 @@
 // command-line tool writing its binary form. Whole processes taking turns: a
 // warm-up of each, then five rounds of one run of each, medians. The two
 // scales should cost about the same.
+#include "JobRows.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
@@ -110,16 +111,7 @@ int main() {
     };
     double startLoad = tvbench::loadAverageNow();
     if (!tvbench::runTurns(jobs, ROUNDS)) return 1;
-    for (size_t j = 0; j < jobs.size(); ++j) {
-      double wall = tvbench::medianOf(jobs[j].wallMs), cpu = tvbench::medianOf(jobs[j].cpuMs);
-      char ratio[32] = "", growth[32] = "";
-      size_t peer = j < 3 ? 2 : 5;
-      if (j != peer) std::snprintf(ratio, sizeof ratio, "%.2fx", wall / tvbench::medianOf(jobs[peer].wallMs));
-      if (before[j] > 0) std::snprintf(growth, sizeof growth, "%.2fx", wall / before[j]);
-      before[j] = wall;
-      std::printf("%-10d %-28s %10.1f %10.1f %9.1f %8s %8s\n", 2 * ROWS * COLUMNS, jobs[j].label.c_str(), wall, cpu,
-                  jobs[j].peakMiB, ratio, growth);
-    }
+    worldbench::printJobRows(10, 2 * ROWS * COLUMNS, jobs, {2, 2, 2, 5, 5, 5}, before);
     std::printf("           (load average %.1f before, %.1f after)\n", startLoad, tvbench::loadAverageNow());
     // The last run of ours was a split.
     if (!tvbench::checkCounts("triangles", tvbench::countLines(out, "triangle "), tvbench::assimpFaces(joined)))

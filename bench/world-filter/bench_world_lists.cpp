@@ -7,6 +7,7 @@
 // the peak resident memory.
 //   bench_world_lists [--inputs FOLDER LISTS]
 // With --inputs, only writes FOLDER/world.3d and FOLDER/world.obj.
+#include "JobRows.h"
 #include "ManyListsWorld.h"
 
 #include "tvbench/Command.h"
@@ -58,15 +59,7 @@ int main(int argc, char** argv) {
     };
     double startLoad = tvbench::loadAverageNow();
     if (!tvbench::runTurns(jobs, ROUNDS)) return 1;
-    for (size_t j = 0; j < jobs.size(); ++j) {
-      double wall = tvbench::medianOf(jobs[j].wallMs), cpu = tvbench::medianOf(jobs[j].cpuMs);
-      char ratio[32] = "", growth[32] = "";
-      if (j % 2 == 0) std::snprintf(ratio, sizeof ratio, "%.2fx", wall / tvbench::medianOf(jobs[j + 1].wallMs));
-      if (before[j] > 0) std::snprintf(growth, sizeof growth, "%.2fx", wall / before[j]);
-      before[j] = wall;
-      std::printf("%-6d %-28s %10.1f %10.1f %9.1f %8s %8s\n", lists, jobs[j].label.c_str(), wall, cpu, jobs[j].peakMiB,
-                  ratio, growth);
-    }
+    worldbench::printJobRows(6, lists, jobs, {1, 1, 3, 3}, before);
     std::printf("       (load average %.1f before, %.1f after; peak memory ours/peer: smooth %.2fx, split %.2fx)\n",
                 startLoad, tvbench::loadAverageNow(), jobs[0].peakMiB / jobs[1].peakMiB, jobs[2].peakMiB / jobs[3].peakMiB);
     // The last run of ours was a split: one piece a torus.

@@ -16,6 +16,7 @@
 #include <sys/types.h>
 
 #include "YquUtil.h"
+#include "lanyard.h"
 #include "tv_outfile.h"
 
 namespace {
@@ -62,7 +63,7 @@ int inputError(const char* name, const std::string& reason) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int lanyard_main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::fputs(kUsage, stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;

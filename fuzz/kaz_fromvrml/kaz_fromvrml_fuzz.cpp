@@ -9,8 +9,7 @@
 #include "ExitTrap.h"
 #include "FuzzSupport.h"
 #include "Std_GC.h"
-
-int fromvrml_main(int argc, char** argv);  // kaz_fromvrml's main, renamed
+#include "fromvrml.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 
 #include "FuzzSupport.h"
 #include "YquUtil.h"
+#include "lanyard.h"
 
-int lanyard_main(int argc, char** argv);  // lanyard's main, renamed
 
 int YquUtil::userError(const char*) { return 0; }
 

@@ -4,9 +4,8 @@
 
 #include "ExitTrap.h"
 #include "FuzzSupport.h"
+#include "MarlinMain.h"
 #include "MarlinState.h"
-
-int marlin_main(int argc, char** argv);  // marlin.cpp's main, renamed
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::quietOutput();

@@ -6,11 +6,7 @@
 
 #include "ExitTrap.h"
 #include "FuzzSupport.h"
-
-int objtokaz_main(int argc, char** argv);  // objtokaz's main, renamed
-void initialize();                         // releases a conversion's tables
-extern char* inputfile_name;
-extern char* inputfile_dir;
+#include "objtokaz.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzzing::quietOutput();

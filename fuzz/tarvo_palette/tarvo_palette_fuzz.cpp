@@ -2,39 +2,20 @@
 // item of a palette folder, read for the palette view's sphere, then as the
 // file list's pick of it, which takes the first Material of the whole file
 // and the item's photo-real lines.
-#include <Inventor/SoDB.h>
-#include <Inventor/SoInteraction.h>
 #include <Inventor/actions/SoSearchAction.h>
-#include <Inventor/errors/SoReadError.h>
-#include <Inventor/nodekits/SoNodeKit.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <sys/stat.h>
 
 #include <string>
 
 #include "FuzzSupport.h"
+#include "SceneReading.h"
 #include "SoXtMaterialPaletteGizmo.h"
 #include "YqlPhotorealEditor.h"
 #include "YqnUtil.h"
 
-namespace {
-
-void quiet(const SoError*, void*) {}
-
-bool start() {
-  SoDB::init();
-  SoNodeKit::init();
-  SoInteraction::init();
-  YqnUtil::init();
-  SoReadError::setHandlerCallback(quiet, nullptr);
-  return true;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  static bool started = start();
-  (void)started;
+  fuzzing::startSceneReading();
   mkdir((fuzzing::scratch() + "/palette").c_str(), 0700);
   std::string item = fuzzing::inputFile(data, size, "palette/item");
   if (SoMaterial* sphere = SoXtMaterialPaletteGizmo::getMaterialFromFile(item.c_str())) sphere->unref();

@@ -1,6 +1,6 @@
 // What a model converter provides to the converter shell, and the shell's
-// helpers. A converter program is the shell (its `main`), one DoConversion
-// and the model-file library.
+// helpers. A converter program is a main that runs ConverterMain, one
+// DoConversion and the model-file library.
 #pragma once
 
 #include <cstdio>
@@ -17,6 +17,8 @@ void DoConversion(const char* source, const char* target, const char* objectName
                   ConversionErrorCallback errorCallback);
 
 // Provided by the shell.
+// The program's whole run; it ends the program with its status.
+[[noreturn]] void ConverterMain(int argc, char** argv);
 extern const char* const PlexoExtension;  // "plexo"
 extern const char* ErrorFile;              // set only when the modeller runs us
 // Reports a failed conversion (to the terminal or the error file) and marks

@@ -82,7 +82,7 @@ bool IsTemporaryModelFile(const char* path) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+void ConverterMain(int argc, char** argv) {
   static std::string errorFile;
   const char* slash = strrchr(argv[0], '/');
   ProgramName = slash ? slash + 1 : argv[0];

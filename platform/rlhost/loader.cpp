@@ -9,9 +9,12 @@
 namespace rlhost {
 
 const char* const VersionExport = "RLDDIGetVersion";
+const char* const LibraryEntryExport = "DllMain";
 
 DriverLibrary::~DriverLibrary() {
-  if (handle_) dlclose(handle_);
+  if (!handle_) return;
+  if (attached_) entry(handle_, LibraryDetach, nullptr);
+  dlclose(handle_);
 }
 
 bool DriverLibrary::open(const std::string& path, std::string* error) {
@@ -20,14 +23,17 @@ bool DriverLibrary::open(const std::string& path, std::string* error) {
     *error = dlerror();
     return false;
   }
+  entry = reinterpret_cast<LibraryEntry>(dlsym(handle_, LibraryEntryExport));
   version = reinterpret_cast<VersionEntry>(dlsym(handle_, VersionExport));
   createOnSurfaces = reinterpret_cast<DDrawCreateEntry>(dlsym(handle_, "RLDDIDDrawCreateDriver2"));
   createOnWindow = reinterpret_cast<WinCreateEntry>(dlsym(handle_, "RLDDIWinCreateDriver2"));
-  if (!version || !createOnSurfaces || !createOnWindow) {
+  if (!entry || !version || !createOnSurfaces || !createOnWindow) {
     *error = path + ": not a display driver (an entry is missing)";
     return false;
   }
-  return true;
+  attached_ = entry(handle_, LibraryAttach, nullptr) != 0;
+  if (!attached_) *error = path + ": the library entry refused the load";
+  return attached_;
 }
 
 namespace {

@@ -7,6 +7,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include "YqmMain.h"
+
 class SoPath;
 class SoSelection;
 class SoSeparatorKit;
@@ -27,6 +29,15 @@ class YqmToolMgr {
   typedef YqmTool* (*ToolMaker)(SoSelection* selection);
   // Sets the maker of a tool type that a higher folder holds.
   static void registerToolMaker(ToolType type, ToolMaker maker);
+  // The maker of Tool: its constructor on the selection.
+  template <class Tool>
+  static YqmTool* maker(SoSelection* selection) {
+    return new Tool(selection);
+  }
+  // The running manager's tool of a type as its own class; none before the
+  // manager is made.
+  template <class Tool>
+  static Tool* toolOf(ToolType type);
 
   explicit YqmToolMgr(SoSelection* selection);
   virtual ~YqmToolMgr();
@@ -53,3 +64,8 @@ class YqmToolMgr {
   SoSelection* selection;
   YqmTool* tools[NUM_TOOLS];
 };
+
+template <class Tool>
+Tool* YqmToolMgr::toolOf(ToolType type) {
+  return YQM_MAIN.toolMgr ? (Tool*)YQM_MAIN.toolMgr->getTool(type) : nullptr;
+}

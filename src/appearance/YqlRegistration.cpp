@@ -15,56 +15,46 @@
 
 namespace {
 
-template <class Tool>
-YqmTool* make(SoSelection* selection) {
-  return new Tool(selection);
-}
-
-template <class Tool>
-Tool* tool(YqmToolMgr::ToolType type) {
-  return YQM_MAIN.toolMgr ? (Tool*)YQM_MAIN.toolMgr->getTool(type) : nullptr;
-}
-
-YqlLight* light() { return tool<YqlLight>(YqmToolMgr::LIGHT); }
+YqlLight* light() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
 
 }  // namespace
 
 void YqlRegisterTools() {
-  YqmToolMgr::registerToolMaker(YqmToolMgr::LIGHT, make<YqlLight>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::ENVIRONMENT, make<YqlEnvironment>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::RENDER_OPTIONS, make<YqlRenderOptions>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::PAINT_OPTIONS, make<YqlPaintOptions>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::DISPLAY_STYLE, make<YqlDisplayStyle>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::MATERIAL, make<YqlMaterialEditor>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::PHOTOREAL, make<YqlPhotorealEditor>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::TEXTURE, make<YqlTextureEditor>);
-  YqmToolMgr::registerToolMaker(YqmToolMgr::SHADING, make<YqlShading>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::LIGHT, YqmToolMgr::maker<YqlLight>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::ENVIRONMENT, YqmToolMgr::maker<YqlEnvironment>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::RENDER_OPTIONS, YqmToolMgr::maker<YqlRenderOptions>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::PAINT_OPTIONS, YqmToolMgr::maker<YqlPaintOptions>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::DISPLAY_STYLE, YqmToolMgr::maker<YqlDisplayStyle>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::MATERIAL, YqmToolMgr::maker<YqlMaterialEditor>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::PHOTOREAL, YqmToolMgr::maker<YqlPhotorealEditor>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::TEXTURE, YqmToolMgr::maker<YqlTextureEditor>);
+  YqmToolMgr::registerToolMaker(YqmToolMgr::SHADING, YqmToolMgr::maker<YqlShading>);
 
   YqmToolHooks::removeAllLights = [] { return light()->removeAll(); };
   YqmToolHooks::setLightXform = [](SoLightKit* kit, SoTransform* xform) { light()->setLightXform(kit, xform); };
   YqmToolHooks::addRemoveLightNames = [](SoNode* node, int add) { light()->addRemoveNamesUnderNode(node, add); };
   YqmToolHooks::addRemoveLightIcons = [](int add) { light()->addRemoveIcons(add); };
   YqmToolHooks::activateEnvironment = [](SoGroup* environmentSwitch) {
-    return tool<YqlEnvironment>(YqmToolMgr::ENVIRONMENT)->activateNewProject(environmentSwitch);
+    return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT)->activateNewProject(environmentSwitch);
   };
   YqmToolHooks::activateRenderOptions = [] {
-    tool<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->activateNewProject();
+    YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->activateNewProject();
   };
   YqmToolHooks::renderRunning = [](const char* scratchFolder) {
-    return tool<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->renderRunning(scratchFolder);
+    return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->renderRunning(scratchFolder);
   };
   YqmToolHooks::setTexCoordManip = [](SoTransform* transform) {
-    tool<YqlTextureEditor>(YqmToolMgr::TEXTURE)->setTexCoordManip(transform);
+    YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE)->setTexCoordManip(transform);
   };
   YqmToolHooks::removeTextures = YqlTextureEditor::removeAll;
   YqmToolHooks::readTextures = YqlTextureEditor::read;
   YqmToolHooks::writeTextures = YqlTextureEditor::write;
   YqmToolHooks::textureViewer = []() -> YqxViewer* {
-    YqlTextureEditor* editor = tool<YqlTextureEditor>(YqmToolMgr::TEXTURE);
+    YqlTextureEditor* editor = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
     return editor ? editor->getViewer() : nullptr;
   };
   YqmToolHooks::materialEditorWindow = []() -> Widget {
-    YqlMaterialEditor* editor = tool<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
+    YqlMaterialEditor* editor = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
     return editor ? editor->getColorWindow() : nullptr;
   };
   YqmToolHooks::setDrawStyle = [](YqnTarvoKit* kit, int style) { YqlDisplayStyle::setDrawStyle(kit, style); };

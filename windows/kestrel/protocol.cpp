@@ -1,5 +1,5 @@
-// What every module shares: the host hooks (copied from the host when the
-// library is loaded), forwarding along the chain, the interface version
+// What every module shares: the host hooks (copied from the host by the
+// library entry, which the host calls when it loads the library), forwarding along the chain, the interface version
 // export and the version check of another module, and the out-of-line
 // fixed-point arithmetic.
 #include <dlfcn.h>
@@ -12,18 +12,16 @@ void (*ddiFree)(void*);
 void (*ddiRaise)(int);
 int32_t* ddiInvSqrtTable;
 
-namespace {
-
-// The library entry: runs at load (and would run at every notification).
-__attribute__((constructor)) void copyHostHooks() {
+// The library entry: the host calls it at every load and unload
+// notification; each call copies the hooks again.
+extern "C" __attribute__((visibility("default"))) int DllMain(void*, unsigned, void*) {
   ddiMalloc = lpRLDDIMalloc;
   ddiRealloc = lpRLDDIRealloc;
   ddiFree = lpRLDDIFree;
   ddiRaise = lpRLDDIRaise;
   ddiInvSqrtTable = lpRLDDIFInvSqrtTable;
+  return 1;
 }
-
-}  // namespace
 
 void* ddiAllocZeroed(unsigned bytes) {
   void* block = nullptr;

@@ -70,3 +70,6 @@ void PrintTextureLine(float t[3][3], const MH3D_Matrix T);
 // The first entry of a colour field, or the fallback when it is empty.
 const float* first_colour(const QvMFColor& field, const float* fallback);
 float first_value(const QvMFFloat& field, float fallback);
+
+// The program's whole run (main.cpp's main calls it); returns its status.
+int fromvrml_main(int argc, char** argv);

@@ -104,3 +104,6 @@ void normalize_vec(vec3* v);
 // The first word of the text after the first word (the keyword): a fresh
 // copy, or null when there is none.
 char* second_word(const char* line);
+
+// The program's whole run (main.cpp's main calls it); returns its status.
+int objtokaz_main(int argc, char** argv);

@@ -15,10 +15,17 @@ typedef void (*VersionEntry)(int* major, int* minor);
 typedef DdiModule* (*DDrawCreateEntry)(int* status, int unused, HWND window, IDirectDraw* directDraw,
                                        IDirectDrawSurface* primary, IDirectDrawSurface* back,
                                        IDirectDrawSurface* depth, int unused2, int updateMode);
+// The library entry, which the host calls as the library is loaded
+// (reason LibraryAttach) and before it is unloaded (LibraryDetach); it
+// returns nonzero when the library can be used.
+typedef int (*LibraryEntry)(void* library, unsigned reason, void* reserved);
+enum : unsigned { LibraryDetach = 0, LibraryAttach = 1 };
 typedef DdiModule* (*WinCreateEntry)(HWND window, int unused, int* status, unsigned width, unsigned height);
 
 // The name of the version export, ordinal 1 of the original interface.
 extern const char* const VersionExport;
+// The name of the library entry.
+extern const char* const LibraryEntryExport;
 
 class DriverLibrary {
  public:
@@ -27,16 +34,19 @@ class DriverLibrary {
   DriverLibrary& operator=(const DriverLibrary&) = delete;
   ~DriverLibrary();
 
-  // Opens the library and resolves its three entries; false with a message.
+  // Opens the library, resolves its entries and runs its library entry;
+  // false with a message.
   bool open(const std::string& path, std::string* error);
   void* handle() const { return handle_; }
 
+  LibraryEntry entry = nullptr;
   VersionEntry version = nullptr;
   DDrawCreateEntry createOnSurfaces = nullptr;
   WinCreateEntry createOnWindow = nullptr;
 
  private:
   void* handle_ = nullptr;
+  bool attached_ = false;
 };
 
 // The module chain transform -> lighting -> rasteriser -> host link -> device,

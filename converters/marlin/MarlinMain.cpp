@@ -6,12 +6,13 @@
 #include <cstdio>
 #include <cstring>
 
+#include "MarlinMain.h"
 #include "MarlinState.h"
 #include "ObjectFile.h"
 
 using namespace marlin;
 
-int main(int argc, char** argv) {
+int marlin_main(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "-h") == 0 || std::strcmp(argv[1], "--help") == 0)) {
     std::printf("Usage: marlin file.lwob [> file.iv]\n"
                 "Converts a LightWave object (LWOB) into an Open Inventor scene on standard output.\n");

@@ -1,0 +1,3 @@
+#include "MarlinMain.h"
+
+int main(int argc, char** argv) { return marlin_main(argc, argv); }

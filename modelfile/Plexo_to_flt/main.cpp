@@ -1,0 +1,3 @@
+#include "ConverterShell.h"
+
+int main(int argc, char** argv) { ConverterMain(argc, argv); }

@@ -1,0 +1,3 @@
+#include "Lower.h"
+
+int upperValue() { return lowerValue() * 2; }

@@ -1,0 +1,3 @@
+#include "Lower.h"
+
+int lowerValue() { return 1; }

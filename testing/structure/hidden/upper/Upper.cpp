@@ -1,0 +1,6 @@
+#include "Upper.h"
+
+#include "LowerInline.h"
+
+int upperValue() { return 2; }
+int total() { return both(); }

@@ -1,0 +1,3 @@
+#pragma once
+#include "shapes/Shape.h"
+int sidesOf(const Shape& shape);

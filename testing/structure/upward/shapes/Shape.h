@@ -1,0 +1,4 @@
+#pragma once
+struct Shape {
+  int sides = 0;
+};

@@ -1,0 +1,3 @@
+#include "upper/Upper.h"
+
+int upperSides() { return sidesOf(Shape{3}); }
