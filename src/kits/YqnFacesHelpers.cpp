@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include "YqnFacesUtil.h"
@@ -67,13 +68,29 @@ void YqnFacesUtil::purgeCoords(SoMFVec3f& coords, SoMFInt32& index) {
     if (used[i]) kept.push_back(coords[i]);
   coords.setNum((int)kept.size());
   if (!kept.empty()) coords.setValues(0, (int)kept.size(), kept.data());
+  // Each point's new number: its own less the removed points before it
+  // (all of them for a number past the list).
+  std::vector<int32_t> renumbered(numCoords);
+  for (int i = 0, before = 0; i < numCoords; i++) {
+    renumbered[i] = i - before;
+    before += used[i] ? 0 : 1;
+  }
+  const int32_t past = (int32_t)removed.size();
   int32_t* edited = index.startEditing();
   for (int i = 0; i < numIndex; i++) {
     if (edited[i] < 0) continue;
-    edited[i] -= (int32_t)(std::lower_bound(removed.begin(), removed.end(), edited[i]) -
-                           removed.begin());
+    edited[i] = edited[i] < numCoords ? renumbered[edited[i]] : edited[i] - past;
   }
   index.finishEditing();
+}
+
+void YqnFacesUtil::setList(SoMFInt32& field, const int32_t* values, int count) {
+  SbBool notifying = field.enableNotify(FALSE);
+  field.setNum(count);
+  field.enableNotify(notifying);
+  int32_t* to = field.startEditing();
+  if (count > 0) memcpy(to, values, count * sizeof(int32_t));
+  field.finishEditing();
 }
 
 void YqnFacesUtil::purgeIx(SoMFInt32& index) {
@@ -90,8 +107,7 @@ void YqnFacesUtil::purgeIx(SoMFInt32& index) {
     while (i + 1 < n && entries[i + 1] == -1) i++;
   }
   if ((int)out.size() == n) return;
-  index.setNum((int)out.size());
-  if (!out.empty()) index.setValues(0, (int)out.size(), out.data());
+  setList(index, out.data(), (int)out.size());
 }
 
 int YqnFacesUtil::isDegenFace(const SoMFVec3f& coords, const int32_t* face) {

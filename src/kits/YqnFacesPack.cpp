@@ -27,8 +27,7 @@ int bindingOf(SoShapeKit* kit, const char* part) {
 }
 
 void setIndex(SoMFInt32& field, const std::vector<int32_t>& values) {
-  field.setValues(0, (int)values.size(), values.data());
-  field.setNum((int)values.size());
+  YqnFacesUtil::setList(field, values.data(), (int)values.size());
 }
 
 }  // namespace

@@ -28,6 +28,9 @@ class YqnFacesUtil {
   static void clean(SoMFVec3f& coords, SoMFInt32& index);
   static void purgeCoords(SoMFVec3f& coords, SoMFInt32& index);
   static void purgeIx(SoMFInt32& index);
+  // The field's values become count values copied as one block, with one
+  // notification (setValues copies value by value).
+  static void setList(SoMFInt32& field, const int32_t* values, int count);
   static int isDegenFace(const SoMFVec3f& coords, const int32_t* face);
   static void removeDegen(const SoMFVec3f& coords, SoMFInt32& index, int purge);
   static float getFaceArea(const SoMFVec3f& coords, const int32_t* face);

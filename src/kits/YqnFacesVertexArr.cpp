@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
 #include "YqnUtil.h"
 #include "YqnVecMath.h"
@@ -143,17 +144,21 @@ YqnFacesVertexArr::YqnFacesVertexArr(SoShapeKit* shapeKit)
   kit->ref();
   points = &getCoords();
   vertices.resize(points->getNum());
-  const SoMFInt32& index = getIx();
-  const int n = index.getNum(), points = (int)vertices.size();
-  for (int p = 0; p < n;) {
-    if (index[p] < 0) {
-      p++;
-      continue;
+  const int32_t* index = getIx().getValues(0);
+  const int n = getIx().getNum();
+  // Each thread reads the whole list and keeps the faces of its own range
+  // of vertices: every fan gets its faces in the list's order.
+  YqnFacesChunks::forEachChunk((int)vertices.size(), 25000, [&](int low, int high) {
+    for (int p = 0; p < n;) {
+      if (index[p] < 0) {
+        p++;
+        continue;
+      }
+      int start = p;
+      for (; p < n && index[p] >= 0; p++)
+        if (index[p] >= low && index[p] < high) vertices[index[p]].addTri(start, 0);
     }
-    int start = p;
-    for (; p < n && index[p] >= 0; p++)
-      if (index[p] < points) vertices[index[p]].addTri(start, 0);
-  }
+  });
 }
 
 YqnFacesVertexArr::~YqnFacesVertexArr() { kit->unref(); }
@@ -228,9 +233,10 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   const int FEW = 32;
   int faceAt[FEW], nextAt[FEW], prevAt[FEW], backAt[FEW], forthAt[FEW];
   char markAt[FEW];
-  static std::vector<int> large;
-  static std::vector<char> largeMarks;
-  static std::vector<std::pair<int, int>> byNext;
+  // Per thread: the first classification runs on several.
+  thread_local std::vector<int> large;
+  thread_local std::vector<char> largeMarks;
+  thread_local std::vector<std::pair<int, int>> byNext;
   int *face = faceAt, *next = nextAt, *prev = prevAt, *backward = backAt, *forward = forthAt;
   char* marked = markAt;
   if (n > FEW) {
@@ -344,8 +350,30 @@ int YqnFacesVertexArr::classify(float angle, SoMFInt32* selection, int selected)
     chosen[v] = 1;
     return true;
   });
-  for (int v = 0; v < (int)vertices.size(); v++)
-    if (chosen[v]) classifyVertex(v, index, creaseAngle);
+  // Vertices only read the list, the points and the face measures, so
+  // chunks of them go on a few threads once every face is measured (each
+  // face by one thread) and the crease angle's cosine is known.
+  if (creaseAngle != cosineAngle) {
+    cosineAngle = creaseAngle;
+    cosine = std::cos(std::min(creaseAngle, (float)M_PI));
+  }
+  const int entries = getIx().getNum();
+  YqnFacesChunks::forEachChunk(entries, 100000, [&](int begin, int end) {
+    for (int p = begin; p < end && p + 2 < entries; p++)
+      if (index[p] >= 0 && (p == 0 || index[p - 1] < 0) && faceSlot(p) < (int)geometry.size())
+        measureFace(index, p, geometry[faceSlot(p)]);
+  });
+  // One thread where a call could write: a crease angle that is not a
+  // number rewrites the cache, and a last face of fewer than three corners
+  // without an end mark is measured when first asked.
+  int tail = entries;
+  while (tail > 0 && index[tail - 1] >= 0) tail--;
+  bool alone = std::isnan(creaseAngle) || (entries - tail > 0 && entries - tail < 3);
+  const int least = alone ? (int)vertices.size() + 1 : 25000;
+  YqnFacesChunks::forEachChunk((int)vertices.size(), least, [&](int begin, int end) {
+    for (int v = begin; v < end; v++)
+      if (chosen[v]) classifyVertex(v, index, creaseAngle);
+  });
   classifiedList.assign(index, index + getIx().getNum());
   classifiedPoints.assign(points->getValues(0), points->getValues(0) + points->getNum());
   geometryIndex = nullptr;

@@ -15,6 +15,7 @@
 #include <cmath>
 #include <vector>
 
+#include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
 #include "YqnHasher.h"
 #include "YqnTarvoKit.h"
@@ -170,21 +171,26 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
   for (int p = 0; p < numPoints; p++) first[p + 1] += first[p];
   std::vector<int> fill(first.begin(), first.end() - 1);
   for (size_t i = 0; i < corners.size(); i++) around[fill[index[corners[i]]]++] = (int)(i / 3);
-  std::vector<SbVec3f> sums(length, SbVec3f(0, 0, 0));
-  for (int tri = 0; tri < triangles; tri++) {
-    const SbVec3f& own = faceNormals[tri];
-    for (int c = 0; c < 3; c++) {
-      int occurrence = corners[3 * tri + c];
-      int point = index[occurrence];
-      SbVec3f smooth(0, 0, 0);
-      for (int k = first[point]; k < first[point + 1]; k++) {
-        const SbVec3f& other = faceNormals[around[k]];
-        if (around[k] == tri || dot3(own, other) >= cosCrease) add3(smooth, other);
+  // Each corner's smoothed normal reads the triangles alone, so chunks of
+  // triangles go on a few threads; the sums are then made in one order.
+  std::vector<SbVec3f> smoothed(corners.size());
+  YqnFacesChunks::forEachChunk(triangles, 50000, [&](int begin, int end) {
+    for (int tri = begin; tri < end; tri++) {
+      const SbVec3f& own = faceNormals[tri];
+      for (int c = 0; c < 3; c++) {
+        int point = index[corners[3 * tri + c]];
+        SbVec3f smooth(0, 0, 0);
+        for (int k = first[point]; k < first[point + 1]; k++) {
+          const SbVec3f& other = faceNormals[around[k]];
+          if (around[k] == tri || dot3(own, other) >= cosCrease) add3(smooth, other);
+        }
+        if (!nearZero(smooth)) smooth.normalize();
+        smoothed[3 * tri + c] = smooth;
       }
-      if (!nearZero(smooth)) smooth.normalize();
-      sums[occurrence] += smooth;
     }
-  }
+  });
+  std::vector<SbVec3f> sums(length, SbVec3f(0, 0, 0));
+  for (size_t i = 0; i < corners.size(); i++) sums[corners[i]] += smoothed[i];
   SoNormal* normal = (SoNormal*)object->getPart("normal", TRUE);
   int count = 0;
   for (int i = 0; i < length; i++)

@@ -114,13 +114,13 @@ void YqsFaces::reduceSearch(SoMFInt32* selection, int region) {
   static SoMFInt32 candidate;
   const float first = 0.01f, growth = 1.25f, last = 100.0f;
   SoMFInt32& index = indexOf(runningObject);
-  candidate.copyFrom(index);
+  YqnFacesUtil::setList(candidate, index.getValues(0), index.getNum());
   for (float t = 0.0f;; t = t == 0.0f ? first : t * growth) {
     reduceState = 0;
     int n = reduceArr->reduce(std::min(t, last), preserveEdges, selection, region, &candidate, reduceCB, 0);
     if (abortRequested) break;
     if (n <= reduceTarget || reduceState != 0 || stopRequested || t >= last) {
-      index.copyFrom(candidate);
+      YqnFacesUtil::setList(index, candidate.getValues(0), candidate.getNum());
       break;
     }
   }

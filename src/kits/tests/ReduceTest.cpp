@@ -4,12 +4,14 @@
 #include <gtest/gtest.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoNormal.h>
 
 #include <cmath>
 #include <map>
 #include <vector>
 
 #include "KitInit.h"
+#include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
 #include "YqnFacesVertexArr.h"
 #include "YqnTarvoKit.h"
@@ -175,6 +177,41 @@ TEST_F(Reduce, SphereHalvesWithoutHolesAndUndoRestoresIt) {
             facesBefore);
   EXPECT_EQ(badEdges(index()), 0);
   YqtUndo::close();
+}
+
+// Large objects are classified, and their normals smoothed, in chunks on a
+// few threads: the kinds, the reduced faces and the normals are those of one
+// thread.
+TEST_F(Reduce, SplittingTheWorkOverThreadsChangesNothing) {
+  struct Outcome {
+    std::vector<int> kinds;
+    std::vector<int32_t> faces;
+    std::vector<SbVec3f> normals;
+  };
+  auto run = [&](int threads) {
+    YqnFacesChunks::mostThreads() = threads;
+    sphere(400, 260);  // 103,600 points, 207,200 triangles
+    Outcome out;
+    SoMFInt32 work;
+    work.copyFrom(index());
+    YqnFacesVertexArr array(kit);
+    array.classify(0.5f, nullptr, 0);
+    for (int v = 0; v < array.getNumVertices(); v++) out.kinds.push_back(array.getVertex(v).kind);
+    array.reduce(0.2f, 1, nullptr, 0, &work, nullptr, 0);
+    out.faces.assign(work.getValues(0), work.getValues(0) + work.getNum());
+    YqnTarvoKit::geomChanged(kit);
+    const SoMFVec3f& normals = ((SoNormal*)kit->getPart("normal", TRUE))->vector;
+    out.normals.assign(normals.getValues(0), normals.getValues(0) + normals.getNum());
+    kit->unref();
+    kit = nullptr;
+    YqnFacesChunks::mostThreads() = 4;
+    return out;
+  };
+  Outcome alone = run(1), split = run(4);
+  EXPECT_EQ(split.kinds, alone.kinds);
+  EXPECT_EQ(split.faces, alone.faces);
+  EXPECT_FALSE(alone.normals.empty());
+  EXPECT_EQ(split.normals, alone.normals);
 }
 
 TEST_F(Reduce, ACopyOfTheFacesLeavesTheObjectAlone) {
