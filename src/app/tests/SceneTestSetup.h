@@ -7,6 +7,7 @@ class SoEvent;
 class SoHandleEventAction;
 class SoNode;
 class SoSeparator;
+class YqnSplineSurfSetKit;
 
 // Inventor's classes and Tarvo's node kits, once per process.
 void initSceneClasses();
@@ -19,3 +20,7 @@ SoSeparator* newOrthographicRoot();
 // one action for all events, as a render area does: it keeps the grabber.
 void sendEvent(SoHandleEventAction& action, SoNode* root, SoEvent* event, SbVec2s at, bool shift = false,
                bool ctrl = false);
+
+// A spline surface of one patch on a flat 5 x 5 net, added to the project
+// as "surface" and the only object selected.
+YqnSplineSurfSetKit* addSelectedSplinePatch();

@@ -4,7 +4,6 @@
 // changes nothing. A command that does nothing fails its row, and an entry
 // or icon missing from the table fails too.
 #include <gtest/gtest.h>
-#include <Inventor/fields/SoMFVec3f.h>
 #include <X11/Xlib.h>
 #include <Xm/CascadeB.h>
 #include <Xm/CascadeBG.h>
@@ -24,6 +23,7 @@
 #include <string>
 #include <vector>
 
+#include "SceneTestSetup.h"
 #include "SceneTestWindow.h"
 #include "WindowClose.h"
 #include "YqiMessageBoxes.h"
@@ -38,8 +38,6 @@
 #include "YqmToolMgr.h"
 #include "YqmTransform.h"
 #include "YqmXt.h"
-#include "YqnSplineSurfCatRomKit.h"
-#include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqxGrid.h"
 #include "tvtest/MotifText.h"
@@ -142,28 +140,7 @@ void withRedoStep() {
 }
 
 // A spline surface of one patch, selected.
-void surface() {
-  YqnSplineSurfSetKit* set = new YqnSplineSurfSetKit;
-  set->type = YqnTarvoKit::SPLINE;
-  SoMFVec3f& ctrl = set->getCtrl();
-  ctrl.setNum(25);
-  for (int v = 0; v < 5; v++)
-    for (int u = 0; u < 5; u++) ctrl.set1Value(v * 5 + u, SbVec3f(u, v, 0));
-  YqnSplineSurfCatRomKit* patch = new YqnSplineSurfCatRomKit;
-  patch->numCtrlPtsRow = 5;
-  patch->numCtrlPtsU = 5;
-  patch->numCtrlPtsV = 5;
-  patch->numTessStepsU = 2;
-  patch->numTessStepsV = 2;
-  set->addSplineSurf(patch);
-  set->numSurfU = 1;
-  set->numSurfV = 1;
-  set->numCtrlPtsRow = 5;
-  set->tessellate(nullptr);
-  manager()->addObj(set, "surface", nullptr);
-  manager()->deselectAll();
-  manager()->selectObj(set);
-}
+void surface() { addSelectedSplinePatch(); }
 std::function<void()> hilite(YqmTransform::SelectHilite h) {
   return [h] { transformTool()->setSelectHilite(h); };
 }

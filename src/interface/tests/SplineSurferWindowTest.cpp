@@ -10,6 +10,7 @@
 
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
+#include "SceneTestSetup.h"
 #include "TarvoStart.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
@@ -19,9 +20,7 @@
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
-#include "YqnSplineSurfCatRomKit.h"
 #include "YqnSplineSurfSetKit.h"
-#include "YqnTarvoKit.h"
 #include "YqsSplineSurfer.h"
 #include "YqtUndo.h"
 #include "sgwidgets/SgThumbWheel.h"
@@ -49,29 +48,7 @@ class SplineSurferWindow : public ::testing::Test {
   }
   static YqsSplineSurfer* op() { return (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER); }
   // A flat 5 x 5 net, selected.
-  static YqnSplineSurfSetKit* surface() {
-    YqnSplineSurfSetKit* set = new YqnSplineSurfSetKit;
-    set->type = YqnTarvoKit::SPLINE;
-    SoMFVec3f& ctrl = set->getCtrl();
-    ctrl.setNum(25);
-    for (int v = 0; v < 5; v++)
-      for (int u = 0; u < 5; u++) ctrl.set1Value(v * 5 + u, SbVec3f(u, v, 0));
-    YqnSplineSurfCatRomKit* patch = new YqnSplineSurfCatRomKit;
-    patch->numCtrlPtsRow = 5;
-    patch->numCtrlPtsU = 5;
-    patch->numCtrlPtsV = 5;
-    patch->numTessStepsU = 2;
-    patch->numTessStepsV = 2;
-    set->addSplineSurf(patch);
-    set->numSurfU = 1;
-    set->numSurfV = 1;
-    set->numCtrlPtsRow = 5;
-    set->tessellate(nullptr);
-    YQM_MAIN.projectMgr->addObj(set, "surface", nullptr);
-    YQM_MAIN.projectMgr->deselectAll();
-    YQM_MAIN.projectMgr->selectObj(set);
-    return set;
-  }
+  static YqnSplineSurfSetKit* surface() { return addSelectedSplinePatch(); }
   static void press(Widget button) {
     XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
     XtCallCallbacks(button, XmNactivateCallback, &call);
