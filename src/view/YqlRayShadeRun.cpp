@@ -85,6 +85,13 @@ int scratchFile(const char* head, const char* tail, char* path) {
   return fd;
 }
 
+// Whether the user is there to be shown the image: at an X display (an X
+// session need not be listed by who) or logged in.
+bool userPresent(const char* user) {
+  const char* display = getenv("DISPLAY");
+  return (display && *display) || YquSystem::isLoggedIn(user);
+}
+
 }  // namespace
 
 void YqlRayShade::rayshadeProgram(const char* name, char* path) {
@@ -213,11 +220,12 @@ void YqlRayShade::renderComplete(int pid) {
     return;
   }
   if (reportMode == 1) {
-    if (YquSystem::isLoggedIn(userName)) {
+    if (userPresent(userName)) {
+      // The image is named with its folder: the user learns where it went.
       char text[2200];
       snprintf(text, sizeof text,
                "%s  rendering completed. Bringing up render report/final rendered image  '%s'...\n",
-               YquUtil::_productName, imageFile);
+               YquUtil::_productName, target.c_str());
       message(0, text);
     } else {
       reportMode = 0;

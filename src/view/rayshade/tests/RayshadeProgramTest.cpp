@@ -355,6 +355,37 @@ TEST(RayshadeProgram, RendersIntoAGifAndRemovesItsWorkFolder) {
       << report;
 }
 
+// A finished render shown on screen: the user at an X display is shown the
+// image even when who does not list them, and is told where it is.
+TEST(RayshadeProgram, AFinishedRenderIsShownAndSaysWhereTheImageIs) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "  YqnPhotorealInfoKit {\n    notifyType 1\n    width 40\n    height 30\n"
+                  "    imageFile \"shown.rgb\"\n    imageDir \"" + dir.file("images") + "\"\n  }\n");
+  for (const char* folder : {"work", "images", "bin", "home"}) mkdir(dir.file(folder).c_str(), 0755);
+  dir.write("bin/ipaste", "#!/bin/sh\necho \"$@\" >> \"$SHOWN\"\n");
+  chmod(dir.file("bin/ipaste").c_str(), 0755);
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"),
+                  dir.file("scene/scene.iv")};
+  request.env = {{"DISPLAY", ":97"},
+                 {"LOGNAME", "tv-render-test-user"},
+                 {"PATH", dir.file("bin") + ":/usr/bin:/bin"},
+                 {"HOME", dir.file("home")},
+                 {"TMPDIR", dir.path()},
+                 {"VADADEVIZ", tvtest::stageDir()},
+                 {"SHOWN", dir.file("shown.log")}};
+  request.timeoutSeconds = 120;
+  tvtest::ProgramResult result = tvtest::run(request);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string image = dir.file("images/shown.rgb");
+  EXPECT_NE(result.err.find("rendering completed. Bringing up render report/final rendered image  '" + image +
+                            "'..."),
+            std::string::npos)
+      << result.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("shown.log")), image + "\n");
+}
+
 TEST(RayshadeProgram, AnImageFileNameFromTheSceneIsOnlyEverAFileName) {
   tvtest::ScratchDir dir;
   mkdir(dir.file("images").c_str(), 0755);
