@@ -138,12 +138,16 @@ double secondsSince(const struct timespec& then) {
 // Writes the PPM file as Utah RLE onto output in one step: pnmtorle fills a
 // new file beside output, which then takes output's place, so that a reader
 // of output never finds half an image.
-bool writeRle(const std::string& ppm, const std::string& output) {
+// A failure leaves its reason in `reason` when given.
+bool writeRle(const std::string& ppm, const std::string& output, std::string* reason = nullptr) {
   size_t slash = output.rfind('/');
   std::string temporary =
       (slash == std::string::npos ? std::string(".") : output.substr(0, slash)) + "/.rayshadeXXXXXX";
   int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (reason) *reason = strerror(errno);
+    return false;
+  }
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -152,9 +156,13 @@ bool writeRle(const std::string& ppm, const std::string& output) {
   how.stdoutFd = fd;
   bool written = tvproc::run(argv, how).succeeded();
   close(fd);
+  if (reason) *reason = "pnmtorle failed";
   // A render being stopped adds nothing to a folder its caller may be
   // removing.
-  if (written && !stopSignal && rename(temporary.c_str(), output.c_str()) == 0) return true;
+  if (written && !stopSignal) {
+    if (rename(temporary.c_str(), output.c_str()) == 0) return true;
+    if (reason) *reason = strerror(errno);
+  }
   unlink(temporary.c_str());
   return false;
 }
@@ -228,6 +236,11 @@ int run(int argc, char** argv, ShowImage display) {
       fprintf(stderr, "%s: cannot read %s: %s\n", program, sceneName.c_str(), strerror(reason ? reason : EIO));
       return 1;
     }
+  }
+  // Nothing to trace is no black picture.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    fprintf(stderr, "%s: %s: no scene to trace\n", program, sceneName.c_str());
+    return 1;
   }
   Scene scene;
   std::string error;
@@ -315,14 +328,16 @@ int run(int argc, char** argv, ShowImage display) {
   int status = 0;
   {
     bool converted;
+    std::string reason = "pnmtorle failed";
     if (output.empty()) {
       const char* rleArgs[] = {"pnmtorle", image.c_str(), nullptr};
       converted = tvproc::run(rleArgs).succeeded();
     } else {
-      converted = writeRle(image, output);
+      converted = writeRle(image, output, &reason);
     }
     if (!converted) {
-      fprintf(stderr, "%s: pnmtorle could not write the image\n", program);
+      fprintf(stderr, "%s: cannot write %s: %s\n", program,
+              output.empty() ? "the image to the standard output" : output.c_str(), reason.c_str());
       status = 1;
     }
   }

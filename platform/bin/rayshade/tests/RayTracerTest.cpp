@@ -133,6 +133,35 @@ TEST(RayTracerStandIn, RayshadesDefaultsHoldWhereTheSceneNamesNone) {
   }
 }
 
+// Nothing to trace, or an image that cannot be written, is a failure that
+// says why; no picture reaches the standard output.
+TEST(RayTracerStandIn, NothingToTraceOrAnUnwritableImageFailsSayingWhy) {
+  tvtest::ScratchDir dir;
+  struct Case {
+    std::vector<std::string> args;
+    std::string input, message;
+  };
+  const std::vector<Case> cases = {
+      {{}, "", "rayshade: (standard input): no scene to trace\n"},
+      {{"-O", "/proc/x/y"}, SCENE, "rayshade: cannot write /proc/x/y: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(FOLDER + "rayshade");
+    request.args = c.args;
+    request.input = c.input;
+    request.cwd = dir.path();
+    request.env = {{"DISPLAY", std::nullopt}, {"PATH", "/usr/bin:/bin"}, {"HOME", dir.path()},
+                   {"TMPDIR", dir.path()}, {"VADADEVIZ", tvtest::stageDir()}};
+    request.timeoutSeconds = 120;
+    tvtest::ProgramResult result = tvtest::run(request);
+    EXPECT_NE(result.status, 0);
+    EXPECT_EQ(result.err, c.message);
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"screen 10\n", "line 1"},
