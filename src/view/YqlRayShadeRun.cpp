@@ -148,6 +148,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       char joined[1024];
       snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
       snprintf(remoteDir, sizeof remoteDir, "%s", joined);
+      remoteCopied = true;
     }
     char* words[520];
     int count = YquString::parseLine(remoteCommand, words, 0);
@@ -189,6 +190,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
 void YqlRayShade::renderComplete(int pid) {
   if (pid < 0) {
     if (removeInput) cleanUp();
+    removeRemoteCopy();
     return;
   }
   // A ray tracer that could not be started is an error (the generic
@@ -200,6 +202,8 @@ void YqlRayShade::renderComplete(int pid) {
     std::string target = workDir + "/" + imageName;
     const char* fetch[] = {rcp.c_str(), source.c_str(), target.c_str(), nullptr};
     runProgram(fetch);
+    // The copy there has served, whether or not the work folder here stays.
+    removeRemoteCopy();
   }
   // The image lands under its base name in the image folder, never elsewhere.
   char fileName[1024];
@@ -316,13 +320,17 @@ void YqlRayShade::deliverReport(int pid) {
   }
 }
 
+void YqlRayShade::removeRemoteCopy() {
+  if (!remoteCopied) return;
+  remoteCopied = false;
+  std::string rsh = installedProgram("rsh");
+  std::string folder = YquString::quoteForShell(remoteDir);
+  const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
+  runProgram(argv);
+}
+
 void YqlRayShade::cleanUp() {
-  if (remote && !sharedFolder && remoteDir[0]) {
-    std::string rsh = installedProgram("rsh");
-    std::string folder = YquString::quoteForShell(remoteDir);
-    const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
-    runProgram(argv);
-  }
+  removeRemoteCopy();
   if (!removeWorkFolder(workDir.c_str())) {
     char text[1200];
     snprintf(text, sizeof text, "The work folder %s was not removed.", workDir.c_str());

@@ -386,6 +386,21 @@ TEST(RayshadeProgram, AFinishedRenderIsShownAndSaysWhereTheImageIs) {
   EXPECT_EQ(tvtest::readFile(dir.file("shown.log")), image + "\n");
 }
 
+// An input that cannot be opened is named with the reason and fails.
+TEST(RayshadeProgram, AMissingInputIsNamedWithTheReason) {
+  tvtest::ScratchDir dir;
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "/nosuch/x.iv"};
+  request.env = {{"DISPLAY", std::nullopt}, {"PATH", "/usr/bin:/bin"}, {"HOME", dir.path()},
+                 {"TMPDIR", dir.path()}, {"VADADEVIZ", tvtest::stageDir()}};
+  tvtest::ProgramResult result = tvtest::run(request);
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Internal error opening input file /nosuch/x.iv: No such file or directory"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST(RayshadeProgram, AnImageFileNameFromTheSceneIsOnlyEverAFileName) {
   tvtest::ScratchDir dir;
   mkdir(dir.file("images").c_str(), 0755);
@@ -610,6 +625,16 @@ TEST(RayshadeProgram, RendersThroughTheRemoteShellAndCopy) {
   iclose(image);
   EXPECT_TRUE(entries(dir.file("remote")).empty());
   EXPECT_FALSE(isFolder(dir.file("work")));
+
+  // Without -r the work folder here stays; its copy there goes all the same.
+  mkdir(dir.file("work").c_str(), 0755);
+  result = render({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d", dir.file("work"), "-image",
+                   dir.file("images"), "kept.rgb", "rgb", "-remote", command, dir.file("remote"), "localhost",
+                   dir.file("scene/scene.iv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(tvtest::fileExists(dir.file("images/kept.rgb")));
+  EXPECT_TRUE(entries(dir.file("remote")).empty());
+  EXPECT_FALSE(entries(dir.file("work")).empty());
 }
 
 // Remote rendering on another host (a private OpenSSH server on 127.0.0.1,
