@@ -87,12 +87,12 @@ std::string prepareTexture(const std::string& image, const std::string& folder, 
   return target;
 }
 
-void writeReport(const Scene& scene, const std::string& sceneName, const std::string& output,
+bool writeReport(const Scene& scene, const std::string& sceneName, const std::string& output,
                  bool noShadows, double seconds) {
   FILE* report = fopen(scene.report.c_str(), "w");
   if (!report) {
-    fprintf(stderr, "rayshade: cannot write the report %s\n", scene.report.c_str());
-    return;
+    fprintf(stderr, "rayshade: cannot write the report %s: %s\n", scene.report.c_str(), strerror(errno));
+    return false;
   }
   int lights = 0;
   for (const Light& light : scene.lights)
@@ -112,7 +112,12 @@ void writeReport(const Scene& scene, const std::string& sceneName, const std::st
           scene.primitives, scene.triangles);
   fprintf(report, "Shadows:         %s\n", noShadows ? "off" : "on");
   fprintf(report, "Total time:      %.2f seconds\n", seconds);
-  fclose(report);
+  bool written = !ferror(report);
+  if (fclose(report) != 0 || !written) {
+    fprintf(stderr, "rayshade: cannot write the report %s: %s\n", scene.report.c_str(), strerror(errno ? errno : EIO));
+    return false;
+  }
+  return true;
 }
 
 // POV-Ray's first and last column and row (from the top, counting from 1)
@@ -253,7 +258,8 @@ int run(int argc, char** argv, ShowImage display) {
   clock_gettime(CLOCK_MONOTONIC, &start);
   std::string folder = scratchFolder() + "/rayshadeXXXXXX";
   if (!mkdtemp(&folder[0])) {
-    fprintf(stderr, "%s: cannot make a scratch folder in %s\n", program, scratchFolder().c_str());
+    fprintf(stderr, "%s: cannot make a scratch folder in %s: %s\n", program, scratchFolder().c_str(),
+            strerror(errno));
     return 1;
   }
   struct sigaction action;
@@ -275,7 +281,8 @@ int run(int argc, char** argv, ShowImage display) {
     std::ofstream pov(folder + "/scene.pov");
     pov << toPov(scene, textureFiles, noShadows);
     if (!pov) {
-      fprintf(stderr, "%s: cannot write the translated scene\n", program);
+      fprintf(stderr, "%s: cannot write the translated scene %s/scene.pov: %s\n", program, folder.c_str(),
+              strerror(errno ? errno : EIO));
       removeFolder(folder);
       return 1;
     }
@@ -344,8 +351,9 @@ int run(int argc, char** argv, ShowImage display) {
   struct timespec end;
   clock_gettime(CLOCK_MONOTONIC, &end);
   double seconds = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
-  if (!scene.report.empty()) writeReport(scene, sceneName, output, noShadows, seconds);
+  bool reported = scene.report.empty() || writeReport(scene, sceneName, output, noShadows, seconds);
   if (display && status == 0) display(image, sceneName, &stopSignal);
+  if (!reported) status = 1;
   removeFolder(folder);
   return status;
 }
