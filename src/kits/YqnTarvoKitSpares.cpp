@@ -1,6 +1,8 @@
 // Object kits made ahead of their use, while the program waits for a child
 // reading a scene: making a kit is most of what converting a small object
-// costs, and the scene's text tells about how many objects it will give.
+// costs, and the scene's shape nodes tell about how many objects it will
+// give. They are let go when the scene could not be read, and what the
+// conversion leaves.
 #include <vector>
 
 #include "YqnSceneGuard.h"
@@ -43,4 +45,4 @@ void YqnTarvoKit::dropSpareKits() {
   spares.clear();
 }
 
-void YqnTarvoKit::makeSparesWhileReading() { YqnSceneGuard::setWhileReading(makeSpareKits); }
+void YqnTarvoKit::makeSparesWhileReading() { YqnSceneGuard::setWhileReading(makeSpareKits, dropSpareKits); }
