@@ -52,6 +52,7 @@
 
 #include "YqnUtil.h"
 #include "YquExit.h"
+#include "YquScratch.h"
 #include "YquUtil.h"
 #include "tv_outfile.h"
 #include "tv_process.h"
@@ -228,7 +229,7 @@ YqiOutput::YqiOutput()
   outputFile.clear();
   inputFile = "tmp.txt";
   copyText(extension, "txt");
-  workDir = "/usr/tmp";
+  workDir = YquScratch::folder();
   copyText(mailAddress, userName);
 }
 
