@@ -216,8 +216,9 @@ TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
       "Cube {} }");
   EXPECT_EQ(count(foggy, "report quiet REPORT\nscreen 389 267\n"), 1) << foggy;
   EXPECT_EQ(count(foggy, "filter gauss\n"), 1);
-  EXPECT_EQ(count(foggy, "atmosphere 1.000000 fog 0.000000 0.000000 0.000000 15.000000 15.000000 "
-                         "15.000000\n"),
+  // Fog at the visibility 400 lets 1/e through at 100, as the view's does.
+  EXPECT_EQ(count(foggy, "atmosphere 1.000000 fog 0.000000 0.000000 0.000000 100.000000 100.000000 "
+                         "100.000000\n"),
             1)
       << foggy;
   EXPECT_EQ(count(foggy, "background"), 0);
