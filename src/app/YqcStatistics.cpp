@@ -119,7 +119,7 @@ void YqcStatisticsEdit(Widget, XtPointer, XtPointer) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   SoSeparatorKit* selected = manager ? manager->getSelectedObj(-1) : nullptr;
   if (!selected) return;
-  YQM_HOOK(YqmWindowHooks, editObject)(YqnTarvoKit::getType(selected) == YqnTarvoKit::FACES);
+  YQU_HOOK(YqmWindowHooks, editObject)(YqnTarvoKit::getType(selected) == YqnTarvoKit::FACES);
 }
 
 void YqcStatisticsCancel(Widget, XtPointer clientData, XtPointer) {

@@ -166,12 +166,12 @@ void YqcPotterLoadPrimitive(Widget, XtPointer, XtPointer) {
 
 void YqcPotterLoadTemplate(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
-  YQM_HOOK(YqsWindowHooks, openImport)(1);
+  YQU_HOOK(YqsWindowHooks, openImport)(1);
 }
 
 void YqcPotterSaveTemplate(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
-  YQM_HOOK(YqsWindowHooks, openExport)(1);
+  YQU_HOOK(YqsWindowHooks, openExport)(1);
 }
 
 void YqcPotterHoleDoubleSkin(Widget, XtPointer, XtPointer) {
