@@ -26,8 +26,7 @@ Widget shell = nullptr;
 SgThumbWheel* wheel = nullptr;
 
 YqmStatistics* tool() {
-  return YQM_MAIN.toolMgr ? (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS, 1)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqmStatistics>(YqmToolMgr::STATISTICS);
 }
 
 void showCount(int count) {

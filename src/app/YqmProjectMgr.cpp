@@ -277,7 +277,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (!readScene) buildSceneRoot();
   selection->addChild(sceneRoot);
   if (YQM_MAIN.toolMgr)
-    ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))
+    YqmToolMgr::toolOf<YqkController>(YqmToolMgr::CONTROLLER)
         ->setCtrlKit((YqnControllerKit*)((SoSwitch*)sceneRoot->getChild(0))->getChild(0));
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
     YQU_HOOK(YqmToolHooks, addRemoveLightNames)(lightsSwitch, 1);

@@ -202,7 +202,7 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
   std::string readPath = *uncompressed ? uncompressed : path;
   std::string translated;
   if (YqnUtil::isValidIvFile(readPath.c_str())) {
-    YQU_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
+    importFormat = kOwnFormat;
   } else {
     char scratch[1024] = "";
     if (!readFileNonIv(readPath.c_str(), scratch, vrmlOnly)) {
@@ -262,7 +262,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   // The translator is run on the file, then its output must exist and be a
   // scene: a stale scratch scene never passes for a translation.
   auto attempt = [&](const std::string& entry) {
-    YQU_HOOK(YqmWindowHooks, selectImportFormat)(entry.c_str());
+    importFormat = entry;
     unlink(output.c_str());
     std::string program = root + "/" + entry + "/" + entry + ".trn";
     return runTranslator(program, output, source) && YqnUtil::isValidIvFile(output.c_str());
@@ -278,8 +278,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
         first.push_back(entry);
         break;
       }
-    const char* chosen = YQU_HOOK(YqmWindowHooks, importFormat)();
-    if (first.empty() && chosen && *chosen && strcmp(chosen, kOwnFormat) != 0) first.push_back(chosen);
+    if (first.empty() && !importFormat.empty() && importFormat != kOwnFormat) first.push_back(importFormat);
   }
   int ok = 0;
   for (const std::string& entry : first)
@@ -301,7 +300,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   if (!ok) {
     unlink(output.c_str());
     info("Read Failed\n");
-    YQU_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
+    importFormat = kOwnFormat;
   }
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return ok;

@@ -53,8 +53,7 @@ const char* const kLabels[] = {"Transform Object", "Transform Plane", "Transform
                                "Transform Vertex"};
 
 YqmTransform* theTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 bool isInternal(SoNode* node) {

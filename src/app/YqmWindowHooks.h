@@ -30,9 +30,5 @@ struct YqmWindowHookTable {
   // reduceFaces set the Face Builder in its reducing mode; 1 when a tool
   // took it.
   int (*editObject)(int reduceFaces);
-  // The import window's format list: selects the format shown (when the
-  // window is open) and answers the format last selected there.
-  void (*selectImportFormat)(const char* format);
-  const char* (*importFormat)();
 };
 extern YqmWindowHookTable YqmWindowHooks;

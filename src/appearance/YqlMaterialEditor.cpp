@@ -44,7 +44,7 @@ namespace {
 const char* const kDup = "Tarvo_Material_dup";
 
 YqlPhotorealEditor* photoreal() {
-  return YQM_MAIN.toolMgr ? (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL) : nullptr;
+  return YqmToolMgr::toolOf<YqlPhotorealEditor>(YqmToolMgr::PHOTOREAL);
 }
 
 YqmTool* faces() {
@@ -433,7 +433,7 @@ int YqlMaterialEditor::activateColor() {
 
 void YqlMaterialEditor::deactivateColor(void* data, SoXtComponent*) {
   YqlMaterialEditor* self = (YqlMaterialEditor*)data;
-  if (!self) self = YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+  if (!self) self = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   if (!self) return;
   self->colorShown = 0;
   if (self->colorEditor) self->colorEditor->hide();
@@ -454,7 +454,7 @@ void YqlMaterialEditor::materialGizmoChangedCB(void* data, SoXtMaterialEditorGiz
 
 void YqlMaterialEditor::materialChangedCB(void* data, const SoMaterial* material) {
   YqlMaterialEditor* self = (YqlMaterialEditor*)data;
-  if (!self && YQM_MAIN.toolMgr) self = (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL);
+  if (!self && YQM_MAIN.toolMgr) self = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   if (!self || !material || !self->materialLoaded) return;
   self->applyChange(material);
 }

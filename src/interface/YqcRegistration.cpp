@@ -2,7 +2,6 @@
 
 #include "YqcBackgroundImage.h"
 #include "YqcCommands.h"
-#include "YqcFaceBuilder.h"
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
 #include "YqcPaintOptions.h"
@@ -29,14 +28,7 @@ void YqcRegisterCallbacks() {
   YqmWindowHooks.saveNotes = YqcNotesSave;
   YqmWindowHooks.updateFileSelectors = YqcUpdateFileSelectors;
   YqmWindowHooks.selectObjSensitive = YqcSelectObjSensitive;
-  YqmWindowHooks.editObject = [](int reduceFaces) {
-    yqcFacesReduceInit = reduceFaces;
-    int taken = YqcEditObject();
-    yqcFacesReduceInit = 0;
-    return taken;
-  };
-  YqmWindowHooks.selectImportFormat = YqcFileSelectorSelectFormat;
-  YqmWindowHooks.importFormat = YqcFileSelectorGetFormat;
+  YqmWindowHooks.editObject = YqcEditObject;
   YqnSceneHooks.readURL = YqtVRMLTool::readURLCB;
   YqsWindowHooks.openImport = YqcFileSelectorInit;
   YqsWindowHooks.openExport = YqcSaveInit;

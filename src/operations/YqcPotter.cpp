@@ -30,7 +30,7 @@ Widget loadShell = nullptr;
 int loadMode = 0;
 
 YqsPotter* potter() {
-  return YQM_MAIN.toolMgr ? (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER) : nullptr;
+  return YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
 }
 
 void setToggle(Widget toggle, int on) { XmToggleButtonSetState(toggle, on ? True : False, False); }

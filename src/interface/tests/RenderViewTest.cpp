@@ -34,7 +34,7 @@ namespace {
 const char kEngine[] = "/usr/share/inventor/data/models/engine.iv";
 
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 
 // An RGB picture, rows from the top.
