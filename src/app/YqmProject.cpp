@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "YqmError.h"
+#include "YquScratch.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -96,7 +97,7 @@ YqmProject::~YqmProject() {
 
 void YqmProject::checkProjectDir() {
   const char* home = getenv("HOME");
-  const char* candidates[] = {_projectDirName.c_str(), ".", home, "/usr/tmp"};
+  const char* candidates[] = {_projectDirName.c_str(), ".", home, YquScratch::folder()};
   for (const char* folder : candidates) {
     if (!folder) continue;
     char absolute[PATH_SIZE];

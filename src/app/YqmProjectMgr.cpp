@@ -140,9 +140,9 @@ SoSwitch* YqmProjectMgr::getCameraSwitch() {
                       : nullptr;
 }
 
-void YqmProjectMgr::saveCameraHeadlight() {
+void YqmProjectMgr::saveCameraHeadlight(int viewed) {
   YqxViewer* viewer = mainViewer();
-  if (viewer && viewerSwitch) viewer->getCameraHeadlight(viewerSwitch);
+  if (viewer && viewerSwitch) viewer->getCameraHeadlight(viewerSwitch, viewed);
 }
 
 void YqmProjectMgr::buildSceneRoot() {

@@ -472,7 +472,7 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
     // Files hold plain lights: the icons leave the scene while it is written.
     (void)ownFormat;
     if (YQM_MAIN.toolMgr) YQU_HOOK(YqmToolHooks, addRemoveLightIcons)(0);
-    saveCameraHeadlight();
+    saveCameraHeadlight(writingRender);
     YqxViewer* viewer = YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
     if (viewer && photorealKit) photorealKit->backgroundColor = viewer->getBackgroundColor();
     if (viewerSwitch) {
@@ -483,6 +483,8 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
             headLight ? SO_SWITCH_ALL : SO_SWITCH_NONE;
     }
   } else {
+    // The project keeps its 3D camera.
+    if (writingRender) saveCameraHeadlight();
     if (viewerSwitch) {
       int n = viewerSwitch->getNumChildren();
       if (n > 0 && viewerSwitch->getChild(n - 1)->isOfType(SoSwitch::getClassTypeId()))

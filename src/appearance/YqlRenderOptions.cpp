@@ -211,7 +211,7 @@ void YqlRenderOptions::resourceCB(const char* key, void* data, void* value) {
   if (!strcmp(key, "Render.programName")) copyText(tool->programName, text);
   else if (!strcmp(key, "Render.imageDirSet")) tool->imageDirSet = number;
   else if (!strcmp(key, "Render.imageDirectory")) {
-    if (tool->imageDirSet) copyText(tool->imageDir, text);
+    if (tool->imageDirSet) copyText(tool->imageDir, YquScratch::resolve(text).c_str());
   } else if (!strcmp(key, "Render.processPriority")) tool->priority = number;
   else if (!strcmp(key, "Render.showStatus")) tool->showStatus = number;
   else if (!strcmp(key, "Render.remote")) tool->remote = number;
@@ -710,16 +710,21 @@ int YqlRenderOptions::render(int test) {
     writer.testRender = test;
     writer.workDir = work;
     copyText(writer.sceneFolder, sceneFolder.c_str());
-    // The scene as it is saved: the main view's camera in it, the selection
-    // and the light icons set aside. The view's head light stays out, so a
+    // The scene as it is saved, with the camera the main view shows (an
+    // orthographic one too), the selection and the light icons set aside. The view's head light stays out, so a
     // scene without lights gets the writer's default light.
+    manager->writingRender = 1;
     manager->setupForWriting(nullptr, YqmProjectMgr::BEFORE_WRITING, 0, 0, 0, 1);
     writer.write((SoNode*)manager->getSceneRoot(), stream);
     manager->setupForWriting(nullptr, YqmProjectMgr::AFTER_WRITING, 0, 0, 0, 1);
+    manager->writingRender = 0;
     fclose(stream);
   } else {
     request.sceneFile = work + "/tarvo.iv";
-    if (!manager->saveSceneFile(request.sceneFile.c_str(), 0, 0, 0)) {
+    manager->writingRender = 1;
+    int saved = manager->saveSceneFile(request.sceneFile.c_str(), 0, 0, 0);
+    manager->writingRender = 0;
+    if (!saved) {
       YqmError::userError("Internal error writing to file ", request.sceneFile.c_str());
       return 0;
     }

@@ -676,21 +676,31 @@ void YqxViewer::openViewerHelpCard(int onTopic) {
     help->registerContext("Viewer");
 }
 
-int YqxViewer::getCameraHeadlight(SoSwitch* sw) {
+int YqxViewer::getCameraHeadlight(SoSwitch* sw, int viewed) {
   if (!sw || sw->getNumChildren() < 5 || !current) return 0;
   ((SoInfo*)sw->getChild(1))->string = currentKind == WALK ? "walk" : "examiner";
   SbColor color = getBackgroundColor();
   char text[128];
   snprintf(text, sizeof text, "%f %f %f", color[0], color[1], color[2]);
   ((SoInfo*)sw->getChild(2))->string = text;
-  SoCamera* camera = is3D(currentKind) ? cameras[currentKind] : cameras[EXAMINER];
+  SoCamera* camera = viewed && current->getCamera() ? current->getCamera()
+                     : is3D(currentKind)              ? cameras[currentKind]
+                                                      : cameras[EXAMINER];
   SoSwitch* cams = (SoSwitch*)sw->getChild(sw->getNumChildren() - 2);
+  int which = cams->whichChild.getValue();
   if (cams->getNumChildren() == 0) {
     cams->addChild(camera->copy());
     cams->whichChild = 0;
-  } else if (cams->whichChild.getValue() >= 0 &&
-             cams->whichChild.getValue() < cams->getNumChildren()) {
-    cams->getChild(cams->whichChild.getValue())->copyFieldValues(camera);
+  } else if (which >= 0 && which < cams->getNumChildren()) {
+    SoNode* held = cams->getChild(which);
+    if (held->getTypeId() == camera->getTypeId()) {
+      held->copyFieldValues(camera);
+    } else {
+      // Fields of one camera kind mean other things in another.
+      SoNode* copy = camera->copy();
+      copy->setName(held->getName());
+      cams->replaceChild(which, copy);
+    }
   }
   SoSwitch* light = (SoSwitch*)sw->getChild(sw->getNumChildren() - 1);
   light->whichChild = SO_SWITCH_NONE;

@@ -76,7 +76,10 @@ class YqxViewer : public SoXtComponent {
   // The background-colour editor: 1 opens (or raises) it, 0 hides it.
   void editColor(int on);
   YqxColorEditor* getColorEditor() { return colorEditor; }
-  int getCameraHeadlight(SoSwitch* viewerSwitch);
+  // Puts the camera and head light into the scene's viewer switch: the 3D
+  // view's camera (the examiner's while a plane view shows), or with viewed
+  // set the camera the view shows now, of whatever kind.
+  int getCameraHeadlight(SoSwitch* viewerSwitch, int viewed = 0);
   int setCameraHeadlight(SoSwitch* viewerSwitch);
   void updateAppButtons();
   void selectAppButton(int index);

@@ -620,3 +620,45 @@ TEST(RayshadeProgram, RendersOnAnotherHostThroughOpenSsh) {
 }
 
 }  // namespace
+
+namespace {
+
+// A scene as the modeller saves it: its render settings kit keeps the
+// default image folder "/usr/tmp", which the file does not name.
+TEST(RayshadeProgram, TheCommandLinesImageBeatsTheScenesAndUsrTmpIsTheScratchFolder) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, settingsKit(""));
+  for (const char* folder : {"tmp", "home", "images", "work", "work2"})
+    mkdir(dir.file(folder).c_str(), 0755);
+  auto run = [&](const std::vector<std::string>& args) {
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(PROGRAM);
+    request.args = args;
+    request.env["VADADEVIZ"] = tvtest::stageDir();
+    request.env["PATH"] = tvtest::stagePath("bin") + ":/usr/bin:/bin";
+    request.env["HOME"] = dir.file("home");
+    request.env["TMPDIR"] = dir.file("tmp");
+    request.env["DISPLAY"] = std::nullopt;
+    request.env["LOGNAME"] = "tv-render-test-user";
+    request.timeoutSeconds = 120;
+    return tvtest::run(request);
+  };
+  tvtest::ProgramResult given =
+      run({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d", dir.file("work"), "-image",
+           dir.file("images"), "out.gif", "gif", dir.file("scene/scene.iv")});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(given.err.find("/usr/tmp"), std::string::npos) << given.err;
+  EXPECT_EQ(decode("giftopnm", dir.file("images/out.gif")).width, 389);
+
+  // Without one, the scene's "/usr/tmp" is the scratch folder.
+  tvtest::ProgramResult scenes = run({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d",
+                                      dir.file("work2"), dir.file("scene/scene.iv")});
+  EXPECT_EQ(scenes.status, 0) << scenes.err;
+  EXPECT_EQ(scenes.err.find("/usr/tmp"), std::string::npos) << scenes.err;
+  IMAGE* image = iopen(dir.file("tmp/tarvo.rgb").c_str(), "r");
+  ASSERT_NE(image, nullptr) << scenes.err;
+  EXPECT_EQ(image->xsize, 389);
+  iclose(image);
+}
+
+}  // namespace
