@@ -120,6 +120,9 @@ class YqmProjectMgr {
   // Settings of scene files (public: the dialogs show and set them).
   int loadResize;
   int loadConvert;
+  // The import format: the one chosen in the import window, and after a
+  // load the one whose translator read the file.
+  std::string importFormat;
   int autoSaveType;
   float autoSaveInterval;
   int saveBinary;

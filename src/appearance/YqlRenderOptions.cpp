@@ -1,4 +1,5 @@
 #include "YqlRenderOptions.h"
+#include "YqlWindowHooks.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -39,10 +40,6 @@
 #include "sgiimage.h"
 #include "tv_process.h"
 
-void (*YqlRenderOptions::_processesChangedCB)() = nullptr;
-void (*YqlRenderOptions::_settingsChangedCB)() = nullptr;
-void (*YqlRenderOptions::_notifyOptionsCB)() = nullptr;
-void (*YqlRenderOptions::_subwindowDraggedCB)(const int pixels[4]) = nullptr;
 
 namespace {
 
@@ -410,7 +407,7 @@ void YqlRenderOptions::subWindowCB(void* data, SoMFInt32*&) {
   int w, h;
   viewerSize(w, h);
   int pixels[4] = {(int)(low[0] * w), (int)(high[0] * w), (int)(low[1] * h), (int)(high[1] * h)};
-  if (_subwindowDraggedCB) _subwindowDraggedCB(pixels);
+  YQU_HOOK(YqlWindowHooks, renderSubwindowDragged)(pixels);
 }
 
 // Per mille of the viewer's size, clamped; a viewer without size (not yet
@@ -558,7 +555,7 @@ void YqlRenderOptions::setNotifyOptions(int type, const char* address) {
 }
 
 void YqlRenderOptions::updateNotifyOptions() {
-  if (kit() && _notifyOptionsCB) _notifyOptionsCB();
+  if (kit()) YQU_HOOK(YqlWindowHooks, renderNotifyOptions)();
 }
 
 void YqlRenderOptions::getRemoteRendering(int& nfs, char* host, char* location, char* command,
@@ -896,7 +893,7 @@ void YqlRenderOptions::pollChildren(void* data, unsigned long*) {
 }
 
 void YqlRenderOptions::changed() {
-  if (_settingsChangedCB) _settingsChangedCB();
+  YQU_HOOK(YqlWindowHooks, renderSettingsChanged)();
 }
 
 std::string YqlRenderOptions::workFolderParent() const {
@@ -912,7 +909,7 @@ void YqlRenderOptions::listProcesses() {
   processList.workParent = workFolderParent();
   processList.update();
   if (processList.current < 0 && !processList.processes.empty()) processList.current = 0;
-  if (_processesChangedCB) _processesChangedCB();
+  YQU_HOOK(YqlWindowHooks, renderProcessesChanged)();
 }
 
 std::vector<std::string> YqlRenderOptions::sheetLines() const {

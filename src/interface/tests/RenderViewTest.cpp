@@ -41,7 +41,7 @@ namespace {
 const char kEngine[] = "/usr/share/inventor/data/models/engine.iv";
 
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 
 // An RGB picture, rows from the top.
@@ -314,7 +314,7 @@ class RenderedPictures : public RenderView {
     messages.clear();
     // One light for the view and the render: each face in a shade of its own.
     YQM_MAIN.mainWindow->getViewer()->setHeadlight(0);
-    YqlLight* lights = (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT);
+    YqlLight* lights = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT);
     ASSERT_NE(lights->create(YqlLight::DIRECTIONAL, ""), nullptr);
     SoNode* light = lights->getLightEntry(lights->getNumLights() - 1)->light;
     ASSERT_TRUE(light->isOfType(SoDirectionalLight::getClassTypeId()));
@@ -391,7 +391,7 @@ TEST_F(RenderedPictures, AnOrthographicViewRendersAsShown) {
 TEST_F(RenderedPictures, ASavedViewpointRendersAsShown) {
   lookAtTheCorner();
   YqkCameraControl* viewpoints =
-      (YqkCameraControl*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CAMERA_CONTROL);
+      YqmToolMgr::toolOf<YqkCameraControl>(YqmToolMgr::CAMERA_CONTROL);
   viewpoints->create("corner");
   // Another view, then back to the viewpoint.
   viewer()->getCamera()->orientation = SbRotation(SbVec3f(0, 0, 1), 0.0f);
@@ -408,7 +408,7 @@ TEST_F(RenderedPictures, ASavedViewpointRendersAsShown) {
 TEST_F(RenderedPictures, FogIsAsDenseInTheRenderAsInTheView) {
   lookAtTheCorner();
   YqlEnvironment* environment =
-      (YqlEnvironment*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ENVIRONMENT);
+      YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
   Picture clearView = viewPicture();
   Picture clearRender = testRender(clearView);
   float distance = viewer()->getCamera()->focalDistance.getValue();
