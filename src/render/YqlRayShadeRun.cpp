@@ -92,6 +92,24 @@ bool userPresent(const char* user) {
   return (display && *display) || YquSystem::isLoggedIn(user);
 }
 
+// Shows the image with the image utility's viewer from a process of its
+// own, outside the render's session and streams: the render ends while the
+// picture stays on the screen until the user closes it.
+void showDetached(const std::string& image, const char* format) {
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child > 0) {
+    tvproc::wait(child);
+    return;
+  }
+  if (setsid() < 0 || fork() != 0) _exit(0);
+  int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; null >= 0 && fd < 3; fd++) dup2(null, fd);
+  if (null > 2) close(null);
+  YquImageUtil::view(image.c_str(), format);
+  _exit(0);
+}
+
 }  // namespace
 
 void YqlRayShade::rayshadeProgram(const char* name, char* path) {
@@ -269,14 +287,13 @@ void YqlRayShade::renderComplete(int pid) {
   if (runProgram(convert) != 0) {
     message(1, "Could not convert the rendered image.");
     failed = 1;
-  } else {
-    if (reportMode == 1) YquImageUtil::view(output, "rgb");
-    if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
-      char text[2200];
-      snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
-      message(1, text);
-      failed = 1;
-    }
+  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
+    char text[2200];
+    snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
+    message(1, text);
+    failed = 1;
+  } else if (reportMode == 1) {
+    showDetached(target, format);
   }
   if (!isRgb) unlink(output);
   if (removeInput) cleanUp();

@@ -707,7 +707,8 @@ TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
   EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000)) << "-r removes " << work;
   EXPECT_NE(decode("giftopnm", image).find("389 267"), std::string::npos);
   // The finished render is shown to the user at the display.
-  EXPECT_NE(decode("sgitopnm", scratch->file("shown.rgb")).find("389 267"), std::string::npos);
+  EXPECT_TRUE(waitFor([] { return decode("sgitopnm", scratch->file("shown.rgb")).find("389 267") != std::string::npos; },
+                      30000));
   EXPECT_TRUE(waitFor([] {
     tool()->listProcesses();
     return tool()->processList.processes.empty();

@@ -9,12 +9,14 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <sys/stat.h>
 
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sgiimage.h"
@@ -383,7 +385,12 @@ TEST(RayshadeProgram, AFinishedRenderIsShownAndSaysWhereTheImageIs) {
                             "'..."),
             std::string::npos)
       << result.err;
-  EXPECT_EQ(tvtest::readFile(dir.file("shown.log")), image + "\n");
+  // The viewer runs on its own, after the render has ended.
+  std::string shown;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (shown = tvtest::readFile(dir.file("shown.log"))).empty() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(shown, image + "\n");
 }
 
 // An input that cannot be opened is named with the reason and fails.
