@@ -263,7 +263,7 @@ void LabelWindow(View *view, unsigned colour, const char *name) {
     // the view shows its name alone.
     const AxisLabel &a = AxisLabels[view->axis];
     label = msg(a.message);
-    Draw2dAxis(colour, a.xSense, a.xLetter, a.ySense, a.yLetter);
+    Draw2dAxis(a.xSense, a.xLetter, a.ySense, a.yLetter);
   }
   VanillaView();
   char text[160];
@@ -274,12 +274,11 @@ void LabelWindow(View *view, unsigned colour, const char *name) {
   DrawText(8, H - 26, text, 0xffffff);
 }
 
-void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, const char *yLetter) {
+void Draw2dAxis(int xSense, const char *xLetter, int ySense, const char *yLetter) {
   VanillaView();
   font(NormalFont);
   int h = (getheight() - getdescender()) / 2;
-  cpack(colour);
-  rectfi(0, 0, 59, 59);
+  // The arrows are drawn over the model: no square clears the corner for them.
   int x1 = xSense > 0 ? 16 : 44, x2 = xSense > 0 ? 44 : 16, x0 = x1;
   int y1 = ySense > 0 ? 16 : 44, y2 = ySense > 0 ? 44 : 16, y0 = y1;
   cpack(0xffffff);

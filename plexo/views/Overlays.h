@@ -23,6 +23,6 @@ void DrawDeRotated(View *view, const double point[3], void (*draw)(double size))
 void LabelWindow(View *view, unsigned colour, const char *name);
 void Draw3dAxis(View *view);
 // Senses: 1 right or up, -1 left or down.
-void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, const char *yLetter);
+void Draw2dAxis(int xSense, const char *xLetter, int ySense, const char *yLetter);
 // The text of the newest vertex's label (bounded whatever its coordinates).
 const char *VertexLabelText(const double coordinate[3]);
