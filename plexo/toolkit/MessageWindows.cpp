@@ -233,7 +233,7 @@ void NotifierClose() {
   MessageWindow = nullptr;
 }
 
-void NotifierCancel() { CloseCurrentWindow(); }
+void NotifierContinue() { CloseCurrentWindow(); }
 
 int popCount = 0;
 
@@ -270,8 +270,10 @@ void DoTextInput(const char *prompt, char *buffer, int maximum,
 }
 
 void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
-  // Wide enough for the text, and for the "Cancel" button in its right half.
-  int width = StringWidth(text) + 24, least = 2 * (StringWidth("Cancel") + 24);
+  // Wide enough for the text, and for its one button in its right half:
+  // "Continue", as every notice with one button says.
+  const char *labels[1] = {msg(2)};
+  int width = StringWidth(text) + 24, least = 2 * (StringWidth(labels[0]) + 24);
   if (width < least) width = least;
   PushWindow();
   WindowAroundMouse(width, 76);
@@ -284,8 +286,7 @@ void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
   if (onClose) data->onClose = *onClose;
   AddBackdrop();
   AddGadget(DrawNotifierText, nullptr, 0);
-  const char *labels[1] = {"Cancel"};
-  AddButtons(width / 2, 8, width / 2, 0, 1, labels, NotifierCancel, &data->button, nullptr);
+  AddButtons(width / 2, 8, width / 2, 0, 1, labels, NotifierContinue, &data->button, nullptr);
   PopWindow();
 }
 
