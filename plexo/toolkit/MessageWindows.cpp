@@ -246,6 +246,7 @@ int PageChoice() { return 0; }
 void TellUser(int message) { TellWindow(msg(message), 1, nullptr); }
 void WarnUser(int message) { TellWindow(msg(message), 2, nullptr); }
 void TellUserS(const char *text) { TellWindow(text, 0, nullptr); }
+void TellErrorS(const char *text) { TellWindow(text, 1, nullptr); }
 void DoOkCancel(const char *text, void (*callback)(int ok)) { TellWindow(text, 2, callback); }
 
 void DoTextInput(const char *prompt, char *buffer, int maximum,
