@@ -130,6 +130,30 @@ class YqnFacesVertexArr {
   const SoMFInt32* measuredList = nullptr;
   bool edgeExists(int a, int b, const int32_t* index);
 
+  // The steps of a reduce pass. Measures stay from the last pass over the
+  // same list with the same crease rule (true), else start afresh.
+  bool keepOrResetMeasures(const SoMFInt32& index, int preserveCreases);
+  // Face measures stay from the last pass or from classify when they still
+  // hold, else are forgotten.
+  void reuseOrForgetGeometry(const int32_t* index, int entries, bool sameList);
+  // Reclassifies a vertex whose faces changed and measures it when needed:
+  // true when its removal is within the tolerance (or forced) and its kind
+  // allows one.
+  bool worthTrying(int v, const int32_t* index, float tolerance, int preserveCreases, int force);
+  // The vertex's neighbours in fan order into ring, its fan's outer edges
+  // into rim.
+  void gatherRing(int v, const int32_t* index);
+  // New triangles over the ring into triangles: false when the hole cannot
+  // be filled with fewer faces than the fan has.
+  bool fillRingHole(const YqnFacesVertex& vertex, int preserveCreases);
+  // Whether a new triangle's inner edge exists already elsewhere.
+  bool foldsSurface(const int32_t* index);
+  // The new triangles into the fan's faces' places in the list and in the
+  // neighbours' fans; the faces left over are emptied, the vertex keeps none.
+  void replaceFan(int v, int32_t* index);
+  // Classifies the vertices whose faces changed after the pass passed them.
+  void reclassifyStale(const int32_t* index);
+
   // Each face's normal and area, computed once while one index list is
   // worked on (classify or reduce) and forgotten when reduction rewrites the
   // face; other lists are measured afresh. An area below 0 marks a face not
