@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
@@ -72,6 +75,25 @@ inline void otherVerts(const int32_t* index, int face, int v, int& next, int& pr
   int k = (1 - is0) * (2 - is1);
   next = c[k + 1 - 3 * (k >> 1)];
   prev = c[k + 2 - 3 * ((k + 1) >> 1)];
+}
+
+// The first k below n (at most 32) with list[k] == value, else -1. The list
+// has room for n rounded up to four, set: it is compared four at a time.
+inline int firstMatch(const int* list, int n, int value) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(value);
+  uint32_t matches = 0;
+  for (int k = 0; k < n; k += 4) {
+    __m128i four = _mm_loadu_si128((const __m128i*)(list + k));
+    matches |= (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))) << k;
+  }
+  if (n < 32) matches &= (1u << n) - 1;
+  return matches ? __builtin_ctz(matches) : -1;
+#else
+  int j = -1;
+  for (int k = n - 1; k >= 0; k--) j = list[k] == value ? k : j;
+  return j;
+#endif
 }
 
 // An edge between two vertices, either way round, as one number ordered as
@@ -203,6 +225,7 @@ void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
     }
   }
   geometry.resize(index ? (size >> faceShift) + 1 : 0);
+  faceSlots = (int)geometry.size();
   for (FaceGeometry& g : geometry) g.area = -1;
 }
 
@@ -265,11 +288,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   };
   if (n <= FEW) {
     // The first match, from a scan of every face: no branch on where it is.
-    for (int i = 0; i < n; i++) {
-      int j = -1;
-      for (int k = n - 1; k >= 0; k--) j = next[k] == prev[i] ? k : j;
-      link(i, j);
-    }
+    for (int i = n; i < FEW && (i & 3); i++) next[i] = -1;
+    for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
     byNext.resize(n);
     for (int i = 0; i < n; i++) byNext[i] = {next[i], i};

@@ -167,6 +167,7 @@ class YqnFacesVertexArr {
     SbVec3f centre;  // the mean of its corners
   };
   std::vector<FaceGeometry> geometry;
+  int faceSlots = 0;  // its size
   int faceShift = 0;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
@@ -185,7 +186,7 @@ class YqnFacesVertexArr {
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
   const FaceGeometry& faceGeometry(const int32_t* index, int face, FaceGeometry& scratch) {
-    if (index == geometryIndex && face >= 0 && faceSlot(face) < (int)geometry.size()) {
+    if (index == geometryIndex && face >= 0 && faceSlot(face) < faceSlots) {
       FaceGeometry& g = geometry[faceSlot(face)];
       if (g.area < 0) measureFace(index, face, g);
       return g;
@@ -195,7 +196,7 @@ class YqnFacesVertexArr {
   }
   void measureFace(const int32_t* index, int face, FaceGeometry& g);
   void forgetFace(int face) {
-    if (face >= 0 && faceSlot(face) < (int)geometry.size()) geometry[faceSlot(face)].area = -1;
+    if (face >= 0 && faceSlot(face) < faceSlots) geometry[faceSlot(face)].area = -1;
   }
 
   SoShapeKit* kit;
