@@ -521,8 +521,6 @@ bool YqnFacesVertexArr::worthTrying(int v, const int32_t* index, float tolerance
   if (m.stale) {
     m.stale = 0;
     classifyVertex(v, index, creaseAngle);
-  } else if (!force && (m.outcome == 0 || (m.outcome > 0 && !(m.value - tolerance <= 1e-6f)))) {
-    return false;
   }
   if (vertices[v].getNumTri() == 0) return false;
   if (!force) {
@@ -662,7 +660,9 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
   // the pass reaches it (or at the end), not after every change around it.
   // A vertex that went keeps no faces, so it is never measured again.
   forEachInOrder(selection, selected, [&](int v) {
-    if (!worthTrying(v, ix, tolerance, preserveCreases, force)) return true;
+    if (staysAsMeasured(measured[v], tolerance, force) ||
+        !worthTrying(v, ix, tolerance, preserveCreases, force))
+      return true;
     gatherRing(v, ix);
     if (!fillRingHole(vertices[v], preserveCreases) || foldsSurface(ix)) {
       // Its hole cannot be filled: it stays until its faces change

@@ -136,9 +136,15 @@ class YqnFacesVertexArr {
   // Face measures stay from the last pass or from classify when they still
   // hold, else are forgotten.
   void reuseOrForgetGeometry(const int32_t* index, int entries, bool sameList);
-  // Reclassifies a vertex whose faces changed and measures it when needed:
-  // true when its removal is within the tolerance (or forced) and its kind
-  // allows one.
+  // Whether the vertex's faces are as they were measured, which keeps it:
+  // most vertices of a pass, told apart without a call.
+  static bool staysAsMeasured(const Measure& m, float tolerance, int force) {
+    return !m.stale && !force &&
+           (m.outcome == 0 || (m.outcome > 0 && !(m.value - tolerance <= 1e-6f)));
+  }
+  // Reclassifies a vertex whose faces changed and measures it when needed
+  // (one staysAsMeasured does not keep): true when its removal is within
+  // the tolerance (or forced) and its kind allows one.
   bool worthTrying(int v, const int32_t* index, float tolerance, int preserveCreases, int force);
   // The vertex's neighbours in fan order into ring, its fan's outer edges
   // into rim.
