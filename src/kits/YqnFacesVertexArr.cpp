@@ -68,13 +68,13 @@ namespace {
 
 // The corners after and before vertex v in the face's cyclic order.
 inline void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
+  // Looked up rather than branched to: v sits at any corner. The first
+  // corner that is v counts, else the last; two bits a corner, the tables
+  // give next and previous for v at neither, the first, the second, both.
   const int32_t* c = index + face;
-  // Computed rather than branched to: v sits at any corner. k is the
-  // first corner that is v, else 2.
-  int is0 = c[0] == v, is1 = c[1] == v;
-  int k = (1 - is0) * (2 - is1);
-  next = c[k + 1 - 3 * (k >> 1)];
-  prev = c[k + 2 - 3 * ((k + 1) >> 1)];
+  const int at = (c[0] == v) | (c[1] == v) << 1;
+  next = c[(0x64 >> 2 * at) & 3];
+  prev = c[(0x89 >> 2 * at) & 3];
 }
 
 // The first k below n (at most 32) with list[k] == value, else -1. The list
@@ -543,6 +543,7 @@ void YqnFacesVertexArr::gatherRing(int v, const int32_t* index) {
   const int n = fan.getNumTri();
   ring.resize(n + 1);
   rim.resize(n);
+  across.resize(n);
   int corners = n;
   int* r = ring.data();
   long long* edges = rim.data();
@@ -553,6 +554,7 @@ void YqnFacesVertexArr::gatherRing(int v, const int32_t* index) {
     // from memory while the hole is filled.
     __builtin_prefetch(&vertices[next]);
     r[i] = next;
+    across[i] = prev;
     edges[i] = edgeKey(next, prev);
     if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
   }
@@ -584,11 +586,50 @@ bool YqnFacesVertexArr::fillRingHole(const YqnFacesVertex& vertex, int preserveC
   return n - made > 0 && made <= n;
 }
 
+int YqnFacesVertexArr::foldsAmongCorners(const int32_t* index) {
+  // Edges as pairs of places on the ring, a bit mask of the other ends for
+  // each place: a table lookup where the rim would be searched. Needs a
+  // small ring of distinct corners holding every corner of the triangles.
+  const int corners = (int)ring.size(), n = (int)rim.size(), made = (int)triangles.size() / 4;
+  if (corners > 32) return -1;
+  int place[32 + 3];
+  std::copy(ring.begin(), ring.end(), place);
+  for (int i = corners; i & 3; i++) place[i] = -1;
+  for (int i = 0; i < corners; i++)
+    if (firstMatch(place, corners, place[i]) != i) return -1;
+  uint32_t onRim[32], tested[32];
+  for (int i = 0; i < corners; i++) onRim[i] = tested[i] = 0;
+  for (int i = 0; i < n; i++) {
+    // Face i runs from ring[i] to across[i]; an end off the ring is on no
+    // new triangle.
+    int q = firstMatch(place, corners, across[i]);
+    if (q < 0) continue;
+    onRim[i] |= 1u << q;
+    onRim[q] |= 1u << i;
+  }
+  for (int t = 0; t < made; t++) {
+    const int32_t* corner = &triangles[4 * t];
+    int at[3];
+    for (int c = 0; c < 3; c++)
+      if ((at[c] = firstMatch(place, corners, corner[c])) < 0) return -1;
+    for (int c = 0; c < 3; c++) {
+      int d = c == 2 ? 0 : c + 1, p = at[c], q = at[d];
+      if ((onRim[p] | tested[p]) >> q & 1) continue;
+      tested[p] |= 1u << q;
+      tested[q] |= 1u << p;
+      if (edgeExists(corner[c], corner[d], index)) return 1;
+    }
+  }
+  return 0;
+}
+
 bool YqnFacesVertexArr::foldsSurface(const int32_t* index) {
   // An edge of the new triangles that is not on the hole's rim must not
   // exist already: that would fold the surface (three faces on an edge).
   // Every face is in the fan of each of its corners, so an edge is
   // looked for once, whichever triangles share it.
+  int among = foldsAmongCorners(index);
+  if (among >= 0) return among == 1;
   const int made = (int)triangles.size() / 4;
   const bool fewEdges = rim.size() <= 16;
   checked.clear();

@@ -147,13 +147,15 @@ class YqnFacesVertexArr {
   // the tolerance (or forced) and its kind allows one.
   bool worthTrying(int v, const int32_t* index, float tolerance, int preserveCreases, int force);
   // The vertex's neighbours in fan order into ring, its fan's outer edges
-  // into rim.
+  // into rim (and their other ends into across).
   void gatherRing(int v, const int32_t* index);
   // New triangles over the ring into triangles: false when the hole cannot
   // be filled with fewer faces than the fan has.
   bool fillRingHole(const YqnFacesVertex& vertex, int preserveCreases);
   // Whether a new triangle's inner edge exists already elsewhere.
   bool foldsSurface(const int32_t* index);
+  // The same for a small ring (1 or 0), -1 when it cannot tell.
+  int foldsAmongCorners(const int32_t* index);
   // The new triangles into the fan's faces' places in the list and in the
   // neighbours' fans; the faces left over are emptied, the vertex keeps none.
   void replaceFan(int v, int32_t* index);
@@ -187,6 +189,7 @@ class YqnFacesVertexArr {
   std::vector<char> dropped;  // per face slot, all 0 between removals
   std::vector<int32_t> polygon, second, triangles;  // a removal's scratch
   std::vector<int> ring, faces;
+  std::vector<int> across;  // each fan face's corner before the vertex
   std::vector<long long> rim, checked;  // edges as edgeKey gives them
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
