@@ -273,7 +273,12 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     marked = largeMarks.data();
   }
   vertex.getTris(face);
+  // The faces' normals are read once the fan is linked: asked for from
+  // memory now, alongside the corners.
+  const bool measuresHere = index == geometryIndex;
   for (int i = 0; i < n; i++) {
+    if (measuresHere && face[i] >= 0 && faceSlot(face[i]) < faceSlots)
+      __builtin_prefetch(&geometry[faceSlot(face[i])]);
     otherVerts(index, face[i], v, next[i], prev[i]);
     backward[i] = forward[i] = -1;
     marked[i] = 0;
