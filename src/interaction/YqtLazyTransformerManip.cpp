@@ -12,35 +12,50 @@
 #include <Inventor/misc/SoChildList.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoAntiSquish.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSurroundScale.h>
 
 namespace {
 
-// The handle parts of one resting transformer dragger, in its own order,
-// with its motion matrix and surround scale, whose places each manipulator
-// takes with its own.
-struct Handles {
-  SoTransformerDragger* dragger = nullptr;
-  SoNode* motion = nullptr;
-  SoNode* surround = nullptr;
+// The handle parts of one resting transformer dragger, in its order, but
+// for its motion matrix and surround scale, whose places each manipulator
+// takes with its own. It is each sleeping manipulator's one child.
+SoGroup* handleParts() {
+  static SoGroup* parts = nullptr;
+  if (parts) return parts;
+  SoTransformerDragger* dragger = new SoTransformerDragger;
+  dragger->ref();
+  // A transformer manipulator's dragger has a surround scale.
+  SoNode* surround = dragger->getPart("surroundScale", TRUE);
+  // The top separator is not a public part: it is the kit's separator child.
   SoSeparator* top = nullptr;
-};
-
-const Handles& handles() {
-  static Handles shared;
-  if (!shared.dragger) {
-    shared.dragger = new SoTransformerDragger;
-    shared.dragger->ref();
-    // The top separator is not a public part: it is the kit's separator child.
-    SoChildList* children = shared.dragger->getChildren();
-    for (int i = 0; i < children->getLength() && !shared.top; i++)
-      if ((*children)[i]->isOfType(SoSeparator::getClassTypeId())) shared.top = (SoSeparator*)(*children)[i];
-    shared.motion = shared.dragger->getPart("motionMatrix", TRUE);
-    shared.surround = shared.dragger->getPart("surroundScale", TRUE);
+  SoChildList* children = dragger->getChildren();
+  for (int i = 0; i < children->getLength() && !top; i++)
+    if ((*children)[i]->isOfType(SoSeparator::getClassTypeId())) top = (SoSeparator*)(*children)[i];
+  // Copies of their own, as draggers share some parts. The knobs' anti-squish
+  // nodes size the knobs for each manipulator's matrix, as a dragger's do
+  // for its own when its knobs are unsquished.
+  parts = new SoGroup;
+  parts->ref();
+  for (int i = 0; i < top->getNumChildren(); i++) {
+    SoNode* part = top->getChild(i);
+    // The motion matrix, not a public part, is the top separator's matrix transform.
+    if (part == surround || part->isOfType(SoMatrixTransform::getClassTypeId())) continue;
+    parts->addChild(part->copy());
   }
-  return shared;
+  SoSearchAction search;
+  search.setType(SoAntiSquish::getClassTypeId());
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(parts);
+  for (int i = 0; i < search.getPaths().getLength(); i++)
+    ((SoAntiSquish*)search.getPaths()[i]->getTail())->recalcAlways = TRUE;
+  dragger->unref();
+  return parts;
 }
 
 // Set while a manipulator's surround scale measures its object: the handles
@@ -63,6 +78,7 @@ YqtLazyTransformerManip::YqtLazyTransformerManip() : wakeCallback(nullptr), wake
   surround->ref();
   surround->numNodesUpToContainer = 1;
   surround->numNodesUpToReset = 0;
+  children->append(handleParts());
 }
 
 YqtLazyTransformerManip::~YqtLazyTransformerManip() { surround->unref(); }
@@ -101,6 +117,7 @@ SbBool YqtLazyTransformerManip::replaceTransform(SoPath* path) {
 
 void YqtLazyTransformerManip::wake() {
   if (isAwake()) return;
+  children->remove(0);
   // What a transformer manipulator's constructor builds.
   SoTransformerDragger* dragger = new SoTransformerDragger;
   setDragger(dragger);
@@ -113,29 +130,14 @@ void YqtLazyTransformerManip::wake() {
 // The resting handles where the dragger would draw them: in this node's
 // parent's space, moved by this transform and scaled around the object.
 void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
-  const Handles& shared = handles();
-  SoChildList* parts = shared.top->getChildren();
   SoState* state = action->getState();
   state->push();
-  for (int i = 0; i < parts->getLength(); i++) {
-    SoNode* part = (*parts)[i];
-    if (part == shared.motion) {
-      SoTransform::doAction(action);
-    } else if (part == shared.surround) {
-      measuring++;
-      surround->doAction(action);
-      measuring--;
-    } else {
-      parts->traverse(action, i, i);
-    }
-  }
+  SoTransform::doAction(action);
+  measuring++;
+  surround->doAction(action);
+  measuring--;
+  children->traverse(action);
   state->pop();
-}
-
-// Until the dragger is built, the paths through this node go on into the
-// shared handle parts, as they go into a dragger's parts.
-SoChildList* YqtLazyTransformerManip::getChildren() const {
-  return children->getLength() > 0 ? children : handles().top->getChildren();
 }
 
 // Other actions meet the handles only once they are a dragger.
@@ -203,6 +205,14 @@ void YqtLazyTransformerManip::handleEvent(SoHandleEventAction* action) {
     const SoPickedPoint* picked = action->getPickedPoint();
     if (!picked || !picked->getPath()->containsNode(this)) return;
     wake();
+    // The dragger's surround scale measures the object now, through this
+    // node's own path: measured first within the pick below, for the pick
+    // culling of the dragger's separators, it fails.
+    SoPath* here = action->getCurPath()->copy();
+    here->ref();
+    SoGetBoundingBoxAction measure(action->getViewportRegion());
+    measure.apply(here);
+    here->unref();
     // The pick again, now through the dragger's own parts.
     SoNode* root = action->getPickRoot();
     root->ref();

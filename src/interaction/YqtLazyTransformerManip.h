@@ -24,7 +24,7 @@ class YqtLazyTransformerManip : public SoTransformManip {
   void setWakeCallback(WakeCB callback, void* data);
   // Builds the dragger now.
   void wake();
-  int isAwake() const { return children->getLength() > 0; }
+  int isAwake() { return getDragger() != nullptr; }
   // Takes the place of the transform at the end of the path, with its
   // values, as replaceNode does for a manipulator with its dragger.
   SbBool replaceTransform(SoPath* path);
@@ -39,7 +39,6 @@ class YqtLazyTransformerManip : public SoTransformManip {
   void getBoundingBox(SoGetBoundingBoxAction* action) override;
   void handleEvent(SoHandleEventAction* action) override;
   void pick(SoPickAction* action) override;
-  SoChildList* getChildren() const override;
 
  protected:
   ~YqtLazyTransformerManip() override;
