@@ -48,12 +48,21 @@ SoGroup* handleParts() {
     parts->addChild(part->copy());
   }
   SoSearchAction search;
-  search.setType(SoAntiSquish::getClassTypeId());
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
+  search.setType(SoAntiSquish::getClassTypeId());
   search.apply(parts);
   for (int i = 0; i < search.getPaths().getLength(); i++)
     ((SoAntiSquish*)search.getPaths()[i]->getTail())->recalcAlways = TRUE;
+  // Drawn for each manipulator under another matrix, which the knobs' sizes
+  // depend on: a render cache would be made again at every one.
+  search.reset();
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.setType(SoSeparator::getClassTypeId());
+  search.apply(parts);
+  for (int i = 0; i < search.getPaths().getLength(); i++)
+    ((SoSeparator*)search.getPaths()[i]->getTail())->renderCaching = SoSeparator::OFF;
   dragger->unref();
   return parts;
 }
@@ -61,6 +70,8 @@ SoGroup* handleParts() {
 // Set while a manipulator's surround scale measures its object: the handles
 // of that manipulator are not part of what they surround.
 int measuring = 0;
+// The manipulator whose surround scale alone is being sized.
+YqtLazyTransformerManip* sizing = nullptr;
 
 }  // namespace
 
@@ -70,7 +81,8 @@ void YqtLazyTransformerManip::initClass() {
   SO_NODE_INIT_CLASS(YqtLazyTransformerManip, SoTransformManip, "TransformManip");
 }
 
-YqtLazyTransformerManip::YqtLazyTransformerManip() : wakeCallback(nullptr), wakeData(nullptr) {
+YqtLazyTransformerManip::YqtLazyTransformerManip()
+    : wakeCallback(nullptr), wakeData(nullptr), sized(FALSE) {
   SO_NODE_CONSTRUCTOR(YqtLazyTransformerManip);
   // The manipulator's parent holds the object; the box is measured from this
   // node on, as a transformer manipulator's dragger measures it.
@@ -88,7 +100,10 @@ void YqtLazyTransformerManip::setWakeCallback(WakeCB callback, void* data) {
   wakeData = data;
 }
 
-void YqtLazyTransformerManip::resize() { surround->invalidate(); }
+void YqtLazyTransformerManip::resize() {
+  surround->invalidate();
+  sized = FALSE;
+}
 
 SbBool YqtLazyTransformerManip::replaceTransform(SoPath* path) {
   if (isAwake()) return replaceNode(path);
@@ -130,14 +145,33 @@ void YqtLazyTransformerManip::wake() {
 // The resting handles where the dragger would draw them: in this node's
 // parent's space, moved by this transform and scaled around the object.
 void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
+  if (!sized) sizeHandles(action);
   SoState* state = action->getState();
   state->push();
   SoTransform::doAction(action);
   measuring++;
   surround->doAction(action);
   measuring--;
-  children->traverse(action);
+  if (sizing != this) children->traverse(action);
   state->pop();
+}
+
+// The surround scale measures the object through a path of its own from
+// this node's parent: a path from the scene's head, through the nodes above
+// the objects, would be one more in their lists of every path through them,
+// which Inventor searches as it lets each go.
+void YqtLazyTransformerManip::sizeHandles(SoAction* action) {
+  sized = TRUE;
+  const SoFullPath* here = (const SoFullPath*)action->getCurPath();
+  if (here->getLength() < 2 || here->getTail() != this) return;
+  SoPath* fromParent = new SoPath(here->getNodeFromTail(1));
+  fromParent->ref();
+  fromParent->append(here->getIndexFromTail(0));
+  sizing = this;
+  SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+  measure.apply(fromParent);
+  sizing = nullptr;
+  fromParent->unref();
 }
 
 // Other actions meet the handles only once they are a dragger.

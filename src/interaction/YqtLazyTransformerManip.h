@@ -47,5 +47,7 @@ class YqtLazyTransformerManip : public SoTransformManip {
   SoSurroundScale* surround;
   WakeCB wakeCallback;
   void* wakeData;
+  SbBool sized;
   void traverseHandles(SoAction* action);
+  void sizeHandles(SoAction* action);
 };
