@@ -414,7 +414,12 @@ SoTransformManip* YqmTransform::newManip(int trackball, int lazy) {
     if (idle->getTypeId() == lazyType && !lazy) ((YqtLazyTransformerManip*)idle)->wake();
     return idle;
   }
-  if (lazy) return new YqtLazyTransformerManip;
+  if (lazy) {
+    // Registered with the other manipulators at start-up; a scene set up
+    // without them gets it here.
+    if (YqtLazyTransformerManip::getClassTypeId().isBad()) YqtLazyTransformerManip::initClass();
+    return new YqtLazyTransformerManip;
+  }
   SoTransformManip* made = makeManip(trackball);
   prepareCopiedParts(made, trackball ? 1 : 0);
   return made;

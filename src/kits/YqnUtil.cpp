@@ -1,5 +1,6 @@
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
+#include "YqnWriteAll.h"
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
@@ -49,7 +50,6 @@
 #include <Inventor/elements/SoViewVolumeElement.h>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <cerrno>
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -301,18 +301,6 @@ void YqnUtil::setWriteFileTitle(const char* title) {
 
 namespace {
 
-// The whole of `size` bytes to `fd`, as many calls as the kernel takes.
-bool writeAll(int fd, const char* bytes, size_t size) {
-  while (size > 0) {
-    ssize_t wrote = write(fd, bytes, size);
-    if (wrote < 0 && errno == EINTR) continue;
-    if (wrote <= 0) return false;
-    bytes += wrote;
-    size -= (size_t)wrote;
-  }
-  return true;
-}
-
 void* reallocScene(void* buffer, size_t size) { return realloc(buffer, size); }
 
 }  // namespace
@@ -373,7 +361,7 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
   output->setFilePointer(stdout);
   partsSetAgain(root);
   if (root) root->unrefNoDelete();
-  ok = ok && writeAll(fd, (const char*)scene, size);
+  ok = ok && yqnWriteAll(fd, (const char*)scene, size);
   free(scene);
   struct stat old;
   fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
