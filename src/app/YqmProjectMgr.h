@@ -207,6 +207,8 @@ class YqmProjectMgr {
   void addSelectionCallbacks();
   void removeSelectionCallbacks();
   static SoPath* pickFilterCallback(void* data, const SoPickedPoint* pick);
+  // While Select All or Deselect All changes the selection path by path.
+  int selectingMany() const { return bulkSelect; }
   static void selectionCallback(void* data, SoPath* path);
   static void deselectionCallback(void* data, SoPath* path);
 

@@ -4,9 +4,11 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/misc/SoCallbackList.h>
 #include <Inventor/nodes/SoSwitch.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "YqcObjectList.h"
 #include "YqmWindowHooks.h"
@@ -26,6 +28,40 @@
 namespace {
 
 bool isKit(SoNode* node) { return node && node->isOfType(YqnTarvoKit::getClassTypeId()); }
+
+// Inventor's SoSelection::select looks for each new path among all those
+// selected before it, which makes selecting many objects quadratic. Many
+// paths are appended to the selection's own list here, the objects already
+// selected kept in a hash set; the callbacks are those select() calls.
+class SelectionMembers : public SoSelection {
+ public:
+  static SoPathList& paths(SoSelection* s) { return s->*(&SelectionMembers::selectionList); }
+  static SoCallbackList* selected(SoSelection* s) { return s->*(&SelectionMembers::selCBList); }
+  static SoCallbackList* changed(SoSelection* s) { return s->*(&SelectionMembers::changeCBList); }
+};
+
+class ManyPathsSelected {
+ public:
+  explicit ManyPathsSelected(SoSelection* selection) : selection(selection) {
+    const SoPathList& paths = SelectionMembers::paths(selection);
+    for (int i = 0; i < paths.getLength(); i++) objects.insert(yqnFullTail(paths[i]));
+  }
+  // A path from the selection node, copied as select() copies it.
+  void select(SoPath* path) {
+    if (!objects.insert(yqnFullTail(path)).second) return;
+    SoPath* copy = path->copy();
+    copy->ref();
+    SelectionMembers::paths(selection).append(copy);
+    // Inventor makes a callback list when the first callback is added.
+    if (SoCallbackList* callbacks = SelectionMembers::selected(selection)) callbacks->invokeCallbacks(copy);
+    if (SoCallbackList* callbacks = SelectionMembers::changed(selection)) callbacks->invokeCallbacks(selection);
+    copy->unref();
+  }
+
+ private:
+  SoSelection* selection;
+  std::unordered_set<SoNode*> objects;
+};
 
 }  // namespace
 
@@ -127,11 +163,15 @@ void YqmProjectMgr::selectAll() {
   SoPath* path = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
   if (path) path->ref();
   const int above = path ? path->getLength() : 0;
+  ManyPathsSelected many(selection);
   for (int i = 0; path && i < objectsSwitch->getNumChildren(); i++) {
     SoNode* child = objectsSwitch->getChild(i);
     if (isKit(child) && ((YqnTarvoKit*)child)->isHidden.getValue()) continue;
     path->append(i);
-    selection->select(path);
+    if (path->getHead() == selection)
+      many.select(path);
+    else
+      selection->select(path);
     path->truncate(above);
   }
   if (path) path->unref();
