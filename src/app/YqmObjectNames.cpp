@@ -17,6 +17,7 @@
 #include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
 #include "YqmError.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
@@ -206,8 +207,7 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
     addRemoveNamesUnderNode(newObject, 1, 1);
   } else {
     for (size_t i = 0; i < oldKits.size(); i++) {
-      if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(oldKits[i], 0))
-        YQM_MAIN.toolMgr->removeObj(oldKits[i]);
+      announceLeaving(oldKits[i]);
       if (objectList) objectList->replaceObject(oldKits[i], newKits[i]);
     }
   }
@@ -215,6 +215,12 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
   newObject->unrefNoDelete();
   oldObject->unref();
   path->unref();
+}
+
+void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
+  if (!kit) return;
+  if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->removeObj(kit);
+  if (YQM_MAIN.info && isKit(kit)) YQM_MAIN.info->forget(selectionReport((YqnTarvoKit*)kit).c_str());
 }
 
 void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
@@ -233,10 +239,9 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     kit->isHidden = 0;
     std::string name = YqnUtil::getName(kit);
     if (!add) {
-      if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0)) {
-        YQM_MAIN.toolMgr->removeObj(kit);
-        deselectObj(kit);
-      }
+      bool held = YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0);
+      announceLeaving(kit);
+      if (held) deselectObj(kit);
       if (objectList->find(name.c_str()) >= 0) {
         objectList->remove(objectList->find(name.c_str()));
         if (tellWindow && !refillWindow) yqcRemoveObject(name.c_str());

@@ -7,12 +7,15 @@
 #include "YqmXt.h"
 #include "YqnUtil.h"
 
+const char* const YqmSelOperation::kNoObjectTitle = "<No object selected>";
+
 YqmSelOperation::YqmSelOperation(SoSelection* sel) : YqmTool(sel), showTitle(0) {}
 
 int YqmSelOperation::activate() {
   YqmTool::activate();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
+  showObjectTitle();
   return 1;
 }
 
@@ -33,7 +36,15 @@ void YqmSelOperation::replaceName(const char* oldName, const char* newName) {
     YqmXt::showObjectTitle(cancelCB, newName);
 }
 
+void YqmSelOperation::showObjectTitle() {
+  if (showTitle) YqmXt::showObjectTitle(cancelCB, object ? YqnUtil::getName((SoBase*)object) : kNoObjectTitle);
+}
+
+void YqmSelOperation::removeObj(SoSeparatorKit* kit) {
+  if (kit && kit == object && active && showTitle) YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
+}
+
 int YqmSelOperation::deselectionCallback(SoPath*) {
-  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, "<No object selected>");
+  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
   return 0;
 }
