@@ -9,7 +9,7 @@
 
 const char* const YqmSelOperation::kNoObjectTitle = "<No object selected>";
 
-YqmSelOperation::YqmSelOperation(SoSelection* sel) : YqmTool(sel), showTitle(0) {}
+YqmSelOperation::YqmSelOperation(SoSelection* sel) : YqmTool(sel), showTitle(0), namedObject(0) {}
 
 int YqmSelOperation::activate() {
   YqmTool::activate();
@@ -26,7 +26,7 @@ int YqmSelOperation::deactivate() {
 }
 
 int YqmSelOperation::selectionCallback(SoPath*) {
-  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, YqnUtil::getName((SoBase*)object));
+  if (object) showObjectTitle();
   return 1;
 }
 
@@ -37,7 +37,14 @@ void YqmSelOperation::replaceName(const char* oldName, const char* newName) {
 }
 
 void YqmSelOperation::showObjectTitle() {
-  if (showTitle) YqmXt::showObjectTitle(cancelCB, object ? YqnUtil::getName((SoBase*)object) : kNoObjectTitle);
+  if (!showTitle) return;
+  // A window that never named an object keeps its first title.
+  if (object) {
+    YqmXt::showObjectTitle(cancelCB, YqnUtil::getName((SoBase*)object));
+    namedObject = 1;
+  } else if (namedObject) {
+    YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
+  }
 }
 
 void YqmSelOperation::removeObj(SoSeparatorKit* kit) {

@@ -25,4 +25,7 @@ class YqmSelOperation : public YqmTool {
   void showObjectTitle();
   using YqmTool::deactivate;
   virtual int deactivate();
+
+ private:
+  int namedObject;  // the title has named an object
 };
