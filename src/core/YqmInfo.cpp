@@ -81,13 +81,15 @@ void YqmInfo::infoWindow(const char* text) {
   showHistory();
 }
 
-void YqmInfo::forget(const char* text) {
-  if (!text) return;
+bool YqmInfo::forget(const char* text) {
+  if (!text) return false;
   char message[4 * 1024 + 2];
   YqmError::compose(message, sizeof message, text, nullptr, nullptr, nullptr);
   size_t before = history.size();
   history.erase(std::remove(history.begin(), history.end(), std::string(message)), history.end());
-  if (history.size() != before) showHistory();
+  if (history.size() == before) return false;
+  showHistory();
+  return true;
 }
 
 void YqmInfo::showHistory() {

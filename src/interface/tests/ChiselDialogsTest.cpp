@@ -29,6 +29,7 @@
 #include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
@@ -184,6 +185,9 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
   ASSERT_NE(crate, cube);
   EXPECT_STREQ(YqnUtil::getName(crate), "crate");
   EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  const std::deque<std::string>& info = YQM_MAIN.info->getHistory();
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(info.back(), " Selected \"Primitive\" object: crate\n") << "the information line names it as it is called";
   EXPECT_EQ(text(yqiPrimitivesObjectName), "crate");
 
   // Closing leaves the operation following the selection.
