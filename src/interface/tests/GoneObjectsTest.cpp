@@ -6,6 +6,7 @@
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoTransform.h>
 #include <Xm/List.h>
+#include <Xm/Text.h>
 
 #include <sys/stat.h>
 
@@ -20,6 +21,7 @@
 #include "YqcMaterialEditor.h"
 #include "YqcObjectList.h"
 #include "YqcPrimitives.h"
+#include "YqcStatistics.h"
 #include "YqcTextureEditor.h"
 #include "YqcTransform.h"
 #include "YqiTitleBar.h"
@@ -258,6 +260,24 @@ TEST_F(GoneObjects, SelectAllNamesOnlyALoneObject) {
   manager()->selectAll();
   ASSERT_EQ(manager()->getNumSelected(), 2);
   EXPECT_EQ(lastInfo(), "before\n");
+}
+
+// The statistics of the whole scene count a level-of-detail object once,
+// whatever its levels.
+TEST_F(GoneObjects, StatisticsCountALevelOfDetailObjectOnce) {
+  primitive("Cube");
+  primitive("Sphere");
+  press(yqiTitleLod);
+  settle();
+  press(yqiLodInsert);
+  settle();
+  manager()->deselectAll();
+  settle();
+  char* text = XmTextGetString(yqiStatisticsText);
+  std::string shown = text ? text : "";
+  XtFree(text);
+  EXPECT_NE(shown.find("Entire Scene"), std::string::npos) << shown;
+  EXPECT_NE(shown.find("# of Objects:            2\n"), std::string::npos) << shown;
 }
 
 }  // namespace
