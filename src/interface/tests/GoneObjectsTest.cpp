@@ -16,6 +16,7 @@
 
 #include "SceneTestWindow.h"
 #include "YqcCommands.h"
+#include "YqcDialogHelpers.h"
 #include "YqcFaceBuilder.h"
 #include "YqcLod.h"
 #include "YqcMaterialEditor.h"
@@ -278,6 +279,30 @@ TEST_F(GoneObjects, StatisticsCountALevelOfDetailObjectOnce) {
   XtFree(text);
   EXPECT_NE(shown.find("Entire Scene"), std::string::npos) << shown;
   EXPECT_NE(shown.find("# of Objects:            2\n"), std::string::npos) << shown;
+}
+
+// The texture window stops saying that the previous object could not be
+// mapped once it previews one that can.
+TEST_F(GoneObjects, TextureWindowDropsTheCannotMapNoteForAMappableObject) {
+  addObject("Left");
+  addObject("Right", 3);
+  YqnTarvoKit* both = group("Both", {"Left", "Right"});
+  YqnTarvoKit* faces = addObject("Plate", 6);
+  ASSERT_TRUE(both && faces);
+  manager()->deselectAll();
+  manager()->selectObj(both);
+  press(yqiTitleTexture);
+  settle();
+  auto* tool = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
+  ASSERT_EQ(tool->isCannotTextureShown(), 1) << "a group is not mapped";
+  manager()->deselectAll();
+  manager()->selectObj(faces);
+  settle();
+  EXPECT_NE(tool->getPreviewObject(), tool->getDefaultObject());
+  EXPECT_EQ(tool->isCannotTextureShown(), 0);
+  char* label = YqcLabelGetString(yqiTextureNameLabel);
+  EXPECT_STRNE(label, "Object cannot be texture mapped.");
+  XtFree(label);
 }
 
 }  // namespace
