@@ -131,7 +131,7 @@ class GoneObjects : public ::testing::Test {
   Gone gone;
 };
 
-struct Window {
+struct ObjectWindow {
   const char* name;
   void (*open)();
   Widget (*shell)();
@@ -147,7 +147,7 @@ std::string toolHolds(YqmToolMgr::ToolType type, YqnTarvoKit* gone) {
   return tool && tool->object == gone ? " object" : "";
 }
 
-const Window windows[] = {
+const ObjectWindow windows[] = {
     {"Texture", [] { press(yqiTitleTexture); }, YqcTextureEditorGetDialog, true,
      [](YqnTarvoKit* gone) {
        auto* tool = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
@@ -207,7 +207,7 @@ const Leaving leavings[] = {
 
 TEST_F(GoneObjects, NoWindowEditsOrNamesAnObjectThatLeft) {
   for (const Leaving& leaving : leavings)
-    for (const Window& window : windows)
+    for (const ObjectWindow& window : windows)
       for (bool openFirst : {true, false}) {
         SCOPED_TRACE(std::string(window.name) + " window, " + leaving.name +
                      (openFirst ? ", the window open" : ", the window opened after"));
