@@ -148,7 +148,7 @@ void YqmProjectMgr::deselectAll() {
   ViewsRedrawAtTheEnd views(selection);
   bulkSelect = 1;
   selection->deselectAll();
-  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+  YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   bulkSelect = 0;
 }
 
@@ -208,7 +208,7 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
     self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
     if (self->currentObject) {
       yqcSelectObject(self->currentObject->name);
-      YQM_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
+      YQU_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
     }
     // Select All reports only a lone object, once it has selected all.
     if (self->selection->getNumSelected() == 1 && !self->saving && !self->bulkSelect && YQM_MAIN.info)
@@ -226,7 +226,7 @@ void YqmProjectMgr::deselectionCallback(void* data, SoPath* path) {
   self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
   if (self->currentObject) {
     yqcDeselectObject(self->currentObject->name);
-    YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+    YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   }
   if (YQM_MAIN.toolMgr) {
     YQM_MAIN.toolMgr->deselectionCallback(path, 0);
