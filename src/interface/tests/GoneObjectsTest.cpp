@@ -88,10 +88,7 @@ class GoneObjects : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     start();
-    std::string home = getenv("HOME");
-    mkdir((home + "/.Tarvo2.0").c_str(), 0755);
-    mkdir((home + "/.Tarvo2.0/materials").c_str(), 0755);
-    mkdir((home + "/.Tarvo2.0/textures").c_str(), 0755);
+    makePersonalPalettes();
   }
   void SetUp() override { newScene(); }
   void TearDown() override {
@@ -110,19 +107,12 @@ class GoneObjects : public ::testing::Test {
     YqcChiselCancelFaces(nullptr, nullptr, nullptr);
     settle();
   }
-  // Model > Primitives..., the entry chosen, Create; the window closed.
+  // A new primitive, its window closed.
   static YqnTarvoKit* primitive(const char* name) {
-    press(yqiTitlePrimitives);
-    settle();
-    XmListCallbackStruct call = {};
-    call.reason = XmCR_DEFAULT_ACTION;
-    call.item = XmStringCreateLocalized((char*)name);
-    XtCallCallbacks(yqiPrimitivesList, XmNdefaultActionCallback, &call);
-    XmStringFree(call.item);
-    settle();
+    YqnTarvoKit* made = scenetest::primitive(name);
     YqcPrimitivesCancel(nullptr, nullptr, nullptr);
     settle();
-    return manager()->getSelectedObj(-1);
+    return made;
   }
   static std::string lastInfo() {
     const auto& lines = YQM_MAIN.info->getHistory();
