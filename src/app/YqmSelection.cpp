@@ -176,7 +176,12 @@ void YqmProjectMgr::selectAll() {
   }
   if (path) path->unref();
   bulkSelect = 0;
+  if (getNumSelected() == 1 && !saving && YQM_MAIN.info) YQM_MAIN.info->infoNow(selectionReport(getSelectedObj(0)).c_str());
   YqmXt::flushEvents();
+}
+
+std::string YqmProjectMgr::selectionReport(YqnTarvoKit* kit) {
+  return std::string("Selected \"") + YqnTarvoKit::getTypeName(kit) + "\" object: " + YqnUtil::getName(kit) + "\n";
 }
 
 void YqmProjectMgr::deselectAll() {
@@ -245,11 +250,9 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
       yqcSelectObject(self->currentObject->name);
       YQU_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
     }
-    if (self->selection->getNumSelected() == 1 && !self->saving && YQM_MAIN.info) {
-      std::string type = YqnTarvoKit::getTypeName(kit);
-      std::string text = "Selected \"" + type + "\" object: ";
-      YQM_MAIN.info->infoNow(text.c_str(), YqnUtil::getName(kit), "\n");
-    }
+    // Select All reports only a lone object, once it has selected all.
+    if (self->selection->getNumSelected() == 1 && !self->saving && !self->bulkSelect && YQM_MAIN.info)
+      YQM_MAIN.info->infoNow(selectionReport(kit).c_str());
   }
   YqnTarvoKit::setCache(kit, 0, 0);
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->selectionCallback(path, self->bulkSelect && !first);

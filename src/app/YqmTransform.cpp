@@ -569,7 +569,7 @@ void YqmTransform::setTitle() {
   const char* text = nullptr;
   switch (target_) {
     case OBJECT:
-      if (object && manips->getLength() > 0) text = YqnUtil::getName((SoBase*)object);
+      text = object && manips->getLength() > 0 ? YqnUtil::getName((SoBase*)object) : kNoObjectTitle;
       setTypeSensitive(1, 1, 1, 1);
       setXYZSensitive(1, 1, 1);
       break;

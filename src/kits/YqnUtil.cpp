@@ -860,9 +860,12 @@ const char* YqnUtil::getSceneInfo(SoNodeList& nodes, int& triangles) {
     if (!kitType.isBad()) {
       SoSearchAction kits;
       SoPathList& found = searchAll(kits, node, kitType, TRUE);
-      objects += found.getLength();
-      for (int k = 0; k < found.getLength(); k++)
-        if (YqnTarvoKit::hasTexture(yqnFullTail(found[k]))) textures++;
+      for (int k = 0; k < found.getLength(); k++) {
+        YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(found[k]);
+        // The levels of a level-of-detail object are parts of that one object.
+        if (!kit->isLOD.getValue()) objects++;
+        if (YqnTarvoKit::hasTexture(kit)) textures++;
+      }
     }
   }
   std::string names;
