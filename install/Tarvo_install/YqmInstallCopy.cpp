@@ -253,7 +253,7 @@ int YqmInstallMgr::install() {
     for (int i = 0; i < count; i++) {
       const std::string& word = names[i];
       std::string archive = strchr(_info.source, '/') ? word
-                                                      : std::string(_info.startFolder) + "/" + word;
+                                                      : std::string(_info.distributionFolder) + "/" + word;
       if (!fs::exists(archive)) {
         yqinstall::error("Could not open tar file:\n" + archive);
         continue;
@@ -292,7 +292,7 @@ int YqmInstallMgr::install() {
       {installRoot + "/bin/Tarvo.install", installPath, getProductCode(), getProductName()},
       installPath);
   if (status != 0) failures += "\nthe install script Tarvo.install: status " + std::to_string(status);
-  if (!yqinstall::copyFile(std::string(_info.startFolder) + "/Tarvo_install",
+  if (!yqinstall::copyFile(std::string(_info.distributionFolder) + "/Tarvo_install",
                            installRoot + "/bin/Tarvo_install", &why))
     failures += "\nthe copy of Tarvo_install: " + why;
   _info.installed = _info.installedThisRun = 1;

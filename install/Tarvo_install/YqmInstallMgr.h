@@ -41,7 +41,8 @@ struct YqmInstallInfo {
   // YqmInstallMgr::Tape ... CdRom; CD-ROM (the distribution's folder) at
   // start: this system reads no tapes.
   int sourceKind = 3;
-  char startFolder[1024];
+  // The folder of the installer's own file: the distribution it installs.
+  char distributionFolder[1024];
   int editionChanged;
   int subsystemsAdded;
   int subsystemsRemoved;

@@ -124,8 +124,8 @@ int YqmInstallMgr::checkIfRoot() {
 }
 
 int YqmInstallMgr::initInfo() {
-  char here[1024];
-  copyText(_info.startFolder, YquSystem::getwd(here) ? here : ".");
+  const std::string own = yqinstall::ownProgram(_progName);
+  copyText(_info.distributionFolder, own.substr(0, own.rfind('/')));
   setReadFrom(_info.sourceKind);
   copyText(_info.location, homeFolder());
   _info.installed = _info.installedThisRun = 0;
@@ -329,14 +329,14 @@ void YqmInstallMgr::setReadFrom(int kind) {
   _info.sourceKind = kind;
   switch (kind) {
     case CdRom:
-      copyText(_info.source, std::string(_info.startFolder) + "/Tarvo_system");
+      copyText(_info.source, std::string(_info.distributionFolder) + "/Tarvo_system");
       break;
     case TarFile: {
       std::vector<std::string> names;
-      DIR* folder = opendir(_info.startFolder);
+      DIR* folder = opendir(_info.distributionFolder);
       if (!folder) {
         copyText(_info.source, "");
-        yqinstall::error(std::string("Could not open directory [") + _info.startFolder + "]");
+        yqinstall::error(std::string("Could not open directory [") + _info.distributionFolder + "]");
         break;
       }
       while (struct dirent* entry = readdir(folder)) {
@@ -352,7 +352,7 @@ void YqmInstallMgr::setReadFrom(int kind) {
       copyText(_info.source, found);
       if (found.empty())
         yqinstall::error(std::string("Could not locate a (Tarvo system) tar file in:\n") +
-                         _info.startFolder + "\n\nPlease re-enter the location of the tar file.");
+                         _info.distributionFolder + "\n\nPlease re-enter the location of the tar file.");
       break;
     }
     case Tape:

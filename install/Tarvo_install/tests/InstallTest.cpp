@@ -338,6 +338,24 @@ TEST_F(Install, AnEditionInstallsItsSubsystemsAndOneIsAddedLater) {
 
 // Started without a source named (as File > Install starts it), the
 // installer offers the distribution's folder, not a tape it cannot read.
+// The distribution is the installer's own folder, wherever it was started.
+TEST_F(Install, StartedByItsPathFromAnotherFolderInstallsItsOwnDistribution) {
+  const std::string elsewhere = dir.file("elsewhere");
+  fs::create_directories(elsewhere);
+  start(installtest::distribution(), YqmInstallMgr::CdRom, elsewhere);
+  EXPECT_EQ(YqmInstallMgr::_info.source, installtest::distribution() + "/Tarvo_system");
+  enterLocation(location);
+  answer(afterFirstInstall());
+  press(yqiInstallButtonInstall);
+  std::vector<std::string> boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(location + "/Tarvo_system/bin/Tarvo_install", ec),
+            fs::file_size(installtest::distribution() + "/Tarvo_install"));
+  EXPECT_THAT(status(), HasSubstr("is currently installed."));
+  EXPECT_TRUE(listing(elsewhere).empty());
+}
+
 TEST_F(Install, OffersTheDistributionFolderFirst) {
   start(installtest::distribution(), -1);
   EXPECT_TRUE(XmToggleButtonGetState(yqiInstallToggleCD));

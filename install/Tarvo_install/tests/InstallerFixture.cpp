@@ -132,13 +132,14 @@ void InstallerWindow::TearDown() {
   savedEnvironment.clear();
 }
 
-void InstallerWindow::start(const std::string& startFolder, int requestedSource) {
-  ASSERT_EQ(chdir(startFolder.c_str()), 0);
+void InstallerWindow::start(const std::string& startFolder, int requestedSource, const std::string& cwd) {
+  ASSERT_EQ(chdir((cwd.empty() ? startFolder : cwd).c_str()), 0);
   YqiInstallWidget = CreateyqiInstallWidget(top);
   XtManageChild(YqiInstallWidget);
   XtPopup(yqiInstallShell, XtGrabNone);
-  char name[] = "Tarvo_install";
-  char* argv[] = {name, nullptr};
+  // Started by its path: from its folder ("./Tarvo_install"), or from `cwd`.
+  std::string program = startFolder + "/Tarvo_install";
+  char* argv[] = {program.data(), nullptr};
   YqmInstallMgr::start(1, argv);
   if (requestedSource >= 0) {
     Widget sources[] = {yqiInstallToggleTape, yqiInstallToggleRemoteTape, yqiInstallToggleTarFile,
