@@ -164,7 +164,7 @@ std::vector<Row> table() {
        notApplicable(noOutput)},
       {"bin/jot", help(), usage(), saysAndStarts({"@MISSING"}, "@MISSING", "a new file"),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable("saves only from its window")},
-      {"bin/kaz_filter", help(), usage(), fails({"split", "@MISSING", "@OUT"}, "@MISSING"),
+      {"bin/kaz_filter", help(), usage(), fails({"split", "@MISSING", "@OUT"}, "@MISSING", kNoSuch),
        fails({"split", "@DIR", "@OUT"}, "@DIR"), fails({"boxlod", "@IN", "@OUT"}, "@OUT"), "world.3d",
        kWorld},
       {"bin/kaz_fromvrml", help(), fails({}, "VRML read error"),

@@ -241,6 +241,7 @@ void Std_URL::local_open() {
   // The input is opened once and read from what was opened: a fifo's writer
   // is met once.
   int fd = path == "-" ? fcntl(0, F_DUPFD_CLOEXEC, 0) : ::open(path.chars(), O_RDONLY | O_CLOEXEC);
+  open_error = fd < 0 ? errno : 0;
   if (fd >= 0) open_descriptor(fd);
 }
 

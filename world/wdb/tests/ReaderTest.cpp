@@ -412,7 +412,7 @@ TEST(Reader, EmptyAndMissingInputs) {
                                        "INFO   : Loaded scene with 0 nodes, 0 materials, 0 textures\n"));
   Loaded missing = load_url(dir.file("missing.3d"));
   EXPECT_EQ(missing.db, nullptr);
-  EXPECT_TRUE(contains(missing.messages, "INFO   : Cannot open URL " + dir.file("missing.3d") + "\n"));
+  EXPECT_TRUE(contains(missing.messages, "INFO   : Cannot open URL " + dir.file("missing.3d") + ": No such file or directory\n"));
 }
 
 TEST(Reader, DegenerateTrianglesWithoutNormalsAreDropped) {
