@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "store/ImageReader.h"
 #include "store/TextureDefinition.h"
@@ -87,7 +88,8 @@ void TextureImageChosen(int mode, const char *folder, const char *name) {
   JoinPath(path, int(sizeof path), folder, name);
   Texture *t = AddTexture(path);
   if (!t) {
-    TellUser(57);
+    std::string text = std::string(msg(57)) + "\n\n" + path + "\n\nreason: " + WhyNotAnImage(path);
+    TellUserS(text.c_str());
     return;
   }
   DefineTexture(t);

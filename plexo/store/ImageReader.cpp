@@ -1,5 +1,9 @@
 #include "store/ImageReader.h"
 
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "toolkit/Allocator.h"
@@ -249,6 +253,16 @@ unsigned char *ReadImage(const char *path, int *width, int *height, int *channel
   if (ok) return block;
   Free(block);
   return nullptr;
+}
+
+const char *WhyNotAnImage(const char *path) {
+  struct stat st;
+  if (stat(path, &st) != 0) return strerror(errno);
+  if (S_ISDIR(st.st_mode)) return strerror(EISDIR);
+  FILE *file = fopen(path, "rb");
+  if (!file) return strerror(errno);
+  fclose(file);
+  return "not an SGI image file, or a damaged one";
 }
 
 int IsAnImageFile(const char *path) {

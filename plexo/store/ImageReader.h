@@ -43,3 +43,6 @@ int ExpandImageRow(const unsigned char *data, unsigned length, int bytesPerChann
 // the caller (Free). Null when the file is no readable image.
 unsigned char *ReadImage(const char *path, int *width, int *height, int *channels);
 int IsAnImageFile(const char *path);
+// Why the file is no readable image: the system's reason when it cannot be
+// opened, else that it is no SGI image (or a damaged one).
+const char *WhyNotAnImage(const char *path);

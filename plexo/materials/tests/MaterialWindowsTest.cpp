@@ -530,6 +530,27 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   EXPECT_EQ(*FirstTexture(), second);
 }
 
+// A texture that cannot be read is said with its file and the reason.
+TEST_F(TextureGizmoWindow, AnImageThatCannotBeReadIsNamedWithTheReason) {
+  tvtest::ScratchDir scratch;
+  scratch.write("notes.rgb", "not an image at all\n");
+  mkdir(scratch.file("folder.rgb").c_str(), 0755);
+  const struct {
+    const char *name, *reason;
+  } cases[] = {{"missing.rgb", "No such file or directory"},
+               {"folder.rgb", "Is a directory"},
+               {"notes.rgb", "not an SGI image file"}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.name);
+    TextureImageChosen(0, scratch.path().c_str(), c.name);
+    std::string text = Notice();
+    EXPECT_NE(text.find("Error while reading texture..."), std::string::npos) << text;
+    EXPECT_NE(text.find(scratch.file(c.name)), std::string::npos) << text;
+    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    CloseMessages();
+  }
+}
+
 TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {
   const char *folder = "/usr/share/inventor/data/textures";
   if (!tvtest::fileExists(std::string(folder) + "/brick.rgb")) GTEST_SKIP() << "inventor-data is not installed";
