@@ -76,7 +76,7 @@ void ShowLodDistance(int activate) {
 }
 
 void NameRetry(const char *text, WindowFunctionPair *retry) {
-  DoNotifier(text, retry, StructureEditor);
+  DoNotifier(text, retry, StructureEditor, "Ok");
 }
 
 void Answer(NameResult result, const char *taken, WindowFunctionPair *close,

@@ -269,9 +269,9 @@ void DoTextInput(const char *prompt, char *buffer, int maximum,
   PopWindow();
 }
 
-void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
-  // Wide enough for the text, and for the "Cancel" button in its right half.
-  int width = StringWidth(text) + 24, least = 2 * (StringWidth("Cancel") + 24);
+void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent, const char *button) {
+  // Wide enough for the text, and for the button in its right half.
+  int width = StringWidth(text) + 24, least = 2 * (StringWidth(button) + 24);
   if (width < least) width = least;
   PushWindow();
   WindowAroundMouse(width, 76);
@@ -284,7 +284,7 @@ void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
   if (onClose) data->onClose = *onClose;
   AddBackdrop();
   AddGadget(DrawNotifierText, nullptr, 0);
-  const char *labels[1] = {"Cancel"};
+  const char *labels[1] = {button};
   AddButtons(width / 2, 8, width / 2, 0, 1, labels, NotifierCancel, &data->button, nullptr);
   PopWindow();
 }

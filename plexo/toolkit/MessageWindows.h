@@ -17,7 +17,9 @@ extern Window *QuitWindow;
 void DoTextInput(const char *prompt, char *buffer, int maximum,
                  void (*callback)(WindowFunctionPair *close, WindowFunctionPair *retry),
                  Window *parent);
-void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent);
+// A text with one button that closes it (and Enter): "Cancel" for work
+// that runs, "Ok" for a notice the user only acknowledges.
+void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent, const char *button = "Cancel");
 void PopMessageWindows();
 
 void WindowWrite(const char *text);
