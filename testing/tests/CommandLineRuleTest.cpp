@@ -192,7 +192,7 @@ std::vector<Row> table() {
       {"bin/quarn", help(), fails({}, "stdin"), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), fails({"@IN", "@OUT"}, "@OUT"), "drawing.dxf", kDxf},
       {"bin/rcp", help(), usage(), fails({"@MISSING", "@OUT"}, "@MISSING", kNoSuch),
-       fails({"@DIR", "@IN"}, "@DIR"), fails({"@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
+       fails({"@DIR", "@IN"}, "@DIR", "omitting directory"), fails({"@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
       {"bin/rsh", help(), usage(), fails({"localhost", "cat", "@MISSING"}, "@MISSING", kNoSuch),
        fails({"localhost", "cat", "@DIR"}, "@DIR", kFolder),
        fails({"localhost", "cp", "@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
@@ -221,7 +221,7 @@ std::vector<Row> table() {
        fails({"@MISSING"}, "@MISSING", kNoSuch), fails({"@DIR"}, "@DIR", kFolder),
        notApplicable("needs a scene that POV-Ray traces")},
       {"subsystems/render/rayshade/rayshade.yq", help(), usage(), fails({"-norender", "@MISSING"}, "@MISSING"),
-       fails({"-norender", "@DIR"}, "@DIR"), fails({"-norender", "-o", "@OUT", "@IN"}, "@OUT"), "scene.iv",
+       fails({"-norender", "@DIR"}, "@DIR", "is a folder"), fails({"-norender", "-o", "@OUT", "@IN"}, "@OUT"), "scene.iv",
        kIv},
       {"subsystems/translators/VRML.wrl/VRML.wrl.trn", help(), usage(),
        fails({"-o", "@OUT", "@MISSING"}, "@MISSING", kNoSuch), fails({"-o", "@OUT", "@DIR"}, "@DIR", kFolder),
@@ -430,6 +430,10 @@ void check(const Row& row, const char* column, const Cell& cell) {
   std::vector<std::string> args;
   for (const std::string& a : cell.args) args.push_back(files.replace(a, row));
   std::string mention = files.replace(cell.mention, row);
+  // A failure on a file says why: the system's reason unless the row names another.
+  std::string reason = cell.reason;
+  if (reason.empty() && (cell.mention == "@MISSING" || cell.mention == "@OUT")) reason = kNoSuch;
+  if (reason.empty() && (cell.mention == "@DIR" || cell.mention == "@BLOCKED")) reason = kFolder;
   const std::string old = "the user's own work\n";
   if (cell.expect == Expect::KeepsOld) tvtest::writeFile(mention, old);
   std::string program = tvtest::stagePath(row.program);
@@ -446,7 +450,7 @@ void check(const Row& row, const char* column, const Cell& cell) {
   auto env = environment(files, cell.display);
   if (cell.expect == Expect::SaysAndStarts) {
     std::vector<std::string> texts = {mention};
-    if (!cell.reason.empty()) texts.push_back(cell.reason);
+    if (!reason.empty()) texts.push_back(reason);
     Started s = startAndListen(program, args, env, files.work.path(), texts);
     EXPECT_TRUE(s.said) << "the error stream does not name the file and the reason:\n" << s.err;
     EXPECT_FALSE(s.ended) << "it ended instead of starting empty";
@@ -474,7 +478,7 @@ void check(const Row& row, const char* column, const Cell& cell) {
     case Expect::Fails:
       EXPECT_GT(r.status, 0) << r.err;
       EXPECT_TRUE(contains(r.err, mention)) << "the error stream does not name " << mention << ":\n" << r.err;
-      if (!cell.reason.empty()) EXPECT_TRUE(contains(r.err, cell.reason)) << r.err;
+      if (!reason.empty()) EXPECT_TRUE(contains(r.err, reason)) << "the error stream does not say why:\n" << r.err;
       break;
     case Expect::Works:
       EXPECT_EQ(r.status, 0) << r.err;

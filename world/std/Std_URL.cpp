@@ -252,6 +252,7 @@ bool Std_URL::open_descriptor(int fd) {
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     warning(str_format("%s is a directory", path.chars()), __LINE__);
     ::close(fd);
+    open_error = EISDIR;
     return false;
   }
   if (compression != "Z" && compression != "gz" && compression != "z") {

@@ -47,7 +47,8 @@ class Std_URL : public Std_Obj {
   Std_URL* composed_with(const Std_URL* other) const;
 
   // Opens for reading; is_open tells whether it worked, and for a local file
-  // that could not be opened, get_open_error why (an errno value, else 0).
+  // that could not be opened (or a folder), get_open_error why (an errno
+  // value, else 0).
   void open();
   int get_open_error() const { return open_error; }
   // Closes the stream and deletes a downloaded temporary file; false (and
