@@ -231,8 +231,13 @@ int YqmInstallMgr::install() {
     if (yqinstall::ask("The location \"" + installPath + "\" does not exist.\nDo you want to create it?") != 0)
       return 0;
     std::error_code ec;
+    fs::path outermost = installPath;
+    while (outermost.has_parent_path() && outermost.parent_path() != outermost &&
+           !fs::exists(outermost.parent_path()))
+      outermost = outermost.parent_path();
     fs::create_directories(installPath, ec);
     if (ec) return yqinstall::error("Could not create the location \"" + installPath + "\":\n" + ec.message());
+    _madeFolder = outermost.string();
   }
   std::string probe = installPath + "/.Tarvo_system";
   int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);

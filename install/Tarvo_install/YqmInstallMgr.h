@@ -58,6 +58,9 @@ class YqmInstallMgr {
   static char _infoFile[1024];
   static int _isRoot;
   static char _progName[1024];
+  // The outermost folder this run made for the location (empty: none); the
+  // removal takes it away again when it is left empty.
+  static std::string _madeFolder;
   static YqmSubsystem _subsystems[kSubsystems];
   static YqmEdition _editions[kEditions];
 

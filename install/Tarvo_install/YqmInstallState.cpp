@@ -79,6 +79,7 @@ YqmInstallInfo YqmInstallMgr::_info;
 char YqmInstallMgr::_infoFile[1024];
 int YqmInstallMgr::_isRoot = 0;
 char YqmInstallMgr::_progName[1024];
+std::string YqmInstallMgr::_madeFolder;
 
 YqmSubsystem YqmInstallMgr::_subsystems[kSubsystems] = {
     {textureSub, "Clip art - Textures", "textures", 0.2f, 1, 1, 0},
@@ -107,7 +108,7 @@ void YqmInstallMgr::info(Widget label, const char* t1, const char* t2, const cha
   if (!label) return;
   XtManageChild(label);
   std::string text = std::string(t1 ? t1 : "") + (t2 ? t2 : "") + (t3 ? t3 : "") + (t4 ? t4 : "");
-  YqcLabelSetString(label, text.c_str());
+  YqcLabelSetStringWrapped(label, text.c_str());
   if (text != lastStatus) {
     printf("\n%s\n", text.c_str());
     fflush(stdout);
@@ -140,6 +141,7 @@ int YqmInstallMgr::initInfo() {
 
 void YqmInstallMgr::start(int, char** argv) {
   copyText(_progName, argv && argv[0] ? argv[0] : "Tarvo_install");
+  _madeFolder.clear();
   lastStatus = " ";
   checkIfRoot();
   if (!_info.installed) {

@@ -74,6 +74,7 @@ TEST_F(Install, FromTheDistributionFolderWritesOnlyIntoTheLocationHomeAndScratch
   enterLocation(location);
   EXPECT_EQ(status(), "Tarvo is currently not installed on this system. Click on \"Install\" when "
                       "you are ready.");
+  EXPECT_TRUE(statusFits());
 
   answer(afterFirstInstall());
   testing::internal::CaptureStdout();
@@ -166,6 +167,14 @@ TEST_F(Install, CreatesALocationThatDoesNotExistAfterAskingAndListsWhatItCopies)
   EXPECT_TRUE(fs::exists(fresh + "/Tarvo_system/bin/Tarvo"));
   EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/bin/Tarvo'"));
   EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/subsystems/models/table.iv'"));
+
+  // Removed again, the folders it made go too; the one that was there stays.
+  answer({0});
+  press(yqiInstallButtonRemove);
+  boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  EXPECT_FALSE(fs::exists(location + "/new"));
+  EXPECT_TRUE(fs::is_directory(location));
 }
 
 TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {

@@ -174,7 +174,22 @@ std::vector<std::string> InstallerWindow::takeBoxes() {
   return boxes;
 }
 
-std::string InstallerWindow::status() { return labelText(yqiInstallSystemMsg); }
+std::string InstallerWindow::status() {
+  std::string text = labelText(yqiInstallSystemMsg);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+bool InstallerWindow::statusFits() {
+  XmString string = nullptr;
+  XmRenderTable table = nullptr;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(yqiInstallSystemMsg, XmNlabelString, &string, XmNrenderTable, &table, XmNwidth, &width,
+                XmNheight, &height, nullptr);
+  bool fits = XmStringWidth(table, string) <= width && XmStringHeight(table, string) <= height;
+  XmStringFree(string);
+  return fits;
+}
 
 std::string InstallerWindow::tarStartFolder() {
   std::string folder = dir.file("tarstart");

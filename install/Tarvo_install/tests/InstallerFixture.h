@@ -41,7 +41,10 @@ class InstallerWindow : public testing::Test {
   void answer(std::vector<int> answers);
   // The boxes shown since the last call, as "error: ...", "info: ...", "ask: ...".
   std::vector<std::string> takeBoxes();
+  // The status line's text, its lines joined with blanks.
   std::string status();
+  // Whether the status line's text fits its label.
+  bool statusFits();
   // A folder with the installer and the tar form of the distribution.
   std::string tarStartFolder();
 

@@ -466,13 +466,17 @@ TEST_F(FileOps, SaveInTheChangedPromptNamesAnUnnamedModelFirst) {
   Model("only");
   CopyBounded(FilePath, scratch.path().c_str(), PathBufferSize);
   CopyBounded(FileName, msg(4), PathBufferSize);
-  WorkSaved = 0;
   continued = 0;
-  WorkNotSaved(Continue);
-  ASSERT_NE(QuitWindow, nullptr);
-  ButtonChoice = 0;
-  SetWindow(QuitWindow);
-  WNSchange();
+  // Changed work, then "Save" in the prompt that asks first.
+  auto pressSave = [] {
+    WorkSaved = 0;
+    WorkNotSaved(Continue);
+    ASSERT_NE(QuitWindow, nullptr);
+    ButtonChoice = 0;
+    SetWindow(QuitWindow);
+    WNSchange();
+  };
+  pressSave();
   EXPECT_FALSE(tvtest::fileExists(scratch.file(msg(4))));
   EXPECT_EQ(continued, 0);
   EXPECT_TRUE(WindowTitled("Save file as..."));
@@ -486,12 +490,7 @@ TEST_F(FileOps, SaveInTheChangedPromptNamesAnUnnamedModelFirst) {
 
   CopyBounded(FilePath, scratch.file("missing").c_str(), PathBufferSize);
   CopyBounded(FileName, "model.plexo", PathBufferSize);
-  WorkSaved = 0;
-  WorkNotSaved(Continue);
-  ASSERT_NE(QuitWindow, nullptr);
-  ButtonChoice = 0;
-  SetWindow(QuitWindow);
-  WNSchange();
+  pressSave();
   EXPECT_EQ(continued, 1) << "a failed save went on";
   EXPECT_NE(ShownText().find("Couldn't write file:"), std::string::npos) << ShownText();
   CloseMessages();
