@@ -182,9 +182,10 @@ bool waitShowingProgress(pid_t pid, const Scene& scene, const std::string& folde
 }
 
 int usage(const char* program, FILE* to = stderr) {
-  fprintf(to, "usage: %s [-n] [-u] [-O image.rle] [scene.ray]\n", program);
+  fprintf(to, "usage: %s [-n] [-u] [-k] [-O image.rle] [scene.ray]\n", program);
   if (to == stdout) {
     fprintf(to, "Traces the Rayshade scene (else the standard input) into a Utah RLE image.\n");
+    fprintf(to, "-k: with a picture on the screen, it stays there until its window is closed.\n");
     return fflush(to) == 0 ? 0 : 1;
   }
   return 1;
@@ -196,13 +197,14 @@ int run(int argc, char** argv, ShowImage display) {
   const char* program = argv[0];
   const char* slash = strrchr(program, '/');
   if (slash) program = slash + 1;
-  bool noShadows = false;
+  bool noShadows = false, keepShown = false;
   std::string output, sceneName;
   if (argc == 2 && (strcmp(argv[1], "-h") == 0 || strcmp(argv[1], "--help") == 0)) return usage(program, stdout);
   for (int i = 1; i < argc; i++) {
     std::string arg = argv[i];
     if (arg == "-n") noShadows = true;
     else if (arg == "-u") continue;
+    else if (arg == "-k") keepShown = true;
     else if (arg == "-O") {
       if (++i >= argc) return usage(program);
       output = argv[i];
@@ -330,7 +332,8 @@ int run(int argc, char** argv, ShowImage display) {
   clock_gettime(CLOCK_MONOTONIC, &end);
   double seconds = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
   if (!scene.report.empty()) writeReport(scene, sceneName, output, noShadows, seconds);
-  if (display && status == 0) display(image, sceneName, &stopSignal);
+  // The finished picture waits for the user only when asked to.
+  if (display && keepShown && status == 0) display(image, sceneName, &stopSignal);
   removeFolder(folder);
   return status;
 }

@@ -165,7 +165,7 @@ class RenderDialogs : public ::testing::Test {
     confirmAnswer = 0;
   }
   static YqlRenderOptions* tool() {
-    return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+    return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
   }
   static void push(XtCallbackProc callback) {
     callback(nullptr, nullptr, nullptr);

@@ -224,7 +224,7 @@ TEST(RayTracerStandIn, TheImageFileShowsWhatIsTracedSoFar) {
   tvtest::ScratchDir dir;
   dir.write("scene.ray", slowScene(800, 600));
   std::string program = tvtest::stagePath(FOLDER + "rayshade");
-  const char* argv[] = {program.c_str(), "scene.ray", "-O", "out.rle", nullptr};
+  const char* argv[] = {program.c_str(), "scene.ray", "-k", "-O", "out.rle", nullptr};
   tvproc::Spawn how;
   how.folder = dir.path().c_str();
   pid_t pid;
@@ -244,14 +244,15 @@ TEST(RayTracerStandIn, TheImageFileShowsWhatIsTracedSoFar) {
   EXPECT_EQ(rleSize(dir.file("out.rle")), "800 600") << "the traced part stays";
 }
 
-// raypaint shows the finished image in a window; a hang-up ends it.
-TEST(RayPaint, ShowsTheImageInAWindowUntilStopped) {
+// raypaint asked to keep the finished image shows it in a window; a
+// hang-up ends it.
+TEST(RayPaint, KeepsTheImageInAWindowUntilStopped) {
   const char* display = getenv("DISPLAY");
   if (!display || !*display) GTEST_SKIP() << "no display";
   tvtest::ScratchDir dir;
   dir.write("scene.ray", SCENE);
   std::string program = tvtest::stagePath(FOLDER + "raypaint");
-  const char* argv[] = {program.c_str(), "scene.ray", "-O", "out.rle", nullptr};
+  const char* argv[] = {program.c_str(), "scene.ray", "-k", "-O", "out.rle", nullptr};
   tvproc::Spawn how;
   how.folder = dir.path().c_str();
   pid_t pid;

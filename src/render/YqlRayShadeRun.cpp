@@ -155,14 +155,16 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       args.push_back(forRemoteCommand(sceneFile));
     else
       args.push_back(forRemoteCommand(std::string(remoteDir) + "/" + lastComponent(sceneFile)));
-    imagePath = std::string(remoteDir) + "/" + image;
+    imagePath = image[0] == '/' ? std::string(image) : std::string(remoteDir) + "/" + image;
   } else {
     char path[1024];
     rayshadeProgram(toFile ? "rayshade" : "raypaint", path);
     program = path;
-    imagePath = std::string(folder) + "/" + image;
+    imagePath = image[0] == '/' ? std::string(image) : std::string(folder) + "/" + image;
     args.push_back(program);
     args.push_back(sceneFile);
+    // The picture stays on the screen only when the user asked to see it.
+    if (!toFile) args.push_back("-k");
   }
   if (!shadows) args.push_back("-n");
   args.push_back("-O");
@@ -189,8 +191,9 @@ void YqlRayShade::renderComplete(int pid) {
   YqlRender::renderComplete(pid);
   if (remote && !sharedFolder) {
     std::string rcp = installedProgram("rcp");
-    std::string source = std::string(remoteHost) + ":" + remoteDir + "/" + imageName;
-    std::string target = workDir + "/" + imageName;
+    std::string source = std::string(remoteHost) + ":" +
+                         (imageName[0] == '/' ? std::string(imageName) : std::string(remoteDir) + "/" + imageName);
+    std::string target = renderedImagePath();
     const char* fetch[] = {rcp.c_str(), source.c_str(), target.c_str(), nullptr};
     runProgram(fetch);
   }
@@ -205,8 +208,8 @@ void YqlRayShade::renderComplete(int pid) {
   }
   snprintf(imageFile, sizeof imageFile, "%s", fileName);
   std::string target = std::string(imageDir) + "/" + fileName;
-  std::string rendered = workDir + "/" + imageName;
-  if (!YquSystem::fileExists(workDir.c_str(), imageName, 0)) {
+  std::string rendered = renderedImagePath();
+  if (access(rendered.c_str(), F_OK) != 0) {
     message(1, "Error encountered while rendering. No rendered image produced.");
     failed = 1;
     if (removeInput) cleanUp();
