@@ -2,7 +2,6 @@
 
 #include <cstdio>
 #include <cstring>
-#include <string>
 
 #include "store/ImageReader.h"
 #include "store/TextureDefinition.h"
@@ -88,8 +87,11 @@ void TextureImageChosen(int mode, const char *folder, const char *name) {
   JoinPath(path, int(sizeof path), folder, name);
   Texture *t = AddTexture(path);
   if (!t) {
-    std::string text = std::string(msg(57)) + "\n\n" + path + "\n\nreason: " + WhyNotAnImage(path);
-    TellUserS(text.c_str());
+    // The file chosen and what is wrong with it.
+    const char *fault = ImageFileFault(path);
+    char text[2 * PathBufferSize + 256];
+    snprintf(text, sizeof text, "%s\n\n%s: %s", msg(57), name, fault ? fault : "not read");
+    TellErrorS(text);
     return;
   }
   DefineTexture(t);

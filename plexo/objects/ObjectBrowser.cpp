@@ -61,7 +61,7 @@ void DrawObjectBrowser(int x, int y, int width, int height, int, int yOffset) {
 }
 
 void NameTakenNotice(WindowFunctionPair *retry) {
-  DoNotifier("An object of that name already exists!", retry, MainWindow, "Ok");
+  DoNotifier("An object of that name already exists!", retry, MainWindow);
 }
 
 void RenameObjectEntered(WindowFunctionPair *close, WindowFunctionPair *retry) {

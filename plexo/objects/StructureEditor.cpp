@@ -76,7 +76,7 @@ void ShowLodDistance(int activate) {
 }
 
 void NameRetry(const char *text, WindowFunctionPair *retry) {
-  DoNotifier(text, retry, StructureEditor, "Ok");
+  DoNotifier(text, retry, StructureEditor);
 }
 
 void Answer(NameResult result, const char *taken, WindowFunctionPair *close,

@@ -17,9 +17,7 @@ extern Window *QuitWindow;
 void DoTextInput(const char *prompt, char *buffer, int maximum,
                  void (*callback)(WindowFunctionPair *close, WindowFunctionPair *retry),
                  Window *parent);
-// A text with one button that closes it (and Enter): "Cancel" for work
-// that runs, "Ok" for a notice the user only acknowledges.
-void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent, const char *button = "Cancel");
+void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent);
 void PopMessageWindows();
 
 void WindowWrite(const char *text);

@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
 
@@ -48,7 +49,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!rayshade::writeSgi(image, output)) {
-    fprintf(stderr, "fromutah: cannot write %s\n", output);
+    fprintf(stderr, "fromutah: cannot write %s: %s\n", output, strerror(errno ? errno : EIO));
     return 1;
   }
   return 0;

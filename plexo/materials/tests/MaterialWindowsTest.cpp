@@ -530,25 +530,26 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   EXPECT_EQ(*FirstTexture(), second);
 }
 
-// A texture that cannot be read is said with its file and the reason.
-TEST_F(TextureGizmoWindow, AnImageThatCannotBeReadIsNamedWithTheReason) {
+TEST_F(TextureGizmoWindow, AnImageThatCannotBeReadIsNamedWithWhatIsWrong) {
   tvtest::ScratchDir scratch;
-  scratch.write("notes.rgb", "not an image at all\n");
-  mkdir(scratch.file("folder.rgb").c_str(), 0755);
-  const struct {
-    const char *name, *reason;
+  std::string image = ImageBytes(ImageSpec()).Make(Pattern);
+  scratch.write("words.rgb", "no picture here");
+  scratch.write("cut.rgb", image.substr(0, image.size() - 10));
+  mkdir(scratch.file("folder.rgb").c_str(), 0700);
+  struct Case {
+    const char *name, *fault;
   } cases[] = {{"missing.rgb", "No such file or directory"},
-               {"folder.rgb", "Is a directory"},
-               {"notes.rgb", "not an SGI image file"}};
-  for (const auto &c : cases) {
-    SCOPED_TRACE(c.name);
+               {"words.rgb", "not an SGI image file"},
+               {"cut.rgb", "shorter than its header says"},
+               {"folder.rgb", "Is a directory"}};
+  for (const Case &c : cases) {
     TextureImageChosen(0, scratch.path().c_str(), c.name);
-    std::string text = Notice();
-    EXPECT_NE(text.find("Error while reading texture..."), std::string::npos) << text;
-    EXPECT_NE(text.find(scratch.file(c.name)), std::string::npos) << text;
-    EXPECT_NE(text.find(c.reason), std::string::npos) << text;
+    ASSERT_NE(MessageWindow, nullptr) << c.name;
+    EXPECT_STREQ(MessageWindow->title, "Error");
+    EXPECT_EQ(Notice(), std::string("Error while reading texture...\n\n") + c.name + ": " + c.fault);
     CloseMessages();
   }
+  EXPECT_EQ(*FirstTexture(), nullptr);
 }
 
 TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {

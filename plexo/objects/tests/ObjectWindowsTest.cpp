@@ -382,33 +382,6 @@ TEST_F(ObjectWindows, ALongNameIsOfferedCutAndKeptOnCancel) {
   EXPECT_EQ(std::string(*ObjectName()), longName);
 }
 
-// A name that is taken is a notice to acknowledge: its one button says "Ok",
-// and it hands back the name prompt.
-TEST_F(ObjectWindows, ANameTakenIsANoticeWithOk) {
-  free(*ObjectName());
-  *ObjectName() = CopyOfString("first");
-  AddObject("second", 1, 1);
-  RenameObject();
-  ASSERT_NE(MessageWindow, nullptr);
-  Gooey *g = MessageWindow->gadgets;
-  while (g && !g->keyFunction) g = g->nextEntry;
-  ASSERT_NE(g, nullptr);
-  auto *input = static_cast<TextInput *>(g->data);
-  SetWindow(MessageWindow);
-  strcpy(input->buffer, "first");
-  input->done();
-  ASSERT_NE(MessageWindow, nullptr);
-  EXPECT_STREQ(MessageWindow->title, "Notifier");
-  std::vector<std::string> labels;
-  for (Gooey *entry = MessageWindow->gadgets; entry; entry = entry->nextEntry)
-    for (Gooey *node = entry->nextNode; node; node = node->nextNode)
-      if (node->freeFunction && node->data && static_cast<Button *>(node->data)->label)
-        labels.push_back(static_cast<Button *>(node->data)->label);
-  EXPECT_EQ(labels, std::vector<std::string>{"Ok"});
-  EXPECT_STREQ(*ObjectName(), "second");
-  CloseMessages();
-}
-
 TEST_F(ObjectWindows, TypedDistancesShowClamped) {
   Key('k');
   ASSERT_NE(StructureEditor, nullptr);
