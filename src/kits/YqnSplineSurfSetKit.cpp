@@ -62,6 +62,7 @@ int YqnSplineSurfSetKit::getNumSplineSurf() {
 }
 
 const char* YqnSplineSurfSetKit::missingPart() {
+  if (const char* part = YqnTarvoKit::missingPart()) return part;
   for (int p = 0; p < pieceIx.getNum(); p++) {
     if (pieceIx[p] < 0) continue;
     if (p >= numSurfU.getNum() || p >= numSurfV.getNum() || numSurfU[p] < 1 || numSurfV[p] < 1) return "numSurfU";
