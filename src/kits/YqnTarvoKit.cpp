@@ -25,12 +25,12 @@ SO_KIT_SOURCE(YqnTarvoKit);
 
 void YqnTarvoKit::initClass() { SO_KIT_INIT_CLASS(YqnTarvoKit, SoShapeKit, "ShapeKit"); }
 
-// The operations take a spline or lathe object as a spline surface and a
-// Lines object as a line set, by its type.
+// The operations take a spline or lathe object as a spline surface, by its
+// type.
 const char* YqnTarvoKit::missingPart() {
   int kind = type.getValue();
-  const char* needed = kind == SPLINE || kind == POTTER ? "YqnSplineSurfSetKit" : kind == LINES ? "YqnLineSetKit" : nullptr;
-  return needed && !isOfType(SoType::fromName(needed)) ? "type" : nullptr;
+  bool surface = kind == SPLINE || kind == POTTER;
+  return surface && !isOfType(SoType::fromName("YqnSplineSurfSetKit")) ? "type" : nullptr;
 }
 
 YqnTarvoKit::YqnTarvoKit() {

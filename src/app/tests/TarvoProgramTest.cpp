@@ -421,6 +421,20 @@ void createCube() {
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
 }
 
+// Ctrl+S in the main window; whether the scene file was saved (it is
+// written aside and renamed over the old one) within the time-out.
+bool savedByCtrlS(const std::string& scene) {
+  struct stat before;
+  if (stat(scene.c_str(), &before) != 0 || !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60))
+    return false;
+  struct stat now = before;
+  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
+    usleep(100 * 1000);
+    if (stat(scene.c_str(), &now) != 0) now = before;
+  }
+  return now.st_ino != before.st_ino;
+}
+
 // A new primitive molded (Ok to the question), the Mold window closed by the
 // window manager: the Object List opens on the live object.
 TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
@@ -487,16 +501,7 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kSliceIcon, 60));
   ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << tvtest::readFile(dir.file("err"));
-  struct stat before;
-  ASSERT_EQ(stat(scene.c_str(), &before), 0);
-  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60));
-  // The file is written aside and renamed over the old one.
-  struct stat now = before;
-  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
-    usleep(100 * 1000);
-    if (stat(scene.c_str(), &now) != 0) now = before;
-  }
-  ASSERT_NE(now.st_ino, before.st_ino) << "not saved";
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   EXPECT_FALSE(windowTitledExists("Slice")) << "the Slice window opened";
   tvtest::ProgramRun ivcat;
   ivcat.program = "ivcat";
@@ -521,16 +526,7 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60));  // Deselect All
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
-  struct stat before;
-  ASSERT_EQ(stat(scene.c_str(), &before), 0);
-  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60));
-  // The file is written aside and renamed over the old one.
-  struct stat now = before;
-  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
-    usleep(100 * 1000);
-    if (stat(scene.c_str(), &now) != 0) now = before;
-  }
-  ASSERT_NE(now.st_ino, before.st_ino) << "not saved";
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   // Saved in binary: ivcat gives the text.
   tvtest::ProgramRun ivcat;
   ivcat.program = "ivcat";

@@ -30,6 +30,7 @@
 
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
+#include "SceneTestWindow.h"
 #include "TarvoStart.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
@@ -65,9 +66,8 @@ struct Tool {
   YqnTarvoKit* (*object)() = nullptr;
 };
 
-YqnTarvoKit* addSheet(const char* name);
 // An object of its own for a tool that wraps what it works on.
-YqnTarvoKit* addOtherSheet() { return addSheet("levels"); }
+YqnTarvoKit* addOtherSheet() { return scenetest::addObject("levels", 0, 2); }
 
 YqnTarvoKit* addLathe() {
   YqnPotterKit* kit = YqnPotterKit::newDefault();
@@ -105,19 +105,6 @@ const Tool kObjectWindows[] = {
 };
 
 enum CloseWay { CLOSE_BUTTON, WINDOW_MANAGER };
-
-YqnTarvoKit* addSheet(const char* name) {
-  YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);
-  SoMFVec3f& points = ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
-  points.setNum(0);
-  for (int i = 0; i < 4; i++) points.set1Value(i, SbVec3f(i & 1, i >> 1, 0));
-  SoIndexedTriangleStripSet* shape = new SoIndexedTriangleStripSet;
-  const int32_t index[] = {0, 1, 2, 3, -1};
-  shape->coordIndex.setValues(0, 5, index);
-  kit->setPart("shape", shape);
-  YQM_MAIN.projectMgr->addObj(kit, name, nullptr);
-  return kit;
-}
 
 std::vector<Widget> newShells(const std::vector<Widget>& before) {
   std::vector<Widget> found;
@@ -176,8 +163,7 @@ std::string openAndClose(const Tool& tool, CloseWay way) {
       continue;
     }
     if (!close) return "no Close button in " + titleOf(shell);
-    XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
-    XtCallCallbacks(close, XmNactivateCallback, &call);
+    scenetest::press(close);
   }
   if (!tvtest::processEventsUntil(app, [&] { return newShells(before).empty(); }, 10000))
     return "a window stayed open";
@@ -239,19 +225,17 @@ class ToolSessions : public ::testing::Test {
     static tvtest::ScratchDir scratch;
     useTestInstallation(scratch);
     app = startTarvo();
+    // Every question of the tools (two or three buttons) gets its first answer.
     startAnsweringBoxes(app);
     YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
     view->setViewer(YqxViewer::FRONT);
     YqxGrid::setSnapToGrid(0);
-    // The project dialog of the start.
-    for (Widget shell : YqmXt::openShells()) closeWindowTitled(titleOf(shell), 10);
-    tvtest::processEventsUntil(app, [] { return YqmXt::openShells().empty(); });
   }
 };
 
 TEST_F(ToolSessions, AfterEveryToolClosedEitherWayObjectsDragUndoAndShowInTheirWindows) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
-  YqnTarvoKit* sheet = addSheet("sheet");
+  YqnTarvoKit* sheet = scenetest::addObject("sheet", 0, 2);
   sheet->ref();
   YQM_MAIN.mainWindow->getViewer()->viewAll(0.3f, YqxViewer::CURRENT);
   tvtest::processEvents(app, 300);
