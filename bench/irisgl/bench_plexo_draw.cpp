@@ -15,8 +15,6 @@
 // testing every polygon), for which there is no peer: its goal is under 50 ms.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,8 +27,10 @@
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 #include "tvbench/Turns.h"
+#include "tv_process.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
+#include "shell/StartUp.h"
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
@@ -81,6 +81,7 @@ void TextureModel() {
 
 // A gently waved grid of triangles in the z = 0 plane, seen from the top.
 void SetUp(int triangles, bool textured) {
+  ConnectSubsystems();
   WindowInit = InitGraphics;
   prefsize(Size, Size);
   window = OpenWindow("plexo draw", WindowDoubleBuffer, 0, nullptr, DrawModel, nullptr, nullptr, 0,
@@ -284,20 +285,15 @@ int MeasurePick() {
   return 0;
 }
 
-// Runs this program again for one measurement; its printed line.
-std::string Child(const std::string &what) {
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  self[n] = 0;
-  std::string command = std::string(self) + " " + what;
-  FILE *pipe = popen(command.c_str(), "r");
-  if (!pipe) return "";
-  std::string text;
-  char buffer[512];
-  while (std::fgets(buffer, sizeof buffer, pipe)) text += buffer;
-  pclose(pipe);
-  return text;
+// Runs this program again for one measurement; what it printed.
+std::string Child(const char *what, const std::string &size = "") {
+  const char *argv[] = {"/proc/self/exe", what, size.empty() ? nullptr : size.c_str(), nullptr};
+  char *text = nullptr;
+  size_t length = 0;
+  tvproc::capture(argv, &text, &length);
+  std::string printed = text ? std::string(text, length) : "";
+  std::free(text);
+  return printed;
 }
 
 }  // namespace
@@ -316,14 +312,14 @@ int main(int argc, char **argv) {
   tvbench::TurnsResult previous;
   bool havePrevious = false;
   for (int triangles : {100000, 200000, 400000, 1000000}) {
-    std::string line = Child(std::string(kind) + " " + std::to_string(triangles));
+    std::string line = Child(kind, std::to_string(triangles));
     int size = 0, ours = 0, peer = 0;
     double ms[6] = {};
     size_t differing = 0, unlikeRecords = 0;
     int most = 0;
     if (std::sscanf(line.c_str(), "%d %lf %lf %lf %lf %lf %lf %d %d %zu %d %zu", &size, &ms[0], &ms[1], &ms[2],
                     &ms[3], &ms[4], &ms[5], &ours, &peer, &differing, &most, &unlikeRecords) != 12) {
-      std::printf("%d triangles: the measurement failed: %s\n", triangles, line.c_str());
+      tvbench::measurementFailed(std::to_string(triangles) + " triangles", line.empty() ? "no figures" : line);
       continue;
     }
     tvbench::TurnsResult now{ms[0], ms[1]}, first{ms[2], ms[3]}, outside{ms[4], ms[5]};
@@ -340,7 +336,11 @@ int main(int argc, char **argv) {
     havePrevious = true;
   }
   }
-  std::fputs(Child("--pick").c_str(), stdout);
+  std::string pick = Child("--pick");
+  if (pick.find("click pick on") == std::string::npos)
+    tvbench::measurementFailed("click pick", pick.empty() ? "no figures" : pick);
+  else
+    std::fputs(pick.c_str(), stdout);
   tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

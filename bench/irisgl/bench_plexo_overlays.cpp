@@ -24,6 +24,7 @@
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
 #include "shell/Defaults.h"
+#include "shell/StartUp.h"
 #include "toolkit/WindowManager.h"
 #include "store/Accessors.h"
 #include "store/MaterialServices.h"
@@ -295,6 +296,7 @@ BENCHMARK(BM_PlexoWorkAreaSoftware)->Unit(benchmark::kMillisecond)->Iterations(3
 BENCHMARK(BM_PlexoWorkAreaDragStep)->Unit(benchmark::kMillisecond)->Iterations(100)->UseRealTime();
 
 int main(int argc, char **argv) {
+  ConnectSubsystems();
   tvbench::ensureDisplay();
   tvbench::describePeer(
       "plain OpenGL immediate mode drawing the same triangles, normals, material and view into the "

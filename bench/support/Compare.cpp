@@ -68,6 +68,12 @@ bool checkCounts(const std::string& what, long ours, long peer) {
   return same;
 }
 
+void measurementFailed(const std::string& what, const std::string& why) {
+  std::printf("%s: the measurement failed%s%s\n", what.c_str(), why.empty() ? "" : ": ", why.c_str());
+  std::fflush(stdout);
+  mismatched = true;
+}
+
 int comparisonStatus() { return mismatched ? 1 : 0; }
 
 }  // namespace tvbench

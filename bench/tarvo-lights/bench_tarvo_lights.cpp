@@ -58,7 +58,7 @@ SoXtRenderArea* peer = nullptr;
 SoSeparator* peerRoot = nullptr;
 int shownTriangles = 0;
 
-YqlLight* lights() { return (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT); }
+YqlLight* lights() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
 SoXtViewer* mainViewer() { return YQM_MAIN.mainWindow->getViewer()->getToolkitViewer(); }
 
 // A torus of 10,000 triangles as a Faces object.

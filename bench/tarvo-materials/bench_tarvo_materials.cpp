@@ -55,7 +55,7 @@ namespace {
 const int kRuns = 7;
 XtAppContext app;
 
-YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
+YqlMaterialEditor* tool() { return YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL); }
 
 void dispatch(Widget w, int type, int x, unsigned state) {
   XEvent e = {};
@@ -172,7 +172,7 @@ void perFace(int side, Drag& drag) {
   YQM_MAIN.projectMgr->addObj(kit, "faces", nullptr);
   YQM_MAIN.projectMgr->selectObj(kit);
   YqcChiselerFaces(nullptr, nullptr, nullptr);
-  YqsFaces* faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
+  YqsFaces* faces = YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES);
   tvtest::processEventsUntil(app, [&] { return faces->active && faces->getFacesManip(); });
   YqtFacesManip* manip = faces->getFacesManip();
   if (!manip) {

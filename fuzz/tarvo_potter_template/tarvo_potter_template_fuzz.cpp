@@ -13,7 +13,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   YqmProjectMgr* manager = fuzzing::tarvoProject();
-  static YqsPotter* op = (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER);
+  static YqsPotter* op = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
   std::string path = fuzzing::inputFile(data, size, "template.spline.iv");
   if (op->activate() != 1) return 0;
   YqnPotterKit* kit = op->getPotter();

@@ -16,7 +16,7 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   fuzzing::tarvoProject();
-  static YqlTextureEditor* tool = (YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE);
+  static YqlTextureEditor* tool = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
   tool->setStorageType(data[0] % 4);
   std::string path = fuzzing::inputFile(data + 1, size - 1, "texture.rgb");
   SoTexture2* texture = (SoTexture2*)SoTexture2::getClassTypeId().createInstance();

@@ -11,6 +11,7 @@
 #include "materials/PaletteGridDrawing.h"
 #include "toolkit/Allocator.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/FileSelector.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"

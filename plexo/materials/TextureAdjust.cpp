@@ -11,6 +11,7 @@
 #include "materials/TextureCommands.h"
 #include "materials/TextureGizmo.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"

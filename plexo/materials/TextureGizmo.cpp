@@ -17,6 +17,7 @@
 #include "materials/ThreePointProjection.h"
 #include "toolkit/Allocator.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindows.h"

@@ -6,6 +6,7 @@
 #include "materials/TextureCommands.h"
 #include "materials/TextureMapping.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Allocator.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Gadgets.h"

@@ -6,6 +6,7 @@
 #include "objects/LevelsOfDetail.h"
 #include "objects/LodScale.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "toolkit/ProgramState.h"

@@ -6,6 +6,7 @@
 #include "objects/Planting.h"
 #include "objects/SceneOperations.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Messages.h"

@@ -42,7 +42,7 @@
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindows.h"
 #include "toolkit/PackedImages.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "toolkit/ProgramState.h"
 #include "shell/RotationCentre.h"
 #include "toolkit/WindowManager.h"
@@ -140,46 +140,12 @@ int MenuIdAction(int id) {
   return -1;
 }
 
-void StartLeftModel(View *view) {
-  for (ViewFunction f : {LeftCOGFunc, LeftGridFunc, WorkAreaLeftFunc, LeftClickFunc})
-    if (f) {
-      f(view);
-      return;
-    }
-  SelectThings(view, ObjectIsolated ? WorkMode : 2);
-  DirtyModelWindows();
-}
-
-// A 3D view keeps the middle button for turning it, whatever tool runs; a
-// tool that declines the press (0) leaves it to the view as well.
-void StartMiddleModel(View *view) {
-  if (!view->threeDee) {
-    if (MiddleGridFunc) {
-      MiddleGridFunc(view);
-      return;
-    }
-    if (MiddleClickFunc && MiddleClickFunc(view)) return;
-  }
-  ManipulateView(view);
-}
-
-void StartRightModel(View *view) {
-  for (ViewFunction f : {RightCOGFunc, RightGridFunc, WorkAreaRightFunc, RightClickFunc})
-    if (f) {
-      f(view);
-      return;
-    }
+void ModelPopup(View *view) {
   ActionView = view;
   MenuAction(DoPopup(ViewMenu));
 }
 
-void CheckModelKey(View *view, int key) {
-  if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
-  for (ViewKeyFunction f : {COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc})
-    if (f) {
-      f(view, key);
-      return;
-    }
+void ModelAction(View *view, int key) {
   ActionView = view;
   DoModelAction(key);
 }

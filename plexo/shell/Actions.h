@@ -11,10 +11,10 @@ struct View;
 // The action code of a menu id, or -1 when the table has none.
 int MenuIdAction(int id);
 
-void StartLeftModel(View *view);
-void StartMiddleModel(View *view);
-void StartRightModel(View *view);
-void CheckModelKey(View *view, int key);
+// What a model view's right button and keys do when no tool takes them
+// (views/ToolSlots.h): the view's popup menu, the key's action.
+void ModelPopup(View *view);
+void ModelAction(View *view, int key);
 // Each returns whether the code is one it acts on.
 bool DoModelAction(int code);
 bool CheckActionKeys(int code);

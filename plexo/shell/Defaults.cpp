@@ -22,7 +22,7 @@
 #include "materials/MaterialPalette.h"
 #include "materials/TextureAdjust.h"
 #include "materials/TextureGizmo.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "solids/Revolve.h"
 #include "solids/TextGenerator.h"
 #include "solids/VolumeSweeper.h"

@@ -17,7 +17,7 @@
 #include "shell/Defaults.h"
 #include "toolkit/MessageWindows.h"
 #include "toolkit/PackedImages.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
 #include "shell/StartUp.h"

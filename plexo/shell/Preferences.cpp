@@ -8,7 +8,7 @@
 #include "shell/Defaults.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/MessageWindows.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "shell/Quit.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"

@@ -4,7 +4,7 @@
 
 #include "materials/MaterialPalette.h"
 #include "materials/TextureGizmo.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "store/SavePrompt.h"
 #include "store/SceneServices.h"
 #include "toolkit/MessageWindows.h"

@@ -83,10 +83,8 @@ void ConnectSubsystems() {
   ToolDispatch.SimpleMenuCheck = SimpleMenuCheck;
   ToolDispatch.ViewMenu = TheViewMenu;
   ToolDispatch.MainSettingsMenu = TheSettingsMenu;
-  ToolDispatch.StartLeftModel = StartLeftModel;
-  ToolDispatch.StartMiddleModel = StartMiddleModel;
-  ToolDispatch.StartRightModel = StartRightModel;
-  ToolDispatch.CheckModelKey = CheckModelKey;
+  ToolDispatch.ModelPopup = ModelPopup;
+  ToolDispatch.ModelAction = ModelAction;
   ToolDispatch.MainView = MainView;
   ToolDispatch.SetVertexMode = SetVertexMode;
   ToolDispatch.SetPolygonMode = SetPolygonMode;

@@ -5,6 +5,7 @@
 
 #include "irisgl/gl.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "toolkit/MessageWindows.h"

@@ -5,6 +5,7 @@
 #include "irisgl/gl.h"
 #include "irisgl/irix.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Settings.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"

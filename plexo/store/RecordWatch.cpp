@@ -1,12 +1,17 @@
 #include "store/RecordWatch.h"
 
+#include <sched.h>
 #include <signal.h>
+#include <stdlib.h>
+#include <string.h>
 #include <sys/mman.h>
 
 #include <atomic>
 #include <cstddef>
+#include <mutex>
 
 #include "store/RecordLife.h"
+#include "store/RecordKernelWrites.h"
 
 namespace {
 
@@ -15,27 +20,71 @@ struct Range {
   size_t bytes;
 };
 
-// The blocks as they were when last watched; read by the fault handler.
+// The blocks as they were when last watched, in one of two tables: a table
+// is filled while it is not the current one and no fault handler or lift
+// reads it, then made current, so a handler never meets a table half made.
 const int MostRanges = 512;
-Range ranges[MostRanges];
-int rangeCount = 0;
-bool overflow = false;
+struct Ranges {
+  Range range[MostRanges];
+  int count = 0;
+};
+Ranges tables[2];
+std::atomic<Ranges *> current{&tables[0]};
+std::atomic<int> readers{0};  // fault handlers and lifts reading a table
 
+// Reading the current table, for the lifetime of the object: only atomics,
+// so a fault handler may.
+class Reading {
+ public:
+  Reading() { readers.fetch_add(1); }
+  ~Reading() { readers.fetch_sub(1); }
+  const Ranges &ranges() const { return *current.load(); }
+};
+
+// Makes the other table current with the blocks `fill` collects (or none),
+// once no reader that took it before it was last replaced reads it still.
+void Rebuild(void (*fill)(Ranges &)) {
+  Ranges *next = current.load() == &tables[0] ? &tables[1] : &tables[0];
+  while (readers.load() != 0) sched_yield();
+  next->count = 0;
+  if (fill) fill(*next);
+  current.store(next);
+}
+
+Ranges *collecting = nullptr;
+bool overflow = false;
+void Collect(char *start, size_t bytes) {
+  if (collecting->count == MostRanges) {
+    overflow = true;
+    return;
+  }
+  collecting->range[collecting->count++] = {start, bytes};
+}
+void CollectBlocks(Ranges &into) {
+  collecting = &into;
+  overflow = false;
+  ForEachRecordBlock(Collect);
+  if (overflow) into.count = 0;
+}
+
+std::mutex watching;  // one watch set at a time
 std::atomic<bool> watched{false};
 std::atomic<long> changes{0};
 struct sigaction previous;  // the handler before ours, for other faults
 
-const Range *RangeOf(const char *at) {
-  for (int i = 0; i < rangeCount; ++i)
-    if (at >= ranges[i].start && at < ranges[i].start + ranges[i].bytes) return &ranges[i];
+const Range *RangeOf(const Ranges &ranges, const char *at, size_t bytes = 1) {
+  for (int i = 0; i < ranges.count; ++i)
+    if (at < ranges.range[i].start + ranges.range[i].bytes && at + bytes > ranges.range[i].start)
+      return &ranges.range[i];
   return nullptr;
 }
 
-// Callable from the fault handler: only atomics and mprotect.
-void Lift() {
+// Callable from a fault handler: only atomics and mprotect.
+void Lift(const Ranges &ranges) {
   if (!watched.exchange(false)) return;
   changes.fetch_add(1);
-  for (int i = 0; i < rangeCount; ++i) mprotect(ranges[i].start, ranges[i].bytes, PROT_READ | PROT_WRITE);
+  for (int i = 0; i < ranges.count; ++i)
+    mprotect(ranges.range[i].start, ranges.range[i].bytes, PROT_READ | PROT_WRITE);
 }
 
 // A write to a watched block lifts the watch and is made again on return;
@@ -43,10 +92,13 @@ void Lift() {
 // the watch while it was being set. Any other fault goes to the handler
 // before ours, or ends the program as it would have.
 void OnFault(int signal, siginfo_t *info, void *context) {
-  if (const Range *range = RangeOf(static_cast<const char *>(info->si_addr))) {
-    Lift();
-    mprotect(range->start, range->bytes, PROT_READ | PROT_WRITE);
-    return;
+  {
+    Reading reading;
+    if (const Range *range = RangeOf(reading.ranges(), static_cast<const char *>(info->si_addr))) {
+      Lift(reading.ranges());
+      mprotect(range->start, range->bytes, PROT_READ | PROT_WRITE);
+      return;
+    }
   }
   if (previous.sa_flags & SA_SIGINFO) {
     previous.sa_sigaction(signal, info, context);
@@ -64,7 +116,8 @@ bool Ours(const struct sigaction &action) {
 }
 
 // Ours stays the handler, before any installed since (the program's own
-// trap is set at start-up): set again when another took its place.
+// trap is set at start-up): set again when another took its place, which
+// then takes the other faults. Ours is never kept as the one before.
 bool HandlerSet() {
   struct sigaction now = {};
   if (sigaction(SIGSEGV, nullptr, &now) != 0) return false;
@@ -73,36 +126,34 @@ bool HandlerSet() {
   action.sa_sigaction = OnFault;
   action.sa_flags = SA_SIGINFO | SA_NODEFER;
   sigemptyset(&action.sa_mask);
-  if (sigaction(SIGSEGV, &action, &previous) != 0) return false;
+  struct sigaction replaced = {};
+  if (sigaction(SIGSEGV, &action, &replaced) != 0) return false;
+  if (!Ours(replaced)) previous = replaced;
   // A sanitizer may keep the handler for itself.
   return sigaction(SIGSEGV, nullptr, &now) == 0 && Ours(now);
 }
 
-void Collect(char *start, size_t bytes) {
-  if (rangeCount == MostRanges) {
-    overflow = true;
-    return;
-  }
-  ranges[rangeCount++] = {start, bytes};
+bool TurnedOff() {
+  const char *setting = getenv("TV_RECORD_WATCH");
+  return setting && strcmp(setting, "off") == 0;
 }
 
 }  // namespace
 
 long WatchRecordWrites() {
+  if (TurnedOff()) return -1;
+  std::lock_guard<std::mutex> one(watching);
   if (watched) return changes;
-  if (!HandlerSet()) return -1;
-  rangeCount = 0;
-  overflow = false;
-  ForEachRecordBlock(Collect);
-  if (overflow) {
-    rangeCount = 0;
-    return -1;
-  }
+  if (!HandlerSet() || !KernelWritesLiftTheWatch()) return -1;
+  Rebuild(CollectBlocks);
+  Reading reading;
+  const Ranges &ranges = reading.ranges();
+  if (overflow) return -1;
   long mark = changes;
   watched = true;
-  for (int i = 0; i < rangeCount; ++i)
-    if (mprotect(ranges[i].start, ranges[i].bytes, PROT_READ) != 0) {
-      Lift();
+  for (int i = 0; i < ranges.count; ++i)
+    if (mprotect(ranges.range[i].start, ranges.range[i].bytes, PROT_READ) != 0) {
+      Lift(ranges);
       return -1;
     }
   return mark;
@@ -110,12 +161,25 @@ long WatchRecordWrites() {
 
 bool RecordsUnchangedSince(long mark) { return mark >= 0 && watched && changes == mark; }
 
+void LiftRecordWatch() {
+  Reading reading;
+  Lift(reading.ranges());
+}
+
+void LiftRecordWatchOver(void *at, size_t bytes) {
+  if (!watched.load() || bytes == 0) return;
+  Reading reading;
+  if (RangeOf(reading.ranges(), static_cast<const char *>(at), bytes)) Lift(reading.ranges());
+}
+
 void RecordBlockMapped() {
-  Lift();
+  LiftRecordWatch();
   changes.fetch_add(1);
 }
 
 void RecordBlocksUnmapping() {
   RecordBlockMapped();
-  rangeCount = 0;  // their addresses may soon be another mapping's
+  // Their addresses may soon be another mapping's.
+  std::lock_guard<std::mutex> one(watching);
+  Rebuild(nullptr);
 }

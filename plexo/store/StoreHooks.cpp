@@ -20,6 +20,6 @@ void UnregisteredMergeLock() { NoStoreWindows(); }
 
 }  // namespace
 
-StoreCallsUp StoreHooks = {NoWindows,         SwitchViewportSetting, NoPolygonUnderPointer,
+StoreHookTable StoreHooks = {NoWindows,         SwitchViewportSetting, NoPolygonUnderPointer,
                            NoCompanionWindows, NoWindows,             UnregisteredTitle,
                            UnregisteredMerge,  UnregisteredMergeLock};

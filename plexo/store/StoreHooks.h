@@ -13,7 +13,7 @@
 struct Polygon;
 struct View;
 
-struct StoreCallsUp {
+struct StoreHookTable {
   void (*DirtyModelWindows)();
   void (*ChangeNoViewports)();
   Polygon *(*SelectSinglePolygon)(View *view);
@@ -25,4 +25,4 @@ struct StoreCallsUp {
   void (*OpenMergeWindow)(const char *fileName);
   void (*DisableMergeWindow)();
 };
-extern StoreCallsUp StoreHooks;
+extern StoreHookTable StoreHooks;

@@ -5,6 +5,7 @@
 
 #include "irisgl/gl.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/Settings.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Gadgets.h"

@@ -7,6 +7,7 @@
 
 #include "irisgl/gl.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/MessageWindows.h"

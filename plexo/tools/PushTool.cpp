@@ -2,6 +2,7 @@
 // the user clicks.
 #include "irisgl/gl.h"
 #include "views/ToolSlots.h"
+#include "views/ViewHooks.h"
 #include "toolkit/DisplayServices.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"

@@ -71,9 +71,9 @@ void AddChoppedBar(Gooey *parts[3], void (*add)()) {
 // Keys and the right button in the main window go to the views' dispatch.
 void MainEvent(int device, short value) {
   if (device == KEYBD && value) {
-    ToolDispatch.CheckModelKey(ToolDispatch.MainView(), value);
+    CheckModelKey(ToolDispatch.MainView(), value);
   } else if (device == RIGHTMOUSE && value) {
-    ToolDispatch.StartRightModel(ToolDispatch.MainView());
+    StartRightModel(ToolDispatch.MainView());
   }
 }
 
@@ -278,13 +278,13 @@ void CheckView(int device, short value) {
   View *view = ViewportView(DataOf(CurrentWindow)->index);
   if (ObjectIsolated) CleanUpObject();
   if (device == RIGHTMOUSE && value) {
-    ToolDispatch.StartRightModel(view);
+    StartRightModel(view);
   } else if (device == MIDDLEMOUSE && value) {
-    ToolDispatch.StartMiddleModel(view);
+    StartMiddleModel(view);
   } else if (device == LEFTMOUSE && value) {
-    ToolDispatch.StartLeftModel(view);
+    StartLeftModel(view);
   } else if (device == KEYBD) {
-    ToolDispatch.CheckModelKey(view, value);
+    CheckModelKey(view, value);
   }
 }
 

@@ -1,6 +1,12 @@
 #include "views/ToolSlots.h"
 
+#include "store/DisplaySettings.h"
 #include "toolkit/ProgramState.h"
+#include "views/MainWindow.h"
+#include "views/Picking.h"
+#include "views/Projection.h"
+#include "views/ViewHooks.h"
+#include "views/ViewMoves.h"
 
 int EditMode = 0;
 ViewFunction LeftCOGFunc = nullptr, RightCOGFunc = nullptr, LeftGridFunc = nullptr,
@@ -22,23 +28,51 @@ int DummyClickFunc(View *) { return 0; }
 
 namespace {
 
-[[noreturn]] void NoDispatch() {
-  ErrorMessage("A tool called the program's dispatch before the start-up registered it");
-  KillProgram(KillFatalError);
-}
+// The slots of each button, asked in order.
+ViewFunction *const LeftSlots[] = {&LeftCOGFunc, &LeftGridFunc, &WorkAreaLeftFunc, &LeftClickFunc};
+ViewFunction *const RightSlots[] = {&RightCOGFunc, &RightGridFunc, &WorkAreaRightFunc, &RightClickFunc};
+ViewKeyFunction *const KeySlots[] = {&COGKeyFunc, &GridKeyFunc, &WorkAreaKeyFunc, &KeyCheckFunc};
 
-template <typename Result, typename... Arguments>
-Result Unregistered(Arguments...) {
-  NoDispatch();
+// Hands the press to the first slot set; false when none is.
+bool HandToSlot(ViewFunction *const (&slots)[4], View *view) {
+  for (ViewFunction *slot : slots)
+    if (*slot) {
+      (*slot)(view);
+      return true;
+    }
+  return false;
 }
 
 }  // namespace
 
-ToolDispatchCalls ToolDispatch = {
-    Unregistered<void, View *, int>, Unregistered<void, View *, int>, Unregistered<int, const MenuEntry *>,
-    Unregistered<void>, Unregistered<void>, Unregistered<void>, Unregistered<void>, Unregistered<int, int>,
-    Unregistered<MenuEntry *>, Unregistered<MenuEntry *>,
-    Unregistered<void, View *>, Unregistered<void, View *>, Unregistered<void, View *>,
-    Unregistered<void, View *, int>, Unregistered<View *>, Unregistered<void>, Unregistered<void>,
-    Unregistered<void>, Unregistered<void>,
-};
+void StartLeftModel(View *view) {
+  if (HandToSlot(LeftSlots, view)) return;
+  SelectThings(view, ObjectIsolated ? WorkMode : 2);
+  DirtyModelWindows();
+}
+
+void StartMiddleModel(View *view) {
+  if (!view->threeDee) {
+    if (MiddleGridFunc) {
+      MiddleGridFunc(view);
+      return;
+    }
+    // A tool that declines the press (0) leaves it to the view.
+    if (MiddleClickFunc && MiddleClickFunc(view)) return;
+  }
+  ManipulateView(view);
+}
+
+void StartRightModel(View *view) {
+  if (!HandToSlot(RightSlots, view)) ToolDispatch.ModelPopup(view);
+}
+
+void CheckModelKey(View *view, int key) {
+  if (key >= 'A' && key <= 'Z') key += 'a' - 'A';
+  for (ViewKeyFunction *slot : KeySlots)
+    if (*slot) {
+      (*slot)(view, key);
+      return;
+    }
+  ToolDispatch.ModelAction(view, key);
+}

@@ -1,7 +1,6 @@
 // The tool slots: how the views hand their mouse buttons, keys and status
-// line to the tool that runs; and the calls a view or a running tool makes
-// into the program's dispatch above them (keys it does not take, the view's
-// popup menu, ending the tool), which the shell registers at start-up.
+// line to the tool that runs (the calls a view or a running tool makes into
+// the program's dispatch above them are in views/ViewHooks.h).
 #pragma once
 
 struct View;
@@ -19,6 +18,16 @@ extern ViewKeyFunction COGKeyFunc, GridKeyFunc, WorkAreaKeyFunc, KeyCheckFunc;
 extern const short *StatusList;
 extern const short *GridStatus;
 int DummyClickFunc(View *view);
+
+// A press of a model view's button or a key in it goes to the first of its
+// slots that is set, in the order above; with none set the view acts itself
+// (left: select, middle: turn or move the view), or the program's dispatch
+// does (right: the view's popup menu, keys: the program's actions). A 3D
+// view keeps the middle button for turning it whatever tool runs.
+void StartLeftModel(View *view);
+void StartMiddleModel(View *view);
+void StartRightModel(View *view);
+void CheckModelKey(View *view, int key);
 // Set by a tool whose drawing shows the current texture, lighting or
 // material: changing it then redraws the model windows. ClearControl clears
 // them.
@@ -34,34 +43,3 @@ extern Window *OffsetGizmo;
 extern int OffsetVertexIndex;
 extern double OffsetVertex[3];
 extern int HidingVertices;
-
-// The program's dispatch as the views and the tools call it. Each call ends
-// the program through the fatal path until the shell has registered it.
-struct ToolDispatchCalls {
-  // The keys and popup ids a tool leaves to the program.
-  void (*CheckSafeKeys)(View *view, int code);
-  void (*DealWithPopup)(View *view, int id);
-  int (*DoPopup)(const MenuEntry *menu);
-  // Ends the running tool: slots, tool bar and locks back to normal.
-  void (*ClearControl)();
-  void (*ClearGridControl)();
-  void (*FreezeSmallWindows)();
-  void (*ChangeObjectIsolation)();
-  int (*SimpleMenuCheck)(int flag);
-  // The main window's menus a tool's popup offers as submenus.
-  MenuEntry *(*ViewMenu)();
-  MenuEntry *(*MainSettingsMenu)();
-  // The model views' buttons and keys when no tool takes them.
-  void (*StartLeftModel)(View *view);
-  void (*StartMiddleModel)(View *view);
-  void (*StartRightModel)(View *view);
-  void (*CheckModelKey)(View *view, int key);
-  // The view the menu bar's commands work on.
-  View *(*MainView)();
-  void (*SetVertexMode)();
-  void (*SetPolygonMode)();
-  // The main window's menu bars.
-  void (*AddSingleObjectMenu)();
-  void (*AddSceneModeMenu)();
-};
-extern ToolDispatchCalls ToolDispatch;

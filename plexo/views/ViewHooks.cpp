@@ -14,10 +14,28 @@ void Unregistered(Arguments...) {
   NoViewHook();
 }
 
+[[noreturn]] void NoDispatch() {
+  ErrorMessage("A tool called the program's dispatch before the start-up registered it");
+  KillProgram(KillFatalError);
+}
+
+template <typename Result, typename... Arguments>
+Result NoDispatchYet(Arguments...) {
+  NoDispatch();
+}
+
 }  // namespace
 
-ViewCallsUp ViewHooks = {
+ViewHookTable ViewHooks = {
     Unregistered<>, Unregistered<View *>, Unregistered<View *>, Unregistered<>, Unregistered<View *>,
     Unregistered<View *>, Unregistered<>, Unregistered<>, Unregistered<>,
     Unregistered<>, Unregistered<>, Unregistered<>, Unregistered<>, Unregistered<>,
+};
+
+ToolDispatchTable ToolDispatch = {
+    NoDispatchYet<void, View *, int>, NoDispatchYet<void, View *, int>, NoDispatchYet<int, const MenuEntry *>,
+    NoDispatchYet<void>, NoDispatchYet<void>, NoDispatchYet<void>, NoDispatchYet<void>, NoDispatchYet<int, int>,
+    NoDispatchYet<MenuEntry *>, NoDispatchYet<MenuEntry *>,
+    NoDispatchYet<void, View *>, NoDispatchYet<void, View *, int>, NoDispatchYet<View *>, NoDispatchYet<void>,
+    NoDispatchYet<void>, NoDispatchYet<void>, NoDispatchYet<void>,
 };

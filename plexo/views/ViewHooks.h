@@ -7,9 +7,10 @@
 // windows, so a call before that ends the program through the fatal path.
 #pragma once
 
+struct MenuEntry;
 struct View;
 
-struct ViewCallsUp {
+struct ViewHookTable {
   // Drawing over the model, in this order.
   void (*DrawQueryHighlight)();
   void (*ShowRotationAxis)(View *view);
@@ -30,4 +31,34 @@ struct ViewCallsUp {
   void (*FreeMaterials)();
   void (*FreePlantList)();
 };
-extern ViewCallsUp ViewHooks;
+extern ViewHookTable ViewHooks;
+
+// The program's dispatch as the views and the tools call it. Each call ends
+// the program through the fatal path until the shell has registered it.
+struct ToolDispatchTable {
+  // The keys and popup ids a tool leaves to the program.
+  void (*CheckSafeKeys)(View *view, int code);
+  void (*DealWithPopup)(View *view, int id);
+  int (*DoPopup)(const MenuEntry *menu);
+  // Ends the running tool: slots, tool bar and locks back to normal.
+  void (*ClearControl)();
+  void (*ClearGridControl)();
+  void (*FreezeSmallWindows)();
+  void (*ChangeObjectIsolation)();
+  int (*SimpleMenuCheck)(int flag);
+  // The main window's menus a tool's popup offers as submenus.
+  MenuEntry *(*ViewMenu)();
+  MenuEntry *(*MainSettingsMenu)();
+  // A model view's right button and keys when no tool slot takes them: the
+  // view's popup menu, the program's action of the key.
+  void (*ModelPopup)(View *view);
+  void (*ModelAction)(View *view, int key);
+  // The view the menu bar's commands work on.
+  View *(*MainView)();
+  void (*SetVertexMode)();
+  void (*SetPolygonMode)();
+  // The main window's menu bars.
+  void (*AddSingleObjectMenu)();
+  void (*AddSceneModeMenu)();
+};
+extern ToolDispatchTable ToolDispatch;

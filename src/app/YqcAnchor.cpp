@@ -29,7 +29,7 @@ Widget shell = nullptr;
 int filePicked = 0;
 
 YqmAnchor* tool() {
-  return YQM_MAIN.toolMgr ? (YqmAnchor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ANCHOR, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqmAnchor>(YqmToolMgr::ANCHOR);
 }
 
 std::string fieldText(Widget field) {

@@ -307,7 +307,7 @@ void YqcObjectListDefaultAction(Widget, XtPointer, XtPointer callData) {
   }
   manager()->deselectAll();
   manager()->selectObj(name.c_str());
-  YQM_HOOK(YqmWindowHooks, editObject)(0);
+  YQU_HOOK(YqmWindowHooks, editObject)(0);
 }
 
 void YqcObjectListChronological(Widget w, XtPointer, XtPointer callData) {

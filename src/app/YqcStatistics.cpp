@@ -26,8 +26,7 @@ Widget shell = nullptr;
 SgThumbWheel* wheel = nullptr;
 
 YqmStatistics* tool() {
-  return YQM_MAIN.toolMgr ? (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS, 1)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqmStatistics>(YqmToolMgr::STATISTICS);
 }
 
 void showCount(int count) {
@@ -119,7 +118,7 @@ void YqcStatisticsEdit(Widget, XtPointer, XtPointer) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   SoSeparatorKit* selected = manager ? manager->getSelectedObj(-1) : nullptr;
   if (!selected) return;
-  YQM_HOOK(YqmWindowHooks, editObject)(YqnTarvoKit::getType(selected) == YqnTarvoKit::FACES);
+  YQU_HOOK(YqmWindowHooks, editObject)(YqnTarvoKit::getType(selected) == YqnTarvoKit::FACES);
 }
 
 void YqcStatisticsCancel(Widget, XtPointer clientData, XtPointer) {

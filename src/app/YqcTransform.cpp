@@ -25,8 +25,7 @@ SgThumbWheel* wheels[3] = {nullptr, nullptr, nullptr};
 float lastSeen[3] = {0, 0, 0};
 
 YqmTransform* tool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM, 1)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 Widget field(int axis) {

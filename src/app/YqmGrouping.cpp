@@ -226,7 +226,7 @@ void YqmProjectMgr::duplicate() {
     copy->unrefNoDelete();
   }
   for (int i = 0; i < copies.getLength(); i++) {
-    YQM_HOOK(YqmToolHooks, setDrawStyle)((YqnTarvoKit*)copies[i], YQM_HOOK(YqmToolHooks, defaultDrawStyle)());
+    YQU_HOOK(YqmToolHooks, setDrawStyle)((YqnTarvoKit*)copies[i], YQU_HOOK(YqmToolHooks, defaultDrawStyle)());
     selectObj((SoSeparatorKit*)copies[i]);
   }
   recordStep(step);
@@ -340,7 +340,7 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
       if (plain) {
         // The copy keeps the names of linked images; pixels encoded in
         // texture nodes stay out of the clipboard.
-        YQM_HOOK(YqmToolHooks, removeTextures)(plain, 1);
+        YQU_HOOK(YqmToolHooks, removeTextures)(plain, 1);
         plainCopies.append(plain);
         clipboardPaths.append(new SoPath(plain));
       }
@@ -450,7 +450,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   }
   inserted->ref();
   // The textures the loaded objects name come into the scene folder.
-  if (fileName && project) YQM_HOOK(YqmToolHooks, readTextures)(inserted, sourceFolder, project->sceneDir.c_str());
+  if (fileName && project) YQU_HOOK(YqmToolHooks, readTextures)(inserted, sourceFolder, project->sceneDir.c_str());
   // The scene fitted to the grid's world, when asked.
   SoTransform* fit = loadResize ? YqxGrid::resizeScene(inserted) : nullptr;
   if (fit) fit->ref();
@@ -506,7 +506,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     listAll = true;
     // The lights of the scene's lights switch join the project's lights.
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
-      YQM_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
+      YQU_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
   }
   if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);

@@ -87,7 +87,6 @@ YqmMainWindow::YqmMainWindow(SoSelection* sel, Widget parent)
       mainForm(nullptr),
       mainViewer(nullptr),
       selection(sel) {
-  YqxViewer::buttonHelpCB = YQM_HOOK(YqmWindowHooks, iconHelpCommand);
   Widget form = buildWidget(parent, "Tarvo");
   setBaseWidget(form);
   // The close goes through the exit command alone, never the component's own
@@ -110,14 +109,14 @@ int YqmMainWindow::viewerKindFromName(const char* text) {
 Widget YqmMainWindow::buildWidget(Widget parent, const char*) {
   parentShell = parent;
   setProjectTitle(nullptr);
-  mainForm = YQM_HOOK(YqmWindowHooks, createTitleBar)(parent);
+  mainForm = YQU_HOOK(YqmWindowHooks, createTitleBar)(parent);
   YqmXt::setIconPixmap(parent);
   XtVaSetValues(parent, XmNdeleteResponse, XmDO_NOTHING, nullptr);
   Atom deleteAtom = XmInternAtom(XtDisplay(parent), (char*)"WM_DELETE_WINDOW", False);
   if (deleteAtom == None)
     fprintf(stderr, "Internal Error: Could not create protocol atom.\n");
   else
-    XmAddWMProtocolCallback(parent, deleteAtom, YQM_HOOK(YqmWindowHooks, exitCommand), (XtPointer)1);
+    XmAddWMProtocolCallback(parent, deleteAtom, YQU_HOOK(YqmWindowHooks, exitCommand), (XtPointer)1);
   mainViewer = new YqxViewer(yqiFrame, YqxViewer::EXAMINER, selection, nullptr, 1, 7);
   YqxDesktop::createDropPocket("viewerDrop", mainViewer->getDrawArea(), dropCB, mainViewer, 1, 1);
   if (SoCamera* camera = mainViewer->getCamera())

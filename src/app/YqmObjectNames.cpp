@@ -115,7 +115,7 @@ SoPath* YqmProjectMgr::findPath(SoNode* from, SoNode* node) {
 
 YqnTarvoKit* YqmProjectMgr::newTarvoKit(int objType) {
   YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(objType);
-  YQM_HOOK(YqmToolHooks, setDefaultParts)(kit);
+  YQU_HOOK(YqmToolHooks, setDefaultParts)(kit);
   return kit;
 }
 
@@ -266,8 +266,8 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   }
   if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)
-    YQM_HOOK(YqmToolHooks, addRemoveLightNames)(node, add);
-  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+    YQU_HOOK(YqmToolHooks, addRemoveLightNames)(node, add);
+  YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   node->unref();
 }
 

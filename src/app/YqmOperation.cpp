@@ -262,7 +262,7 @@ int YqmPlaneOperation::deactivate(int keepSelection) {
   pendingChange->unschedule();
   changePending = 0;
   if (planeManip && YQM_MAIN.toolMgr)
-    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+    if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM))
       if (transform->getTargetKind() == YqmTransform::PLANE) transform->resetNonObj();
   planeManip = nullptr;
   return YqmOperation::deactivate(keepSelection);
@@ -331,7 +331,7 @@ SbPlane YqmPlaneOperation::createPlaneManip(const SbPlane& p) {
   std::string name = std::string(baseName) + ":" + (object ? YqnUtil::getName(object) : "");
   YqnUtil::setName(planeManip, name.c_str());
   if (YQM_MAIN.toolMgr)
-    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)) {
+    if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM)) {
       transform->setPlaneManip(planeManip, YqmTransform::DEFAULT);
       transform->setTypeSensitive(1, 1, 0, 0);
     }
@@ -345,7 +345,7 @@ void YqmPlaneOperation::planeChangedCB(void* data, YqtPlaneManip* moved) {
   if (moved != self->planeManip) return;
   self->plane = moved->getPlane();
   if (YQM_MAIN.toolMgr)
-    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+    if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM))
       transform->updatePlaneManip();
   if (self->autoUpdate && self->changedCB) {
     self->changePending = 1;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "YqmError.h"
+#include "YquScratch.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -96,7 +97,7 @@ YqmProject::~YqmProject() {
 
 void YqmProject::checkProjectDir() {
   const char* home = getenv("HOME");
-  const char* candidates[] = {_projectDirName.c_str(), ".", home, "/usr/tmp"};
+  const char* candidates[] = {_projectDirName.c_str(), ".", home, YquScratch::folder()};
   for (const char* folder : candidates) {
     if (!folder) continue;
     char absolute[PATH_SIZE];
@@ -283,7 +284,7 @@ void YqmProject::setActive(int open) {
 }
 
 int YqmProject::close() {
-  YQM_HOOK(YqmWindowHooks, closeWindows)(isSceneFile);
+  YQU_HOOK(YqmWindowHooks, closeWindows)(isSceneFile);
   if (!YquExit::_inFatalError) unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
   setActive(0);
   if (!hasName && !YquExit::_inFatalError) remove(nullptr, 0);
@@ -309,9 +310,9 @@ int YqmProject::save() {
   }
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   if (!manager || !manager->saveSceneFile(nullptr, 0, 1, manager->saveBinary)) return 0;
-  YQM_HOOK(YqmWindowHooks, saveNotes)();
+  YQU_HOOK(YqmWindowHooks, saveNotes)();
   unlink((sceneDir + "/" + getSceneFileName(1)).c_str());
-  YQM_HOOK(YqmWindowHooks, updateFileSelectors)();
+  YQU_HOOK(YqmWindowHooks, updateFileSelectors)();
   return 1;
 }
 
@@ -330,7 +331,7 @@ int YqmProject::name(const char* newName) {
   close();
   setPathName(path, isSceneFile);
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
-    YQM_HOOK(YqmToolHooks, activateRenderOptions)();
+    YQU_HOOK(YqmToolHooks, activateRenderOptions)();
   hasName = 1;
   save();
   info("Saved Project: ", pathName.c_str(), "\n");
@@ -343,7 +344,7 @@ int YqmProject::canRemoveProject(const char* path, int ask) {
   if (!path || !endsWith(path, ".tarvo")) return 1;
   YqmToolMgr* tools = YQM_MAIN.toolMgr;
   std::string scratch = std::string(path) + "/tmp";
-  if (!tools || !YQM_HOOK(YqmToolHooks, renderRunning)(scratch.c_str()))
+  if (!tools || !YQU_HOOK(YqmToolHooks, renderRunning)(scratch.c_str()))
     return 1;
   return ask && YqmError::userYesNo("Some rendering processes are still running for this project.",
                                     "Removing the project without saving may disrupt the "

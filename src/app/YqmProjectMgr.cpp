@@ -140,9 +140,9 @@ SoSwitch* YqmProjectMgr::getCameraSwitch() {
                       : nullptr;
 }
 
-void YqmProjectMgr::saveCameraHeadlight() {
+void YqmProjectMgr::saveCameraHeadlight(int viewed) {
   YqxViewer* viewer = mainViewer();
-  if (viewer && viewerSwitch) viewer->getCameraHeadlight(viewerSwitch);
+  if (viewer && viewerSwitch) viewer->getCameraHeadlight(viewerSwitch, viewed);
 }
 
 void YqmProjectMgr::buildSceneRoot() {
@@ -236,7 +236,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (toolkitViewer) toolkitViewer->setHeadlight(FALSE);
   deselectAll();
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
-    YQM_HOOK(YqmToolHooks, removeAllLights)();
+    YQU_HOOK(YqmToolHooks, removeAllLights)();
     ((YqmTransform*)tools->getTool(YqmToolMgr::TRANSFORM))->detachManipFromAll();
     ((YqkCameraControl*)tools->getTool(YqmToolMgr::CAMERA_CONTROL))->activateNewProject();
   }
@@ -277,11 +277,11 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   if (!readScene) buildSceneRoot();
   selection->addChild(sceneRoot);
   if (YQM_MAIN.toolMgr)
-    ((YqkController*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CONTROLLER))
+    YqmToolMgr::toolOf<YqkController>(YqmToolMgr::CONTROLLER)
         ->setCtrlKit((YqnControllerKit*)((SoSwitch*)sceneRoot->getChild(0))->getChild(0));
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
-    YQM_HOOK(YqmToolHooks, addRemoveLightNames)(lightsSwitch, 1);
-    YQM_HOOK(YqmToolHooks, activateEnvironment)(environmentSwitch);
+    YQU_HOOK(YqmToolHooks, addRemoveLightNames)(lightsSwitch, 1);
+    YQU_HOOK(YqmToolHooks, activateEnvironment)(environmentSwitch);
   }
   for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
     addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1);
@@ -292,11 +292,11 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
   setSaveChangeSensor(1, 0);
   setTitle(project->getName());
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr)
-    YQM_HOOK(YqmToolHooks, activateRenderOptions)();
+    YQU_HOOK(YqmToolHooks, activateRenderOptions)();
   // A scene that names no head light keeps the one the view had: its
   // environment brings no ambient light of its own.
   if (!viewRestored && toolkitViewer) toolkitViewer->setHeadlight(headlight);
-  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+  YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return failed ? 0 : 1;
 }

@@ -53,7 +53,12 @@ class YqmProjectMgr {
   static int isSceneNode(SoNode* node);
   const char* getCurrProjectScenePath();
   SoSwitch* getCameraSwitch();
-  void saveCameraHeadlight();
+  // The view's camera and head light into the scene (viewed: the camera the
+  // view shows now, see YqxViewer::getCameraHeadlight).
+  void saveCameraHeadlight(int viewed = 0);
+  // Set while a render's scene is written: the scene holds the camera the
+  // view shows, an orthographic one too, in place of the project's 3D one.
+  int writingRender = 0;
   // ---- scene files, translators and auto-save
   enum saveOption { SCENE = 0, ALL_OBJECTS = 1, SELECTED_OBJECTS = 2, NODE = 3, DEFAULT_OPTION = 4 };
   enum autoSaveOption { AUTO_OFF = 0, AUTO_AFTER_OPERATION = 1, AUTO_TIMER = 2 };
@@ -115,6 +120,9 @@ class YqmProjectMgr {
   // Settings of scene files (public: the dialogs show and set them).
   int loadResize;
   int loadConvert;
+  // The import format: the one chosen in the import window, and after a
+  // load the one whose translator read the file.
+  std::string importFormat;
   int autoSaveType;
   float autoSaveInterval;
   int saveBinary;

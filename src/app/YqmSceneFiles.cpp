@@ -10,6 +10,7 @@
 #include <Inventor/sensors/SoOneShotSensor.h>
 #include <Inventor/sensors/SoTimerSensor.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -202,7 +203,7 @@ int YqmProjectMgr::loadFile(const char* fileName, int toNode, SoNode** result, i
   std::string readPath = *uncompressed ? uncompressed : path;
   std::string translated;
   if (YqnUtil::isValidIvFile(readPath.c_str())) {
-    YQM_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
+    importFormat = kOwnFormat;
   } else {
     char scratch[1024] = "";
     if (!readFileNonIv(readPath.c_str(), scratch, vrmlOnly)) {
@@ -262,7 +263,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   // The translator is run on the file, then its output must exist and be a
   // scene: a stale scratch scene never passes for a translation.
   auto attempt = [&](const std::string& entry) {
-    YQM_HOOK(YqmWindowHooks, selectImportFormat)(entry.c_str());
+    importFormat = entry;
     unlink(output.c_str());
     std::string program = root + "/" + entry + "/" + entry + ".trn";
     return runTranslator(program, output, source) && YqnUtil::isValidIvFile(output.c_str());
@@ -278,8 +279,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
         first.push_back(entry);
         break;
       }
-    const char* chosen = YQM_HOOK(YqmWindowHooks, importFormat)();
-    if (first.empty() && chosen && *chosen && strcmp(chosen, kOwnFormat) != 0) first.push_back(chosen);
+    if (first.empty() && !importFormat.empty() && importFormat != kOwnFormat) first.push_back(importFormat);
   }
   int ok = 0;
   for (const std::string& entry : first)
@@ -301,7 +301,7 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
   if (!ok) {
     unlink(output.c_str());
     info("Read Failed\n");
-    YQM_HOOK(YqmWindowHooks, selectImportFormat)(kOwnFormat);
+    importFormat = kOwnFormat;
   }
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   return ok;
@@ -424,12 +424,12 @@ int YqmProjectMgr::saveFile(const char* fileName, SoNode* node, saveOption optio
     // the file (by the storage type) when it lies outside the scene folder.
     std::string folder = YquSystem::dirname(name.c_str());
     if (option == SCENE)
-      YQM_HOOK(YqmToolHooks, writeTextures)(sceneRoot, project->sceneDir.c_str(), folder.c_str());
+      YQU_HOOK(YqmToolHooks, writeTextures)(sceneRoot, project->sceneDir.c_str(), folder.c_str());
     else if (option == NODE)
-      YQM_HOOK(YqmToolHooks, writeTextures)(node, project->sceneDir.c_str(), folder.c_str());
+      YQU_HOOK(YqmToolHooks, writeTextures)(node, project->sceneDir.c_str(), folder.c_str());
     else
       for (int i = 0; i < collected.getLength(); i++)
-        YQM_HOOK(YqmToolHooks, writeTextures)(collected[i], project->sceneDir.c_str(), folder.c_str());
+        YQU_HOOK(YqmToolHooks, writeTextures)(collected[i], project->sceneDir.c_str(), folder.c_str());
     project->setHasName(1);
     info("Saved to file: ", name.c_str(), "\n");
     if (saveCompress) {
@@ -472,8 +472,8 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
     deselectAll();
     // Files hold plain lights: the icons leave the scene while it is written.
     (void)ownFormat;
-    if (YQM_MAIN.toolMgr) YQM_HOOK(YqmToolHooks, addRemoveLightIcons)(0);
-    saveCameraHeadlight();
+    if (YQM_MAIN.toolMgr) YQU_HOOK(YqmToolHooks, addRemoveLightIcons)(0);
+    saveCameraHeadlight(writingRender);
     YqxViewer* viewer = YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
     if (viewer && photorealKit) photorealKit->backgroundColor = viewer->getBackgroundColor();
     if (viewerSwitch) {
@@ -484,13 +484,15 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
             headLight ? SO_SWITCH_ALL : SO_SWITCH_NONE;
     }
   } else {
+    // The project keeps its 3D camera.
+    if (writingRender) saveCameraHeadlight();
     if (viewerSwitch) {
       int n = viewerSwitch->getNumChildren();
       if (n > 0 && viewerSwitch->getChild(n - 1)->isOfType(SoSwitch::getClassTypeId()))
         ((SoSwitch*)viewerSwitch->getChild(n - 1))->whichChild = SO_SWITCH_NONE;
       viewerSwitch->whichChild = SO_SWITCH_NONE;
     }
-    if (YQM_MAIN.toolMgr) YQM_HOOK(YqmToolHooks, addRemoveLightIcons)(1);
+    if (YQM_MAIN.toolMgr) YQU_HOOK(YqmToolHooks, addRemoveLightIcons)(1);
     for (int i = 0; i < savedSelection.getLength(); i++)
       selectObj((SoSeparatorKit*)savedSelection[i]);
     savedSelection.truncate(0);
@@ -519,6 +521,18 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
     plain->unref();
     return ok;
   }
+  // A target the translator could never write is said as it is.
+  std::string targetFolder = YquSystem::dirname(fileName);
+  if (targetFolder.empty()) targetFolder = "/";
+  struct stat place;
+  int missing = stat(targetFolder.c_str(), &place) == 0 ? 0 : errno;
+  if (missing || !S_ISDIR(place.st_mode)) {
+    std::string what = targetFolder + (!missing ? " is not a folder"
+                                       : missing == ENOENT || missing == ENOTDIR ? " does not exist"
+                                                                                 : std::string(": ") + strerror(missing));
+    YqmError::userError("Could not write ", fileName, ": the folder ", what.c_str());
+    return 0;
+  }
   std::string folder = exportRoot() + "/" + format;
   std::string scratch = project->tmpDir + "/Tmp.iv";
   int ok;
@@ -543,8 +557,12 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
   // replaces it: a failing translator leaves the old file as it was.
   std::string temporary = std::string(fileName) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
-  if (fd >= 0) close(fd);
-  ok = fd >= 0 && runTranslator(folder + "/" + format + ".trn", temporary, scratch) &&
+  if (fd < 0) {
+    YqmError::userError("Could not write ", fileName, ": ", strerror(errno));
+    return 0;
+  }
+  close(fd);
+  ok = runTranslator(folder + "/" + format + ".trn", temporary, scratch) &&
        isFile(temporary);
   if (ok) {
     struct stat old;
@@ -552,7 +570,7 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
     ok = rename(temporary.c_str(), fileName) == 0;
   }
   if (!ok) {
-    if (fd >= 0) unlink(temporary.c_str());
+    unlink(temporary.c_str());
     YqmError::userError("Could not write to specified format. File translator may not be installed");
     return 0;
   }

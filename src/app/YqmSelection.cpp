@@ -143,7 +143,7 @@ void YqmProjectMgr::deselectAll() {
   ViewsRedrawAtTheEnd views(selection);
   bulkSelect = 1;
   selection->deselectAll();
-  YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+  YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   bulkSelect = 0;
 }
 
@@ -203,7 +203,7 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
     self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
     if (self->currentObject) {
       yqcSelectObject(self->currentObject->name);
-      YQM_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
+      YQU_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
     }
     if (self->selection->getNumSelected() == 1 && !self->saving && YQM_MAIN.info) {
       std::string type = YqnTarvoKit::getTypeName(kit);
@@ -223,7 +223,7 @@ void YqmProjectMgr::deselectionCallback(void* data, SoPath* path) {
   self->currentObject = self->objectList ? self->objectList->findObj(kit) : nullptr;
   if (self->currentObject) {
     yqcDeselectObject(self->currentObject->name);
-    YQM_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+    YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   }
   if (YQM_MAIN.toolMgr) {
     YQM_MAIN.toolMgr->deselectionCallback(path, 0);

@@ -59,7 +59,7 @@ void YqmStatistics::update() { selectionCallback(nullptr); }
 // steps.
 int YqmStatistics::change(YqnTarvoKit* object, float complexity) {
   if (!object || !YQM_MAIN.toolMgr) return 0;
-  return YQM_HOOK(YqmToolHooks, changeComplexity)(object, complexity);
+  return YQU_HOOK(YqmToolHooks, changeComplexity)(object, complexity);
 }
 
 int YqmStatistics::change(float wanted) {

@@ -7,7 +7,7 @@
 
 #include <X11/Intrinsic.h>
 
-#include "YqmHook.h"
+#include "YquHook.h"
 
 class SoGroup;
 class SoLightKit;
@@ -17,37 +17,38 @@ class SoTransform;
 class YqnTarvoKit;
 class YqxViewer;
 
-struct YqmToolHooks {
+struct YqmToolHookTable {
   // The light tool: drops every light, moves one, lists or unlists the
   // lights under a node, shows or hides the light icons.
-  static int (*removeAllLights)();
-  static void (*setLightXform)(SoLightKit* kit, SoTransform* xform);
-  static void (*addRemoveLightNames)(SoNode* node, int add);
-  static void (*addRemoveLightIcons)(int add);
+  int (*removeAllLights)();
+  void (*setLightXform)(SoLightKit* kit, SoTransform* xform);
+  void (*addRemoveLightNames)(SoNode* node, int add);
+  void (*addRemoveLightIcons)(int add);
   // The environment and render options tools take a newly opened project.
-  static int (*activateEnvironment)(SoGroup* environmentSwitch);
-  static void (*activateRenderOptions)();
+  int (*activateEnvironment)(SoGroup* environmentSwitch);
+  void (*activateRenderOptions)();
   // 1 while render processes run in the scratch folder.
-  static int (*renderRunning)(const char* scratchFolder);
+  int (*renderRunning)(const char* scratchFolder);
   // The texture editor: its manipulator on a texture transform, and the
   // texture files of a node removed, read into or written out of a folder.
-  static void (*setTexCoordManip)(SoTransform* transform);
-  static void (*removeTextures)(SoNode* node, int keepFileNames);
-  static void (*readTextures)(SoNode* kit, const char* loadFolder, const char* destinationFolder);
-  static void (*writeTextures)(SoNode* node, const char* fromFolder, const char* toFolder);
+  void (*setTexCoordManip)(SoTransform* transform);
+  void (*removeTextures)(SoNode* node, int keepFileNames);
+  void (*readTextures)(SoNode* kit, const char* loadFolder, const char* destinationFolder);
+  void (*writeTextures)(SoNode* node, const char* fromFolder, const char* toFolder);
   // The texture editor's preview viewer (none until its window first
   // opened) and the material tool's colour editor window while shown.
-  static YqxViewer* (*textureViewer)();
-  static Widget (*materialEditorWindow)();
+  YqxViewer* (*textureViewer)();
+  Widget (*materialEditorWindow)();
   // The display style tool: a kit's draw style, the style new objects get,
   // and the display parts every new object starts with.
-  static void (*setDrawStyle)(YqnTarvoKit* kit, int style);
-  static int (*defaultDrawStyle)();
-  static void (*setDefaultParts)(YqnTarvoKit* kit);
+  void (*setDrawStyle)(YqnTarvoKit* kit, int style);
+  int (*defaultDrawStyle)();
+  void (*setDefaultParts)(YqnTarvoKit* kit);
   // The level-of-detail tool cuts a path back to its whole object unless it
   // edits that object's levels.
-  static int (*truncateLODFromTail)(SoPath* path, int checkEdited);
+  int (*truncateLODFromTail)(SoPath* path, int checkEdited);
   // The operation that made the object gives it the complexity (0 when none
   // can).
-  static int (*changeComplexity)(YqnTarvoKit* object, float complexity);
+  int (*changeComplexity)(YqnTarvoKit* object, float complexity);
 };
+extern YqmToolHookTable YqmToolHooks;

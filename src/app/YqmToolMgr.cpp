@@ -10,12 +10,26 @@
 #include "YqmProjectMgr.h"
 #include "YqmToolHooks.h"
 #include "YqmTransform.h"
+#include "YquExit.h"
+
+#include <unistd.h>
 
 #include <string>
 
 YqmToolMgr::ToolMaker YqmToolMgr::_makers[NUM_TOOLS] = {};
 
 void YqmToolMgr::registerToolMaker(ToolType type, ToolMaker maker) { _makers[type] = maker; }
+
+bool YqmToolMgr::makesItself(ToolType type) {
+  return type == CAMERA_CONTROL || type == CONTROLLER || type == TRANSFORM || type == STATISTICS ||
+         type == ANCHOR;
+}
+
+void yqmWrongTool(int type) {
+  std::string text = "YqmToolMgr::toolOf(" + std::to_string(type) + ") asked for a tool of another class.\n";
+  YquExit::fatalError(text.c_str());
+  _exit(-1);
+}
 
 YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
   for (YqmTool*& tool : tools) tool = nullptr;
@@ -29,7 +43,7 @@ YqmToolMgr::YqmToolMgr(SoSelection* sel) : selection(sel) {
       default:
         if (!_makers[type]) {
           std::string name = "YqmToolMgr::registerToolMaker(" + std::to_string(type) + ")";
-          yqmMissingHook(name.c_str());
+          yquMissingHook(name.c_str());
         }
         tools[type] = _makers[type](selection);
     }
@@ -88,9 +102,9 @@ int YqmToolMgr::inOperation(SoSeparatorKit* kit, int operationsOnly) {
   return 0;
 }
 
-YqxViewer* YqmToolMgr::textureViewer() { return YQM_HOOK(YqmToolHooks, textureViewer)(); }
+YqxViewer* YqmToolMgr::textureViewer() { return YQU_HOOK(YqmToolHooks, textureViewer)(); }
 
-Widget YqmToolMgr::materialEditorWindow() { return YQM_HOOK(YqmToolHooks, materialEditorWindow)(); }
+Widget YqmToolMgr::materialEditorWindow() { return YQU_HOOK(YqmToolHooks, materialEditorWindow)(); }
 
 void YqmToolMgr::reapplySelectHilite() {
   YqmToolMgr* manager = YQM_MAIN.toolMgr;

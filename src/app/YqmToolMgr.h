@@ -35,9 +35,12 @@ class YqmToolMgr {
     return new Tool(selection);
   }
   // The running manager's tool of a type as its own class; none before the
-  // manager is made.
+  // manager is made. A tool of another class there is a fatal error.
   template <class Tool>
   static Tool* toolOf(ToolType type);
+  // The tools this folder makes itself; every other type needs a maker.
+  static bool makesItself(ToolType type);
+  static bool hasMaker(ToolType type) { return _makers[type] != nullptr; }
 
   explicit YqmToolMgr(SoSelection* selection);
   virtual ~YqmToolMgr();
@@ -65,7 +68,13 @@ class YqmToolMgr {
   YqmTool* tools[NUM_TOOLS];
 };
 
+// The fatal error of a tool look-up that found a tool of another class.
+[[noreturn]] void yqmWrongTool(int type);
+
 template <class Tool>
 Tool* YqmToolMgr::toolOf(ToolType type) {
-  return YQM_MAIN.toolMgr ? (Tool*)YQM_MAIN.toolMgr->getTool(type) : nullptr;
+  YqmTool* tool = YQM_MAIN.toolMgr ? YQM_MAIN.toolMgr->getTool(type) : nullptr;
+  Tool* typed = dynamic_cast<Tool*>(tool);
+  if (tool && !typed) yqmWrongTool(type);
+  return typed;
 }

@@ -53,8 +53,7 @@ const char* const kLabels[] = {"Transform Object", "Transform Plane", "Transform
                                "Transform Vertex"};
 
 YqmTransform* theTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 bool isInternal(SoNode* node) {
@@ -305,7 +304,7 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   // A level of a level of detail moves with the whole object, unless the
   // level-of-detail window edits that object's levels.
   if (!justSelected && YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
-    YQM_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
+    YQU_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
   invObjMatrix = pathMatrix(copy).inverse();
   int found = manips->find(copy);
   if (found >= 0) {
@@ -1031,14 +1030,14 @@ void YqmTransform::updateNonObj() {
       break;
     case LIGHT:
       if (lightTarget && YQM_MAIN.toolMgr)
-        YQM_HOOK(YqmToolHooks, setLightXform)(lightTarget, scratch);
+        YQU_HOOK(YqmToolHooks, setLightXform)(lightTarget, scratch);
       break;
     case TEXTURE:
       // The texture tool takes the placement into the preview's mapping.
       if (textureTarget) {
         YqnUtil::copyFields(textureTarget, scratch);
         if (YQM_MAIN.toolMgr)
-          YQM_HOOK(YqmToolHooks, setTexCoordManip)(textureTarget);
+          YQU_HOOK(YqmToolHooks, setTexCoordManip)(textureTarget);
       }
       break;
     case VERTEX:

@@ -8,32 +8,27 @@
 
 #include <X11/Intrinsic.h>
 
-#include "YqmHook.h"
+#include "YquHook.h"
 
 class YqnTarvoKit;
 
-struct YqmWindowHooks {
+struct YqmWindowHookTable {
   // Builds the main window's menu bar, icon bar and viewer frame under the
   // shell and answers their form.
-  static Widget (*createTitleBar)(Widget parent);
-  // The exit command (client data 1: the window manager's close) and the
-  // icons' help command.
-  static XtCallbackProc exitCommand;
-  static XtCallbackProc iconHelpCommand;
+  Widget (*createTitleBar)(Widget parent);
+  // The exit command (client data 1: the window manager's close).
+  XtCallbackProc exitCommand;
   // Closes every tool and dialog window before a project is left.
-  static void (*closeWindows)(int sceneFileProject);
+  void (*closeWindows)(int sceneFileProject);
   // Hands the notes window's text to the open project.
-  static void (*saveNotes)();
+  void (*saveNotes)();
   // Refreshes the file lists after files of the project changed.
-  static void (*updateFileSelectors)();
+  void (*updateFileSelectors)();
   // Sets the menus and icons for the selected object's kind (null: nothing).
-  static void (*selectObjSensitive)(YqnTarvoKit* object);
+  void (*selectObjSensitive)(YqnTarvoKit* object);
   // Opens the dialog and tool that edit the last selected object, with
   // reduceFaces set the Face Builder in its reducing mode; 1 when a tool
   // took it.
-  static int (*editObject)(int reduceFaces);
-  // The import window's format list: selects the format shown (when the
-  // window is open) and answers the format last selected there.
-  static void (*selectImportFormat)(const char* format);
-  static const char* (*importFormat)();
+  int (*editObject)(int reduceFaces);
 };
+extern YqmWindowHookTable YqmWindowHooks;

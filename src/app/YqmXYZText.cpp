@@ -20,7 +20,7 @@ const double kPi = 3.141592653589793;
 const double kTwoPi = 6.283185307179586;
 
 YqmTransform* transformTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM) : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 }  // namespace

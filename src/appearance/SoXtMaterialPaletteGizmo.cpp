@@ -304,7 +304,7 @@ void SoXtMaterialPaletteGizmo::updateMaterialName(int notify) {
   // An empty slot is shown as such but names nothing to load or save as.
   if (slot >= found) name = "";
   YqlMaterialEditor* tool =
-      YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+      YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   if (tool) tool->selectMaterial(name.c_str());
 }
 
@@ -320,7 +320,7 @@ SbBool SoXtMaterialPaletteGizmo::eventCB(void* self, XAnyEvent* event) {
 
 int SoXtMaterialPaletteGizmo::handleEvent(XEvent* event) {
   YqlMaterialEditor* tool =
-      YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+      YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   switch (event->type) {
     case MotionNotify:
       findCurrentItem(event->xmotion.x, event->xmotion.y);

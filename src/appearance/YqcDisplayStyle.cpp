@@ -22,12 +22,11 @@ const char* const kContext = "DisplayStyle";
 Widget shell = nullptr;
 
 YqlDisplayStyle* styleTool() {
-  return YQM_MAIN.toolMgr ? (YqlDisplayStyle*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::DISPLAY_STYLE, 1)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqlDisplayStyle>(YqmToolMgr::DISPLAY_STYLE);
 }
 
 YqlShading* shadingTool() {
-  return YQM_MAIN.toolMgr ? (YqlShading*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SHADING, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqlShading>(YqmToolMgr::SHADING);
 }
 
 void drawStyle(int style) {

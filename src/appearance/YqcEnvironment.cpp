@@ -20,7 +20,7 @@ const char* const kContext = "Environment";
 Widget shell = nullptr;
 
 YqlEnvironment* tool() {
-  return YQM_MAIN.toolMgr ? (YqlEnvironment*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ENVIRONMENT) : nullptr;
+  return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
 }
 
 int scaleValue(Widget scale) {

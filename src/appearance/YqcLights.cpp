@@ -29,7 +29,7 @@ int programmatic = 0;
 int newKind = YqlLight::POINT;
 
 YqlLight* tool() {
-  return YQM_MAIN.toolMgr ? (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT) : nullptr;
+  return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT);
 }
 
 bool helpRule() { return YqcHelpModeRule(kContext) != 0; }

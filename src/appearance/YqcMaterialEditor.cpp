@@ -24,11 +24,11 @@ const char* const kContext = "Material";
 Widget shell = nullptr;
 
 YqlMaterialEditor* materialTool() {
-  return YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
 }
 
 YqlPhotorealEditor* photorealTool() {
-  return YQM_MAIN.toolMgr ? (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqlPhotorealEditor>(YqmToolMgr::PHOTOREAL);
 }
 
 int sliderValue(Widget w, XtPointer call) {

@@ -26,7 +26,7 @@ const char* const kContext = "Texture";
 Widget shell = nullptr;
 
 YqlTextureEditor* tool() {
-  return YQM_MAIN.toolMgr ? (YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
 }
 
 int scaleValue(Widget w, XtPointer call) {

@@ -21,8 +21,7 @@
 namespace {
 
 YqlRenderOptions* renderOptions() {
-  return YQM_MAIN.toolMgr ? (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 
 YqmResourceMgr* store() { return YQM_MAIN.resourceMgr; }

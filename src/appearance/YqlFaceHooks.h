@@ -6,20 +6,21 @@
 
 #include <Inventor/nodes/SoMaterialBinding.h>
 
-#include "YqmHook.h"
+#include "YquHook.h"
 
 class SoMaterial;
 class SoShapeKit;
 
-struct YqlFaceHooks {
+struct YqlFaceHookTable {
   // The material index of the first chosen face or vertex; with assign set
   // the chosen ones take a new index holding the material.
-  static int (*materialFace)(SoMaterial* material, int assign);
-  static int (*materialVertex)(SoMaterial* material, int assign);
+  int (*materialFace)(SoMaterial* material, int assign);
+  int (*materialVertex)(SoMaterial* material, int assign);
   // Gives the object's shape the binding, its material indices following.
-  static void (*setMaterialBinding)(SoShapeKit* kit, SoMaterialBinding::Binding binding);
+  void (*setMaterialBinding)(SoShapeKit* kit, SoMaterialBinding::Binding binding);
   // The material index taken last is forgotten (after an undo).
-  static void (*forgetMaterialIndex)();
+  void (*forgetMaterialIndex)();
   // How many faces (or vertices) are chosen.
-  static int (*numChosen)(int vertices);
+  int (*numChosen)(int vertices);
 };
+extern YqlFaceHookTable YqlFaceHooks;

@@ -53,7 +53,7 @@ const float kPi = 3.14159265358979f;
 YqxViewer* mainView() { return YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr; }
 
 YqmTransform* transformTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM) : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 void sensitive(Widget w, int on) {
@@ -154,7 +154,7 @@ SoGroup* YqlLight::lightsGroup() {
 
 SoNode* YqlLight::environmentNode() {
   YqlEnvironment* environment =
-      YQM_MAIN.toolMgr ? (YqlEnvironment*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ENVIRONMENT) : nullptr;
+      YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
   if (environment && environment->getEnvironmentNode()) return environment->getEnvironmentNode();
   SoSwitch* group = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getEnvironmentSwitch() : nullptr;
   if (group && group->getNumChildren() > 0 &&

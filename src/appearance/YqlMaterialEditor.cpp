@@ -44,7 +44,7 @@ namespace {
 const char* const kDup = "Tarvo_Material_dup";
 
 YqlPhotorealEditor* photoreal() {
-  return YQM_MAIN.toolMgr ? (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL) : nullptr;
+  return YqmToolMgr::toolOf<YqlPhotorealEditor>(YqmToolMgr::PHOTOREAL);
 }
 
 YqmTool* faces() {
@@ -325,7 +325,7 @@ void YqlMaterialEditor::setBinding(Binding b) {
   static const SoMaterialBinding::Binding values[3] = {
       SoMaterialBinding::OVERALL, SoMaterialBinding::PER_FACE_INDEXED, SoMaterialBinding::PER_VERTEX_INDEXED};
   if (faces())
-    YQM_HOOK(YqlFaceHooks, setMaterialBinding)((SoShapeKit*)kit, values[b]);
+    YQU_HOOK(YqlFaceHooks, setMaterialBinding)((SoShapeKit*)kit, values[b]);
   else
     ((SoMaterialBinding*)bindingNode)->value = values[b];
 }
@@ -342,8 +342,8 @@ void YqlMaterialEditor::setIndex(int index) {
     if (binding == OVERALL || !f)
       index = 0;
     else
-      index = binding == PER_VERTEX ? YQM_HOOK(YqlFaceHooks, materialVertex)(target, 0)
-                                    : YQM_HOOK(YqlFaceHooks, materialFace)(target, 0);
+      index = binding == PER_VERTEX ? YQU_HOOK(YqlFaceHooks, materialVertex)(target, 0)
+                                    : YQU_HOOK(YqlFaceHooks, materialFace)(target, 0);
   }
   copyMaterial(working, target, 0, index < 0 ? 0 : index);
 }
@@ -433,7 +433,7 @@ int YqlMaterialEditor::activateColor() {
 
 void YqlMaterialEditor::deactivateColor(void* data, SoXtComponent*) {
   YqlMaterialEditor* self = (YqlMaterialEditor*)data;
-  if (!self) self = YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+  if (!self) self = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   if (!self) return;
   self->colorShown = 0;
   if (self->colorEditor) self->colorEditor->hide();
@@ -454,7 +454,7 @@ void YqlMaterialEditor::materialGizmoChangedCB(void* data, SoXtMaterialEditorGiz
 
 void YqlMaterialEditor::materialChangedCB(void* data, const SoMaterial* material) {
   YqlMaterialEditor* self = (YqlMaterialEditor*)data;
-  if (!self && YQM_MAIN.toolMgr) self = (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL);
+  if (!self && YQM_MAIN.toolMgr) self = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   if (!self || !material || !self->materialLoaded) return;
   self->applyChange(material);
 }
@@ -557,14 +557,14 @@ void YqlMaterialEditor::materialChangedSetValue(YqnTarvoKit* kit, SoMaterial* ma
   }
   // With nothing chosen the change is refused rather than written into the
   // material every unchosen face shares.
-  if (!YQM_HOOK(YqlFaceHooks, numChosen)(b == PER_VERTEX)) {
+  if (!YQU_HOOK(YqlFaceHooks, numChosen)(b == PER_VERTEX)) {
     YqmError::userError(b == PER_VERTEX ? "Please select one or more vertices to set material"
                                         : "Please select one or more faces to set material");
     return;
   }
   if (differs && step) step->addNode(kit->getPart("shape", TRUE), kit);
-  int index = b == PER_VERTEX ? YQM_HOOK(YqlFaceHooks, materialVertex)(target, 1)
-                               : YQM_HOOK(YqlFaceHooks, materialFace)(target, 1);
+  int index = b == PER_VERTEX ? YQU_HOOK(YqlFaceHooks, materialVertex)(target, 1)
+                               : YQU_HOOK(YqlFaceHooks, materialFace)(target, 1);
   if (index < 0) return;
   copyMaterial(target, material, index, 0);
 }
@@ -591,7 +591,7 @@ void YqlMaterialEditor::undoCB(void* data, YqtUndoData* undone) {
       kit->setPart("materialBinding", step->copies[p]);
     }
   }
-  if (faces()) YQM_HOOK(YqlFaceHooks, forgetMaterialIndex)();
+  if (faces()) YQU_HOOK(YqlFaceHooks, forgetMaterialIndex)();
   self->dragStep = nullptr;
   self->setIndex(-1);
   YqcMaterialEditorUpdateUI();

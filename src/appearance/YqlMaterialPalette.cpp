@@ -27,7 +27,7 @@
 namespace {
 
 YqlPhotorealEditor* photoreal() {
-  return YQM_MAIN.toolMgr ? (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL) : nullptr;
+  return YqmToolMgr::toolOf<YqlPhotorealEditor>(YqmToolMgr::PHOTOREAL);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "YqlPaintOptions.h"
+#include "YqlWindowHooks.h"
 
 #include <dirent.h>
 #include <stdio.h>
@@ -15,7 +16,6 @@
 #include "YquSystem.h"
 #include "tv_process.h"
 
-void (*YqlPaintOptions::_listProgramsCB)(const std::vector<std::string>&) = nullptr;
 
 namespace {
 
@@ -36,11 +36,9 @@ YqlPaintOptions::YqlPaintOptions(SoSelection* sel) : YqmTool(sel) {
 
 int YqlPaintOptions::activate() {
   YqmTool::activate();
-  if (_listProgramsCB) {
-    std::vector<std::string> names;
-    for (const Program& p : records) names.push_back(p.name);
-    _listProgramsCB(names);
-  }
+  std::vector<std::string> names;
+  for (const Program& p : records) names.push_back(p.name);
+  YQU_HOOK(YqlWindowHooks, paintPrograms)(names);
   return 1;
 }
 

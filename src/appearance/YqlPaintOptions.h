@@ -14,9 +14,6 @@ class YqlPaintOptions : public YqmTool {
     std::string name, title, path;
   };
 
-  // Told to fill the dialog's program list (the names in order).
-  static void (*_listProgramsCB)(const std::vector<std::string>& names);
-
   explicit YqlPaintOptions(SoSelection* selection);
   int activate() override;
   int deactivate(int keepSelection) override;

@@ -13,12 +13,8 @@
 #include "YqmToolHooks.h"
 #include "YqmToolMgr.h"
 
-namespace {
-
-YqlLight* light() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
-
-}  // namespace
-
+// Before the tool manager is made there is no tool: the entries then do
+// nothing or answer 0.
 void YqlRegisterTools() {
   YqmToolMgr::registerToolMaker(YqmToolMgr::LIGHT, YqmToolMgr::maker<YqlLight>);
   YqmToolMgr::registerToolMaker(YqmToolMgr::ENVIRONMENT, YqmToolMgr::maker<YqlEnvironment>);
@@ -30,34 +26,45 @@ void YqlRegisterTools() {
   YqmToolMgr::registerToolMaker(YqmToolMgr::TEXTURE, YqmToolMgr::maker<YqlTextureEditor>);
   YqmToolMgr::registerToolMaker(YqmToolMgr::SHADING, YqmToolMgr::maker<YqlShading>);
 
-  YqmToolHooks::removeAllLights = [] { return light()->removeAll(); };
-  YqmToolHooks::setLightXform = [](SoLightKit* kit, SoTransform* xform) { light()->setLightXform(kit, xform); };
-  YqmToolHooks::addRemoveLightNames = [](SoNode* node, int add) { light()->addRemoveNamesUnderNode(node, add); };
-  YqmToolHooks::addRemoveLightIcons = [](int add) { light()->addRemoveIcons(add); };
-  YqmToolHooks::activateEnvironment = [](SoGroup* environmentSwitch) {
-    return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT)->activateNewProject(environmentSwitch);
+  YqmToolHooks.removeAllLights = [] {
+    YqlLight* light = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT);
+    return light ? light->removeAll() : 0;
   };
-  YqmToolHooks::activateRenderOptions = [] {
-    YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->activateNewProject();
+  YqmToolHooks.setLightXform = [](SoLightKit* kit, SoTransform* xform) {
+    if (YqlLight* light = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT)) light->setLightXform(kit, xform);
   };
-  YqmToolHooks::renderRunning = [](const char* scratchFolder) {
-    return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)->renderRunning(scratchFolder);
+  YqmToolHooks.addRemoveLightNames = [](SoNode* node, int add) {
+    if (YqlLight* light = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT)) light->addRemoveNamesUnderNode(node, add);
   };
-  YqmToolHooks::setTexCoordManip = [](SoTransform* transform) {
-    YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE)->setTexCoordManip(transform);
+  YqmToolHooks.addRemoveLightIcons = [](int add) {
+    if (YqlLight* light = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT)) light->addRemoveIcons(add);
   };
-  YqmToolHooks::removeTextures = YqlTextureEditor::removeAll;
-  YqmToolHooks::readTextures = YqlTextureEditor::read;
-  YqmToolHooks::writeTextures = YqlTextureEditor::write;
-  YqmToolHooks::textureViewer = []() -> YqxViewer* {
+  YqmToolHooks.activateEnvironment = [](SoGroup* environmentSwitch) {
+    YqlEnvironment* environment = YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
+    return environment ? environment->activateNewProject(environmentSwitch) : 0;
+  };
+  YqmToolHooks.activateRenderOptions = [] {
+    if (YqlRenderOptions* options = YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS)) options->activateNewProject();
+  };
+  YqmToolHooks.renderRunning = [](const char* scratchFolder) {
+    YqlRenderOptions* options = YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
+    return options ? options->renderRunning(scratchFolder) : 0;
+  };
+  YqmToolHooks.setTexCoordManip = [](SoTransform* transform) {
+    if (YqlTextureEditor* editor = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE)) editor->setTexCoordManip(transform);
+  };
+  YqmToolHooks.removeTextures = YqlTextureEditor::removeAll;
+  YqmToolHooks.readTextures = YqlTextureEditor::read;
+  YqmToolHooks.writeTextures = YqlTextureEditor::write;
+  YqmToolHooks.textureViewer = []() -> YqxViewer* {
     YqlTextureEditor* editor = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
     return editor ? editor->getViewer() : nullptr;
   };
-  YqmToolHooks::materialEditorWindow = []() -> Widget {
+  YqmToolHooks.materialEditorWindow = []() -> Widget {
     YqlMaterialEditor* editor = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
     return editor ? editor->getColorWindow() : nullptr;
   };
-  YqmToolHooks::setDrawStyle = [](YqnTarvoKit* kit, int style) { YqlDisplayStyle::setDrawStyle(kit, style); };
-  YqmToolHooks::defaultDrawStyle = [] { return YqlDisplayStyle::_defaultStyle; };
-  YqmToolHooks::setDefaultParts = YqlDisplayStyle::setDefaultParts;
+  YqmToolHooks.setDrawStyle = [](YqnTarvoKit* kit, int style) { YqlDisplayStyle::setDrawStyle(kit, style); };
+  YqmToolHooks.defaultDrawStyle = [] { return YqlDisplayStyle::_defaultStyle; };
+  YqmToolHooks.setDefaultParts = YqlDisplayStyle::setDefaultParts;
 }

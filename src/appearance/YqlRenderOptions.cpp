@@ -1,4 +1,5 @@
 #include "YqlRenderOptions.h"
+#include "YqlWindowHooks.h"
 
 #include <GL/gl.h>
 #include <GL/glx.h>
@@ -39,10 +40,6 @@
 #include "sgiimage.h"
 #include "tv_process.h"
 
-void (*YqlRenderOptions::_processesChangedCB)() = nullptr;
-void (*YqlRenderOptions::_settingsChangedCB)() = nullptr;
-void (*YqlRenderOptions::_notifyOptionsCB)() = nullptr;
-void (*YqlRenderOptions::_subwindowDraggedCB)(const int pixels[4]) = nullptr;
 
 namespace {
 
@@ -214,7 +211,7 @@ void YqlRenderOptions::resourceCB(const char* key, void* data, void* value) {
   if (!strcmp(key, "Render.programName")) copyText(tool->programName, text);
   else if (!strcmp(key, "Render.imageDirSet")) tool->imageDirSet = number;
   else if (!strcmp(key, "Render.imageDirectory")) {
-    if (tool->imageDirSet) copyText(tool->imageDir, text);
+    if (tool->imageDirSet) copyText(tool->imageDir, YquScratch::resolve(text).c_str());
   } else if (!strcmp(key, "Render.processPriority")) tool->priority = number;
   else if (!strcmp(key, "Render.showStatus")) tool->showStatus = number;
   else if (!strcmp(key, "Render.remote")) tool->remote = number;
@@ -410,7 +407,7 @@ void YqlRenderOptions::subWindowCB(void* data, SoMFInt32*&) {
   int w, h;
   viewerSize(w, h);
   int pixels[4] = {(int)(low[0] * w), (int)(high[0] * w), (int)(low[1] * h), (int)(high[1] * h)};
-  if (_subwindowDraggedCB) _subwindowDraggedCB(pixels);
+  YQU_HOOK(YqlWindowHooks, renderSubwindowDragged)(pixels);
 }
 
 // Per mille of the viewer's size, clamped; a viewer without size (not yet
@@ -558,7 +555,7 @@ void YqlRenderOptions::setNotifyOptions(int type, const char* address) {
 }
 
 void YqlRenderOptions::updateNotifyOptions() {
-  if (kit() && _notifyOptionsCB) _notifyOptionsCB();
+  if (kit()) YQU_HOOK(YqlWindowHooks, renderNotifyOptions)();
 }
 
 void YqlRenderOptions::getRemoteRendering(int& nfs, char* host, char* location, char* command,
@@ -713,16 +710,21 @@ int YqlRenderOptions::render(int test) {
     writer.testRender = test;
     writer.workDir = work;
     copyText(writer.sceneFolder, sceneFolder.c_str());
-    // The scene as it is saved: the main view's camera in it, the selection
-    // and the light icons set aside. The view's head light stays out, so a
+    // The scene as it is saved, with the camera the main view shows (an
+    // orthographic one too), the selection and the light icons set aside. The view's head light stays out, so a
     // scene without lights gets the writer's default light.
+    manager->writingRender = 1;
     manager->setupForWriting(nullptr, YqmProjectMgr::BEFORE_WRITING, 0, 0, 0, 1);
     writer.write((SoNode*)manager->getSceneRoot(), stream);
     manager->setupForWriting(nullptr, YqmProjectMgr::AFTER_WRITING, 0, 0, 0, 1);
+    manager->writingRender = 0;
     fclose(stream);
   } else {
     request.sceneFile = work + "/tarvo.iv";
-    if (!manager->saveSceneFile(request.sceneFile.c_str(), 0, 0, 0)) {
+    manager->writingRender = 1;
+    int saved = manager->saveSceneFile(request.sceneFile.c_str(), 0, 0, 0);
+    manager->writingRender = 0;
+    if (!saved) {
       YqmError::userError("Internal error writing to file ", request.sceneFile.c_str());
       return 0;
     }
@@ -891,7 +893,7 @@ void YqlRenderOptions::pollChildren(void* data, unsigned long*) {
 }
 
 void YqlRenderOptions::changed() {
-  if (_settingsChangedCB) _settingsChangedCB();
+  YQU_HOOK(YqlWindowHooks, renderSettingsChanged)();
 }
 
 std::string YqlRenderOptions::workFolderParent() const {
@@ -907,7 +909,7 @@ void YqlRenderOptions::listProcesses() {
   processList.workParent = workFolderParent();
   processList.update();
   if (processList.current < 0 && !processList.processes.empty()) processList.current = 0;
-  if (_processesChangedCB) _processesChangedCB();
+  YQU_HOOK(YqlWindowHooks, renderProcessesChanged)();
 }
 
 std::vector<std::string> YqlRenderOptions::sheetLines() const {

@@ -28,15 +28,6 @@ class YqlRenderOptions : public YqmTool {
   char remoteLocation[1024], remoteHostname[1024], remoteCommand[1024], remoteScratchDir[1024];
   YqlRenderProcessList processList;
 
-  // Told whenever the process list may have changed (the process sheet).
-  static void (*_processesChangedCB)();
-  // Told when a setting that the open dialog shows has changed.
-  static void (*_settingsChangedCB)();
-
-  // Told with the rectangle (pixels: min x, max x, min y, max y) each time
-  // the sub-window box is dragged in the main view.
-  static void (*_subwindowDraggedCB)(const int pixels[4]);
-
   explicit YqlRenderOptions(SoSelection* selection);
   ~YqlRenderOptions() override;
   int activate() override;
@@ -123,7 +114,6 @@ class YqlRenderOptions : public YqmTool {
   void setNotifyOptions(int type, const char* address);
   // Refreshes the open notify options window from the project's settings.
   void updateNotifyOptions();
-  static void (*_notifyOptionsCB)();
 
   // The program names one at a time, none after the last (which restarts).
   const char* traverseRenderProgram();

@@ -45,7 +45,7 @@ void showSlider(Widget scale, int value) {
 }
 
 YqmTransform* transformTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM) : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 }  // namespace

@@ -468,7 +468,7 @@ void YqlTextureEditor::paintImage() {
 
 void YqlTextureEditor::paintImage(const char* path) {
   if (!path || !YQM_MAIN.toolMgr) return;
-  if (YqlPaintOptions* paint = (YqlPaintOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PAINT_OPTIONS)) paint->paint(path);
+  if (YqlPaintOptions* paint = YqmToolMgr::toolOf<YqlPaintOptions>(YqmToolMgr::PAINT_OPTIONS)) paint->paint(path);
 }
 
 void YqlTextureEditor::monotonize() {

@@ -1,5 +1,5 @@
 // The application record itself; its start-up and exit hook are the
-// application's (YqmMain.cpp in src/interface).
+// application's (YqcStartTarvo.cpp in src/interface).
 #include "YqmMain.h"
 
 YqmMain YQM_MAIN;

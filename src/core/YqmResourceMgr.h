@@ -76,7 +76,7 @@ class YqmResourceMgr {
   void write(FILE* stream);
 
   // One window setting per tool window of the modeller; defined with the
-  // window table of src/interface (YqmWindowResources.cpp).
+  // window table of src/interface (YqcWindowResources.cpp).
   void createWindowResources();
   const std::vector<WindowResource>& windows() const { return windowList; }
   int count() const { return (int)list.size(); }

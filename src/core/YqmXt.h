@@ -14,7 +14,7 @@ class YqmXt {
   typedef Widget (*LayoutFunction)(Widget parent);
   typedef void (*WaitCallback)(void* data);
 
-  // Start-up of the program (defined in the application, YqmStartup.cpp);
+  // Start-up of the program (defined in the application, YqcStartDisplay.cpp);
   // with the command line, its scene is read ahead (YqmMain).
   static Widget init(int argc = 0, char** argv = nullptr);
   static void initTarvoClass();

@@ -22,9 +22,7 @@ SoSFString* nameField(SoNode* node) {
 
 YqtVRMLTool::Loader YqtVRMLTool::_loader = nullptr;
 
-YqtVRMLTool::YqtVRMLTool() : node(nullptr), type(LOCAL) {
-  if (!YqnVRMLUtil::_urlCB) YqnVRMLUtil::_urlCB = readURLCB;
-}
+YqtVRMLTool::YqtVRMLTool() : node(nullptr), type(LOCAL) {}
 
 int YqtVRMLTool::isRemoteURL(const char* url) { return url && strstr(url, "://") ? 1 : 0; }
 

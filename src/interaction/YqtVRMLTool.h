@@ -13,7 +13,6 @@ class YqtVRMLTool {
   SoNode* node;  // the anchor or inline being edited; not referenced here
   urlType type;
 
-  // The first tool installs readURLCB as the VRML helpers' URL reader.
   YqtVRMLTool();
   virtual ~YqtVRMLTool() {}
 

@@ -26,8 +26,7 @@ Widget shell = nullptr;
 int creating = 0;
 
 YqkCameraControl* tool() {
-  return YQM_MAIN.toolMgr ? (YqkCameraControl*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CAMERA_CONTROL)
-                          : nullptr;
+  return YqmToolMgr::toolOf<YqkCameraControl>(YqmToolMgr::CAMERA_CONTROL);
 }
 
 void hideNameWindow() {

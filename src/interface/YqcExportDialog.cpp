@@ -228,7 +228,7 @@ int YqcSaveInit(int openMode) {
   std::string proposal = name;
   size_t slash = proposal.rfind('/');
   proposal = (slash == std::string::npos ? std::string() : proposal.substr(0, slash)) + "/";
-  YqsPotter* potter = YQM_MAIN.toolMgr ? (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER) : nullptr;
+  YqsPotter* potter = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
   if (mode == 1 && potter && potter->object) {
     const char* kinds[4] = {"Section", "Profile", "", "Axis"};
     proposal += YqnUtil::getName(potter->object);
@@ -279,7 +279,7 @@ void YqcSaveOk(Widget w, XtPointer, XtPointer callData) {
     YqnUtil::setWriteFileTitle(nullptr);
   }
   if (mode == 1 && YQM_MAIN.toolMgr)
-    ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))->saveTemplate(name);
+    YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER)->saveTemplate(name);
   if (title) XtFree(title);
   YqcSaveSetFilename(name);
   YqcUpdateFileSelectors();

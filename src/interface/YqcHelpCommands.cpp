@@ -69,5 +69,5 @@ void YqcHomePage(Widget, XtPointer, XtPointer) {
 
 void YqcTips(Widget, XtPointer, XtPointer) {
   if (!YqcHelpModeRule("OptimizationTips") || !YQM_MAIN.toolMgr) return;
-  ((YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS, 1))->tips();
+  YqmToolMgr::toolOf<YqmStatistics>(YqmToolMgr::STATISTICS)->tips();
 }

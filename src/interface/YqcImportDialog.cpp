@@ -162,9 +162,13 @@ void YqcSelectFile(Widget w, XtPointer, XtPointer callData) {
   YqmXt::setCursor(YqmXt::BUSY, w);
   char path[1024];
   YqcSelectionText(callData, path);
-  if (mode == 0 && YQM_MAIN.projectMgr && *path) YQM_MAIN.projectMgr->loadFile(path, 0, nullptr, 0);
-  if (mode == 1 && YQM_MAIN.toolMgr && *path) {
-    ((YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER))->loadTemplate(path);
+  if (mode == 0 && YQM_MAIN.projectMgr && *path) {
+    YQM_MAIN.projectMgr->loadFile(path, 0, nullptr, 0);
+    YqcFileSelectorSelectFormat(YQM_MAIN.projectMgr->importFormat.c_str());
+  }
+  YqsPotter* potter = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
+  if (mode == 1 && potter && *path) {
+    potter->loadTemplate(path);
     YqcPotterInitUI();
   }
   YqmXt::setCursor(YqmXt::NORMAL, w);
@@ -197,6 +201,7 @@ void YqcFileSelectorFormat(Widget, XtPointer, XtPointer callData) {
   if (!s) return;
   snprintf(selectedFormat, sizeof selectedFormat, "%s", s);
   XtFree(s);
+  if (YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->importFormat = selectedFormat;
 }
 
 void YqcFileSelectorFormatInfo(Widget, XtPointer, XtPointer) {

@@ -120,7 +120,7 @@ const EditRow kEditRows[] = {
 
 }  // namespace
 
-int YqcEditObject() {
+int YqcEditObject(int reduceFaces) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   YqnTarvoKit* kit = manager ? manager->getSelectedObj(-1) : nullptr;
   if (!kit) return 0;
@@ -128,6 +128,7 @@ int YqcEditObject() {
   for (const EditRow& row : kEditRows) {
     if (row.objType != objType) continue;
     row.init();
+    if (reduceFaces && objType == YqnTarvoKit::FACES) YqcFacesReduceFace(nullptr, nullptr, nullptr);
     YqmTool* tool = YQM_MAIN.toolMgr ? YQM_MAIN.toolMgr->getTool(row.tool, 1) : nullptr;
     SoPath* path = manager->getSelectedPath(-1);
     if (tool && path) ((YqmSelOperation*)tool)->selectionCallback(path);

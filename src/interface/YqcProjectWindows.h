@@ -17,8 +17,9 @@ void YqcSelectObjSensitive(YqnTarvoKit* object);
 // How often the items were set (once per change of the selected kind).
 int YqcSelectObjSensitiveRuns();
 // Opens the dialog and tool that edit the last selected object (the
-// Complexity window for the kinds without one); 1 when a tool took it.
-int YqcEditObject();
+// Complexity window for the kinds without one), with reduceFaces set the
+// Face Builder at its reduction panel; 1 when a tool took it.
+int YqcEditObject(int reduceFaces = 0);
 
 // The import window's format list: selects the format shown (when the
 // window is open) and answers the format last selected there.

@@ -2,7 +2,6 @@
 
 #include "YqcBackgroundImage.h"
 #include "YqcCommands.h"
-#include "YqcFaceBuilder.h"
 #include "YqcFileDialogs.h"
 #include "YqcGrid.h"
 #include "YqcPaintOptions.h"
@@ -10,49 +9,42 @@
 #include "YqcRenderOptions.h"
 #include "YqcViewerDrawing.h"
 #include "YqiTitleBar.h"
-#include "YqlPaintOptions.h"
 #include "YqlRegistration.h"
-#include "YqlRenderOptions.h"
+#include "YqlWindowHooks.h"
 #include "YqmWindowHooks.h"
+#include "YqnSceneHooks.h"
 #include "YqsRegistration.h"
 #include "YqsWindowHooks.h"
-#include "YqxGrid.h"
-#include "YqxViewer.h"
+#include "YqtVRMLTool.h"
+#include "YqxViewHooks.h"
 
 void YqcRegisterCallbacks() {
   YqlRegisterTools();
   YqsRegisterOperations();
 
-  YqmWindowHooks::createTitleBar = CreateyqiTitleBar;
-  YqmWindowHooks::exitCommand = YqcExit;
-  YqmWindowHooks::iconHelpCommand = YqcIconGetHelp;
-  YqmWindowHooks::closeWindows = YqcCloseWindows;
-  YqmWindowHooks::saveNotes = YqcNotesSave;
-  YqmWindowHooks::updateFileSelectors = YqcUpdateFileSelectors;
-  YqmWindowHooks::selectObjSensitive = YqcSelectObjSensitive;
-  YqmWindowHooks::editObject = [](int reduceFaces) {
-    yqcFacesReduceInit = reduceFaces;
-    int taken = YqcEditObject();
-    yqcFacesReduceInit = 0;
-    return taken;
-  };
-  YqmWindowHooks::selectImportFormat = YqcFileSelectorSelectFormat;
-  YqmWindowHooks::importFormat = YqcFileSelectorGetFormat;
-  YqsWindowHooks::openImport = YqcFileSelectorInit;
-  YqsWindowHooks::openExport = YqcSaveInit;
+  YqmWindowHooks.createTitleBar = CreateyqiTitleBar;
+  YqmWindowHooks.exitCommand = YqcExit;
+  YqmWindowHooks.closeWindows = YqcCloseWindows;
+  YqmWindowHooks.saveNotes = YqcNotesSave;
+  YqmWindowHooks.updateFileSelectors = YqcUpdateFileSelectors;
+  YqmWindowHooks.selectObjSensitive = YqcSelectObjSensitive;
+  YqmWindowHooks.editObject = YqcEditObject;
+  YqnSceneHooks.readURL = YqtVRMLTool::readURLCB;
+  YqsWindowHooks.openImport = YqcFileSelectorInit;
+  YqsWindowHooks.openExport = YqcSaveInit;
 
-  YqxViewer::_backgroundDialogCB = YqcBackgroundImage;
-  YqxViewer::_backgroundDialogCloseCB = YqcBackgroundImageCancel;
-  YqxViewer::_transparencyDialogCB = YqcTransparency;
-  YqxViewer::_antialiasingDialogCB = YqcAntialiasing;
-
+  YqxViewHooks.backgroundDialog = YqcBackgroundImage;
+  YqxViewHooks.backgroundDialogClose = YqcBackgroundImageCancel;
+  YqxViewHooks.transparencyDialog = YqcTransparency;
+  YqxViewHooks.antialiasingDialog = YqcAntialiasing;
+  YqxViewHooks.iconHelp = YqcIconGetHelp;
   // The grid tells the dialog and the menu of every change of snapping.
-  YqxGrid::_snapShownCB = YqcGridSnapInit;
-  YqxGrid::_snapResourceCB = [](int on) { YqcGridSnap(nullptr, (XtPointer)(long)on, nullptr); };
+  YqxViewHooks.snapShown = YqcGridSnapInit;
+  YqxViewHooks.snapResource = [](int on) { YqcGridSnap(nullptr, (XtPointer)(long)on, nullptr); };
 
-  YqlRenderOptions::_settingsChangedCB = YqcRenderOptionsRefresh;
-  YqlRenderOptions::_subwindowDraggedCB = YqcRenderOptionsShowSubwindow;
-  YqlRenderOptions::_processesChangedCB = YqcRenderProcessSheetFill;
-  YqlRenderOptions::_notifyOptionsCB = YqcRenderNotifyOptionsFill;
-  YqlPaintOptions::_listProgramsCB = YqcPaintOptionsListPrograms;
+  YqlWindowHooks.renderSettingsChanged = YqcRenderOptionsRefresh;
+  YqlWindowHooks.renderSubwindowDragged = YqcRenderOptionsShowSubwindow;
+  YqlWindowHooks.renderProcessesChanged = YqcRenderProcessSheetFill;
+  YqlWindowHooks.renderNotifyOptions = YqcRenderNotifyOptionsFill;
+  YqlWindowHooks.paintPrograms = YqcPaintOptionsListPrograms;
 }

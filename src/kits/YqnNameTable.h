@@ -1,12 +1,18 @@
-// Inventor keeps the name of every named node in one table of 251 chains
-// and walks a whole chain each time it names a node: naming grows with the
-// square of the named nodes, and a scene opened as objects names each one.
+// Inventor keeps named nodes in two tables of 251 chains that never grow:
+// names to nodes, walked each time a node is named, and nodes to names; the
+// strings of names are kept once each in a third, of 1999 chains, walked for
+// every name made. Naming grows with the square of the named nodes, and a
+// scene opened as objects names each one.
 #pragma once
 
 namespace YqnNameTable {
 
-// Gives the table room for many thousands of named nodes, keeping the
-// names already given. Called once at start-up.
-void enlarge();
+// Replaces the three tables, with what they hold, by tables of `chains` chains
+// (a prime), never narrower than they are. Called once at start-up, after
+// SoDB::init.
+void widen(int chains = 262139);
+
+// The chains of the narrowest of the three tables now.
+int chains();
 
 }  // namespace YqnNameTable

@@ -316,6 +316,7 @@ void guardIncludedFiles() {
 }
 
 YqnSceneGuard::WhileReading whileReading = nullptr;
+void (*unreadWork)() = nullptr;
 
 // One reading of a scene in a child process: the child writes "B" and the
 // scene in binary form, or "E" and Inventor's read error, into a pipe.
@@ -355,8 +356,8 @@ class ChildRead {
     text.clear();
     error = "Inventor's reader failed on the scene";
     // Included files are read inside the program's own reading: no work there.
-    if (whileReading && GuardedFile::depth == 0 && fd >= 0)
-      whileReading(data, size, [this] { return answered(); });
+    bool worked = whileReading && GuardedFile::depth == 0 && fd >= 0;
+    if (worked) whileReading(data, size, [this] { return answered(); });
     char answer = 0;
     readAll(&answer, 1);
     char buffer[65536];
@@ -365,6 +366,7 @@ class ChildRead {
     if (exited && answer == 'B' && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
     if (exited && answer == 'E') error = childMessage(text);
     text.clear();
+    if (worked && unreadWork) unreadWork();
     return false;
   }
 
@@ -553,6 +555,9 @@ void dropReadAhead() {
   pending.data.clear();
 }
 
-void setWhileReading(WhileReading work) { whileReading = work; }
+void setWhileReading(WhileReading work, void (*unread)()) {
+  whileReading = work;
+  unreadWork = unread;
+}
 
 }  // namespace YqnSceneGuard

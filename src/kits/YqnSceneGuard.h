@@ -68,9 +68,10 @@ void dropReadAhead();
 
 // Work the program does while a child reads a scene, in place of waiting:
 // given the scene's bytes and a test that turns true once the child has
-// answered, it returns soon after the test does. Set once at start-up;
-// null for none.
+// answered, it returns soon after the test does; when the scene could not
+// be read, `unread` lets go of what the work made for it. Set once at
+// start-up; null for none.
 using WhileReading = void (*)(const char* data, size_t size, const std::function<bool()>& answered);
-void setWhileReading(WhileReading work);
+void setWhileReading(WhileReading work, void (*unread)());
 
 }  // namespace YqnSceneGuard

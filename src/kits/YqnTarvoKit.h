@@ -102,15 +102,15 @@ class YqnTarvoKit : public SoShapeKit {
   static YqnTarvoKit* makeTarvoKit(SoNode* root, int convert, const char* filePath);
   static YqnTarvoKit* wrapForeignNode(SoNode* node);
   // About how many objects a plain scene's text converts into (0 for a
-  // binary scene): the shapes its text names.
+  // binary scene): its shape nodes, none in comments or strings.
   static size_t countObjectsInText(const char* data, size_t size);
   // Kits made ahead, while a scene is read apart, for the objects its text
   // tells of (until answered turns true); newTarvoKit takes them first.
   static void makeSpareKits(const char* data, size_t size, const std::function<bool()>& answered);
   // Makes spare kits whenever the program waits for a scene's reading.
   static void makeSparesWhileReading();
-  // The spare kits made and not yet taken; a conversion drops those it
-  // leaves (a scene's text may name shapes that make no objects).
+  // The spare kits made and not yet taken; a scene that could not be read
+  // drops them, a conversion those it leaves (a shape may make no object).
   static size_t spareKitCount();
   static void dropSpareKits();
   // Objects into plain nodes (a deep copy; the scene given is not changed);

@@ -390,17 +390,32 @@ size_t YqnTarvoKit::countObjectsInText(const char* data, size_t size) {
     for (const Row& row : kRows) names.insert(row.type().getName().getString());
     return names;
   }();
+  // A shape node is its type's name and an opening brace, outside comments
+  // and strings: words there, field values and node names make nothing.
+  // Each takes bytes of its own, so the count stays below what the text
+  // can hold.
   size_t count = 0;
+  bool shapeName = false;  // the last word was a shape's type name
   for (size_t i = 0; i < size;) {
-    if (!isWordChar(data[i])) {
+    char c = data[i];
+    if (c == '#') {
+      const void* end = memchr(data + i, '\n', size - i);
+      i = end ? (const char*)end - data : size;
+    } else if (c == '"') {
+      for (i++; i < size && data[i] != '"'; i++)
+        if (data[i] == '\\') i++;
       i++;
-      continue;
+      shapeName = false;
+    } else if (isWordChar(c)) {
+      size_t start = i;
+      while (i < size && isWordChar(data[i])) i++;
+      // Type names start with a capital; most words are numbers and fields.
+      shapeName = c >= 'A' && c <= 'Z' && typeNames.count(std::string_view(data + start, i - start));
+    } else {
+      if (c == '{' && shapeName) count++;
+      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') shapeName = false;
+      i++;
     }
-    size_t start = i;
-    while (i < size && isWordChar(data[i])) i++;
-    // Type names start with a capital; most words are numbers and fields.
-    if (data[start] >= 'A' && data[start] <= 'Z' && typeNames.count(std::string_view(data + start, i - start)))
-      count++;
   }
   return count;
 }
@@ -534,8 +549,8 @@ YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* fi
     copy->unrefNoDelete();
   } else {
     result = convertGraph(root, filePath);
-    dropSpareKits();
   }
+  dropSpareKits();
   root->unrefNoDelete();
   return result;
 }

@@ -135,7 +135,7 @@ void sortValues(T* values, int count, int descending) {
 }  // namespace
 
 void YqnUtil::init() {
-  YqnNameTable::enlarge();
+  YqnNameTable::widen();
   SoBaseKit::setSearchingChildren(TRUE);
   YqnKitClasses::initClasses();
   YqnVRMLUtil::init();

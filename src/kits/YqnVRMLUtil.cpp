@@ -1,4 +1,5 @@
 #include "YqnVRMLUtil.h"
+#include "YqnSceneHooks.h"
 
 #include <Inventor/SbBox.h>
 #include <Inventor/SoPath.h>
@@ -90,11 +91,9 @@ void reportMissing(SoNode* root, SoType type, const char* header, const char* sc
 
 }  // namespace
 
-YqnVRMLUtil::URLCallback YqnVRMLUtil::_urlCB = nullptr;
-
 void YqnVRMLUtil::init() { SoWWWInline::setBoundingBoxVisibility(SoWWWInline::NEVER); }
 
-SoNode* YqnVRMLUtil::readURL(const char* url) { return _urlCB ? _urlCB(url) : nullptr; }
+SoNode* YqnVRMLUtil::readURL(const char* url) { return YQU_HOOK(YqnSceneHooks, readURL)(url); }
 
 int YqnVRMLUtil::isRemoteURL(const char* url) { return url && strstr(url, "://") ? 1 : 0; }
 

@@ -10,9 +10,6 @@ class SoWWWInline;
 
 class YqnVRMLUtil {
  public:
-  typedef SoNode* (*URLCallback)(const char* url);
-  static URLCallback _urlCB;
-
   static void init();
   static SoNode* readURL(const char* url);
   static int isRemoteURL(const char* url);

@@ -18,8 +18,6 @@
 #include "YqmXt.h"
 #include "YqsFaces.h"
 
-int yqcFacesReduceInit = 0;
-
 namespace {
 
 const char* kContext = "FaceBuilder";
@@ -28,7 +26,7 @@ short startFlag = 1;              // 1: Start starts a run; 0: a run is going, i
 int referenceCount = 2147483647;  // the count the scale shows as 100 %
 
 YqsFaces* faces() {
-  return YQM_MAIN.toolMgr ? (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES) : nullptr;
+  return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES);
 }
 
 void setToggle(Widget toggle, int on) { XmToggleButtonSetState(toggle, on ? True : False, False); }
@@ -55,7 +53,6 @@ void YqcFacesInit() {
   if (!op || !op->activate()) return;
   YqmXt::createShell(shell, "FaceBuilder", CreateyqiFaceBuilder, YqcChiselCancelFaces, 1);
   YqcFacesInitUI();
-  if (yqcFacesReduceInit) YqcFacesReduceFace(nullptr, nullptr, nullptr);
 }
 
 void YqcFacesInitUI() {

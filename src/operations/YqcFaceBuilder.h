@@ -20,9 +20,6 @@ extern Widget yqiFacesReductionShell, yqiFacesReduction, yqiFacesReduceDelete, y
     yqiFacesPreserveSelected, yqiFacesReduceAll, yqiFacesReduceThres, yqiFacesReduceThresText,
     yqiFacesPreserveEdges, yqiReduceCrease, yqiReduceStart, yqiReduceClose;
 
-// Set to 1 around an opening that should show the reduction panel at once.
-extern int yqcFacesReduceInit;
-
 Widget CreateyqiFaceBuilder(Widget parent);
 
 Widget YqcFacesGetDialog();

@@ -28,7 +28,7 @@ Widget shell = nullptr;
 int filePicked = 0;
 
 YqsInline* tool() {
-  return YQM_MAIN.toolMgr ? (YqsInline*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::INLINE, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqsInline>(YqmToolMgr::INLINE);
 }
 
 bool isSet(Widget w, XtPointer callData) {

@@ -17,7 +17,7 @@ namespace {
 const char* kContext = "Lines";
 Widget shell = nullptr;
 
-YqsLine* lines() { return YQM_MAIN.toolMgr ? (YqsLine*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LINE) : nullptr; }
+YqsLine* lines() { return YqmToolMgr::toolOf<YqsLine>(YqmToolMgr::LINE); }
 
 }  // namespace
 

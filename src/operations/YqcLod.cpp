@@ -28,7 +28,7 @@ const char* const kContext = "LevelOfDetail";
 Widget shell = nullptr;
 
 YqsLod* tool() {
-  return YQM_MAIN.toolMgr ? (YqsLod*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD, 1) : nullptr;
+  return YqmToolMgr::toolOf<YqsLod>(YqmToolMgr::LOD);
 }
 
 bool isSet(Widget w, XtPointer callData) {

@@ -18,7 +18,7 @@ namespace {
 const char* kContext = "Mold";
 Widget shell = nullptr;
 
-YqsMold* mold() { return YQM_MAIN.toolMgr ? (YqsMold*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MOLD) : nullptr; }
+YqsMold* mold() { return YqmToolMgr::toolOf<YqsMold>(YqmToolMgr::MOLD); }
 
 }  // namespace
 

@@ -19,10 +19,10 @@ Widget mirrorShell = nullptr;
 Widget sliceShell = nullptr;
 
 YqsMirror* mirror() {
-  return YQM_MAIN.toolMgr ? (YqsMirror*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MIRROR) : nullptr;
+  return YqmToolMgr::toolOf<YqsMirror>(YqmToolMgr::MIRROR);
 }
 YqsSlice* slice() {
-  return YQM_MAIN.toolMgr ? (YqsSlice*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SLICE) : nullptr;
+  return YqmToolMgr::toolOf<YqsSlice>(YqmToolMgr::SLICE);
 }
 
 void setToggle(Widget toggle, int on) { XmToggleButtonSetState(toggle, on ? True : False, False); }

@@ -30,7 +30,7 @@ Widget loadShell = nullptr;
 int loadMode = 0;
 
 YqsPotter* potter() {
-  return YQM_MAIN.toolMgr ? (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER) : nullptr;
+  return YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
 }
 
 void setToggle(Widget toggle, int on) { XmToggleButtonSetState(toggle, on ? True : False, False); }
@@ -166,12 +166,12 @@ void YqcPotterLoadPrimitive(Widget, XtPointer, XtPointer) {
 
 void YqcPotterLoadTemplate(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
-  YQM_HOOK(YqsWindowHooks, openImport)(1);
+  YQU_HOOK(YqsWindowHooks, openImport)(1);
 }
 
 void YqcPotterSaveTemplate(Widget, XtPointer, XtPointer) {
   if (YqcHelpModeShown(kContext)) return;
-  YQM_HOOK(YqsWindowHooks, openExport)(1);
+  YQU_HOOK(YqsWindowHooks, openExport)(1);
 }
 
 void YqcPotterHoleDoubleSkin(Widget, XtPointer, XtPointer) {

@@ -25,7 +25,7 @@ Widget shell = nullptr;
 char currentName[1024] = "";
 
 YqsPrimitive* primitives() {
-  return YQM_MAIN.toolMgr ? (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE) : nullptr;
+  return YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
 }
 
 void takeEntry(XtPointer call) {

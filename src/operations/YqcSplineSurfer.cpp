@@ -22,7 +22,7 @@ SgThumbWheel* wheel = nullptr;
 float lastSectionSize = 1.0f;
 
 YqsSplineSurfer* surfer() {
-  return YQM_MAIN.toolMgr ? (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER) : nullptr;
+  return YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER);
 }
 
 void setToggle(Widget toggle, int on) { XmToggleButtonSetState(toggle, on ? True : False, False); }

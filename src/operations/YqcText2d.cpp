@@ -24,7 +24,7 @@ const char* kContext = "Text2d";
 Widget shell = nullptr;
 
 YqsText2d* text2d() {
-  return YQM_MAIN.toolMgr ? (YqsText2d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT2D) : nullptr;
+  return YqmToolMgr::toolOf<YqsText2d>(YqmToolMgr::TEXT2D);
 }
 
 void showNumber(Widget field, const char* format, double value) {

@@ -26,7 +26,7 @@ namespace {
 const char* kContext = "Text3d";
 
 YqsText3d* text3d() {
-  return YQM_MAIN.toolMgr ? (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D) : nullptr;
+  return YqmToolMgr::toolOf<YqsText3d>(YqmToolMgr::TEXT3D);
 }
 
 void showNumber(Widget field, double value) {

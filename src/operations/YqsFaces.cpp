@@ -38,7 +38,7 @@
 namespace {
 
 YqlMaterialEditor* materialTool() {
-  return YQM_MAIN.toolMgr ? (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL) : nullptr;
+  return YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
 }
 
 SoMFVec3f& pointsOf(SoSeparatorKit* kit) { return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point; }

@@ -148,7 +148,7 @@ void YqsMold::keepTransform() {
 
 SoSeparatorKit* YqsMold::makeToolShape(const char* name) {
   YqsPrimitive* primitives =
-      YQM_MAIN.toolMgr ? (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE) : nullptr;
+      YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
   YqnTarvoKit* made = primitives && name && *name ? primitives->createInstance(name, 0) : nullptr;
   if (!made) return nullptr;
   // A copy of its own: the tool's colours must not reach the primitive.

@@ -30,7 +30,7 @@ bool nearZero(const SbVec3f& v) {
 }
 
 YqmTransform* transformTool() {
-  return YQM_MAIN.toolMgr ? (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM) : nullptr;
+  return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
 }
 
 // A point in a triangle of the face's plane (edges included).

@@ -119,7 +119,7 @@ YqnPotterKit* YqsPotter::makePotter(SoNode* node, int keep) {
   if (type == YqnTarvoKit::POTTER && node->isOfType(YqnPotterKit::getClassTypeId())) {
     lathe = (YqnPotterKit*)node;
   } else if (type == YqnTarvoKit::PRIMITIVE && YQM_MAIN.toolMgr) {
-    YqsPrimitive* primitives = (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE);
+    YqsPrimitive* primitives = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
     YqnTarvoKit* made = primitives ? primitives->makeVertexObj((YqnTarvoKit*)node) : nullptr;
     if (!made || made == node || !made->isOfType(YqnPotterKit::getClassTypeId())) return nullptr;
     lathe = (YqnPotterKit*)made;

@@ -26,17 +26,28 @@ namespace {
 // complexity that gives the count, lathe and spline-surface objects their
 // steps.
 int changeComplexity(YqnTarvoKit* object, float complexity) {
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::FACES)
-    return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->changeComplexity(object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::PRIMITIVE)
-    return YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE)->changeComplexity(object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::POTTER && object->isOfType(YqnPotterKit::getClassTypeId()))
-    return YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER)->changeComplexity((YqnPotterKit*)object, complexity);
-  if (YqnTarvoKit::getType(object) == YqnTarvoKit::SPLINE && object->isOfType(YqnSplineSurfSetKit::getClassTypeId()))
-    return YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER)
-        ->changeComplexity((YqnSplineSurfSetKit*)object, complexity);
+  int type = YqnTarvoKit::getType(object);
+  if (type == YqnTarvoKit::FACES) {
+    YqsFaces* faces = YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES);
+    return faces ? faces->changeComplexity(object, complexity) : 0;
+  }
+  if (type == YqnTarvoKit::PRIMITIVE) {
+    YqsPrimitive* primitive = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
+    return primitive ? primitive->changeComplexity(object, complexity) : 0;
+  }
+  if (type == YqnTarvoKit::POTTER && object->isOfType(YqnPotterKit::getClassTypeId())) {
+    YqsPotter* potter = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
+    return potter ? potter->changeComplexity((YqnPotterKit*)object, complexity) : 0;
+  }
+  if (type == YqnTarvoKit::SPLINE && object->isOfType(YqnSplineSurfSetKit::getClassTypeId())) {
+    YqsSplineSurfer* surfer = YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER);
+    return surfer ? surfer->changeComplexity((YqnSplineSurfSetKit*)object, complexity) : 0;
+  }
   return 0;
 }
+
+// The Face Builder, none before the tool manager is made.
+YqsFaces* faceBuilder() { return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES); }
 
 }  // namespace
 
@@ -54,20 +65,23 @@ void YqsRegisterOperations() {
   YqmToolMgr::registerToolMaker(YqmToolMgr::INLINE, YqmToolMgr::maker<YqsInline>);
   YqmToolMgr::registerToolMaker(YqmToolMgr::LINE, YqmToolMgr::maker<YqsLine>);
 
-  YqmToolHooks::truncateLODFromTail = [](SoPath* path, int checkEdited) {
-    return YqmToolMgr::toolOf<YqsLod>(YqmToolMgr::LOD)->truncateLODFromTail(path, checkEdited);
+  YqmToolHooks.truncateLODFromTail = [](SoPath* path, int checkEdited) {
+    YqsLod* lod = YqmToolMgr::toolOf<YqsLod>(YqmToolMgr::LOD);
+    return lod ? lod->truncateLODFromTail(path, checkEdited) : 0;
   };
-  YqmToolHooks::changeComplexity = changeComplexity;
+  YqmToolHooks.changeComplexity = changeComplexity;
 
-  YqlFaceHooks::materialFace = [](SoMaterial* material, int assign) {
-    return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->getMaterialFace(material, assign);
+  YqlFaceHooks.materialFace = [](SoMaterial* material, int assign) {
+    return faceBuilder() ? faceBuilder()->getMaterialFace(material, assign) : 0;
   };
-  YqlFaceHooks::materialVertex = [](SoMaterial* material, int assign) {
-    return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->getMaterialVertex(material, assign);
+  YqlFaceHooks.materialVertex = [](SoMaterial* material, int assign) {
+    return faceBuilder() ? faceBuilder()->getMaterialVertex(material, assign) : 0;
   };
-  YqlFaceHooks::setMaterialBinding = [](SoShapeKit* kit, SoMaterialBinding::Binding binding) {
-    YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->setMaterialBinding(kit, binding);
+  YqlFaceHooks.setMaterialBinding = [](SoShapeKit* kit, SoMaterialBinding::Binding binding) {
+    if (faceBuilder()) faceBuilder()->setMaterialBinding(kit, binding);
   };
-  YqlFaceHooks::forgetMaterialIndex = [] { YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->forgetMaterialIndex(); };
-  YqlFaceHooks::numChosen = [](int vertices) { return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES)->numChosen(vertices); };
+  YqlFaceHooks.forgetMaterialIndex = [] {
+    if (faceBuilder()) faceBuilder()->forgetMaterialIndex();
+  };
+  YqlFaceHooks.numChosen = [](int vertices) { return faceBuilder() ? faceBuilder()->numChosen(vertices) : 0; };
 }

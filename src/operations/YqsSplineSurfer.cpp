@@ -82,7 +82,7 @@ SoSeparatorKit* YqsSplineSurfer::canEditObject(SoNode* node, int ask) {
       return nullptr;
     YqtUndoNode* step =
         new YqtUndoNode("Spline Surfer", node, nullptr, YqmOperation::undoCB, nullptr, 1, 0, 1, 0);
-    YqsPotter* potter = YQM_MAIN.toolMgr ? (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER) : nullptr;
+    YqsPotter* potter = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
     YqnPotterKit* made = potter ? potter->makePotter(node, 0) : nullptr;
     if (!made || !YQM_MAIN.projectMgr) {
       delete step;

@@ -170,7 +170,7 @@ void YqsText3d::activateOp(SoNode* node) {
   // an edited one; the profile's points become its target only when one is
   // picked in the profile view.
   if (YQM_MAIN.toolMgr)
-    if (YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))
+    if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM))
       if (transform->getTargetKind() == YqmTransform::VERTEX && transform->vertexTarget() == xyzText[1])
         transform->resetNonObj();
   if (!node && YQM_MAIN.projectMgr) YQM_MAIN.projectMgr->selectObj(object);

@@ -1,4 +1,3 @@
 #include "YqsWindowHooks.h"
 
-int (*YqsWindowHooks::openImport)(int) = nullptr;
-int (*YqsWindowHooks::openExport)(int) = nullptr;
+YqsWindowHookTable YqsWindowHooks;

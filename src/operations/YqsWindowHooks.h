@@ -4,11 +4,12 @@
 // left unset is a fatal error naming it.
 #pragma once
 
-#include "YqmHook.h"
+#include "YquHook.h"
 
-struct YqsWindowHooks {
+struct YqsWindowHookTable {
   // Opens the import window in a mode (1: a Potter template).
-  static int (*openImport)(int mode);
+  int (*openImport)(int mode);
   // Opens the export window in a mode (1: a Potter template).
-  static int (*openExport)(int mode);
+  int (*openExport)(int mode);
 };
+extern YqsWindowHookTable YqsWindowHooks;

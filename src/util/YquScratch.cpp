@@ -27,6 +27,14 @@ char* YquScratch::path(const char* name, char* result) {
   return result;
 }
 
+std::string YquScratch::resolve(const char* name) {
+  static const char head[] = "/usr/tmp";
+  std::string text = name ? name : "";
+  size_t n = sizeof head - 1;
+  if (text.compare(0, n, head) != 0 || (text.size() > n && text[n] != '/')) return text;
+  return folder() + text.substr(n);
+}
+
 int YquScratch::createFile(const char* path, int mode) {
   if (!path) {
     errno = EINVAL;

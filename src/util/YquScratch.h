@@ -3,6 +3,8 @@
 // environment, so every program of the system resolves it alike.
 #pragma once
 
+#include <string>
+
 class YquScratch {
  public:
   // The scratch folder, resolved afresh at each call (shared buffer).
@@ -10,6 +12,10 @@ class YquScratch {
   // Writes the scratch folder, "/" and name into result (1024 characters);
   // returns result.
   static char* path(const char* name, char* result);
+  // The name with the system's "/usr/tmp" at its head standing for the
+  // scratch folder: "/usr/tmp" and "/usr/tmp/..." are taken there, every
+  // other name is returned as it is.
+  static std::string resolve(const char* name);
   // Creates a file whose name a protocol between our programs relies on,
   // open for reading and writing with the given mode: made with O_EXCL under
   // a name of its own, then renamed over a stale file of ours of that name

@@ -1,4 +1,5 @@
 #include "YqxGrid.h"
+#include "YqxViewHooks.h"
 
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/fields/SoMFInt32.h>
@@ -35,8 +36,6 @@ SoSeparator* YqxGrid::_geometry[5] = {};
 int YqxGrid::_initialized = 0;
 int YqxGrid::_rebuilds = 0;
 SoOneShotSensor* YqxGrid::_rebuildSensor = nullptr;
-YqxGrid::SnapShownCB YqxGrid::_snapShownCB = nullptr;
-YqxGrid::SnapResourceCB YqxGrid::_snapResourceCB = nullptr;
 
 namespace {
 
@@ -330,7 +329,7 @@ void YqxGrid::setSnapToGrid(int on) {
   _sSnapToGrid = on ? 1 : 0;
   if (applicationReady()) {
     YQM_MAIN.resourceMgr->setBoolean("Grid.snap", _sSnapToGrid);
-    if (_snapShownCB) _snapShownCB();
+    YQU_HOOK(YqxViewHooks, snapShown)();
   }
 }
 
@@ -403,7 +402,7 @@ void YqxGrid::resourceCB(const char* name, void*, void* value) {
     // "TRUE"/"FALSE" texts as well as numbers.
     const char* text = (const char*)value;
     if (text && (!strcasecmp(text, "TRUE") || !strcasecmp(text, "ON"))) v = 1;
-    _snapResourceCB ? _snapResourceCB(v) : setSnapToGrid(v);
+    YQU_HOOK(YqxViewHooks, snapResource)(v);
   } else if (!strcmp(name, "Grid.numDivisions")) {
     setNumDivs(v);
   } else if (!strcmp(name, "Grid.numSubDivisions")) {

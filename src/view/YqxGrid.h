@@ -56,13 +56,6 @@ class YqxGrid {
   // The shared geometry node of a kind: 0 divisions, 1 subdivisions, 2 zero
   // lines, 3 ruler, 4 axes.
   static SoSeparator* geometry(int which);
-  // The snapping toggles of the grid window and the Options menu follow
-  // snapping through this hook once the interface sets it.
-  typedef void (*SnapShownCB)();
-  static SnapShownCB _snapShownCB;
-  // The grid window's snap command, which takes "Grid.snap" when set.
-  typedef void (*SnapResourceCB)(int on);
-  static SnapResourceCB _snapResourceCB;
 
  private:
   YqxViewer* owner;

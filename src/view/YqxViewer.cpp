@@ -1,4 +1,5 @@
 #include "YqxViewer.h"
+#include "YqxViewHooks.h"
 
 #include <Inventor/SoDB.h>
 #include <Inventor/SoPath.h>
@@ -91,7 +92,6 @@ Pixmap buttonPicture(Widget w, const char* text) {
 
 }  // namespace
 
-XtCallbackProc YqxViewer::buttonHelpCB = nullptr;
 
 const char* YqxViewer::kindName(int kind) {
   return (kind >= 0 && kind <= 9) ? kKindNames[kind] : "None";
@@ -161,15 +161,11 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
   }
 }
 
-XtCallbackProc YqxViewer::_backgroundDialogCB = nullptr;
-XtCallbackProc YqxViewer::_backgroundDialogCloseCB = nullptr;
-XtCallbackProc YqxViewer::_transparencyDialogCB = nullptr;
-XtCallbackProc YqxViewer::_antialiasingDialogCB = nullptr;
 
 YqxViewer::~YqxViewer() {
   // The background dialog may edit this view: it closes with any view that
   // has an image node.
-  if (backgroundImage && _backgroundDialogCloseCB) _backgroundDialogCloseCB(nullptr, nullptr, nullptr);
+  if (backgroundImage) YQU_HOOK(YqxViewHooks, backgroundDialogClose)(nullptr, nullptr, nullptr);
   if (editCursor && form) XFreeCursor(XtDisplay(form), editCursor);
   delete colorEditor;
   hide();
@@ -680,21 +676,31 @@ void YqxViewer::openViewerHelpCard(int onTopic) {
     help->registerContext("Viewer");
 }
 
-int YqxViewer::getCameraHeadlight(SoSwitch* sw) {
+int YqxViewer::getCameraHeadlight(SoSwitch* sw, int viewed) {
   if (!sw || sw->getNumChildren() < 5 || !current) return 0;
   ((SoInfo*)sw->getChild(1))->string = currentKind == WALK ? "walk" : "examiner";
   SbColor color = getBackgroundColor();
   char text[128];
   snprintf(text, sizeof text, "%f %f %f", color[0], color[1], color[2]);
   ((SoInfo*)sw->getChild(2))->string = text;
-  SoCamera* camera = is3D(currentKind) ? cameras[currentKind] : cameras[EXAMINER];
+  SoCamera* camera = viewed && current->getCamera() ? current->getCamera()
+                     : is3D(currentKind)              ? cameras[currentKind]
+                                                      : cameras[EXAMINER];
   SoSwitch* cams = (SoSwitch*)sw->getChild(sw->getNumChildren() - 2);
+  int which = cams->whichChild.getValue();
   if (cams->getNumChildren() == 0) {
     cams->addChild(camera->copy());
     cams->whichChild = 0;
-  } else if (cams->whichChild.getValue() >= 0 &&
-             cams->whichChild.getValue() < cams->getNumChildren()) {
-    cams->getChild(cams->whichChild.getValue())->copyFieldValues(camera);
+  } else if (which >= 0 && which < cams->getNumChildren()) {
+    SoNode* held = cams->getChild(which);
+    if (held->getTypeId() == camera->getTypeId()) {
+      held->copyFieldValues(camera);
+    } else {
+      // Fields of one camera kind mean other things in another.
+      SoNode* copy = camera->copy();
+      copy->setName(held->getName());
+      cams->replaceChild(which, copy);
+    }
   }
   SoSwitch* light = (SoSwitch*)sw->getChild(sw->getNumChildren() - 1);
   light->whichChild = SO_SWITCH_NONE;
@@ -763,10 +769,8 @@ void YqxViewer::buildAppButtons(SoXtViewer* viewer, int slot) {
     XtVaSetValues(b, XmNlabelType, XmPIXMAP, XmNlabelPixmap, picture, XmNwidth, 28, XmNheight,
                   28, nullptr);
     XtAddCallback(b, XmNactivateCallback, appButtonCB, (XtPointer)(long)i);
-    if (buttonHelpCB) {
-      XtAddCallback(b, XmNarmCallback, buttonHelpCB, (XtPointer)1);
-      XtAddCallback(b, XmNdisarmCallback, buttonHelpCB, (XtPointer)0);
-    }
+    XtAddCallback(b, XmNarmCallback, YQU_HOOK(YqxViewHooks, iconHelp), (XtPointer)1);
+    XtAddCallback(b, XmNdisarmCallback, YQU_HOOK(YqxViewHooks, iconHelp), (XtPointer)0);
     full->addAppPushButton(b);
     buttons[slot][i] = b;
   }
@@ -782,8 +786,8 @@ void YqxViewer::appButtonCB(Widget w, XtPointer clientData, XtPointer) {
   } else if (i == 9) {
     self->grid->set(!self->grid->isShown());
     self->updateAppButtons();
-  } else if (_backgroundDialogCB) {
-    _backgroundDialogCB(w, (XtPointer)self, nullptr);
+  } else {
+    YQU_HOOK(YqxViewHooks, backgroundDialog)(w, (XtPointer)self, nullptr);
   }
 }
 

@@ -72,19 +72,14 @@ class YqxViewer : public SoXtComponent {
   int getImageInteractive();
   void activateBackgroundImage();
 
-  // The background image dialog, which lives above the views: opens it for
-  // the view given as client data, and closes it. Set by the dialog.
-  static XtCallbackProc _backgroundDialogCB;
-  static XtCallbackProc _backgroundDialogCloseCB;
-  // The transparency and antialiasing dialogs, opened for the view given as
-  // client data. Set by the dialogs.
-  static XtCallbackProc _transparencyDialogCB;
-  static XtCallbackProc _antialiasingDialogCB;
 
   // The background-colour editor: 1 opens (or raises) it, 0 hides it.
   void editColor(int on);
   YqxColorEditor* getColorEditor() { return colorEditor; }
-  int getCameraHeadlight(SoSwitch* viewerSwitch);
+  // Puts the camera and head light into the scene's viewer switch: the 3D
+  // view's camera (the examiner's while a plane view shows), or with viewed
+  // set the camera the view shows now, of whatever kind.
+  int getCameraHeadlight(SoSwitch* viewerSwitch, int viewed = 0);
   int setCameraHeadlight(SoSwitch* viewerSwitch);
   void updateAppButtons();
   void selectAppButton(int index);
@@ -103,9 +98,6 @@ class YqxViewer : public SoXtComponent {
   void setBackgroundColor(const SbColor& color);
   SoSeparator* getRoot() { return root; }
   static const char* kindName(int kind);
-  // Called with 1 when a viewer button is armed and 0 when it is disarmed:
-  // the main window's icon help. None by default.
-  static XtCallbackProc buttonHelpCB;
 
  protected:
   Widget buildWidget(Widget parent, const char* name);

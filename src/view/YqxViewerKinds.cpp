@@ -1,4 +1,5 @@
 #include "YqxViewerKinds.h"
+#include "YqxViewHooks.h"
 
 #include <Inventor/Xt/SoXt.h>
 #include <Xm/CascadeB.h>
@@ -62,16 +63,16 @@ void headlightCB(Widget w, XtPointer data, XtPointer) {
 
 // The background dialog of the view window.
 void backgroundCB(Widget w, XtPointer owner, XtPointer) {
-  if (YqxViewer::_backgroundDialogCB) YqxViewer::_backgroundDialogCB(w, owner, nullptr);
+  YQU_HOOK(YqxViewHooks, backgroundDialog)(w, owner, nullptr);
 }
 
 // The transparency and antialiasing dialogs of the view window.
 void transparencyCB(Widget w, XtPointer owner, XtPointer) {
-  if (YqxViewer::_transparencyDialogCB) YqxViewer::_transparencyDialogCB(w, owner, nullptr);
+  YQU_HOOK(YqxViewHooks, transparencyDialog)(w, owner, nullptr);
 }
 
 void antialiasingCB(Widget w, XtPointer owner, XtPointer) {
-  if (YqxViewer::_antialiasingDialogCB) YqxViewer::_antialiasingDialogCB(w, owner, nullptr);
+  YQU_HOOK(YqxViewHooks, antialiasingDialog)(w, owner, nullptr);
 }
 
 void popupHandler(Widget, XtPointer data, XEvent* event, Boolean*) {

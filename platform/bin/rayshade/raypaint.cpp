@@ -1,6 +1,6 @@
 // The Rayshade ray tracer stand-in that also shows the image (when there is
-// a display to show it on): line by line while it is traced, then in a
-// window of its own until that is closed.
+// a display to show it on): line by line while it is traced, then, with
+// "-k", in a window of its own until that is closed.
 #include <stdlib.h>
 
 #include "RayRun.h"

@@ -28,7 +28,7 @@
 #include "toolkit/FileSelector.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/MessageWindows.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "toolkit/ProgramState.h"
 #include "shell/Quit.h"
 #include "toolkit/Toolkit.h"

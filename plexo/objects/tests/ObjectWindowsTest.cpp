@@ -20,7 +20,7 @@
 #include "views/MainWindow.h"
 #include "shell/Quit.h"
 #include "store/SavePrompt.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "shell/Defaults.h"
 #include "store/SceneClipboard.h"
 #include "toolkit/MessageWindows.h"

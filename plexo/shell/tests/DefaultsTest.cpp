@@ -11,7 +11,7 @@
 #include "tools/VertexTools.h"
 #include "toolkit/Gadgets.h"
 #include "shell/Quit.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "solids/Revolve.h"
 #include "solids/TextGenerator.h"
 #include "solids/VolumeSweeper.h"

@@ -9,6 +9,7 @@
 #include "shell/Actions.h"
 #include "toolkit/Allocator.h"
 #include "shell/Defaults.h"
+#include "shell/StartUp.h"
 #include "toolkit/Menus.h"
 #include "toolkit/Toolkit.h"
 #include "store/Accessors.h"
@@ -206,6 +207,7 @@ TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
 }
 
 TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {
+  ConnectSubsystems();  // keys a view's tool slots leave go to the program's actions
   struct Case {
     int id, code;
   } cases[] = {{11, 168}, {18, 262}, {23, 'x'}, {25, 't'}, {63, 294}, {73, 304},

@@ -8,7 +8,7 @@
 #include "ViewTesting.h"
 #include "shell/Actions.h"
 #include "toolkit/Gadgets.h"
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 #include "shell/Quit.h"
 #include "toolkit/Messages.h"
 #include "store/Accessors.h"

@@ -24,7 +24,7 @@
 #include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
 #include "YqcHelpWindows.h"
-#include "YqmNameTables.h"
+#include "YqnNameTable.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -83,7 +83,7 @@ TEST_F(MainWindow, CreatesTheManagersInTheirOrder) {
   EXPECT_NE(YQM_MAIN.mainWindow, nullptr);
   EXPECT_NE(YQM_MAIN.folders, nullptr);
   EXPECT_NE(YQM_MAIN.clipboard, nullptr);
-  EXPECT_GT(YqmNameTables::buckets(), 251) << "Inventor's name tables widened for many objects";
+  EXPECT_GT(YqnNameTable::chains(), 251) << "Inventor's name tables widened for many objects";
   // Each constructor registers its settings as it runs.
   YqmResourceMgr* s = YQM_MAIN.resourceMgr;
   EXPECT_EQ(s->getIndex("Settings.windowPositioning"), 0);

@@ -37,9 +37,9 @@ class Project : public ::testing::Test {
     YqnUtil::init();
     // No windows of the interface in this test: a project change closes and
     // refreshes none.
-    YqmWindowHooks::closeWindows = [](int) {};
-    YqmWindowHooks::saveNotes = [] {};
-    YqmWindowHooks::updateFileSelectors = [] {};
+    YqmWindowHooks.closeWindows = [](int) {};
+    YqmWindowHooks.saveNotes = [] {};
+    YqmWindowHooks.updateFileSelectors = [] {};
   }
   void SetUp() override {
     // The confirm stand-in logs each question and answers $ANSWER.

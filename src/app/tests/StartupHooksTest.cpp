@@ -14,10 +14,10 @@ TEST(StartupHooks, AToolManagerWithoutTheMakersOfHigherToolsIsFatal) {
 }
 
 TEST(StartupHooks, AnUnsetHookIsFatalAndNamed) {
-  EXPECT_EXIT(YQM_HOOK(YqmToolHooks, removeAllLights)(), ::testing::ExitedWithCode(255),
-              "YqmToolHooks::removeAllLights unset");
-  EXPECT_EXIT(YQM_HOOK(YqmToolHooks, changeComplexity)(nullptr, 1.0f), ::testing::ExitedWithCode(255),
-              "YqmToolHooks::changeComplexity unset");
-  EXPECT_EXIT(YQM_HOOK(YqmWindowHooks, closeWindows)(0), ::testing::ExitedWithCode(255),
-              "YqmWindowHooks::closeWindows unset");
+  EXPECT_EXIT(YQU_HOOK(YqmToolHooks, removeAllLights)(), ::testing::ExitedWithCode(255),
+              "YqmToolHooks.removeAllLights unset");
+  EXPECT_EXIT(YQU_HOOK(YqmToolHooks, changeComplexity)(nullptr, 1.0f), ::testing::ExitedWithCode(255),
+              "YqmToolHooks.changeComplexity unset");
+  EXPECT_EXIT(YQU_HOOK(YqmWindowHooks, closeWindows)(0), ::testing::ExitedWithCode(255),
+              "YqmWindowHooks.closeWindows unset");
 }

@@ -92,7 +92,7 @@ class Tools : public ProjectFixture {
   void SetUp() override {
     ProjectFixture::SetUp();
     if (HasFatalFailure()) return;
-    tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+    tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   }
   void TearDown() override {
     ProjectFixture::TearDown();
@@ -454,7 +454,7 @@ TEST_F(Tools, ANumericEntryLinkIsATargetOfItsOwn) {
 
 TEST_F(Tools, ComplexityRefusesACountOfNothing) {
   box("a");
-  YqmStatistics* stats = (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS);
+  YqmStatistics* stats = YqmToolMgr::toolOf<YqmStatistics>(YqmToolMgr::STATISTICS);
   stats->activate();
   EXPECT_EQ(stats->getTriangles(), 12) << "the whole scene when nothing is selected";
   manager->selectObj("a");
@@ -470,7 +470,7 @@ TEST_F(Tools, ComplexityRefusesACountOfNothing) {
 TEST_F(Tools, AnAnchorWithAURLIsSavedAndAnEmptyOneRemoved) {
   YqnTarvoKit* linked = box("linked");
   YqnTarvoKit* plain = box("plain");
-  YqmAnchor* anchor = (YqmAnchor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ANCHOR);
+  YqmAnchor* anchor = YqmToolMgr::toolOf<YqmAnchor>(YqmToolMgr::ANCHOR);
   manager->selectObj(linked);
   anchor->activate();
   ASSERT_NE(anchor->getAnchor(), nullptr);

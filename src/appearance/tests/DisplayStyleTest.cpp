@@ -53,8 +53,8 @@ class Appearance : public ProjectFixture {
   void SetUp() override {
     ProjectFixture::SetUp();
     if (HasFatalFailure()) return;
-    style = (YqlDisplayStyle*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::DISPLAY_STYLE);
-    shading = (YqlShading*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SHADING);
+    style = YqmToolMgr::toolOf<YqlDisplayStyle>(YqmToolMgr::DISPLAY_STYLE);
+    shading = YqmToolMgr::toolOf<YqlShading>(YqmToolMgr::SHADING);
   }
   void TearDown() override {
     ProjectFixture::TearDown();

@@ -20,7 +20,7 @@ namespace {
 class RenderOptionsTool : public ProjectFixture {
  protected:
   YqlRenderOptions* tool() {
-    return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+    return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
   }
 };
 

@@ -71,7 +71,7 @@ class TextureStorage : public ProjectFixture {
     path.reset(new tvtest::ScopedEnv("PATH", dir.file("bin") + ":/usr/bin:/bin"));
     log.reset(new tvtest::ScopedEnv("CONFIRM_LOG", dir.file("confirm.log")));
     ProjectFixture::SetUp();
-    tool = (YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE);
+    tool = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
     YqlTextureEditor::resetFetchQuestion();
     sgi = tvtest::fixturePath("sgi/hopper.rgb");
     gif = tvtest::fixturePath("gif/hopper_89a.gif");

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "YqnUtil.h"
+#include "YqnSceneHooks.h"
 #include "YqnVRMLUtil.h"
 #include "YqtVRMLTool.h"
 #include "tvtest/ScratchDir.h"
@@ -115,8 +116,8 @@ TEST_F(VrmlHelpers, InlinesThatCannotBeReadKeepAnInvisibleBox) {
   root->addChild(remote);
   int calls = 0;
   static int* counter = &calls;
-  YqnVRMLUtil::URLCallback old = YqnVRMLUtil::_urlCB;
-  YqnVRMLUtil::_urlCB = [](const char* url) -> SoNode* {
+  auto old = YqnSceneHooks.readURL;
+  YqnSceneHooks.readURL = [](const char* url) -> SoNode* {
     (*counter)++;
     return std::string(url).find("inner.iv") != std::string::npos ? (SoNode*)new SoCube : nullptr;
   };
@@ -128,7 +129,7 @@ TEST_F(VrmlHelpers, InlinesThatCannotBeReadKeepAnInvisibleBox) {
   SoGetBoundingBoxAction box(SbViewportRegion(100, 100));
   box.apply(missing);
   EXPECT_FALSE(box.getBoundingBox().isEmpty());
-  YqnVRMLUtil::_urlCB = old;
+  YqnSceneHooks.readURL = old;
   root->unref();
 }
 

@@ -189,7 +189,7 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
   // Closing leaves the operation following the selection.
   press(XtNameToWidget(yqiPrimitives, "close"));
   EXPECT_EQ(YqcPrimitivesGetDialog(), nullptr);
-  YqsPrimitive* op = (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE);
+  YqsPrimitive* op = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
   EXPECT_TRUE(op->active);
   YQM_MAIN.projectMgr->selectObj(sphere);
   EXPECT_EQ(op->object, sphere);
@@ -208,7 +208,7 @@ TEST_F(ChiselDialogs, LinesWindowHoldsStepsAndRefusesOtherObjects) {
   YqcChiselerLines(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 100);
   ASSERT_NE(YqcLinesGetDialog(), nullptr);
-  YqsLine* op = (YqsLine*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LINE);
+  YqsLine* op = YqmToolMgr::toolOf<YqsLine>(YqmToolMgr::LINE);
   ASSERT_TRUE(op->active);
   SoSeparatorKit* line = op->object;
   ASSERT_NE(line, nullptr);
@@ -270,7 +270,7 @@ TEST_F(ChiselDialogs, TwoDTextWindowAppliesOnUpdateAndIgnoresZeroes) {
   Yqc2DText(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 100);
   ASSERT_NE(YqcText2dGetDialog(), nullptr);
-  YqsText2d* op = (YqsText2d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT2D);
+  YqsText2d* op = YqmToolMgr::toolOf<YqsText2d>(YqmToolMgr::TEXT2D);
   SoSeparatorKit* kit = op->object;
   ASSERT_NE(kit, nullptr);
   std::vector<std::string> fonts = items(yqiText2dFontList);
@@ -346,7 +346,7 @@ int profilePixels(YqsText3d* op) {
 TEST_F(ChiselDialogs, ThreeDTextProfileShowsEachTimeTheWindowOpens) {
   Yqc3DText(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 300);
-  YqsText3d* op = (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D);
+  YqsText3d* op = YqmToolMgr::toolOf<YqsText3d>(YqmToolMgr::TEXT3D);
   ASSERT_NE(op->getProfileViewer(), nullptr);
   int first = profilePixels(op);
   EXPECT_GT(first, 0);
@@ -364,7 +364,7 @@ TEST_F(ChiselDialogs, ThreeDTextWindowChoosesFontsByFamilyAndShowsItsProfile) {
   Yqc3DText(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 300);
   ASSERT_NE(YqcText3dGetDialog(), nullptr);
-  YqsText3d* op = (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D);
+  YqsText3d* op = YqmToolMgr::toolOf<YqsText3d>(YqmToolMgr::TEXT3D);
   SoSeparatorKit* kit = op->object;
   ASSERT_NE(kit, nullptr);
   ASSERT_NE(op->getProfileViewer(), nullptr);
@@ -433,7 +433,7 @@ TEST_F(ChiselDialogs, EditObjectOpensTheWindowOfTheObjectsKind) {
   YQM_MAIN.projectMgr->selectObj(cube);
   EXPECT_EQ(YqcEditObject(), 1);
   EXPECT_NE(YqcPrimitivesGetDialog(), nullptr);
-  YqsPrimitive* op = (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE);
+  YqsPrimitive* op = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
   EXPECT_EQ(op->object, cube);
   YqcPrimitivesCancel(nullptr, nullptr, nullptr);
 }

@@ -83,7 +83,7 @@ int topLevelObjects() {
 
 YqnTarvoKit* object(const char* name) { return (YqnTarvoKit*)manager()->getObj(name); }
 bool hidden(const char* name) { return object(name) && object(name)->isHidden.getValue(); }
-YqmTransform* transformTool() { return (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM); }
+YqmTransform* transformTool() { return YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM); }
 
 std::string labelOf(Widget w) { return tvtest::labelText(w); }
 
@@ -123,7 +123,7 @@ std::function<void()> closes(const char* title) {
   };
 }
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 std::string renderImage;  // the image file the render writes
 

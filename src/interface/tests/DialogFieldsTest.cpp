@@ -111,7 +111,7 @@ TEST_F(DialogFields, AnEmptyPaletteSlotLoadsAndNamesNothing) {
   press(yqiTitleMaterial);
   ASSERT_TRUE(waitFor([] { return YqcMaterialEditorGetDialog() != nullptr; }));
   settle();
-  YqlMaterialEditor* tool = (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL);
+  YqlMaterialEditor* tool = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   SoXtMaterialPaletteGizmo* view = tool->getPaletteView();
   ASSERT_GT(view->getFound(), 0);
   ASSERT_LT(view->getFound(), (int)SoXtMaterialPaletteGizmo::SLOTS);
@@ -174,7 +174,7 @@ TEST_F(DialogFields, TransformEditsTheTextWithThe3DTextWindowOpen) {
   YqcTransform(nullptr, nullptr, nullptr);
   settle();
   ASSERT_NE(YqcTransformGetDialog(), nullptr);
-  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   EXPECT_EQ(transform->getTargetKind(), YqmTransform::OBJECT);
   toggle(yqiTransformTranslate, true);
   type(yqiTransformTextX, "3");

@@ -184,7 +184,7 @@ TEST_F(EditDialogs, TransformTakesTypedValuesAndWheelTurns) {
   tvtest::processEvents(app, 100);
   ASSERT_NE(YqcTransformGetDialog(), nullptr);
   ASSERT_NE(YqcTransformWheel(0), nullptr);
-  YqmTransform* tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   SoTransform* xform = tool->getXform();
   ASSERT_NE(xform, nullptr);
 
@@ -320,11 +320,11 @@ TEST_F(EditDialogs, SliceWindowCutsOnDemandFlipsAndCaps) {
   EXPECT_TRUE(XmToggleButtonGetState(yqiSliceContinuous));
   EXPECT_FALSE(XmToggleButtonGetState(yqiSliceEndcaps));
 
-  YqsSlice* op = (YqsSlice*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SLICE);
+  YqsSlice* op = YqmToolMgr::toolOf<YqsSlice>(YqmToolMgr::SLICE);
   XmToggleButtonSetState(yqiSliceContinuous, False, True);  // every cut starts from the cube
   EXPECT_EQ(op->getContinuous(), 0);
   op->createPlaneManip(SbPlane(SbVec3f(1, 0, 0), 0));  // as a drag of the plane does
-  EXPECT_EQ(((YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM))->getTargetKind(),
+  EXPECT_EQ(YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM)->getTargetKind(),
             YqmTransform::PLANE)
       << "the Transform window edits the plane";
   float low, high;

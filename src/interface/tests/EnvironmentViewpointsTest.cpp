@@ -28,7 +28,7 @@ using namespace scenedialogs;
 namespace {
 
 YqlEnvironment* environment() {
-  return (YqlEnvironment*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ENVIRONMENT);
+  return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
 }
 SoEnvironment* node() { return environment()->getEnvironmentNode(); }
 YqnPhotorealInfoKit* kit() { return YQM_MAIN.projectMgr->getPhotorealKit(); }
@@ -233,7 +233,7 @@ TEST_F(SceneWindows, ViewpointsAreSavedAndCountedAgainInTheNextProject) {
   openViewpoints();
   nameViewpoint(YqcCameraVantageCreate, "one");
   nameViewpoint(YqcCameraVantageCreate, "two");
-  YqkCameraControl* tool = (YqkCameraControl*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::CAMERA_CONTROL);
+  YqkCameraControl* tool = YqmToolMgr::toolOf<YqkCameraControl>(YqmToolMgr::CAMERA_CONTROL);
   EXPECT_EQ(tool->getSelectedIndex(), 2);
   std::string saved = scratch->file("views.scene.iv");
   ASSERT_TRUE(YQM_MAIN.projectMgr->saveSceneFile(saved.c_str(), 0, 1, 0));

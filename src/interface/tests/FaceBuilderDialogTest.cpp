@@ -82,7 +82,7 @@ class FaceBuilderDialog : public ::testing::Test {
     const SoMFInt32& f = ((SoIndexedTriangleStripSet*)kit->getPart("shape", TRUE))->coordIndex;
     return std::vector<int32_t>(f.getValues(0), f.getValues(0) + f.getNum());
   }
-  static YqsFaces* op() { return (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES); }
+  static YqsFaces* op() { return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES); }
   static void press(Widget button) {
     XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
     XtCallCallbacks(button, XmNactivateCallback, &call);

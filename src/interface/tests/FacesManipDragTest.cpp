@@ -77,7 +77,7 @@ TEST(FacesManipDrag, CtrlClicksBuildAFaceARectangleSelectsAndBackspaceDeletes) {
   YqxGrid::setSnapToGrid(0);
   YqcChiselerFaces(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 200);
-  YqsFaces* faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
+  YqsFaces* faces = YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES);
   YqtFacesManip* manip = faces->getFacesManip();
   ASSERT_NE(manip, nullptr);
   EXPECT_FALSE(view->isViewing()) << "points and faces can be picked in the view";

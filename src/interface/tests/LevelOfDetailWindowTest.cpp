@@ -45,7 +45,7 @@ class LevelOfDetailWindow : public ::testing::Test {
   static void SetUpTestSuite() { start(); }
   void SetUp() override { newScene(); }
   void TearDown() override { YqcLodCancel(nullptr, nullptr, nullptr); }
-  static YqsLod* lod() { return (YqsLod*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD); }
+  static YqsLod* lod() { return YqmToolMgr::toolOf<YqsLod>(YqmToolMgr::LOD); }
   // Opens the window on the named object through the Attribute menu.
   static void openOn(const char* name) {
     manager()->deselectAll();

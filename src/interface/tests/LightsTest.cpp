@@ -41,7 +41,7 @@ using namespace scenedialogs;
 
 namespace {
 
-YqlLight* lights() { return (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT); }
+YqlLight* lights() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
 SoSwitch* lightsGroup() { return YQM_MAIN.projectMgr->getLightsSwitch(); }
 SoCamera* camera() { return YQM_MAIN.mainWindow->getViewer()->getCamera(); }
 

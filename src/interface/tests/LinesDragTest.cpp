@@ -118,7 +118,7 @@ TEST_F(LinesDrag, ClicksKeysAndARectangleEditTheCurveAndUndo) {
   YqxGrid::setSnapToGrid(0);
   YqcChiselerLines(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 200);
-  YqsLine* op = (YqsLine*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LINE);
+  YqsLine* op = YqmToolMgr::toolOf<YqsLine>(YqmToolMgr::LINE);
   YqtSplineManip* manip = op->getSplineManip();
   ASSERT_NE(manip, nullptr);
   YqnSplineSetKit* set = op->getSpline();
@@ -231,7 +231,7 @@ TEST_F(LinesDrag, ProfileViewShowsTheCurveAndAClickOnItAddsAPoint) {
   YQM_MAIN.projectMgr->deselectAll();
   Yqc3DText(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 500);
-  YqsText3d* op = (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D);
+  YqsText3d* op = YqmToolMgr::toolOf<YqsText3d>(YqmToolMgr::TEXT3D);
   YqxViewer* view = op->getProfileViewer();
   ASSERT_NE(view, nullptr);
   ASSERT_NE(op->object, nullptr);

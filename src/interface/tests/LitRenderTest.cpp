@@ -44,12 +44,12 @@ using namespace scenedialogs;
 
 namespace {
 
-YqlLight* lights() { return (YqlLight*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LIGHT); }
+YqlLight* lights() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 YqlEnvironment* environment() {
-  return (YqlEnvironment*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ENVIRONMENT);
+  return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
 }
 
 // The point light lines of a Rayshade scene, as their six numbers.
@@ -158,7 +158,7 @@ TEST_F(LitRender, ALightMadeInTheWindowLightsTheRenderedScene) {
   push(YqcLightAccept);
   ASSERT_STREQ(lights()->getName(), "PointLight001");
   // Placed through the Transform window, which now moves the light.
-  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   EXPECT_EQ(transform->getTargetKind(), YqmTransform::LIGHT);
   EXPECT_EQ(transform->getType(), YqmTransform::TRANSLATE);
   transform->setValue(0, -3);

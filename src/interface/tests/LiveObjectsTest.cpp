@@ -255,7 +255,7 @@ TEST_F(LiveObjects, MoldWithTheSelectedObjectAsToolLeavesTheSharedMaterialAlone)
   press(yqiTitleMold);
   settle();
   ASSERT_NE(YqcMoldGetDialog(), nullptr);
-  YqsMold* mold = (YqsMold*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MOLD);
+  YqsMold* mold = YqmToolMgr::toolOf<YqsMold>(YqmToolMgr::MOLD);
   manager()->selectObj(tool);
   settle();
   ASSERT_EQ(manager()->getSelectedObj(-1), tool);

@@ -87,9 +87,9 @@ std::vector<std::string>& messages = boxMessages();
 std::deque<int>& answers = boxAnswers();
 bool said(const std::string& part) { return boxSaid(part); }
 
-YqlMaterialEditor* tool() { return (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL); }
-YqlPhotorealEditor* photoreal() { return (YqlPhotorealEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PHOTOREAL); }
-YqsFaces* faces() { return (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES); }
+YqlMaterialEditor* tool() { return YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL); }
+YqlPhotorealEditor* photoreal() { return YqmToolMgr::toolOf<YqlPhotorealEditor>(YqmToolMgr::PHOTOREAL); }
+YqsFaces* faces() { return YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES); }
 
 void activate(Widget w) {
   XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};

@@ -58,7 +58,7 @@ class MoldWindow : public ::testing::Test {
     YqcMoldCancel(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
   }
-  static YqsMold* op() { return (YqsMold*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MOLD); }
+  static YqsMold* op() { return YqmToolMgr::toolOf<YqsMold>(YqmToolMgr::MOLD); }
   // One triangle, selected.
   static YqnTarvoKit* triangle() {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::FACES);

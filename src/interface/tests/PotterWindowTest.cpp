@@ -75,7 +75,7 @@ class PotterWindow : public ::testing::Test {
     YqcChiselCancelPotter(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
   }
-  static YqsPotter* op() { return (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER); }
+  static YqsPotter* op() { return YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER); }
   static void open() {
     YqcChiselerPotter(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 100);
@@ -392,7 +392,7 @@ TEST_F(PotterWindow, EditObjectOpensThePotterAndTheSplineSurferForTheirObjects) 
   YQM_MAIN.projectMgr->selectObj(surface);
   EXPECT_EQ(YqcEditObject(), 1);
   ASSERT_NE(YqcSplineSurferGetDialog(), nullptr);
-  YqsSplineSurfer* surfer = (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER);
+  YqsSplineSurfer* surfer = YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER);
   EXPECT_EQ(surfer->object, surface);
   YqcSplineSurferCancel(nullptr, nullptr, nullptr);
 }

@@ -30,7 +30,7 @@ using namespace scenedialogs;
 namespace {
 
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 
 std::vector<std::string> entries(const std::string& folder) {

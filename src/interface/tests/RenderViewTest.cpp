@@ -1,14 +1,18 @@
 // Test Render sees what the main view shows: the scene it hands to the ray
-// tracer holds the view's camera, and the traced picture of engine.iv covers
-// the same part of the image as the view's own picture.
+// tracer holds the view's camera, and the traced picture covers the same
+// part of the image as the view's own picture, from a perspective, an
+// orthographic and a saved viewpoint, lit, and fogged alike.
 #include "SceneDialogsRun.h"  // gtest before the X headers
 
 #include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -17,6 +21,9 @@
 #include <vector>
 
 #include "YqcCommands.h"
+#include "YqkCameraControl.h"
+#include "YqlEnvironment.h"
+#include "YqlLight.h"
 #include "YqlRenderOptions.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
@@ -34,7 +41,7 @@ namespace {
 const char kEngine[] = "/usr/share/inventor/data/models/engine.iv";
 
 YqlRenderOptions* renderOptions() {
-  return (YqlRenderOptions*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::RENDER_OPTIONS);
+  return YqmToolMgr::toolOf<YqlRenderOptions>(YqmToolMgr::RENDER_OPTIONS);
 }
 
 // An RGB picture, rows from the top.
@@ -221,6 +228,212 @@ TEST_F(RenderView, TheTestRenderShowsWhatTheViewShows) {
   EXPECT_LT(shown.centreX, 0.45);
   EXPECT_NEAR(rendered.centreX, shown.centreX, 0.02) << "not seen from behind";
   EXPECT_NEAR(rendered.centreY, shown.centreY, 0.02);
+}
+
+
+// A cube of six faces of four corners each with the all-zero normals of a
+// model file written without normals.
+std::string zeroNormalCube() {
+  const char* faces[6][4] = {{"-1 -1 -1", "-1 1 -1", "1 1 -1", "1 -1 -1"},
+                             {"-1 -1 1", "1 -1 1", "1 1 1", "-1 1 1"},
+                             {"-1 -1 -1", "1 -1 -1", "1 -1 1", "-1 -1 1"},
+                             {"1 -1 -1", "1 1 -1", "1 1 1", "1 -1 1"},
+                             {"1 1 -1", "-1 1 -1", "-1 1 1", "1 1 1"},
+                             {"-1 1 -1", "-1 -1 -1", "-1 -1 1", "-1 1 1"}};
+  std::string points, zeros;
+  for (auto& face : faces)
+    for (const char* corner : face) {
+      points += std::string(corner) + ",";
+      zeros += "0 0 0,";
+    }
+  return "#Inventor V2.1 ascii\nSeparator { Coordinate3 { point [" + points +
+         "] } Normal { vector [" + zeros +
+         "] } NormalBinding { value PER_VERTEX } Material { diffuseColor 0.8 0.8 0.8 } "
+         "FaceSet { numVertices [4,4,4,4,4,4] } }\n";
+}
+
+// A picture in a coarse grid of cells: how much of each cell the objects
+// cover, and their mean brightness there.
+struct Cells {
+  static const int COLUMNS = 16, ROWS = 12;
+  double covered[ROWS][COLUMNS] = {};
+  double brightness[ROWS][COLUMNS] = {};
+};
+
+Cells cells(const Picture& p) {
+  Cells c;
+  int background = p.sum(0, 0);
+  long count[Cells::ROWS][Cells::COLUMNS] = {}, object[Cells::ROWS][Cells::COLUMNS] = {};
+  for (int y = 0; y < p.height; y++)
+    for (int x = 0; x < p.width; x++) {
+      int row = y * Cells::ROWS / p.height, column = x * Cells::COLUMNS / p.width;
+      count[row][column]++;
+      if (std::abs(p.sum(x, y) - background) <= 24) continue;
+      object[row][column]++;
+      c.brightness[row][column] += p.sum(x, y) / 3.0;
+    }
+  for (int r = 0; r < Cells::ROWS; r++)
+    for (int k = 0; k < Cells::COLUMNS; k++) {
+      c.covered[r][k] = count[r][k] ? (double)object[r][k] / count[r][k] : 0;
+      if (object[r][k]) c.brightness[r][k] /= object[r][k];
+    }
+  return c;
+}
+
+// The cells where one picture shows the objects and the other does not
+// (cells mostly covered against mostly empty; the edges may differ).
+int cellsDiffering(const Cells& a, const Cells& b) {
+  int differing = 0;
+  for (int r = 0; r < Cells::ROWS; r++)
+    for (int k = 0; k < Cells::COLUMNS; k++)
+      if ((a.covered[r][k] > 0.7 && b.covered[r][k] < 0.3) ||
+          (a.covered[r][k] < 0.3 && b.covered[r][k] > 0.7))
+        differing++;
+  return differing;
+}
+
+// The brightness of the objects in the cells both pictures cover fully.
+std::vector<double> sharedBrightness(const Cells& shown, const Cells& rendered) {
+  std::vector<double> values;
+  for (int r = 0; r < Cells::ROWS; r++)
+    for (int k = 0; k < Cells::COLUMNS; k++)
+      if (shown.covered[r][k] > 0.95 && rendered.covered[r][k] > 0.95)
+        values.push_back(rendered.brightness[r][k]);
+  return values;
+}
+
+class RenderedPictures : public RenderView {
+ protected:
+  void SetUp() override {
+    messages.clear();
+    std::string file = scratch->file("cube.iv");
+    tvtest::writeFile(file, zeroNormalCube());
+    confirmAnswer = 0;
+    ASSERT_TRUE(YQM_MAIN.projectMgr->loadFile(file.c_str()));
+    settle(100);
+    messages.clear();
+    // One light for the view and the render: each face in a shade of its own.
+    YQM_MAIN.mainWindow->getViewer()->setHeadlight(0);
+    YqlLight* lights = YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT);
+    ASSERT_NE(lights->create(YqlLight::DIRECTIONAL, ""), nullptr);
+    SoNode* light = lights->getLightEntry(lights->getNumLights() - 1)->light;
+    ASSERT_TRUE(light->isOfType(SoDirectionalLight::getClassTypeId()));
+    ((SoDirectionalLight*)light)->direction = SbVec3f(-0.4f, -0.7f, -1.0f);
+    settle(100);
+    YQM_MAIN.mainWindow->getViewer()->getGrid()->set(0);
+    YQM_MAIN.projectMgr->deselectAll();
+  }
+  void TearDown() override { YQM_MAIN.mainWindow->getViewer()->setViewer(YqxViewer::EXAMINER); }
+
+  static SoXtViewer* viewer() { return YQM_MAIN.mainWindow->getViewer()->getToolkitViewer(); }
+
+  // The cube seen from front, right and above, where the ray tracer's
+  // default light comes from.
+  static void lookAtTheCorner() {
+    SoCamera* camera = viewer()->getCamera();
+    camera->orientation = SbRotation(SbVec3f(0, 0, -1), SbVec3f(-1, -1.2f, -1.4f));
+    viewer()->viewAll();
+    settle(100);
+  }
+
+  // Test Render traced by the staged ray tracer, at the view's size.
+  Picture testRender(const Picture& view) {
+    renderOptions()->setWidth(view.width);
+    renderOptions()->setHeight(view.height);
+    renderOptions()->processList.marker = scratch->path();
+    push(YqcTestRender);
+    EXPECT_TRUE(messages.empty()) << messages.front();
+    std::string work = renderOptions()->lastWorkFolder;
+    tvtest::ProgramRun trace;
+    trace.program = tvtest::stagePath("subsystems/render/rayshade/rayshade");
+    trace.args = {"Rayshade.ray", "-O", "traced.rle"};
+    trace.cwd = work;
+    trace.env["DISPLAY"] = std::nullopt;
+    trace.env["PATH"] = "/usr/bin:/bin";
+    trace.env["HOME"] = scratch->path();
+    trace.env["TMPDIR"] = scratch->path();
+    trace.timeoutSeconds = 240;
+    tvtest::ProgramResult traced = tvtest::run(trace);
+    EXPECT_EQ(traced.status, 0) << traced.err;
+    return utahPicture(work + "/traced.rle");
+  }
+
+  // The render covers the cells the view covers, and its faces are lit:
+  // they differ in brightness and the brightest is well above the ambient.
+  void expectTheSamePicture(const Picture& view, const Picture& render, bool facesDiffer) {
+    ASSERT_GT(render.width, 0);
+    Cells shown = cells(view), rendered = cells(render);
+    EXPECT_LE(cellsDiffering(shown, rendered), 6) << "another part of the picture";
+    std::vector<double> lit = sharedBrightness(shown, rendered);
+    ASSERT_GE(lit.size(), 3u) << "the render and the view share no object cells";
+    double low = *std::min_element(lit.begin(), lit.end());
+    double high = *std::max_element(lit.begin(), lit.end());
+    EXPECT_GT(high, 110) << "the objects are unlit";
+    if (facesDiffer) EXPECT_GT(high - low, 20) << "one flat shade: the faces are not shaded";
+  }
+};
+
+TEST_F(RenderedPictures, APerspectiveViewRendersShaded) {
+  lookAtTheCorner();
+  Picture view = viewPicture();
+  expectTheSamePicture(view, testRender(view), true);
+}
+
+TEST_F(RenderedPictures, AnOrthographicViewRendersAsShown) {
+  lookAtTheCorner();
+  YQM_MAIN.mainWindow->getViewer()->setViewer(YqxViewer::FRONT);
+  settle(100);
+  ASSERT_TRUE(viewer()->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()));
+  Picture view = viewPicture();
+  expectTheSamePicture(view, testRender(view), false);
+}
+
+TEST_F(RenderedPictures, ASavedViewpointRendersAsShown) {
+  lookAtTheCorner();
+  YqkCameraControl* viewpoints =
+      YqmToolMgr::toolOf<YqkCameraControl>(YqmToolMgr::CAMERA_CONTROL);
+  viewpoints->create("corner");
+  // Another view, then back to the viewpoint.
+  viewer()->getCamera()->orientation = SbRotation(SbVec3f(0, 0, 1), 0.0f);
+  viewer()->viewAll();
+  settle(100);
+  ASSERT_TRUE(viewpoints->select("corner"));
+  settle(100);
+  Picture view = viewPicture();
+  expectTheSamePicture(view, testRender(view), true);
+}
+
+// Fog makes the render as much darker as it makes the view: the share of
+// the clear picture's brightness that the fog leaves agrees.
+TEST_F(RenderedPictures, FogIsAsDenseInTheRenderAsInTheView) {
+  lookAtTheCorner();
+  YqlEnvironment* environment =
+      YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
+  Picture clearView = viewPicture();
+  Picture clearRender = testRender(clearView);
+  float distance = viewer()->getCamera()->focalDistance.getValue();
+  environment->setType(YqlEnvironment::FOG);
+  environment->setColor(SbColor(0, 0, 0));
+  environment->setVisibility(4.0f * distance);
+  Picture foggyView = viewPicture();
+  Picture foggyRender = testRender(foggyView);
+  environment->setType(YqlEnvironment::NONE);
+
+  auto remaining = [](const Picture& clear, const Picture& foggy) {
+    Cells before = cells(clear), after = cells(foggy);
+    double sumBefore = 0, sumAfter = 0;
+    for (int r = 0; r < Cells::ROWS; r++)
+      for (int k = 0; k < Cells::COLUMNS; k++)
+        if (before.covered[r][k] > 0.95) {
+          sumBefore += before.brightness[r][k];
+          sumAfter += foggy.width ? after.brightness[r][k] : 0;
+        }
+    return sumBefore > 0 ? sumAfter / sumBefore : 0;
+  };
+  double view = remaining(clearView, foggyView), render = remaining(clearRender, foggyRender);
+  ASSERT_GT(view, 0.1);
+  ASSERT_LT(view, 0.8) << "the view shows the fog";
+  EXPECT_NEAR(render, view, 0.12) << "the view keeps " << view << " of its light, the render " << render;
 }
 
 }  // namespace

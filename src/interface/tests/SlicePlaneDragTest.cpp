@@ -74,7 +74,7 @@ TEST(SlicePlaneDrag, DraggingThePlanesBaseInAViewCutsThereAndUndoRestores) {
   XmToggleButtonSetState(yqiSliceAutomaticUpdate, True, True);
   view->viewAll(0.3f, YqxViewer::CURRENT);
   tvtest::processEvents(app, 500);
-  YqsSlice* slice = (YqsSlice*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SLICE);
+  YqsSlice* slice = YqmToolMgr::toolOf<YqsSlice>(YqmToolMgr::SLICE);
   YqtPlaneManip* plane = slice->getPlaneManip();
   ASSERT_NE(plane, nullptr);
   EXPECT_FLOAT_EQ(highestX(kit), 0.5f) << "the first plane lies beside the cube";

@@ -46,7 +46,7 @@ class SplineSurferWindow : public ::testing::Test {
     YqcSplineSurferCancel(nullptr, nullptr, nullptr);
     tvtest::processEvents(app, 30);
   }
-  static YqsSplineSurfer* op() { return (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER); }
+  static YqsSplineSurfer* op() { return YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER); }
   // A flat 5 x 5 net, selected.
   static YqnSplineSurfSetKit* surface() { return addSelectedSplinePatch(); }
   static void press(Widget button) {

@@ -59,7 +59,7 @@ XtAppContext app;
 std::vector<std::string>& messages = boxMessages();
 std::deque<int>& answers = boxAnswers();
 
-YqlTextureEditor* tool() { return (YqlTextureEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXTURE); }
+YqlTextureEditor* tool() { return YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE); }
 
 void activate(Widget w) {
   XmAnyCallbackStruct call = {XmCR_ACTIVATE, nullptr};
@@ -502,7 +502,7 @@ TEST_F(TextureDialog, TheMappingMenuMirrorsAndEditTrackballPlaceTheImage) {
   // "Edit" puts a trackball on the projection and hands it to the transform
   // tool, which then turns only the mapping.
   YqcTransform(nullptr, nullptr, nullptr);
-  YqmTransform* transform = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   setToggle(yqiTextureEditMapping, true);
   SoTransform* placement = normTex()->getXform(0);
   ASSERT_NE(placement, nullptr);

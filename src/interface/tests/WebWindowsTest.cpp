@@ -73,8 +73,8 @@ class WebWindows : public ::testing::Test {
     }
     return path;
   }
-  static YqsInline* inlineTool() { return (YqsInline*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::INLINE); }
-  static YqmAnchor* anchorTool() { return (YqmAnchor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::ANCHOR); }
+  static YqsInline* inlineTool() { return YqmToolMgr::toolOf<YqsInline>(YqmToolMgr::INLINE); }
+  static YqmAnchor* anchorTool() { return YqmToolMgr::toolOf<YqmAnchor>(YqmToolMgr::ANCHOR); }
   static std::string sceneDir() { return manager()->getProject()->sceneDir; }
   static std::string publishIn(const std::string& folder) {
     std::string path = scratch->path() + "/" + folder;

@@ -236,7 +236,7 @@ bool greyedBy(Widget window, Widget control) {
 }
 
 YqxPalette* materialPalette() {
-  YqlMaterialEditor* tool = (YqlMaterialEditor*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL, 1);
+  YqlMaterialEditor* tool = YqmToolMgr::toolOf<YqlMaterialEditor>(YqmToolMgr::MATERIAL);
   return tool ? tool->getPalette() : nullptr;
 }
 

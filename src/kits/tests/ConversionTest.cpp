@@ -24,11 +24,14 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 
+#include <malloc.h>
+
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
 #include "KitInit.h"
+#include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 
@@ -287,6 +290,8 @@ TEST_F(Conversion, ObjectsAreCountedFromTheSceneText) {
       {"#Inventor V2.1 ascii\nLOD { FaceSet {} IndexedFaceSet {} } Cubes {} USE Sphere1", 3},
       {"#Inventor V2.1 ascii\nSeparator { Material {} }", 0},
       {"#Inventor V2.1 binary\nCube Sphere", 0},
+      {"#Inventor V2.1 ascii\n# Cube {} Sphere {}\nInfo { string \"Cone { \\\" Cube {}\" } Cube{}", 1},
+      {"#Inventor V2.1 ascii\nDEF Cube Material {} DEF Sphere Cone # a comment\n {} USE Cube", 1},
   };
   for (const auto& c : cases)
     EXPECT_EQ(YqnTarvoKit::countObjectsInText(c.text, strlen(c.text)), c.objects) << c.text;
@@ -330,6 +335,37 @@ TEST_F(Conversion, SpareKitsMakeTheSameObjects) {
   // The work stops when the child answers.
   YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return true; });
   EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
+}
+
+// The heap in use now.
+size_t heapInUse() {
+  struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+// What a scene handed to the program leaves held once it is read: no spare
+// kit for a scene whose reading failed at its end, after many shapes, nor
+// for the shape words of a string (here made while a reading that never
+// answers would be waited for).
+TEST_F(Conversion, AHandedSceneLeavesNoSpareKitsHeld) {
+  YqnTarvoKit::makeSparesWhileReading();
+  const size_t bound = 4 << 20;
+  std::string failing = "#Inventor V2.1 ascii\nSeparator {\n";
+  for (int i = 0; i < 200000; i++) failing += "Sphere { radius 0.5 }\n";
+  failing += "Sphere { radius }\n}\n";
+  size_t before = heapInUse();
+  EXPECT_EQ(YqnUtil::readBuffer(failing.data(), failing.size()), nullptr);
+  EXPECT_EQ(YqnTarvoKit::spareKitCount(), 0u);
+  EXPECT_LT(heapInUse(), before + bound) << "bytes held after the failed reading";
+  std::string words = "#Inventor V2.1 ascii\nSeparator { Info { string \"";
+  for (int i = 0; i < 1000000; i++) words += "Sphere ";
+  words += "\" } Cube {} }\n";
+  before = heapInUse();
+  YqnTarvoKit::makeSpareKits(words.data(), words.size(), [] { return false; });
+  EXPECT_LE(YqnTarvoKit::spareKitCount(), 2u);
+  EXPECT_LT(heapInUse(), before + bound) << "bytes held for the scene's one string";
+  YqnTarvoKit::dropSpareKits();
+  YqnSceneGuard::setWhileReading(nullptr, nullptr);
 }
 
 }  // namespace

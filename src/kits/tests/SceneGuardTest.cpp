@@ -263,22 +263,22 @@ void workUntilAnswered(const char* data, size_t size, const std::function<bool()
 }
 
 TEST_F(SceneGuard, TheProgramWorksWhileTheChildReads) {
-  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  YqnSceneGuard::setWhileReading(workUntilAnswered, nullptr);
   const std::string scene = kHeader + "Cube { width 2 }";
   SoNode* read = readFile(scene);
   ASSERT_NE(read, nullptr);
   EXPECT_EQ(((SoCube*)read)->width.getValue(), 2.0f);
   EXPECT_EQ(workedOn, scene);
   EXPECT_TRUE(sawAnswer);
-  YqnSceneGuard::setWhileReading(nullptr);
+  YqnSceneGuard::setWhileReading(nullptr, nullptr);
   const std::string refused = kHeader + "Cube { width " + repeat('1', 60) + " }";
   EXPECT_EQ(readFile(refused), nullptr);
   std::vector<std::string> alone = errors;
   errors.clear();
-  YqnSceneGuard::setWhileReading(workUntilAnswered);
+  YqnSceneGuard::setWhileReading(workUntilAnswered, nullptr);
   EXPECT_EQ(readFile(refused), nullptr);
   EXPECT_EQ(errors, alone);
-  YqnSceneGuard::setWhileReading(nullptr);
+  YqnSceneGuard::setWhileReading(nullptr, nullptr);
 }
 
 TEST_F(SceneGuard, IncludedFilesAreReadThroughTheGuard) {

@@ -42,7 +42,7 @@ class FaceBuilder : public ProjectFixture {
   void SetUp() override {
     ProjectFixture::SetUp();
     if (HasFatalFailure()) return;
-    faces = (YqsFaces*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES);
+    faces = YqmToolMgr::toolOf<YqsFaces>(YqmToolMgr::FACES);
   }
   void TearDown() override {
     if (faces->active) faces->deactivate(0);

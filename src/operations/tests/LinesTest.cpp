@@ -24,7 +24,7 @@ class Lines : public ProjectFixture {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    op = (YqsLine*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::LINE);
+    op = YqmToolMgr::toolOf<YqsLine>(YqmToolMgr::LINE);
   }
   SoDrawStyle* style() { return (SoDrawStyle*)op->object->getPart("drawStyle", TRUE); }
   float markerSize() {

@@ -55,7 +55,7 @@ class Mold : public ProjectFixture {
       tvtest::writeFile(root + "/" + file, tvtest::readFile(tvtest::stagePath(file)));
     }
     setenv("VADADEVIZ", root.c_str(), 1);
-    op = (YqsMold*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::MOLD);
+    op = YqmToolMgr::toolOf<YqsMold>(YqmToolMgr::MOLD);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);

@@ -49,7 +49,7 @@ class Potter : public ProjectFixture {
     std::string cube = "resources/primitivesPrivate/Cube.primitive.object.iv";
     tvtest::writeFile(root + "/" + cube, tvtest::readFile(tvtest::stagePath(cube)));
     setenv("VADADEVIZ", root.c_str(), 1);
-    op = (YqsPotter*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::POTTER);
+    op = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);

@@ -43,7 +43,7 @@ class Primitives : public ProjectFixture {
       copy("resources/primitivesPrivate/" + std::string(name) + ".primitive.object.iv");
     }
     setenv("VADADEVIZ", root.c_str(), 1);
-    op = (YqsPrimitive*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::PRIMITIVE);
+    op = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
   }
   void copy(const std::string& relative) {
     tvtest::writeFile(root + "/" + relative, tvtest::readFile(tvtest::stagePath(relative)));
@@ -141,7 +141,7 @@ TEST_F(Primitives, TheComplexityToolFitsSelectedPrimitives) {
   YqnTarvoKit* sphere = primitive(new SoSphere);
   ((SoComplexity*)sphere->getPart("appearance.complexity", TRUE))->value = 0.5f;
   manager->selectObj(sphere);
-  YqmStatistics* statistics = (YqmStatistics*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::STATISTICS);
+  YqmStatistics* statistics = YqmToolMgr::toolOf<YqmStatistics>(YqmToolMgr::STATISTICS);
   ASSERT_EQ(statistics->activate(), 1);
   ASSERT_EQ(statistics->getTriangles(), 200);
   EXPECT_EQ(statistics->change(100.0f), 1);

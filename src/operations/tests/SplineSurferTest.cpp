@@ -45,7 +45,7 @@ class SplineSurfer : public ProjectFixture {
     std::string cube = "resources/primitivesPrivate/Cube.primitive.object.iv";
     tvtest::writeFile(root + "/" + cube, tvtest::readFile(tvtest::stagePath(cube)));
     setenv("VADADEVIZ", root.c_str(), 1);
-    op = (YqsSplineSurfer*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::SPLINE_SURFER);
+    op = YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);

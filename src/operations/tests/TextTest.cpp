@@ -38,8 +38,8 @@ std::vector<std::string> linesOf(const SoMFString& field) {
 
 class Text : public ProjectFixture {
  protected:
-  YqsText2d* text2d() { return (YqsText2d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT2D); }
-  YqsText3d* text3d() { return (YqsText3d*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TEXT3D); }
+  YqsText2d* text2d() { return YqmToolMgr::toolOf<YqsText2d>(YqmToolMgr::TEXT2D); }
+  YqsText3d* text3d() { return YqmToolMgr::toolOf<YqsText3d>(YqmToolMgr::TEXT3D); }
   static SoFont* fontOf(SoSeparatorKit* kit) { return (SoFont*)kit->getPart("appearance.font", TRUE); }
 };
 

@@ -17,6 +17,7 @@
 
 #include "PrivateDisplay.h"
 #include "YqxColorEditor.h"
+#include "YqxViewHooks.h"
 #include "YqxViewer.h"
 #include "YqxViewerKinds.h"
 #include "tvtest/XEvents.h"
@@ -50,6 +51,9 @@ class Viewer : public ::testing::Test {
     ASSERT_TRUE(display.ok());
     top = SoXt::init("viewertest");
     app = XtWidgetToApplicationContext(top);
+    // The windows above the views, which this test has none of.
+    XtCallbackProc none = [](Widget, XtPointer, XtPointer) {};
+    YqxViewHooks = {none, none, none, none, none, [] {}, [](int) {}};
   }
   void SetUp() override {
     selection = new SoSelection;

@@ -27,7 +27,12 @@ long countLines(const std::string& path, const std::string& prefix);
 // mismatch and makes the return false.
 bool checkCounts(const std::string& what, long ours, long peer);
 
-// The status the program should end with: 1 after any mismatch.
+// Prints that the measurement of `what` failed, and why; the program then
+// ends with status 1.
+void measurementFailed(const std::string& what, const std::string& why);
+
+// The status the program should end with: 1 after any mismatch or failed
+// measurement.
 int comparisonStatus();
 
 }  // namespace tvbench

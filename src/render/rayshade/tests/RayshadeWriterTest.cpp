@@ -13,6 +13,9 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTexture2Transform.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -133,6 +136,72 @@ TEST_F(RayshadeWriter, LightsAndTheDefaultLight) {
       << lit;
 }
 
+// The normals of the "triangle" lines, one a vertex.
+std::vector<SbVec3f> triangleNormals(const std::string& scene) {
+  std::vector<SbVec3f> normals;
+  std::istringstream in(scene);
+  std::string line;
+  int vertices = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("triangle ", 0) == 0) {
+      line = line.substr(9);
+      vertices = 3;
+    }
+    if (vertices == 0) continue;
+    vertices--;
+    std::istringstream numbers(line);
+    float p[3], n[3];
+    numbers >> p[0] >> p[1] >> p[2] >> n[0] >> n[1] >> n[2];
+    normals.push_back(SbVec3f(n[0], n[1], n[2]));
+  }
+  return normals;
+}
+
+// A face set of the cube's six faces, each of its own four corners, with
+// the all-zero normals a model file without normals gives.
+std::string zeroNormalCube(const std::string& hints) {
+  const char* faces[6][4] = {{"-1 -1 -1", "-1 1 -1", "1 1 -1", "1 -1 -1"},
+                             {"-1 -1 1", "1 -1 1", "1 1 1", "-1 1 1"},
+                             {"-1 -1 -1", "1 -1 -1", "1 -1 1", "-1 -1 1"},
+                             {"1 -1 -1", "1 1 -1", "1 1 1", "1 -1 1"},
+                             {"1 1 -1", "-1 1 -1", "-1 1 1", "1 1 1"},
+                             {"-1 1 -1", "-1 -1 -1", "-1 -1 1", "-1 1 1"}};
+  std::string points, zeros;
+  for (auto& face : faces)
+    for (const char* corner : face) {
+      points += std::string(corner) + ",";
+      zeros += "0 0 -0,";
+    }
+  return "Separator { " + hints + " Coordinate3 { point [" + points + "] } Normal { vector [" +
+         zeros + "] } NormalBinding { value PER_VERTEX } FaceSet { numVertices [4,4,4,4,4,4] } "
+         "FaceSet { numVertices [4,4,4,4,4,4] } }";
+}
+
+TEST_F(RayshadeWriter, ShapesWithoutNormalsGetTheNormalsTheViewDrawsThemWith) {
+  // Without shape hints each face is flat: its corners take its outward
+  // normal, as Inventor's default crease angle gives. Both shapes get them:
+  // the state is put back after each.
+  std::vector<SbVec3f> flat = triangleNormals(write(zeroNormalCube("")));
+  ASSERT_EQ(flat.size(), 2u * 6 * 2 * 3);
+  for (size_t i = 0; i < flat.size(); i++) {
+    EXPECT_NEAR(flat[i].length(), 1.0f, 1e-4f) << i;
+    float largest = std::max(std::fabs(flat[i][0]), std::max(std::fabs(flat[i][1]), std::fabs(flat[i][2])));
+    EXPECT_NEAR(largest, 1.0f, 1e-4f) << "a face normal at " << i;
+  }
+  // The scene's crease angle smooths across the edges: corner normals.
+  std::vector<SbVec3f> smooth = triangleNormals(
+      write(zeroNormalCube("ShapeHints { creaseAngle 1.6 vertexOrdering COUNTERCLOCKWISE }")));
+  ASSERT_EQ(smooth.size(), flat.size());
+  for (size_t i = 0; i < smooth.size(); i++)
+    for (int k = 0; k < 3; k++) EXPECT_NEAR(std::fabs(smooth[i][k]), 0.57735f, 1e-3f) << i;
+  // Normals of the shape's own stay as they are.
+  std::vector<SbVec3f> given = triangleNormals(write(
+      "Separator { Coordinate3 { point [0 0 0, 1 0 0, 0 1 0] } Normal { vector [0 0.6 0.8] } "
+      "NormalBinding { value OVERALL } FaceSet { numVertices 3 } }"));
+  ASSERT_EQ(given.size(), 3u);
+  for (const SbVec3f& n : given) EXPECT_TRUE(n.equals(SbVec3f(0, 0.6f, 0.8f), 1e-5f));
+}
+
 TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
   // Without the settings kit there are no render settings and no
   // environment.
@@ -147,8 +216,9 @@ TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
       "Cube {} }");
   EXPECT_EQ(count(foggy, "report quiet REPORT\nscreen 389 267\n"), 1) << foggy;
   EXPECT_EQ(count(foggy, "filter gauss\n"), 1);
-  EXPECT_EQ(count(foggy, "atmosphere 1.000000 fog 0.000000 0.000000 0.000000 15.000000 15.000000 "
-                         "15.000000\n"),
+  // Fog at the visibility 400 lets 1/e through at 100, as the view's does.
+  EXPECT_EQ(count(foggy, "atmosphere 1.000000 fog 0.000000 0.000000 0.000000 100.000000 100.000000 "
+                         "100.000000\n"),
             1)
       << foggy;
   EXPECT_EQ(count(foggy, "background"), 0);

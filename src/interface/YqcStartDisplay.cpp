@@ -13,7 +13,6 @@
 
 #include "YqmError.h"
 #include "YqmMain.h"
-#include "YqmNameTables.h"
 #include "YqmXt.h"
 #include "YqtUtil.h"
 #include "YqxDriverLoad.h"
@@ -89,7 +88,6 @@ Widget YqmXt::init(int argc, char** argv) {
   SoDB::init();
   SoNodeKit::init();
   SoInteraction::init();
-  YqmNameTables::widen();
   initTarvoClass();
   if (argv) YqmMain::readCommandLineAhead(argc, argv);
   Widget shell = openShell();

@@ -72,10 +72,10 @@ YqlRender::YqlRender()
     : doRenderFlag(1), doOutputFlag(1), testRender(0), width(389), height(267), windowMinX(0),
       windowMinY(0), windowMaxX(389), windowMaxY(267), samples(1), jitter(0), shadows(0),
       redContrast(0.25f), greenContrast(0.2f), blueContrast(0.4f), maxDepth(3), cutOff(0.002f),
-      fog(0), mist(0), fogColor(1, 1, 1), fogDensity(1.0f), fogRefraction(1.0f), toFile(0),
+      fog(0), mist(0), fogColor(1, 1, 1), fogDensity(1.0f), fogRefraction(1.0f), toFile(1),
       subwindow(0), boxFilter(1), gaussFilter(0), optimize(0), gridSize(5), statusFlag(0),
       photorealKit(nullptr), pendingEnvironment(nullptr), pendingCamera(nullptr), remote(0), sharedFolder(0),
-      currentKit(nullptr) {
+      currentKit(nullptr), imageGiven(0) {
   copyText(imageName, "tarvoRender");
   copyText(imageFile, "tarvo.rgb");
   copyText(imageDir, ".");
@@ -103,6 +103,7 @@ void YqlRender::parseArgs(int argc, char** argv) {
       takeName(imageName, argv[i + 1], "render file name");
     } else if (strcmp(arg, "-image") == 0) {
       values(3);
+      imageGiven = 1;
       takeName(imageDir, argv[i + 1], "image folder name");
       takeName(imageFile, argv[i + 2], "image file name");
       takeName(imageFormat, argv[i + 3], "image format name");
@@ -110,7 +111,9 @@ void YqlRender::parseArgs(int argc, char** argv) {
       values(1);
       takeName(editor, argv[i + 1], "editor name");
     } else if (strcmp(arg, "-t") == 0) {
+      // A test render is shown in a window.
       testRender = 1;
+      toFile = 0;
     } else if (strcmp(arg, "-norender") == 0) {
       doRenderFlag = 0;
     } else if (strcmp(arg, "-nooutput") == 0) {
@@ -145,6 +148,8 @@ void YqlRender::printUsage(const char* program) {
   fprintf(to, "    -image <image dir> <image file> <image format>    image path\n");
   fprintf(to, "    -norender              do not perform rendering\n");
   fprintf(to, "    -shadows               render shadows\n");
+  fprintf(to, "    -tofile                render into the image file only (the default)\n");
+  fprintf(to, "    -towindow              also show the picture, until its window is closed\n");
   fprintf(to, "    -r                     remove input file when done\n");
   fprintf(to, "    -t                     test render\n");
   fprintf(to, "    -remote <command> <folder> <host>    render on the host with the command, in its folder\n");
@@ -212,9 +217,11 @@ void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
   gridSize = kit->gridSize.getValue();
   shadows = kit->shadow.getValue();
   cutOff = kit->cutOff.getValue();
-  keepName(imageFile, kit->imageFile.getValue().getString(), "image file name");
-  keepName(imageDir, kit->imageDir.getValue().getString(), "image folder name");
-  keepName(imageFormat, kit->imageFormat.getValue().getString(), "image format name");
+  if (!imageGiven) {
+    keepName(imageFile, kit->imageFile.getValue().getString(), "image file name");
+    keepName(imageDir, kit->imageDir.getValue().getString(), "image folder name");
+    keepName(imageFormat, kit->imageFormat.getValue().getString(), "image format name");
+  }
   redContrast = kit->redContrast.getValue();
   greenContrast = kit->greenContrast.getValue();
   blueContrast = kit->blueContrast.getValue();
@@ -292,6 +299,8 @@ int YqlRender::render() {
     if (removeInput) cleanUp();
     message(2, text);
   }
+  // "/usr/tmp" (the scenes' default image folder) is the scratch folder.
+  copyText(imageDir, YquScratch::resolve(imageDir).c_str());
   // Folders named relative to where the program started stay so after it
   // changes into the work folder.
   if (imageDir[0] != '/' && (here[0] || startFolderFd >= 0)) {
@@ -317,12 +326,16 @@ int YqlRender::render() {
   return pid;
 }
 
+std::string YqlRender::renderedImagePath() const {
+  return imageName[0] == '/' ? std::string(imageName) : workDir + "/" + imageName;
+}
+
 void YqlRender::renderComplete(int pid) {
   if (pid == 0) {
     if (removeInput) cleanUp();
     message(2, "Error starting rendering process");
   }
-  if (!remote && !YquSystem::fileExists(workDir.c_str(), imageName, 0)) {
+  if (!remote && access(renderedImagePath().c_str(), F_OK) != 0) {
     if (removeInput) removeWorkFolder(workDir.c_str());
     if (toFile) message(2, "Error while rendering. No rendered image produced.");
     YqiOutput::exit(this, 0, -1);

@@ -1,4 +1,4 @@
-#include "shell/PendingServices.h"
+#include "shell/LastSession.h"
 
 #include <cstdlib>
 #include <cstdio>

@@ -45,6 +45,9 @@ class YqiOutput {
   FILE* outStream;          // the stream every node writer receives
   int isEmpty;              // 1 until a shape that can be triangulated was visited
   int skipPrimitives;       // while set, generated primitives are not passed on
+  // The shape being visited without its all-zero normals (the traversal
+  // state holds none for it until its end), or null.
+  const SoNode* normalsReplaced = nullptr;
   char userName[1024];
   std::string outputFile;  // empty: standard output
   std::string inputFile;

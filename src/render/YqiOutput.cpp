@@ -14,6 +14,8 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/SoPrimitiveVertex.h>
 #include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/elements/SoNormalElement.h>
+#include <Inventor/misc/SoState.h>
 #include <Inventor/manips/SoDirectionalLightManip.h>
 #include <Inventor/manips/SoPointLightManip.h>
 #include <Inventor/manips/SoSpotLightManip.h>
@@ -50,6 +52,7 @@
 
 #include "YqnUtil.h"
 #include "YquExit.h"
+#include "YquScratch.h"
 #include "YquUtil.h"
 #include "tv_outfile.h"
 #include "tv_process.h"
@@ -61,9 +64,29 @@ int inlineFirstTime = 1;
 
 void copyText(char* target, const char* text) { snprintf(target, 1024, "%s", text ? text : ""); }
 
+// 1 when the normals in effect are all of length zero, as a file without
+// normals of its own holds them (the model-file library writes such).
+int normalsAreAllZero(SoCallbackAction* action) {
+  const SoNormalElement* normals = SoNormalElement::getInstance(action->getState());
+  if (!normals || normals->getNum() == 0) return 0;
+  for (int i = 0; i < normals->getNum(); i++)
+    if (normals->get(i).length() > 1e-6f) return 0;
+  return 1;
+}
+
 SoCallbackAction::Response nodesPreCB(void* data, SoCallbackAction* action, const SoNode* node) {
   YqiOutput* out = (YqiOutput*)data;
   SoShape* shape = (SoShape*)node;
+  // A shape whose normals are all zero is handed on with the normals
+  // Inventor draws it with: without normals in effect the shape makes its
+  // own, by the crease angle of the shape hints. The state is put back
+  // after the shape.
+  if (!out->normalsReplaced && shape->isOfType(SoVertexShape::getClassTypeId()) &&
+      normalsAreAllZero(action)) {
+    action->getState()->push();
+    SoNormalElement::set(action->getState(), shape, 0, nullptr);
+    out->normalsReplaced = shape;
+  }
   if (out->canBeTriangulated(shape, action)) {
     out->writeShapeStart(out->outStream, shape, action);
     out->skipPrimitives = 0;
@@ -180,6 +203,10 @@ void pointCB(void* data, SoCallbackAction* action, const SoPrimitiveVertex* v) {
 SoCallbackAction::Response nodesPostCB(void* data, SoCallbackAction* action, const SoNode* node) {
   YqiOutput* out = (YqiOutput*)data;
   SoNode* n = (SoNode*)node;
+  if (out->normalsReplaced == n) {
+    action->getState()->pop();
+    out->normalsReplaced = nullptr;
+  }
   if (out->canBeTriangulated(n, action)) {
     if (n->isOfType(SoShape::getClassTypeId())) {
       out->writeShapeEnd(out->outStream, (SoShape*)n, action);
@@ -202,7 +229,7 @@ YqiOutput::YqiOutput()
   outputFile.clear();
   inputFile = "tmp.txt";
   copyText(extension, "txt");
-  workDir = "/usr/tmp";
+  workDir = YquScratch::folder();
   copyText(mailAddress, userName);
 }
 
@@ -280,7 +307,7 @@ int YqiOutput::output() {
   char text[2100];
   initDbase();
   if (access(inputFile.c_str(), R_OK) != 0) {
-    snprintf(text, sizeof text, "Internal error opening input file %s", inputFile.c_str());
+    snprintf(text, sizeof text, "Internal error opening input file %s: %s", inputFile.c_str(), strerror(errno));
     message(2, text);
   }
   struct stat info;

@@ -38,7 +38,8 @@ class YqlRender : public YqiOutput {
   int fog, mist;
   SbColor fogColor;
   float fogDensity, fogRefraction;
-  int toFile;
+  int toFile;             // clear: the picture is shown (a test render, "-towindow")
+  int imageGiven;         // "-image": the command line's image beats the scene's
   int subwindow;
   char sceneFolder[1024];
   int boxFilter, gaussFilter;
@@ -68,6 +69,9 @@ class YqlRender : public YqiOutput {
   YqnRenderKit* getRenderKit(YqnTarvoKit* kit);
   // One render run; the renderer's process id, or 0.
   int render();
+  // Where the renderer's raw image goes: "-f" as given when absolute, else
+  // in the work folder.
+  std::string renderedImagePath() const;
 
   // Deletes a render work folder with everything in it, in this program,
   // never through a shell, links not followed. 1 when it is gone.

@@ -85,6 +85,31 @@ int scratchFile(const char* head, const char* tail, char* path) {
   return fd;
 }
 
+// Whether the user is there to be shown the image: at an X display (an X
+// session need not be listed by who) or logged in.
+bool userPresent(const char* user) {
+  const char* display = getenv("DISPLAY");
+  return (display && *display) || YquSystem::isLoggedIn(user);
+}
+
+// Shows the image with the image utility's viewer from a process of its
+// own, outside the render's session and streams: the render ends while the
+// picture stays on the screen until the user closes it.
+void showDetached(const std::string& image, const char* format) {
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child > 0) {
+    tvproc::wait(child);
+    return;
+  }
+  if (setsid() < 0 || fork() != 0) _exit(0);
+  int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; null >= 0 && fd < 3; fd++) dup2(null, fd);
+  if (null > 2) close(null);
+  YquImageUtil::view(image.c_str(), format);
+  _exit(0);
+}
+
 }  // namespace
 
 void YqlRayShade::rayshadeProgram(const char* name, char* path) {
@@ -141,6 +166,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       char joined[1024];
       snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
       snprintf(remoteDir, sizeof remoteDir, "%s", joined);
+      remoteCopied = true;
     }
     char* words[520];
     int count = YquString::parseLine(remoteCommand, words, 0);
@@ -155,14 +181,16 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       args.push_back(forRemoteCommand(sceneFile));
     else
       args.push_back(forRemoteCommand(std::string(remoteDir) + "/" + lastComponent(sceneFile)));
-    imagePath = std::string(remoteDir) + "/" + image;
+    imagePath = image[0] == '/' ? std::string(image) : std::string(remoteDir) + "/" + image;
   } else {
     char path[1024];
     rayshadeProgram(toFile ? "rayshade" : "raypaint", path);
     program = path;
-    imagePath = std::string(folder) + "/" + image;
+    imagePath = image[0] == '/' ? std::string(image) : std::string(folder) + "/" + image;
     args.push_back(program);
     args.push_back(sceneFile);
+    // The picture stays on the screen only when the user asked to see it.
+    if (!toFile) args.push_back("-k");
   }
   if (!shadows) args.push_back("-n");
   args.push_back("-O");
@@ -182,6 +210,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
 void YqlRayShade::renderComplete(int pid) {
   if (pid < 0) {
     if (removeInput) cleanUp();
+    removeRemoteCopy();
     return;
   }
   // A ray tracer that could not be started is an error (the generic
@@ -189,10 +218,13 @@ void YqlRayShade::renderComplete(int pid) {
   YqlRender::renderComplete(pid);
   if (remote && !sharedFolder) {
     std::string rcp = installedProgram("rcp");
-    std::string source = std::string(remoteHost) + ":" + remoteDir + "/" + imageName;
-    std::string target = workDir + "/" + imageName;
+    std::string source = std::string(remoteHost) + ":" +
+                         (imageName[0] == '/' ? std::string(imageName) : std::string(remoteDir) + "/" + imageName);
+    std::string target = renderedImagePath();
     const char* fetch[] = {rcp.c_str(), source.c_str(), target.c_str(), nullptr};
     runProgram(fetch);
+    // The copy there has served, whether or not the work folder here stays.
+    removeRemoteCopy();
   }
   // The image lands under its base name in the image folder, never elsewhere.
   char fileName[1024];
@@ -205,19 +237,20 @@ void YqlRayShade::renderComplete(int pid) {
   }
   snprintf(imageFile, sizeof imageFile, "%s", fileName);
   std::string target = std::string(imageDir) + "/" + fileName;
-  std::string rendered = workDir + "/" + imageName;
-  if (!YquSystem::fileExists(workDir.c_str(), imageName, 0)) {
+  std::string rendered = renderedImagePath();
+  if (access(rendered.c_str(), F_OK) != 0) {
     message(1, "Error encountered while rendering. No rendered image produced.");
     failed = 1;
     if (removeInput) cleanUp();
     return;
   }
   if (reportMode == 1) {
-    if (YquSystem::isLoggedIn(userName)) {
+    if (userPresent(userName)) {
+      // The image is named with its folder: the user learns where it went.
       char text[2200];
       snprintf(text, sizeof text,
                "%s  rendering completed. Bringing up render report/final rendered image  '%s'...\n",
-               YquUtil::_productName, imageFile);
+               YquUtil::_productName, target.c_str());
       message(0, text);
     } else {
       reportMode = 0;
@@ -254,14 +287,13 @@ void YqlRayShade::renderComplete(int pid) {
   if (runProgram(convert) != 0) {
     message(1, "Could not convert the rendered image.");
     failed = 1;
-  } else {
-    if (reportMode == 1) YquImageUtil::view(output, "rgb");
-    if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
-      char text[2200];
-      snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
-      message(1, text);
-      failed = 1;
-    }
+  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
+    char text[2200];
+    snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
+    message(1, text);
+    failed = 1;
+  } else if (reportMode == 1) {
+    showDetached(target, format);
   }
   if (!isRgb) unlink(output);
   if (removeInput) cleanUp();
@@ -308,13 +340,17 @@ void YqlRayShade::deliverReport(int pid) {
   }
 }
 
+void YqlRayShade::removeRemoteCopy() {
+  if (!remoteCopied) return;
+  remoteCopied = false;
+  std::string rsh = installedProgram("rsh");
+  std::string folder = YquString::quoteForShell(remoteDir);
+  const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
+  runProgram(argv);
+}
+
 void YqlRayShade::cleanUp() {
-  if (remote && !sharedFolder && remoteDir[0]) {
-    std::string rsh = installedProgram("rsh");
-    std::string folder = YquString::quoteForShell(remoteDir);
-    const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
-    runProgram(argv);
-  }
+  removeRemoteCopy();
   if (!removeWorkFolder(workDir.c_str())) {
     char text[1200];
     snprintf(text, sizeof text, "The work folder %s was not removed.", workDir.c_str());

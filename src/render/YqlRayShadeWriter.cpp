@@ -19,6 +19,7 @@
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/nodes/SoEnvironment.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoSphere.h>
@@ -84,6 +85,18 @@ char* appendFixed(char* p, float v) {
     decimals /= 10;
   }
   return p + 6;
+}
+
+// Rayshade's fog thickens exponentially: its thinness is the distance that
+// lets 1/e of the light through. The view's fog of the visibility v is
+// exponential too (exp(-4z/v)) or, for haze and smoke, is given the
+// exponential that is half opaque where the view's is (haze: 1 - z/v, half
+// at v/2; smoke: exp(-(2z/v)^2), half at v*sqrt(ln 2)/2).
+float fogThinness(int fogType, float visibility) {
+  const float ln2 = 0.69314718f;
+  if (fogType == SoEnvironment::HAZE) return visibility / (2.0f * ln2);
+  if (fogType == SoEnvironment::SMOKE) return visibility * sqrtf(ln2) / (2.0f * ln2);
+  return visibility / 4.0f;
 }
 
 }  // namespace
@@ -156,23 +169,32 @@ void YqlRayShade::writeCameraLines(FILE* stream, SoCamera* camera) {
   direction.normalize();
   float f = camera->focalDistance.getValue();
   SbVec3f look = position + direction * f;
-  focalDistance = f;
-  fprintf(stream, "eyep %f %f %f\n", position[0], position[1], position[2]);
-  fprintf(stream, "lookp %f %f %f\n", look[0], look[1], look[2]);
+  float aspect = height > 0 ? (float)width / (float)height : 1.0f;
   float fov;
   if (camera->isOfType(SoPerspectiveCamera::getClassTypeId())) {
     // Rayshade's fov is the horizontal angle. The view's height angle spans
     // its height, or its width when the image is taller than wide (the
     // toolkit's viewport mapping).
     float heightAngle = ((SoPerspectiveCamera*)camera)->heightAngle.getValue();
-    float aspect = height > 0 ? (float)width / (float)height : 1.0f;
     float across = aspect >= 1.0f ? 2.0f * atanf(aspect * tanf(heightAngle / 2.0f)) : heightAngle;
     fov = across * 180.0f / (float)M_PI;
   } else {
-    SbViewVolume volume = camera->getViewVolume((float)width / (float)height);
-    float w = (volume.lrf - volume.llf).length();
-    fov = 2.0f * atanf(w / volume.nearToFar) * 180.0f / (float)M_PI;
+    // Rayshade sees only in perspective: an orthographic view is seen from
+    // far back along its direction, through the narrow angle that spans
+    // the view's width at the focal point (its height spans the height, or
+    // the width when the image is taller than wide).
+    float viewHeight = camera->isOfType(SoOrthographicCamera::getClassTypeId())
+                           ? ((SoOrthographicCamera*)camera)->height.getValue()
+                           : 2.0f;
+    float across = aspect >= 1.0f ? viewHeight * aspect : viewHeight;
+    if (!(across > 0.0f)) across = 1.0f;
+    f = 1000.0f * across;
+    position = look - direction * f;
+    fov = 2.0f * atanf(across / 2.0f / f) * 180.0f / (float)M_PI;
   }
+  focalDistance = f;
+  fprintf(stream, "eyep %f %f %f\n", position[0], position[1], position[2]);
+  fprintf(stream, "lookp %f %f %f\n", look[0], look[1], look[2]);
   fprintf(stream, "fov %f\n", fov);
   SbVec3f up;
   camera->orientation.getValue().multVec(SbVec3f(0, 1, 0), up);
@@ -185,17 +207,16 @@ void YqlRayShade::writeEnvironment(FILE* stream, SoEnvironment* environment, SoC
     pendingEnvironment = environment;
     return;
   }
-  if (fog || mist) {
-    float d = fogDensity / 200.0f;
-    if (d > 1.0f) d = 1.0f;
+  if ((fog || mist) && fogDensity > 0.0f) {
     if (fogRefraction < 1.0f) fogRefraction = 1.0f;
     float r = fogRefraction;
+    float t = fogThinness(environment->fogType.getValue(), fogDensity);
     if (fog)
       fprintf(stream, "atmosphere %f fog %f %f %f %f %f %f\n", r, fogColor[0], fogColor[1],
-              fogColor[2], 15 * d, 15 * d, 15 * d);
+              fogColor[2], t, t, t);
     else
       fprintf(stream, "atmosphere %f mist %f %f %f %f %f %f 0.0 10.0\n", r, fogColor[0],
-              fogColor[1], fogColor[2], 15 * d, 15 * d, 15 * d);
+              fogColor[1], fogColor[2], t, t, t);
   }
   const SbColor& background = photorealKit->backgroundColor.getValue();
   if (background[0] > 0.001f || background[1] > 0.001f || background[2] > 0.001f)

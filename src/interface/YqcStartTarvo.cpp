@@ -1,3 +1,5 @@
+// The modeller's start and end: the command line, the application record's
+// managers and windows made in order, and the exit that saves the settings.
 #include "YqmMain.h"
 
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "YqmHook.h"
+#include "YquHook.h"
 
 #include <unistd.h>
 
@@ -6,7 +6,7 @@
 
 #include "YquExit.h"
 
-void yqmMissingHook(const char* name) {
+void yquMissingHook(const char* name) {
   std::string text = std::string("The start-up registration left ") + name + " unset.\n";
   YquExit::fatalError(text.c_str());
   _exit(-1);

@@ -1,0 +1,3 @@
+#include "YqlWindowHooks.h"
+
+YqlWindowHookTable YqlWindowHooks;

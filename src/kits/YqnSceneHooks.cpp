@@ -1,0 +1,3 @@
+#include "YqnSceneHooks.h"
+
+YqnSceneHookTable YqnSceneHooks;

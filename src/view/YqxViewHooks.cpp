@@ -1,0 +1,3 @@
+#include "YqxViewHooks.h"
+
+YqxViewHookTable YqxViewHooks;
