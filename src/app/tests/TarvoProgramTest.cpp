@@ -437,17 +437,23 @@ bool savedByCtrlS(const std::string& scene) {
   return now.st_ino != before.st_ino;
 }
 
+// A new cube molded (Ok to the question), the Mold window closed by the
+// window manager; `err` is the program's error stream.
+void moldNewCube(const std::string& err) {
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
+  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(err);
+}
+
 // A new primitive molded (Ok to the question), the Mold window closed by the
 // window manager: the Object List opens on the live object.
 TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
   writeUserFile("");
   pid_t pid = start({});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  createCube();
-  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
-  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
-  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
-  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
   EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
   int status;
@@ -462,11 +468,7 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
   writeUserFile("");
   pid_t pid = start({});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  createCube();
-  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
-  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
-  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
-  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   Screen screen;
   ASSERT_NE(screen.d, nullptr);
   Window mainWindow = 0;
