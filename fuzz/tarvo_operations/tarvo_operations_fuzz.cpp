@@ -15,6 +15,7 @@
 #include "YqmOperation.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmTransform.h"
 #include "YqnTarvoKit.h"
 #include "YqtUndo.h"
 
@@ -24,8 +25,13 @@ const YqmToolMgr::ToolType kOperations[] = {
     YqmToolMgr::POTTER, YqmToolMgr::SPLINE_SURFER, YqmToolMgr::FACES, YqmToolMgr::MOLD,
     YqmToolMgr::SLICE,  YqmToolMgr::TEXT3D,        YqmToolMgr::TEXT2D, YqmToolMgr::LOD};
 
-// The questions before a conversion are answered Ok, as a user who goes on.
-void answerConversionsOk() {
+// Once: the questions before a conversion are answered Ok, as a user who
+// goes on; a selection shows no manipulator, whose dragger would keep every
+// spline surface it was sized to (a loss the leak checker reports, of the
+// transform tool, not of the operations).
+void prepare() {
+  if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM))
+    transform->setSelectHilite(YqmTransform::NONE);
   for (const char* question :
        {"If you edit the selected object, you may lose Primitive information. Ok?",
         "If you edit the selected object, you may lose Primitive/Potter information. Ok?",
@@ -59,8 +65,8 @@ void removeAll(YqmProjectMgr* manager) {
 // again for each.
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   YqmProjectMgr* manager = fuzzing::tarvoProject();
-  static bool answered = (answerConversionsOk(), true);
-  (void)answered;
+  static bool prepared = (prepare(), true);
+  (void)prepared;
   std::string path = fuzzing::inputFile(data, size, "objects.scene.iv");
   for (YqmToolMgr::ToolType type : kOperations) {
     if (manager->loadFile(path.c_str(), 0, nullptr, 0) != 1) break;
