@@ -1,4 +1,5 @@
 #include "YqtLazyTransformerManip.h"
+#include "YqnFullPath.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
@@ -105,7 +106,8 @@ void YqtLazyTransformerManip::resize() {
   sized = FALSE;
 }
 
-SbBool YqtLazyTransformerManip::replaceTransform(SoPath* path) {
+// The path's hidden parts are reached through its full-path view.
+YQN_FULL_PATH_ACCESS SbBool YqtLazyTransformerManip::replaceTransform(SoPath* path) {
   if (isAwake()) return replaceNode(path);
   SoFullPath* full = (SoFullPath*)path;
   SoNode* tail = full->getTail();
@@ -160,7 +162,7 @@ void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
 // this node's parent: a path from the scene's head, through the nodes above
 // the objects, would be one more in their lists of every path through them,
 // which Inventor searches as it lets each go.
-void YqtLazyTransformerManip::sizeHandles(SoAction* action) {
+YQN_FULL_PATH_ACCESS void YqtLazyTransformerManip::sizeHandles(SoAction* action) {
   sized = TRUE;
   const SoFullPath* here = (const SoFullPath*)action->getCurPath();
   if (here->getLength() < 2 || here->getTail() != this) return;

@@ -177,7 +177,8 @@ void YqsLod::setCurrLevel(int level, int insert, SoSeparatorKit* given) {
       levelGroup->insertChild(made, level);
       if (m) m->addRemoveNamesUnderNode(made, 1, 1);
       // Listed in the order of the levels, as a saved scene lists them.
-      if (m && m->getObjectList() && level + 1 < levelGroup->getNumChildren() && isKit(made)) {
+      if (m && m->getObjectList() && level + 1 < levelGroup->getNumChildren() && isKit(made) &&
+          isKit(levelGroup->getChild(level + 1))) {
         m->getObjectList()->moveBefore((SoSeparatorKit*)made, (SoSeparatorKit*)levelGroup->getChild(level + 1));
         yqcObjectListNames(0);
       }
