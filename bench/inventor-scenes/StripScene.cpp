@@ -1,8 +1,9 @@
 #include "StripScene.h"
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+
+#include "TorusLists.h"
 
 namespace ivbench {
 
@@ -35,20 +36,11 @@ void writePart(FILE* f, int part) {
                  0.2 + 0.1 * (part % 6));
   }
   std::fprintf(f, "    Coordinate3 {\n      point [\n");
-  for (int i = 0; i < RINGS; i++)
-    for (int j = 0; j < SIDES; j++) {
-      double u = 2 * M_PI * i / RINGS, v = 2 * M_PI * j / SIDES, r = big + small * std::cos(v);
-      std::fprintf(f, "        %.6g %.6g %.6g,\n", r * std::cos(u), r * std::sin(u), small * std::sin(v));
-    }
+  writeTorusPoints(f, RINGS, SIDES, big, small);
   std::fprintf(f, "      ]\n    }\n");
   if (normals) {
     std::fprintf(f, "    Normal {\n      vector [\n");
-    for (int i = 0; i < RINGS; i++)
-      for (int j = 0; j < SIDES; j++) {
-        double u = 2 * M_PI * i / RINGS, v = 2 * M_PI * j / SIDES;
-        std::fprintf(f, "        %.6g %.6g %.6g,\n", std::cos(v) * std::cos(u), std::cos(v) * std::sin(u),
-                     std::sin(v));
-      }
+    writeTorusNormals(f, RINGS, SIDES);
     std::fprintf(f, "      ]\n    }\n    NormalBinding {\n      value PER_VERTEX_INDEXED\n    }\n");
   }
   std::fprintf(f, "    %s {\n      coordIndex [\n", strips ? "IndexedTriangleStripSet" : "IndexedFaceSet");

@@ -39,15 +39,21 @@ char* appendFixed(char* at, float v) {
   const double TWO_52 = 4503599627370496.0;
   double y = fabs((double)v) * 1e6;
   if (!(y < 2 * TWO_52)) return at + sprintf(at, "%f", v);
-  if (signbit(v)) *at++ = '-';
+  *at = '-';
+  at += signbit(v) != 0;
   double rounded = y < TWO_52 ? (y + TWO_52) - TWO_52 : y;
   unsigned long long r = (unsigned long long)rounded;
   unsigned long long whole = r / 1000000;
   unsigned decimals = (unsigned)(r % 1000000);
-  if (whole < 10)
-    *at++ = char('0' + whole);
-  else
+  if (whole < 100) {
+    // One or two digits without a branch on which (the second of one is
+    // written over by the point).
+    const int two = whole >= 10;
+    memcpy(at, pairs.text + 2 * whole + 1 - two, 2);
+    at += 1 + two;
+  } else {
     at = appendUnsigned(at, whole);
+  }
   *at++ = '.';
   memcpy(at, pairs.text + 2 * (decimals / 10000), 2);
   memcpy(at + 2, pairs.text + 2 * (decimals / 100 % 100), 2);
