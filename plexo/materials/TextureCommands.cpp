@@ -87,7 +87,11 @@ void TextureImageChosen(int mode, const char *folder, const char *name) {
   JoinPath(path, int(sizeof path), folder, name);
   Texture *t = AddTexture(path);
   if (!t) {
-    TellUser(57);
+    // The file chosen and what is wrong with it.
+    const char *fault = ImageFileFault(path);
+    char text[2 * PathBufferSize + 256];
+    snprintf(text, sizeof text, "%s\n\n%s: %s", msg(57), name, fault ? fault : "not read");
+    TellErrorS(text);
     return;
   }
   DefineTexture(t);

@@ -44,6 +44,7 @@ Gooey *countGadget = nullptr;
 
 const short SolidStatus[] = {86, 98, 0};
 const int CancelCode = 149;
+const int MaxSphereDepth = 32;  // the depth box's upper end
 
 bool GridPoint(View *view, double out[3]) {
   double eye[3];
@@ -74,7 +75,10 @@ void SphereToolBar() {
   AddIncDec(GooeyRight, -5, 90, 0, nullptr, DepthChanged, &NewSphereDepth);
   countX = GooeyRight;
   countGadget = AddGadget(DrawSpherePolys, nullptr, 0);
-  GooeyRight = countX + SmallWidth("= 000000 polygons") + 8;
+  // Room for the count of the deepest sphere the box reaches.
+  char widest[64];
+  snprintf(widest, sizeof widest, "= %ld polygons", long(SpherePolygons(0, MaxSphereDepth)));
+  GooeyRight = countX + SmallWidth(widest) + 8;
   if (TextureAvailable) AddIntCheck(GooeyRight, -27, 0, 1, 0, 124, TextureChanged, &SphereTexture);
 }
 
@@ -242,7 +246,7 @@ void ChangeSphereSides() {
     PopWindow();
   }
   if (NewSphereDepth < 1) NewSphereDepth = 1;
-  if (NewSphereDepth > 32) NewSphereDepth = 32;
+  if (NewSphereDepth > MaxSphereDepth) NewSphereDepth = MaxSphereDepth;
   if (MainWindow && countGadget) {
     PushToWindow(MainWindow);
     DrawSphereDepth(NewSphereDepth, 0xffffff);

@@ -28,6 +28,8 @@
 #include "views/EyeLine.h"
 #include "views/GridServices.h"
 #include "views/MainWindow.h"
+#include "views/ModelDrawing.h"
+#include "views/Overlays.h"
 #include "toolkit/Maths.h"
 #include "toolkit/Numbers.h"
 #include "views/Projection.h"
@@ -542,7 +544,10 @@ void DrawNewSweep(View *view) {
   if (ViewportIndex(CurrentWindow) >= 0) {
     char text[64];
     snprintf(text, sizeof text, "Polygons = %d", VolumeSweep.PolygonCount);
-    DrawText(CurrentWindow->width - StringWidth(text) - 16, CurrentWindow->height - 26, text, 0xffffff);
+    int x = CurrentWindow->width - StringWidth(text) - 16, y = CurrentWindow->height - 26;
+    // A narrow view's label leaves it no room: it goes a line lower.
+    if (x < WindowLabelRight(view, ShownModelName()) + 8) y -= 24;
+    DrawText(x, y, text, 0xffffff);
   }
 }
 

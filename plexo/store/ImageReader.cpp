@@ -1,5 +1,6 @@
 #include "store/ImageReader.h"
 
+#include <cerrno>
 #include <cstring>
 
 #include "toolkit/Allocator.h"
@@ -60,6 +61,11 @@ void ParseHeader(ImageFile *image, const unsigned char *h) {
   image->Name[79] = '\0';
   image->ColourMap = Get32(h + 104);
 }
+
+const char *const NotAnImage = "not an SGI image file";
+const char *const UnreadableKind =
+    "an image of a kind not read (verbatim or run-length, 1 or 2 bytes a channel, 1 to 4 channels)";
+const char *const CutShort = "shorter than its header says";
 
 bool HeaderIsSound(const ImageFile *image) {
   int storage = image->Type & 0xff00;
@@ -123,14 +129,20 @@ void SwapLongBytes(unsigned *value) {
   *value = v >> 24 | (v >> 8 & 0xff00) | (v << 8 & 0xff0000) | v << 24;
 }
 
-ImageFile *OpenImageForRead(const char *path) {
+ImageFile *OpenImageForRead(const char *path, const char **fault) {
+  const char *unused;
+  if (!fault) fault = &unused;
   FILE *file = fopen(path, "rb");
-  if (!file) return nullptr;
+  if (!file) {
+    *fault = strerror(errno);
+    return nullptr;
+  }
   ImageFile *image = static_cast<ImageFile *>(Allocate(sizeof(ImageFile)));
   memset(image, 0, sizeof(ImageFile));
   image->File = file;
   unsigned char header[HeaderBytes];
   bool ok = fread(header, 1, HeaderBytes, file) == size_t(HeaderBytes);
+  *fault = ferror(file) ? strerror(errno) : NotAnImage;
   if (ok) {
     ParseHeader(image, header);
     if (image->Magic != ImageMagic) {
@@ -141,7 +153,11 @@ ImageFile *OpenImageForRead(const char *path) {
         SwapImageHeader(image);
       }
     }
-    ok = image->Magic == ImageMagic && HeaderIsSound(image);
+    ok = image->Magic == ImageMagic;
+    if (ok && !HeaderIsSound(image)) {
+      *fault = UnreadableKind;
+      ok = false;
+    }
   }
   if (ok) {
     if (image->Dimension < 3) image->ZSize = 1;
@@ -152,9 +168,11 @@ ImageFile *OpenImageForRead(const char *path) {
   }
   if (ok && IsRunLength(image)) {
     ok = ReadTables(image);
+    if (!ok) *fault = CutShort;
   } else if (ok) {
     int64_t needed = DataStart + int64_t(image->XSize) * image->YSize * image->ZSize * BytesPerChannel(image);
     ok = needed <= image->FileSize;
+    if (!ok) *fault = CutShort;
   }
   if (!ok) {
     FreeImage(image);
@@ -251,9 +269,12 @@ unsigned char *ReadImage(const char *path, int *width, int *height, int *channel
   return nullptr;
 }
 
-int IsAnImageFile(const char *path) {
-  ImageFile *image = OpenImageForRead(path);
-  if (!image) return 0;
+int IsAnImageFile(const char *path) { return ImageFileFault(path) == nullptr; }
+
+const char *ImageFileFault(const char *path) {
+  const char *fault = nullptr;
+  ImageFile *image = OpenImageForRead(path, &fault);
+  if (!image) return fault;
   CloseImage(image);
-  return 1;
+  return nullptr;
 }

@@ -28,7 +28,8 @@ void SwapLongBytes(unsigned *value);
 // the file cannot back (tables or data past its end, storage other than
 // verbatim or run-length, other than 1 or 2 bytes a channel, more than 4
 // channels, an empty image).
-ImageFile *OpenImageForRead(const char *path);
+// The reason, when fault is given, goes there.
+ImageFile *OpenImageForRead(const char *path, const char **fault = nullptr);
 // Row y of channel z as 8-bit samples in buffer (XSize of them): XSize, or
 // -1 for a row outside the image, a read failure or a corrupt run-length row.
 int ReadImageRow(ImageFile *image, unsigned char *buffer, int y, int z);
@@ -43,3 +44,6 @@ int ExpandImageRow(const unsigned char *data, unsigned length, int bytesPerChann
 // the caller (Free). Null when the file is no readable image.
 unsigned char *ReadImage(const char *path, int *width, int *height, int *channels);
 int IsAnImageFile(const char *path);
+// Why the file is no readable image ("No such file or directory", "not an
+// SGI image file", ...), or null when it is one.
+const char *ImageFileFault(const char *path);

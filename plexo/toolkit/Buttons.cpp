@@ -180,7 +180,7 @@ Gooey *AddButtons(int x, int y, int width, int flags, int count, const char *con
                   void (*action)(), int *selection, const int *layout) {
   int small = flags & ButtonsSmall;
   int (*labelWidth)(const char *) = small ? SmallWidth : StringWidth;
-  int h = small ? 25 : 30, pad = (flags & ButtonsNarrow) ? 8 : 24;
+  int h = small ? 25 : 30, pad = (flags & ButtonsNarrow) ? NarrowButtonPadding : ButtonPadding;
   int vstep = layout ? layout[0] : (small ? 50 : 60);
   int kind = flags & 3, stacked = flags & ButtonsStacked;
   int bw = 0, xstep = 0, ystep = 0;

@@ -10,6 +10,8 @@ struct Window;
 void TellUser(int message);
 void WarnUser(int message);
 void TellUserS(const char *text);
+// The error window of TellUser with a text of the caller's.
+void TellErrorS(const char *text);
 void DoOkCancel(const char *text, void (*callback)(int ok));
 void OpenManual(const char *page);
 

@@ -11,6 +11,8 @@ struct Gooey;
 // ---- Buttons and check boxes -------------------------------------------------
 const int ButtonsAutomatic = 0, ButtonsFixedWidth = 1, ButtonsExplicit = 2, ButtonsNoLayout = 3;
 const int ButtonsStacked = 4, ButtonsNarrow = 8, ButtonsSmall = 16, ButtonsRepeat = 32;
+// What a button adds to the width of its label, and a narrow one.
+const int ButtonPadding = 24, NarrowButtonPadding = 8;
 
 struct ButtonRow {
   int32_t flags, count;

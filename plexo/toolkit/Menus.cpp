@@ -169,41 +169,88 @@ void DrawMenuItem(MenuItemRec *item) {
   }
 }
 
+// The size of a panel and of its parts, from its rows' states now.
+struct PanelLayout {
+  MenuItemRec *rows;
+  int titleWidth, margin, hintsEnd, width, height, checkColumn, headings, widestHint;
+};
+
+PanelLayout MeasureMenuPanel(MenuItemRec *items) {
+  PanelLayout l{};
+  l.rows = items;
+  if (items->kind == MenuTitle) {
+    l.titleWidth = items->textWidth + 20;
+    l.rows = items->next;
+  }
+  int widest = 0, hints = 0, submenus = 0;
+  for (MenuItemRec *r = l.rows; r; r = r->next) {
+    r->state = r->check ? r->check() : 0;
+    r->dimmed = (r->state & MenuDimmed) != 0;
+    if (r->state & MenuHasTick) l.checkColumn = 1;
+    if (r->textWidth + r->keyWidth > widest) widest = r->textWidth + r->keyWidth;
+    if (r->keyText) hints = 1;
+    if (r->keyWidth > l.widestHint) l.widestHint = r->keyWidth;
+    if (r->kind == MenuHeading) l.headings = 1;
+    if (r->submenu) submenus = 1;
+    l.height += 23 + (r->kind == MenuItemThenLine ? 3 : 0);
+  }
+  l.margin = l.checkColumn ? 28 : 8;
+  l.hintsEnd = l.margin + widest + (l.headings ? 12 : 0) + (hints ? 40 : 0);
+  l.width = l.hintsEnd + (submenus ? 8 : 0) + 12;
+  if (l.width < l.titleWidth) l.width = l.titleWidth;
+  if (!l.rows || l.rows->kind != MenuHeading) l.height += 2;
+  return l;
+}
+
+// Where the pop-up planes show, in the current window's coordinates: the
+// program's top-level window that holds it (a panel drawn past its edges
+// would be cut).
+void MenuRoom(int *left, int *bottom, int *right, int *top) {
+  Window *outer = CurrentWindow;
+  while (outer && (outer->flags & WindowSubwindow) && outer->parent) outer = outer->parent;
+  int32_t x = 0, y = 0, ox = 0, oy = 0, w = 0, h = 0;
+  getorigin(&x, &y);
+  PushToWindow(outer);
+  getorigin(&ox, &oy);
+  getsize(&w, &h);
+  PopWindow();
+  *left = ox - x;
+  *bottom = oy - y;
+  *right = *left + w - 1;
+  *top = *bottom + h - 1;
+}
+
+// Moves a panel whose upper-left corner is (x, y) until its frames, the
+// title's included, lie inside the room; a panel taller than the room keeps
+// its top in sight.
+void FitMenuPanel(const PanelLayout &l, int *x, int *y) {
+  if (!CurrentWindow) return;
+  int left, bottom, right, top;
+  MenuRoom(&left, &bottom, &right, &top);
+  if (*x + l.width + 2 > right) *x = right - l.width - 2;
+  if (*x - 3 < left) *x = left + 3;
+  if (*y - l.height - 6 < bottom) *y = bottom + l.height + 6;
+  int above = *y + (l.titleWidth ? 35 : 3);
+  if (above > top) *y -= above - top;
+}
+
 void OpenMenuPanel(int x, int y, MenuItemRec *items) {
+  PanelLayout l = MeasureMenuPanel(items);
+  FitMenuPanel(l, &x, &y);
   BeginMenuDrawing();
   items->panelX = x;
   items->panelY = y;
-  int tw = 0;
-  MenuItemRec *rows = items;
-  if (items->kind == MenuTitle) {
-    tw = items->textWidth + 20;
+  MenuItemRec *rows = l.rows;
+  int tw = l.titleWidth, checkColumn = l.checkColumn, headings = l.headings, widestHint = l.widestHint;
+  int m = l.margin, e = x + l.hintsEnd, width = l.width, height = l.height;
+  if (tw) {
     DrawMenuPanelFrame(x, y + 8, tw, 25);
     Fill(x, y + 8, tw, 25, 1);
     MenuColour(2);
     cmov2i(x + 8, y + 15);
     font(MenuFont);
     charstr(items->label);
-    rows = items->next;
   }
-  int checkColumn = 0, widest = 0, hints = 0, widestHint = 0, headings = 0, submenus = 0;
-  int height = 0;
-  for (MenuItemRec *r = rows; r; r = r->next) {
-    r->state = r->check ? r->check() : 0;
-    r->dimmed = (r->state & MenuDimmed) != 0;
-    if (r->state & MenuHasTick) checkColumn = 1;
-    if (r->textWidth + r->keyWidth > widest) widest = r->textWidth + r->keyWidth;
-    if (r->keyText) hints = 1;
-    if (r->keyWidth > widestHint) widestHint = r->keyWidth;
-    if (r->kind == MenuHeading) headings = 1;
-    if (r->submenu) submenus = 1;
-    height += 23 + (r->kind == MenuItemThenLine ? 3 : 0);
-  }
-  int m = checkColumn ? 28 : 8;
-  int width = m + widest + (headings ? 12 : 0) + (hints ? 40 : 0);
-  int e = x + width;
-  width += (submenus ? 8 : 0) + 12;
-  if (width < tw) width = tw;
-  if (!rows || rows->kind != MenuHeading) height += 2;
   DrawMenuPanelFrame(x, y - (height + 4) + 1, width, height + 4);
   DrawDitheredBox(x, y - 2, width, 3, 1, 3);
   int rowY = (rows && rows->kind == MenuHeading) ? y - 23 : y - 25;
@@ -278,7 +325,13 @@ void TrackMenuHover(MenuItemRec *items, MenuItemRec **chosen) {
   if (r->submenu && !r->open) {
     r->open = 1;
     ResetMenuItems(r->submenu);
-    OpenMenuPanel(r->x + r->width + 8, r->y + 25, r->submenu);
+    // To the right of its row; where the room ends there, to the left of
+    // the panel.
+    int x = r->x + r->width + 8, left, bottom, right, top;
+    MenuRoom(&left, &bottom, &right, &top);
+    int width = MeasureMenuPanel(r->submenu).width;
+    if (x + width + 2 > right && r->x - 8 - width - 3 >= left) x = r->x - 8 - width;
+    OpenMenuPanel(x, r->y + 25, r->submenu);
   }
 }
 

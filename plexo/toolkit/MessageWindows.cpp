@@ -233,7 +233,7 @@ void NotifierClose() {
   MessageWindow = nullptr;
 }
 
-void NotifierCancel() { CloseCurrentWindow(); }
+void NotifierContinue() { CloseCurrentWindow(); }
 
 int popCount = 0;
 
@@ -246,6 +246,7 @@ int PageChoice() { return 0; }
 void TellUser(int message) { TellWindow(msg(message), 1, nullptr); }
 void WarnUser(int message) { TellWindow(msg(message), 2, nullptr); }
 void TellUserS(const char *text) { TellWindow(text, 0, nullptr); }
+void TellErrorS(const char *text) { TellWindow(text, 1, nullptr); }
 void DoOkCancel(const char *text, void (*callback)(int ok)) { TellWindow(text, 2, callback); }
 
 void DoTextInput(const char *prompt, char *buffer, int maximum,
@@ -270,8 +271,10 @@ void DoTextInput(const char *prompt, char *buffer, int maximum,
 }
 
 void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
-  // Wide enough for the text, and for the "Cancel" button in its right half.
-  int width = StringWidth(text) + 24, least = 2 * (StringWidth("Cancel") + 24);
+  // Wide enough for the text, and for its one button in its right half:
+  // "Continue", as every notice with one button says.
+  const char *labels[1] = {msg(2)};
+  int width = StringWidth(text) + 24, least = 2 * (StringWidth(labels[0]) + 24);
   if (width < least) width = least;
   PushWindow();
   WindowAroundMouse(width, 76);
@@ -284,8 +287,7 @@ void DoNotifier(const char *text, WindowFunctionPair *onClose, Window *parent) {
   if (onClose) data->onClose = *onClose;
   AddBackdrop();
   AddGadget(DrawNotifierText, nullptr, 0);
-  const char *labels[1] = {"Cancel"};
-  AddButtons(width / 2, 8, width / 2, 0, 1, labels, NotifierCancel, &data->button, nullptr);
+  AddButtons(width / 2, 8, width / 2, 0, 1, labels, NotifierContinue, &data->button, nullptr);
   PopWindow();
 }
 

@@ -138,7 +138,9 @@ void DeleteLastButton() {
 }
 
 void ToolBarText(int message) {
-  AddText(8, -23, msg(message), 1);
+  // In the small font: with the button and the check box beside it the
+  // tool bar fits in the main window at its first size.
+  AddText(8, -23, msg(message), 0);
   static const int deleteLast[] = {71};
   AddIntButtons(GooeyRight, -31, 0, ButtonsSmall, 1, deleteLast, DeleteLastButton, nullptr, nullptr);
 }

@@ -51,7 +51,9 @@ void QueryControls() {
   int x = 16;
   for (int i = 0; i < 3; i++) {
     queryTexts[i][0] = 0;
-    queryInputs[i] = AddTextInput(x, -34, 200, InputSmall | InputDoneOnDeactivate, labels[i], "", 50, FPFilter,
+    // Three of them, the prompt's place and the tool's buttons fit in the
+    // main window at its first size.
+    queryInputs[i] = AddTextInput(x, -34, 160, InputSmall | InputDoneOnDeactivate, labels[i], "", 50, FPFilter,
                                   queryTexts[i], returns[i]);
     queryInputs[i]->active = 0;
     x = GooeyRight + 8;

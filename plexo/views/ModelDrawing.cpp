@@ -535,6 +535,11 @@ void DrawScene(View *view) {
   *CurrentObject() = current;
 }
 
+const char *ShownModelName() {
+  if (ObjectIsolated) return *ObjectName();
+  return *Scene() ? (*Scene())->Name : nullptr;
+}
+
 // A kept pass is checked once a frame: the records do not change while the
 // frame is drawn.
 void DrawWorkWindow(View *view) {
@@ -546,13 +551,12 @@ void DrawWorkWindow(View *view) {
   uint32_t background = w && w->background ? w->background : DefaultWindowBackground;
   if (!DoingSelect) {
     double radius;
+    name = ShownModelName();
     if (ObjectIsolated) {
-      name = *ObjectName();
       radius = *ObjectRadius();
       steps = *GridSteps();
       index = *GridIndex();
     } else {
-      name = *Scene() ? (*Scene())->Name : nullptr;
       radius = SceneRadius();
       steps = SceneGridSteps;
       index = SceneGridIndex;

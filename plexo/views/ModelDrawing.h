@@ -26,6 +26,9 @@ extern int (*SelectBoxCheck)(const float *matrix, const double *a, const double 
 extern void (*SelectObjectStart)();
 
 void DrawWorkWindow(View *view);
+// The name the views' labels show: the current object's in object mode, the
+// scene's in scene mode (null when it has none).
+const char *ShownModelName();
 void DrawScene(View *view);
 // mode 0 solid, 1 wire frame, 2 bounding box.
 void DrawSingleObject(View *view, int mode, const float *matrix);

@@ -245,6 +245,15 @@ void Line2(int x1, int y1, int x2, int y2) { Segment(float(x1), float(y1), 0, fl
 
 int Sign(int v) { return v < 0 ? -1 : 1; }
 
+// "name direction" (the direction's message; a damaged file's direction
+// outside the six has none: the name alone).
+void LabelText(View *view, const char *name, char *text, size_t size) {
+  const char *label = view->threeDee ? msg(12)
+                      : view->axis >= 0 && view->axis < 6 ? msg(AxisLabels[view->axis].message)
+                                                          : nullptr;
+  snprintf(text, size, label ? "%s %s" : "%s", name ? name : "", label);
+}
+
 }  // namespace
 
 void LabelWindow(View *view, unsigned colour, const char *name) {
@@ -252,9 +261,7 @@ void LabelWindow(View *view, unsigned colour, const char *name) {
   lmbind(MATERIAL, 0);
   zbuffer(FALSE);
   backface(FALSE);
-  const char *label = nullptr;
   if (view->threeDee) {
-    label = msg(12);
     Window *w = CurrentWindow;
     if (w && colour == (w->background ? w->background : DefaultWindowBackground))
       Draw3dAxis(view);
@@ -262,24 +269,29 @@ void LabelWindow(View *view, unsigned colour, const char *name) {
     // A damaged file's direction outside the six has no label or arrows:
     // the view shows its name alone.
     const AxisLabel &a = AxisLabels[view->axis];
-    label = msg(a.message);
-    Draw2dAxis(colour, a.xSense, a.xLetter, a.ySense, a.yLetter);
+    Draw2dAxis(a.xSense, a.xLetter, a.ySense, a.yLetter);
   }
   VanillaView();
   char text[160];
-  snprintf(text, sizeof text, label ? "%s %s" : "%s", name ? name : "", label);
+  LabelText(view, name, text, sizeof text);
   int H = Height(), w = StringWidth(text);
   cpack(colour);
   rectfi(4, H - 34, w + 16, H);
   DrawText(8, H - 26, text, 0xffffff);
 }
 
-void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, const char *yLetter) {
+int WindowLabelRight(View *view, const char *name) {
+  if (!WindowLabels) return 0;
+  char text[160];
+  LabelText(view, name, text, sizeof text);
+  return StringWidth(text) + 16;
+}
+
+void Draw2dAxis(int xSense, const char *xLetter, int ySense, const char *yLetter) {
   VanillaView();
   font(NormalFont);
   int h = (getheight() - getdescender()) / 2;
-  cpack(colour);
-  rectfi(0, 0, 59, 59);
+  // The arrows are drawn over the model: no square clears the corner for them.
   int x1 = xSense > 0 ? 16 : 44, x2 = xSense > 0 ? 44 : 16, x0 = x1;
   int y1 = ySense > 0 ? 16 : 44, y2 = ySense > 0 ? 44 : 16, y0 = y1;
   cpack(0xffffff);

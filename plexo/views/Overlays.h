@@ -21,8 +21,11 @@ void DrawPickedPoints(View *view);
 // rotation; size is the length of one pixel there.
 void DrawDeRotated(View *view, const double point[3], void (*draw)(double size));
 void LabelWindow(View *view, unsigned colour, const char *name);
+// The right end of the box LabelWindow draws at the window's top left, or 0
+// when the labels are off.
+int WindowLabelRight(View *view, const char *name);
 void Draw3dAxis(View *view);
 // Senses: 1 right or up, -1 left or down.
-void Draw2dAxis(unsigned colour, int xSense, const char *xLetter, int ySense, const char *yLetter);
+void Draw2dAxis(int xSense, const char *xLetter, int ySense, const char *yLetter);
 // The text of the newest vertex's label (bounded whatever its coordinates).
 const char *VertexLabelText(const double coordinate[3]);

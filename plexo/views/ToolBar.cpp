@@ -48,8 +48,15 @@ void BuildToolBar(int kind, void (*addControls)(), void (*buttons)()) {
     int count = kind == 0 ? 3 : 2;
     int width = base[kind];
     for (int i = 0; i < count; ++i) width += SmallWidth(msg(rows[kind][i]));
+    // Controls too wide to leave the row its room get buttons padded only
+    // a little round their labels, so that all of them stay in the window.
+    int flags = ButtonsSmall;
+    if (GooeyRight + 16 > MainWindow->width - width) {
+      flags |= ButtonsNarrow;
+      width -= count * (ButtonPadding - NarrowButtonPadding);
+    }
     const int layout[] = {GooeyRight + 16};
-    AddIntButtons(-width, -31, 0, ButtonsSmall, count, rows[kind], buttons, nullptr, layout);
+    AddIntButtons(-width, -31, 0, flags, count, rows[kind], buttons, nullptr, layout);
   }
   DirtyWindow(MainWindow);
   PopWindow();

@@ -10,6 +10,7 @@
 #include <Inventor/sensors/SoOneShotSensor.h>
 #include <Inventor/sensors/SoTimerSensor.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
+#include <errno.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -520,6 +521,18 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
     plain->unref();
     return ok;
   }
+  // A target the translator could never write is said as it is.
+  std::string targetFolder = YquSystem::dirname(fileName);
+  if (targetFolder.empty()) targetFolder = "/";
+  struct stat place;
+  int missing = stat(targetFolder.c_str(), &place) == 0 ? 0 : errno;
+  if (missing || !S_ISDIR(place.st_mode)) {
+    std::string what = targetFolder + (!missing ? " is not a folder"
+                                       : missing == ENOENT || missing == ENOTDIR ? " does not exist"
+                                                                                 : std::string(": ") + strerror(missing));
+    YqmError::userError("Could not write ", fileName, ": the folder ", what.c_str());
+    return 0;
+  }
   std::string folder = exportRoot() + "/" + format;
   std::string scratch = project->tmpDir + "/Tmp.iv";
   int ok;
@@ -544,8 +557,12 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
   // replaces it: a failing translator leaves the old file as it was.
   std::string temporary = std::string(fileName) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
-  if (fd >= 0) close(fd);
-  ok = fd >= 0 && runTranslator(folder + "/" + format + ".trn", temporary, scratch) &&
+  if (fd < 0) {
+    YqmError::userError("Could not write ", fileName, ": ", strerror(errno));
+    return 0;
+  }
+  close(fd);
+  ok = runTranslator(folder + "/" + format + ".trn", temporary, scratch) &&
        isFile(temporary);
   if (ok) {
     struct stat old;
@@ -553,7 +570,7 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
     ok = rename(temporary.c_str(), fileName) == 0;
   }
   if (!ok) {
-    if (fd >= 0) unlink(temporary.c_str());
+    unlink(temporary.c_str());
     YqmError::userError("Could not write to specified format. File translator may not be installed");
     return 0;
   }

@@ -41,10 +41,10 @@ bool isNameChar(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_';
 }
 
-std::string tooLong(const char* what, size_t length, int line) {
-  char text[160];
-  snprintf(text, sizeof text, "%s of %zu characters in line %d is longer than Inventor can read",
-           what, length, line);
+std::string tooLong(const char* what, size_t length, int line, size_t limit) {
+  char text[200];
+  snprintf(text, sizeof text, "%s of %zu characters in line %d is longer than the %zu characters Inventor can read",
+           what, length, line, limit);
   return text;
 }
 
@@ -449,7 +449,7 @@ bool takeReadAhead(const char* data, size_t size, std::string& text, std::string
 
 namespace YqnSceneGuard {
 
-bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) {
+bool setInput(SoInput& input, const void* data, size_t size, std::string& keep, const char* name) {
   guardIncludedFiles();
   const char* text = (const char*)data;
   // The child checks the text's limits, then reads it.
@@ -459,7 +459,10 @@ bool setInput(SoInput& input, const void* data, size_t size, std::string& keep) 
     input.setBuffer((void*)keep.data(), keep.size());
     return true;
   }
-  SoReadError::post(&input, "%s", refused.c_str());
+  if (name && *name)
+    SoReadError::post(&input, "%s: %s", name, refused.c_str());
+  else
+    SoReadError::post(&input, "%s", refused.c_str());
   return false;
 }
 
@@ -474,7 +477,7 @@ bool setOwnInput(SoInput& input, const char* text, size_t size) {
 
 std::string check(const char* text, size_t size) {
   size_t header = headerLength(text, size);
-  if (header > kLongestHeader) return tooLong("a header line", header, 1);
+  if (header > kLongestHeader) return tooLong("a header line", header, 1, kLongestHeader);
   // Characters by class: a table, and a quick pass over the text between
   // runs (scenes are mostly numbers, but a run ends at every blank).
   enum : unsigned char { Number = 1, Name = 2, Digit = 4 };
@@ -499,14 +502,14 @@ std::string check(const char* text, size_t size) {
       if (number++ == 0) numberLine = line;
       numberHasDigit = numberHasDigit || (kind & Digit);
     } else {
-      if (numberHasDigit && number > kLongestNumber) return tooLong("a number", number, numberLine);
+      if (numberHasDigit && number > kLongestNumber) return tooLong("a number", number, numberLine, kLongestNumber);
       number = 0;
       numberHasDigit = false;
     }
     if (kind & Name) {
       if (name++ == 0) nameLine = line;
     } else {
-      if (name > kLongestName) return tooLong("a name", name, nameLine);
+      if (name > kLongestName) return tooLong("a name", name, nameLine, kLongestName);
       name = 0;
     }
     if (i < size && at[i] == '\n') line++;

@@ -24,8 +24,9 @@ namespace YqnSceneGuard {
 // float as Inventor read it, no numbers to parse), kept in keep, which must
 // outlive the reading, and that is read here: the program never parses a
 // scene's text itself. False, with an Inventor read error posted, when the
-// scene is refused or could not be read.
-bool setInput(SoInput& input, const void* data, size_t size, std::string& keep);
+// scene is refused or could not be read; a refusal names the file when its
+// name is given.
+bool setInput(SoInput& input, const void* data, size_t size, std::string& keep, const char* name = nullptr);
 
 // Sets the input to read the program's own scene text: only checked.
 bool setOwnInput(SoInput& input, const char* text, size_t size);

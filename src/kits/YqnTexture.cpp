@@ -17,6 +17,8 @@ namespace {
 
 void* createTexture() { return new YqnTexture; }
 
+bool loadsImages = true;
+
 // Sets the name alone: the library reads whatever its file name is set to.
 void nameOnly(SoTexture2* texture, const SbString& name, SbBool isDefault) {
   SbBool notifying = texture->filename.enableNotify(FALSE);
@@ -100,6 +102,8 @@ void YqnTexture::initClass() {
   SoType::overrideType(SoTexture2::getClassTypeId(), createTexture);
 }
 
+void YqnTexture::setLoadsImages(bool loads) { loadsImages = loads; }
+
 YqnTexture::YqnTexture() {
   SO_NODE_CONSTRUCTOR(YqnTexture);
   // Written as the library's own Texture2, with no field list.
@@ -173,7 +177,7 @@ SbBool YqnTexture::readInstance(SoInput* in, unsigned short flags) {
   SbBool ok = SoNode::readInstance(in, flags);
   filename.enableNotify(TRUE);
   setReadStatus(ok);
-  if (ok && !filename.isDefault() && filename.getValue().getLength() > 0) {
+  if (ok && loadsImages && !filename.isDefault() && filename.getValue().getLength() > 0) {
     SbString name = filename.getValue();
     const char* current = in->getCurFileName();
     std::string folder;

@@ -14,6 +14,10 @@ class YqnTexture : public SoTexture2 {
   // Registers the class and makes it the one created wherever a Texture2 is
   // read from a file or made by type (kit parts, copies).
   static void initClass();
+  // Whether a texture read from a scene loads the image it names (the
+  // default). A program that only passes scenes on turns it off: the names
+  // and inline images go through untouched, whatever the files hold.
+  static void setLoadsImages(bool loads);
 
   // Names `name` as the texture's file and loads its pixels. A relative name
   // is looked for in `folder` (when given), then in the scene reader's

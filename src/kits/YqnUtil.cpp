@@ -215,7 +215,7 @@ bool readFileWith(const char* path, Read read) {
   SoInput::addDirectoryFirst(folder.c_str());
   SoInput input;
   std::string converted;
-  ok = YqnSceneGuard::setInput(input, text.data(), text.size(), converted) && read(&input);
+  ok = YqnSceneGuard::setInput(input, text.data(), text.size(), converted, path) && read(&input);
   SoInput::removeDirectory(folder.c_str());
   return ok;
 }

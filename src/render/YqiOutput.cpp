@@ -307,7 +307,7 @@ int YqiOutput::output() {
   char text[2100];
   initDbase();
   if (access(inputFile.c_str(), R_OK) != 0) {
-    snprintf(text, sizeof text, "Internal error opening input file %s", inputFile.c_str());
+    snprintf(text, sizeof text, "Internal error opening input file %s: %s", inputFile.c_str(), strerror(errno));
     message(2, text);
   }
   struct stat info;

@@ -94,4 +94,7 @@ class YqlRayShade : public YqlRender {
   // The outside programs of the render program, each an argument vector.
   int runProgram(const char* const argv[], int inputFd = -1);
   void deliverReport(int pid);
+  // Removes the copy of the work folder made on the remote host, once.
+  void removeRemoteCopy();
+  bool remoteCopied = false;
 };

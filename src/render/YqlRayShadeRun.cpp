@@ -85,6 +85,31 @@ int scratchFile(const char* head, const char* tail, char* path) {
   return fd;
 }
 
+// Whether the user is there to be shown the image: at an X display (an X
+// session need not be listed by who) or logged in.
+bool userPresent(const char* user) {
+  const char* display = getenv("DISPLAY");
+  return (display && *display) || YquSystem::isLoggedIn(user);
+}
+
+// Shows the image with the image utility's viewer from a process of its
+// own, outside the render's session and streams: the render ends while the
+// picture stays on the screen until the user closes it.
+void showDetached(const std::string& image, const char* format) {
+  pid_t child = fork();
+  if (child < 0) return;
+  if (child > 0) {
+    tvproc::wait(child);
+    return;
+  }
+  if (setsid() < 0 || fork() != 0) _exit(0);
+  int null = open("/dev/null", O_RDWR);
+  for (int fd = 0; null >= 0 && fd < 3; fd++) dup2(null, fd);
+  if (null > 2) close(null);
+  YquImageUtil::view(image.c_str(), format);
+  _exit(0);
+}
+
 }  // namespace
 
 void YqlRayShade::rayshadeProgram(const char* name, char* path) {
@@ -141,6 +166,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
       char joined[1024];
       snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
       snprintf(remoteDir, sizeof remoteDir, "%s", joined);
+      remoteCopied = true;
     }
     char* words[520];
     int count = YquString::parseLine(remoteCommand, words, 0);
@@ -184,6 +210,7 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
 void YqlRayShade::renderComplete(int pid) {
   if (pid < 0) {
     if (removeInput) cleanUp();
+    removeRemoteCopy();
     return;
   }
   // A ray tracer that could not be started is an error (the generic
@@ -196,6 +223,8 @@ void YqlRayShade::renderComplete(int pid) {
     std::string target = renderedImagePath();
     const char* fetch[] = {rcp.c_str(), source.c_str(), target.c_str(), nullptr};
     runProgram(fetch);
+    // The copy there has served, whether or not the work folder here stays.
+    removeRemoteCopy();
   }
   // The image lands under its base name in the image folder, never elsewhere.
   char fileName[1024];
@@ -216,11 +245,12 @@ void YqlRayShade::renderComplete(int pid) {
     return;
   }
   if (reportMode == 1) {
-    if (YquSystem::isLoggedIn(userName)) {
+    if (userPresent(userName)) {
+      // The image is named with its folder: the user learns where it went.
       char text[2200];
       snprintf(text, sizeof text,
                "%s  rendering completed. Bringing up render report/final rendered image  '%s'...\n",
-               YquUtil::_productName, imageFile);
+               YquUtil::_productName, target.c_str());
       message(0, text);
     } else {
       reportMode = 0;
@@ -257,14 +287,13 @@ void YqlRayShade::renderComplete(int pid) {
   if (runProgram(convert) != 0) {
     message(1, "Could not convert the rendered image.");
     failed = 1;
-  } else {
-    if (reportMode == 1) YquImageUtil::view(output, "rgb");
-    if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
-      char text[2200];
-      snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
-      message(1, text);
-      failed = 1;
-    }
+  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
+    char text[2200];
+    snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
+    message(1, text);
+    failed = 1;
+  } else if (reportMode == 1) {
+    showDetached(target, format);
   }
   if (!isRgb) unlink(output);
   if (removeInput) cleanUp();
@@ -311,13 +340,17 @@ void YqlRayShade::deliverReport(int pid) {
   }
 }
 
+void YqlRayShade::removeRemoteCopy() {
+  if (!remoteCopied) return;
+  remoteCopied = false;
+  std::string rsh = installedProgram("rsh");
+  std::string folder = YquString::quoteForShell(remoteDir);
+  const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
+  runProgram(argv);
+}
+
 void YqlRayShade::cleanUp() {
-  if (remote && !sharedFolder && remoteDir[0]) {
-    std::string rsh = installedProgram("rsh");
-    std::string folder = YquString::quoteForShell(remoteDir);
-    const char* argv[] = {rsh.c_str(), remoteHost, "rm", "-rf", folder.c_str(), nullptr};
-    runProgram(argv);
-  }
+  removeRemoteCopy();
   if (!removeWorkFolder(workDir.c_str())) {
     char text[1200];
     snprintf(text, sizeof text, "The work folder %s was not removed.", workDir.c_str());

@@ -87,12 +87,12 @@ std::string prepareTexture(const std::string& image, const std::string& folder, 
   return target;
 }
 
-void writeReport(const Scene& scene, const std::string& sceneName, const std::string& output,
+bool writeReport(const Scene& scene, const std::string& sceneName, const std::string& output,
                  bool noShadows, double seconds) {
   FILE* report = fopen(scene.report.c_str(), "w");
   if (!report) {
-    fprintf(stderr, "rayshade: cannot write the report %s\n", scene.report.c_str());
-    return;
+    fprintf(stderr, "rayshade: cannot write the report %s: %s\n", scene.report.c_str(), strerror(errno));
+    return false;
   }
   int lights = 0;
   for (const Light& light : scene.lights)
@@ -112,7 +112,12 @@ void writeReport(const Scene& scene, const std::string& sceneName, const std::st
           scene.primitives, scene.triangles);
   fprintf(report, "Shadows:         %s\n", noShadows ? "off" : "on");
   fprintf(report, "Total time:      %.2f seconds\n", seconds);
-  fclose(report);
+  bool written = !ferror(report);
+  if (fclose(report) != 0 || !written) {
+    fprintf(stderr, "rayshade: cannot write the report %s: %s\n", scene.report.c_str(), strerror(errno ? errno : EIO));
+    return false;
+  }
+  return true;
 }
 
 // POV-Ray's first and last column and row (from the top, counting from 1)
@@ -138,12 +143,16 @@ double secondsSince(const struct timespec& then) {
 // Writes the PPM file as Utah RLE onto output in one step: pnmtorle fills a
 // new file beside output, which then takes output's place, so that a reader
 // of output never finds half an image.
-bool writeRle(const std::string& ppm, const std::string& output) {
+// A failure leaves its reason in `reason` when given.
+bool writeRle(const std::string& ppm, const std::string& output, std::string* reason = nullptr) {
   size_t slash = output.rfind('/');
   std::string temporary =
       (slash == std::string::npos ? std::string(".") : output.substr(0, slash)) + "/.rayshadeXXXXXX";
   int fd = mkostemp(&temporary[0], O_CLOEXEC);
-  if (fd < 0) return false;
+  if (fd < 0) {
+    if (reason) *reason = strerror(errno);
+    return false;
+  }
   mode_t mask = umask(0);
   umask(mask);
   fchmod(fd, 0666 & ~mask);
@@ -152,9 +161,13 @@ bool writeRle(const std::string& ppm, const std::string& output) {
   how.stdoutFd = fd;
   bool written = tvproc::run(argv, how).succeeded();
   close(fd);
+  if (reason) *reason = "pnmtorle failed";
   // A render being stopped adds nothing to a folder its caller may be
   // removing.
-  if (written && !stopSignal && rename(temporary.c_str(), output.c_str()) == 0) return true;
+  if (written && !stopSignal) {
+    if (rename(temporary.c_str(), output.c_str()) == 0) return true;
+    if (reason) *reason = strerror(errno);
+  }
   unlink(temporary.c_str());
   return false;
 }
@@ -231,6 +244,11 @@ int run(int argc, char** argv, ShowImage display) {
       return 1;
     }
   }
+  // Nothing to trace is no black picture.
+  if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+    fprintf(stderr, "%s: %s: no scene to trace\n", program, sceneName.c_str());
+    return 1;
+  }
   Scene scene;
   std::string error;
   if (!parse(text, scene, error)) {
@@ -242,7 +260,8 @@ int run(int argc, char** argv, ShowImage display) {
   clock_gettime(CLOCK_MONOTONIC, &start);
   std::string folder = scratchFolder() + "/rayshadeXXXXXX";
   if (!mkdtemp(&folder[0])) {
-    fprintf(stderr, "%s: cannot make a scratch folder in %s\n", program, scratchFolder().c_str());
+    fprintf(stderr, "%s: cannot make a scratch folder in %s: %s\n", program, scratchFolder().c_str(),
+            strerror(errno));
     return 1;
   }
   struct sigaction action;
@@ -264,7 +283,8 @@ int run(int argc, char** argv, ShowImage display) {
     std::ofstream pov(folder + "/scene.pov");
     pov << toPov(scene, textureFiles, noShadows);
     if (!pov) {
-      fprintf(stderr, "%s: cannot write the translated scene\n", program);
+      fprintf(stderr, "%s: cannot write the translated scene %s/scene.pov: %s\n", program, folder.c_str(),
+              strerror(errno ? errno : EIO));
       removeFolder(folder);
       return 1;
     }
@@ -317,23 +337,26 @@ int run(int argc, char** argv, ShowImage display) {
   int status = 0;
   {
     bool converted;
+    std::string reason = "pnmtorle failed";
     if (output.empty()) {
       const char* rleArgs[] = {"pnmtorle", image.c_str(), nullptr};
       converted = tvproc::run(rleArgs).succeeded();
     } else {
-      converted = writeRle(image, output);
+      converted = writeRle(image, output, &reason);
     }
     if (!converted) {
-      fprintf(stderr, "%s: pnmtorle could not write the image\n", program);
+      fprintf(stderr, "%s: cannot write %s: %s\n", program,
+              output.empty() ? "the image to the standard output" : output.c_str(), reason.c_str());
       status = 1;
     }
   }
   struct timespec end;
   clock_gettime(CLOCK_MONOTONIC, &end);
   double seconds = (end.tv_sec - start.tv_sec) + (end.tv_nsec - start.tv_nsec) / 1e9;
-  if (!scene.report.empty()) writeReport(scene, sceneName, output, noShadows, seconds);
+  bool reported = scene.report.empty() || writeReport(scene, sceneName, output, noShadows, seconds);
   // The finished picture waits for the user only when asked to.
   if (display && keepShown && status == 0) display(image, sceneName, &stopSignal);
+  if (!reported) status = 1;
   removeFolder(folder);
   return status;
 }

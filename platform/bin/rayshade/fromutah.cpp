@@ -2,6 +2,7 @@
 // file (netpbm's rletopnm reads it, our SGI image writer writes it).
 #include <stdio.h>
 #include <stdlib.h>
+#include <errno.h>
 #include <string.h>
 
 #include <string>
@@ -40,7 +41,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (!rayshade::writeSgi(image, output)) {
-    fprintf(stderr, "fromutah: cannot write %s\n", output);
+    fprintf(stderr, "fromutah: cannot write %s: %s\n", output, strerror(errno ? errno : EIO));
     return 1;
   }
   return 0;

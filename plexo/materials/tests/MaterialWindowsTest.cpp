@@ -530,6 +530,28 @@ TEST_F(TextureGizmoWindow, LoadingAnImageTitlesTheGizmoAndEditButtonsTexture) {
   EXPECT_EQ(*FirstTexture(), second);
 }
 
+TEST_F(TextureGizmoWindow, AnImageThatCannotBeReadIsNamedWithWhatIsWrong) {
+  tvtest::ScratchDir scratch;
+  std::string image = ImageBytes(ImageSpec()).Make(Pattern);
+  scratch.write("words.rgb", "no picture here");
+  scratch.write("cut.rgb", image.substr(0, image.size() - 10));
+  mkdir(scratch.file("folder.rgb").c_str(), 0700);
+  struct Case {
+    const char *name, *fault;
+  } cases[] = {{"missing.rgb", "No such file or directory"},
+               {"words.rgb", "not an SGI image file"},
+               {"cut.rgb", "shorter than its header says"},
+               {"folder.rgb", "Is a directory"}};
+  for (const Case &c : cases) {
+    TextureImageChosen(0, scratch.path().c_str(), c.name);
+    ASSERT_NE(MessageWindow, nullptr) << c.name;
+    EXPECT_STREQ(MessageWindow->title, "Error");
+    EXPECT_EQ(Notice(), std::string("Error while reading texture...\n\n") + c.name + ": " + c.fault);
+    CloseMessages();
+  }
+  EXPECT_EQ(*FirstTexture(), nullptr);
+}
+
 TEST_F(TextureGizmoWindow, BrickOfTheSampleDataTitlesTheGizmoAndPlanarShowsIt) {
   const char *folder = "/usr/share/inventor/data/textures";
   if (!tvtest::fileExists(std::string(folder) + "/brick.rgb")) GTEST_SKIP() << "inventor-data is not installed";

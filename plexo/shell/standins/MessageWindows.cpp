@@ -21,6 +21,7 @@ void Show(const char *kind, const char *text) {
 void TellUser(int message) { Show("Error", msg(message)); }
 void WarnUser(int message) { Show("Warning", msg(message)); }
 void TellUserS(const char *text) { Show("Notice", text); }
+void TellErrorS(const char *text) { Show("Error", text); }
 
 void DoOkCancel(const char *text, void (*callback)(int ok)) {
   Show("Warning", text);

@@ -2,10 +2,13 @@
 // window's bars with their converter submenus, and action dispatch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "ToolkitTesting.h"
+
+#include <X11/Xutil.h>
 #include "shell/Actions.h"
 #include "toolkit/Allocator.h"
 #include "shell/Defaults.h"
@@ -173,6 +176,125 @@ TEST(Menus, AGreyedEntryKeepsEveryLetter) {
   XCloseDisplay(watcher);
   EXPECT_GT(enabledInk, 200) << "black letters";
   EXPECT_EQ(greyedInk, enabledInk) << "the greyed letters, pixel for pixel";
+  CloseAllWindows();
+}
+
+// A pop-up menu with one row whose submenu has eight, opened at the pointer
+// and followed as the program shows it: the window's picture before, with
+// the panel, and with the submenu the pointer opened on that row.
+struct Box {
+  int left = 1 << 30, bottom = 1 << 30, right = -1, top = -1;
+  int Width() const { return right - left + 1; }
+  int Height() const { return top - bottom + 1; }
+  bool Holds(int x, int y) const { return x >= left && x <= right && y >= bottom && y <= top; }
+};
+
+struct PopupShots {
+  Window *window = nullptr;
+  int32_t originX = 0, originY = 0;
+  XImage *bare = nullptr, *panel = nullptr, *submenu = nullptr;
+  Box panelBox, submenuBox;
+  int looks = 0;
+};
+PopupShots shots;
+
+XImage *Shot() {
+  return XGetImage(watcher, watched, 0, 0, unsigned(shots.window->width), unsigned(shots.window->height),
+                   AllPlanes, ZPixmap);
+}
+
+// The pixels of now that differ from before, outside `leave`, in window
+// coordinates (y up).
+Box Changed(XImage *before, XImage *now, const Box &leave) {
+  Box b;
+  int h = shots.window->height;
+  for (int row = 0; row < h; ++row)
+    for (int x = 0; x < shots.window->width; ++x) {
+      int y = h - 1 - row;
+      if (leave.Holds(x, y) || XGetPixel(before, x, row) == XGetPixel(now, x, row)) continue;
+      b.left = std::min(b.left, x), b.right = std::max(b.right, x);
+      b.bottom = std::min(b.bottom, y), b.top = std::max(b.top, y);
+    }
+  return b;
+}
+
+void FollowThePopup() {
+  ++shots.looks;
+  if (shots.looks == 5) {
+    shots.panel = Shot();
+    shots.panelBox = Changed(shots.bare, shots.panel, Box());
+    // Onto the row, at the foot of the panel.
+    setvaluator(MOUSEX, short(shots.originX + (shots.panelBox.left + shots.panelBox.right) / 2), 0, short(hres));
+    setvaluator(MOUSEY, short(shots.originY + shots.panelBox.bottom + 12), 0, short(vres));
+  } else if (shots.looks == 30) {
+    shots.submenu = Shot();
+    shots.submenuBox = Changed(shots.bare, shots.submenu, shots.panelBox);
+  } else if (shots.looks == 31) {
+    // The release, with the pointer it carries.
+    qenter(RIGHTMOUSE, 0);
+    qenter(MOUSEX, short(getvaluator(MOUSEX)));
+    qenter(MOUSEY, short(getvaluator(MOUSEY)));
+  }
+}
+
+TEST(Menus, APopupAndItsSubmenuOpenedByAnEdgeLieWholeInTheWindow) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  Window *w = shelltest::OpenTestWindow(600, 500);
+  watcher = XOpenDisplay(nullptr);
+  ASSERT_NE(watcher, nullptr);
+  watched = shelltest::XWindowOnceShown(watcher, "test");
+  ASSERT_NE(watched, 0u);
+  static MenuEntry sub[] = {{"Backface", MenuItem, 11, 0, nullptr, nullptr},
+                            {"Texture", MenuItem, 12, 0, nullptr, nullptr},
+                            {"Wireframe", MenuItem, 13, 0, nullptr, nullptr},
+                            {"Outline polygons", MenuItem, 14, 0, nullptr, nullptr},
+                            {"Show all vertices", MenuItem, 15, 0, nullptr, nullptr},
+                            {"Selected things on top", MenuItem, 16, 0, nullptr, nullptr},
+                            {"Window labels", MenuItem, 17, 0, nullptr, nullptr},
+                            {"Fast updates", MenuLast, 18, 0, nullptr, nullptr}};
+  static const MenuEntry menu[] = {{"Move selection", MenuTitle, 0, 0, nullptr, nullptr},
+                                   {"Settings", MenuLast, 1, 0, sub, nullptr}};
+  // Opened at the middle first, then by each corner (by the bottom ones just
+  // above where the row comes to lie, so that the pointer opens its submenu
+  // only when it moves onto the row).
+  const std::pair<int, int> places[] = {{300, 300}, {590, 36}, {590, 490}, {10, 36}, {10, 490}};
+  Box panel, submenu;
+  for (const auto &place : places) {
+    SCOPED_TRACE(std::to_string(place.first) + ", " + std::to_string(place.second));
+    SetWindow(w);
+    // The last menu's panels gone from the picture.
+    for (int i = 0; i < 5; ++i) CheckEvents();
+    getbutton(RIGHTMOUSE);
+    SetWindow(w);
+    shots = PopupShots();
+    shots.window = w;
+    getorigin(&shots.originX, &shots.originY);
+    shots.bare = Shot();
+    shelltest::PointAt(place.first, place.second);
+    // The button held, as the press the queue gives says.
+    qenter(RIGHTMOUSE, 1);
+    qenter(MOUSEX, short(shots.originX + place.first));
+    qenter(MOUSEY, short(shots.originY + place.second));
+    setpollhook(FollowThePopup);
+    DoPopupMenu(menu, RIGHTMOUSE);
+    setpollhook(nullptr);
+    qreset();
+    ASSERT_NE(shots.submenu, nullptr);
+    for (XImage *image : {shots.bare, shots.panel, shots.submenu}) image->f.destroy_image(image);
+    if (place.first == 300) {
+      EXPECT_LT(shots.submenuBox.bottom, shots.panelBox.bottom) << "the submenu hangs from its row";
+      EXPECT_GT(shots.submenuBox.left, shots.panelBox.right) << "to the right of its panel";
+      panel = shots.panelBox, submenu = shots.submenuBox;
+      EXPECT_GT(panel.Width(), 60);
+      EXPECT_GT(submenu.Height(), 8 * 23) << "eight rows";
+      continue;
+    }
+    EXPECT_EQ(shots.panelBox.Width(), panel.Width());
+    EXPECT_EQ(shots.panelBox.Height(), panel.Height());
+    EXPECT_EQ(shots.submenuBox.Width(), submenu.Width());
+    EXPECT_EQ(shots.submenuBox.Height(), submenu.Height());
+  }
+  XCloseDisplay(watcher);
   CloseAllWindows();
 }
 

@@ -62,7 +62,9 @@ Running Launch(const std::string &program, const std::string &home,
     setenv("HOME", home.c_str(), 1);
     // The developer build is not staged: the home folder is the staged one.
     setenv("PLEXOHOME", tvtest::stagePath("plexo").c_str(), 1);
-    if (!path.empty()) setenv("PATH", path.c_str(), 1);
+    setenv("PATH", (path.empty() ? tvtest::stagePath("bin") + ":/usr/bin:/bin" : path).c_str(), 1);
+    setenv("VADADEVIZ", tvtest::stagePath("").c_str(), 1);
+    setenv("TMPDIR", home.c_str(), 1);
     std::vector<char *> argv = {const_cast<char *>(program.c_str())};
     for (const std::string &a : args) argv.push_back(const_cast<char *>(a.c_str()));
     argv.push_back(nullptr);
@@ -512,6 +514,45 @@ TEST(Program, EveryWindowItsKeysOpenClosesThroughTheWindowManagerAndWorkGoesOn) 
   // of the main window ends the program at once.
   EXPECT_EQ(TitleOf(d, main), "kept.plexo");
   CloseFromTheWindowManager(d, main);
+  EXPECT_EQ(WaitFor(plexo.pid, 20), 0) << tvtest::readFile(plexo.errPath);
+  XCloseDisplay(d);
+}
+
+TEST(Program, AHelpPageAskedForWhileAnotherIsShownShowsToo) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir home;
+  // The staged manual viewer shows each page in a window of its own.
+  Running plexo = Launch(tvtest::stagePath("bin/plexo"), home.path());
+  Window main = FindWindowOf(d, plexo.pid, 20);
+  ASSERT_NE(main, 0u);
+  const std::string title = "showcase: TutorIndex";
+  auto pages = [&] {
+    std::vector<Window> found;
+    Window root, parent, *children = nullptr;
+    unsigned count = 0;
+    XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+    for (unsigned i = 0; i < count; ++i)
+      if (TitleOf(d, children[i]) == title) found.push_back(children[i]);
+    if (children) XFree(children);
+    return found;
+  };
+  // "?" in the main window, once the first page shows again until a
+  // second one does.
+  for (size_t wanted : {1u, 2u})
+    for (auto until = Clock::now() + std::chrono::seconds(20); pages().size() < wanted && Clock::now() < until;) {
+      SendEnter(d, main);
+      SendKey(d, main, XK_question, ShiftMask);
+      for (auto look = Clock::now() + std::chrono::seconds(1); pages().size() < wanted && Clock::now() < look;)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  std::vector<Window> shown = pages();
+  EXPECT_GE(shown.size(), 2u) << "the program waited for the first page to close";
+  for (Window page : shown) XKillClient(d, page);
+  XSync(d, False);
+  kill(plexo.pid, SIGTERM);
   EXPECT_EQ(WaitFor(plexo.pid, 20), 0) << tvtest::readFile(plexo.errPath);
   XCloseDisplay(d);
 }

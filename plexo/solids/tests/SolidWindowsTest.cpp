@@ -184,6 +184,45 @@ TEST_F(ModelWindow, VolumeSweepTakesAProfileAndAPathAndDoneAddsTheSweep) {
   EXPECT_EQ(CountPolygons(), before);
 }
 
+TEST_F(ModelWindow, TheSweepsCountAndANarrowViewsLabelBothShowWhole) {
+  MakeSquareAt(3, 3);
+  GridVisible = 0;
+  ChangeNoViewports();  // the 2D views beside the 3D view are 242 pixels wide
+  Settle();
+  ASSERT_EQ(NoViewports, 3);
+  // White pixels across the top of viewport 1 as drawn now.
+  auto topWhite = [] {
+    Window *w = Viewport[1];
+    PushToWindow(w);
+    DrawView();
+    DrawWorkWindow(ViewportView(1));
+    std::vector<uint32_t> pixels(size_t(w->width) * 60);
+    readsource(SRC_BACK);
+    lrectread(0, short(w->height - 60), short(w->width - 1), short(w->height - 1), pixels.data());
+    PopWindow();
+    return std::count_if(pixels.begin(), pixels.end(), [](uint32_t p) { return (p & 0xffffff) == 0xffffff; });
+  };
+  WindowLabels = 1;
+  long label = topWhite();
+  SetWindow(Viewport[0]);
+  CheckModelKey(ViewportView(0), AltE);
+  ASSERT_NE(Sweeper, nullptr);
+  ResetElist(&VolumeSweep.PathList);  // nothing drawn but the count
+  ResetElist(&VolumeSweep.ProfileList);
+  RemakeSweep();
+  GridVisible = 0;  // which the tool turns on
+  Settle();
+  WindowLabels = 0;
+  long count = topWhite();
+  WindowLabels = 1;
+  long both = topWhite();
+  EXPECT_GT(label, 100) << "\"Unnamed Front\"";
+  EXPECT_GT(count, 100) << "\"Polygons = 0\"";
+  EXPECT_EQ(both, label + count) << "neither covers the other";
+  KeyCheckFunc(ViewportView(0), SweepClose);
+  Settle();
+}
+
 TEST_F(ModelWindow, SolidOfRevolutionAddsSixteenQuadsPerAddAndStaysOpen) {
   MakeSquareAt(3, 3);
   TopView();

@@ -499,6 +499,22 @@ std::vector<std::pair<Row, void (*)()>> ControlRows() {
   };
 }
 
+// The buttons of the tool bar that lie past the main window's right edge,
+// or "" (nor when no tool bar is up).
+std::string ToolBarButtonsCut() {
+  if (!ToolBarUp()) return "";
+  RedrawWindow(MainWindow);
+  Gooey *row = MainWindow->gadgets;
+  while (row && row->nextEntry) row = row->nextEntry;  // the Done, Cancel, Help row comes last
+  std::string cut;
+  for (Gooey *n = row ? row->nextNode : nullptr; n; n = n->nextNode) {
+    const Button *b = static_cast<const Button *>(n->data);
+    if (b->x + b->width > MainWindow->width)
+      cut += std::string(" ") + b->label + " ends at " + std::to_string(b->x + b->width) + ";";
+  }
+  return cut;
+}
+
 class EveryCommand : public ModelWindow {
  protected:
   tvtest::ScratchDir scratch;
@@ -627,11 +643,13 @@ class EveryCommand : public ModelWindow {
     debug = fmemopen(log, sizeof log, "w");
     press();
     int ended = Drain();
+    std::string cut = ToolBarButtonsCut();
     fflush(debug);
     Snap after = Take(log, ended);
     fclose(debug);
     debug = kept;
     std::string failure = row.expect(before, after) ? "" : Difference(before, after);
+    if (!cut.empty()) failure += " the tool bar cuts" + cut + " in a window " + std::to_string(MainWindow->width) + " wide;";
     CloseOthers();
     return failure;
   }

@@ -5,9 +5,11 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
+#include "toolkit/Gadgets.h"
 #include "toolkit/Menus.h"
 #include "objects/ObjectOperations.h"
 #include "toolkit/MessageWindows.h"
@@ -84,6 +86,12 @@ TEST_F(ModelWindow, AWindowWaitingOnANoticeStaysThroughAWindowManagerClose) {
   shelltest::SettleUntil([] { return Titled("Notifier") != nullptr; });
   ASSERT_NE(Titled("Notifier"), nullptr) << "the name is taken";
   ASSERT_GT(Titled("Input")->disabled, 0);
+  // The notice's one button goes on to the name again: it says so.
+  std::vector<std::string> buttons;
+  for (Gooey *e = Titled("Notifier")->gadgets; e; e = e->nextEntry)
+    if (e->nextNode && e->drawFunction && e->clickFunction)
+      for (Gooey *n = e->nextNode; n; n = n->nextNode) buttons.push_back(static_cast<Button *>(n->data)->label);
+  EXPECT_EQ(buttons, std::vector<std::string>{"Continue"});
 
   CloseThroughTheWindowManager("Input");
   Settle();

@@ -201,28 +201,32 @@ TEST_F(Overlays, TheAxisArrowsPointAsTheViewLooks) {
   }
 }
 
-TEST_F(Overlays, TheTripodLeavesTheModelBehindItInSight) {
-  // A floor under the whole view, seen from close by.
+TEST_F(Overlays, TheAxisIndicatorsLeaveTheModelBehindThemInSight) {
+  // A floor under the whole view, seen from close by in the 3D view, from
+  // above in the Top view.
   MakePolygon({{-100, -100, 0}, {100, -100, 0}, {100, 100, 0}, {-100, 100, 0}});
   Refresh();
   View *view = ObjectView(0);
-  SetDefaultObjectView(view, 61);
-  view->viewMatrix[13] /= 20;
-  view->newProjection = 1;
-  WindowLabels = 0;
-  std::vector<uint32_t> bare = Picture(view);
-  WindowLabels = 1;
-  std::vector<uint32_t> labelled = Picture(view);
-  int floor = 0, kept = 0;
-  for (int y = 0; y < 100; ++y)
-    for (int x = 0; x < 100; ++x) {
-      uint32_t p = Pixel(bare, x, y);
-      if (p == (DefaultWindowBackground & 0xffffff)) continue;
-      ++floor;
-      kept += Pixel(labelled, x, y) == p;
-    }
-  EXPECT_GT(floor, 9000) << "the floor fills the corner";
-  EXPECT_GT(kept, floor * 9 / 10) << "only the tripod's strokes cover it";
+  for (int direction : {61, 0}) {
+    SetDefaultObjectView(view, direction);
+    if (direction == 61) view->viewMatrix[13] /= 20;
+    if (direction == 0) view->magnification *= 4;
+    view->newProjection = 1;
+    WindowLabels = 0;
+    std::vector<uint32_t> bare = Picture(view);
+    WindowLabels = 1;
+    std::vector<uint32_t> labelled = Picture(view);
+    int floor = 0, kept = 0;
+    for (int y = 0; y < 100; ++y)
+      for (int x = 0; x < 100; ++x) {
+        uint32_t p = Pixel(bare, x, y);
+        if (p == (DefaultWindowBackground & 0xffffff)) continue;
+        ++floor;
+        kept += Pixel(labelled, x, y) == p;
+      }
+    EXPECT_GT(floor, 9000) << direction << ": the floor fills the corner";
+    EXPECT_GT(kept, floor * 9 / 10) << direction << ": only the indicator's strokes cover it";
+  }
 }
 
 TEST_F(Overlays, LabelsShowTheViewsNameAndOnlyWhenSwitchedOn) {

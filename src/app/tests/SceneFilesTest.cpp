@@ -24,6 +24,8 @@
 #include <Inventor/SoInput.h>
 #include <unistd.h>
 
+#include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -31,6 +33,7 @@
 #include "TextureFile.h"
 #include "YqcRegistration.h"
 #include "YqlDisplayStyle.h"
+#include "YqlTextureEditor.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -420,6 +423,121 @@ TEST_F(SceneFiles, VrmlOutputKeepsTexturesAndTextForVrmlReaders) {
   EXPECT_EQ(seen.textured, 2);
   EXPECT_TRUE(seen.scaled);
   EXPECT_GT(seen.high, 20);
+}
+
+// The textures that shapes of an Inventor file show, in the order reached:
+// width, height and components of each shape's texture image.
+std::vector<std::string> textureImages(const std::string& file) {
+  std::vector<std::string> seen;
+  SoInput in;
+  if (!in.openFile(file.c_str())) return seen;
+  SoSeparator* root = SoDB::readAll(&in);
+  if (!root) return seen;
+  root->ref();
+  SoCallbackAction look;
+  look.addPreCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction* action, const SoNode*) {
+        SbVec2s size(0, 0);
+        int components = 0;
+        action->getTextureImage(size, components);
+        ((std::vector<std::string>*)data)
+            ->push_back(std::to_string(size[0]) + "x" + std::to_string(size[1]) + "x" + std::to_string(components));
+        return SoCallbackAction::CONTINUE;
+      },
+      &seen);
+  look.apply(root);
+  root->unref();
+  return seen;
+}
+
+// Every kind of image the texture tool puts on an object (the gallery's
+// run-length SGI brick, a verbatim SGI file, PPM, GIF and JPEG) is kept in
+// the VRML export, and both VRML readers of the suite find it there.
+TEST_F(SceneFiles, VrmlExportKeepsEveryKindOfTextureImage) {
+  const std::string gallery = tvtest::stagePath("subsystems/textures/Tarvo_gallery");
+  const std::string sunset = gallery + "/sunset.ppm";
+  // JPEG images are read through the installation's djpeg.
+  ASSERT_EQ(symlink(tvtest::stagePath("sbin").c_str(), (install + "/sbin").c_str()), 0);
+  std::map<std::string, std::optional<std::string>> env = {{"PATH", "/usr/bin:/bin"},
+                                                           {"HOME", dir.path()},
+                                                           {"TMPDIR", dir.file("scratch")},
+                                                           {"VADADEVIZ", install}};
+  auto convert = [&](const std::string& program, std::vector<std::string> args, const std::string& out) {
+    tvtest::ProgramRun run;
+    run.program = program;
+    run.args = args;
+    run.env = env;
+    tvtest::ProgramResult made = tvtest::run(run);
+    EXPECT_EQ(made.status, 0) << program << ": " << made.err;
+    dir.write(out, made.out);
+    return dir.file(out);
+  };
+  const std::vector<std::string> images = {
+      gallery + "/brick.rgb", convert("pnmtosgi", {"-verbatim", sunset}, "sunset.rgb"), sunset,
+      convert("ppmtogif", {sunset}, "sunset.gif"), convert("cjpeg", {sunset}, "sunset.jpg")};
+  std::string body;
+  for (size_t i = 0; i < images.size(); i++) body += "DEF Box" + std::to_string(i) + " Cube {}\n";
+  dir.write("in.iv", scene(body));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  ASSERT_EQ(objectCount(), (int)images.size());
+  for (size_t i = 0; i < images.size(); i++)
+    YqlTextureEditor::setFilename((SoTexture2*)object((int)i)->getPart("texture2", TRUE), images[i].c_str(),
+                                  nullptr, nullptr);
+  manager->saveFileFormat = "VRML.wrl";
+  mkdir(dir.file("out").c_str(), 0755);
+  std::string exported = dir.file("out/boxes");
+  ASSERT_EQ(manager->saveFile(exported.c_str(), nullptr, YqmProjectMgr::SCENE), 1) << YqmError::lastMessage();
+  exported += ".wrl";
+  std::string text = tvtest::readFile(exported);
+  ASSERT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
+  EXPECT_NE(text.find("\"" + images[0] + "\""), std::string::npos);
+  EXPECT_NE(text.find("\"" + images[1] + "\""), std::string::npos);
+
+  // The world converter: the two named files and the three images it
+  // writes out of the scene, each with its own texture.
+  tvtest::ProgramRun world;
+  world.program = tvtest::stagePath("bin/kaz_fromvrml");
+  world.input = text;
+  world.cwd = dir.file("out");
+  world.env = env;
+  tvtest::ProgramResult read = tvtest::run(world);
+  EXPECT_EQ(read.status, 0) << read.err;
+  for (const std::string& named : {images[0], images[1]})
+    EXPECT_NE(read.out.find("\tImage   \"" + named + "\""), std::string::npos) << read.out.substr(0, 3000);
+  for (int i = 0; i < 5; i++) {
+    std::string written = "nul_text_" + std::to_string(i) + ".rgb";
+    if (read.out.find("\tImage   \"" + written + "\"") == std::string::npos) continue;
+    EXPECT_EQ(textureImages(dir.write("out/" + written + ".iv", scene("Texture2 { filename \"" + written +
+                                                                      "\" } Cube {}"))),
+              std::vector<std::string>{"64x64x3"});
+  }
+  size_t textures = 0;
+  for (size_t at = read.out.find("\tImage   "); at != std::string::npos; at = read.out.find("\tImage   ", at + 1))
+    textures++;
+  EXPECT_EQ(textures, images.size()) << read.out.substr(0, 3000);
+
+  // The VRML converter: every box shows its 64 x 64 image again.
+  tvtest::ProgramRun inventor;
+  inventor.program = tvtest::stagePath("bin/lanyard");
+  inventor.args = {exported, dir.file("out/back.iv")};
+  inventor.cwd = dir.file("out");
+  inventor.env = env;
+  tvtest::ProgramResult converted = tvtest::run(inventor);
+  ASSERT_EQ(converted.status, 0) << converted.err;
+  EXPECT_EQ(textureImages(dir.file("out/back.iv")), std::vector<std::string>(images.size(), "64x64x3"));
+}
+
+// An export into a folder that is not there says so, naming the folder.
+TEST_F(SceneFiles, AnExportIntoAMissingFolderSaysTheFolderIsMissing) {
+  dir.write("in.iv", scene("DEF Ball Sphere {}"));
+  ASSERT_EQ(manager->loadFile(dir.file("in.iv").c_str()), 1);
+  manager->saveFileFormat = "VRML.wrl";
+  std::string folder = dir.file("nowhere");
+  EXPECT_EQ(manager->saveFile((folder + "/ball").c_str(), nullptr, YqmProjectMgr::SCENE), 0);
+  EXPECT_EQ(std::string(YqmError::lastMessage()),
+            " Could not write " + folder + "/ball.wrl: the folder " + folder + " does not exist");
+  EXPECT_FALSE(tvtest::fileExists(folder));
 }
 
 TEST_F(SceneFiles, CompressedSavesAndFailedSavesLeaveTheOldFile) {

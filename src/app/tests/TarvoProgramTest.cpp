@@ -9,6 +9,8 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <map>
+#include <optional>
 #include <cstdlib>
 #include <sstream>
 #include <string>
@@ -476,6 +478,54 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   float r = 0.8f, g = 0.8f, b = 0.8f;
   if (colour != std::string::npos) std::istringstream(fields.substr(colour + 12)) >> r >> g >> b;
   EXPECT_TRUE(r == g && g == b) << fields;
+}
+
+// File > Export in VRML (the format chosen in an earlier session) of a wall
+// with the gallery's run-length brick texture: the file is written and both
+// VRML readers of the suite find the brick in it.
+TEST_F(TarvoProgram, TheGalleryBrickSurvivesTheExportAsVrml) {
+  for (const char* folder : {"subsystems", "sbin"})
+    ASSERT_EQ(symlink(tvtest::stagePath(folder).c_str(), (root + "/" + folder).c_str()), 0);
+  const std::string brick = tvtest::stagePath("subsystems/textures/Tarvo_gallery/brick.rgb");
+  writeUserFile("*Project.saveFileFormat: VRML.wrl\n");
+  std::string scene = dir.write("wall.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  DEF Tarvo_Controller Switch {} DEF Tarvo_Viewer Switch {}\n"
+                                "  DEF Tarvo_Environment Switch {} DEF Tarvo_Lights Switch {}\n"
+                                "  DEF Tarvo_Photoreal Switch {}\n"
+                                "  DEF Tarvo_Objects Switch { whichChild -3 DEF Wall YqnTarvoKit { appearance AppearanceKit {\n"
+                                "    texture2 Texture2 { filename \"" + brick + "\" } } shape Cube {} } }\n}\n");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+e", 60));  // File > Export...
+  // The name typed over the whole selection field, then Return for OK.
+  const WindowPart selection = {10, 304, 377, 31};
+  const std::string exported = dir.file("brick.wrl");
+  ASSERT_TRUE(clickPartOfWindowTitled("Export File", selection, 60));
+  ASSERT_TRUE(keysToWindowTitled("Export File", selection, "ctrl+slash", 60));  // select all
+  ASSERT_EQ(xdotool({"type", dir.file("brick")}), 0);
+  ASSERT_EQ(xdotool({"key", "Return"}), 0);
+  ASSERT_TRUE(within(60, [&] { return tvtest::readFile(exported).find("Separator") != std::string::npos; }))
+      << tvtest::readFile(dir.file("out")) << tvtest::readFile(dir.file("err"));
+  std::string text = tvtest::readFile(exported);
+  EXPECT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
+
+  std::map<std::string, std::optional<std::string>> env = {
+      {"PATH", "/usr/bin:/bin"}, {"HOME", dir.file("home")}, {"TMPDIR", dir.path()}, {"VADADEVIZ", root}};
+  tvtest::ProgramRun world;
+  world.program = tvtest::stagePath("bin/kaz_fromvrml");
+  world.input = text;
+  world.env = env;
+  tvtest::ProgramResult read = tvtest::run(world);
+  EXPECT_EQ(read.status, 0) << read.err;
+  EXPECT_NE(read.out.find("\tImage   \"" + brick + "\""), std::string::npos) << text;
+  tvtest::ProgramRun inventor;
+  inventor.program = tvtest::stagePath("bin/lanyard");
+  inventor.args = {exported, dir.file("back.iv")};
+  inventor.env = env;
+  tvtest::ProgramResult converted = tvtest::run(inventor);
+  EXPECT_EQ(converted.status, 0) << converted.err;
+  EXPECT_NE(tvtest::readFile(dir.file("back.iv")).find("\"" + brick + "\""), std::string::npos);
 }
 
 }  // namespace

@@ -72,17 +72,22 @@ int main(int argc, char** argv) {
   std::string folder = YquSystem::dirname(target);
   std::string partial = scratchFile(folder.empty() ? "/" : folder, ".imageFormat.");
   bool ok = !partial.empty();
+  std::string reason = ok ? "" : strerror(errno);
   if (ok) {
     ok = strcmp(format, "sgi") == 0 ? YquSystem::cp(sgi.c_str(), partial.c_str(), 0) == 1
                                     : YquImageUtil::convertTo(sgi.c_str(), partial.c_str(), format, 0) != 0;
+    if (!ok) reason = std::string("the conversion into ") + format + " failed";
     // The target gets the mode a new file of the user gets.
     mode_t mask = umask(0);
     umask(mask);
-    ok = ok && chmod(partial.c_str(), 0666 & ~mask) == 0 && rename(partial.c_str(), target) == 0;
+    if (ok && (chmod(partial.c_str(), 0666 & ~mask) != 0 || rename(partial.c_str(), target) != 0)) {
+      ok = false;
+      reason = strerror(errno);
+    }
     if (!ok) unlink(partial.c_str());
   }
   if (!converted.empty()) unlink(converted.c_str());
-  if (!ok) return fail("could not write ", target);
+  if (!ok) return fail("could not write ", (std::string(target) + ": " + reason).c_str());
   if (remove && unlink(source) != 0) return fail("could not remove ", source);
   return 0;
 }

@@ -699,12 +699,16 @@ TEST_F(RenderDialogs, RenderWritesTheImageFileAndLeavesNoWorkFolder) {
 
   messages.clear();
   XmTextFieldSetString(yqiRenderImageFile, (char*)"full.gif");
+  unlink(scratch->file("shown.rgb").c_str());
   push(YqcRenderDoRender);
   EXPECT_TRUE(messages.empty()) << messages.front();
   work = tool()->lastWorkFolder;
   std::string image = scratch->file("images/full.gif");
   EXPECT_TRUE(waitFor([&] { return !tvtest::fileExists(work); }, 60000)) << "-r removes " << work;
   EXPECT_NE(decode("giftopnm", image).find("389 267"), std::string::npos);
+  // The finished render is shown to the user at the display.
+  EXPECT_TRUE(waitFor([] { return decode("sgitopnm", scratch->file("shown.rgb")).find("389 267") != std::string::npos; },
+                      30000));
   EXPECT_TRUE(waitFor([] {
     tool()->listProcesses();
     return tool()->processList.processes.empty();

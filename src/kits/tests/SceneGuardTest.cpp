@@ -134,7 +134,9 @@ TEST_F(SceneGuard, ReadErrorsNameTheirCause) {
   // Inventor's own error, met in the child that reads the scene.
   EXPECT_EQ(readFile(kHeader + "Cube {\n  depth 1 nonsense 2\n}\n"), nullptr);
   ASSERT_EQ(errors.size(), 2u);
-  EXPECT_NE(errors[0].find("a number of 50 characters in line 4 is longer than Inventor can read"),
+  // A refusal names the file and the bound.
+  EXPECT_NE(errors[0].find(dir.file("scene.iv") + ": a number of 50 characters in line 4 is longer than the 32 "
+                                                 "characters Inventor can read"),
             std::string::npos)
       << errors[0];
   EXPECT_NE(errors[1].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[1];

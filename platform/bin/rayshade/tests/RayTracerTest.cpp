@@ -133,6 +133,42 @@ TEST(RayTracerStandIn, RayshadesDefaultsHoldWhereTheSceneNamesNone) {
   }
 }
 
+// Nothing to trace, or an image that cannot be written, is a failure that
+// says why; no picture reaches the standard output.
+TEST(RayTracerStandIn, NothingToTraceOrAnUnwritableImageFailsSayingWhy) {
+  tvtest::ScratchDir dir;
+  dir.write("ball.ray", SCENE);
+  ASSERT_EQ(runIn("rayshade", {"ball.ray", "-O", "ball.rle"}, dir.path()).status, 0);
+  std::string lost = std::string(SCENE).replace(std::string(SCENE).find("REPORT"), 6, "/proc/x/REPORT");
+  struct Case {
+    std::string program;
+    std::vector<std::string> args;
+    std::string input, message;
+  };
+  const std::vector<Case> cases = {
+      {"rayshade", {}, "", "rayshade: (standard input): no scene to trace\n"},
+      {"rayshade", {"-O", "/proc/x/y"}, SCENE, "rayshade: cannot write /proc/x/y: No such file or directory\n"},
+      {"rayshade", {"-O", "out.rle"}, lost,
+       "rayshade: cannot write the report /proc/x/REPORT: No such file or directory\n"},
+      {"fromutah", {"-o", "/proc/x/y", "ball.rle"}, "", "fromutah: cannot write /proc/x/y: No such file or directory\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.message);
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(FOLDER + c.program);
+    request.args = c.args;
+    request.input = c.input;
+    request.cwd = dir.path();
+    request.env = {{"DISPLAY", std::nullopt}, {"PATH", "/usr/bin:/bin"}, {"HOME", dir.path()},
+                   {"TMPDIR", dir.path()}, {"VADADEVIZ", tvtest::stageDir()}};
+    request.timeoutSeconds = 120;
+    tvtest::ProgramResult result = tvtest::run(request);
+    EXPECT_NE(result.status, 0);
+    EXPECT_NE(result.err.find(c.message), std::string::npos) << result.err;
+    EXPECT_EQ(result.out, "");
+  }
+}
+
 TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"screen 10\n", "line 1"},

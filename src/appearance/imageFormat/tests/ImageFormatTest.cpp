@@ -64,4 +64,18 @@ TEST(ImageFormat, AMissingOrUnreadableSourceFailsWithoutATarget) {
   EXPECT_EQ(entries, 1);
 }
 
+// A target that cannot be written is named with the reason.
+TEST(ImageFormat, AnUnwritableTargetIsNamedWithTheReason) {
+  tvtest::ScratchDir dir;
+  std::string ppm = dir.write("grey.ppm", std::string("P6\n1 1\n255\n") + std::string("\x80\x80\x80", 3));
+  tvtest::ProgramRun run;
+  run.program = tvtest::stagePath("bin/imageFormat.yq");
+  run.args = {ppm, "bw", "/proc/x/y", "FALSE"};
+  run.env = {{"PATH", "/usr/bin:/bin"}, {"HOME", dir.path()}, {"TMPDIR", dir.path()},
+             {"VADADEVIZ", tvtest::stageDir()}};
+  tvtest::ProgramResult result = tvtest::run(run);
+  EXPECT_NE(result.status, 0);
+  EXPECT_EQ(result.err, "imageFormat.yq: could not write /proc/x/y: No such file or directory\n");
+}
+
 }  // namespace

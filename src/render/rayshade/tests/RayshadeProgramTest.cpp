@@ -9,12 +9,14 @@
 #include <unistd.h>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <sys/stat.h>
 
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "sgiimage.h"
@@ -355,6 +357,57 @@ TEST(RayshadeProgram, RendersIntoAGifAndRemovesItsWorkFolder) {
       << report;
 }
 
+// A finished render shown on screen: the user at an X display is shown the
+// image even when who does not list them, and is told where it is.
+TEST(RayshadeProgram, AFinishedRenderIsShownAndSaysWhereTheImageIs) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "  YqnPhotorealInfoKit {\n    notifyType 1\n    width 40\n    height 30\n"
+                  "    imageFile \"shown.rgb\"\n    imageDir \"" + dir.file("images") + "\"\n  }\n");
+  for (const char* folder : {"work", "images", "bin", "home"}) mkdir(dir.file(folder).c_str(), 0755);
+  dir.write("bin/ipaste", "#!/bin/sh\necho \"$@\" >> \"$SHOWN\"\n");
+  chmod(dir.file("bin/ipaste").c_str(), 0755);
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"),
+                  dir.file("scene/scene.iv")};
+  request.env = {{"DISPLAY", ":97"},
+                 {"LOGNAME", "tv-render-test-user"},
+                 {"PATH", dir.file("bin") + ":/usr/bin:/bin"},
+                 {"HOME", dir.file("home")},
+                 {"TMPDIR", dir.path()},
+                 {"VADADEVIZ", tvtest::stageDir()},
+                 {"SHOWN", dir.file("shown.log")}};
+  request.timeoutSeconds = 120;
+  tvtest::ProgramResult result = tvtest::run(request);
+  ASSERT_EQ(result.status, 0) << result.err;
+  const std::string image = dir.file("images/shown.rgb");
+  EXPECT_NE(result.err.find("rendering completed. Bringing up render report/final rendered image  '" + image +
+                            "'..."),
+            std::string::npos)
+      << result.err;
+  // The viewer runs on its own, after the render has ended.
+  std::string shown;
+  for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+       (shown = tvtest::readFile(dir.file("shown.log"))).empty() && std::chrono::steady_clock::now() < end;)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_EQ(shown, image + "\n");
+}
+
+// An input that cannot be opened is named with the reason and fails.
+TEST(RayshadeProgram, AMissingInputIsNamedWithTheReason) {
+  tvtest::ScratchDir dir;
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "/nosuch/x.iv"};
+  request.env = {{"DISPLAY", std::nullopt}, {"PATH", "/usr/bin:/bin"}, {"HOME", dir.path()},
+                 {"TMPDIR", dir.path()}, {"VADADEVIZ", tvtest::stageDir()}};
+  tvtest::ProgramResult result = tvtest::run(request);
+  EXPECT_NE(result.status, 0);
+  EXPECT_NE(result.err.find("Internal error opening input file /nosuch/x.iv: No such file or directory"),
+            std::string::npos)
+      << result.err;
+}
+
 TEST(RayshadeProgram, AnImageFileNameFromTheSceneIsOnlyEverAFileName) {
   tvtest::ScratchDir dir;
   mkdir(dir.file("images").c_str(), 0755);
@@ -579,6 +632,16 @@ TEST(RayshadeProgram, RendersThroughTheRemoteShellAndCopy) {
   iclose(image);
   EXPECT_TRUE(entries(dir.file("remote")).empty());
   EXPECT_FALSE(isFolder(dir.file("work")));
+
+  // Without -r the work folder here stays; its copy there goes all the same.
+  mkdir(dir.file("work").c_str(), 0755);
+  result = render({"-nocopyright", "-tofile", "-s", dir.file("scene"), "-d", dir.file("work"), "-image",
+                   dir.file("images"), "kept.rgb", "rgb", "-remote", command, dir.file("remote"), "localhost",
+                   dir.file("scene/scene.iv")});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(tvtest::fileExists(dir.file("images/kept.rgb")));
+  EXPECT_TRUE(entries(dir.file("remote")).empty());
+  EXPECT_FALSE(entries(dir.file("work")).empty());
 }
 
 // Remote rendering on another host (a private OpenSSH server on 127.0.0.1,
