@@ -84,7 +84,9 @@ PrivateSshd::PrivateSshd() {
   std::string hostKey = firstLine(folder_ + "/host_key.pub");
   hostKey = hostKey.substr(0, hostKey.rfind(' '));
   std::ofstream(folder_ + "/known_hosts") << "tvremote " << hostKey << "\n";
-  for (const auto& [alias, where] : {std::pair<const char*, int>{"tvremote", port}, {"tvclosed", closed}})
+  for (const auto& [alias, where] : {std::pair<const char*, int>{"tvremote", port},
+                                     {"localhost 127.0.0.1", port},
+                                     {"tvclosed", closed}})
     std::ofstream(folder_ + "/ssh_config", std::ios::app)
         << "Host " << alias << "\n  HostName 127.0.0.1\n  Port " << where << "\n  IdentityFile " << folder_
         << "/user_key\n  IdentitiesOnly yes\n  HostKeyAlias tvremote\n  UserKnownHostsFile " << folder_

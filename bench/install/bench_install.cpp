@@ -90,8 +90,8 @@ bool installOnce(const std::string& start, const std::string& location) {
   for (YqmSubsystem& row : YqmInstallMgr::_subsystems) row.installed = row.selected = 1;
   setenv("HOME", (scratch() + "/home").c_str(), 1);
   fs::remove(scratch() + "/home/.Tarvo_inst");
-  char name[] = "Tarvo_install";
-  char* argv[] = {name, nullptr};
+  std::string program = start + "/Tarvo_install";
+  char* argv[] = {program.data(), nullptr};
   YqmInstallMgr::start(1, argv);
   YqmInstallMgr::_isRoot = 0;  // the super-user's icon dialog needs the window
   YqmInstallMgr::setReadFrom(YqmInstallMgr::TarFile);

@@ -12,23 +12,29 @@
 // - A click on one line (the scene selects its object, the manipulator, the
 //   windows and the list follow); goal under 16 ms. The peer, the floor, is
 //   the list widget selecting that line alone.
-// - Select All with the list open, at a tenth of those sizes: each selected
-//   object gets its own transform manipulator, which Inventor builds in about
-//   a millisecond, so 20,000 of them would take a minute and gigabytes. Goal:
-//   twice the objects at most 2.2 times the time. The peer is Inventor's own
-//   SoSelection selecting as many paths of plain shapes.
-// - Delete of every object after Select All, the list open, at half those
+// - Select All with the list open, at the same sizes, the first of the
+//   process (which makes the manipulators) apart from the turns after it,
+//   with the memory the first took; goals: under 2 s at 20,000, first time
+//   included, under 300 MB, twice the objects at most 2.2 times the time.
+//   The peer is Inventor's own SoSelection selecting as many paths of plain
+//   shapes.
+// - Delete of every object after Select All, the list open, at the same
 //   sizes: goal twice the objects at most 2.2 times the time. The peer is
 //   SoSelection deselecting as many plain shapes and their group letting
 //   them go, one by one.
+// - A user's session on a scene of as many small objects (see
+//   measureSession): open, select one, one drag step, Select All, Delete,
+//   Undo and Save, each beside its peer; goals: Select All under 2 s, a drag
+//   step within 1.2 times the plain render area's frame, Save within 1.5
+//   times ivcat -b, Delete and Undo within 3 times their peers.
 // - An LOD object of three levels drawn in Idle mode by the main view beside
 //   a plain render area of the same size drawing a plain SoLOD of the same
 //   level nodes; goal: within 1.1 times. Then the same main view drawing
 //   the plain SoLOD in place of the object, as the view draws a grid, axes
 //   and a highlight pass that the plain area does not.
 // With a number as argument, the sizes are it, twice and four times it;
-// "--list N", "--select N" and "--delete N" measure one size (the runs it
-// starts).
+// "--list N", "--select N", "--delete N" and "--session N" measure one size
+// (the runs it starts).
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
@@ -37,6 +43,9 @@
 #include <Inventor/nodes/SoLOD.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoPointLight.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/manips/SoTransformManip.h>
+#include <Inventor/nodekits/SoSeparatorKit.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Xm/List.h>
 #include <Xm/Scale.h>
@@ -51,6 +60,7 @@
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -75,9 +85,12 @@
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmTransform.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtManipList.h"
+#include "YqtUndo.h"
 #include "YqsLod.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
@@ -216,6 +229,16 @@ double plainSelectAll(int count, int* selected) {
   return ms;
 }
 
+// The process's resident memory.
+double residentMiB() {
+  long pages = 0, resident = 0;
+  FILE* statm = fopen("/proc/self/statm", "r");
+  if (!statm) return 0;
+  if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
+  fclose(statm);
+  return resident * (double)sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+}
+
 void printLine(const std::string& what, int count, const tvbench::TurnsResult& now,
                const tvbench::TurnsResult* before) {
   char label[96];
@@ -342,14 +365,51 @@ int measureSelectAll(int count) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
   makeObjects(count);
   int ours = 0, peers = 0;
-  // The first Select All builds a manipulator for each object; the turns
-  // after it take back the ones the Deselect All before them kept.
-  printf("first Select All of the process: %.1f ms\n", selectAll(&ours));
+  // The first Select All of the process makes a manipulator for each object
+  // (the first of them a whole dragger); the turns after it take back the
+  // ones the Deselect All before them kept. The first is a figure of its
+  // own, beside the peer's first, with the memory it took.
+  double before = residentMiB();
+  double first = selectAll(&ours);
+  double grown = residentMiB() - before;
+  printFigure("selectfirst", {first, plainSelectAll(count, &peers)});
+  printFigure("selectgrowth", {grown, 0});
   printFigure("selectall", tvbench::takeTurns([&] { return selectAll(&ours); },
                                               [&] { return plainSelectAll(count, &peers); }, 5));
   // Select All selects the top-level objects: the groups' members go with their group.
   tvbench::checkCounts("objects Select All selected", ours, manager()->getObjectsSwitch()->getNumChildren());
   return tvbench::comparisonStatus();
+}
+
+// SoSelection deselecting `count` selected plain shapes and their group
+// letting them go one by one; `left` is what remains of both.
+double plainDeleteAll(int count, int* left) {
+  SoSelection* plain = new SoSelection;
+  plain->ref();
+  plain->policy = SoSelection::SHIFT;
+  SoSeparator* group = new SoSeparator;
+  plain->addChild(group);
+  for (int i = 0; i < count; i++) {
+    SoSeparator* s = new SoSeparator;
+    s->addChild(new SoCube);
+    group->addChild(s);
+  }
+  SoPath* path = new SoPath(plain);
+  path->ref();
+  path->append(0);
+  for (int i = 0; i < count; i++) {
+    path->append(i);
+    plain->select(path);
+    path->truncate(2);
+  }
+  path->unref();
+  double ms = tvbench::millisecondsOf([&] {
+    plain->deselectAll();
+    for (int i = group->getNumChildren() - 1; i >= 0; i--) group->removeChild(i);
+  });
+  *left = group->getNumChildren() + plain->getNumSelected();
+  plain->unref();
+  return ms;
 }
 
 // Delete of `count` objects (a tenth in groups of ten) after Select All, the
@@ -369,37 +429,40 @@ int measureDelete(int count) {
     left = manager()->getObjectsSwitch()->getNumChildren() + lineCount();
     return ms;
   };
-  auto plainDelete = [&] {
-    SoSelection* plain = new SoSelection;
-    plain->ref();
-    plain->policy = SoSelection::SHIFT;
-    SoSeparator* group = new SoSeparator;
-    plain->addChild(group);
-    for (int i = 0; i < count; i++) {
-      SoSeparator* s = new SoSeparator;
-      s->addChild(new SoCube);
-      group->addChild(s);
-    }
-    SoPath* path = new SoPath(plain);
-    path->ref();
-    path->append(0);
-    for (int i = 0; i < count; i++) {
-      path->append(i);
-      plain->select(path);
-      path->truncate(2);
-    }
-    path->unref();
-    double ms = tvbench::millisecondsOf([&] {
-      plain->deselectAll();
-      for (int i = group->getNumChildren() - 1; i >= 0; i--) group->removeChild(i);
-    });
-    peerLeft = group->getNumChildren() + plain->getNumSelected();
-    plain->unref();
-    return ms;
-  };
+  auto plainDelete = [&] { return plainDeleteAll(count, &peerLeft); };
   printFigure("delete", tvbench::takeTurns(deleteAll, plainDelete, 3));
   tvbench::checkCounts("objects and lines left after Delete", left, peerLeft);
   return tvbench::comparisonStatus();
+}
+
+// The question whether to convert plain objects, answered "Ok" once and
+// for all as a user ticking "Don't repeat" would.
+void answerConversionOnce() {
+  YqmError::addToDontRepeatList(
+      "Loading non-Tarvo objects. If you convert them to, TARVO-INVENTOR format, you can "
+      "do further modeling, apply colors, materials and textures, and render the objects. "
+      "Note that some information may be lost or modified while doing so. If you leave "
+      "them \"as is\", you can only move or resize these objects. Also note that Tarvo "
+      "may have to leave some geometries (such as Inventor NURBS) \"as-is\".\n\nConvert "
+      "to TARVO-INVENTOR format?",
+      0);
+}
+
+// Inventor in this process reading `scene` and writing it as text to `copy`
+// (what ivcat does), in milliseconds.
+double inventorReadAndWrite(const std::string& scene, const std::string& copy) {
+  return tvbench::millisecondsOf([&] {
+    SoInput in;
+    if (!in.openFile(scene.c_str())) return;
+    SoSeparator* root = SoDB::readAll(&in);
+    if (!root) return;
+    root->ref();
+    SoOutput out;
+    out.openFile(copy.c_str());
+    SoWriteAction(&out).apply(root);
+    out.closeFile();
+    root->unref();
+  });
 }
 
 // Loading a scene of `count` small objects (tvbench/ManyObjects.h) into a
@@ -410,16 +473,7 @@ int measureLoad(int count, const std::string& folder) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
   std::string scene = folder + "/objects.iv", copy = folder + "/copy.iv";
   tvbench::writeManyObjectsScene(scene, count);
-  // The question whether to convert plain objects, answered "Ok" once and
-  // for all as a user ticking "Don't repeat" would.
-  YqmError::addToDontRepeatList(
-      "Loading non-Tarvo objects. If you convert them to, TARVO-INVENTOR format, you can "
-      "do further modeling, apply colors, materials and textures, and render the objects. "
-      "Note that some information may be lost or modified while doing so. If you leave "
-      "them \"as is\", you can only move or resize these objects. Also note that Tarvo "
-      "may have to leave some geometries (such as Inventor NURBS) \"as-is\".\n\nConvert "
-      "to TARVO-INVENTOR format?",
-      0);
+  answerConversionOnce();
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
   int loaded = 0;
   auto load = [&] {
@@ -432,22 +486,138 @@ int measureLoad(int count, const std::string& folder) {
     loaded = manager()->getObjectsSwitch()->getNumChildren();
     return ms;
   };
-  auto readAndWrite = [&] {
-    return tvbench::millisecondsOf([&] {
-      SoInput in;
-      if (!in.openFile(scene.c_str())) return;
-      SoSeparator* root = SoDB::readAll(&in);
-      if (!root) return;
-      root->ref();
-      SoOutput out;
-      out.openFile(copy.c_str());
-      SoWriteAction(&out).apply(root);
-      out.closeFile();
-      root->unref();
-    });
-  };
+  auto readAndWrite = [&] { return inventorReadAndWrite(scene, copy); };
   printFigure("load", tvbench::takeTurns(load, readAndWrite, 3));
   tvbench::checkCounts("objects loaded", loaded, count);
+  return tvbench::comparisonStatus();
+}
+
+// A group taking back `count` plain shapes, one by one: the floor of an
+// undone Delete.
+double plainGroupTakesBack(int count) {
+  SoSeparator* group = new SoSeparator;
+  group->ref();
+  std::vector<SoSeparator*> shapes;
+  for (int i = 0; i < count; i++) {
+    SoSeparator* s = new SoSeparator;
+    s->ref();
+    s->addChild(new SoCube);
+    shapes.push_back(s);
+  }
+  double ms = tvbench::millisecondsOf([&] {
+    for (SoSeparator* s : shapes) group->addChild(s);
+  });
+  for (SoSeparator* s : shapes) s->unref();
+  group->unref();
+  return ms;
+}
+
+long fileBytes(const std::string& path) {
+  struct stat about;
+  return stat(path.c_str(), &about) == 0 ? (long)about.st_size : -1;
+}
+
+// A user's session on a scene of `count` small objects, in a process of its
+// own: open it (File > Load), select one object, drag it, Select All,
+// Delete, Undo and Save, each step beside its peer, a warm-up round and
+// three rounds, medians. Peers: opening, Inventor reading and writing the
+// scene; selecting one, SoSelection selecting one of as many plain shapes;
+// a drag step (the manipulator moved, the tool told, the main view drawn),
+// a plain render area drawing the same scene under the same camera;
+// Select All and Delete as in their own benchmarks; Undo, a group taking
+// back as many plain shapes; Save (binary), `ivcat -b` of the saved scene
+// as a process of its own.
+int measureSession(int count, const std::string& folder) {
+  printf("load average %.1f\n", tvbench::loadAverageNow());
+  std::string scene = folder + "/objects.iv", copy = folder + "/copy.iv";
+  std::string saved = folder + "/saved.iv", ivcatOut = folder + "/ivcat.iv";
+  tvbench::writeManyObjectsScene(scene, count);
+  answerConversionOnce();
+  YqcChiselerObjectList(nullptr, nullptr, nullptr);
+  const char* steps[] = {"open", "selectone", "dragstep", "selectall", "delete", "undo", "save"};
+  const int kSteps = 7;
+  std::vector<double> ours[kSteps], peers[kSteps];
+  int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
+  YqmTransform* tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  SoSeparator* peerScene = nullptr;
+  for (int round = 0; round <= 3; round++) {
+    double mine[kSteps] = {}, theirs[kSteps] = {};
+    manager()->newProject(nullptr, 0);
+    tvtest::processEvents(app, 20);
+    mine[0] = tvbench::millisecondsOf([&] {
+      manager()->loadFile(scene.c_str());
+      tvtest::processEvents(app, 1);
+    });
+    SoSwitch* objects = manager()->getObjectsSwitch();
+    loaded = objects->getNumChildren();
+    theirs[0] = inventorReadAndWrite(scene, copy);
+    manager()->deselectAll();
+    mine[1] = tvbench::millisecondsOf([&] {
+      manager()->selectObj((SoSeparatorKit*)objects->getChild(objects->getNumChildren() / 2));
+      YqmXt::flushEvents();
+    });
+    theirs[1] = plainSelectAll(1, &peerSelected);
+    // Drag steps of the selected object's manipulator, as its dragger moves it.
+    YqtManipList::Entry* entry = tool->getManipList()->getLength() ? tool->getManipList()->get(0) : nullptr;
+    if (!entry || !entry->manip) {
+      printf("the selected object has no manipulator\n");
+      return 1;
+    }
+    tool->manipStart(entry->xformPath);
+    if (peerScene) peerScene->unref();
+    peerScene = new SoSeparator;
+    peerScene->ref();
+    SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+    camera->copyFieldValues(mainViewer()->getCamera());
+    peerScene->addChild(camera);
+    peerScene->addChild(new SoDirectionalLight);
+    peerScene->addChild(manager()->getSceneRoot());
+    peer->setSceneGraph(peerScene);
+    frame(peer);
+    frame(mainViewer());
+    mine[2] = tvbench::millisecondsOf([&] {
+                for (int i = 0; i < kFrames; i++) {
+                  SbVec3f at = entry->manip->translation.getValue();
+                  entry->manip->translation.setValue(at + SbVec3f(0.01f, 0, 0));
+                  tool->manipMotion(entry->xformPath);
+                  frame(mainViewer());
+                }
+              }) / kFrames;
+    tool->manipFinish(entry->xformPath);
+    theirs[2] = lodFrames(peer);
+    peer->setSceneGraph(peerRoot ? peerRoot : new SoSeparator);
+    mine[3] = selectAll(&selected);
+    YqcSelectAll(nullptr, nullptr, nullptr);
+    selected = manager()->getNumSelected();
+    theirs[3] = plainSelectAll(count, &peerSelected);
+    mine[4] = tvbench::millisecondsOf([] {
+      manager()->deleteSel(0);
+      YqmXt::flushEvents();
+    });
+    left = objects->getNumChildren();
+    theirs[4] = plainDeleteAll(count, &peerLeft);
+    mine[5] = tvbench::millisecondsOf([] {
+      YqtUndo::undo(1);
+      YqmXt::flushEvents();
+    });
+    back = objects->getNumChildren();
+    theirs[5] = plainGroupTakesBack(count);
+    mine[6] = tvbench::millisecondsOf([&] { manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr); });
+    theirs[6] = tvbench::millisecondsOf([&] { tvbench::run({"ivcat", "-b", "-o", ivcatOut, saved}, "/dev/null"); });
+    if (round == 0) continue;  // the warm-up
+    for (int i = 0; i < kSteps; i++) {
+      ours[i].push_back(mine[i]);
+      peers[i].push_back(theirs[i]);
+    }
+  }
+  for (int i = 0; i < kSteps; i++)
+    printFigure(("s_" + std::string(steps[i])).c_str(), {tvbench::median(ours[i]), tvbench::median(peers[i])});
+  printFigure("s_savedbytes", {(double)fileBytes(saved), (double)fileBytes(ivcatOut)});
+  tvbench::checkCounts("objects opened", loaded, count);
+  tvbench::checkCounts("objects Select All selected", selected, count);
+  tvbench::checkCounts("objects left after Delete", left, peerLeft);
+  tvbench::checkCounts("objects back after Undo", back, count);
+  if (peerScene) peerScene->unref();
   return tvbench::comparisonStatus();
 }
 
@@ -485,6 +655,10 @@ int main(int argc, char** argv) {
   if (argc > 2 && !strcmp(argv[1], "--load")) {
     startWithPeer();
     return measureLoad(atoi(argv[2]), scratch.path());
+  }
+  if (argc > 2 && !strcmp(argv[1], "--session")) {
+    startWithPeer();
+    return measureSession(atoi(argv[2]), scratch.path());
   }
   if (argc > 2 && !strcmp(argv[1], "--delete")) {
     startWithPeer();
@@ -525,15 +699,30 @@ int main(int argc, char** argv) {
         printLine(what, first << step, sizes[step][key],
                   step && sizes[step - 1].count(key) ? &sizes[step - 1][key] : nullptr);
   };
-  std::map<std::string, tvbench::TurnsResult> lists[3], selects[3], deletes[3];
+  std::map<std::string, tvbench::TurnsResult> lists[3], selects[3], deletes[3], sessions[3];
   runSizes("--list", base, lists);
-  runSizes("--select", base / 10, selects);
-  runSizes("--delete", base / 2, deletes);
+  runSizes("--select", base, selects);
+  runSizes("--delete", base, deletes);
+  runSizes("--session", base, sessions);
   printSizes("refill0", "refill, registration order", base, lists);
   printSizes("refill1", "refill, alphabetical", base, lists);
   printSizes("click", "click on a line", base, lists);
-  printSizes("selectall", "Select All", base / 10, selects);
-  printSizes("delete", "Delete after Select All", base / 2, deletes);
+  printSizes("selectfirst", "first Select All of the process", base, selects);
+  printSizes("selectall", "Select All", base, selects);
+  printSizes("delete", "Delete after Select All", base, deletes);
+  const char* sessionSteps[][2] = {{"s_open", "session: open"}, {"s_selectone", "session: select one"},
+                                   {"s_dragstep", "session: one drag step"}, {"s_selectall", "session: Select All"},
+                                   {"s_delete", "session: Delete"}, {"s_undo", "session: Undo"},
+                                   {"s_save", "session: Save"}};
+  for (const auto& step : sessionSteps) printSizes(step[0], step[1], base, sessions);
+  for (int step = 0; step < 3; step++)
+    if (sessions[step].count("s_savedbytes"))
+      printf("saved %d objects: %.0f bytes, ivcat -b %.0f bytes\n", base << step,
+             sessions[step]["s_savedbytes"].ours, sessions[step]["s_savedbytes"].peer);
+  for (int step = 0; step < 3; step++)
+    if (selects[step].count("selectgrowth"))
+      printf("memory taken by the first Select All of %d objects: %.0f MiB\n", base << step,
+             selects[step]["selectgrowth"].ours);
   startWithPeer();
   printf("load average %.1f\n", tvbench::loadAverageNow());
   const int turns = 5;

@@ -60,8 +60,8 @@ void parseOptions(int argc, char** argv) {
   static const char* const lines[] = {
       "quarn converts Dxf wire files to Inventor 2.0 files.",
       "",
-      "quarn [-h help ] [-b binary output] [-v verbose] [-h help]",
-      "        [-q queit ] [- | <infile> [outfile] ]",
+      "quarn [-h help] [-b binary output] [-v verbose] [-q quiet]",
+      "        [- | <infile> [outfile] ]",
       "Where",
       "   <infile>",
       "   Dxf wire file to convert. If <infile> is absent or '-' input is taken",
@@ -72,6 +72,9 @@ void parseOptions(int argc, char** argv) {
       "",
       "   -h",
       "   Display this usage guide",
+      "",
+      "   -b binary output",
+      "   Write the Inventor file in binary form instead of text.",
       "",
       "   -v verbose",
       "   trace operation of the converter.",
@@ -86,9 +89,10 @@ void parseOptions(int argc, char** argv) {
   std::exit(help ? 0 : 1);
 }
 
+// Beside the usage asked for, on its stream; else on the error stream.
 void showBanner() {
   std::string rule(76, '_');
-  std::fprintf(stderr, " \t\t\t\t\t\t\t\t\t\n%s\nquarn   Version %s      7/26/95    \n%s\n%s\n", rule.c_str(), quarn_version,
+  std::fprintf(help ? stdout : stderr, " \t\t\t\t\t\t\t\t\t\n%s\nquarn   Version %s      7/26/95    \n%s\n%s\n", rule.c_str(), quarn_version,
                rule.c_str(), std::string(76, ' ').c_str());
 }
 

@@ -101,6 +101,16 @@ void stopBackground() {
 
 static bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+std::string ownProgram(const char* argv0) {
+  std::error_code ec;
+  if (argv0 && strchr(argv0, '/')) {
+    fs::path given = fs::absolute(argv0, ec);
+    if (!ec) return given.lexically_normal().string();
+  }
+  fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? std::string(argv0 ? argv0 : "") : self.string();
+}
+
 std::string terminalProgram() {
   const char* path = getenv("PATH");
   std::string folders = path ? path : "";

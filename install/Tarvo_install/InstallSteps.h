@@ -29,6 +29,11 @@ bool startInBackground(const std::vector<std::string>& argv, const std::string& 
 // terminals), so that none outlives the installer.
 void stopBackground();
 
+// The running program's own file: the path it was started by when that
+// names a folder (made absolute), else /proc/self/exe; never a file of the
+// current folder that merely has its name.
+std::string ownProgram(const char* argv0);
+
 // The terminal program xwsh: from PATH, else beside this program or in the
 // distribution's system folder beside it.
 std::string terminalProgram();

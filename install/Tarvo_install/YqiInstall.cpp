@@ -223,8 +223,9 @@ Widget CreateyqiInstallWidget(Widget parent) {
     XtVaSetValues(w, XmNwidth, 120, XmNrecomputeSize, False, nullptr);
   XtVaCreateManagedWidget("separator10", xmSeparatorWidgetClass, bb, XmNx, 0, XmNy, 452,
                           XmNwidth, 607, nullptr);
+  // Two lines of the status fit between the separators.
   yqiInstallSystemMsg = label(bb, "yqiInstallSystemMsg", "System initializing, please wait...",
-                              12, 460);
+                              12, 455);
   uib::setFont(yqiInstallSystemMsg, kStatusFont);
   XtVaSetValues(yqiInstallSystemMsg, XmNwidth, 583, XmNrecomputeSize, False, nullptr);
   XtVaCreateManagedWidget("separator2", xmSeparatorWidgetClass, bb, XmNx, 0, XmNy, 494, XmNwidth,

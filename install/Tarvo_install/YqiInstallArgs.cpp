@@ -61,8 +61,8 @@ bool YqiParseArgs(int argc, char** argv) {
 }
 
 std::vector<std::string> YqiRelaunchCommand(int argc, char** argv) {
-  std::string program = argv[0];
-  if (program.find('/') == std::string::npos) program = "./" + program;
+  // The copy is this program's own file, wherever the user started it from.
+  std::string program = yqinstall::ownProgram(argv[0]);
   std::string text = "echo; echo; " + YquString::quoteForShell(program.c_str()) + " -noShell";
   for (int i = 1; i < argc; i++) text += " " + YquString::quoteForShell(argv[i]);
   // No super-user is asked for: the installer runs as the user who started

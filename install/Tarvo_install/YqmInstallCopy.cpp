@@ -231,8 +231,13 @@ int YqmInstallMgr::install() {
     if (yqinstall::ask("The location \"" + installPath + "\" does not exist.\nDo you want to create it?") != 0)
       return 0;
     std::error_code ec;
+    fs::path outermost = installPath;
+    while (outermost.has_parent_path() && outermost.parent_path() != outermost &&
+           !fs::exists(outermost.parent_path()))
+      outermost = outermost.parent_path();
     fs::create_directories(installPath, ec);
     if (ec) return yqinstall::error("Could not create the location \"" + installPath + "\":\n" + ec.message());
+    _madeFolder = outermost.string();
   }
   std::string probe = installPath + "/.Tarvo_system";
   int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW, 0600);
@@ -253,7 +258,7 @@ int YqmInstallMgr::install() {
     for (int i = 0; i < count; i++) {
       const std::string& word = names[i];
       std::string archive = strchr(_info.source, '/') ? word
-                                                      : std::string(_info.startFolder) + "/" + word;
+                                                      : std::string(_info.distributionFolder) + "/" + word;
       if (!fs::exists(archive)) {
         yqinstall::error("Could not open tar file:\n" + archive);
         continue;
@@ -292,7 +297,7 @@ int YqmInstallMgr::install() {
       {installRoot + "/bin/Tarvo.install", installPath, getProductCode(), getProductName()},
       installPath);
   if (status != 0) failures += "\nthe install script Tarvo.install: status " + std::to_string(status);
-  if (!yqinstall::copyFile(std::string(_info.startFolder) + "/Tarvo_install",
+  if (!yqinstall::copyFile(std::string(_info.distributionFolder) + "/Tarvo_install",
                            installRoot + "/bin/Tarvo_install", &why))
     failures += "\nthe copy of Tarvo_install: " + why;
   _info.installed = _info.installedThisRun = 1;

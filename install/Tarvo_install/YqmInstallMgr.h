@@ -41,7 +41,8 @@ struct YqmInstallInfo {
   // YqmInstallMgr::Tape ... CdRom; CD-ROM (the distribution's folder) at
   // start: this system reads no tapes.
   int sourceKind = 3;
-  char startFolder[1024];
+  // The folder of the installer's own file: the distribution it installs.
+  char distributionFolder[1024];
   int editionChanged;
   int subsystemsAdded;
   int subsystemsRemoved;
@@ -57,6 +58,9 @@ class YqmInstallMgr {
   static char _infoFile[1024];
   static int _isRoot;
   static char _progName[1024];
+  // The outermost folder this run made for the location (empty: none); the
+  // removal takes it away again when it is left empty.
+  static std::string _madeFolder;
   static YqmSubsystem _subsystems[kSubsystems];
   static YqmEdition _editions[kEditions];
 

@@ -194,6 +194,12 @@ int YqmInstallMgr::removeAll() {
   if (status != 0 || yqinstall::holds(_info.location, "Tarvo_system"))
     return yqinstall::error("Can't remove " + installRoot);
   fs::remove(home() + "/" + getProductName(), ec);
+  // The folders made for the location go when nothing else is in them.
+  const std::string made = _madeFolder;
+  if (!made.empty() && (std::string(_info.location) + "/").rfind(made + "/", 0) == 0)
+    for (fs::path folder = _info.location; folder.string().size() >= made.size(); folder = folder.parent_path())
+      if (!fs::remove(folder, ec)) break;
+  _madeFolder.clear();
   _info.installed = 0;
   info(yqiInstallSystemMsg, "Removed ", _info.location, "/Tarvo_system\a");
   return 1;

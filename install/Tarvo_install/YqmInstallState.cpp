@@ -79,6 +79,7 @@ YqmInstallInfo YqmInstallMgr::_info;
 char YqmInstallMgr::_infoFile[1024];
 int YqmInstallMgr::_isRoot = 0;
 char YqmInstallMgr::_progName[1024];
+std::string YqmInstallMgr::_madeFolder;
 
 YqmSubsystem YqmInstallMgr::_subsystems[kSubsystems] = {
     {textureSub, "Clip art - Textures", "textures", 0.2f, 1, 1, 0},
@@ -107,7 +108,7 @@ void YqmInstallMgr::info(Widget label, const char* t1, const char* t2, const cha
   if (!label) return;
   XtManageChild(label);
   std::string text = std::string(t1 ? t1 : "") + (t2 ? t2 : "") + (t3 ? t3 : "") + (t4 ? t4 : "");
-  YqcLabelSetString(label, text.c_str());
+  YqcLabelSetStringWrapped(label, text.c_str());
   if (text != lastStatus) {
     printf("\n%s\n", text.c_str());
     fflush(stdout);
@@ -124,8 +125,8 @@ int YqmInstallMgr::checkIfRoot() {
 }
 
 int YqmInstallMgr::initInfo() {
-  char here[1024];
-  copyText(_info.startFolder, YquSystem::getwd(here) ? here : ".");
+  const std::string own = yqinstall::ownProgram(_progName);
+  copyText(_info.distributionFolder, own.substr(0, own.rfind('/')));
   setReadFrom(_info.sourceKind);
   copyText(_info.location, homeFolder());
   _info.installed = _info.installedThisRun = 0;
@@ -140,6 +141,7 @@ int YqmInstallMgr::initInfo() {
 
 void YqmInstallMgr::start(int, char** argv) {
   copyText(_progName, argv && argv[0] ? argv[0] : "Tarvo_install");
+  _madeFolder.clear();
   lastStatus = " ";
   checkIfRoot();
   if (!_info.installed) {
@@ -329,14 +331,14 @@ void YqmInstallMgr::setReadFrom(int kind) {
   _info.sourceKind = kind;
   switch (kind) {
     case CdRom:
-      copyText(_info.source, std::string(_info.startFolder) + "/Tarvo_system");
+      copyText(_info.source, std::string(_info.distributionFolder) + "/Tarvo_system");
       break;
     case TarFile: {
       std::vector<std::string> names;
-      DIR* folder = opendir(_info.startFolder);
+      DIR* folder = opendir(_info.distributionFolder);
       if (!folder) {
         copyText(_info.source, "");
-        yqinstall::error(std::string("Could not open directory [") + _info.startFolder + "]");
+        yqinstall::error(std::string("Could not open directory [") + _info.distributionFolder + "]");
         break;
       }
       while (struct dirent* entry = readdir(folder)) {
@@ -352,7 +354,7 @@ void YqmInstallMgr::setReadFrom(int kind) {
       copyText(_info.source, found);
       if (found.empty())
         yqinstall::error(std::string("Could not locate a (Tarvo system) tar file in:\n") +
-                         _info.startFolder + "\n\nPlease re-enter the location of the tar file.");
+                         _info.distributionFolder + "\n\nPlease re-enter the location of the tar file.");
       break;
     }
     case Tape:

@@ -60,7 +60,10 @@ void Convert(const char* source) {
   ChopFileName(source, target, &name);
   ConvertingSource = source;
   ConvertingTarget = target;
+  bool kept = false;
+  if (!KeepOldTarget(target, kept)) return;
   DoConversion(source, target.c_str(), name.c_str(), PrintError);
+  SettleOldTarget(target, kept);
 }
 
 // A folder name without repeated or trailing slashes.

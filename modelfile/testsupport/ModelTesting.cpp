@@ -18,7 +18,10 @@ tvtest::ProgramResult runConverter(const std::string& name, const std::vector<st
   tvtest::ProgramRun run;
   run.program = converterPath(name);
   run.args = args;
+  const std::string stage = tvtest::stageDir();
   run.env["TMPDIR"] = scratch;
+  run.env["HOME"] = scratch;
+  run.env["PATH"] = stage + "/plexo/converters/to_Plexo:" + stage + "/plexo/converters/from_Plexo:/usr/bin:/bin";
   return tvtest::run(run);
 }
 

@@ -70,6 +70,7 @@ void DoFileOpen() {
 
 int DoFileOperation(int op) {
   PlexoError = 0;
+  ForgetContinuation();
   switch (op) {
     case 0:
       WorkNotSaved(DoNew);
@@ -93,7 +94,10 @@ int DoFileOperation(int op) {
       DoFileSelector(SelectorMerge, FilePath, nullptr, PlexoExtension, SelectorAnswer, MainWindow);
       break;
     case 5:
-      return SaveWithBackup(Join(FilePath, FileName).c_str());
+      if (!SaveWithBackup(Join(FilePath, FileName).c_str())) return 0;
+      WorkSaved = 1;
+      ResetCheckpoint();
+      return 1;
     default:
       break;
   }
@@ -135,11 +139,13 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
     ResetCheckpoint();
     WriteSettings();
   } else if (mode == 1) {
-    if (SaveWithBackup(path.c_str())) {
+    bool saved = SaveWithBackup(path.c_str());
+    if (saved) {
       WorkSaved = 1;
       ResetCheckpoint();
     }
     WriteSettings();
+    if (saved) ContinueAfterSaveAs();
   } else if (mode == 2) {
     MessageWindow = nullptr;
     int saved = WorkSaved;

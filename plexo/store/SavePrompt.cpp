@@ -1,10 +1,13 @@
 #include "store/SavePrompt.h"
 
+#include <cstring>
+
 #include "irisgl/gl.h"
 
 #include "store/FileOperations.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/MessageWindows.h"
+#include "toolkit/Messages.h"
 #include "toolkit/ProgramState.h"
 #include "toolkit/Toolkit.h"
 #include "toolkit/WindowManager.h"
@@ -12,6 +15,14 @@
 namespace {
 
 void (*WNSFunction)() = nullptr;
+void (*AfterSaveAs)() = nullptr;  // waits for a "Save file as..." of the prompt
+
+void RunInMainWindow(void (*continuation)()) {
+  if (!continuation) return;
+  PushToWindow(MainWindow);
+  continuation();
+  PopWindow();
+}
 
 const int PromptWidth = 400, PromptHeight = 150;
 const char *const ButtonLabels[3] = {"Save", "Discard", "Cancel"};
@@ -67,14 +78,26 @@ void WorkNotSaved(void (*continuation)()) {
 
 void WNSchange() {
   DisableWindow(CurrentWindow);
-  if (ButtonChoice == 0) DoFileOperation(5);
-  if (ButtonChoice == 0 || ButtonChoice == 1) {
-    PushToWindow(MainWindow);
-    if (WNSFunction) WNSFunction();
-    PopWindow();
+  void (*continuation)() = WNSFunction;
+  bool unnamed = strcmp(FileName, msg(4)) == 0 || !FileName[0];
+  if (ButtonChoice == 0 && unnamed) {
+    CloseCurrentWindow();
+    DoFileOperation(3);
+    AfterSaveAs = continuation;
+    return;
   }
+  bool go = ButtonChoice == 1 || (ButtonChoice == 0 && DoFileOperation(5));
+  if (go) RunInMainWindow(continuation);
   CloseCurrentWindow();
 }
+
+void ContinueAfterSaveAs() {
+  void (*continuation)() = AfterSaveAs;
+  AfterSaveAs = nullptr;
+  RunInMainWindow(continuation);
+}
+
+void ForgetContinuation() { AfterSaveAs = nullptr; }
 
 void CloseWNS() {
   QuitWindow = nullptr;

@@ -269,6 +269,17 @@ int YqmObjectList::firstFreeNumber(const std::string& base, int from) {
   return number;
 }
 
+void YqmObjectList::moveBefore(SoSeparatorKit* object, SoSeparatorKit* other) {
+  int from = find(object), to = find(other);
+  if (from < 0 || to < 0 || from == to || from == to - 1) return;
+  YqmObject* entry = get(from);
+  std::string name = entry->name;
+  forgetName(name, entry);
+  SbPList::remove(from);
+  SbPList::insert(entry, from < to ? to - 1 : to);
+  learnName(entry);
+}
+
 void YqmObjectList::learnName(YqmObject* entry) {
   auto inserted = entryNamed.emplace(entry->name, Named{entry, 1});
   if (inserted.second) return;

@@ -41,6 +41,9 @@ class YqmObjectList : public SbPList {
   virtual void remove(int index);
   int remove(SoSeparatorKit* object);
   int remove(const char* name);
+  // The object's entry moves to just before the other object's (both
+  // listed), as a new level stands before the one it was inserted at.
+  void moveBefore(SoSeparatorKit* object, SoSeparatorKit* other);
   // The object's entries and group marks point at `now` in its place.
   void replaceObject(SoSeparatorKit* old, SoSeparatorKit* now);
 

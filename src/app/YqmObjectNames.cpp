@@ -17,6 +17,7 @@
 #include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
 #include "YqmError.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
@@ -206,8 +207,7 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
     addRemoveNamesUnderNode(newObject, 1, 1);
   } else {
     for (size_t i = 0; i < oldKits.size(); i++) {
-      if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(oldKits[i], 0))
-        YQM_MAIN.toolMgr->removeObj(oldKits[i]);
+      announceLeaving(oldKits[i]);
       if (objectList) objectList->replaceObject(oldKits[i], newKits[i]);
     }
   }
@@ -215,6 +215,12 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
   newObject->unrefNoDelete();
   oldObject->unref();
   path->unref();
+}
+
+void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
+  if (!kit) return;
+  if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->removeObj(kit);
+  if (YQM_MAIN.info && isKit(kit)) YQM_MAIN.info->forget(selectionReport((YqnTarvoKit*)kit).c_str());
 }
 
 void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
@@ -233,10 +239,9 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     kit->isHidden = 0;
     std::string name = YqnUtil::getName(kit);
     if (!add) {
-      if (YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0)) {
-        YQM_MAIN.toolMgr->removeObj(kit);
-        deselectObj(kit);
-      }
+      bool held = YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0);
+      announceLeaving(kit);
+      if (held) deselectObj(kit);
       if (objectList->find(name.c_str()) >= 0) {
         objectList->remove(objectList->find(name.c_str()));
         if (tellWindow && !refillWindow) yqcRemoveObject(name.c_str());
@@ -292,7 +297,11 @@ int YqmProjectMgr::replaceName(const char* oldName, const char* newName) {
   }
   std::string old = oldName;
   SoSeparatorKit* object = entry->object;
+  std::string oldReport = isKit(object) ? selectionReport((YqnTarvoKit*)object) : "";
   YqnUtil::setName(object, clean.c_str());
+  // The report of the selected object names it as it is now called.
+  if (YQM_MAIN.info && !oldReport.empty() && YQM_MAIN.info->forget(oldReport.c_str()))
+    YQM_MAIN.info->infoNow(selectionReport((YqnTarvoKit*)object).c_str());
   objectList->setName(entry, YqnUtil::getName(object));
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->replaceName(old.c_str(), YqnUtil::getName(object));
   if (isKit(object) && YqnTarvoKit::getType(object) == YqnTarvoKit::LOD) {

@@ -145,6 +145,9 @@ class YqmProjectMgr {
   void removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, int unregister);
   void replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObject, int updateNames);
   void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow);
+  // The one announcement that an object left the scene or was replaced:
+  // every tool lets go of it and the information line stops naming it.
+  void announceLeaving(SoSeparatorKit* kit);
   int replaceName(const char* oldName, const char* newName);
   int replaceName(const char* newName, SoSeparatorKit* object);
   SoSeparatorKit* getObj(const char* name);
@@ -160,6 +163,8 @@ class YqmProjectMgr {
   int selectDeselectObj(SoNode* node, int select);
   void selectDeselectPath(SoPath* path, int select);
   void selectAll();
+  // The information line's report of the one selected object.
+  static std::string selectionReport(YqnTarvoKit* kit);
   void deselectAll();
   void selectParent();
   int getNumSelected();
@@ -207,6 +212,8 @@ class YqmProjectMgr {
   void addSelectionCallbacks();
   void removeSelectionCallbacks();
   static SoPath* pickFilterCallback(void* data, const SoPickedPoint* pick);
+  // While Select All or Deselect All changes the selection path by path.
+  int selectingMany() const { return bulkSelect; }
   static void selectionCallback(void* data, SoPath* path);
   static void deselectionCallback(void* data, SoPath* path);
 

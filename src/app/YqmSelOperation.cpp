@@ -7,12 +7,15 @@
 #include "YqmXt.h"
 #include "YqnUtil.h"
 
-YqmSelOperation::YqmSelOperation(SoSelection* sel) : YqmTool(sel), showTitle(0) {}
+const char* const YqmSelOperation::kNoObjectTitle = "<No object selected>";
+
+YqmSelOperation::YqmSelOperation(SoSelection* sel) : YqmTool(sel), showTitle(0), namedObject(0) {}
 
 int YqmSelOperation::activate() {
   YqmTool::activate();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
+  showObjectTitle();
   return 1;
 }
 
@@ -23,7 +26,7 @@ int YqmSelOperation::deactivate() {
 }
 
 int YqmSelOperation::selectionCallback(SoPath*) {
-  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, YqnUtil::getName((SoBase*)object));
+  if (object) showObjectTitle();
   return 1;
 }
 
@@ -33,7 +36,22 @@ void YqmSelOperation::replaceName(const char* oldName, const char* newName) {
     YqmXt::showObjectTitle(cancelCB, newName);
 }
 
+void YqmSelOperation::showObjectTitle() {
+  if (!showTitle) return;
+  // A window that never named an object keeps its first title.
+  if (object) {
+    YqmXt::showObjectTitle(cancelCB, YqnUtil::getName((SoBase*)object));
+    namedObject = 1;
+  } else if (namedObject) {
+    YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
+  }
+}
+
+void YqmSelOperation::removeObj(SoSeparatorKit* kit) {
+  if (kit && kit == object && active && showTitle) YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
+}
+
 int YqmSelOperation::deselectionCallback(SoPath*) {
-  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, "<No object selected>");
+  if (object && showTitle) YqmXt::showObjectTitle(cancelCB, kNoObjectTitle);
   return 0;
 }

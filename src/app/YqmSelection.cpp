@@ -4,9 +4,11 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
 #include <Inventor/nodes/SoSelection.h>
+#include <Inventor/misc/SoCallbackList.h>
 #include <Inventor/nodes/SoSwitch.h>
 
 #include <string>
+#include <unordered_set>
 
 #include "YqcObjectList.h"
 #include "YqmWindowHooks.h"
@@ -26,6 +28,40 @@
 namespace {
 
 bool isKit(SoNode* node) { return node && node->isOfType(YqnTarvoKit::getClassTypeId()); }
+
+// Inventor's SoSelection::select looks for each new path among all those
+// selected before it, which makes selecting many objects quadratic. Many
+// paths are appended to the selection's own list here, the objects already
+// selected kept in a hash set; the callbacks are those select() calls.
+class SelectionMembers : public SoSelection {
+ public:
+  static SoPathList& paths(SoSelection* s) { return s->*(&SelectionMembers::selectionList); }
+  static SoCallbackList* selected(SoSelection* s) { return s->*(&SelectionMembers::selCBList); }
+  static SoCallbackList* changed(SoSelection* s) { return s->*(&SelectionMembers::changeCBList); }
+};
+
+class ManyPathsSelected {
+ public:
+  explicit ManyPathsSelected(SoSelection* selection) : selection(selection) {
+    const SoPathList& paths = SelectionMembers::paths(selection);
+    for (int i = 0; i < paths.getLength(); i++) objects.insert(yqnFullTail(paths[i]));
+  }
+  // A path from the selection node, copied as select() copies it.
+  void select(SoPath* path) {
+    if (!objects.insert(yqnFullTail(path)).second) return;
+    SoPath* copy = path->copy();
+    copy->ref();
+    SelectionMembers::paths(selection).append(copy);
+    // Inventor makes a callback list when the first callback is added.
+    if (SoCallbackList* callbacks = SelectionMembers::selected(selection)) callbacks->invokeCallbacks(copy);
+    if (SoCallbackList* callbacks = SelectionMembers::changed(selection)) callbacks->invokeCallbacks(selection);
+    copy->unref();
+  }
+
+ private:
+  SoSelection* selection;
+  std::unordered_set<SoNode*> objects;
+};
 
 }  // namespace
 
@@ -127,16 +163,25 @@ void YqmProjectMgr::selectAll() {
   SoPath* path = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
   if (path) path->ref();
   const int above = path ? path->getLength() : 0;
+  ManyPathsSelected many(selection);
   for (int i = 0; path && i < objectsSwitch->getNumChildren(); i++) {
     SoNode* child = objectsSwitch->getChild(i);
     if (isKit(child) && ((YqnTarvoKit*)child)->isHidden.getValue()) continue;
     path->append(i);
-    selection->select(path);
+    if (path->getHead() == selection)
+      many.select(path);
+    else
+      selection->select(path);
     path->truncate(above);
   }
   if (path) path->unref();
   bulkSelect = 0;
+  if (getNumSelected() == 1 && !saving && YQM_MAIN.info) YQM_MAIN.info->infoNow(selectionReport(getSelectedObj(0)).c_str());
   YqmXt::flushEvents();
+}
+
+std::string YqmProjectMgr::selectionReport(YqnTarvoKit* kit) {
+  return std::string("Selected \"") + YqnTarvoKit::getTypeName(kit) + "\" object: " + YqnUtil::getName(kit) + "\n";
 }
 
 void YqmProjectMgr::deselectAll() {
@@ -205,11 +250,9 @@ void YqmProjectMgr::selectionCallback(void* data, SoPath* path) {
       yqcSelectObject(self->currentObject->name);
       YQU_HOOK(YqmWindowHooks, selectObjSensitive)(kit);
     }
-    if (self->selection->getNumSelected() == 1 && !self->saving && YQM_MAIN.info) {
-      std::string type = YqnTarvoKit::getTypeName(kit);
-      std::string text = "Selected \"" + type + "\" object: ";
-      YQM_MAIN.info->infoNow(text.c_str(), YqnUtil::getName(kit), "\n");
-    }
+    // Select All reports only a lone object, once it has selected all.
+    if (self->selection->getNumSelected() == 1 && !self->saving && !self->bulkSelect && YQM_MAIN.info)
+      YQM_MAIN.info->infoNow(selectionReport(kit).c_str());
   }
   YqnTarvoKit::setCache(kit, 0, 0);
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->selectionCallback(path, self->bulkSelect && !first);

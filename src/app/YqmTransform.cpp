@@ -39,6 +39,7 @@
 #include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtLazyTransformerManip.h"
 #include "YqtManipList.h"
 #include "YqtPlaneManip.h"
 #include "YqtUndo.h"
@@ -329,22 +330,33 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   setXformPath(xpath);
   SoTransformManip* result = nullptr;
   if (manip || hilite_ == MANIP || hilite_ == TRACKBALL) {
-    result = manip ? manip : newManip(hilite_ == TRACKBALL);
+    // Among many objects selected at once, all but the first get a
+    // manipulator that builds its dragger when the pointer comes onto it.
+    int lazy = !manip && hilite_ == MANIP && manager && manager->selectingMany() &&
+               manager->getNumSelected() > 1;
+    result = manip ? manip : newManip(hilite_ == TRACKBALL, lazy);
     result->ref();
     // The manipulator sizes itself to the object from the path it is given:
     // from the outermost object on, as the box is relative to the object.
     int at = outermostObjectAt(xpath);
     SoPath* local = xpath->copy(at, 0);
     local->ref();
-    result->replaceNode(local);
+    if (result->isOfType(YqtLazyTransformerManip::getClassTypeId())) {
+      YqtLazyTransformerManip* lazy = (YqtLazyTransformerManip*)result;
+      lazy->replaceTransform(local);
+      lazy->setWakeCallback(wakeCB, this);
+      lazy->resize();
+    } else {
+      result->replaceNode(local);
+    }
     local->unref();
     if (addCB && result->getDragger()) {
       SoDragger* dragger = result->getDragger();
       dragger->addStartCallback(manipStartCB, xpath);
       dragger->addMotionCallback(manipMotionCB, xpath);
       dragger->addFinishCallback(manipFinishCB, xpath);
-      YqnUtil::setName(result, "Tarvo_Manip");
     }
+    if (addCB) YqnUtil::setName(result, "Tarvo_Manip");
     manips->append(copy, xpath, result);
     result->unrefNoDelete();
   } else {
@@ -372,14 +384,40 @@ void YqmTransform::detachManip(int index) {
   manips->remove(index);
 }
 
-SoTransformManip* YqmTransform::newManip(int trackball) {
-  SoType type = trackball ? SoTrackballManip::getClassTypeId() : SoTransformerManip::getClassTypeId();
+// A lazy manipulator's dragger, once built, is prepared as a new one's and
+// calls back as the others do.
+void YqmTransform::wakeCB(void* data, YqtLazyTransformerManip* manip) {
+  YqmTransform* self = (YqmTransform*)data;
+  prepareCopiedParts(manip, 0);
+  int at = self->manips->find(manip, 0);
+  SoDragger* dragger = manip->getDragger();
+  if (at < 0 || !dragger) return;
+  SoPath* xpath = self->manips->get(at)->xformPath;
+  dragger->addStartCallback(manipStartCB, xpath);
+  dragger->addMotionCallback(manipMotionCB, xpath);
+  dragger->addFinishCallback(manipFinishCB, xpath);
+}
+
+SoTransformManip* YqmTransform::newManip(int trackball, int lazy) {
+  SoType type = trackball ? SoTrackballManip::getClassTypeId()
+                : lazy    ? YqtLazyTransformerManip::getClassTypeId()
+                          : SoTransformerManip::getClassTypeId();
+  // A lazy one serves where a transformer is asked for, its dragger built.
+  SoType lazyType = YqtLazyTransformerManip::getClassTypeId();
+  auto transformerLike = [&](SoType t) { return t == lazyType || t == SoTransformerManip::getClassTypeId(); };
   for (size_t i = idleManips.size(); i-- > 0;) {
     SoTransformManip* idle = idleManips[i];
-    if (idle->getTypeId() != type) continue;
+    if (idle->getTypeId() != type && !(transformerLike(type) && transformerLike(idle->getTypeId()))) continue;
     idleManips.erase(idleManips.begin() + (long)i);
     idle->unrefNoDelete();
+    if (idle->getTypeId() == lazyType && !lazy) ((YqtLazyTransformerManip*)idle)->wake();
     return idle;
+  }
+  if (lazy) {
+    // Registered with the other manipulators at start-up; a scene set up
+    // without them gets it here.
+    if (YqtLazyTransformerManip::getClassTypeId().isBad()) YqtLazyTransformerManip::initClass();
+    return new YqtLazyTransformerManip;
   }
   SoTransformManip* made = makeManip(trackball);
   prepareCopiedParts(made, trackball ? 1 : 0);
@@ -531,7 +569,7 @@ void YqmTransform::setTitle() {
   const char* text = nullptr;
   switch (target_) {
     case OBJECT:
-      if (object && manips->getLength() > 0) text = YqnUtil::getName((SoBase*)object);
+      text = object && manips->getLength() > 0 ? YqnUtil::getName((SoBase*)object) : kNoObjectTitle;
       setTypeSensitive(1, 1, 1, 1);
       setXYZSensitive(1, 1, 1);
       break;

@@ -19,6 +19,7 @@ class SoSensor;
 class SoTransform;
 class SoTransformManip;
 class YqmXYZText;
+class YqtLazyTransformerManip;
 class YqtManipList;
 class YqtPlaneManip;
 class YqtUndoData;
@@ -129,7 +130,8 @@ class YqmTransform : public YqmSelOperation {
   // selections: building one walks the scene library's name tables, which
   // grow with the scene, so a selection among many objects reuses one.
   std::vector<SoTransformManip*> idleManips;
-  SoTransformManip* newManip(int trackball);
+  SoTransformManip* newManip(int trackball, int lazy);
+  static void wakeCB(void* data, YqtLazyTransformerManip* manip);
   void keepIdle(SoTransformManip* manip);
   YqtPlaneManip* planeTarget;
   SoLightKit* lightTarget;

@@ -177,6 +177,7 @@ int YqlMaterialEditor::activate() {
   YqmTool::activate();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
+  showObjectTitle();
   return 1;
 }
 
@@ -201,7 +202,7 @@ int YqlMaterialEditor::selectionCallback(SoPath* path) {
   } else if (YQM_MAIN.toolMgr) {
     for (int type = YqmToolMgr::FACES; type < YqmToolMgr::NUM_TOOLS && !kit; type++) {
       YqmTool* tool = YQM_MAIN.toolMgr->getTool((YqmToolMgr::ToolType)type);
-      if (tool && tool->object && tool->object->isOfType(YqnTarvoKit::getClassTypeId())) {
+      if (tool && tool->active && tool->object && tool->object->isOfType(YqnTarvoKit::getClassTypeId())) {
         kit = (YqnTarvoKit*)tool->object;
         material = (SoMaterial*)kit->getPart("material", TRUE);
       }
@@ -230,6 +231,7 @@ int YqlMaterialEditor::deselectionCallback(SoPath*) { return 1; }
 
 void YqlMaterialEditor::removeObj(SoSeparatorKit* kit) {
   if (!kit || kit != object) return;
+  YqmSelOperation::removeObj(kit);
   object->unref();
   object = nullptr;
 }

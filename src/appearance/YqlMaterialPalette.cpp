@@ -110,6 +110,8 @@ void YqlMaterialEditor::save(const char* folder, const char* name) {
   YqlPhotorealEditor* p = photoreal();
   if (!p || !p->save(path.c_str(), 1))
     YqmError::userError("Could not append photo-real information to material file ", name);
+  // The palette shown takes the new item at once.
+  if (name[0] != '/') paletteSelectCB(this, folder);
 }
 
 void YqlMaterialEditor::fileDialogOkCB(Widget, XtPointer data, XtPointer) {

@@ -203,6 +203,7 @@ int YqlTextureEditor::activate() {
   YqmTool::activate();
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   selectionCallback(manager ? manager->getSelectedPath(-1) : nullptr);
+  showObjectTitle();
   updatePending = 0;
   return 1;
 }
@@ -218,7 +219,8 @@ int YqlTextureEditor::deactivate() {
   mappingChanged = 0;
   dialog = nullptr;
   YqmSelOperation::deactivate();
-  removeObj(object);
+  // Closed, it follows no selection: it holds no object and shows none.
+  forgetObject();
   return 1;
 }
 
@@ -245,13 +247,29 @@ int YqlTextureEditor::selectionCallback(SoPath* path) {
 }
 
 void YqlTextureEditor::removeObj(SoSeparatorKit* kit) {
-  if (!kit || kit != object) return;
-  if (active) {
-    detach();
-    setObjectGeometry(nullptr);
-  }
-  object->unref();
+  if (!kit || (kit != object && kit != mainObject)) return;
+  YqmSelOperation::removeObj(kit);
+  forgetObject();
+}
+
+// Lets go of the object, the texture and the preview copy: an update
+// pending for the object is dropped with it.
+void YqlTextureEditor::forgetObject() {
+  updatePending = 0;
+  if (attachedPath) attachedPath->unref();
+  attachedPath = nullptr;
+  mainTexture = nullptr;
+  if (mainObject) mainObject->unref();
+  mainObject = nullptr;
+  if (object) object->unref();
   object = nullptr;
+  if (previewObject != defaultObject) setPreviewObject(defaultObject);
+  if (dialogOpen()) {
+    sensitive(yqiTextureUpdate, 0);
+    sensitive(yqiTextureLayer, 0);
+    sensitive(yqiTextureLayerLabel, 0);
+    viewAll();
+  }
 }
 
 int YqlTextureEditor::deselectionCallback(SoPath* path) {
@@ -315,7 +333,6 @@ void YqlTextureEditor::setObjectGeometry(SoNode* node) {
     if (!dialogOpen()) texturable = -1;
     return;
   }
-  cannotTextureShown = 0;
   YqnTarvoKit::geomChanged(node);
   SoNode* copy = YqnUtil::copyNode(node);
   if (copy) copy->ref();
@@ -330,6 +347,11 @@ void YqlTextureEditor::setObjectGeometry(SoNode* node) {
     YqnTarvoKit* kit = (YqnTarvoKit*)copy;
     kit->setPart("appearance.texture2", editTexture);
     texturable = 1;
+    // The labels stop saying that the previous object could not be mapped.
+    if (cannotTextureShown) {
+      cannotTextureShown = 0;
+      updateTextureName();
+    }
     if (mainObject != node) {
       node->ref();
       if (mainObject) mainObject->unref();

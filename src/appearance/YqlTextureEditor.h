@@ -213,6 +213,7 @@ class YqlTextureEditor : public YqmSelOperation {
 
   void makePalette();
   void setPreviewObject(YqnTarvoKit* kit);
+  void forgetObject();
   void showCannotTexture();
   YqnRenderKit* previewRender();
   int makeCurrent();

@@ -135,6 +135,58 @@ void YqcLabelSetString(Widget label, const char* value) {
   XmStringFree(s);
 }
 
+namespace {
+
+Dimension textWidth(XmRenderTable table, const std::string& text) {
+  XmString s = XmStringGenerate((XtPointer)text.c_str(), nullptr, XmCHARSET_TEXT, nullptr);
+  Dimension width = XmStringWidth(table, s);
+  XmStringFree(s);
+  return width;
+}
+
+}  // namespace
+
+void YqcLabelSetStringWrapped(Widget label, const char* value) {
+  if (!label) return;
+  Boolean recompute = True;
+  XtVaGetValues(label, XmNrecomputeSize, &recompute, nullptr);
+  if (recompute) return YqcLabelSetString(label, value);
+  Dimension width = 0, marginWidth = 0, marginLeft = 0, marginRight = 0, shadow = 0, highlight = 0;
+  XmRenderTable table = nullptr;
+  XtVaGetValues(label, XmNwidth, &width, XmNmarginWidth, &marginWidth, XmNmarginLeft, &marginLeft,
+                XmNmarginRight, &marginRight, XmNshadowThickness, &shadow, XmNhighlightThickness, &highlight,
+                XmNrenderTable, &table, nullptr);
+  int room = int(width) - 2 * (marginWidth + shadow + highlight) - marginLeft - marginRight;
+  std::string text = value ? value : "", wrapped, line;
+  size_t at = 0;
+  while (at <= text.size()) {
+    size_t end = text.find_first_of(" \n", at);
+    if (end == std::string::npos) end = text.size();
+    std::string word = text.substr(at, end - at);
+    std::string longer = line.empty() ? word : line + " " + word;
+    if (!line.empty() && table && int(textWidth(table, longer)) > room) {
+      wrapped += line + "\n";
+      line = word;
+    } else {
+      line = longer;
+    }
+    if (end < text.size() && text[end] == '\n') {
+      wrapped += line + "\n";
+      line.clear();
+    }
+    at = end + 1;
+  }
+  wrapped += line;
+  XmString s = XmStringGenerate((XtPointer)wrapped.c_str(), nullptr, XmCHARSET_TEXT, nullptr);
+  Dimension marginHeight = 0, marginTop = 0, marginBottom = 0;
+  XtVaGetValues(label, XmNmarginHeight, &marginHeight, XmNmarginTop, &marginTop, XmNmarginBottom, &marginBottom,
+                nullptr);
+  Dimension height = table ? XmStringHeight(table, s) : 0;
+  height += 2 * (marginHeight + shadow + highlight) + marginTop + marginBottom;
+  XtVaSetValues(label, XmNlabelString, s, XmNheight, height, nullptr);
+  XmStringFree(s);
+}
+
 char* YqcLabelGetString(Widget label) {
   XmString s = nullptr;
   XtVaGetValues(label, XmNlabelString, &s, nullptr);

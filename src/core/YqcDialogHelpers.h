@@ -18,6 +18,10 @@ int YqcGetTextNumber(Widget text, float& value);
 
 // Labels.
 void YqcLabelSetString(Widget label, const char* text);
+// Sets the text broken at blanks into lines as wide as a label of fixed size
+// (XmNrecomputeSize off), and makes it as high as the lines; any other label
+// takes the text as it is.
+void YqcLabelSetStringWrapped(Widget label, const char* text);
 char* YqcLabelGetString(Widget label);
 void YqcLabelSetStringAndResize(Widget label, Widget context, const char* text, int shortLimit,
                                 int mediumLimit);

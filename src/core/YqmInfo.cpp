@@ -3,6 +3,7 @@
 #include <Xm/Form.h>
 #include <Xm/Text.h>
 #include <Xm/ToggleB.h>
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -77,6 +78,21 @@ void YqmInfo::output(const char* t1, const char* t2, const char* t3, const char*
 void YqmInfo::infoWindow(const char* text) {
   while (!history.empty() && (int)history.size() >= maxLines) history.pop_front();
   history.push_back(text ? text : "");
+  showHistory();
+}
+
+bool YqmInfo::forget(const char* text) {
+  if (!text) return false;
+  char message[4 * 1024 + 2];
+  YqmError::compose(message, sizeof message, text, nullptr, nullptr, nullptr);
+  size_t before = history.size();
+  history.erase(std::remove(history.begin(), history.end(), std::string(message)), history.end());
+  if (history.size() == before) return false;
+  showHistory();
+  return true;
+}
+
+void YqmInfo::showHistory() {
   if (!yqiInfoText) return;
   std::string joined;
   for (const std::string& line : history) joined += line;

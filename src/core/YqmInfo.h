@@ -26,6 +26,9 @@ class YqmInfo {
   // events (a selection's message must not redraw the whole view).
   void infoNow(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr);
   void infoWindow(const char* text);
+  // Takes the lines of a message with the text out of the information line;
+  // whether there were any.
+  bool forget(const char* text);
   void showWindow(int flag);
   void setMaxLines(int count);
   void setFile(const char* fileName);
@@ -40,6 +43,7 @@ class YqmInfo {
   static void resourceCB(const char* name, void* userData, void* value);
 
  private:
+  void showHistory();
   void output(const char* t1, const char* t2, const char* t3, const char* t4, int bell);
   int maxLines;
   int outputKind;

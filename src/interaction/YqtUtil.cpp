@@ -6,6 +6,7 @@
 #include "YqtCoordinate3Manip.h"
 #include "YqtEventCallback.h"
 #include "YqtFacesManip.h"
+#include "YqtLazyTransformerManip.h"
 #include "YqtLineManip.h"
 #include "YqtPlaneManip.h"
 #include "YqtSplineManip.h"
@@ -20,6 +21,7 @@ void YqtUtil::init() {
   YqtPlaneManip::initClass();
   YqtBoxManip::initClass();
   YqtCoordinate3Manip::initClass();
+  YqtLazyTransformerManip::initClass();
   // Scene files may hold the double-click node; nothing hooks it into event
   // handling, so it only measures the events that reach it.
   YqtEventCallback::initClass();

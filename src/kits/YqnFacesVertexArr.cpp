@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
@@ -65,13 +68,32 @@ namespace {
 
 // The corners after and before vertex v in the face's cyclic order.
 inline void otherVerts(const int32_t* index, int face, int v, int& next, int& prev) {
+  // Looked up rather than branched to: v sits at any corner. The first
+  // corner that is v counts, else the last; two bits a corner, the tables
+  // give next and previous for v at neither, the first, the second, both.
   const int32_t* c = index + face;
-  // Computed rather than branched to: v sits at any corner. k is the
-  // first corner that is v, else 2.
-  int is0 = c[0] == v, is1 = c[1] == v;
-  int k = (1 - is0) * (2 - is1);
-  next = c[k + 1 - 3 * (k >> 1)];
-  prev = c[k + 2 - 3 * ((k + 1) >> 1)];
+  const int at = (c[0] == v) | (c[1] == v) << 1;
+  next = c[(0x64 >> 2 * at) & 3];
+  prev = c[(0x89 >> 2 * at) & 3];
+}
+
+// The first k below n (at most 32) with list[k] == value, else -1. The list
+// has room for n rounded up to four, set: it is compared four at a time.
+inline int firstMatch(const int* list, int n, int value) {
+#if defined(__SSE2__)
+  const __m128i wanted = _mm_set1_epi32(value);
+  uint32_t matches = 0;
+  for (int k = 0; k < n; k += 4) {
+    __m128i four = _mm_loadu_si128((const __m128i*)(list + k));
+    matches |= (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))) << k;
+  }
+  if (n < 32) matches &= (1u << n) - 1;
+  return matches ? __builtin_ctz(matches) : -1;
+#else
+  int j = -1;
+  for (int k = n - 1; k >= 0; k--) j = list[k] == value ? k : j;
+  return j;
+#endif
 }
 
 // An edge between two vertices, either way round, as one number ordered as
@@ -203,6 +225,7 @@ void YqnFacesVertexArr::forgetGeometry(const int32_t* index, int size) {
     }
   }
   geometry.resize(index ? (size >> faceShift) + 1 : 0);
+  faceSlots = (int)geometry.size();
   for (FaceGeometry& g : geometry) g.area = -1;
 }
 
@@ -250,7 +273,12 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     marked = largeMarks.data();
   }
   vertex.getTris(face);
+  // The faces' normals are read once the fan is linked: asked for from
+  // memory now, alongside the corners.
+  const bool measuresHere = index == geometryIndex;
   for (int i = 0; i < n; i++) {
+    if (measuresHere && face[i] >= 0 && faceSlot(face[i]) < faceSlots)
+      __builtin_prefetch(&geometry[faceSlot(face[i])]);
     otherVerts(index, face[i], v, next[i], prev[i]);
     backward[i] = forward[i] = -1;
     marked[i] = 0;
@@ -265,11 +293,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   };
   if (n <= FEW) {
     // The first match, from a scan of every face: no branch on where it is.
-    for (int i = 0; i < n; i++) {
-      int j = -1;
-      for (int k = n - 1; k >= 0; k--) j = next[k] == prev[i] ? k : j;
-      link(i, j);
-    }
+    for (int i = n; i < FEW && (i & 3); i++) next[i] = -1;
+    for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
     byNext.resize(n);
     for (int i = 0; i < n; i++) byNext[i] = {next[i], i};
@@ -462,11 +487,7 @@ bool YqnFacesVertexArr::edgeExists(int a, int b, const int32_t* index) {
   return false;
 }
 
-int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* selection,
-                              int selected, SoMFInt32* indexList, YqnReduceProgressCB* progress,
-                              int force) {
-  float tolerance = threshold * (size * 0.01f);
-  SoMFInt32& index = indexList ? *indexList : getIx();
+bool YqnFacesVertexArr::keepOrResetMeasures(const SoMFInt32& index, int preserveCreases) {
   bool sameList = measured.size() == vertices.size() && preserveCreases == measuredPreserving &&
                   &index == measuredList;
   if (!sameList) {
@@ -474,167 +495,236 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     measuredPreserving = preserveCreases;
     measuredList = &index;
   }
-  const SoMFVec3f& coords = *points;
-  int32_t* ix = index.startEditing();
+  return sameList;
+}
+
+void YqnFacesVertexArr::reuseOrForgetGeometry(const int32_t* index, int entries, bool sameList) {
   // The faces measured by the last pass over this list are still good.
   // So are those classify measured, on a list of the same faces.
-  const int entries = index.getNum();
   bool asClassified = !classifiedList.empty() && (int)classifiedList.size() == entries &&
-                      memcmp(ix, classifiedList.data(), entries * sizeof(int32_t)) == 0 &&
+                      memcmp(index, classifiedList.data(), entries * sizeof(int32_t)) == 0 &&
                       (int)classifiedPoints.size() == points->getNum() &&
                       memcmp(classifiedPoints.data(), points->getValues(0),
                              classifiedPoints.size() * sizeof(SbVec3f)) == 0;
   classifiedList.clear();
   classifiedPoints.clear();
-  if ((sameList && ix == keptGeometryIndex && entries == keptGeometrySize) || asClassified) {
+  if ((sameList && index == keptGeometryIndex && entries == keptGeometrySize) || asClassified) {
     keptGeometryIndex = nullptr;
-    geometryIndex = ix;
+    geometryIndex = index;
     pointList = points->getValues(0);
     pointCount = points->getNum();
   } else {
-    forgetGeometry(ix, entries);
+    forgetGeometry(index, entries);
   }
   // Marks the removed vertex's faces while its neighbours drop them.
   if (dropped.size() != geometry.size()) dropped.assign(geometry.size(), 0);
-  // A vertex whose hole could not be filled stays until its faces change
-  // (classifying it again forgets this): a later pass would fail alike.
-  auto stays = [&](int v) {
-    if (!force) measured[v].outcome = 0;
-  };
+}
+
+bool YqnFacesVertexArr::worthTrying(int v, const int32_t* index, float tolerance,
+                                    int preserveCreases, int force) {
+  Measure& m = measured[v];
+  if (m.stale) {
+    m.stale = 0;
+    classifyVertex(v, index, creaseAngle);
+  }
+  if (vertices[v].getNumTri() == 0) return false;
+  if (!force) {
+    if (m.outcome < 0) {
+      float measure = 0;
+      m.outcome = (signed char)removalMeasure(v, preserveCreases, index, measure);
+      m.value = measure;
+    }
+    if (m.outcome == 0 || !(m.value - tolerance <= 1e-6f)) return false;
+  }
+  const int kind = vertices[v].kind;
+  return kind != YqnFacesVertex::COMPLEX && kind != YqnFacesVertex::UNCLASSIFIED;
+}
+
+void YqnFacesVertexArr::gatherRing(int v, const int32_t* index) {
+  // The ring of neighbours a0 ... a(n-1), closed by the last face's
+  // previous corner for an open fan; rim holds the fan's outer edges.
+  // Lists sized once and written by hand: this runs for every removal.
+  const YqnFacesVertex& fan = vertices[v];
+  const int n = fan.getNumTri();
+  ring.resize(n + 1);
+  rim.resize(n);
+  across.resize(n);
+  int corners = n;
+  int* r = ring.data();
+  long long* edges = rim.data();
+  for (int i = 0; i < n; i++) {
+    int next, prev;
+    otherVerts(index, fan.getTri(i), v, next, prev);
+    // The fold test and the removal read the neighbours' fans: fetched
+    // from memory while the hole is filled.
+    __builtin_prefetch(&vertices[next]);
+    r[i] = next;
+    across[i] = prev;
+    edges[i] = edgeKey(next, prev);
+    if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
+  }
+  ring.resize(corners);
+  if (n > 16) std::sort(rim.begin(), rim.end());
+}
+
+bool YqnFacesVertexArr::fillRingHole(const YqnFacesVertex& vertex, int preserveCreases) {
+  // A crease kept sharp splits the hole in two along it.
+  const int n = vertex.getNumTri(), corners = (int)ring.size();
+  bool split = preserveCreases && vertex.kind == YqnFacesVertex::CREASE && vertex.split > 0 &&
+               vertex.split < n;
+  if (split) {
+    int s = vertex.split;
+    polygon.assign(ring.begin(), ring.begin() + s + 1);
+    second.resize(corners - s + 2);
+    second[0] = ring[0];
+    std::copy(ring.begin() + s, ring.end(), second.begin() + 1);
+    second.back() = -1;
+  } else {
+    polygon.assign(ring.begin(), ring.end());
+  }
+  polygon.push_back(-1);
+  triangles.clear();
+  if (!fillHole(*points, polygon, triangles) || (split && !fillHole(*points, second, triangles)))
+    return false;
+  // The new faces take the old ones' places: there must be fewer of them.
+  int made = (int)triangles.size() / 4;
+  return n - made > 0 && made <= n;
+}
+
+int YqnFacesVertexArr::foldsAmongCorners(const int32_t* index) {
+  // Edges as pairs of places on the ring, a bit mask of the other ends for
+  // each place: a table lookup where the rim would be searched. Needs a
+  // small ring of distinct corners holding every corner of the triangles.
+  const int corners = (int)ring.size(), n = (int)rim.size(), made = (int)triangles.size() / 4;
+  if (corners > 32) return -1;
+  int place[32 + 3];
+  std::copy(ring.begin(), ring.end(), place);
+  for (int i = corners; i & 3; i++) place[i] = -1;
+  for (int i = 0; i < corners; i++)
+    if (firstMatch(place, corners, place[i]) != i) return -1;
+  uint32_t onRim[32], tested[32];
+  for (int i = 0; i < corners; i++) onRim[i] = tested[i] = 0;
+  for (int i = 0; i < n; i++) {
+    // Face i runs from ring[i] to across[i]; an end off the ring is on no
+    // new triangle.
+    int q = firstMatch(place, corners, across[i]);
+    if (q < 0) continue;
+    onRim[i] |= 1u << q;
+    onRim[q] |= 1u << i;
+  }
+  for (int t = 0; t < made; t++) {
+    const int32_t* corner = &triangles[4 * t];
+    int at[3];
+    for (int c = 0; c < 3; c++)
+      if ((at[c] = firstMatch(place, corners, corner[c])) < 0) return -1;
+    for (int c = 0; c < 3; c++) {
+      int d = c == 2 ? 0 : c + 1, p = at[c], q = at[d];
+      if ((onRim[p] | tested[p]) >> q & 1) continue;
+      tested[p] |= 1u << q;
+      tested[q] |= 1u << p;
+      if (edgeExists(corner[c], corner[d], index)) return 1;
+    }
+  }
+  return 0;
+}
+
+bool YqnFacesVertexArr::foldsSurface(const int32_t* index) {
+  // An edge of the new triangles that is not on the hole's rim must not
+  // exist already: that would fold the surface (three faces on an edge).
+  // Every face is in the fan of each of its corners, so an edge is
+  // looked for once, whichever triangles share it.
+  int among = foldsAmongCorners(index);
+  if (among >= 0) return among == 1;
+  const int made = (int)triangles.size() / 4;
+  const bool fewEdges = rim.size() <= 16;
+  checked.clear();
+  for (int t = 0; t < made; t++)
+    for (int c = 0; c < 3; c++) {
+      int a = triangles[4 * t + c], b = triangles[4 * t + (c == 2 ? 0 : c + 1)];
+      long long edge = edgeKey(a, b);
+      // Small lists are scanned whole: no branch on where an edge is.
+      bool onRim = false;
+      if (fewEdges)
+        for (long long e : rim) onRim |= e == edge;
+      else
+        onRim = std::binary_search(rim.begin(), rim.end(), edge);
+      bool seen = false;
+      for (long long e : checked) seen |= e == edge;
+      if (onRim || seen) continue;
+      checked.push_back(edge);
+      if (edgeExists(a, b, index)) return true;
+    }
+  return false;
+}
+
+void YqnFacesVertexArr::replaceFan(int v, int32_t* index) {
+  YqnFacesVertex& vertex = vertices[v];
+  const int n = vertex.getNumTri(), made = (int)triangles.size() / 4;
+  faces.clear();
+  for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
+  for (int face : faces) dropped[faceSlot(face)] = 1;
+  for (int neighbour : ring)
+    vertices[neighbour].keepTris([&](int face) { return face >= 0 && !dropped[faceSlot(face)]; });
+  for (int face : faces) dropped[faceSlot(face)] = 0;
+  // The new triangles take the first of the old faces' places, the rest
+  // are emptied. Their corners are all on the ring, whose fans hold no
+  // empty slot now: each new face goes at the end of its corners' fans.
+  for (int i = 0; i < n; i++) {
+    int face = faces[i];
+    forgetFace(face);
+    if (i < made) {
+      for (int c = 0; c < 3; c++) {
+        index[face + c] = triangles[4 * i + c];
+        vertices[index[face + c]].setTri(vertices[index[face + c]].getNumTri(), face);
+      }
+    } else {
+      index[face] = index[face + 1] = index[face + 2] = -1;
+    }
+  }
+  for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
+  vertex.purgeTri();
+  vertex.kind = YqnFacesVertex::UNCLASSIFIED;
+}
+
+void YqnFacesVertexArr::reclassifyStale(const int32_t* index) {
+  for (int v = 0; v < (int)measured.size(); v++)
+    if (measured[v].stale) {
+      measured[v].stale = 0;
+      classifyVertex(v, index, creaseAngle);
+    }
+}
+
+int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* selection,
+                              int selected, SoMFInt32* indexList, YqnReduceProgressCB* progress,
+                              int force) {
+  float tolerance = threshold * (size * 0.01f);
+  SoMFInt32& index = indexList ? *indexList : getIx();
+  bool sameList = keepOrResetMeasures(index, preserveCreases);
+  int32_t* ix = index.startEditing();
+  reuseOrForgetGeometry(ix, index.getNum(), sameList);
   // A removal changes its neighbours' fans; each is classified again when
   // the pass reaches it (or at the end), not after every change around it.
   // A vertex that went keeps no faces, so it is never measured again.
   forEachInOrder(selection, selected, [&](int v) {
-    Measure& m = measured[v];
-    if (m.stale) {
-      m.stale = 0;
-      classifyVertex(v, ix, creaseAngle);
-    } else if (!force && (m.outcome == 0 || (m.outcome > 0 && !(m.value - tolerance <= 1e-6f)))) {
+    if (staysAsMeasured(measured[v], tolerance, force) ||
+        !worthTrying(v, ix, tolerance, preserveCreases, force))
+      return true;
+    gatherRing(v, ix);
+    if (!fillRingHole(vertices[v], preserveCreases) || foldsSurface(ix)) {
+      // Its hole cannot be filled: it stays until its faces change
+      // (classifying it again forgets this), as a later pass would fail alike.
+      if (!force) measured[v].outcome = 0;
       return true;
     }
-    YqnFacesVertex& vertex = vertices[v];
-    int n = vertex.getNumTri();
-    if (n == 0) return true;
-    if (!force) {
-      if (m.outcome < 0) {
-        float measure = 0;
-        m.outcome = (signed char)removalMeasure(v, preserveCreases, ix, measure);
-        m.value = measure;
-      }
-      if (m.outcome == 0 || !(m.value - tolerance <= 1e-6f)) return true;
-    }
-    if (vertex.kind == YqnFacesVertex::COMPLEX || vertex.kind == YqnFacesVertex::UNCLASSIFIED)
-      return true;
-    bool splitHole = preserveCreases && vertex.kind == YqnFacesVertex::CREASE &&
-                     vertex.split > 0 && vertex.split < n;
-    // The ring of neighbours a0 ... a(n-1), closed by the last face's
-    // previous corner for an open fan.
-    // Lists sized once and written by hand: this runs for every removal.
-    ring.resize(n + 1);
-    rim.resize(n);
-    int corners = n;
-    {
-      const YqnFacesVertex& fan = vertex;
-      int* r = ring.data();
-      long long* edges = rim.data();
-      for (int i = 0; i < n; i++) {
-        int next, prev;
-        otherVerts(ix, fan.getTri(i), v, next, prev);
-        // The fold test and the removal read the neighbours' fans: fetched
-        // from memory while the hole is filled.
-        __builtin_prefetch(&vertices[next]);
-        r[i] = next;
-        edges[i] = edgeKey(next, prev);
-        if (i == n - 1 && fan.kind == YqnFacesVertex::BOUNDARY && prev != r[0]) r[corners++] = prev;
-      }
-    }
-    ring.resize(corners);
-    if (n > 16) std::sort(rim.begin(), rim.end());
-    if (splitHole) {
-      int s = vertex.split;
-      polygon.assign(ring.begin(), ring.begin() + s + 1);
-      second.resize(corners - s + 2);
-      second[0] = ring[0];
-      std::copy(ring.begin() + s, ring.end(), second.begin() + 1);
-      second.back() = -1;
-    } else {
-      polygon.assign(ring.begin(), ring.end());
-    }
-    polygon.push_back(-1);
-    triangles.clear();
-    if (!fillHole(coords, polygon, triangles) || (splitHole && !fillHole(coords, second, triangles))) {
-      stays(v);
-      return true;
-    }
-    int made = (int)triangles.size() / 4;
-    int removed = n - made;
-    if (removed <= 0 || made > n) {
-      stays(v);
-      return true;
-    }
-    // An edge of the new triangles that is not on the hole's rim must not
-    // exist already: that would fold the surface (three faces on an edge).
-    // Every face is in the fan of each of its corners, so an edge is
-    // looked for once, whichever triangles share it.
-    bool fold = false;
-    checked.clear();
-    for (int t = 0; t < made && !fold; t++)
-      for (int c = 0; c < 3 && !fold; c++) {
-        int a = triangles[4 * t + c], b = triangles[4 * t + (c == 2 ? 0 : c + 1)];
-        long long edge = edgeKey(a, b);
-        // Small lists are scanned whole: no branch on where an edge is.
-        bool onRim = false;
-        if (n <= 16)
-          for (long long e : rim) onRim |= e == edge;
-        else
-          onRim = std::binary_search(rim.begin(), rim.end(), edge);
-        bool seen = false;
-        for (long long e : checked) seen |= e == edge;
-        if (onRim || seen) continue;
-        checked.push_back(edge);
-        if (edgeExists(a, b, ix)) fold = true;
-      }
-    if (fold) {
-      stays(v);
-      return true;
-    }
-    if (faceCount - removed < 1) {
-      faceCount -= removed;
-      return false;
-    }
+    int removed = vertices[v].getNumTri() - (int)triangles.size() / 4;
     faceCount -= removed;
-    faces.clear();
-    for (int i = 0; i < n; i++) faces.push_back(vertex.getTri(i));
-    for (int face : faces) dropped[faceSlot(face)] = 1;
-    for (int neighbour : ring)
-      vertices[neighbour].keepTris([&](int face) { return face >= 0 && !dropped[faceSlot(face)]; });
-    for (int face : faces) dropped[faceSlot(face)] = 0;
-    // The new triangles' corners are all on the ring, whose fans hold no
-    // empty slot now: each new face goes at the end of its corners' fans.
-    for (int i = 0; i < n; i++) {
-      int face = faces[i];
-      forgetFace(face);
-      if (i < made) {
-        for (int c = 0; c < 3; c++) {
-          ix[face + c] = triangles[4 * i + c];
-          vertices[ix[face + c]].setTri(vertices[ix[face + c]].getNumTri(), face);
-        }
-      } else {
-        ix[face] = ix[face + 1] = ix[face + 2] = -1;
-      }
-    }
-    for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
-    vertex.purgeTri();
-    vertex.kind = YqnFacesVertex::UNCLASSIFIED;
-    if (!force && vertex.getNumTri() == 0) m.outcome = 0;
+    if (faceCount < 1) return false;
+    replaceFan(v, ix);
+    if (!force) measured[v].outcome = 0;
     for (int neighbour : ring) measured[neighbour].stale = 1;
     return !progress || progress(this, faceCount);
   });
-  for (int v = 0; v < (int)measured.size(); v++)
-    if (measured[v].stale) {
-      measured[v].stale = 0;
-      classifyVertex(v, ix, creaseAngle);
-    }
+  reclassifyStale(ix);
   index.finishEditing();
   keptGeometryIndex = ix;
   keptGeometrySize = index.getNum();

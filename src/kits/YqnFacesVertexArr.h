@@ -130,6 +130,38 @@ class YqnFacesVertexArr {
   const SoMFInt32* measuredList = nullptr;
   bool edgeExists(int a, int b, const int32_t* index);
 
+  // The steps of a reduce pass. Measures stay from the last pass over the
+  // same list with the same crease rule (true), else start afresh.
+  bool keepOrResetMeasures(const SoMFInt32& index, int preserveCreases);
+  // Face measures stay from the last pass or from classify when they still
+  // hold, else are forgotten.
+  void reuseOrForgetGeometry(const int32_t* index, int entries, bool sameList);
+  // Whether the vertex's faces are as they were measured, which keeps it:
+  // most vertices of a pass, told apart without a call.
+  static bool staysAsMeasured(const Measure& m, float tolerance, int force) {
+    return !m.stale && !force &&
+           (m.outcome == 0 || (m.outcome > 0 && !(m.value - tolerance <= 1e-6f)));
+  }
+  // Reclassifies a vertex whose faces changed and measures it when needed
+  // (one staysAsMeasured does not keep): true when its removal is within
+  // the tolerance (or forced) and its kind allows one.
+  bool worthTrying(int v, const int32_t* index, float tolerance, int preserveCreases, int force);
+  // The vertex's neighbours in fan order into ring, its fan's outer edges
+  // into rim (and their other ends into across).
+  void gatherRing(int v, const int32_t* index);
+  // New triangles over the ring into triangles: false when the hole cannot
+  // be filled with fewer faces than the fan has.
+  bool fillRingHole(const YqnFacesVertex& vertex, int preserveCreases);
+  // Whether a new triangle's inner edge exists already elsewhere.
+  bool foldsSurface(const int32_t* index);
+  // The same for a small ring (1 or 0), -1 when it cannot tell.
+  int foldsAmongCorners(const int32_t* index);
+  // The new triangles into the fan's faces' places in the list and in the
+  // neighbours' fans; the faces left over are emptied, the vertex keeps none.
+  void replaceFan(int v, int32_t* index);
+  // Classifies the vertices whose faces changed after the pass passed them.
+  void reclassifyStale(const int32_t* index);
+
   // Each face's normal and area, computed once while one index list is
   // worked on (classify or reduce) and forgotten when reduction rewrites the
   // face; other lists are measured afresh. An area below 0 marks a face not
@@ -143,6 +175,7 @@ class YqnFacesVertexArr {
     SbVec3f centre;  // the mean of its corners
   };
   std::vector<FaceGeometry> geometry;
+  int faceSlots = 0;  // its size
   int faceShift = 0;
   int faceSlot(int face) const { return face >> faceShift; }
   const int32_t* geometryIndex = nullptr;
@@ -156,12 +189,13 @@ class YqnFacesVertexArr {
   std::vector<char> dropped;  // per face slot, all 0 between removals
   std::vector<int32_t> polygon, second, triangles;  // a removal's scratch
   std::vector<int> ring, faces;
+  std::vector<int> across;  // each fan face's corner before the vertex
   std::vector<long long> rim, checked;  // edges as edgeKey gives them
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
   const FaceGeometry& faceGeometry(const int32_t* index, int face, FaceGeometry& scratch) {
-    if (index == geometryIndex && face >= 0 && faceSlot(face) < (int)geometry.size()) {
+    if (index == geometryIndex && face >= 0 && faceSlot(face) < faceSlots) {
       FaceGeometry& g = geometry[faceSlot(face)];
       if (g.area < 0) measureFace(index, face, g);
       return g;
@@ -171,7 +205,7 @@ class YqnFacesVertexArr {
   }
   void measureFace(const int32_t* index, int face, FaceGeometry& g);
   void forgetFace(int face) {
-    if (face >= 0 && faceSlot(face) < (int)geometry.size()) geometry[faceSlot(face)].area = -1;
+    if (face >= 0 && faceSlot(face) < faceSlots) geometry[faceSlot(face)].area = -1;
   }
 
   SoShapeKit* kit;

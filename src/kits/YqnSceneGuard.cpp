@@ -1,4 +1,5 @@
 #include "YqnSceneGuard.h"
+#include "YqnWriteAll.h"
 
 #include <Inventor/SbString.h>
 #include <Inventor/SoDB.h>
@@ -60,18 +61,6 @@ extern "C" void __sanitizer_set_death_callback(void (*)(void)) __attribute__((we
 void quietDeath() {
   for (int fault : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) signal(fault, SIG_DFL);
   if (__sanitizer_set_death_callback) __sanitizer_set_death_callback(nullptr);
-}
-
-// Writes all of the buffer, retrying short writes and interruptions.
-bool writeAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return false;
-    data += n;
-    size -= (size_t)n;
-  }
-  return true;
 }
 
 // The first read error the child meets, given back to the parent.
@@ -224,16 +213,16 @@ bool readInChild(const char* data, size_t size, int fd) {
   // program goes on with its own work.
   if (!YqnSceneGuard::isBinary(data, size)) {
     std::string refused = YqnSceneGuard::check(data, size);
-    if (!refused.empty()) return writeAll(fd, "E", 1) && writeAll(fd, refused.data(), refused.size());
+    if (!refused.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
   }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;
   if (!readRoots(input, roots))
-    return writeAll(fd, "E", 1) && writeAll(fd, childError.data(), childError.size());
+    return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, childError.data(), childError.size());
   std::string error = TextNames(YqnSceneGuard::isBinary(data, size)).check(roots);
-  if (!error.empty()) return writeAll(fd, "E", 1) && writeAll(fd, error.data(), error.size());
+  if (!error.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, error.data(), error.size());
   const size_t start = 65536;
   void* buffer = malloc(start);
   if (!buffer) return false;
@@ -244,7 +233,7 @@ bool readInChild(const char* data, size_t size, int fd) {
   for (SoNode* root : roots) writer.apply(root);
   size_t length = 0;
   if (!output.getBuffer(buffer, length)) return false;
-  return writeAll(fd, "B", 1) && writeAll(fd, (const char*)buffer, length);
+  return yqnWriteAll(fd, "B", 1) && yqnWriteAll(fd, (const char*)buffer, length);
 }
 
 // Files included into a scene are read through the guard too: Inventor's

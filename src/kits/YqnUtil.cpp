@@ -1,5 +1,6 @@
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
+#include "YqnWriteAll.h"
 
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoDB.h>
@@ -298,6 +299,12 @@ void YqnUtil::setWriteFileTitle(const char* title) {
   snprintf(writeTitle, sizeof writeTitle, "%s", title ? title : "");
 }
 
+namespace {
+
+void* reallocScene(void* buffer, size_t size) { return realloc(buffer, size); }
+
+}  // namespace
+
 int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision) {
   if (!path) return 0;
   if (!YquSystem::mkdir(YquSystem::dirname(path))) return 0;
@@ -306,15 +313,19 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
   std::string temporary = std::string(path) + ".XXXXXX";
   int fd = mkstemp(&temporary[0]);
   if (fd < 0) return 0;
-  FILE* file = fdopen(fd, "w");
-  if (!file) {
+  // The scene is written into memory first and goes to the file in one
+  // write: to a file, Inventor's binary writer hands the system every
+  // token on its own, a few bytes each.
+  const size_t firstSize = 1 << 16;
+  void* start = malloc(firstSize);
+  if (!start) {
     close(fd);
     unlink(temporary.c_str());
     return 0;
   }
   SoWriteAction* writer = (SoWriteAction*)getAction(WRITE);
   SoOutput* output = writer->getOutput();
-  output->setFilePointer(file);
+  output->setBuffer(start, firstSize, reallocScene);
   output->setBinary(binary ? TRUE : FALSE);
   output->setFloatPrecision(precision);
   if (root) root->ref();
@@ -341,13 +352,20 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
   } else if (root && root->isOfType(SoPath::getClassTypeId())) {
     writer->apply((SoPath*)root);
   }
+  void* scene = nullptr;
+  size_t size = 0;
+  // Without the memory to grow, Inventor gives up its buffer.
+  bool ok = output->getBuffer(scene, size) && scene;
+  output->resetBuffer();
+  output->setBuffer(nullptr, 0, nullptr);
   output->setFilePointer(stdout);
   partsSetAgain(root);
   if (root) root->unrefNoDelete();
+  ok = ok && yqnWriteAll(fd, (const char*)scene, size);
+  free(scene);
   struct stat old;
   fchmod(fd, stat(path, &old) == 0 ? (old.st_mode & 07777) : 0644);
-  bool ok = fflush(file) == 0 && !ferror(file);
-  ok = fclose(file) == 0 && ok;
+  ok = close(fd) == 0 && ok;
   if (!ok || rename(temporary.c_str(), path) != 0) {
     unlink(temporary.c_str());
     return 0;
@@ -842,9 +860,12 @@ const char* YqnUtil::getSceneInfo(SoNodeList& nodes, int& triangles) {
     if (!kitType.isBad()) {
       SoSearchAction kits;
       SoPathList& found = searchAll(kits, node, kitType, TRUE);
-      objects += found.getLength();
-      for (int k = 0; k < found.getLength(); k++)
-        if (YqnTarvoKit::hasTexture(yqnFullTail(found[k]))) textures++;
+      for (int k = 0; k < found.getLength(); k++) {
+        YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(found[k]);
+        // The levels of a level-of-detail object are parts of that one object.
+        if (!kit->isLOD.getValue()) objects++;
+        if (YqnTarvoKit::hasTexture(kit)) textures++;
+      }
     }
   }
   std::string names;

@@ -6,12 +6,14 @@
 #include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
+#include <sys/stat.h>
 
 #include <cstring>
 #include <string>
 
 #include "YqcDialogFrame.h"
 #include "YqcDialogHelpers.h"
+#include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
 #include "YqmProject.h"
@@ -110,13 +112,31 @@ void YqcInlineOk(Widget w, XtPointer, XtPointer) {
 
 void YqcInlineLocalBrowse(Widget, XtPointer, XtPointer) { filePicked = 1; }
 
+// A path typed into the selection text counts as picked when it names a
+// file; a folder is opened in the browser, anything else is reported.
+static bool typedFileTaken(const char* file) {
+  struct stat info;
+  if (stat(file, &info) != 0) {
+    YqmError::userError((std::string("Could not open ") + file).c_str());
+    return false;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    XmString folder = XmStringCreateLocalized((char*)file);
+    XtVaSetValues(yqiInlineFileSelectionBox, XmNdirectory, folder, nullptr);
+    XmStringFree(folder);
+    return false;
+  }
+  return true;
+}
+
 void YqcInlineLocalOk(Widget w, XtPointer, XtPointer callData) {
-  if (!YqcHelpModeRule(kContext) || !filePicked) return;
+  if (!YqcHelpModeRule(kContext)) return;
   YqsInline* t = tool();
   if (!t || !t->active) return;
-  YqmXt::setCursor(YqmXt::BUSY, w);
   char file[1024];
   YqcSelectionText(callData, file);
+  if (!filePicked && !typedFileTaken(file)) return;
+  YqmXt::setCursor(YqmXt::BUSY, w);
   char relative[1024] = "";
   const char* scenes = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getCurrProjectScenePath() : nullptr;
   YquSystem::getRelativePath(scenes ? scenes : "/", file, relative);

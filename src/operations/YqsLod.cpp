@@ -14,6 +14,7 @@
 
 #include "YqcLod.h"
 #include "YqcObjectList.h"
+#include "YqmObjectList.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmMainWindow.h"
@@ -175,6 +176,11 @@ void YqsLod::setCurrLevel(int level, int insert, SoSeparatorKit* given) {
       if (isKit(made)) ((YqnTarvoKit*)made)->isLOD = 1;
       levelGroup->insertChild(made, level);
       if (m) m->addRemoveNamesUnderNode(made, 1, 1);
+      // Listed in the order of the levels, as a saved scene lists them.
+      if (m && m->getObjectList() && level + 1 < levelGroup->getNumChildren() && isKit(made)) {
+        m->getObjectList()->moveBefore((SoSeparatorKit*)made, (SoSeparatorKit*)levelGroup->getChild(level + 1));
+        yqcObjectListNames(0);
+      }
       made->unref();
       float distance = getRange(neighbour) * (insert ? 0.5f : 2.0f);
       rangeLOD->range.insertSpace(level < rangeLOD->range.getNum() ? level : rangeLOD->range.getNum(), 1);

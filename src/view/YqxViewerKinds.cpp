@@ -193,6 +193,13 @@ YqxViewerKind<Base>::YqxViewerKind(YqxViewer* owner, Widget parent, const char* 
   YqxUtil::setTitles(this, title, title);
   Widget w = Base::buildWidget(this->getParentWidget());
   this->setBaseWidget(w);
+  // The render area drops the exposures that come before it counts itself
+  // visible (a view built in a window as that maps): it draws once it is.
+  this->addVisibilityChangeCallback(
+      [](void* viewer, SbBool visible) {
+        if (visible) ((YqxViewerKind<Base>*)viewer)->scheduleRedraw();
+      },
+      this);
 }
 
 template <class Base>

@@ -3,8 +3,11 @@
 // ends with 0 (and opens no window); a wrong command line prints the usage
 // on the error stream and fails; a failure names its file on the error
 // stream and fails; a program with windows given a file it cannot open says
-// so before it starts empty. A program staged without a row here fails the
-// test, so a new program must state how it keeps the rule.
+// so before it starts empty; a file the program names itself (not the user)
+// that is there already is kept; a program that starts a copy of itself
+// starts its own file, never one of the current folder. A program staged
+// without a row here fails the test, so a new program must state how it
+// keeps the rule.
 #include <gtest/gtest.h>
 
 #include <dirent.h>
@@ -39,6 +42,7 @@ enum class Expect {
   Fails,         // the file (and the reason, when given) on the error stream, a failure status
   Works,         // status 0: the program's ordinary use
   SaysAndStarts, // a program with windows: the file and the reason on the error stream, then it runs
+  KeepsOld,      // the file `mention` names was there: afterwards it, or its ".bak", holds it still
   NotApplicable  // the column has no meaning for the program: `note` says why
 };
 
@@ -48,6 +52,8 @@ struct Cell {
   std::string mention;            // what the error stream names (a placeholder or a text)
   std::string reason;             // and, when not empty, this too
   bool display = true;            // run with the test's display (else without one)
+  bool throughPath = false;       // started by name through PATH from a folder that holds a planted
+                                  // program of that name, which must not run
   std::string note;               // for NotApplicable
 };
 
@@ -74,6 +80,14 @@ Cell withoutDisplay(Cell c) {
   c.display = false;
   return c;
 }
+// Run with a file already at the output the program names itself.
+Cell keepsOld(std::vector<std::string> args, std::string existing) {
+  return {Expect::KeepsOld, args, existing};
+}
+Cell throughPath(Cell c) {
+  c.throughPath = true;
+  return c;
+}
 Cell notApplicable(std::string note) {
   Cell c;
   c.note = note;
@@ -87,7 +101,8 @@ struct Row {
   std::string program;  // relative to the staged tree
   Cell help, none, missing, folder, unwritable;
   std::string inputName, input;  // the file @IN names, with its content
-  std::string blocked;           // a folder of this name beside @IN (an output that cannot be written)
+  std::string blocked;           // the output beside @IN: a folder of this name for @BLOCKED
+  Cell existing, restart;        // set by withOutputsAndRestarts
 };
 
 // Test names and failure messages show the program.
@@ -116,6 +131,7 @@ Row converter(const std::string& folder, const std::string& name, const std::str
     r.input = input;
     r.blocked = "source." + target;
     r.unwritable = fails({"@IN"}, "@BLOCKED");
+    r.existing = keepsOld({"@IN"}, "@BESIDE");
   }
   return r;
 }
@@ -142,13 +158,13 @@ std::vector<Row> table() {
       {"bin/imageFormat.yq", help(), usage(), fails({"@MISSING", "sgi", "@OUT", "FALSE"}, "@MISSING", kNoSuch),
        fails({"@DIR", "sgi", "@OUT", "FALSE"}, "@DIR", kFolder), fails({"@IN", "sgi", "@OUT", "FALSE"}, "@OUT"),
        "image.ppm", kPpm},
-      {"bin/imgworks", help(), usage(), fails({"@MISSING"}, "@MISSING"), fails({"@DIR"}, "@DIR", kFolder),
+      {"bin/imgworks", help(), usage(), fails({"@MISSING"}, "@MISSING", kNoSuch), fails({"@DIR"}, "@DIR", kFolder),
        notApplicable("saves only from its window")},
-      {"bin/ipaste", help(), usage(), fails({"@MISSING"}, "@MISSING"), fails({"@DIR"}, "@DIR", kFolder),
+      {"bin/ipaste", help(), usage(), fails({"@MISSING"}, "@MISSING", kNoSuch), fails({"@DIR"}, "@DIR", kFolder),
        notApplicable(noOutput)},
       {"bin/jot", help(), usage(), saysAndStarts({"@MISSING"}, "@MISSING", "a new file"),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable("saves only from its window")},
-      {"bin/kaz_filter", help(), usage(), fails({"split", "@MISSING", "@OUT"}, "@MISSING"),
+      {"bin/kaz_filter", help(), usage(), fails({"split", "@MISSING", "@OUT"}, "@MISSING", kNoSuch),
        fails({"split", "@DIR", "@OUT"}, "@DIR"), fails({"boxlod", "@IN", "@OUT"}, "@OUT"), "world.3d",
        kWorld},
       {"bin/kaz_fromvrml", help(), fails({}, "VRML read error"),
@@ -176,11 +192,11 @@ std::vector<Row> table() {
       {"bin/quarn", help(), fails({}, "stdin"), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), fails({"@IN", "@OUT"}, "@OUT"), "drawing.dxf", kDxf},
       {"bin/rcp", help(), usage(), fails({"@MISSING", "@OUT"}, "@MISSING", kNoSuch),
-       fails({"@DIR", "@IN"}, "@DIR"), fails({"@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
+       fails({"@DIR", "@IN"}, "@DIR", "omitting directory"), fails({"@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
       {"bin/rsh", help(), usage(), fails({"localhost", "cat", "@MISSING"}, "@MISSING", kNoSuch),
        fails({"localhost", "cat", "@DIR"}, "@DIR", kFolder),
        fails({"localhost", "cp", "@IN", "@OUT"}, "@OUT"), "file.txt", "text\n"},
-      {"bin/showcase", help(), usage(), fails({"-v", "@MISSING"}, "@MISSING"),
+      {"bin/showcase", help(), usage(), fails({"-v", "@MISSING"}, "@MISSING", kNoSuch),
        fails({"-v", "@DIR"}, "@DIR", kFolder), notApplicable(noOutput)},
       windowProgram("bin/tutor2", "saves only from its window"),
       windowProgram("bin/tutor3", "saves only from its window"),
@@ -205,7 +221,7 @@ std::vector<Row> table() {
        fails({"@MISSING"}, "@MISSING", kNoSuch), fails({"@DIR"}, "@DIR", kFolder),
        notApplicable("needs a scene that POV-Ray traces")},
       {"subsystems/render/rayshade/rayshade.yq", help(), usage(), fails({"-norender", "@MISSING"}, "@MISSING"),
-       fails({"-norender", "@DIR"}, "@DIR"), fails({"-norender", "-o", "@OUT", "@IN"}, "@OUT"), "scene.iv",
+       fails({"-norender", "@DIR"}, "@DIR", "is a folder"), fails({"-norender", "-o", "@OUT", "@IN"}, "@OUT"), "scene.iv",
        kIv},
       {"subsystems/translators/VRML.wrl/VRML.wrl.trn", help(), usage(),
        fails({"-o", "@OUT", "@MISSING"}, "@MISSING", kNoSuch), fails({"-o", "@OUT", "@DIR"}, "@DIR", kFolder),
@@ -225,6 +241,25 @@ std::vector<Row> table() {
   };
   const std::string readers = "its writing is the shell's, shown with obj_to_Plexo and flt_to_Plexo";
   const std::string writers = "its input is a model; a target that cannot be written is Shell.AFullDiskIsReported";
+  const std::string shellKeeps = "its model beside the source is the shell's, kept as shown with obj_to_Plexo";
+  std::map<std::string, Cell> existing = {
+      {"bin/kaz_sphere_world", keepsOld({"-s", "1"}, "@HERE/sphere_world.3d")},
+      {"bin/plexo", notApplicable("saves keep the old file as .bak: FileOps.SavingKeepsABackupAndAFailedSaveKeepsTheOldFile")},
+      {"bin/Tarvo_install", notApplicable("writes into the location chosen and its own record of it")},
+      {"bin/Tarvo_support", notApplicable("appends to its support log")},
+      {"plexo/converters/to_Plexo/asc_to_Plexo", notApplicable(shellKeeps)},
+      {"plexo/converters/to_Plexo/bin_to_Plexo", notApplicable(shellKeeps)},
+      {"plexo/converters/to_Plexo/flt_to_Plexo", notApplicable("Shell.AFileByHandAtTheTargetIsKeptAsBak")},
+      {"plexo/converters/to_Plexo/nurb_to_Plexo", notApplicable(shellKeeps)},
+      {"plexo/converters/from_Plexo/Plexo_to_dxf", notApplicable(shellKeeps)},
+      {"plexo/converters/from_Plexo/Plexo_to_flt", notApplicable("Shell.AFileByHandAtTheTargetIsKeptAsBak")},
+      {"plexo/converters/from_Plexo/Plexo_to_iv", notApplicable(shellKeeps)},
+  };
+  // Started with no display, the installer's copy in the terminal (which
+  // then runs it in the foreground) says so.
+  std::map<std::string, Cell> restarts = {
+      {"bin/Tarvo_install", throughPath(withoutDisplay(fails({"-cdrom"}, "cannot open display")))},
+  };
   for (Row r : {converter("to_Plexo", "obj_to_Plexo", "obj", kObj, "plexo"),
                 converter("to_Plexo", "dxf_to_Plexo", "dxf", kDxf, "plexo"),
                 converter("to_Plexo", "iv_to_Plexo", "iv", kIv, "plexo"),
@@ -236,6 +271,17 @@ std::vector<Row> table() {
                 converter("from_Plexo", "Plexo_to_flt", "plexo", "", "", writers),
                 converter("from_Plexo", "Plexo_to_iv", "plexo", "", "", writers)})
     rows.push_back(r);
+  for (Row& r : rows) {
+    if (existing.count(r.program))
+      r.existing = existing[r.program];
+    else if (r.existing.expect != Expect::NotApplicable)
+      ;
+    else if (r.unwritable.expect == Expect::NotApplicable)
+      r.existing = notApplicable(r.unwritable.note);
+    else
+      r.existing = notApplicable("writes only the output the user names");
+    r.restart = restarts.count(r.program) ? restarts[r.program] : notApplicable("starts no copy of itself");
+  }
   return rows;
 }
 
@@ -280,6 +326,8 @@ struct Files {
     put("@IN", work.file(row.inputName));
     put("@OUT", work.file("absent/out"));
     put("@BLOCKED", work.file(row.blocked));
+    put("@BESIDE", work.file(row.blocked));
+    put("@HERE", work.path());
     return w;
   }
 };
@@ -378,11 +426,23 @@ void check(const Row& row, const char* column, const Cell& cell) {
   Files files;
   mkdir(files.work.file("folder").c_str(), 0755);
   if (!row.inputName.empty()) tvtest::writeFile(files.work.file(row.inputName), row.input);
-  if (!row.blocked.empty()) mkdir(files.work.file(row.blocked).c_str(), 0755);
+  if (!row.blocked.empty() && cell.mention == "@BLOCKED") mkdir(files.work.file(row.blocked).c_str(), 0755);
   std::vector<std::string> args;
   for (const std::string& a : cell.args) args.push_back(files.replace(a, row));
   std::string mention = files.replace(cell.mention, row);
+  // A failure on a file says why: the system's reason unless the row names another.
+  std::string reason = cell.reason;
+  if (reason.empty() && (cell.mention == "@MISSING" || cell.mention == "@OUT")) reason = kNoSuch;
+  if (reason.empty() && (cell.mention == "@DIR" || cell.mention == "@BLOCKED")) reason = kFolder;
+  const std::string old = "the user's own work\n";
+  if (cell.expect == Expect::KeepsOld) tvtest::writeFile(mention, old);
   std::string program = tvtest::stagePath(row.program);
+  const std::string planted = files.work.file("planted ran");
+  if (cell.throughPath) {
+    program = program.substr(program.rfind('/') + 1);
+    tvtest::writeFile(files.work.file(program), "#!/bin/sh\n: > '" + planted + "'\n");
+    chmod(files.work.file(program).c_str(), 0755);
+  }
   std::string call = row.program;
   for (const std::string& a : args) call += " " + a;
   SCOPED_TRACE(std::string(column) + ": " + call);
@@ -390,7 +450,7 @@ void check(const Row& row, const char* column, const Cell& cell) {
   auto env = environment(files, cell.display);
   if (cell.expect == Expect::SaysAndStarts) {
     std::vector<std::string> texts = {mention};
-    if (!cell.reason.empty()) texts.push_back(cell.reason);
+    if (!reason.empty()) texts.push_back(reason);
     Started s = startAndListen(program, args, env, files.work.path(), texts);
     EXPECT_TRUE(s.said) << "the error stream does not name the file and the reason:\n" << s.err;
     EXPECT_FALSE(s.ended) << "it ended instead of starting empty";
@@ -404,6 +464,7 @@ void check(const Row& row, const char* column, const Cell& cell) {
   run.timeoutSeconds = 120;
   tvtest::ProgramResult r = tvtest::run(run);
   ASSERT_FALSE(r.timedOut) << "it waited (on a window?) instead of ending";
+  EXPECT_FALSE(tvtest::fileExists(planted)) << "it started the program of the current folder";
   switch (cell.expect) {
     case Expect::Help:
       EXPECT_EQ(r.status, 0) << r.err;
@@ -417,10 +478,14 @@ void check(const Row& row, const char* column, const Cell& cell) {
     case Expect::Fails:
       EXPECT_GT(r.status, 0) << r.err;
       EXPECT_TRUE(contains(r.err, mention)) << "the error stream does not name " << mention << ":\n" << r.err;
-      if (!cell.reason.empty()) EXPECT_TRUE(contains(r.err, cell.reason)) << r.err;
+      if (!reason.empty()) EXPECT_TRUE(contains(r.err, reason)) << "the error stream does not say why:\n" << r.err;
       break;
     case Expect::Works:
       EXPECT_EQ(r.status, 0) << r.err;
+      break;
+    case Expect::KeepsOld:
+      EXPECT_TRUE(tvtest::readFile(mention) == old || tvtest::readFile(mention + ".bak") == old)
+          << mention << " was replaced and not kept:\n" << r.err;
       break;
     default:
       break;
@@ -452,6 +517,8 @@ TEST_P(ProgramRow, KeepsTheRule) {
   check(row, "a missing input", row.missing);
   check(row, "a folder", row.folder);
   check(row, "an output that cannot be written", row.unwritable);
+  check(row, "an output of its own choosing that exists", row.existing);
+  check(row, "started through PATH beside a planted copy", row.restart);
 }
 
 std::string rowName(const testing::TestParamInfo<Row>& info) {

@@ -241,6 +241,7 @@ void Std_URL::local_open() {
   // The input is opened once and read from what was opened: a fifo's writer
   // is met once.
   int fd = path == "-" ? fcntl(0, F_DUPFD_CLOEXEC, 0) : ::open(path.chars(), O_RDONLY | O_CLOEXEC);
+  open_error = fd < 0 ? errno : 0;
   if (fd >= 0) open_descriptor(fd);
 }
 
@@ -251,6 +252,7 @@ bool Std_URL::open_descriptor(int fd) {
   if (fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
     warning(str_format("%s is a directory", path.chars()), __LINE__);
     ::close(fd);
+    open_error = EISDIR;
     return false;
   }
   if (compression != "Z" && compression != "gz" && compression != "z") {

@@ -46,8 +46,11 @@ class Std_URL : public Std_Obj {
   // A new URL for other taken relative to this one.
   Std_URL* composed_with(const Std_URL* other) const;
 
-  // Opens for reading; is_open tells whether it worked.
+  // Opens for reading; is_open tells whether it worked, and for a local file
+  // that could not be opened (or a folder), get_open_error why (an errno
+  // value, else 0).
   void open();
+  int get_open_error() const { return open_error; }
   // Closes the stream and deletes a downloaded temporary file; false (and
   // said) when the reading failed: a read error, or a decompressor that did
   // not succeed.
@@ -78,6 +81,7 @@ class Std_URL : public Std_Obj {
   FILE* file;
   Std_String temporary_file;
   pid_t child;
+  int open_error = 0;
 };
 
 std::ostream& operator<<(std::ostream& s, const Std_URL& url);

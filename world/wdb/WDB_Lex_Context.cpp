@@ -100,10 +100,11 @@ bool WDB_Lex_Context::read_physical(char* buffer, bool& too_long, bool& continue
     if (newline != nullptr) break;
   }
   if (got == 0) return false;
+  // The line ends at its newline whatever it holds: a NUL byte in it only
+  // ends its text early.
   buffer[got] = '\0';
-  size_t n = strlen(buffer);
-  if (n > 0 && buffer[n - 1] == '\n') {
-    buffer[n - 1] = '\0';
+  if (buffer[got - 1] == '\n') {
+    buffer[got - 1] = '\0';
     return true;
   }
   int c = next_byte();

@@ -1,6 +1,7 @@
 #include "wdb_load.h"
 
 #include <strings.h>
+#include <cstring>
 #include <unistd.h>
 
 #include <cmath>
@@ -396,7 +397,9 @@ void try_get_file(WDB_Lex_Context& lex, WDB_Sym_Context& sym) {
 WDB_Database* wdb_load(Std_URL* url, Std_URL* base) {
   WDB_Lex_Context lex(url, base);
   if (!lex.is_open()) {
-    info(str_format("Cannot open URL %s", url != nullptr ? url->get_url_string() : ""));
+    int error = url != nullptr ? url->get_open_error() : 0;
+    info(str_format("Cannot open URL %s%s%s", url != nullptr ? url->get_url_string() : "", error ? ": " : "",
+                    error ? strerror(error) : ""));
     return nullptr;
   }
   WDB_Sym_Context sym;

@@ -10,6 +10,8 @@
 #include <cstring>
 #include <string>
 
+#include "Std_Assert.h"
+#include "Std_Common.h"
 #include "tv_process.h"
 #include "wdb_scratch.h"
 
@@ -55,6 +57,8 @@ bool wdb_start_converter(const char* input_path, const char* base_name, WDB_Conv
   close(fds[1]);
   if (error != 0) {
     close(fds[0]);
+    std_assert(STD_INFO, str_format("Cannot start the VRML converter %s: %s", program.c_str(), strerror(error)),
+               "wdb_vrml_input", __LINE__);
     return false;
   }
   converter.output = fdopen(fds[0], "r");

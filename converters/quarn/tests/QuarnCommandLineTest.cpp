@@ -28,10 +28,15 @@ tvtest::ProgramResult quarn(const std::vector<std::string>& args, const std::str
 TEST(QuarnCommandLine, HelpPrintsTheUsageOnTheStandardOutputAndEndsWithZero) {
   auto r = quarn({"-h"});
   EXPECT_EQ(r.status, 0);
-  EXPECT_THAT(r.err, HasSubstr("quarn   Version 1.0      7/26/95    \n"));
-  EXPECT_THAT(r.err, HasSubstr(std::string(76, '_')));
-  EXPECT_THAT(r.out, StartsWith("quarn converts Dxf wire files to Inventor 2.0 files."));
-  EXPECT_THAT(r.out, HasSubstr("   -q quiet"));
+  EXPECT_EQ(r.err, "");
+  EXPECT_THAT(r.out, HasSubstr("quarn   Version 1.0      7/26/95    \n"));
+  EXPECT_THAT(r.out, HasSubstr(std::string(76, '_')));
+  EXPECT_THAT(r.out, HasSubstr("quarn converts Dxf wire files to Inventor 2.0 files."));
+  // Each option once, each explained.
+  EXPECT_THAT(r.out, HasSubstr("quarn [-h help] [-b binary output] [-v verbose] [-q quiet]"));
+  for (const char* option : {"   -h  ", "   -b binary output", "   -v verbose", "   -q quiet"})
+    EXPECT_THAT(r.out, HasSubstr(option));
+  EXPECT_THAT(r.out, Not(HasSubstr("queit")));
   auto quiet = quarn({"-q", "-h"});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");

@@ -74,6 +74,7 @@ TEST_F(Install, FromTheDistributionFolderWritesOnlyIntoTheLocationHomeAndScratch
   enterLocation(location);
   EXPECT_EQ(status(), "Tarvo is currently not installed on this system. Click on \"Install\" when "
                       "you are ready.");
+  EXPECT_TRUE(statusFits());
 
   answer(afterFirstInstall());
   testing::internal::CaptureStdout();
@@ -166,6 +167,14 @@ TEST_F(Install, CreatesALocationThatDoesNotExistAfterAskingAndListsWhatItCopies)
   EXPECT_TRUE(fs::exists(fresh + "/Tarvo_system/bin/Tarvo"));
   EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/bin/Tarvo'"));
   EXPECT_THAT(out, HasSubstr(fresh + "/Tarvo_system/subsystems/models/table.iv'"));
+
+  // Removed again, the folders it made go too; the one that was there stays.
+  answer({0});
+  press(yqiInstallButtonRemove);
+  boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  EXPECT_FALSE(fs::exists(location + "/new"));
+  EXPECT_TRUE(fs::is_directory(location));
 }
 
 TEST_F(Install, FromTheTarFormIntoAPathWithShellCharacters) {
@@ -338,6 +347,24 @@ TEST_F(Install, AnEditionInstallsItsSubsystemsAndOneIsAddedLater) {
 
 // Started without a source named (as File > Install starts it), the
 // installer offers the distribution's folder, not a tape it cannot read.
+// The distribution is the installer's own folder, wherever it was started.
+TEST_F(Install, StartedByItsPathFromAnotherFolderInstallsItsOwnDistribution) {
+  const std::string elsewhere = dir.file("elsewhere");
+  fs::create_directories(elsewhere);
+  start(installtest::distribution(), YqmInstallMgr::CdRom, elsewhere);
+  EXPECT_EQ(YqmInstallMgr::_info.source, installtest::distribution() + "/Tarvo_system");
+  enterLocation(location);
+  answer(afterFirstInstall());
+  press(yqiInstallButtonInstall);
+  std::vector<std::string> boxes = takeBoxes();
+  EXPECT_FALSE(anyBoxStartsWith(boxes, "error:")) << boxesText(boxes);
+  std::error_code ec;
+  EXPECT_EQ(fs::file_size(location + "/Tarvo_system/bin/Tarvo_install", ec),
+            fs::file_size(installtest::distribution() + "/Tarvo_install"));
+  EXPECT_THAT(status(), HasSubstr("is currently installed."));
+  EXPECT_TRUE(listing(elsewhere).empty());
+}
+
 TEST_F(Install, OffersTheDistributionFolderFirst) {
   start(installtest::distribution(), -1);
   EXPECT_TRUE(XmToggleButtonGetState(yqiInstallToggleCD));

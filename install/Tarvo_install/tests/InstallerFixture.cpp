@@ -132,13 +132,14 @@ void InstallerWindow::TearDown() {
   savedEnvironment.clear();
 }
 
-void InstallerWindow::start(const std::string& startFolder, int requestedSource) {
-  ASSERT_EQ(chdir(startFolder.c_str()), 0);
+void InstallerWindow::start(const std::string& startFolder, int requestedSource, const std::string& cwd) {
+  ASSERT_EQ(chdir((cwd.empty() ? startFolder : cwd).c_str()), 0);
   YqiInstallWidget = CreateyqiInstallWidget(top);
   XtManageChild(YqiInstallWidget);
   XtPopup(yqiInstallShell, XtGrabNone);
-  char name[] = "Tarvo_install";
-  char* argv[] = {name, nullptr};
+  // Started by its path: from its folder ("./Tarvo_install"), or from `cwd`.
+  std::string program = startFolder + "/Tarvo_install";
+  char* argv[] = {program.data(), nullptr};
   YqmInstallMgr::start(1, argv);
   if (requestedSource >= 0) {
     Widget sources[] = {yqiInstallToggleTape, yqiInstallToggleRemoteTape, yqiInstallToggleTarFile,
@@ -173,7 +174,22 @@ std::vector<std::string> InstallerWindow::takeBoxes() {
   return boxes;
 }
 
-std::string InstallerWindow::status() { return labelText(yqiInstallSystemMsg); }
+std::string InstallerWindow::status() {
+  std::string text = labelText(yqiInstallSystemMsg);
+  std::replace(text.begin(), text.end(), '\n', ' ');
+  return text;
+}
+
+bool InstallerWindow::statusFits() {
+  XmString string = nullptr;
+  XmRenderTable table = nullptr;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(yqiInstallSystemMsg, XmNlabelString, &string, XmNrenderTable, &table, XmNwidth, &width,
+                XmNheight, &height, nullptr);
+  bool fits = XmStringWidth(table, string) <= width && XmStringHeight(table, string) <= height;
+  XmStringFree(string);
+  return fits;
+}
 
 std::string InstallerWindow::tarStartFolder() {
   std::string folder = dir.file("tarstart");

@@ -26,9 +26,10 @@ class InstallerWindow : public testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  // Builds the window and starts the manager in `startFolder` as the program
-  // does; requestedSource switches that source toggle on as -cdrom or -ftp do.
-  void start(const std::string& startFolder, int requestedSource = -1);
+  // Builds the window and starts the manager as the program does when
+  // started as startFolder/Tarvo_install from that folder (or from cwd);
+  // requestedSource switches that source toggle on as -cdrom or -ftp do.
+  void start(const std::string& startFolder, int requestedSource = -1, const std::string& cwd = "");
   // Types the location and presses its "Ok".
   void enterLocation(const std::string& location);
   // Presses the button (activate callbacks).
@@ -40,7 +41,10 @@ class InstallerWindow : public testing::Test {
   void answer(std::vector<int> answers);
   // The boxes shown since the last call, as "error: ...", "info: ...", "ask: ...".
   std::vector<std::string> takeBoxes();
+  // The status line's text, its lines joined with blanks.
   std::string status();
+  // Whether the status line's text fits its label.
+  bool statusFits();
   // A folder with the installer and the tar form of the distribution.
   std::string tarStartFolder();
 

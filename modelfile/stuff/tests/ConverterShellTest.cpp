@@ -121,6 +121,35 @@ TEST_F(Shell, OneFileByHandGetsTheModelExtension) {
   EXPECT_EQ(readFile(work.file("a.obj.plexo")).substr(0, 20), "Compatibility: 3.04\n");
 }
 
+// By hand the target beside the source is the converter's choice: a model
+// there already is kept as ".bak", and stays in place when nothing is written.
+TEST_F(Shell, AFileByHandAtTheTargetIsKeptAsBak) {
+  work.write("cube.obj", kCube);
+  ASSERT_EQ(runConverter("obj_to_Plexo", {work.file("cube.obj")}, scratch.path()).status, 0);
+  ASSERT_EQ(rename(work.file("cube.plexo").c_str(), work.file("model.plexo").c_str()), 0);
+  const std::string model = readFile(work.file("model.plexo"));
+  auto there = runConverter("Plexo_to_flt", {work.file("model.plexo")}, scratch.path());
+  ASSERT_EQ(there.status, 0) << there.err;
+  const std::string flight = readFile(work.file("model.flt"));
+  auto back = runConverter("flt_to_Plexo", {work.file("model.flt")}, scratch.path());
+  EXPECT_EQ(back.status, 0) << back.err;
+  EXPECT_EQ(readFile(work.file("model.plexo.bak")), model);
+  EXPECT_NE(back.out.find(work.file("model.plexo") + ": the old file is kept as " + work.file("model.plexo.bak") + "\n"),
+            std::string::npos)
+      << back.out;
+  readModel(work.file("model.plexo"));
+  // And the other way: the flight file made first is kept too.
+  EXPECT_EQ(runConverter("Plexo_to_flt", {work.file("model.plexo")}, scratch.path()).status, 0);
+  EXPECT_EQ(readFile(work.file("model.flt.bak")), flight);
+
+  work.write("empty.obj", "# nothing\n");
+  work.write("empty.plexo", "the user's model\n");
+  auto failed = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());
+  EXPECT_EQ(failed.status, 1);
+  EXPECT_EQ(readFile(work.file("empty.plexo")), "the user's model\n");
+  EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo.bak")));
+}
+
 TEST_F(Shell, AFailureByHandIsPrintedWithItsFilesAndEndsWithOne) {
   work.write("empty.obj", "# nothing\n");
   auto r = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());

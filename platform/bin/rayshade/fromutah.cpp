@@ -1,9 +1,11 @@
 // fromutah -o OUTPUT INPUT: converts a Utah RLE image into an SGI image
 // file (netpbm's rletopnm reads it, our SGI image writer writes it).
+#include <errno.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <errno.h>
 #include <string.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -27,6 +29,12 @@ int main(int argc, char** argv) {
   }
   if (!output || !input) {
     fprintf(stderr, "usage: fromutah -o output.rgb input.rle\n");
+    return 1;
+  }
+  struct stat st;
+  int error = stat(input, &st) != 0 ? errno : S_ISDIR(st.st_mode) ? EISDIR : 0;
+  if (error != 0) {
+    fprintf(stderr, "fromutah: %s: %s\n", input, strerror(error));
     return 1;
   }
   const char* args[] = {"rletopnm", "--", input, nullptr};

@@ -3,12 +3,12 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <pwd.h>
 #include <unistd.h>
 
 #include "tv_process.h"
 
-bool isThisMachine(const std::string& given) {
-  std::string host = given.substr(given.find('@') == std::string::npos ? 0 : given.find('@') + 1);
+bool isThisMachine(const std::string& host) {
   if (host.empty()) return false;
   if (host == "localhost" || host == "127.0.0.1" || host == "::1") return true;
   char name[256] = "";
@@ -16,6 +16,18 @@ bool isThisMachine(const std::string& given) {
   std::string self = name;
   std::string shortSelf = self.substr(0, self.find('.'));
   return host == self || host == shortSelf;
+}
+
+std::string callerName() {
+  struct passwd* entry = getpwuid(geteuid());
+  return entry && entry->pw_name ? entry->pw_name : "";
+}
+
+bool isThisMachineAsCaller(const std::string& given, const std::string& user) {
+  size_t at = given.find('@');
+  std::string host = at == std::string::npos ? given : given.substr(at + 1);
+  std::string login = at == std::string::npos ? user : given.substr(0, at);
+  return isThisMachine(host) && (login.empty() || login == callerName());
 }
 
 std::vector<std::string> sshOptions() {

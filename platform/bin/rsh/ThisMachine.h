@@ -1,13 +1,22 @@
-// The remote-shell stand-ins: this machine runs commands and copies itself,
-// every other host is reached through OpenSSH.
+// The remote-shell stand-ins: this machine, as the user who runs them, runs
+// commands and copies itself; every other host or user is reached through
+// OpenSSH.
 #pragma once
 
 #include <string>
 #include <vector>
 
-// 1 when host (a "user@" in front is ignored) names this machine: its host
-// name, its short name, "localhost" or a loopback address.
+// 1 when host names this machine: its host name, its short name,
+// "localhost" or a loopback address.
 bool isThisMachine(const std::string& host);
+
+// The name of the user running this program ("" when it has none).
+std::string callerName();
+
+// 1 when "[user@]host" with the user given by -l (empty: none) means this
+// machine as the caller: then no login is needed and the work runs here.
+// A "user@" in front wins over -l.
+bool isThisMachineAsCaller(const std::string& host, const std::string& user);
 
 // The options every ssh and scp call takes: no questions (a host that would
 // ask for a password or an unknown key fails at once), a connect time-out of

@@ -1,7 +1,7 @@
 // rcp [-r] [-p] SOURCE... TARGET: copies files, "host:path" operands naming
-// another machine. When every operand is on this machine the copy is cp's;
-// else it is scp's (-o BatchMode=yes), with this machine's "host:" prefixes
-// taken off. Each operand is passed as one word.
+// another machine ("user@host:path" another user). When every operand is on
+// this machine as the caller the copy is cp's; else it is scp's (-o
+// BatchMode=yes), with the caller's own "host:" prefixes taken off. Each operand is passed as one word.
 #include <stdio.h>
 #include <string.h>
 
@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     size_t colon = operand.find(':');
     size_t slash = operand.find('/');
     if (colon != std::string::npos && (slash == std::string::npos || colon < slash)) {
-      if (isThisMachine(operand.substr(0, colon))) {
+      if (isThisMachineAsCaller(operand.substr(0, colon), "")) {
         operand = operand.substr(colon + 1);
         if (operand.empty()) operand = ".";
       } else {

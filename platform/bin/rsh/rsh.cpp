@@ -1,8 +1,9 @@
 // rsh [-n] [-l user] HOST COMMAND [ARGUMENT...]: runs the command on HOST.
 // As rsh does, the words are joined with spaces and the host's shell reads
 // the line, so "rsh host 'cmd1; cmd2'" runs both; a caller quotes a word that
-// must stay whole. This machine runs the line with /bin/sh; another host gets
-// it through "ssh -o BatchMode=yes HOST -- LINE".
+// must stay whole. This machine, as the caller, runs the line with /bin/sh;
+// another host or user gets it through "ssh -o BatchMode=yes [-l user] HOST
+// -- LINE".
 #include <stdio.h>
 #include <string.h>
 
@@ -44,7 +45,7 @@ int main(int argc, char** argv) {
   const char* host = argv[i++];
   std::string line;
   for (int k = i; k < argc; k++) line += (k > i ? " " : "") + std::string(argv[k]);
-  if (isThisMachine(host)) return runCommand("rsh", {"/bin/sh", "-c", line});
+  if (isThisMachineAsCaller(host, user)) return runCommand("rsh", {"/bin/sh", "-c", line});
 
   std::vector<std::string> ssh = {"ssh"};
   std::vector<std::string> options = sshOptions();

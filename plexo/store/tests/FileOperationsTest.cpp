@@ -32,6 +32,8 @@
 #include "store/MaterialLists.h"
 #include "objects/MergeWindow.h"
 #include "store/ModelWriter.h"
+#include "store/SavePrompt.h"
+#include "toolkit/Messages.h"
 #include "store/Records.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
@@ -446,6 +448,52 @@ TEST_F(FileOps, FileInformationIsEditableOnlyWhereItWasMade) {
   box->clickFunction(box);
   PopWindow();
   EXPECT_EQ(FilePublicDomain, 1);
+}
+
+int continued = 0;
+void Continue() { ++continued; }
+
+bool WindowTitled(const char *title) {
+  for (Window *w = WindowList; w; w = w->next)
+    if (w->title && std::string(w->title) == title) return true;
+  return false;
+}
+
+// "Save" in the work-not-saved prompt: a model never named asks for its name
+// before the work goes on; a save that fails lets nothing go on.
+TEST_F(FileOps, SaveInTheChangedPromptNamesAnUnnamedModelFirst) {
+  OpenMainWindow();
+  Model("only");
+  CopyBounded(FilePath, scratch.path().c_str(), PathBufferSize);
+  CopyBounded(FileName, msg(4), PathBufferSize);
+  continued = 0;
+  // Changed work, then "Save" in the prompt that asks first.
+  auto pressSave = [] {
+    WorkSaved = 0;
+    WorkNotSaved(Continue);
+    ASSERT_NE(QuitWindow, nullptr);
+    ButtonChoice = 0;
+    SetWindow(QuitWindow);
+    WNSchange();
+  };
+  pressSave();
+  EXPECT_FALSE(tvtest::fileExists(scratch.file(msg(4))));
+  EXPECT_EQ(continued, 0);
+  EXPECT_TRUE(WindowTitled("Save file as..."));
+  DoFileOp(1, scratch.path().c_str(), "model");  // the name the user gives
+  EXPECT_TRUE(tvtest::fileExists(scratch.file("model.plexo")));
+  EXPECT_EQ(continued, 1);
+  EXPECT_EQ(WorkSaved, 1);
+  // A later save of its own runs nothing more.
+  DoFileOp(1, scratch.path().c_str(), "again");
+  EXPECT_EQ(continued, 1);
+
+  CopyBounded(FilePath, scratch.file("missing").c_str(), PathBufferSize);
+  CopyBounded(FileName, "model.plexo", PathBufferSize);
+  pressSave();
+  EXPECT_EQ(continued, 1) << "a failed save went on";
+  EXPECT_NE(ShownText().find("Couldn't write file:"), std::string::npos) << ShownText();
+  CloseMessages();
 }
 
 TEST_F(FileOps, EveryWindowOpensAtItsSize) {

@@ -45,6 +45,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnFullPath.h"
+#include "YqtLazyTransformerManip.h"
 #include "YqtManipList.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
@@ -189,7 +190,8 @@ TEST_F(Tools, ManipulatorsTakenOffAreTakenBackAndSizedForTheirNewObject) {
   std::set<SoNode*> first;
   std::vector<float> firstSizes;
   for (YqnTarvoKit* kit : boxes) {
-    ASSERT_TRUE(xformOf(kit)->isOfType(SoTransformerManip::getClassTypeId()));
+    ASSERT_TRUE(xformOf(kit)->isOfType(SoTransformerManip::getClassTypeId()) ||
+                xformOf(kit)->isOfType(YqtLazyTransformerManip::getClassTypeId()));
     first.insert(xformOf(kit));
     firstSizes.push_back(boxSize(kit));
   }

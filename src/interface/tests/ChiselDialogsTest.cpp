@@ -29,6 +29,7 @@
 #include "YqiTitleBar.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
@@ -184,6 +185,9 @@ TEST_F(ChiselDialogs, PrimitivesWindowListsCreatesAndSetsComplexity) {
   ASSERT_NE(crate, cube);
   EXPECT_STREQ(YqnUtil::getName(crate), "crate");
   EXPECT_STREQ(YqnUtil::getName(cube), "box");
+  const std::deque<std::string>& info = YQM_MAIN.info->getHistory();
+  ASSERT_FALSE(info.empty());
+  EXPECT_EQ(info.back(), " Selected \"Primitive\" object: crate\n") << "the information line names it as it is called";
   EXPECT_EQ(text(yqiPrimitivesObjectName), "crate");
 
   // Closing leaves the operation following the selection.
@@ -322,23 +326,29 @@ TEST_F(ChiselDialogs, TwoDTextWindowAppliesOnUpdateAndIgnoresZeroes) {
   YQM_MAIN.resourceMgr->resetValue("Text.fontDir");
 }
 
-// The lit pixels of the 3D Text window's profile view as drawn now.
+// The pixels of the 3D Text window's profile view that show the view's
+// black background, as drawn now: none while the view is not drawn.
 int profilePixels(YqsText3d* op) {
   SoXtViewer* viewer = op->getProfileViewer() ? op->getProfileViewer()->getToolkitViewer() : nullptr;
   if (!viewer) return -1;
-  // What the window shows, as its own events drew it.
+  // What the screen shows where the view is, as its own events drew it
+  // (the view's own window may hold pixels that never reached the screen).
   Widget area = viewer->getNormalWidget();
   if (!XtIsRealized(area)) return -1;
   Dimension w = 0, h = 0;
   XtVaGetValues(area, XmNwidth, &w, XmNheight, &h, nullptr);
-  XImage* image = XGetImage(XtDisplay(area), XtWindow(area), 0, 0, w, h, AllPlanes, ZPixmap);
+  Display* d = XtDisplay(area);
+  int x = 0, y = 0;
+  Window child;
+  XTranslateCoordinates(d, XtWindow(area), DefaultRootWindow(d), 0, 0, &x, &y, &child);
+  XImage* image = XGetImage(d, DefaultRootWindow(d), x, y, w, h, AllPlanes, ZPixmap);
   if (!image) return -1;
-  int lit = 0;
-  for (int y = 0; y < h; y++)
-    for (int x = 0; x < w; x++)
-      if (XGetPixel(image, x, y) & 0xffffff) lit++;
+  int background = 0;
+  for (int row = 0; row < h; row++)
+    for (int column = 0; column < w; column++)
+      if (!(XGetPixel(image, column, row) & 0xffffff)) background++;
   XDestroyImage(image);
-  return lit;
+  return background;
 }
 
 // Closed by the window manager (the empty text is dropped) and opened

@@ -49,10 +49,7 @@ class DialogFields : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     start();
-    // The personal palette folder, which the Material window asks to make.
-    std::string home = getenv("HOME");
-    mkdir((home + "/.Tarvo2.0").c_str(), 0755);
-    mkdir((home + "/.Tarvo2.0/materials").c_str(), 0755);
+    makePersonalPalettes();
   }
   void SetUp() override { newScene(); }
   static void settle(int ms = 50) { tvtest::processEvents(app, ms); }

@@ -268,8 +268,8 @@ TEST_F(LevelOfDetailWindow, APrimitiveBecomesLevelsListedUnderItsObjectAndKeepsT
   press(yqiLodInsert);
   EXPECT_EQ(levelNames(), (std::vector<std::string>{"Cube001_LOD_2", "Cube001_LOD_1"}));
   YqcObjectListInit();
-  EXPECT_EQ(YqcObjectListLines(),
-            (std::vector<std::string>{"v Cube001", "        l Cube001_LOD_1", "        l Cube001_LOD_2"}));
+  const std::vector<std::string> listed = {"v Cube001", "        l Cube001_LOD_2", "        l Cube001_LOD_1"};
+  EXPECT_EQ(YqcObjectListLines(), listed) << "in the order of the levels";
   // Every name the list holds stands for an object in the scene.
   for (const char* name : {"Cube001", "Cube001_LOD_1", "Cube001_LOD_2"}) {
     SoNode* object = (SoNode*)manager()->getObj(name);
@@ -289,6 +289,9 @@ TEST_F(LevelOfDetailWindow, APrimitiveBecomesLevelsListedUnderItsObjectAndKeepsT
   ASSERT_NE(manager()->getObj("Cube001_LOD_1"), nullptr);
   EXPECT_NE(manager()->getObj("Cube001_LOD_2"), nullptr);
   EXPECT_EQ(manager()->getObj("Cube001_2"), nullptr);
+  YqcObjectListInit();
+  EXPECT_EQ(YqcObjectListLines(), listed) << "the same order after reopening";
+  YqcCancelObjectSelector(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

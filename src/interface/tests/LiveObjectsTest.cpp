@@ -49,11 +49,7 @@ class LiveObjects : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     start();
-    // The personal palette folder, which the Material window asks to make.
-    std::string home = getenv("HOME");
-    mkdir((home + "/.Tarvo2.0").c_str(), 0755);
-    mkdir((home + "/.Tarvo2.0/materials").c_str(), 0755);
-    mkdir((home + "/.Tarvo2.0/textures").c_str(), 0755);
+    makePersonalPalettes();
     // Auto-Inline writes the object into the publish folder.
     std::string publish = scratch->file("publish");
     mkdir(publish.c_str(), 0755);
@@ -117,18 +113,6 @@ class LiveObjects : public ::testing::Test {
     return ((SoMaterial*)kit->getPart("appearance.material", TRUE))->diffuseColor[0];
   }
   static void settle(int ms = 50) { tvtest::processEvents(app, ms); }
-  // Model > Primitives..., the entry chosen, Create.
-  static YqnTarvoKit* primitive(const char* name) {
-    press(yqiTitlePrimitives);
-    settle();
-    XmListCallbackStruct call = {};
-    call.reason = XmCR_DEFAULT_ACTION;
-    call.item = XmStringCreateLocalized((char*)name);
-    XtCallCallbacks(yqiPrimitivesList, XmNdefaultActionCallback, &call);
-    XmStringFree(call.item);
-    settle();
-    return manager()->getSelectedObj(-1);
-  }
 };
 
 TEST_F(LiveObjects, ObjectListAfterMoldOfAPrimitive) {

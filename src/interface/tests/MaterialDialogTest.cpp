@@ -687,6 +687,8 @@ TEST_F(MaterialDialog, ItemFilesHoldTheMaterialAndThePhotoRealLines) {
   XmScaleSetValue(yqiPhotorealExtinction, 0);
   XmTextFieldSetString(yqiPhotorealRefractionText, (char*)"1.33");
   palette->saveObject("pewter");
+  ASSERT_NE(tool()->getPaletteView(), nullptr);
+  EXPECT_STREQ(tool()->getPaletteView()->getLabel(), "1 materials found.") << "the palette shows the new item";
   std::string item = folder + "/pewter";
   std::string content = tvtest::readFile(item);
   const std::string tail =

@@ -4,10 +4,12 @@
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <X11/keysym.h>
+#include <Xm/List.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -15,6 +17,7 @@
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcDialogHelpers.h"
+#include "YqcPrimitives.h"
 #include "YqiMessageBoxes.h"
 #include "YqiTitleBar.h"
 #include "YqmError.h"
@@ -102,6 +105,24 @@ YqnTarvoKit* group(const char* name, std::initializer_list<const char*> members)
   if (made) manager()->replaceName(YqnUtil::getName(made), name);
   manager()->deselectAll();
   return made;
+}
+
+YqnTarvoKit* primitive(const char* name) {
+  press(yqiTitlePrimitives);
+  tvtest::processEvents(app, 50);
+  XmListCallbackStruct call = {};
+  call.reason = XmCR_DEFAULT_ACTION;
+  call.item = XmStringCreateLocalized((char*)name);
+  XtCallCallbacks(yqiPrimitivesList, XmNdefaultActionCallback, &call);
+  XmStringFree(call.item);
+  tvtest::processEvents(app, 50);
+  return manager()->getSelectedObj(-1);
+}
+
+void makePersonalPalettes() {
+  std::string home = getenv("HOME");
+  for (const char* folder : {"/.Tarvo2.0", "/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
+    mkdir((home + folder).c_str(), 0755);
 }
 
 void press(Widget button) {

@@ -33,6 +33,11 @@ void newScene();
 // A Faces object of one strip of triangles from x on, registered under the
 // name.
 YqnTarvoKit* addObject(const char* name, float x = 0, int triangles = 1);
+// Model > Primitives..., the entry chosen as by a double click: the new
+// primitive, selected (the window stays open).
+YqnTarvoKit* primitive(const char* name);
+// The personal palette folders, which the Material and Texture windows ask to make.
+void makePersonalPalettes();
 // Groups the named objects and names the group.
 YqnTarvoKit* group(const char* name, std::initializer_list<const char*> members);
 void press(Widget button);

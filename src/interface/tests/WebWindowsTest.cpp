@@ -8,6 +8,7 @@
 #include <Inventor/nodes/SoWWWAnchor.h>
 #include <Inventor/nodes/SoWWWInline.h>
 #include <Xm/FileSB.h>
+#include <Xm/PushB.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
 #include <sys/stat.h>
@@ -16,6 +17,7 @@
 #include <string>
 
 #include "SceneTestWindow.h"
+#include "tvtest/XEvents.h"
 #include "YqcAnchor.h"
 #include "YqcCommands.h"
 #include "YqcInline.h"
@@ -189,13 +191,35 @@ TEST_F(WebWindows, APickedFileIsStoredRelativeToTheScenesFetchedAndNamesTheObjec
   std::string other = writeFile(sceneDir() + "/Sofa.wrl", "#VRML V1.0 ascii\nSphere {}\n");
   pick(yqiInlineFileSelectionBox, YqcInlineLocalBrowse, other);
   EXPECT_EQ(fieldText(yqiInlineObjectName), "Chair");
-  // "Ok" without a file picked from the list does nothing.
-  XmString value = XmStringCreateLocalized((char*)file.c_str());
-  XmFileSelectionBoxCallbackStruct call = {};
-  call.value = value;
-  XtCallCallbacks(yqiInlineFileSelectionBox, XmNokCallback, &call);
-  XmStringFree(value);
-  EXPECT_EQ(fieldText(yqiInlineURLField), "Sofa.wrl");
+  // A path typed into the browser's text and its "Ok": a file is taken as
+  // if picked, a folder is opened, anything else is reported.
+  auto typed = [](const std::string& path) {
+    Widget text = XmFileSelectionBoxGetChild(yqiInlineFileSelectionBox, XmDIALOG_TEXT);
+    XmTextFieldSetString(text, (char*)path.c_str());
+    XmPushButtonCallbackStruct press = {};
+    press.reason = XmCR_ACTIVATE;
+    XtCallCallbacks(XmFileSelectionBoxGetChild(yqiInlineFileSelectionBox, XmDIALOG_OK_BUTTON),
+                    XmNactivateCallback, &press);
+    tvtest::processEvents(app, 30);
+  };
+  typed(file);
+  EXPECT_EQ(fieldText(yqiInlineURLField), "Chair.old.wrl");
+  EXPECT_STREQ(node->name.getValue().getString(), "Chair.old.wrl");
+  messages.clear();
+  typed(sceneDir() + "/none.wrl");
+  EXPECT_EQ(lastMessage(), " Could not open " + sceneDir() + "/none.wrl");
+  EXPECT_EQ(fieldText(yqiInlineURLField), "Chair.old.wrl");
+  std::string folder = sceneDir() + "/inner";
+  mkdir(folder.c_str(), 0755);
+  typed(folder);
+  XmString shown = nullptr;
+  XtVaGetValues(yqiInlineFileSelectionBox, XmNdirectory, &shown, nullptr);
+  char* shownText = nullptr;
+  XmStringGetLtoR(shown, XmFONTLIST_DEFAULT_TAG, &shownText);
+  EXPECT_EQ(std::string(shownText ? shownText : ""), folder + "/");
+  XtFree(shownText);
+  XmStringFree(shown);
+  EXPECT_EQ(fieldText(yqiInlineURLField), "Chair.old.wrl");
   press(XtNameToWidget(yqiInlineForm, "close"));
   EXPECT_NE(manager()->getObj("Chair"), nullptr) << "an inline with a URL stays";
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/fields/SoMFFloat.h>
 #include <Inventor/fields/SoMFVec3f.h>
 #include <Inventor/manips/SoPointLightManip.h>
@@ -100,6 +101,32 @@ TEST_F(SceneHelpers, AFailedWriteLeavesTheOldFile) {
   std::string notAFolder = dir.write("file", "x");
   EXPECT_EQ(YqnUtil::writeFile((notAFolder + "/scene.iv").c_str(), cube, 0, 6), 0);
   cube->unref();
+}
+
+// The scene file holds what Inventor writes to a file of its own, byte for
+// byte, in text and in binary.
+TEST_F(SceneHelpers, AWrittenSceneHoldsTheBytesInventorWrites) {
+  const char* models[] = {"engine.iv", "chair.iv", "slotMachine.iv", "bird.iv", "star.iv",
+                          "household/trackLights.iv"};
+  for (const char* model : models) {
+    SoNode* scene = YqnUtil::readFile((std::string("/usr/share/inventor/data/models/") + model).c_str());
+    ASSERT_NE(scene, nullptr) << model;
+    scene->ref();
+    for (int binary = 0; binary < 2; binary++) {
+      std::string ours = dir.file("ours.iv"), inventors = dir.file("inventors.iv");
+      ASSERT_EQ(YqnUtil::writeFile(ours.c_str(), scene, binary, 6), 1) << model;
+      SoWriteAction writer;
+      ASSERT_TRUE(writer.getOutput()->openFile(inventors.c_str()));
+      writer.getOutput()->setBinary(binary ? TRUE : FALSE);
+      writer.getOutput()->setFloatPrecision(6);
+      writer.apply(scene);
+      writer.getOutput()->closeFile();
+      std::string written = tvtest::readFile(ours);
+      EXPECT_GT(written.size(), 100u) << model;
+      EXPECT_TRUE(written == tvtest::readFile(inventors)) << model << (binary ? " in binary" : " as text");
+    }
+    scene->unref();
+  }
 }
 
 TEST_F(SceneHelpers, ValidInventorFilesAreRecognisedByTheirHeader) {

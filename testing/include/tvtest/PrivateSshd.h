@@ -20,8 +20,9 @@ class PrivateSshd {
 
   // Empty when the server listens; else why it does not.
   const std::string& failure() const { return failure_; }
-  // The client configuration: "tvremote" is this server, "tvclosed" a port
-  // of 127.0.0.1 where nothing listens.
+  // The client configuration: "tvremote" (and "localhost" or "127.0.0.1",
+  // when ssh is asked for them) is this server, "tvclosed" a port of
+  // 127.0.0.1 where nothing listens.
   std::string clientConfig() const { return folder_ + "/ssh_config"; }
 
  private:

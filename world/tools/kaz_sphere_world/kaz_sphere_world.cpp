@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "Gap_List.h"
 #include "Geometry.h"
@@ -22,6 +23,7 @@
 #include "WDB_Material.h"
 #include "WDB_Node.h"
 #include "WDB_Tri_List.h"
+#include "tv_backup.h"
 #include "wdb_save.h"
 
 namespace {
@@ -32,6 +34,7 @@ int n_spheres = 100;
 int n_lod = 3;
 float cube_width = 1000.0f;
 const char* output_name = "sphere_world.3d";
+bool named_output = false;
 
 // More triangles than this would not fit in memory on the machines we run on.
 const long kMaxTriangles = 50000000;
@@ -79,7 +82,10 @@ void retrieve_arguments(int argc, char** argv) {
       case 'w':
         if (sscanf(optarg, "%f", &cube_width) != 1) refuse(optarg, "Invalid World Size");
         break;
-      case 'o': output_name = str_new(optarg); break;
+      case 'o':
+        output_name = str_new(optarg);
+        named_output = true;
+        break;
       default:  // getopt has said what is wrong
         usage(stderr);
         exit(1);
@@ -184,7 +190,17 @@ int main(int argc, char** argv) {
   }
   world->end_editing();
   fflush(stdout);
-  if (!wdb_save(*world, output_name)) return 1;
+  // The default file is our choice, not the user's: an old one is kept.
+  bool kept = false;
+  std::string why;
+  if (!named_output && !tvout::keepOld(output_name, &kept, &why)) {
+    fprintf(stderr, "kaz_sphere_world: cannot keep the old %s as %s.bak: %s\n", output_name, output_name,
+            why.c_str());
+    return 1;
+  }
+  bool saved = wdb_save(*world, output_name);
+  if (tvout::settleOld(output_name, kept)) printf("kaz_sphere_world: the old %s is kept as %s.bak\n", output_name, output_name);
+  if (!saved) return 1;
   printf("kaz_sphere_world: wrote %d spheres to %s\n", n_spheres, output_name);
   return 0;
 }

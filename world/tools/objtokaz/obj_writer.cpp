@@ -226,7 +226,7 @@ int is_not_a_duplicate(const char* texture, int index) {
 int generate_report(const char* path) {
   FILE* out = fopen(path, "w");
   if (out == nullptr) {
-    fprintf(stderr, "Objtokaz: could not open '%s' for output\n", path);
+    fprintf(stderr, "Objtokaz: could not open '%s' for output: %s\n", path, strerror(errno));
     return 0;
   }
   static char out_buffer[1 << 16];

@@ -86,7 +86,7 @@ TEST(FilterTool, MissingInputIsALoadError) {
   tvtest::ProgramResult r = filter(dir, {"smooth", "missing.3d", "out.3d"});
   EXPECT_EQ(r.status, 1);
   EXPECT_EQ(r.err.rfind("INFO   : Loading missing.3d...\n", 0), 0u) << r.err;
-  EXPECT_TRUE(contains(r.err, "INFO   : Cannot open URL missing.3d\nLoad error!\n")) << r.err;
+  EXPECT_TRUE(contains(r.err, "INFO   : Cannot open URL missing.3d: No such file or directory\nLoad error!\n")) << r.err;
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
 }
 
@@ -409,6 +409,8 @@ TEST_F(VrmlInput, ConverterIsFoundOnThePathOtherwise) {
 TEST_F(VrmlInput, MissingConverterIsALoadErrorAndLeavesNothing) {
   tvtest::ProgramResult r = run("alone/kaz_filter", "/usr/bin:/bin");
   EXPECT_EQ(r.status, 1);
+  EXPECT_TRUE(contains(r.err, "INFO   : Cannot start the VRML converter kaz_fromvrml: No such file or directory\n"))
+      << r.err;
   EXPECT_TRUE(contains(r.err, "INFO   : Cannot open URL scene.wrl\nLoad error!\n")) << r.err;
   EXPECT_TRUE(fs::is_empty(dir.file("tmp")));
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));

@@ -305,6 +305,20 @@ TEST(Reader, ImportsPlaceNestedFilesAndRestoreTheirState) {
   EXPECT_EQ(node_named(loaded.db, "outside")->get_url(), nullptr);
 }
 
+// A NUL byte ends only the text of its own line, never the next line.
+TEST(Reader, ANulByteInACommentLeavesTheNextLine) {
+  ScratchDir dir;
+  Loaded loaded = load_text(dir, std::string("# a comment \0 with a NUL byte\n", 30) +
+                                     "TriangleList g {\n  Triangle p 0 0 0 1 0 0 0 1 0\n}\n"
+                                     "Node n {\n  Geometry g\n}\n");
+  ASSERT_NE(loaded.db, nullptr);
+  EXPECT_FALSE(contains(loaded.messages, "longer than")) << loaded.messages;
+  WDB_Node* n = node_named(loaded.db, "n");
+  ASSERT_NE(n, nullptr);
+  ASSERT_EQ(n->lod_count(), 1);
+  EXPECT_EQ(WDB_Tri_List::const_castdown(n->lod_item(0))->count(), 1);
+}
+
 TEST(Reader, OverlongInputIsReportedNeverOverflows) {
   ScratchDir dir;
   const std::string long_name(128, 'n'), long_string(128, 's'), long_line(1100, 'x');
@@ -398,7 +412,7 @@ TEST(Reader, EmptyAndMissingInputs) {
                                        "INFO   : Loaded scene with 0 nodes, 0 materials, 0 textures\n"));
   Loaded missing = load_url(dir.file("missing.3d"));
   EXPECT_EQ(missing.db, nullptr);
-  EXPECT_TRUE(contains(missing.messages, "INFO   : Cannot open URL " + dir.file("missing.3d") + "\n"));
+  EXPECT_TRUE(contains(missing.messages, "INFO   : Cannot open URL " + dir.file("missing.3d") + ": No such file or directory\n"));
 }
 
 TEST(Reader, DegenerateTrianglesWithoutNormalsAreDropped) {

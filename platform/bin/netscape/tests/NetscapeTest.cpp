@@ -78,7 +78,7 @@ TEST_F(Netscape, WithNothingToShowThePageItSaysWhereItIsAndHowToNameAViewer) {
   // A viewer that is not there counts as none.
   tvtest::ProgramResult result =
       browse({manual}, {{"TARVO_WEB_VIEWER", "no-such-viewer"}, {"DISPLAY", ":99"}});
-  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find(manual), std::string::npos) << result.err;
   EXPECT_NE(result.err.find("TARVO_WEB_VIEWER"), std::string::npos) << result.err;
   std::string box = words("xconfirm");
@@ -87,6 +87,7 @@ TEST_F(Netscape, WithNothingToShowThePageItSaysWhereItIsAndHowToNameAViewer) {
   // Without a display the note goes to standard error alone.
   unlink((bin + "/xconfirm.words").c_str());
   result = browse({manual}, {});
+  EXPECT_EQ(result.status, 1);
   EXPECT_NE(result.err.find("TARVO_WEB_VIEWER"), std::string::npos);
   EXPECT_FALSE(tvtest::fileExists(bin + "/xconfirm.words"));
 }

@@ -1,6 +1,7 @@
 // The remote shell and copy stand-ins: this machine directly, other hosts
 // through OpenSSH (here a private server on 127.0.0.1).
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +37,11 @@ tvtest::ProgramResult throughSsh(const tvtest::PrivateSshd& sshd, const std::str
   tvtest::ProgramRun run;
   run.program = tvtest::stagePath(program);
   run.args = args;
+  static tvtest::ScratchDir home, scratch;
   run.env["TV_SSH_CONFIG"] = sshd.clientConfig();
+  run.env["PATH"] = tvtest::stageDir() + "/bin:/usr/bin:/bin";
+  run.env["HOME"] = home.path();
+  run.env["TMPDIR"] = scratch.path();
   run.timeoutSeconds = 60;
   return tvtest::run(run);
 }
@@ -60,6 +65,37 @@ TEST(RemoteShell, ReachesAnotherHostThroughSshWithTheJoinedWords) {
   tvtest::ProgramResult nowhere = throughSsh(sshd, "bin/rsh", {"elsewhere.invalid", "true"});
   EXPECT_EQ(nowhere.status, 255);
   EXPECT_NE(nowhere.err.find("elsewhere.invalid"), std::string::npos) << nowhere.err;
+}
+
+// This machine as another user is a login like any other host's: through
+// ssh with the user kept (the private server lets in only the caller), never
+// run here as the caller. Naming the caller is still this machine.
+TEST(RemoteShell, AnotherUserOfThisMachineLogsInThroughSsh) {
+  tvtest::PrivateSshd sshd;
+  ASSERT_EQ(sshd.failure(), "");
+  const std::string caller = getpwuid(geteuid())->pw_name;
+  tvtest::ScratchDir dir;
+  dir.write("a.txt", "alpha");
+  for (const std::string& host : {std::string("127.0.0.1"), std::string("localhost"), hostName()}) {
+    tvtest::ProgramResult other = throughSsh(sshd, "bin/rsh", {"-l", "nobody", host, "id -un"});
+    EXPECT_NE(other.status, 0) << host << ": " << other.out;
+    EXPECT_EQ(other.out, "") << host;
+    other = throughSsh(sshd, "bin/rsh", {"nobody@" + host, "id -un"});
+    EXPECT_NE(other.status, 0) << host << ": " << other.out;
+    EXPECT_EQ(other.out, "") << host;
+    tvtest::ProgramResult copy = throughSsh(sshd, "bin/rcp", {dir.file("a.txt"), "nobody@" + host + ":" + dir.file("b.txt")});
+    EXPECT_NE(copy.status, 0) << host;
+    EXPECT_FALSE(tvtest::fileExists(dir.file("b.txt"))) << host;
+  }
+  // The user reaches ssh: the login is refused for "nobody", not for us.
+  tvtest::ProgramResult remote = throughSsh(sshd, "bin/rsh", {"-l", "nobody", "tvremote", "true"});
+  EXPECT_NE(remote.err.find("nobody@"), std::string::npos) << remote.err;
+  tvtest::ProgramResult self = throughSsh(sshd, "bin/rsh", {"-l", caller, "127.0.0.1", "id -un"});
+  EXPECT_EQ(self.status, 0) << self.err;
+  EXPECT_EQ(self.out, caller + "\n");
+  tvtest::ProgramResult mine = throughSsh(sshd, "bin/rcp", {dir.file("a.txt"), caller + "@localhost:" + dir.file("c.txt")});
+  EXPECT_EQ(mine.status, 0) << mine.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("c.txt")), "alpha");
 }
 
 TEST(RemoteCopy, CopiesFilesAndFoldersHere) {

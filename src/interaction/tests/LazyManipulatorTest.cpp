@@ -1,0 +1,183 @@
+// The transformer manipulator that builds its dragger when used: until then
+// it shows and is picked as a transformer manipulator's handles, and the
+// pointer on its handles builds the dragger, which then takes the press.
+#include <gtest/gtest.h>
+#include <Inventor/SbViewportRegion.h>
+#include <Inventor/SoOffscreenRenderer.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
+#include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodes/SoCube.h>
+#include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoTransform.h>
+
+#include <string>
+
+#include "SceneTestSetup.h"
+#include "YqtLazyTransformerManip.h"
+
+namespace {
+
+const SbViewportRegion kViewport(200, 200);
+
+// A camera, a light and an object of a transform and a box; the transform
+// turned about a slanted axis when asked.
+struct Scene {
+  explicit Scene(bool turned) {
+    root = newOrthographicRoot();
+    root->addChild(new SoDirectionalLight);
+    // The object two groups down, as objects are in the modeller's scene:
+    // nearer the root, a dragger's surround scale measured for the pick
+    // culling of its separators cannot copy the path it is given.
+    SoSeparator* objects = new SoSeparator;
+    root->addChild(objects);
+    SoSeparator* group = new SoSeparator;
+    objects->addChild(group);
+    SoSeparator* object = new SoSeparator;
+    group->addChild(object);
+    transform = new SoTransform;
+    transform->translation.setValue(0.2f, 0.1f, 0);
+    if (turned) transform->rotation.setValue(SbVec3f(1, 1, 0.5f), 0.4f);
+    transform->scaleFactor.setValue(1, 1.2f, 0.9f);
+    object->addChild(transform);
+    SoCube* box = new SoCube;
+    box->width = 1;
+    box->height = 0.8f;
+    box->depth = 0.6f;
+    object->addChild(box);
+  }
+  ~Scene() { root->unref(); }
+  SoPath* pathToTransform() {
+    SoPath* path = new SoPath(root);
+    path->append(2);
+    path->append(0);
+    path->append(0);
+    path->append(0);
+    return path;
+  }
+  std::string picture() {
+    SoOffscreenRenderer renderer(kViewport);
+    if (!renderer.render(root)) return "";
+    return std::string((const char*)renderer.getBuffer(), 200 * 200 * 3);
+  }
+  SbBox3f box() {
+    SoGetBoundingBoxAction action(kViewport);
+    action.apply(root);
+    return action.getBoundingBox();
+  }
+  SoTransform* current() {
+    SoPath* path = pathToTransform();
+    path->ref();
+    SoTransform* tail = (SoTransform*)path->getTail();
+    path->unref();
+    return tail;
+  }
+  SoSeparator* root;
+  SoTransform* transform;
+};
+
+SoTransformerManip* transformer(Scene& scene) {
+  SoTransformerManip* manip = new SoTransformerManip;
+  SoPath* path = scene.pathToTransform();
+  path->ref();
+  EXPECT_TRUE(manip->replaceNode(path));
+  path->unref();
+  return manip;
+}
+
+YqtLazyTransformerManip* lazy(Scene& scene) {
+  YqtLazyTransformerManip* manip = new YqtLazyTransformerManip;
+  SoPath* path = scene.pathToTransform();
+  path->ref();
+  EXPECT_TRUE(manip->replaceTransform(path));
+  path->unref();
+  return manip;
+}
+
+class LazyManipulator : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { initSceneClasses(); }
+};
+
+TEST_F(LazyManipulator, ShowsTheTransformersHandlesUntilUsed) {
+  for (bool turned : {false, true}) {
+    Scene plain(turned), withTransformer(turned), withLazy(turned);
+    // Its knobs sized for its matrix, as the lazy one's are.
+    transformer(withTransformer)->unsquishKnobs();
+    YqtLazyTransformerManip* manip = lazy(withLazy);
+    EXPECT_EQ(withLazy.current(), manip);
+    std::string handles = withTransformer.picture();
+    ASSERT_FALSE(handles.empty());
+    EXPECT_NE(handles, plain.picture()) << "the handles show";
+    // A transformer manipulator works its knobs' sizes out once, for the
+    // matrix of its first traversal; the lazy one for the matrix of each:
+    // they may differ by a fraction of a pixel at the knobs' edges.
+    std::string lazyPicture = withLazy.picture();
+    int differ = 0;
+    for (size_t i = 0; i < handles.size(); i += 3) differ += lazyPicture.compare(i, 3, handles, i, 3) != 0;
+    EXPECT_LE(differ, 20) << (turned ? "turned" : "straight");
+    SbVec3f low, high, lowLazy, highLazy;
+    withTransformer.box().getBounds(low, high);
+    withLazy.box().getBounds(lowLazy, highLazy);
+    for (int axis = 0; axis < 3; axis++) {
+      EXPECT_NEAR(low[axis], lowLazy[axis], 0.005f);
+      EXPECT_NEAR(high[axis], highLazy[axis], 0.005f);
+    }
+    EXPECT_FALSE(manip->isAwake());
+  }
+}
+
+// Whether the pick at a pixel meets the handles of `manip`.
+bool onHandles(Scene& scene, SoNode* manip, SbVec2s at) {
+  SoRayPickAction pick(kViewport);
+  pick.setPoint(at);
+  pick.apply(scene.root);
+  const SoPickedPoint* hit = pick.getPickedPoint();
+  return hit && hit->getPath()->containsNode(manip);
+}
+
+SoMouseButtonEvent* button(SoButtonEvent::State state) {
+  SoMouseButtonEvent* event = new SoMouseButtonEvent;
+  event->setButton(SoMouseButtonEvent::BUTTON1);
+  event->setState(state);
+  return event;
+}
+
+TEST_F(LazyManipulator, ThePointerOnItsHandlesBuildsTheDraggerWhichTakesThePress) {
+  for (bool moveFirst : {true, false}) {
+    Scene scene(false);
+    YqtLazyTransformerManip* manip = lazy(scene);
+    manip->ref();
+    int woken = 0;
+    manip->setWakeCallback([](void* data, YqtLazyTransformerManip* m) {
+      EXPECT_TRUE(m->isAwake());
+      ++*(int*)data;
+    }, &woken);
+    // The middle of the front face, a translator: (0.2, 0.1) is pixel (110, 105).
+    SbVec2s at(110, 105);
+    ASSERT_TRUE(onHandles(scene, manip, at));
+    SoHandleEventAction action(kViewport);
+    // Elsewhere the pointer leaves it as it is.
+    sendEvent(action, scene.root, new SoLocation2Event, SbVec2s(2, 2));
+    EXPECT_FALSE(manip->isAwake());
+    if (moveFirst) {
+      sendEvent(action, scene.root, new SoLocation2Event, at);
+      EXPECT_TRUE(manip->isAwake()) << "the pointer came onto the handles";
+    }
+    sendEvent(action, scene.root, button(SoButtonEvent::DOWN), at);
+    EXPECT_TRUE(manip->isAwake());
+    EXPECT_EQ(woken, 1);
+    EXPECT_EQ(action.getGrabber(), manip->getDragger()) << "the dragger takes the press";
+    sendEvent(action, scene.root, button(SoButtonEvent::UP), at);
+    EXPECT_EQ(action.getGrabber(), nullptr);
+    manip->unref();
+  }
+}
+
+}  // namespace
