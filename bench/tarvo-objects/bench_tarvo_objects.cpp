@@ -538,7 +538,7 @@ int measureSession(int count, const std::string& folder) {
   const int kSteps = 7;
   std::vector<double> ours[kSteps], peers[kSteps];
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
-  YqmTransform* tool = (YqmTransform*)YQM_MAIN.toolMgr->getTool(YqmToolMgr::TRANSFORM);
+  YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   SoSeparator* peerScene = nullptr;
   for (int round = 0; round <= 3; round++) {
     double mine[kSteps] = {}, theirs[kSteps] = {};

@@ -75,6 +75,9 @@ int YqmOperation::activate() {
     for (int i = 0; i < chosen.getLength(); i++) manager->selectObj((SoSeparatorKit*)chosen[i]);
     target = chosen.getLength() ? (SoSeparatorKit*)chosen[chosen.getLength() - 1] : nullptr;
   }
+  if (target && manager)
+    for (int i = 0; i < manager->getNumSelected(); i++)
+      if (!hasItsParts(manager->getSelectedObj(i))) return 0;
   if (target) {
     target = canEditObject(target, 1);
     if (!target) return 0;
@@ -89,6 +92,14 @@ int YqmOperation::activate() {
     if (object != target) YqnTarvoKit::setCache(object, 0, 1);
   }
   return 1;
+}
+
+int YqmOperation::hasItsParts(YqnTarvoKit* kit) {
+  const char* part = kit ? kit->missingPart() : nullptr;
+  if (!part) return 1;
+  std::string why = std::string("\" cannot be edited: its part \"") + part + "\" is missing or incomplete.";
+  YqmError::userError("Object \"", YqnUtil::getName((SoBase*)kit), why.c_str());
+  return 0;
 }
 
 int YqmOperation::deactivate(int keepSelection) {

@@ -21,6 +21,7 @@ class SoTransform;
 class YqmXYZText;
 class YqtPlaneManip;
 class YqtUndoData;
+class YqnTarvoKit;
 
 class YqmOperation : public YqmSelOperation {
  public:
@@ -40,6 +41,8 @@ class YqmOperation : public YqmSelOperation {
   virtual void activateOp(SoNode* object);
   virtual void deactivateOp(int) {}
   virtual int isEmptyObj(SoSeparatorKit* object);
+  // 1 when the object has the parts its kind needs, else says which it lacks.
+  static int hasItsParts(YqnTarvoKit* kit);
   virtual void geomChanged(SoNode* node);
 
   int create(const char* baseName, SoSeparatorKit* kit, int unique);

@@ -164,13 +164,20 @@ void YqmError::userDialog(const char* t1, const char* t2, const char* t3, const 
 }
 
 namespace {
-// What closing a question box answers: the first button, or for userAsk a
+// What closing a question box answers: its Cancel or No, or for userAsk a
 // value of its own.
 const int kClosed = -2;
 int closeAnswer = 0;
 int asking = 0;
 void confirmClosedCB(Widget, XtPointer, XtPointer) { YqButtonSelection = closeAnswer; }
 }  // namespace
+
+int YqmError::closedAnswer(int count, const char** labels) {
+  for (const char* refusal : {"Cancel", "No"})
+    for (int i = 0; labels && i < count; i++)
+      if (labels[i] && !strcmp(labels[i], refusal)) return i;
+  return 0;
+}
 
 int YqmError::userAsk(int count, const char** labels, const char* t1, const char* t2, const char* t3,
                       const char* t4) {
@@ -231,7 +238,11 @@ int YqmError::userConfirm(int count, const char** labels, const char* t1, const 
   setText(text, composed.c_str());
   if (toggle) XmToggleButtonSetState(toggle, confirmToggleState ? True : False, False);
   YqmXt::setCursor(YqmXt::STOP, nullptr);
+  // A box opened while this one waits has its own close answer.
+  int ownClose = remember ? closedAnswer(count, labels) : closeAnswer, outerClose = closeAnswer;
+  closeAnswer = ownClose;
   waitFor(&YqButtonSelection);
+  closeAnswer = outerClose;
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
   answer = YqButtonSelection;
   if (toggle) confirmToggleState = XmToggleButtonGetState(toggle) ? 1 : 0;

@@ -21,6 +21,9 @@ class YqmError {
   // is given or kept, and closing the box answers -1.
   static int userAsk(int count, const char** labels, const char* t1, const char* t2 = nullptr,
                      const char* t3 = nullptr, const char* t4 = nullptr);
+  // What a question closed through its window's frame answers: the button
+  // "Cancel", else "No", else the first.
+  static int closedAnswer(int count, const char** labels);
   static int userYesNo(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr,
                        const char* t4 = nullptr);
   static void saveInfo(const char* fileName);

@@ -122,6 +122,13 @@ YqnPotterKit* YqnPotterKit::newDefault() {
 
 // ---- curves -------------------------------------------------------------------
 
+const char* YqnPotterKit::missingPart() {
+  if (type.getValue() != POTTER) return YqnSplineSurfSetKit::missingPart();
+  if (getNumSections() < 1 || !getSection(0)) return "section";
+  if (getNumProfiles() < 1 || !getProfile(0)) return "profile";
+  return nullptr;
+}
+
 int YqnPotterKit::getNumProfiles() { return curveCount(this, "profile"); }
 
 YqnSplineSetKit* YqnPotterKit::getProfile(int n) { return curveAt(this, "profile", n); }

@@ -52,6 +52,9 @@ class YqnPotterKit : public YqnSplineSurfSetKit {
   virtual void makeDuplicateParts(YqnTarvoKit* source);
   virtual void setIsSplineSurfSet(int on);
   virtual void setIsPotter(int on);
+  // A lathe object needs a section and a profile, as its surface is made
+  // from them.
+  virtual const char* missingPart();
 
   YqnSplineSetKit* getProfile(int n);
   void insertProfile(YqnSplineSetKit* curve, int position);

@@ -61,6 +61,18 @@ int YqnSplineSurfSetKit::getNumSplineSurf() {
   return list ? list->getNumChildren() : 0;
 }
 
+const char* YqnSplineSurfSetKit::missingPart() {
+  if (const char* part = YqnTarvoKit::missingPart()) return part;
+  for (int p = 0; p < pieceIx.getNum(); p++) {
+    if (pieceIx[p] < 0) continue;
+    if (p >= numSurfU.getNum() || p >= numSurfV.getNum() || numSurfU[p] < 1 || numSurfV[p] < 1) return "numSurfU";
+    for (int v = 0; v < numSurfV[p]; v++)
+      for (int u = 0; u < numSurfU[p]; u++)
+        if (!getSplineSurf(u, v, p)) return "splineSurfList";
+  }
+  return nullptr;
+}
+
 void YqnSplineSurfSetKit::insertSplineSurf(YqnSplineSurfKit* patch, int position) {
   ((SoNodeKitListPart*)getPart("splineSurfList", TRUE))->insertChild(patch, position);
   registerSplineSurf(patch);

@@ -45,6 +45,8 @@ class YqnSplineSurfSetKit : public YqnTarvoKit {
   // Control row (isU) or column `index` of the first piece as a curve.
   virtual YqnSplineSetKit* makeSplineSetKit(int index, int isU);
   virtual void setIsSplineSurfSet(int on);
+  // Every piece's patches, numSurfU by numSurfV of them.
+  virtual const char* missingPart();
 
   void insertSplineSurf(YqnSplineSurfKit* patch, int position);
   void addSplineSurf(YqnSplineSurfKit* patch);

@@ -25,6 +25,14 @@ SO_KIT_SOURCE(YqnTarvoKit);
 
 void YqnTarvoKit::initClass() { SO_KIT_INIT_CLASS(YqnTarvoKit, SoShapeKit, "ShapeKit"); }
 
+// The operations take a spline or lathe object as a spline surface, by its
+// type.
+const char* YqnTarvoKit::missingPart() {
+  int kind = type.getValue();
+  bool surface = kind == SPLINE || kind == POTTER;
+  return surface && !isOfType(SoType::fromName("YqnSplineSurfSetKit")) ? "type" : nullptr;
+}
+
 YqnTarvoKit::YqnTarvoKit() {
   SO_KIT_CONSTRUCTOR(YqnTarvoKit);
   SO_KIT_ADD_FIELD(type, (0));

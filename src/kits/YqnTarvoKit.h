@@ -121,6 +121,10 @@ class YqnTarvoKit : public SoShapeKit {
   // Drops strips of objects under root that are shorter than a triangle or
   // name points the object lacks; the number of objects repaired.
   static int checkIndices(SoNode* root);
+  // The part an object of this kind needs and lacks (one read from a file
+  // may lack any), or null when it has them all: no operation takes it then.
+  // Here: the kit class that the object's type names ("type" when another).
+  virtual const char* missingPart();
   // Copies parts and flags of one kit into another (geometry with the flag).
   static void setParts(SoBaseKit* source, SoBaseKit* target, int geometry);
 

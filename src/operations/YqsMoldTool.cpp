@@ -46,7 +46,7 @@ bool inTriangle(const SbVec3f& p, const SbVec3f* t, const SbVec3f& normal) {
 
 YqsMoldTool::YqsMoldTool(SoSelection* r, SoSeparatorKit* molded, SoSeparatorKit* tool, int on, int withGlue,
                          void* data, ValueCB cb)
-    : root(r), keyCallback(nullptr), toolObject(tool), target(molded), toolFaces(nullptr), glue(0), active(0),
+    : root(r), keyCallback(nullptr), dragger(nullptr), toolObject(tool), target(molded), toolFaces(nullptr), glue(0), active(0),
       toolMatrix(SbMatrix::identity()), lastTranslation(0, 0, 0), resetFlag(1), targetPoints(nullptr),
       valueCBData(data), valueCB(cb) {
   toolBox.makeEmpty();
@@ -63,7 +63,10 @@ YqsMoldTool::YqsMoldTool(SoSelection* r, SoSeparatorKit* molded, SoSeparatorKit*
       path->ref();
       if (SoTransformManip* manip = transform->attachManip(path, nullptr, 1)) {
         YqnUtil::setName(manip, "Tarvo_Internal");
-        if (SoDragger* dragger = manip->getDragger()) {
+        // The transform tool keeps the manipulator for its next selection:
+        // the callbacks come off the dragger when this tool goes.
+        if ((dragger = manip->getDragger())) {
+          dragger->ref();
           dragger->addStartCallback(startCB, this);
           dragger->addMotionCallback(valCB, this);
           dragger->addFinishCallback(finishCB, this);
@@ -78,6 +81,12 @@ YqsMoldTool::YqsMoldTool(SoSelection* r, SoSeparatorKit* molded, SoSeparatorKit*
 }
 
 YqsMoldTool::~YqsMoldTool() {
+  if (dragger) {
+    dragger->removeStartCallback(startCB, this);
+    dragger->removeMotionCallback(valCB, this);
+    dragger->removeFinishCallback(finishCB, this);
+    dragger->unref();
+  }
   if (YqmTransform* transform = transformTool()) transform->detachManipFromAll();
   if (toolFaces) toolFaces->unref();
   if (root) {

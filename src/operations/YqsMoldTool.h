@@ -56,6 +56,7 @@ class YqsMoldTool {
  private:
   SoSelection* root;
   SoEventCallback* keyCallback;
+  SoDragger* dragger;  // the transform tool's, with this tool's callbacks on it
   SoSeparatorKit* toolObject;
   SoSeparatorKit* target;
   YqnTarvoKit* toolFaces;

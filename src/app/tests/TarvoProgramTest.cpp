@@ -410,6 +410,7 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
 // The main window's icons and the dialogs' buttons, where their layouts put
 // them in their parents.
 const WindowPart kMoldIcon = {263, 33, -1, -1};
+const WindowPart kSliceIcon = {165, 33, -1, -1};
 const WindowPart kObjectListIcon = {303, 68, -1, -1};
 const WindowPart kPrimitivesIcon = {374, 66, -1, -1};
 const WindowPart kInlineIcon = {630, 33, -1, -1};
@@ -422,22 +423,96 @@ void createCube() {
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
 }
 
+// Ctrl+S in the main window; whether the scene file was saved (it is
+// written aside and renamed over the old one) within the time-out.
+bool savedByCtrlS(const std::string& scene) {
+  struct stat before;
+  if (stat(scene.c_str(), &before) != 0 || !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60))
+    return false;
+  struct stat now = before;
+  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
+    usleep(100 * 1000);
+    if (stat(scene.c_str(), &now) != 0) now = before;
+  }
+  return now.st_ino != before.st_ino;
+}
+
+// A new cube molded (Ok to the question), the Mold window closed by the
+// window manager; `err` is the program's error stream.
+void moldNewCube(const std::string& err) {
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
+  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(err);
+}
+
 // A new primitive molded (Ok to the question), the Mold window closed by the
 // window manager: the Object List opens on the live object.
 TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
   writeUserFile("");
   pid_t pid = start({});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  createCube();
-  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
-  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
-  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
-  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
   EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
   int status;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended";
   EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+}
+
+// A new primitive molded (Ok to the question), the Mold window closed by the
+// window manager, then the object dragged in the 3D view: Tarvo goes on, and
+// the Object List opens after the drag.
+TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
+  writeUserFile("");
+  pid_t pid = start({});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window mainWindow = 0;
+  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled(kMainTitle)) != 0; }));
+  long area;
+  Window view = screen.largestLeaf(mainWindow, &area);
+  ASSERT_NE(view, 0u);
+  // The cube lies at the view's centre, selected, with its manipulator.
+  auto [x, y] = screen.centre(view);
+  ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
+                     "--sync", std::to_string(x + 20), std::to_string(y), "mousemove", "--sync",
+                     std::to_string(x + 40), std::to_string(y), "mouseup", "1"}),
+            0);
+  // The Object List opens once the drag's events are handled.
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60)) << tvtest::readFile(dir.file("err"));
+  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
+  int status;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended";
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
+      << tvtest::readFile(dir.file("err"));
+}
+
+// A new primitive, Model > Slice, and the question whether to lose its kind
+// closed by the window manager: no Slice window opens and the saved scene
+// holds the primitive as it was.
+TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
+  writeUserFile("");
+  std::string scene = dir.write("cube.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kSliceIcon, 60));
+  ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
+  EXPECT_FALSE(windowTitledExists("Slice")) << "the Slice window opened";
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {scene};
+  std::string saved = tvtest::run(ivcat).out;
+  EXPECT_NE(saved.find("Cube {"), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
 
 // A cube, nothing selected, the WWW Inline window opened and closed, the
@@ -455,16 +530,7 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60));  // Deselect All
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
-  struct stat before;
-  ASSERT_EQ(stat(scene.c_str(), &before), 0);
-  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60));
-  // The file is written aside and renamed over the old one.
-  struct stat now = before;
-  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
-    usleep(100 * 1000);
-    if (stat(scene.c_str(), &now) != 0) now = before;
-  }
-  ASSERT_NE(now.st_ino, before.st_ino) << "not saved";
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   // Saved in binary: ivcat gives the text.
   tvtest::ProgramRun ivcat;
   ivcat.program = "ivcat";

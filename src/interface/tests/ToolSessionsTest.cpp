@@ -1,0 +1,274 @@
+// Every tool of the Model and Attribute menus, opened and closed by its own
+// button and by the window manager, leaves nothing of its own in what it
+// does not own: afterwards the selection holds the nodes it held before, an
+// object drags and the drag undoes, and the windows that show objects open.
+#include <gtest/gtest.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/actions/SoHandleEventAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoCamera.h>
+#include <Inventor/manips/SoTransformManip.h>
+#include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoIndexedTriangleStripSet.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Xm/PushB.h>
+#include <Xm/PushBG.h>
+#include <Xm/Xm.h>
+
+#include <strings.h>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "BoxAnswers.h"
+#include "PrivateDisplay.h"
+#include "SceneTestWindow.h"
+#include "TarvoStart.h"
+#include "WindowClose.h"
+#include "YqcCommands.h"
+#include "YqmMain.h"
+#include "YqmMainWindow.h"
+#include "YqxGrid.h"
+#include "YqxViewer.h"
+#include "YqmProjectMgr.h"
+#include "YqmToolMgr.h"
+#include "YqmTransform.h"
+#include "YqmXt.h"
+#include "YqnPotterKit.h"
+#include "YqnTarvoKit.h"
+#include "YqtManipList.h"
+#include "tvtest/ScratchDir.h"
+#include "tvtest/XEvents.h"
+
+namespace {
+
+XtAppContext app;
+
+typedef void (*Command)(Widget, XtPointer, XtPointer);
+
+// One row per tool: its menu entry, its command and whether it works on the
+// selected object.
+struct Tool {
+  const char* entry;
+  Command open;
+  bool onSelection;
+  // The tool whose Close is a menu entry: its close callback.
+  YqmToolMgr::ToolType closedBy = YqmToolMgr::NUM_TOOLS;
+  // The object it works on, when not the Faces sheet.
+  YqnTarvoKit* (*object)() = nullptr;
+};
+
+// An object of its own for a tool that wraps what it works on.
+YqnTarvoKit* addOtherSheet() { return scenetest::addObject("levels", 0, 2); }
+
+YqnTarvoKit* addLathe() {
+  YqnPotterKit* kit = YqnPotterKit::newDefault();
+  YQM_MAIN.projectMgr->addObj(kit, "lathe", nullptr);
+  return kit;
+}
+
+const Tool kTools[] = {
+    {"Model > Primitives...", YqcChiselerPrimitives, false},
+    {"Model > Potter...", YqcChiselerPotter, false, YqmToolMgr::POTTER},
+    {"Model > Spline Surfer...", YqcChiselerSplineSurfer, true, YqmToolMgr::NUM_TOOLS, addLathe},
+    {"Model > Face Builder...", YqcChiselerFaces, true},
+    {"Model > 3D Text...", Yqc3DText, false},
+    {"Model > 2D Text...", Yqc2DText, false},
+    {"Model > Lines...", YqcChiselerLines, false},
+    {"Model > Mold...", YqcChiselerMold, true},
+    {"Model > Slice...", YqcChiselerSlice, true},
+    {"Model > Mirror...", YqcChiselerMirror, true},
+    {"Model > WWW Inline...", YqcInline, false},
+    {"Attribute > Display Style...", YqcWardrobeDisplayStyle, true},
+    {"Attribute > Material...", YqcWardrobeMaterial, true},
+    {"Attribute > Texture...", YqcWardrobeTexture, true},
+    {"Attribute > Transform...", YqcTransform, true},
+    {"Attribute > Complexity...", YqcChiselerStatistics, true},
+    {"Attribute > Level of Detail...", YqcLevelOfDetail, true, YqmToolMgr::NUM_TOOLS, addOtherSheet},
+    {"Attribute > WWW Anchor...", YqcAnchor, true},
+};
+
+// The windows that show or edit objects, opened after each session.
+const Tool kObjectWindows[] = {
+    {"Scene > Object List...", YqcChiselerObjectList, false},
+    {"Attribute > Transform...", YqcTransform, true},
+    {"Attribute > Material...", YqcWardrobeMaterial, true},
+    {"Attribute > Texture...", YqcWardrobeTexture, true},
+};
+
+enum CloseWay { CLOSE_BUTTON, WINDOW_MANAGER };
+
+std::vector<Widget> newShells(const std::vector<Widget>& before) {
+  std::vector<Widget> found;
+  for (Widget shell : YqmXt::openShells())
+    if (!std::count(before.begin(), before.end(), shell) && XtIsRealized(shell)) found.push_back(shell);
+  return found;
+}
+
+// The managed push button of the window labelled `label` or named after
+// it, or null.
+Widget buttonLabelled(Widget w, const char* label) {
+  if ((XmIsPushButton(w) || XmIsPushButtonGadget(w)) && XtIsManaged(w)) {
+    XmString text = nullptr;
+    XtVaGetValues(w, XmNlabelString, &text, nullptr);
+    char* plain = nullptr;
+    std::string name = XtName(w);
+    bool match = (text && XmStringGetLtoR(text, (char*)XmFONTLIST_DEFAULT_TAG, &plain) && plain &&
+                  std::string(plain) == label) ||
+                 (name.size() >= 5 && !strcasecmp(name.c_str() + name.size() - 5, label));
+    XtFree(plain);
+    if (text) XmStringFree(text);
+    if (match) return w;
+  }
+  if (!XtIsComposite(w)) return nullptr;
+  WidgetList children = nullptr;
+  Cardinal count = 0;
+  XtVaGetValues(w, XmNchildren, &children, XmNnumChildren, &count, nullptr);
+  for (Cardinal i = 0; i < count; i++)
+    if (Widget found = buttonLabelled(children[i], label)) return found;
+  return nullptr;
+}
+
+std::string titleOf(Widget shell) {
+  char* title = nullptr;
+  XtVaGetValues(shell, XmNtitle, &title, nullptr);
+  return title ? title : "";
+}
+
+// Opens the tool as its menu entry does and closes every window it opened;
+// what went wrong, or empty.
+std::string openAndClose(const Tool& tool, CloseWay way) {
+  std::vector<Widget> before = YqmXt::openShells();
+  tool.open(nullptr, nullptr, nullptr);
+  if (!tvtest::processEventsUntil(app, [&] { return !newShells(before).empty(); }, 10000))
+    return "no window opened";
+  tvtest::processEvents(app, 50);
+  for (Widget shell : newShells(before)) {
+    if (way == WINDOW_MANAGER) {
+      if (!closeWindowTitled(titleOf(shell), 10)) return "no window titled " + titleOf(shell);
+      continue;
+    }
+    Widget close = buttonLabelled(shell, "Close");
+    if (!close) close = buttonLabelled(shell, "Cancel");
+    if (!close && tool.closedBy != YqmToolMgr::NUM_TOOLS) {
+      YQM_MAIN.toolMgr->getTool(tool.closedBy)->cancelCB(nullptr, nullptr, nullptr);
+      continue;
+    }
+    if (!close) return "no Close button in " + titleOf(shell);
+    scenetest::press(close);
+  }
+  if (!tvtest::processEventsUntil(app, [&] { return newShells(before).empty(); }, 10000))
+    return "a window stayed open";
+  return "";
+}
+
+SoTransformManip* manipOf(YqnTarvoKit* kit) {
+  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
+  YqtManipList* manips = transform ? transform->getManipList() : nullptr;
+  for (int i = 0; manips && i < manips->getLength(); i++) {
+    YqtManipList::Entry* entry = manips->get(i);
+    if (entry->manip && entry->path && YqnTarvoKit::getTarvoKitFromTail(entry->path, 0) == kit)
+      return entry->manip;
+  }
+  return nullptr;
+}
+
+SbVec3f placeOf(YqnTarvoKit* kit) {
+  SoNode* transform = kit->getPart("transform", TRUE);
+  return ((SoTransform*)transform)->translation.getValue();
+}
+
+// A drag of the dragger as the view's event handling makes one: the grab
+// calls its start callbacks, each move its motion callbacks, the release its
+// finish callbacks.
+void dragAcross(SoTransformManip* manip) {
+  SoDragger* dragger = manip->getDragger();
+  SoXtViewer* viewer = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
+  SbBool kits = SoBaseKit::isSearchingChildren();
+  SoBaseKit::setSearchingChildren(TRUE);
+  SoSearchAction search;
+  search.setNode(manip);
+  search.setSearchingAll(TRUE);
+  search.apply(viewer->getSceneManager()->getSceneGraph());
+  SoBaseKit::setSearchingChildren(kits);
+  ASSERT_NE(search.getPath(), nullptr);
+  SoPath* toDragger = search.getPath()->copy();
+  toDragger->ref();
+  toDragger->append(dragger);
+  SoHandleEventAction handling(viewer->getViewportRegion());
+  SoLocation2Event motion;
+  handling.setEvent(&motion);
+  dragger->setHandleEventAction(&handling);
+  dragger->setTempPathToThis(toDragger);
+  dragger->grabEventsSetup();
+  SbMatrix moved;
+  moved.setTranslate(SbVec3f(0.5f, 0, 0));
+  dragger->setMotionMatrix(moved);
+  dragger->grabEventsCleanup();
+  toDragger->unref();
+  tvtest::processEvents(app, 50);
+}
+
+class ToolSessions : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    static PrivateDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb could not be started";
+    static tvtest::ScratchDir scratch;
+    useTestInstallation(scratch);
+    app = startTarvo();
+    // Every question of the tools (two or three buttons) gets its first answer.
+    startAnsweringBoxes(app);
+    YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
+    view->setViewer(YqxViewer::FRONT);
+    YqxGrid::setSnapToGrid(0);
+  }
+};
+
+TEST_F(ToolSessions, AfterEveryToolClosedEitherWayObjectsDragUndoAndShowInTheirWindows) {
+  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  YqnTarvoKit* sheet = scenetest::addObject("sheet", 0, 2);
+  sheet->ref();
+  YQM_MAIN.mainWindow->getViewer()->viewAll(0.3f, YqxViewer::CURRENT);
+  tvtest::processEvents(app, 300);
+  SoSelection* selection = manager->getSelection();
+  for (const Tool& tool : kTools)
+    for (CloseWay way : {CLOSE_BUTTON, WINDOW_MANAGER}) {
+      SCOPED_TRACE(std::string(tool.entry) + (way == CLOSE_BUTTON ? ", its Close" : ", the window manager"));
+      manager->deselectAll();
+      if (tool.onSelection) manager->selectObj(tool.object ? tool.object() : sheet);
+      int held = selection->getNumChildren();
+      std::string failure = openAndClose(tool, way);
+      ASSERT_EQ(failure, "");
+      EXPECT_EQ(selection->getNumChildren(), held) << "a node of the tool stayed in the selection";
+
+      // The sheet drags on its manipulator and the drag undoes.
+      manager->deselectAll();
+      manager->selectObj(sheet);
+      ASSERT_NE(manipOf(sheet), nullptr);
+      SbVec3f start = placeOf(sheet);
+      dragAcross(manipOf(sheet));
+      EXPECT_FALSE(placeOf(sheet).equals(start, 1e-4f)) << "the drag moved nothing";
+      YqcUndo(nullptr, nullptr, nullptr);
+      tvtest::processEvents(app, 20);
+      EXPECT_TRUE(placeOf(sheet).equals(start, 1e-4f)) << "the undo left the drag";
+
+      for (const Tool& window : kObjectWindows) {
+        SCOPED_TRACE(window.entry);
+        manager->deselectAll();
+        manager->selectObj(sheet);
+        EXPECT_EQ(openAndClose(window, CLOSE_BUTTON), "");
+      }
+    }
+  sheet->unref();
+}
+
+}  // namespace
