@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <string>
 
+#include "TorusLists.h"
+
 namespace ivbench {
 
 namespace {
@@ -66,18 +68,9 @@ void writePart(FILE* f, int part) {
                "    ShapeHints {\n      vertexOrdering COUNTERCLOCKWISE\n      shapeType SOLID\n"
                "      creaseAngle 0.5\n    }\n");
   std::fprintf(f, "    Coordinate3 {\n      point [\n");
-  for (int i = 0; i < RINGS; i++)
-    for (int j = 0; j < SIDES; j++) {
-      double u = 2 * M_PI * i / RINGS, v = 2 * M_PI * j / SIDES, r = big + small * std::cos(v);
-      std::fprintf(f, "        %.6g %.6g %.6g,\n", r * std::cos(u), r * std::sin(u), small * std::sin(v));
-    }
+  writeTorusPoints(f, RINGS, SIDES, big, small);
   std::fprintf(f, "      ]\n    }\n    Normal {\n      vector [\n");
-  for (int i = 0; i < RINGS; i++)
-    for (int j = 0; j < SIDES; j++) {
-      double u = 2 * M_PI * i / RINGS, v = 2 * M_PI * j / SIDES;
-      std::fprintf(f, "        %.6g %.6g %.6g,\n", std::cos(v) * std::cos(u), std::cos(v) * std::sin(u),
-                   std::sin(v));
-    }
+  writeTorusNormals(f, RINGS, SIDES);
   std::fprintf(f, "      ]\n    }\n    NormalBinding {\n      value PER_VERTEX_INDEXED\n    }\n");
   std::fprintf(f, "    TextureCoordinate2 {\n      point [\n");
   for (int i = 0; i <= RINGS; i++)

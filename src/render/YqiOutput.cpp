@@ -331,6 +331,8 @@ int YqiOutput::output() {
       YqiOutput::exit(text, 1, 1);
     }
     stream = target.stream();
+    // Scene files run to hundreds of megabytes: written in large blocks.
+    setvbuf(stream, nullptr, _IOFBF, 1 << 20);
   }
   root->ref();
   int result = write(root, stream);

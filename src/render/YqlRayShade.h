@@ -4,6 +4,10 @@
 // report. The modeller uses the same class only to write the scene file.
 #pragma once
 
+#include <Inventor/SbLinear.h>
+
+#include <vector>
+
 #include "YqlRender.h"
 
 class SoTexture2;
@@ -43,17 +47,41 @@ class YqlRayShade : public YqlRender {
   int doRender(const char* sceneFile, const char* image, const char* folder, int streams) override;
   void renderComplete(int pid) override;
 
+  void traverseNode(FILE* stream, SoNode* node, SoCallbackAction* action) override;
   void writeMaterialOverall(FILE* stream, SoShape* shape, SoCallbackAction* action);
-  void writeMaterialPerFace(FILE* stream, SoCallbackAction* action, int index);
-  void writeMaterialPerVertex(FILE* stream, SoCallbackAction* action, int count,
-                              const int* indices);
   void writeTexture(FILE* stream, SoShape* shape, SoCallbackAction* action);
 
  private:
+  // What every triangle of the shape being visited shares, found at its
+  // first triangle; every node visited forgets it.
+  struct ShapeTriangles {
+    bool known = false;
+    bool textured = false;  // "triangleuv", texture coordinates through the texture matrix
+    int binding = 0;        // the material binding
+    SbMatrix model, texture;
+  };
+  // A material text of the shape, kept by the values it was made from.
+  struct SurfaceSlot {
+    unsigned visit = 0;  // the shape visit it was made in
+    float values[11];
+    int length = 0;
+    char text[1024];
+  };
+  ShapeTriangles shapeTriangles;
+  std::vector<SurfaceSlot> surfaceSlots;  // made at the first material a face
+  unsigned shapeVisit = 0;
+  void learnShapeTriangles(SoCallbackAction* action);
+  // Appends the surface text of the averaged materials of the indices,
+  // made once for each material of the shape.
+  char* appendSurfaceText(char* at, SoCallbackAction* action, int count, const int* indices);
   // eyep, lookp, fov (for the image's size), up and focaldist.
   void writeCameraLines(FILE* stream, SoCamera* camera);
-  // The surface text of the averaged materials of the indices.
-  void surfaceText(SoCallbackAction* action, int count, const int* indices, char* text);
+  // The averaged materials of the indices: ambient, diffuse and specular
+  // colours, shininess and transparency.
+  void surfaceValues(SoCallbackAction* action, int count, const int* indices, float values[11]);
+  // The surface text of those values (at most 1023 characters and its
+  // terminating zero); returns its length.
+  int surfaceText(SoCallbackAction* action, const float values[11], char* text);
   // The texture of the current object's surface: its render kit's first
   // layer, or its own texture.
   SoTexture2* surfaceTexture(SoCallbackAction* action);

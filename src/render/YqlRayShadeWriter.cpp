@@ -6,6 +6,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <vector>
 
 #include <Inventor/SbLinear.h>
@@ -27,6 +28,7 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTexture2Transform.h>
 
+#include "YqlFixedText.h"
 #include "YqlRayShade.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnRenderKit.h"
@@ -36,9 +38,15 @@
 #include "YquUtil.h"
 #include "sgiimage.h"
 
+using YqlFixedText::appendFixed;
+using YqlFixedText::appendInt;
+using YqlFixedText::appendText;
+
 namespace {
 
 const size_t TEXT = 1024;
+// Slots of the material texts of a shape (a power of two).
+const unsigned SURFACE_SLOTS = 64;
 
 // The object's render part when it has one; never made here.
 YqnRenderKit* renderPart(YqnTarvoKit* kit) {
@@ -58,33 +66,6 @@ int saveImage(const SbVec2s& size, int components, const unsigned char* pixels, 
       ok = putrow(image, row.data(), y, z) == size[0];
     }
   return iclose(image) == 0 && ok;
-}
-
-// Appends v as printf's "%f" writes it. A float times 10^6 is exact in a
-// double, so rounding it half to even gives printf's digits; very large
-// values go through printf itself.
-char* appendFixed(char* p, float v) {
-  double y = fabs((double)v) * 1e6;
-  if (!(y < 9e15)) return p + sprintf(p, "%f", v);
-  if (signbit(v)) *p++ = '-';
-  double whole = floor(y);
-  double fraction = y - whole;
-  unsigned long long r = (unsigned long long)whole;
-  if (fraction > 0.5 || (fraction == 0.5 && (r & 1))) r++;
-  unsigned long long integer = r / 1000000, decimals = r % 1000000;
-  char digits[24];
-  int n = 0;
-  do {
-    digits[n++] = char('0' + integer % 10);
-    integer /= 10;
-  } while (integer);
-  while (n) *p++ = digits[--n];
-  *p++ = '.';
-  for (int k = 5; k >= 0; k--) {
-    p[k] = char('0' + decimals % 10);
-    decimals /= 10;
-  }
-  return p + 6;
 }
 
 // Rayshade's fog thickens exponentially: its thinness is the distance that
@@ -284,7 +265,7 @@ SoTexture2* YqlRayShade::surfaceTexture(SoCallbackAction* action) {
   return getTexture(currentNode, action);
 }
 
-void YqlRayShade::surfaceText(SoCallbackAction* action, int count, const int* indices, char* text) {
+void YqlRayShade::surfaceValues(SoCallbackAction* action, int count, const int* indices, float values[11]) {
   SbColor ambient(0, 0, 0), diffuse(0, 0, 0), specular(0, 0, 0);
   float shininess = 0, transparency = 0;
   for (int i = 0; i < count; i++) {
@@ -305,90 +286,157 @@ void YqlRayShade::surfaceText(SoCallbackAction* action, int count, const int* in
     shininess /= n;
     transparency /= n;
   }
-  char colourPart[TEXT];
+  for (int k = 0; k < 3; k++) {
+    values[k] = ambient[k];
+    values[3 + k] = diffuse[k];
+    values[6 + k] = specular[k];
+  }
+  values[9] = shininess;
+  values[10] = transparency;
+}
+
+// "%f" for every float, "%d" for the whole numbers, as the scene language
+// has always been written.
+int YqlRayShade::surfaceText(SoCallbackAction* action, const float values[11], char* text) {
+  char all[2 * TEXT];
+  char* at = all;
+  const float* diffuse = values + 3;
+  const float transparency = values[10];
+  float translucent[3] = {diffuse[0], diffuse[1], diffuse[2]};
   int specularPower;
-  SbColor translucent = diffuse;
   SoTexture2* texture = surfaceTexture(action);
   if (texture && texture->model.getValue() == SoTexture2::DECAL &&
       texture->filename.getValue().getLength() > 0) {
-    snprintf(colourPart, TEXT,
-             "ambient 1.0 1.0 1.0 diffuse 1.0 1.0 1.0 specular 1.0 1.0 1.0 transp %f", transparency);
+    at = appendText(at, "ambient 1.0 1.0 1.0 diffuse 1.0 1.0 1.0 specular 1.0 1.0 1.0 transp ");
+    at = appendFixed(at, transparency);
     specularPower = 0;
-    translucent.setValue(1, 1, 1);
+    translucent[0] = translucent[1] = translucent[2] = 1;
   } else {
-    snprintf(colourPart, TEXT,
-             "ambient %f %f %f diffuse %f %f %f specular %f %f %f transp %f", ambient[0],
-             ambient[1], ambient[2], diffuse[0], diffuse[1], diffuse[2], specular[0], specular[1],
-             specular[2], transparency);
-    specularPower = (int)(128 * shininess);
+    const char* words[] = {"ambient ", " diffuse ", " specular "};
+    for (int c = 0; c < 3; c++) {
+      at = appendText(at, words[c]);
+      for (int k = 0; k < 3; k++) {
+        if (k) *at++ = ' ';
+        at = appendFixed(at, values[3 * c + k]);
+      }
+    }
+    at = appendText(at, " transp ");
+    at = appendFixed(at, transparency);
+    specularPower = (int)(128 * values[9]);
   }
   YqnRenderKit* kit = renderPart(currentKit);
-  if (!kit) {
-    snprintf(text, TEXT, "%s", colourPart);
-    return;
+  if (kit) {
+    float refract = kit->refract.getValue();
+    if (refract <= 0.01f) refract = 0.01f;
+    at = appendText(at, " specpow ");
+    at = appendInt(at, specularPower);
+    const char* words[] = {" reflect ", " index ", " extinct ", " translucency "};
+    const float figures[] = {kit->reflect.getValue(), refract, kit->extinction.getValue(),
+                             kit->translucency.getValue()};
+    for (int k = 0; k < 4; k++) at = appendFixed(appendText(at, words[k]), figures[k]);
+    for (int k = 0; k < 3; k++) {
+      *at++ = ' ';
+      at = appendFixed(at, translucent[k]);
+    }
+    at = appendText(at, " 12");
   }
-  float refract = kit->refract.getValue();
-  if (refract <= 0.01f) refract = 0.01f;
-  snprintf(text, TEXT, "%s specpow %d reflect %f index %f extinct %f translucency %f %f %f %f %d",
-           colourPart, specularPower, kit->reflect.getValue(), refract, kit->extinction.getValue(),
-           kit->translucency.getValue(), translucent[0], translucent[1], translucent[2], 12);
+  size_t length = std::min((size_t)(at - all), TEXT - 1);
+  memcpy(text, all, length);
+  text[length] = 0;
+  return (int)length;
+}
+
+char* YqlRayShade::appendSurfaceText(char* at, SoCallbackAction* action, int count, const int* indices) {
+  float values[11];
+  surfaceValues(action, count, indices, values);
+  unsigned hash = 2166136261u;
+  for (float value : values) {
+    unsigned bits;
+    memcpy(&bits, &value, sizeof bits);
+    hash = (hash ^ bits) * 16777619u;
+  }
+  if (surfaceSlots.empty()) surfaceSlots.resize(SURFACE_SLOTS);
+  SurfaceSlot& slot = surfaceSlots[(hash ^ hash >> 16) & (SURFACE_SLOTS - 1)];
+  if (slot.visit != shapeVisit || memcmp(slot.values, values, sizeof values) != 0) {
+    slot.visit = shapeVisit;
+    memcpy(slot.values, values, sizeof values);
+    slot.length = surfaceText(action, values, slot.text);
+  }
+  memcpy(at, slot.text, slot.length);
+  return at + slot.length;
 }
 
 void YqlRayShade::writeMaterialOverall(FILE* stream, SoShape*, SoCallbackAction* action) {
   char text[TEXT];
   int index = 0;
-  surfaceText(action, 1, &index, text);
+  float values[11];
+  surfaceValues(action, 1, &index, values);
+  surfaceText(action, values, text);
   materialCount++;
   fprintf(stream, "surface material%d %s\n", materialCount, text);
   fprintf(stream, "applysurf material%d\n", materialCount);
 }
 
-void YqlRayShade::writeMaterialPerFace(FILE* stream, SoCallbackAction* action, int index) {
-  char text[TEXT];
-  surfaceText(action, 1, &index, text);
-  fprintf(stream, "%s\n", text);
+void YqlRayShade::traverseNode(FILE* stream, SoNode* node, SoCallbackAction* action) {
+  YqlRender::traverseNode(stream, node, action);
+  shapeTriangles.known = false;
+  // Slots of an earlier visit are never taken (zero is no visit's).
+  if (++shapeVisit == 0) {
+    for (SurfaceSlot& slot : surfaceSlots) slot.visit = 0;
+    shapeVisit = 1;
+  }
 }
 
-void YqlRayShade::writeMaterialPerVertex(FILE* stream, SoCallbackAction* action, int count,
-                                         const int* indices) {
-  char text[TEXT];
-  surfaceText(action, count, indices, text);
-  fprintf(stream, "%s\n", text);
+void YqlRayShade::learnShapeTriangles(SoCallbackAction* action) {
+  SbVec2s size;
+  int components = 0;
+  shapeTriangles.textured = action->getTextureImage(size, components) != nullptr;
+  shapeTriangles.binding = action->getMaterialBinding();
+  shapeTriangles.model = action->getModelMatrix();
+  shapeTriangles.texture = action->getTextureMatrix();
+  shapeTriangles.known = true;
 }
 
 void YqlRayShade::writeTriangle(FILE* stream, const SoPrimitiveVertex* v1,
                                 const SoPrimitiveVertex* v2, const SoPrimitiveVertex* v3,
                                 SoCallbackAction* action) {
-  SbVec2s size;
-  int components = 0;
-  int textured = action->getTextureImage(size, components) != nullptr;
-  fputs(textured ? "triangleuv " : "triangle ", stream);
-  switch (action->getMaterialBinding()) {
+  if (!shapeTriangles.known) learnShapeTriangles(action);
+  const bool textured = shapeTriangles.textured;
+  // The material text, then one vertex a line: point, normal and, for
+  // "triangleuv", the texture coordinate ("%f" each, blank-separated;
+  // "triangle" lines end in a blank).
+  char text[16 + TEXT + 3 * 8 * (YqlFixedText::FIXED_MAX + 1) + 3];
+  char* at = appendText(text, textured ? "triangleuv " : "triangle ");
+  switch (shapeTriangles.binding) {
     case SoMaterialBinding::PER_PART:
     case SoMaterialBinding::PER_PART_INDEXED:
     case SoMaterialBinding::PER_FACE:
-    case SoMaterialBinding::PER_FACE_INDEXED:
-      writeMaterialPerFace(stream, action, v1->getMaterialIndex());
+    case SoMaterialBinding::PER_FACE_INDEXED: {
+      int index = v1->getMaterialIndex();
+      at = appendSurfaceText(at, action, 1, &index);
+      *at++ = '\n';
       break;
+    }
     case SoMaterialBinding::PER_VERTEX:
     case SoMaterialBinding::PER_VERTEX_INDEXED: {
       int indices[3] = {v1->getMaterialIndex(), v2->getMaterialIndex(), v3->getMaterialIndex()};
-      writeMaterialPerVertex(stream, action, 3, indices);
+      at = appendSurfaceText(at, action, 3, indices);
+      *at++ = '\n';
       break;
     }
     default:
       break;
   }
-  // One vertex a line: point, normal and, for "triangleuv", the texture
-  // coordinate ("%f" each, blank-separated; "triangle" lines end in a blank).
-  char text[3 * 8 * 48];
-  char* at = text;
   const SoPrimitiveVertex* vertices[3] = {v1, v2, v3};
   for (const SoPrimitiveVertex* v : vertices) {
+    // As getTransformedVertex makes them, with what the shape shares.
     SbVec3f p, n;
-    SbVec2f t;
-    getTransformedVertex(v, p, n, t, action);
-    float values[8] = {p[0], p[1], p[2], n[0], n[1], n[2], t[0], t[1]};
+    shapeTriangles.model.multVecMatrix(v->getPoint(), p);
+    shapeTriangles.model.multDirMatrix(v->getNormal(), n);
+    const SbVec4f& tc = v->getTextureCoords();
+    SbVec3f mapped(tc[0], tc[1], tc[2]);
+    if (textured) shapeTriangles.texture.multVecMatrix(SbVec3f(tc[0], tc[1], tc[2]), mapped);
+    float values[8] = {p[0], p[1], p[2], n[0], n[1], n[2], mapped[0], mapped[1]};
     int count = textured ? 8 : 6;
     for (int k = 0; k < count; k++) {
       at = appendFixed(at, values[k]);
@@ -396,7 +444,7 @@ void YqlRayShade::writeTriangle(FILE* stream, const SoPrimitiveVertex* v1,
     }
     *at++ = '\n';
   }
-  fwrite(text, 1, at - text, stream);
+  fwrite_unlocked(text, 1, at - text, stream);
   primitiveCount += 3;
 }
 

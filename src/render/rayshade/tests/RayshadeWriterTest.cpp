@@ -202,6 +202,69 @@ TEST_F(RayshadeWriter, ShapesWithoutNormalsGetTheNormalsTheViewDrawsThemWith) {
   for (const SbVec3f& n : given) EXPECT_TRUE(n.equals(SbVec3f(0, 0.6f, 0.8f), 1e-5f));
 }
 
+// The material texts of the "triangle" lines, in order.
+std::vector<std::string> triangleMaterials(const std::string& scene) {
+  std::vector<std::string> texts;
+  std::istringstream in(scene);
+  std::string line;
+  while (std::getline(in, line))
+    if (line.rfind("triangle ", 0) == 0) texts.push_back(line.substr(9));
+  return texts;
+}
+
+// Faces coloured by index: red, green (half transparent) and blue (a
+// quarter), faces 2, 0, 2, 1, or averaged by the corners' indices.
+SoNode* colouredFaces(const char* binding, const char* materialIndex) {
+  std::string text = std::string("#Inventor V2.1 ascii\nIndexedFaceSet { vertexProperty VertexProperty { "
+                                 "vertex [0 0 0, 1 0 0, 1 1 0, 0 1 0] "
+                                 "orderedRGBA [0xff0000ff, 0x00ff0080, 0x0000ffc0] materialBinding ") +
+                     binding + " } coordIndex [0,1,2,-1, 0,2,3,-1, 0,1,3,-1, 1,2,3,-1] materialIndex [" +
+                     materialIndex + "] }";
+  SoInput input;
+  input.setBuffer((void*)text.c_str(), text.size());
+  SoNode* node = nullptr;
+  EXPECT_TRUE(SoDB::read(&input, node) && node);
+  return node;
+}
+
+TEST_F(RayshadeWriter, EachFaceTakesTheTextOfItsOwnMaterial) {
+  // The same faces in two objects that reflect differently and outside
+  // any object, then with the corners' materials averaged.
+  SoSeparator* root = new SoSeparator;
+  SoNode* faces = colouredFaces("PER_FACE_INDEXED", "2, 0, 2, 1");
+  for (float reflect : {0.25f, 0.75f}) {
+    YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::FACES);
+    kit->setPart("shape", faces);
+    ((YqnRenderKit*)kit->getPart("render", TRUE))->reflect = reflect;
+    root->addChild(kit);
+  }
+  root->addChild(faces);
+  root->addChild(colouredFaces("PER_VERTEX_INDEXED", "0,1,2,-1, 0,0,0,-1, 1,1,2,-1, 2,2,2,-1"));
+  std::string scene = write(root);
+  std::vector<std::string> texts = triangleMaterials(scene);
+  ASSERT_EQ(texts.size(), 16u) << scene;
+  const char* colours[] = {"diffuse 1.000000 0.000000 0.000000 specular 0.000000 0.000000 0.000000 transp 0.000000",
+                           "diffuse 0.000000 1.000000 0.000000 specular 0.000000 0.000000 0.000000 transp 0.498039",
+                           "diffuse 0.000000 0.000000 1.000000 specular 0.000000 0.000000 0.000000 transp 0.247059"};
+  const int order[] = {2, 0, 2, 1};
+  const char* kits[] = {" specpow 25 reflect 0.250000 ", " specpow 25 reflect 0.750000 ", nullptr};
+  for (int shape = 0; shape < 3; shape++)
+    for (int face = 0; face < 4; face++) {
+      const std::string& text = texts[4 * shape + face];
+      EXPECT_NE(text.find(colours[order[face]]), std::string::npos) << shape << " " << face << ": " << text;
+      if (kits[shape])
+        EXPECT_NE(text.find(kits[shape]), std::string::npos) << text;
+      else
+        EXPECT_EQ(text.find("reflect"), std::string::npos) << text;
+    }
+  const char* averaged[] = {"diffuse 0.333333 0.333333 0.333333 specular 0.000000 0.000000 0.000000 transp 0.248366",
+                            colours[0],
+                            "diffuse 0.000000 0.666667 0.333333 specular 0.000000 0.000000 0.000000 transp 0.414379",
+                            colours[2]};
+  for (int face = 0; face < 4; face++)
+    EXPECT_NE(texts[12 + face].find(averaged[face]), std::string::npos) << face << ": " << texts[12 + face];
+}
+
 TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
   // Without the settings kit there are no render settings and no
   // environment.
