@@ -303,7 +303,6 @@ bool YqtRestingHandles::render(SoGLRenderAction* action) {
   unsquish(SoModelMatrixElement::get(action->getState()));
   // What the lists set is put back, as Inventor believes GL holds it.
   glPushAttrib(GL_ALL_ATTRIB_BITS);
-  glEnable(GL_NORMALIZE);
   glCallList(made->first);
   for (size_t k = 0; k < cuts.size(); k++) {
     glMultMatrixf((const float*)unsquished[k].getValue());
