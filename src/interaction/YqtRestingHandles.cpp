@@ -245,6 +245,11 @@ const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* ac
       lists.erase(lists.begin() + (long)i);
       break;
     }
+  // Lists cannot be made while another is (a separator making its render
+  // cache): the parts are traversed until they can.
+  GLint compilingOther = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compilingOther);
+  if (compilingOther || action->getState()->isCacheOpen()) return nullptr;
   unsigned first = glGenLists((GLsizei)count);
   if (!first) return nullptr;
   compiling = true;
