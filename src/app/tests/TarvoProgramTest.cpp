@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <map>
@@ -403,6 +404,71 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
     closeWindowTitled(windows[i], 10);
     within(10, [&] { return screen.titled(windows[i]) == 0; });
   }
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+}
+
+// True when every one of 24 x 24 samples of the window is grey (0.5 of each
+// colour), as a view whose background alone is drawn shows it.
+bool allGrey(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 24 || a.height < 24) return false;
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  bool grey = true;
+  for (int i = 0; i < 24 && grey; i++)
+    for (int j = 0; j < 24 && grey; j++) {
+      unsigned long pixel = XGetPixel(image, a.width * (2 * i + 1) / 48, a.height * (2 * j + 1) / 48);
+      for (int shift : {0, 8, 16}) {
+        int channel = (pixel >> shift) & 0xff;
+        grey = grey && channel > 100 && channel < 156;
+      }
+    }
+  XDestroyImage(image);
+  return grey;
+}
+
+// A user's saved session left the main view at Front; the project scene named
+// on the command line was saved from the examiner, which the view switches to
+// as the scene opens. That viewer's window was made while the Front viewer
+// showed, at the size it was built with: its picture still covers the whole
+// view.
+TEST_F(TarvoProgram, ASceneFromTheCommandLineFillsTheViewItSwitchesTo) {
+  writeUserFile(
+      "*MainViewer.color:                \"0.500000 0.500000 0.500000\"\n"
+      "*MainViewer.string:               \"Front,VDHgsar\"\n");
+  std::string scene = dir.write(
+      "scene.scene.iv",
+      "#Inventor V2.1 ascii\n"
+      "DEF Tarvo_Scene_Tarvo Separator {\n"
+      "  DEF Tarvo_Controller Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Viewer Switch {\n"
+      "    DEF Title Info { string \"\" }\n"
+      "    DEF Viewer Info { string \"examiner\" }\n"
+      "    DEF BackgroundColor Info { string \"0.500000 0.500000 0.500000\" }\n"
+      "    DEF Cameras Switch { whichChild 0 PerspectiveCamera { position 0 2 12 } }\n"
+      "    DEF Tarvo_Headlight Switch {\n"
+      "      MatrixTransform {} DirectionalLight {} MatrixTransform {}\n"
+      "    }\n"
+      "  }\n"
+      "  DEF Tarvo_Environment Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Lights Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Photoreal Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Objects Switch { whichChild -3 }\n"
+      "}\n");
+  pid_t pid = start({scene});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window mainWindow = 0;
+  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled(kMainTitle)) != 0; }));
+  long area;
+  Window view = screen.largestLeaf(mainWindow, &area);
+  ASSERT_NE(view, 0u);
+  EXPECT_TRUE(within(60, [&] { return allGrey(screen.d, view); }))
+      << "the view is not drawn whole\n"
+      << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
