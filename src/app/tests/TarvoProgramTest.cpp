@@ -473,6 +473,56 @@ TEST_F(TarvoProgram, ASceneFromTheCommandLineFillsTheViewItSwitchesTo) {
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
+// The box around the window's bright pixels (any colour above 100), as
+// width x height; 0 x 0 when it has none.
+std::pair<int, int> brightBox(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return {0, 0};
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return {0, 0};
+  int left = a.width, right = -1, top = a.height, bottom = -1;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      if (((pixel >> 16) & 0xff) > 100 || ((pixel >> 8) & 0xff) > 100 || (pixel & 0xff) > 100) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  XDestroyImage(image);
+  return right < 0 ? std::make_pair(0, 0) : std::make_pair(right - left + 1, bottom - top + 1);
+}
+
+// "Hello" made with the 2D Text window (Helvetica 16, as it opens) in a new
+// project's Front view without its grid: every letter is drawn, the H and
+// the l's, which stand off their origin, as well as the e and the o.
+// Helvetica 16's capitals are 12 pixels high and "Hello" some 36 wide; the e
+// and o alone make a box 9 high.
+TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
+  writeUserFile("*MainViewer.string:               \"Front,VDHgsar\"\n");
+  pid_t pid = start({});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Project Selector", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, {0, 33, -1, -1}, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {19, 80, 210, 70}, 60));
+  ASSERT_EQ(xdotool({"type", "Hello"}), 0);
+  ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {120, 154, 77, 30}, 60));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window mainWindow = screen.titled(kMainTitle);
+  ASSERT_NE(mainWindow, 0u);
+  long area;
+  Window view = screen.largestLeaf(mainWindow, &area);
+  ASSERT_NE(view, 0u);
+  std::pair<int, int> box;
+  EXPECT_TRUE(within(60, [&] {
+    box = brightBox(screen.d, view);
+    return box.first >= 30 && box.second >= 11;
+  })) << "the text's box is " << box.first << " x " << box.second;
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+}
+
 // The main window's icons and the dialogs' buttons, where their layouts put
 // them in their parents.
 const WindowPart kMoldIcon = {263, 33, -1, -1};
