@@ -249,6 +249,15 @@ TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
+template <class Done>
+bool within(int seconds, Done done) {
+  for (int i = 0; i < seconds * 20; i++) {
+    if (done()) return true;
+    usleep(50 * 1000);
+  }
+  return done();
+}
+
 // The windows of one X connection that the test reads the installed
 // program's windows through.
 struct Screen {
@@ -308,6 +317,15 @@ struct Screen {
     return best;
   }
 
+  // The 3D view of the window whose title begins with `prefix`, once that is
+  // viewable (within a minute); 0 when it is not.
+  Window viewOf(const std::string& prefix) {
+    Window w = 0;
+    if (!within(60, [&] { return (w = titled(prefix)) != 0; })) return 0;
+    long area;
+    return largestLeaf(w, &area);
+  }
+
   // The centre of w on the root window.
   std::pair<int, int> centre(Window w) {
     XWindowAttributes a;
@@ -348,15 +366,6 @@ int xdotool(const std::vector<std::string>& args) {
   run.program = "/usr/bin/xdotool";
   run.args = args;
   return tvtest::run(run).status;
-}
-
-template <class Done>
-bool within(int seconds, Done done) {
-  for (int i = 0; i < seconds * 20; i++) {
-    if (done()) return true;
-    usleep(50 * 1000);
-  }
-  return done();
 }
 
 // The installed program: each window entry at the foot of the main view's
@@ -461,10 +470,7 @@ TEST_F(TarvoProgram, ASceneFromTheCommandLineFillsTheViewItSwitchesTo) {
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
   Screen screen;
   ASSERT_NE(screen.d, nullptr);
-  Window mainWindow = 0;
-  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled(kMainTitle)) != 0; }));
-  long area;
-  Window view = screen.largestLeaf(mainWindow, &area);
+  Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   EXPECT_TRUE(within(60, [&] { return allGrey(screen.d, view); }))
       << "the view is not drawn whole\n"
@@ -510,10 +516,7 @@ TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
   ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {120, 154, 77, 30}, 60));
   Screen screen;
   ASSERT_NE(screen.d, nullptr);
-  Window mainWindow = screen.titled(kMainTitle);
-  ASSERT_NE(mainWindow, 0u);
-  long area;
-  Window view = screen.largestLeaf(mainWindow, &area);
+  Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   std::pair<int, int> box;
   EXPECT_TRUE(within(60, [&] {
@@ -587,10 +590,7 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
   ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   Screen screen;
   ASSERT_NE(screen.d, nullptr);
-  Window mainWindow = 0;
-  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled(kMainTitle)) != 0; }));
-  long area;
-  Window view = screen.largestLeaf(mainWindow, &area);
+  Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   // The cube lies at the view's centre, selected, with its manipulator.
   auto [x, y] = screen.centre(view);
