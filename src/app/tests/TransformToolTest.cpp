@@ -141,14 +141,17 @@ TEST_F(Tools, SelectedObjectsGetTheManipulatorOfTheHighlightMode) {
 // the surround scale that sizes the handles keeps nothing of it, also when
 // it finds nothing to surround (a spline surface without patches).
 TEST_F(Tools, AnObjectThatHadAManipulatorIsFreedOnceItLeaves) {
+  // As Tarvo opens it: a spline surface that names patches it does not
+  // hold, which has nothing to surround.
   auto patchless = [this] {
-    YqnSplineSurfSetKit* set = new YqnSplineSurfSetKit;
-    set->type = YqnTarvoKit::SPLINE;
-    set->pieceIx = 0;
-    set->numSurfU = 2;
-    set->numSurfV = 1;
-    manager->addObj(set, "patchless", nullptr);
-    return (YqnTarvoKit*)set;
+    std::string scene = dir.file("patchless.iv");
+    tvtest::writeFile(scene,
+                      "#Inventor V2.1 ascii\n\n"
+                      "YqnSplineSurfSetKit { type 3 pieceIx [ 0 ] numSurfU [ 2 ] numSurfV [ 1 ] }\n");
+    EXPECT_EQ(manager->loadFile(scene.c_str(), 0, nullptr, 0), 1);
+    YqnTarvoKit* kit = manager->getSelectedObj(-1);
+    manager->deselectAll();
+    return kit;
   };
   auto surface = [] {
     YqnTarvoKit* kit = addSelectedSplinePatch();
