@@ -45,6 +45,7 @@
 #include "YqtLazyTransformerManip.h"
 #include "YqtManipList.h"
 #include "YqtPlaneManip.h"
+#include "YqtSurroundScale.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxGrid.h"
@@ -68,7 +69,10 @@ std::vector<SoNode*> nodesUnder(SoNode* manip) {
 }
 
 SoTransformManip* makeManip(int trackball) {
-  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  SoTransformManip* manip =
+      trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  YqtSurroundScale::takeOver(manip->getDragger());
+  return manip;
 }
 
 // A new manipulator's parts copied from the dragger's resources carry the

@@ -1,6 +1,7 @@
 #include "YqtLazyTransformerManip.h"
 #include "YqnFullPath.h"
 #include "YqtRestingHandles.h"
+#include "YqtSurroundScale.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
@@ -95,7 +96,8 @@ YqtLazyTransformerManip::YqtLazyTransformerManip()
   SO_NODE_CONSTRUCTOR(YqtLazyTransformerManip);
   // The manipulator's parent holds the object; the box is measured from this
   // node on, as a transformer manipulator's dragger measures it.
-  surround = new SoSurroundScale;
+  if (YqtSurroundScale::getClassTypeId().isBad()) YqtSurroundScale::initClass();
+  surround = new YqtSurroundScale;
   surround->ref();
   surround->numNodesUpToContainer = 1;
   surround->numNodesUpToReset = 0;
@@ -149,6 +151,7 @@ void YqtLazyTransformerManip::wake() {
   SoSurroundScale* scale = (SoSurroundScale*)dragger->getPart("surroundScale", TRUE);
   scale->numNodesUpToContainer = 4;
   scale->numNodesUpToReset = 3;
+  YqtSurroundScale::takeOver(dragger);
   if (wakeCallback) wakeCallback(wakeData, this);
 }
 
