@@ -138,11 +138,13 @@ int YqnTarvoKit::hasTexture(SoNode* node) {
   // layer: counting textures leaves the scene as it is.
   SoShapeKit* kit = (SoShapeKit*)node;
   SoTexture2* texture = nullptr;
+  // Each object made is asked: the names are made once.
+  static const SbName renderPart("render"), texturePart("texture2");
   if (isKit(node)) {
-    YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", FALSE);
+    YqnRenderKit* render = (YqnRenderKit*)kit->getPart(renderPart, FALSE);
     texture = render && render->getNumTextures() > 0 ? render->getTexture(0) : nullptr;
   } else {
-    texture = (SoTexture2*)kit->getPart("texture2", FALSE);
+    texture = (SoTexture2*)kit->getPart(texturePart, FALSE);
   }
   if (!texture) return 0;
   if (texture->filename.getValue().getLength() > 0) return 1;
@@ -203,16 +205,29 @@ void YqnTarvoKit::geomChanged(SoNode* node) {
   node->unrefNoDelete();
 }
 
+YqnNormTexKit* YqnTarvoKit::normTexKit() {
+  // A name made from text is a look-up in Inventor's table of names.
+  static const SbName part("normTex");
+  if (SoNode* kit = getPart(part, FALSE)) return (YqnNormTexKit*)kit;
+  // Objects being made from a scene take a kit made while it was read.
+  if (YqnNormTexKit* spare = takeSpareNormTexKit()) {
+    if (setPart(part, spare)) return spare;
+    spare->ref();
+    spare->unref();
+  }
+  return (YqnNormTexKit*)getPart(part, TRUE);
+}
+
 void YqnTarvoKit::computeNorm(SoNode* node) {
   if (!isKit(node)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)node;
-  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeNorm(kit);
+  kit->normTexKit()->computeNorm(kit);
 }
 
 void YqnTarvoKit::computeTex(SoNode* node) {
   if (!isKit(node)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)node;
-  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeTex(kit);
+  kit->normTexKit()->computeTex(kit);
 }
 
 YqnSplineSetKit* YqnTarvoKit::getAxis() {

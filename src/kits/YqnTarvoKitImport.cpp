@@ -3,6 +3,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoBaseColor.h>
@@ -78,6 +79,7 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
 // The parts every object sets, as Inventor's names made once: a name made
 // from text is a look-up in Inventor's table of names.
 struct PartNames {
+  SbName appearance{"appearance"};
   SbName material{"appearance.material"};
   SbName normalBinding{"normalBinding"};
   SbName transform{"transform"};
@@ -147,12 +149,24 @@ SoNode* findFirstNodeOfTypeOnPath(SoPath* path) {
   return nullptr;
 }
 
+// Gives a new object the appearance kit made while its scene was read, when
+// there is one.
+void takeSpareAppearance(YqnTarvoKit* kit) {
+  SoAppearanceKit* spare = YqnTarvoKit::takeSpareAppearanceKit();
+  if (!spare) return;
+  spare->ref();
+  kit->setPart(parts().appearance, spare);
+  spare->unref();
+}
+
 void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int takeAppearance) {
   path->ref();
   if (takeAppearance) {
     SoNode* node;
-    if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId())))
+    if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId()))) {
+      if (!kit->getPart(parts().appearance, FALSE)) takeSpareAppearance(kit);
       kit->setPart(parts().material, node);
+    }
     node = findNodeInEffect(path, SoBaseColor::getClassTypeId());
     if (node && ((SoBaseColor*)node)->rgb.getNum() > 0) {
       // The colour goes into the object's own copy of a shared material.
