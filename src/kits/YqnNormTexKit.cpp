@@ -18,6 +18,7 @@
 #include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
 #include "YqnHasher.h"
+#include "YqnPartNames.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVecMath.h"
@@ -31,22 +32,7 @@ const float kEpsilon = 1e-6f;
 bool nearZero(float value) { return value > -kEpsilon && value < kEpsilon; }
 bool nearZero(const SbVec3f& v) { return nearZero(v[0]) && nearZero(v[1]) && nearZero(v[2]); }
 
-// The parts asked for each object made, as Inventor's names made once: a
-// name made from text is a look-up in Inventor's table of names.
-struct PartNames {
-  SbName shape{"shape"};
-  SbName normal{"normal"};
-  SbName normalBinding{"normalBinding"};
-  SbName coordinate3{"coordinate3"};
-  SbName shapeHints{"shapeHints"};
-  SbName textureCoordinateBinding{"textureCoordinateBinding"};
-  SbName textureCoordinate2{"textureCoordinate2"};
-  SbName textureCoordinateFunction{"textureCoordinateFunction"};
-};
-const PartNames& parts() {
-  static const PartNames names;
-  return names;
-}
+const YqnPartNames& parts() { return yqnPartNames(); }
 
 // The strip set of an object, or null when its shape is something else.
 SoIndexedTriangleStripSet* stripsOf(YqnTarvoKit* object) {

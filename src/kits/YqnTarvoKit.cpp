@@ -17,6 +17,7 @@
 #include "YqnBendKit.h"
 #include "YqnFullPath.h"
 #include "YqnNormTexKit.h"
+#include "YqnPartNames.h"
 #include "YqnRenderKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnUtil.h"
@@ -138,13 +139,11 @@ int YqnTarvoKit::hasTexture(SoNode* node) {
   // layer: counting textures leaves the scene as it is.
   SoShapeKit* kit = (SoShapeKit*)node;
   SoTexture2* texture = nullptr;
-  // Each object made is asked: the names are made once.
-  static const SbName renderPart("render"), texturePart("texture2");
   if (isKit(node)) {
-    YqnRenderKit* render = (YqnRenderKit*)kit->getPart(renderPart, FALSE);
+    YqnRenderKit* render = (YqnRenderKit*)kit->getPart(yqnPartNames().render, FALSE);
     texture = render && render->getNumTextures() > 0 ? render->getTexture(0) : nullptr;
   } else {
-    texture = (SoTexture2*)kit->getPart(texturePart, FALSE);
+    texture = (SoTexture2*)kit->getPart(yqnPartNames().texture2, FALSE);
   }
   if (!texture) return 0;
   if (texture->filename.getValue().getLength() > 0) return 1;
@@ -206,8 +205,7 @@ void YqnTarvoKit::geomChanged(SoNode* node) {
 }
 
 YqnNormTexKit* YqnTarvoKit::normTexKit() {
-  // A name made from text is a look-up in Inventor's table of names.
-  static const SbName part("normTex");
+  const SbName& part = yqnPartNames().normTex;
   if (SoNode* kit = getPart(part, FALSE)) return (YqnNormTexKit*)kit;
   // Objects being made from a scene take a kit made while it was read.
   if (YqnNormTexKit* spare = takeSpareNormTexKit()) {

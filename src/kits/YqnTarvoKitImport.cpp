@@ -58,6 +58,7 @@
 #include "YqnFacesUtil.h"
 #include "YqnNodesInEffect.h"
 #include "YqnNormTexKit.h"
+#include "YqnPartNames.h"
 #include "YqnRenderKit.h"
 #include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
@@ -76,22 +77,7 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
   return nullptr;
 }
 
-// The parts every object sets, as Inventor's names made once: a name made
-// from text is a look-up in Inventor's table of names.
-struct PartNames {
-  SbName appearance{"appearance"};
-  SbName material{"appearance.material"};
-  SbName normalBinding{"normalBinding"};
-  SbName transform{"transform"};
-  SbName shape{"shape"};
-  SbName coordinate3{"coordinate3"};
-  SbName complexity{"complexity"};
-  SbName shapeHints{"shapeHints"};
-};
-const PartNames& parts() {
-  static const PartNames names;
-  return names;
-}
+const YqnPartNames& parts() { return yqnPartNames(); }
 
 // The walk of the graph being converted, and what it found in effect at the
 // shape being made an object (null where it could not tell).
