@@ -30,7 +30,9 @@ inline int usableThreads(int most) {
 template <class Work>
 void forEachChunk(int count, int least, Work work) {
   int threads = count / std::max(least, 1);
-  threads = std::max(1, std::min(threads, usableThreads(mostThreads())));
+  // Less than two chunks' work asks the system nothing.
+  if (threads > 1) threads = std::min(threads, usableThreads(mostThreads()));
+  threads = std::max(1, threads);
   if (threads == 1) {
     work(0, count);
     return;

@@ -18,6 +18,7 @@
 #include "YqnFacesChunks.h"
 #include "YqnFacesUtil.h"
 #include "YqnHasher.h"
+#include "YqnPartNames.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVecMath.h"
@@ -31,15 +32,17 @@ const float kEpsilon = 1e-6f;
 bool nearZero(float value) { return value > -kEpsilon && value < kEpsilon; }
 bool nearZero(const SbVec3f& v) { return nearZero(v[0]) && nearZero(v[1]) && nearZero(v[2]); }
 
+const YqnPartNames& parts() { return yqnPartNames(); }
+
 // The strip set of an object, or null when its shape is something else.
 SoIndexedTriangleStripSet* stripsOf(YqnTarvoKit* object) {
-  SoNode* shape = object->getPart("shape", FALSE);
+  SoNode* shape = object->getPart(parts().shape, FALSE);
   return shape && shape->isOfType(SoIndexedTriangleStripSet::getClassTypeId())
              ? (SoIndexedTriangleStripSet*)shape : nullptr;
 }
 
-void removeParts(YqnTarvoKit* object, std::initializer_list<const char*> names) {
-  for (const char* name : names)
+void removeParts(YqnTarvoKit* object, std::initializer_list<SbName> names) {
+  for (const SbName& name : names)
     if (object->getPart(name, FALSE)) object->setPart(name, nullptr);
 }
 
@@ -87,20 +90,20 @@ void YqnNormTexKit::computeNorm(YqnTarvoKit* object) {
   if (!object) return;
   int type = object->type.getValue();
   if (type < YqnTarvoKit::FACES || type > YqnTarvoKit::POTTER) {
-    removeParts(object, {"normal", "normalBinding"});
+    removeParts(object, {parts().normal, parts().normalBinding});
     return;
   }
-  SoNormalBinding* binding = (SoNormalBinding*)object->getPart("normalBinding", FALSE);
+  SoNormalBinding* binding = (SoNormalBinding*)object->getPart(parts().normalBinding, FALSE);
   if (!binding) {
     binding = new SoNormalBinding;
     binding->value = SoNormalBinding::PER_VERTEX_INDEXED;
-    object->setPart("normalBinding", binding);
+    object->setPart(parts().normalBinding, binding);
   }
   object->ref();
   SoIndexedTriangleStripSet* strips = stripsOf(object);
   switch (binding->value.getValue()) {
     case SoNormalBinding::OVERALL:
-      removeParts(object, {"normal"});
+      removeParts(object, {parts().normal});
       if (strips) strips->normalIndex.setValue(-1);
       object->unrefNoDelete();
       return;
@@ -108,7 +111,7 @@ void YqnNormTexKit::computeNorm(YqnTarvoKit* object) {
     case SoNormalBinding::PER_FACE_INDEXED: computeNormPerFace(object); break;
     default: break;
   }
-  SoNormal* normal = (SoNormal*)object->getPart("normal", TRUE);
+  SoNormal* normal = (SoNormal*)object->getPart(parts().normal, TRUE);
   YqnFacesUtil::cleanZero(&normal->vector);
   if (isNormalFlip.getValue()) {
     SbVec3f* values = normal->vector.startEditing();
@@ -136,9 +139,9 @@ void YqnNormTexKit::computeNorm(YqnTarvoKit* object) {
 // the corner's own triangle are averaged. Linear in the number of triangles.
 void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
   SoIndexedTriangleStripSet* strips = stripsOf(object);
-  SoCoordinate3* coordinates = (SoCoordinate3*)object->getPart("coordinate3", FALSE);
+  SoCoordinate3* coordinates = (SoCoordinate3*)object->getPart(parts().coordinate3, FALSE);
   if (!strips || !coordinates) return;
-  SoShapeHints* hints = (SoShapeHints*)object->getPart("shapeHints", FALSE);
+  SoShapeHints* hints = (SoShapeHints*)object->getPart(parts().shapeHints, FALSE);
   float crease = hints ? hints->creaseAngle.getValue() : 0.0f;
   float cosCrease = cosf(crease) - 1e-6f;
   bool clockwise = hints && hints->vertexOrdering.getValue() == SoShapeHints::CLOCKWISE;
@@ -191,7 +194,7 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
   });
   std::vector<SbVec3f> sums(length, SbVec3f(0, 0, 0));
   for (size_t i = 0; i < corners.size(); i++) sums[corners[i]] += smoothed[i];
-  SoNormal* normal = (SoNormal*)object->getPart("normal", TRUE);
+  SoNormal* normal = (SoNormal*)object->getPart(parts().normal, TRUE);
   int count = 0;
   for (int i = 0; i < length; i++)
     if (index[i] >= 0) count++;
@@ -219,7 +222,7 @@ void YqnNormTexKit::computeNormPerVertex(YqnTarvoKit* object) {
 // coordinate list (from a damaged file) are skipped.
 void YqnNormTexKit::computeNormPerFace(YqnTarvoKit* object) {
   SoIndexedTriangleStripSet* strips = stripsOf(object);
-  SoCoordinate3* coordinates = (SoCoordinate3*)object->getPart("coordinate3", FALSE);
+  SoCoordinate3* coordinates = (SoCoordinate3*)object->getPart(parts().coordinate3, FALSE);
   if (!strips || !coordinates) return;
   const SoMFVec3f& points = coordinates->point;
   const int32_t* index = strips->coordIndex.getValues(0);
@@ -249,7 +252,7 @@ void YqnNormTexKit::computeNormPerFace(YqnTarvoKit* object) {
     }
     start = end + 1;
   }
-  SoNormal* normal = (SoNormal*)object->getPart("normal", TRUE);
+  SoNormal* normal = (SoNormal*)object->getPart(parts().normal, TRUE);
   normal->vector.setNum((int)normals.size());
   if (!normals.empty()) normal->vector.setValues(0, (int)normals.size(), normals.data());
   strips->normalIndex.setNum((int)normals.size());
@@ -323,20 +326,20 @@ void YqnNormTexKit::copyXform(YqnNormTexKit* other) {
 void YqnNormTexKit::computeTex(YqnTarvoKit* object) {
   if (!object) return;
   if (texCoordType.getValue() == ENVIRONMENT) {
-    removeParts(object, {"textureCoordinateBinding", "textureCoordinate2"});
-    if (!object->getPart("textureCoordinateFunction", FALSE))
-      object->setPart("textureCoordinateFunction", new SoTextureCoordinateEnvironment);
+    removeParts(object, {parts().textureCoordinateBinding, parts().textureCoordinate2});
+    if (!object->getPart(parts().textureCoordinateFunction, FALSE))
+      object->setPart(parts().textureCoordinateFunction, new SoTextureCoordinateEnvironment);
     return;
   }
   SoIndexedTriangleStripSet* strips = stripsOf(object);
   if (!YqnTarvoKit::hasTexture(object) || !strips) {
     removeParts(object,
-                {"textureCoordinateBinding", "textureCoordinate2", "textureCoordinateFunction"});
+                {parts().textureCoordinateBinding, parts().textureCoordinate2, parts().textureCoordinateFunction});
     return;
   }
-  removeParts(object, {"textureCoordinateFunction"});
-  SoMFVec3f& points = ((SoCoordinate3*)object->getPart("coordinate3", TRUE))->point;
-  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point;
+  removeParts(object, {parts().textureCoordinateFunction});
+  SoMFVec3f& points = ((SoCoordinate3*)object->getPart(parts().coordinate3, TRUE))->point;
+  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart(parts().textureCoordinate2, TRUE))->point;
   if (texCoordType.getValue() == CUSTOM) {
     if (isAllowedTexCoordType(object, CUSTOM) && texture.getNum() == points.getNum()) return;
     texCoordType = DEFAULT;
@@ -345,7 +348,7 @@ void YqnNormTexKit::computeTex(YqnTarvoKit* object) {
   if (texCoordType.getValue() == DEFAULT) texCoordType = (short)getDefaultTexCoordType(object);
   if (texCoordType.getValue() == DEFAULT) {
     removeParts(object,
-                {"textureCoordinateBinding", "textureCoordinate2", "textureCoordinateFunction"});
+                {parts().textureCoordinateBinding, parts().textureCoordinate2, parts().textureCoordinateFunction});
     return;
   }
   if (needsUnpack(object) && object->isPacked()) return;
@@ -375,8 +378,8 @@ SoMFVec3f& YqnNormTexKit::computeTexXformCoords(const SoMFVec3f& points, int, in
 }
 
 void YqnNormTexKit::computeTexPlanar(YqnTarvoKit* object) {
-  SoMFVec3f& points = ((SoCoordinate3*)object->getPart("coordinate3", TRUE))->point;
-  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point;
+  SoMFVec3f& points = ((SoCoordinate3*)object->getPart(parts().coordinate3, TRUE))->point;
+  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart(parts().textureCoordinate2, TRUE))->point;
   if (getNumXform() == 0) {
     SbBox3f box;
     YqnUtil::computeBBoxCoords(points, box);
@@ -415,7 +418,7 @@ void YqnNormTexKit::computeTexPlanar(YqnTarvoKit* object) {
 }
 
 void YqnNormTexKit::texRotated(YqnTarvoKit* object, SoMFVec2f& texture, int spherical) {
-  SoMFVec3f& points = ((SoCoordinate3*)object->getPart("coordinate3", TRUE))->point;
+  SoMFVec3f& points = ((SoCoordinate3*)object->getPart(parts().coordinate3, TRUE))->point;
   SoMFVec3f& rotated = computeTexXformCoords(points, 0, 1, 0);
   SbBox3f box;
   YqnUtil::computeBBoxCoords(rotated, box);
@@ -441,17 +444,17 @@ void YqnNormTexKit::texRotated(YqnTarvoKit* object, SoMFVec2f& texture, int sphe
 }
 
 void YqnNormTexKit::computeTexCylindrical(YqnTarvoKit* object) {
-  texRotated(object, ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point, 0);
+  texRotated(object, ((SoTextureCoordinate2*)object->getPart(parts().textureCoordinate2, TRUE))->point, 0);
 }
 
 void YqnNormTexKit::computeTexSpherical(YqnTarvoKit* object) {
-  texRotated(object, ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point, 1);
+  texRotated(object, ((SoTextureCoordinate2*)object->getPart(parts().textureCoordinate2, TRUE))->point, 1);
 }
 
 void YqnNormTexKit::computeTexMirror(YqnTarvoKit* object) {
   int mirrorU = isMirrorU.getValue(), mirrorV = isMirrorV.getValue();
   if (!mirrorU && !mirrorV) return;
-  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart("textureCoordinate2", TRUE))->point;
+  SoMFVec2f& texture = ((SoTextureCoordinate2*)object->getPart(parts().textureCoordinate2, TRUE))->point;
   SbVec2f* values = texture.startEditing();
   for (int i = 0; i < texture.getNum(); i++) {
     if (mirrorU) values[i][0] = 1 - values[i][0];

@@ -22,9 +22,12 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <initializer_list>
 #include <unordered_map>
 #include <unordered_set>
@@ -205,9 +208,9 @@ class TextNames {
   std::string problem;
 };
 
-// In the child: reads the scene and writes into fd "B" and the scene in
-// Inventor's binary form, which gives back every float as it was read and
-// reads without parsing numbers, or "E" and Inventor's read error.
+// In the child: reads the scene and writes into fd "B", the length and the
+// scene in Inventor's binary form, which gives back every float as it was
+// read and reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
   // The text's limits are checked here, before Inventor reads it, while the
   // program goes on with its own work.
@@ -233,7 +236,10 @@ bool readInChild(const char* data, size_t size, int fd) {
   for (SoNode* root : roots) writer.apply(root);
   size_t length = 0;
   if (!output.getBuffer(buffer, length)) return false;
-  return yqnWriteAll(fd, "B", 1) && yqnWriteAll(fd, (const char*)buffer, length);
+  // Its length first: the program reads the scene into one buffer.
+  uint64_t bytes = length;
+  return yqnWriteAll(fd, "B", 1) && yqnWriteAll(fd, (const char*)&bytes, sizeof bytes) &&
+         yqnWriteAll(fd, (const char*)buffer, length);
 }
 
 // Files included into a scene are read through the guard too: Inventor's
@@ -336,6 +342,9 @@ class ChildRead {
     }
     close(pipeEnds[1]);
     fd = pipeEnds[0];
+    // A larger pipe hands a scene back in fewer turns (the system may keep
+    // its own size).
+    fcntl(fd, F_SETPIPE_SZ, 1 << 20);
     return true;
   }
 
@@ -350,9 +359,14 @@ class ChildRead {
     char answer = 0;
     readAll(&answer, 1);
     char buffer[65536];
-    for (ssize_t n; (n = readAll(buffer, sizeof buffer)) > 0;) text.append(buffer, (size_t)n);
+    // A scene is whole when it is as long as the child says, and ends there.
+    bool whole = true;
+    if (answer == 'B')
+      whole = readScene(text) && readAll(buffer, 1) == 0;
+    else
+      for (ssize_t n; (n = readAll(buffer, sizeof buffer)) > 0;) text.append(buffer, (size_t)n);
     bool exited = reap() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exited && answer == 'B' && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
+    if (exited && answer == 'B' && whole && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
     if (exited && answer == 'E') error = childMessage(text);
     text.clear();
     if (worked && unreadWork) unreadWork();
@@ -387,6 +401,19 @@ class ChildRead {
     bool ok = waited == pid;
     pid = -1;
     return ok;
+  }
+
+  // Reads the scene the child gives back, as long as it says; false when
+  // the child ended before.
+  bool readScene(std::string& text) {
+    uint64_t length = 0;
+    if (readAll((char*)&length, sizeof length) != (ssize_t)sizeof length || length > SSIZE_MAX) return false;
+    try {
+      text.resize(length);
+    } catch (const std::exception&) {
+      return false;
+    }
+    return readAll(&text[0], length) == (ssize_t)length;
   }
 
   // Reads up to size bytes from the child, fewer only at its end.

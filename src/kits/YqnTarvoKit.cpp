@@ -17,6 +17,7 @@
 #include "YqnBendKit.h"
 #include "YqnFullPath.h"
 #include "YqnNormTexKit.h"
+#include "YqnPartNames.h"
 #include "YqnRenderKit.h"
 #include "YqnSplineSetKit.h"
 #include "YqnUtil.h"
@@ -139,10 +140,10 @@ int YqnTarvoKit::hasTexture(SoNode* node) {
   SoShapeKit* kit = (SoShapeKit*)node;
   SoTexture2* texture = nullptr;
   if (isKit(node)) {
-    YqnRenderKit* render = (YqnRenderKit*)kit->getPart("render", FALSE);
+    YqnRenderKit* render = (YqnRenderKit*)kit->getPart(yqnPartNames().render, FALSE);
     texture = render && render->getNumTextures() > 0 ? render->getTexture(0) : nullptr;
   } else {
-    texture = (SoTexture2*)kit->getPart("texture2", FALSE);
+    texture = (SoTexture2*)kit->getPart(yqnPartNames().texture2, FALSE);
   }
   if (!texture) return 0;
   if (texture->filename.getValue().getLength() > 0) return 1;
@@ -203,16 +204,28 @@ void YqnTarvoKit::geomChanged(SoNode* node) {
   node->unrefNoDelete();
 }
 
+YqnNormTexKit* YqnTarvoKit::normTexKit() {
+  const SbName& part = yqnPartNames().normTex;
+  if (SoNode* kit = getPart(part, FALSE)) return (YqnNormTexKit*)kit;
+  // Objects being made from a scene take a kit made while it was read.
+  if (YqnNormTexKit* spare = takeSpareNormTexKit()) {
+    if (setPart(part, spare)) return spare;
+    spare->ref();
+    spare->unref();
+  }
+  return (YqnNormTexKit*)getPart(part, TRUE);
+}
+
 void YqnTarvoKit::computeNorm(SoNode* node) {
   if (!isKit(node)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)node;
-  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeNorm(kit);
+  kit->normTexKit()->computeNorm(kit);
 }
 
 void YqnTarvoKit::computeTex(SoNode* node) {
   if (!isKit(node)) return;
   YqnTarvoKit* kit = (YqnTarvoKit*)node;
-  ((YqnNormTexKit*)kit->getPart("normTex", TRUE))->computeTex(kit);
+  kit->normTexKit()->computeTex(kit);
 }
 
 YqnSplineSetKit* YqnTarvoKit::getAxis() {

@@ -15,6 +15,8 @@ class SoMFInt32;
 class SoPath;
 class SoSeparator;
 class SoBaseKit;
+class SoAppearanceKit;
+class YqnNormTexKit;
 class YqnSplineSetKit;
 
 class YqnTarvoKit : public SoShapeKit {
@@ -105,7 +107,9 @@ class YqnTarvoKit : public SoShapeKit {
   // binary scene): its shape nodes, none in comments or strings.
   static size_t countObjectsInText(const char* data, size_t size);
   // Kits made ahead, while a scene is read apart, for the objects its text
-  // tells of (until answered turns true); newTarvoKit takes them first.
+  // tells of (until answered turns true): the objects' own, which
+  // newTarvoKit takes first, then their normals and texture kits and their
+  // appearance kits.
   static void makeSpareKits(const char* data, size_t size, const std::function<bool()>& answered);
   // Makes spare kits whenever the program waits for a scene's reading.
   static void makeSparesWhileReading();
@@ -113,6 +117,9 @@ class YqnTarvoKit : public SoShapeKit {
   // drops them, a conversion those it leaves (a shape may make no object).
   static size_t spareKitCount();
   static void dropSpareKits();
+  // An appearance kit made ahead for an object being made (unreferenced, as
+  // new), or null.
+  static SoAppearanceKit* takeSpareAppearanceKit();
   // Objects into plain nodes (a deep copy; the scene given is not changed);
   // with `vrml`, meshes one triangle per strip and texts as VRML texts.
   static SoNode* makeNonTarvoKit(SoNode* root, int vrml, int, const char*);
@@ -139,5 +146,8 @@ class YqnTarvoKit : public SoShapeKit {
   virtual ~YqnTarvoKit();
   // A spare kit made ahead (unreferenced, as new), or null.
   static YqnTarvoKit* takeSpareKit();
+  static YqnNormTexKit* takeSpareNormTexKit();
+  // The object's normals and texture kit, made when it has none.
+  YqnNormTexKit* normTexKit();
   int packed;  // 1 while the shape is in its stored strip form
 };

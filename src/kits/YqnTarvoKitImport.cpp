@@ -3,6 +3,7 @@
 #include <Inventor/SoPath.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodekits/SoAppearanceKit.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoAsciiText.h>
 #include <Inventor/nodes/SoBaseColor.h>
@@ -57,6 +58,7 @@
 #include "YqnFacesUtil.h"
 #include "YqnNodesInEffect.h"
 #include "YqnNormTexKit.h"
+#include "YqnPartNames.h"
 #include "YqnRenderKit.h"
 #include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
@@ -75,21 +77,7 @@ SoNode* findFirstOnPath(SoPath* path, SoType type) {
   return nullptr;
 }
 
-// The parts every object sets, as Inventor's names made once: a name made
-// from text is a look-up in Inventor's table of names.
-struct PartNames {
-  SbName material{"appearance.material"};
-  SbName normalBinding{"normalBinding"};
-  SbName transform{"transform"};
-  SbName shape{"shape"};
-  SbName coordinate3{"coordinate3"};
-  SbName complexity{"complexity"};
-  SbName shapeHints{"shapeHints"};
-};
-const PartNames& parts() {
-  static const PartNames names;
-  return names;
-}
+const YqnPartNames& parts() { return yqnPartNames(); }
 
 // The walk of the graph being converted, and what it found in effect at the
 // shape being made an object (null where it could not tell).
@@ -147,12 +135,24 @@ SoNode* findFirstNodeOfTypeOnPath(SoPath* path) {
   return nullptr;
 }
 
+// Gives a new object the appearance kit made while its scene was read, when
+// there is one.
+void takeSpareAppearance(YqnTarvoKit* kit) {
+  SoAppearanceKit* spare = YqnTarvoKit::takeSpareAppearanceKit();
+  if (!spare) return;
+  spare->ref();
+  kit->setPart(parts().appearance, spare);
+  spare->unref();
+}
+
 void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int takeAppearance) {
   path->ref();
   if (takeAppearance) {
     SoNode* node;
-    if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId())))
+    if ((node = findNodeInEffect(path, SoMaterial::getClassTypeId()))) {
+      if (!kit->getPart(parts().appearance, FALSE)) takeSpareAppearance(kit);
       kit->setPart(parts().material, node);
+    }
     node = findNodeInEffect(path, SoBaseColor::getClassTypeId());
     if (node && ((SoBaseColor*)node)->rgb.getNum() > 0) {
       // The colour goes into the object's own copy of a shared material.
@@ -195,7 +195,14 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
     SoNode* node = findNodeInEffect(path, SoCoordinate3::getClassTypeId());
     if (node) kit->setPart("coordinate3", node);
   }
-  if (walkedShape && path == walkedPath) {
+  if (walkedShape && path == walkedPath && !kit->getPart(parts().transform, FALSE)) {
+    // Set before it joins the kit, the transform's four fields tell no one.
+    SoTransform* transform = new SoTransform;
+    transform->ref();
+    transform->setMatrix(walkedShape->matrix);
+    kit->setPart(parts().transform, transform);
+    transform->unref();
+  } else if (walkedShape && path == walkedPath) {
     ((SoTransform*)kit->getPart(parts().transform, TRUE))->setMatrix(walkedShape->matrix);
   } else {
     SoGetMatrixAction* matrix = (SoGetMatrixAction*)YqnUtil::getAction(YqnUtil::MATRIX);
@@ -393,28 +400,51 @@ size_t YqnTarvoKit::countObjectsInText(const char* data, size_t size) {
   // A shape node is its type's name and an opening brace, outside comments
   // and strings: words there, field values and node names make nothing.
   // Each takes bytes of its own, so the count stays below what the text
-  // can hold.
+  // can hold. Only a comment, a string or a word with a capital can start
+  // what counts: the rest (numbers, field names, punctuation) is passed
+  // over at a look-up a byte.
+  static const struct Starts {
+    bool of[256] = {};
+    Starts() {
+      of[(unsigned char)'#'] = of[(unsigned char)'"'] = true;
+      for (int c = 'A'; c <= 'Z'; c++) of[c] = true;
+    }
+  } starts;
+  const unsigned char* text = (const unsigned char*)data;
+  auto skipComment = [&](size_t i) {
+    const void* end = memchr(data + i, '\n', size - i);
+    return end ? (size_t)((const char*)end - data) : size;
+  };
   size_t count = 0;
-  bool shapeName = false;  // the last word was a shape's type name
   for (size_t i = 0; i < size;) {
+    while (i < size && !starts.of[text[i]]) i++;
+    if (i >= size) break;
     char c = data[i];
     if (c == '#') {
-      const void* end = memchr(data + i, '\n', size - i);
-      i = end ? (const char*)end - data : size;
+      i = skipComment(i);
     } else if (c == '"') {
       for (i++; i < size && data[i] != '"'; i++)
         if (data[i] == '\\') i++;
       i++;
-      shapeName = false;
-    } else if (isWordChar(c)) {
+    } else if (i > 0 && isWordChar(data[i - 1])) {
+      // A capital within a word ("diffuseColor").
+      while (i < size && isWordChar(data[i])) i++;
+    } else {
       size_t start = i;
       while (i < size && isWordChar(data[i])) i++;
-      // Type names start with a capital; most words are numbers and fields.
-      shapeName = c >= 'A' && c <= 'Z' && typeNames.count(std::string_view(data + start, i - start));
-    } else {
-      if (c == '{' && shapeName) count++;
-      if (c != ' ' && c != '\t' && c != '\n' && c != '\r') shapeName = false;
-      i++;
+      if (!typeNames.count(std::string_view(data + start, i - start))) continue;
+      // A shape's type name: a node when a brace follows, blanks and
+      // comments between.
+      while (i < size) {
+        if (data[i] == '#') {
+          i = skipComment(i);
+        } else if (data[i] == ' ' || data[i] == '\t' || data[i] == '\n' || data[i] == '\r') {
+          i++;
+        } else {
+          if (data[i] == '{') count++;
+          break;
+        }
+      }
     }
   }
   return count;
