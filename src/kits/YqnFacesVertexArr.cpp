@@ -44,7 +44,10 @@ int YqnFacesVertex::removeTri(int face) {
 
 int YqnFacesVertex::purgeTri() {
   int first = 0;
-  while (first < count && getTri(first) != -1) first++;
+  const int within = count < INSIDE ? count : INSIDE;
+  while (first < within && inside[first] != -1) first++;
+  if (first == within)
+    while (first < count && getTri(first) != -1) first++;
   if (first == count) return 0;
   int kept = first;
   for (int i = first + 1; i < count; i++) {

@@ -52,6 +52,17 @@ class alignas(64) YqnFacesVertex {
     // Every face is written at the next free slot, which advances past the
     // kept ones only: no branch on which faces go.
     int kept = 0;
+    if (count <= INSIDE) {
+      // Nearly every fan: no overflow to look at.
+      for (int i = 0; i < count; i++) {
+        int face = inside[i];
+        inside[kept] = face;
+        kept += keep(face) ? 1 : 0;
+      }
+      count = kept;
+      if (overflow) overflow->clear();
+      return;
+    }
     for (int i = 0; i < count; i++) {
       int face = i < INSIDE ? inside[i] : (*overflow)[i - INSIDE];
       if (kept < INSIDE) inside[kept] = face;
