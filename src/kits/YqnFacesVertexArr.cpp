@@ -81,14 +81,18 @@ inline void otherVerts(const int32_t* index, int face, int v, int& next, int& pr
 }
 
 // The first k below n (at most 32) with list[k] == value, else -1. The list
-// has room for n rounded up to four, set: it is compared four at a time.
+// has room for n rounded up to eight, set: it is compared eight at a time,
+// so most fans take one step.
 inline int firstMatch(const int* list, int n, int value) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
   uint32_t matches = 0;
-  for (int k = 0; k < n; k += 4) {
-    __m128i four = _mm_loadu_si128((const __m128i*)(list + k));
-    matches |= (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))) << k;
+  for (int k = 0; k < n; k += 8) {
+    __m128i low = _mm_loadu_si128((const __m128i*)(list + k)),
+            high = _mm_loadu_si128((const __m128i*)(list + k + 4));
+    uint32_t eight = (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, wanted))) |
+                     (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(high, wanted))) << 4;
+    matches |= eight << k;
   }
   if (n < 32) matches &= (1u << n) - 1;
   return matches ? __builtin_ctz(matches) : -1;
@@ -296,7 +300,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   };
   if (n <= FEW) {
     // The first match, from a scan of every face: no branch on where it is.
-    for (int i = n; i < FEW && (i & 3); i++) next[i] = -1;
+    for (int i = n; i < FEW && (i & 7); i++) next[i] = -1;
     for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
     byNext.resize(n);
@@ -314,31 +318,46 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     cosine = std::cos(std::min(angle, (float)M_PI));
   }
   const float creaseCos = cosine;
-  int kind = YqnFacesVertex::COMPLEX, start = 0;
-  int cur = 0, visited = 1;
-  while (backward[cur] != -1 && backward[cur] != 0 && visited < n) cur = backward[cur], visited++;
-  if (backward[cur] == 0 && visited == n) {
-    int creases = 0;
+  const bool everyEdge = angle < 0, anyEdge = angle < (float)M_PI;
+  // One walk back round the fan from face 0 both tells a closed fan (it
+  // comes back to face 0 after visiting every face) and finds its creases,
+  // each face's normal fetched once. Should it not close, what it found is
+  // dropped: measuring a face meanwhile only fills its measure early.
+  int kind = YqnFacesVertex::COMPLEX, start = 0, creases = 0, cur = 0;
+  bool closed = false;
+  {
     FaceGeometry scratch;
-    // Each face's normal is fetched once, walking round the fan.
     const SbVec3f first = faceGeometry(index, face[0], scratch).normal;
     SbVec3f here = first;
-    for (int i = 0, at = 0; i < n; i++) {
-      int following = backward[at];
+    for (int i = 0; i < n; i++) {
+      const int following = backward[cur];
+      if (following == -1) break;
+      if (following == 0) {
+        closed = i == n - 1;
+      } else if (i == n - 1) {
+        break;
+      }
       SbVec3f there = following == 0 ? first : faceGeometry(index, face[following], scratch).normal;
       float dot = std::max(-1.0f, std::min(1.0f, dot3(here, there)));
-      if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
+      if (everyEdge || (anyEdge && dot < creaseCos)) {
         if (creases == 0) start = following;
         else marked[following] = 1;
         creases++;
       }
-      at = following;
+      if (following == 0) break;
+      cur = following;
       here = there;
     }
+  }
+  if (closed) {
     kind = creases < 2 ? YqnFacesVertex::SMOOTH : creases == 2 ? YqnFacesVertex::CREASE
                                                                : YqnFacesVertex::CORNER;
     if (creases == 0) start = 0;
-  } else if (backward[cur] == -1) {
+  } else {
+    start = 0;
+    if (creases > 1) memset(marked, 0, n);
+  }
+  if (!closed && backward[cur] == -1) {
     // The walk back stopped at one end of a fan; walk forward to the other.
     int count = 1;
     while (forward[cur] != -1 && count <= n) cur = forward[cur], count++;
@@ -598,37 +617,51 @@ int YqnFacesVertexArr::foldsAmongCorners(const int32_t* index) {
   // Edges as pairs of places on the ring, a bit mask of the other ends for
   // each place: a table lookup where the rim would be searched. Needs a
   // small ring of distinct corners holding every corner of the triangles.
+  // Each corner's place is looked up by its number (placeOf), set for the
+  // ring's corners during the call and emptied before it returns.
   const int corners = (int)ring.size(), n = (int)rim.size(), made = (int)triangles.size() / 4;
   if (corners > 32) return -1;
-  int place[32 + 3];
-  std::copy(ring.begin(), ring.end(), place);
-  for (int i = corners; i & 3; i++) place[i] = -1;
-  for (int i = 0; i < corners; i++)
-    if (firstMatch(place, corners, place[i]) != i) return -1;
+  const int numbers = (int)vertices.size();
+  if ((int)placeOf.size() != numbers) placeOf.assign(numbers, -1);
+  signed char* places = placeOf.data();
+  auto placeAt = [&](int corner) { return corner >= 0 && corner < numbers ? places[corner] : -1; };
+  auto forget = [&](int upTo) {
+    for (int i = 0; i < upTo; i++) places[ring[i]] = -1;
+  };
+  for (int i = 0; i < corners; i++) {
+    const int corner = ring[i];
+    if (corner < 0 || corner >= numbers || places[corner] >= 0) {
+      forget(i);
+      return -1;
+    }
+    places[corner] = (signed char)i;
+  }
   uint32_t onRim[32], tested[32];
   for (int i = 0; i < corners; i++) onRim[i] = tested[i] = 0;
   for (int i = 0; i < n; i++) {
     // Face i runs from ring[i] to across[i]; an end off the ring is on no
     // new triangle.
-    int q = firstMatch(place, corners, across[i]);
+    int q = placeAt(across[i]);
     if (q < 0) continue;
     onRim[i] |= 1u << q;
     onRim[q] |= 1u << i;
   }
-  for (int t = 0; t < made; t++) {
+  int folds = 0;
+  for (int t = 0; t < made && folds == 0; t++) {
     const int32_t* corner = &triangles[4 * t];
     int at[3];
-    for (int c = 0; c < 3; c++)
-      if ((at[c] = firstMatch(place, corners, corner[c])) < 0) return -1;
-    for (int c = 0; c < 3; c++) {
+    for (int c = 0; c < 3 && folds == 0; c++)
+      if ((at[c] = placeAt(corner[c])) < 0) folds = -1;
+    for (int c = 0; c < 3 && folds == 0; c++) {
       int d = c == 2 ? 0 : c + 1, p = at[c], q = at[d];
       if ((onRim[p] | tested[p]) >> q & 1) continue;
       tested[p] |= 1u << q;
       tested[q] |= 1u << p;
-      if (edgeExists(corner[c], corner[d], index)) return 1;
+      if (edgeExists(corner[c], corner[d], index)) folds = 1;
     }
   }
-  return 0;
+  forget(corners);
+  return folds;
 }
 
 bool YqnFacesVertexArr::foldsSurface(const int32_t* index) {

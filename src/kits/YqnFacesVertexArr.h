@@ -202,6 +202,7 @@ class YqnFacesVertexArr {
   std::vector<int> ring, faces;
   std::vector<int> across;  // each fan face's corner before the vertex
   std::vector<long long> rim, checked;  // edges as edgeKey gives them
+  std::vector<signed char> placeOf;  // per vertex: its place on the ring, else -1
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);
