@@ -263,13 +263,12 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   const int FEW = 32;
   int faceAt[FEW], nextAt[FEW], prevAt[FEW], backAt[FEW], forthAt[FEW];
   char markAt[FEW];
-  // Per thread: the first classification runs on several.
-  thread_local std::vector<int> large;
-  thread_local std::vector<char> largeMarks;
-  thread_local std::vector<std::pair<int, int>> byNext;
   int *face = faceAt, *next = nextAt, *prev = prevAt, *backward = backAt, *forward = forthAt;
   char* marked = markAt;
+  // Scratch per thread: the first classification runs on several.
   if (n > FEW) {
+    thread_local std::vector<int> large;
+    thread_local std::vector<char> largeMarks;
     large.resize(5 * (size_t)n);
     largeMarks.resize(n);
     face = large.data();
@@ -284,7 +283,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   // memory now, alongside the corners.
   const bool measuresHere = index == geometryIndex;
   for (int i = 0; i < n; i++) {
-    if (measuresHere && face[i] >= 0 && faceSlot(face[i]) < faceSlots)
+    if (measuresHere && (unsigned)faceSlot(face[i]) < (unsigned)faceSlots)
       __builtin_prefetch(&geometry[faceSlot(face[i])]);
     otherVerts(index, face[i], v, next[i], prev[i]);
     backward[i] = forward[i] = -1;
@@ -303,6 +302,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     for (int i = n; i < FEW && (i & 7); i++) next[i] = -1;
     for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
+    thread_local std::vector<std::pair<int, int>> byNext;
     byNext.resize(n);
     for (int i = 0; i < n; i++) byNext[i] = {next[i], i};
     std::sort(byNext.begin(), byNext.end());
@@ -717,8 +717,7 @@ void YqnFacesVertexArr::replaceFan(int v, int32_t* index) {
       index[face] = index[face + 1] = index[face + 2] = -1;
     }
   }
-  for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
-  vertex.purgeTri();
+  vertex.clearTris();
   vertex.kind = YqnFacesVertex::UNCLASSIFIED;
 }
 

@@ -77,6 +77,11 @@ class alignas(64) YqnFacesVertex {
   }
   int removeTri(int face);
   int purgeTri();
+  // Keeps no faces.
+  void clearTris() {
+    count = 0;
+    overflow.reset();
+  }
   int getNumTri() const { return count; }
 
   short kind;
