@@ -317,8 +317,10 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     cosineAngle = angle;
     cosine = std::cos(std::min(angle, (float)M_PI));
   }
-  const float creaseCos = cosine;
-  const bool everyEdge = angle < 0, anyEdge = angle < (float)M_PI;
+  // Every edge is a crease for a negative angle, none from a half turn on
+  // (or for an angle that is not a number): the dot product, held within
+  // -1 and 1, is then compared with a limit it always or never passes.
+  const float creaseLimit = angle < 0 ? 2.0f : angle < (float)M_PI ? cosine : -2.0f;
   // One walk back round the fan from face 0 both tells a closed fan (it
   // comes back to face 0 after visiting every face) and finds its creases,
   // each face's normal fetched once. Should it not close, what it found is
@@ -339,7 +341,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
       }
       SbVec3f there = following == 0 ? first : faceGeometry(index, face[following], scratch).normal;
       float dot = std::max(-1.0f, std::min(1.0f, dot3(here, there)));
-      if (everyEdge || (anyEdge && dot < creaseCos)) {
+      if (dot < creaseLimit) {
         if (creases == 0) start = following;
         else marked[following] = 1;
         creases++;
