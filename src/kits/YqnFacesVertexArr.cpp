@@ -261,7 +261,8 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   // Fans of up to FEW faces (nearly all) are worked on the stack; larger
   // ones in scratch shared by every call, which allocates only to grow.
   const int FEW = 32;
-  int faceAt[FEW], nextAt[FEW], prevAt[FEW], backAt[FEW], forthAt[FEW];
+  // (The next corners have room for eight more: set past the fan at once.)
+  int faceAt[FEW], nextAt[FEW + 8], prevAt[FEW], backAt[FEW], forthAt[FEW];
   char markAt[FEW];
   int *face = faceAt, *next = nextAt, *prev = prevAt, *backward = backAt, *forward = forthAt;
   char* marked = markAt;
@@ -299,7 +300,12 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   };
   if (n <= FEW) {
     // The first match, from a scan of every face: no branch on where it is.
+#if defined(__SSE2__)
+    _mm_storeu_si128((__m128i*)(next + n), _mm_set1_epi32(-1));
+    _mm_storeu_si128((__m128i*)(next + n + 4), _mm_set1_epi32(-1));
+#else
     for (int i = n; i < FEW && (i & 7); i++) next[i] = -1;
+#endif
     for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
     thread_local std::vector<std::pair<int, int>> byNext;
