@@ -23,7 +23,7 @@
 
 YqnFacesVertex::YqnFacesVertex() : kind(UNCLASSIFIED), split(-1), count(0) {}
 
-void YqnFacesVertex::addTri(int face, int reuse) {
+void YqnFacesVertex::addTriSlowly(int face, int reuse) {
   if (reuse)
     for (int i = 0; i < count; i++)
       if (getTri(i) == -1) {

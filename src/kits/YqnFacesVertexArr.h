@@ -45,7 +45,10 @@ class alignas(64) YqnFacesVertex {
     for (int i = 0; i < count && i < INSIDE; i++) inside[i] = in[i];
     for (int i = INSIDE; i < count; i++) (*overflow)[i - INSIDE] = in[i];
   }
-  void addTri(int face, int reuse);
+  void addTri(int face, int reuse) {
+    if (!reuse && count < INSIDE) inside[count++] = face;
+    else addTriSlowly(face, reuse);
+  }
   // Keeps, in order, the faces for which keep(face) holds.
   template <class Keep>
   void keepTris(Keep keep) {
@@ -89,6 +92,7 @@ class alignas(64) YqnFacesVertex {
 
  private:
   enum { INSIDE = 11 };
+  void addTriSlowly(int face, int reuse);
   int count;
   int inside[INSIDE];
   std::unique_ptr<std::vector<int>> overflow;  // the faces from slot INSIDE on
