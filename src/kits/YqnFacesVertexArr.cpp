@@ -729,11 +729,18 @@ void YqnFacesVertexArr::replaceFan(int v, int32_t* index) {
   vertex.kind = YqnFacesVertex::UNCLASSIFIED;
 }
 
-void YqnFacesVertexArr::reclassifyStale(const int32_t* index) {
+void YqnFacesVertexArr::reclassifyStale(const int32_t* index, int preserveCreases) {
+  // Each is measured too while its faces are at hand: the next pass, which
+  // would measure it alike before anything changed it, then passes over
+  // most of them without a call.
   for (int v = 0; v < (int)measured.size(); v++)
     if (measured[v].stale) {
-      measured[v].stale = 0;
+      Measure& m = measured[v];
+      m.stale = 0;
       classifyVertex(v, index, creaseAngle);
+      float measure = 0;
+      m.outcome = (signed char)removalMeasure(v, preserveCreases, index, measure);
+      m.value = measure;
     }
 }
 
@@ -767,7 +774,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     for (int neighbour : ring) measured[neighbour].stale = 1;
     return !progress || progress(this, faceCount);
   });
-  reclassifyStale(ix);
+  reclassifyStale(ix, preserveCreases);
   index.finishEditing();
   keptGeometryIndex = ix;
   keptGeometrySize = index.getNum();

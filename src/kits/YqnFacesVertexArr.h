@@ -179,8 +179,9 @@ class YqnFacesVertexArr {
   // The new triangles into the fan's faces' places in the list and in the
   // neighbours' fans; the faces left over are emptied, the vertex keeps none.
   void replaceFan(int v, int32_t* index);
-  // Classifies the vertices whose faces changed after the pass passed them.
-  void reclassifyStale(const int32_t* index);
+  // Classifies and measures the vertices whose faces changed after the
+  // pass passed them.
+  void reclassifyStale(const int32_t* index, int preserveCreases);
 
   // Each face's normal and area, computed once while one index list is
   // worked on (classify or reduce) and forgotten when reduction rewrites the
