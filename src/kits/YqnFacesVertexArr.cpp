@@ -464,12 +464,32 @@ int YqnFacesVertexArr::removalMeasure(int v, int preserveCreases, const int32_t*
     float areaSum = 0;
     SbVec3f normals(0, 0, 0), centres(0, 0, 0);
     FaceGeometry scratch;
+#if defined(__SSE2__)
+    // The sums x, y, z in lanes, each added as addScaled adds it.
+    __m128 normalSum = _mm_setzero_ps(), centreSum = _mm_setzero_ps();
+    for (int i = 0; i < n; i++) {
+      const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
+      areaSum += g.area;
+      const __m128 weight = _mm_set1_ps(g.area);
+      const __m128 normal = _mm_loadu_ps(g.normal.getValue());  // x, y, z, area
+      const float* c = g.centre.getValue();
+      const __m128 centre = _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)c), _mm_load_ss(c + 2));
+      normalSum = _mm_add_ps(normalSum, _mm_mul_ps(normal, weight));
+      centreSum = _mm_add_ps(centreSum, _mm_mul_ps(centre, weight));
+    }
+    float sum[4];
+    _mm_storeu_ps(sum, normalSum);
+    normals.setValue(sum[0], sum[1], sum[2]);
+    _mm_storeu_ps(sum, centreSum);
+    centres.setValue(sum[0], sum[1], sum[2]);
+#else
     for (int i = 0; i < n; i++) {
       const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
       areaSum += g.area;
       addScaled(normals, g.normal, g.area);
       addScaled(centres, g.centre, g.area);
     }
+#endif
     float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
     SbVec3f centre(centres[0] * inverse, centres[1] * inverse, centres[2] * inverse);
     // As the vector class normalizes: by the inverse of the length.
