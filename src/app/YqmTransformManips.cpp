@@ -164,7 +164,9 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   // level-of-detail window edits that object's levels.
   if (!justSelected && YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
     YQU_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
-  invObjMatrix = pathMatrix(copy).inverse();
+  copy->ref();
+  if (invObjPath) invObjPath->unref();
+  invObjPath = copy;
   int found = manips->find(copy);
   if (found >= 0) {
     YqtManipList::Entry* entry = manips->get(found);
@@ -214,7 +216,9 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
       dragger->addMotionCallback(manipMotionCB, xpath);
       dragger->addFinishCallback(manipFinishCB, xpath);
     }
-    if (addCB) YqnUtil::setName(result, "Tarvo_Manip");
+    // One taken back from the pool has its name: naming it again would
+    // search every node of that name.
+    if (addCB && result->getName() != "Tarvo_Manip") YqnUtil::setName(result, "Tarvo_Manip");
     manips->append(copy, xpath, result);
     result->unrefNoDelete();
   } else {
@@ -254,6 +258,15 @@ void YqmTransform::wakeCB(void* data, YqtLazyTransformerManip* manip) {
   dragger->addStartCallback(manipStartCB, xpath);
   dragger->addMotionCallback(manipMotionCB, xpath);
   dragger->addFinishCallback(manipFinishCB, xpath);
+}
+
+const SbMatrix& YqmTransform::objectInverse() {
+  if (invObjPath) {
+    invObjMatrix = pathMatrix(invObjPath).inverse();
+    invObjPath->unref();
+    invObjPath = nullptr;
+  }
+  return invObjMatrix;
 }
 
 SoTransformManip* YqmTransform::newManip(int trackball, int lazy) {

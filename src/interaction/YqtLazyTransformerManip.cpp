@@ -1,5 +1,6 @@
 #include "YqtLazyTransformerManip.h"
 #include "YqnFullPath.h"
+#include "YqtRestingHandles.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
@@ -48,6 +49,7 @@ SoGroup* handleParts() {
     if (part == surround || part->isOfType(SoMatrixTransform::getClassTypeId())) continue;
     parts->addChild(part->copy());
   }
+  YqtRestingHandles::clearNames(parts);
   SoSearchAction search;
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
@@ -66,6 +68,12 @@ SoGroup* handleParts() {
     ((SoSeparator*)search.getPaths()[i]->getTail())->renderCaching = SoSeparator::OFF;
   dragger->unref();
   return parts;
+}
+
+// The shared parts drawn and boxed without their traversal.
+YqtRestingHandles* restingHandles() {
+  static YqtRestingHandles* handles = new YqtRestingHandles(handleParts());
+  return handles;
 }
 
 // Set while a manipulator's surround scale measures its object: the handles
@@ -154,7 +162,15 @@ void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
   measuring++;
   surround->doAction(action);
   measuring--;
-  if (sizing != this) children->traverse(action);
+  if (sizing != this) {
+    // Drawn and boxed from the shared lists and boxes; picked through the parts.
+    bool served = false;
+    if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+      served = restingHandles()->render((SoGLRenderAction*)action);
+    else if (action->isOfType(SoGetBoundingBoxAction::getClassTypeId()))
+      served = restingHandles()->extendBox((SoGetBoundingBoxAction*)action);
+    if (!served) children->traverse(action);
+  }
   state->pop();
 }
 
