@@ -60,9 +60,10 @@ void YqnFacesUtil::getFaces(const SoMFVec3f*, const SoMFInt32& index, const SoMF
 }
 
 int YqnFacesUtil::getNumFaces(const SoMFInt32& index) {
+  const int32_t* entries = index.getValues(0);
+  const int n = index.getNum();
   int count = 0;
-  for (int i = 1; i < index.getNum(); i++)
-    if (index[i] < 0 && index[i - 1] >= 0) count++;
+  for (int i = 1; i < n; i++) count += entries[i] < 0 && entries[i - 1] >= 0;
   return count;
 }
 

@@ -10,6 +10,10 @@
 #include <cmath>
 #include <cstring>
 #include <vector>
+#if defined(__SSE2__)
+#include <xmmintrin.h>
+#include <emmintrin.h>
+#endif
 
 #include "YqnFacesUtil.h"
 
@@ -191,13 +195,66 @@ void YqnFacesUtil::getFaceNormal(const SbVec3f* points, int count, const int32_t
   normalOf(p0, p1, p2, normal);
 }
 
+#if defined(__SSE2__)
+namespace {
+
+// A corner as x, y, z, 0 (the origin for a number outside the list).
+inline __m128 cornerVector(const SbVec3f* points, int count, int32_t number) {
+  if (number < 0 || number >= count) return _mm_setzero_ps();
+  const float* p = points[number].getValue();
+  return _mm_setr_ps(p[0], p[1], p[2], 0.0f);
+}
+
+}  // namespace
+#endif
+
 float YqnFacesUtil::getFaceMeasures(const SbVec3f* points, int count, const int32_t* face,
                                     SbVec3f& normal, SbVec3f& centre) {
+#if defined(__SSE2__)
+  // The same operations in the same order as the plain helpers above, four
+  // lanes at a time: the three side lengths and the normal's length come
+  // from one square root, so reduction's many calls cost a third.
+  const __m128 p0 = cornerVector(points, count, face[0]), p1 = cornerVector(points, count, face[1]),
+               p2 = cornerVector(points, count, face[2]);
+  float c[4];
+  _mm_storeu_ps(c, _mm_mul_ps(_mm_add_ps(_mm_add_ps(p0, p1), p2), _mm_set1_ps(0.33333334f)));
+  centre.setValue(c[0], c[1], c[2]);
+  const __m128 u = _mm_sub_ps(p1, p0), v = _mm_sub_ps(p2, p0), w = _mm_sub_ps(p2, p1);
+  // n = u x v, lane by lane as normalOf writes it.
+  const __m128 uYZX = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 0, 2, 1)),
+               uZXY = _mm_shuffle_ps(u, u, _MM_SHUFFLE(3, 1, 0, 2)),
+               vYZX = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 0, 2, 1)),
+               vZXY = _mm_shuffle_ps(v, v, _MM_SHUFFLE(3, 1, 0, 2));
+  const __m128 n = _mm_sub_ps(_mm_mul_ps(uYZX, vZXY), _mm_mul_ps(uZXY, vYZX));
+  // Sides p0 - p1, p1 - p2, p2 - p0 (as long as u, w and v) and n, their
+  // squared lengths as x * x + y * y + z * z in lanes.
+  __m128 a = _mm_sub_ps(p0, p1), b = _mm_sub_ps(p1, p2), d = _mm_sub_ps(p2, p0), e = n;
+  _MM_TRANSPOSE4_PS(a, b, d, e);
+  const __m128 lengths =
+      _mm_sqrt_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(a, a), _mm_mul_ps(b, b)), _mm_mul_ps(d, d)));
+  float length[4];
+  _mm_storeu_ps(length, lengths);
+  // Whether any of x, y, z of u, w, v and n is not near zero (as nearZero:
+  // a coordinate that is not a number is not near zero).
+  const __m128 limit = _mm_set1_ps(kEpsilon), magnitude = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
+  auto notSmall = [&](__m128 x) { return _mm_movemask_ps(_mm_cmpnlt_ps(_mm_and_ps(x, magnitude), limit)) & 7; };
+  if (!notSmall(u) || !notSmall(w) || !notSmall(v) || !notSmall(n) || length[3] == 0) {
+    normal.setValue(0, 0, 0);
+  } else {
+    float inverse = 1.0f / length[3], out[4];
+    _mm_storeu_ps(out, _mm_mul_ps(n, _mm_set1_ps(inverse)));
+    normal.setValue(out[0], out[1], out[2]);
+  }
+  float s = (length[0] + length[1] + length[2]) * 0.5f;
+  float product = s * (s - length[0]) * (s - length[1]) * (s - length[2]);
+  return product > 0 ? sqrtf(product) : 0.0f;
+#else
   Point p0 = cornerAt(points, count, face[0]), p1 = cornerAt(points, count, face[1]),
         p2 = cornerAt(points, count, face[2]);
   centreOf(p0, p1, p2, centre);
   normalOf(p0, p1, p2, normal);
   return areaOf(p0, p1, p2);
+#endif
 }
 
 int YqnFacesUtil::isPtInConvexPolygon(const SbVec3f& point, int count, const int32_t* polygon,

@@ -23,7 +23,7 @@
 
 YqnFacesVertex::YqnFacesVertex() : kind(UNCLASSIFIED), split(-1), count(0) {}
 
-void YqnFacesVertex::addTri(int face, int reuse) {
+void YqnFacesVertex::addTriSlowly(int face, int reuse) {
   if (reuse)
     for (int i = 0; i < count; i++)
       if (getTri(i) == -1) {
@@ -44,7 +44,10 @@ int YqnFacesVertex::removeTri(int face) {
 
 int YqnFacesVertex::purgeTri() {
   int first = 0;
-  while (first < count && getTri(first) != -1) first++;
+  const int within = count < INSIDE ? count : INSIDE;
+  while (first < within && inside[first] != -1) first++;
+  if (first == within)
+    while (first < count && getTri(first) != -1) first++;
   if (first == count) return 0;
   int kept = first;
   for (int i = first + 1; i < count; i++) {
@@ -78,14 +81,18 @@ inline void otherVerts(const int32_t* index, int face, int v, int& next, int& pr
 }
 
 // The first k below n (at most 32) with list[k] == value, else -1. The list
-// has room for n rounded up to four, set: it is compared four at a time.
+// has room for n rounded up to eight, set: it is compared eight at a time,
+// so most fans take one step.
 inline int firstMatch(const int* list, int n, int value) {
 #if defined(__SSE2__)
   const __m128i wanted = _mm_set1_epi32(value);
   uint32_t matches = 0;
-  for (int k = 0; k < n; k += 4) {
-    __m128i four = _mm_loadu_si128((const __m128i*)(list + k));
-    matches |= (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(four, wanted))) << k;
+  for (int k = 0; k < n; k += 8) {
+    __m128i low = _mm_loadu_si128((const __m128i*)(list + k)),
+            high = _mm_loadu_si128((const __m128i*)(list + k + 4));
+    uint32_t eight = (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(low, wanted))) |
+                     (uint32_t)_mm_movemask_ps(_mm_castsi128_ps(_mm_cmpeq_epi32(high, wanted))) << 4;
+    matches |= eight << k;
   }
   if (n < 32) matches &= (1u << n) - 1;
   return matches ? __builtin_ctz(matches) : -1;
@@ -254,15 +261,15 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   // Fans of up to FEW faces (nearly all) are worked on the stack; larger
   // ones in scratch shared by every call, which allocates only to grow.
   const int FEW = 32;
-  int faceAt[FEW], nextAt[FEW], prevAt[FEW], backAt[FEW], forthAt[FEW];
+  // (The next corners have room for eight more: set past the fan at once.)
+  int faceAt[FEW], nextAt[FEW + 8], prevAt[FEW], backAt[FEW], forthAt[FEW];
   char markAt[FEW];
-  // Per thread: the first classification runs on several.
-  thread_local std::vector<int> large;
-  thread_local std::vector<char> largeMarks;
-  thread_local std::vector<std::pair<int, int>> byNext;
   int *face = faceAt, *next = nextAt, *prev = prevAt, *backward = backAt, *forward = forthAt;
   char* marked = markAt;
+  // Scratch per thread: the first classification runs on several.
   if (n > FEW) {
+    thread_local std::vector<int> large;
+    thread_local std::vector<char> largeMarks;
     large.resize(5 * (size_t)n);
     largeMarks.resize(n);
     face = large.data();
@@ -277,7 +284,7 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   // memory now, alongside the corners.
   const bool measuresHere = index == geometryIndex;
   for (int i = 0; i < n; i++) {
-    if (measuresHere && face[i] >= 0 && faceSlot(face[i]) < faceSlots)
+    if (measuresHere && (unsigned)faceSlot(face[i]) < (unsigned)faceSlots)
       __builtin_prefetch(&geometry[faceSlot(face[i])]);
     otherVerts(index, face[i], v, next[i], prev[i]);
     backward[i] = forward[i] = -1;
@@ -293,9 +300,15 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
   };
   if (n <= FEW) {
     // The first match, from a scan of every face: no branch on where it is.
-    for (int i = n; i < FEW && (i & 3); i++) next[i] = -1;
+#if defined(__SSE2__)
+    _mm_storeu_si128((__m128i*)(next + n), _mm_set1_epi32(-1));
+    _mm_storeu_si128((__m128i*)(next + n + 4), _mm_set1_epi32(-1));
+#else
+    for (int i = n; i < FEW && (i & 7); i++) next[i] = -1;
+#endif
     for (int i = 0; i < n; i++) link(i, firstMatch(next, n, prev[i]));
   } else {
+    thread_local std::vector<std::pair<int, int>> byNext;
     byNext.resize(n);
     for (int i = 0; i < n; i++) byNext[i] = {next[i], i};
     std::sort(byNext.begin(), byNext.end());
@@ -310,32 +323,49 @@ int YqnFacesVertexArr::classifyVertex(int v, const int32_t* index, float angle) 
     cosineAngle = angle;
     cosine = std::cos(std::min(angle, (float)M_PI));
   }
-  const float creaseCos = cosine;
-  int kind = YqnFacesVertex::COMPLEX, start = 0;
-  int cur = 0, visited = 1;
-  while (backward[cur] != -1 && backward[cur] != 0 && visited < n) cur = backward[cur], visited++;
-  if (backward[cur] == 0 && visited == n) {
-    int creases = 0;
+  // Every edge is a crease for a negative angle, none from a half turn on
+  // (or for an angle that is not a number): the dot product, held within
+  // -1 and 1, is then compared with a limit it always or never passes.
+  const float creaseLimit = angle < 0 ? 2.0f : angle < (float)M_PI ? cosine : -2.0f;
+  // One walk back round the fan from face 0 both tells a closed fan (it
+  // comes back to face 0 after visiting every face) and finds its creases,
+  // each face's normal fetched once. Should it not close, what it found is
+  // dropped: measuring a face meanwhile only fills its measure early.
+  int kind = YqnFacesVertex::COMPLEX, start = 0, creases = 0, cur = 0;
+  bool closed = false;
+  {
     FaceGeometry scratch;
-    // Each face's normal is fetched once, walking round the fan.
     const SbVec3f first = faceGeometry(index, face[0], scratch).normal;
     SbVec3f here = first;
-    for (int i = 0, at = 0; i < n; i++) {
-      int following = backward[at];
+    for (int i = 0; i < n; i++) {
+      const int following = backward[cur];
+      if (following == -1) break;
+      if (following == 0) {
+        closed = i == n - 1;
+      } else if (i == n - 1) {
+        break;
+      }
       SbVec3f there = following == 0 ? first : faceGeometry(index, face[following], scratch).normal;
       float dot = std::max(-1.0f, std::min(1.0f, dot3(here, there)));
-      if (angle < 0 || (angle < (float)M_PI && dot < creaseCos)) {
+      if (dot < creaseLimit) {
         if (creases == 0) start = following;
         else marked[following] = 1;
         creases++;
       }
-      at = following;
+      if (following == 0) break;
+      cur = following;
       here = there;
     }
+  }
+  if (closed) {
     kind = creases < 2 ? YqnFacesVertex::SMOOTH : creases == 2 ? YqnFacesVertex::CREASE
                                                                : YqnFacesVertex::CORNER;
     if (creases == 0) start = 0;
-  } else if (backward[cur] == -1) {
+  } else {
+    start = 0;
+    if (creases > 1) memset(marked, 0, n);
+  }
+  if (!closed && backward[cur] == -1) {
     // The walk back stopped at one end of a fan; walk forward to the other.
     int count = 1;
     while (forward[cur] != -1 && count <= n) cur = forward[cur], count++;
@@ -434,12 +464,32 @@ int YqnFacesVertexArr::removalMeasure(int v, int preserveCreases, const int32_t*
     float areaSum = 0;
     SbVec3f normals(0, 0, 0), centres(0, 0, 0);
     FaceGeometry scratch;
+#if defined(__SSE2__)
+    // The sums x, y, z in lanes, each added as addScaled adds it.
+    __m128 normalSum = _mm_setzero_ps(), centreSum = _mm_setzero_ps();
+    for (int i = 0; i < n; i++) {
+      const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
+      areaSum += g.area;
+      const __m128 weight = _mm_set1_ps(g.area);
+      const __m128 normal = _mm_loadu_ps(g.normal.getValue());  // x, y, z, area
+      const float* c = g.centre.getValue();
+      const __m128 centre = _mm_movelh_ps(_mm_loadl_pi(_mm_setzero_ps(), (const __m64*)c), _mm_load_ss(c + 2));
+      normalSum = _mm_add_ps(normalSum, _mm_mul_ps(normal, weight));
+      centreSum = _mm_add_ps(centreSum, _mm_mul_ps(centre, weight));
+    }
+    float sum[4];
+    _mm_storeu_ps(sum, normalSum);
+    normals.setValue(sum[0], sum[1], sum[2]);
+    _mm_storeu_ps(sum, centreSum);
+    centres.setValue(sum[0], sum[1], sum[2]);
+#else
     for (int i = 0; i < n; i++) {
       const FaceGeometry& g = faceGeometry(index, vertex.getTri(i), scratch);
       areaSum += g.area;
       addScaled(normals, g.normal, g.area);
       addScaled(centres, g.centre, g.area);
     }
+#endif
     float inverse = areaSum > -1e-6f && areaSum < 1e-6f ? 0.0f : 1.0f / areaSum;
     SbVec3f centre(centres[0] * inverse, centres[1] * inverse, centres[2] * inverse);
     // As the vector class normalizes: by the inverse of the length.
@@ -595,37 +645,51 @@ int YqnFacesVertexArr::foldsAmongCorners(const int32_t* index) {
   // Edges as pairs of places on the ring, a bit mask of the other ends for
   // each place: a table lookup where the rim would be searched. Needs a
   // small ring of distinct corners holding every corner of the triangles.
+  // Each corner's place is looked up by its number (placeOf), set for the
+  // ring's corners during the call and emptied before it returns.
   const int corners = (int)ring.size(), n = (int)rim.size(), made = (int)triangles.size() / 4;
   if (corners > 32) return -1;
-  int place[32 + 3];
-  std::copy(ring.begin(), ring.end(), place);
-  for (int i = corners; i & 3; i++) place[i] = -1;
-  for (int i = 0; i < corners; i++)
-    if (firstMatch(place, corners, place[i]) != i) return -1;
+  const int numbers = (int)vertices.size();
+  if ((int)placeOf.size() != numbers) placeOf.assign(numbers, -1);
+  signed char* places = placeOf.data();
+  auto placeAt = [&](int corner) { return corner >= 0 && corner < numbers ? places[corner] : -1; };
+  auto forget = [&](int upTo) {
+    for (int i = 0; i < upTo; i++) places[ring[i]] = -1;
+  };
+  for (int i = 0; i < corners; i++) {
+    const int corner = ring[i];
+    if (corner < 0 || corner >= numbers || places[corner] >= 0) {
+      forget(i);
+      return -1;
+    }
+    places[corner] = (signed char)i;
+  }
   uint32_t onRim[32], tested[32];
   for (int i = 0; i < corners; i++) onRim[i] = tested[i] = 0;
   for (int i = 0; i < n; i++) {
     // Face i runs from ring[i] to across[i]; an end off the ring is on no
     // new triangle.
-    int q = firstMatch(place, corners, across[i]);
+    int q = placeAt(across[i]);
     if (q < 0) continue;
     onRim[i] |= 1u << q;
     onRim[q] |= 1u << i;
   }
-  for (int t = 0; t < made; t++) {
+  int folds = 0;
+  for (int t = 0; t < made && folds == 0; t++) {
     const int32_t* corner = &triangles[4 * t];
     int at[3];
-    for (int c = 0; c < 3; c++)
-      if ((at[c] = firstMatch(place, corners, corner[c])) < 0) return -1;
-    for (int c = 0; c < 3; c++) {
+    for (int c = 0; c < 3 && folds == 0; c++)
+      if ((at[c] = placeAt(corner[c])) < 0) folds = -1;
+    for (int c = 0; c < 3 && folds == 0; c++) {
       int d = c == 2 ? 0 : c + 1, p = at[c], q = at[d];
       if ((onRim[p] | tested[p]) >> q & 1) continue;
       tested[p] |= 1u << q;
       tested[q] |= 1u << p;
-      if (edgeExists(corner[c], corner[d], index)) return 1;
+      if (edgeExists(corner[c], corner[d], index)) folds = 1;
     }
   }
-  return 0;
+  forget(corners);
+  return folds;
 }
 
 bool YqnFacesVertexArr::foldsSurface(const int32_t* index) {
@@ -681,16 +745,22 @@ void YqnFacesVertexArr::replaceFan(int v, int32_t* index) {
       index[face] = index[face + 1] = index[face + 2] = -1;
     }
   }
-  for (int i = n - 1; i >= 0; i--) vertex.setTri(i, -1);
-  vertex.purgeTri();
+  vertex.clearTris();
   vertex.kind = YqnFacesVertex::UNCLASSIFIED;
 }
 
-void YqnFacesVertexArr::reclassifyStale(const int32_t* index) {
+void YqnFacesVertexArr::reclassifyStale(const int32_t* index, int preserveCreases) {
+  // Each is measured too while its faces are at hand: the next pass, which
+  // would measure it alike before anything changed it, then passes over
+  // most of them without a call.
   for (int v = 0; v < (int)measured.size(); v++)
     if (measured[v].stale) {
-      measured[v].stale = 0;
+      Measure& m = measured[v];
+      m.stale = 0;
       classifyVertex(v, index, creaseAngle);
+      float measure = 0;
+      m.outcome = (signed char)removalMeasure(v, preserveCreases, index, measure);
+      m.value = measure;
     }
 }
 
@@ -724,7 +794,7 @@ int YqnFacesVertexArr::reduce(float threshold, int preserveCreases, SoMFInt32* s
     for (int neighbour : ring) measured[neighbour].stale = 1;
     return !progress || progress(this, faceCount);
   });
-  reclassifyStale(ix);
+  reclassifyStale(ix, preserveCreases);
   index.finishEditing();
   keptGeometryIndex = ix;
   keptGeometrySize = index.getNum();

@@ -45,13 +45,27 @@ class alignas(64) YqnFacesVertex {
     for (int i = 0; i < count && i < INSIDE; i++) inside[i] = in[i];
     for (int i = INSIDE; i < count; i++) (*overflow)[i - INSIDE] = in[i];
   }
-  void addTri(int face, int reuse);
+  void addTri(int face, int reuse) {
+    if (!reuse && count < INSIDE) inside[count++] = face;
+    else addTriSlowly(face, reuse);
+  }
   // Keeps, in order, the faces for which keep(face) holds.
   template <class Keep>
   void keepTris(Keep keep) {
     // Every face is written at the next free slot, which advances past the
     // kept ones only: no branch on which faces go.
     int kept = 0;
+    if (count <= INSIDE) {
+      // Nearly every fan: no overflow to look at.
+      for (int i = 0; i < count; i++) {
+        int face = inside[i];
+        inside[kept] = face;
+        kept += keep(face) ? 1 : 0;
+      }
+      count = kept;
+      if (overflow) overflow->clear();
+      return;
+    }
     for (int i = 0; i < count; i++) {
       int face = i < INSIDE ? inside[i] : (*overflow)[i - INSIDE];
       if (kept < INSIDE) inside[kept] = face;
@@ -66,6 +80,11 @@ class alignas(64) YqnFacesVertex {
   }
   int removeTri(int face);
   int purgeTri();
+  // Keeps no faces.
+  void clearTris() {
+    count = 0;
+    overflow.reset();
+  }
   int getNumTri() const { return count; }
 
   short kind;
@@ -73,6 +92,7 @@ class alignas(64) YqnFacesVertex {
 
  private:
   enum { INSIDE = 11 };
+  void addTriSlowly(int face, int reuse);
   int count;
   int inside[INSIDE];
   std::unique_ptr<std::vector<int>> overflow;  // the faces from slot INSIDE on
@@ -159,8 +179,9 @@ class YqnFacesVertexArr {
   // The new triangles into the fan's faces' places in the list and in the
   // neighbours' fans; the faces left over are emptied, the vertex keeps none.
   void replaceFan(int v, int32_t* index);
-  // Classifies the vertices whose faces changed after the pass passed them.
-  void reclassifyStale(const int32_t* index);
+  // Classifies and measures the vertices whose faces changed after the
+  // pass passed them.
+  void reclassifyStale(const int32_t* index, int preserveCreases);
 
   // Each face's normal and area, computed once while one index list is
   // worked on (classify or reduce) and forgotten when reduction rewrites the
@@ -191,6 +212,7 @@ class YqnFacesVertexArr {
   std::vector<int> ring, faces;
   std::vector<int> across;  // each fan face's corner before the vertex
   std::vector<long long> rim, checked;  // edges as edgeKey gives them
+  std::vector<signed char> placeOf;  // per vertex: its place on the ring, else -1
   const SbVec3f* pointList = nullptr;  // the coordinates while measuring
   int pointCount = 0;
   void forgetGeometry(const int32_t* index, int size);

@@ -146,6 +146,10 @@ int YqsFaces::selectionCallback(SoPath* path) {
 
 void YqsFaces::geomChanged(SoNode* node) {
   YqmOperation::geomChanged(node);
+  countChanged(node);
+}
+
+void YqsFaces::countChanged(SoNode* node) {
   int count = getNumTriangles(node);
   YqcFacesSetCount(count);
   YqcFacesReduceThresInit(count, 0);

@@ -31,6 +31,8 @@ class YqsFaces : public YqmOperation {
   void activateOp(SoNode* node) override;
   void deactivateOp(int keepSelection) override;
   void geomChanged(SoNode* node) override;
+  // The dialog's triangle count after the object changed.
+  void countChanged(SoNode* node);
 
   // Editing.
   void setMode(ptsPolyMode mode);

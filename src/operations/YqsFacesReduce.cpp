@@ -133,10 +133,18 @@ void YqsFaces::reduceFinish(SoSeparatorKit* kit) {
   delete reduceArr;
   reduceArr = nullptr;
   YqnFacesUtil::clean(((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point, indexOf(kit));
-  geomChanged(kit);
-  if (kit->isOfType(YqnTarvoKit::getClassTypeId())) {
-    ((YqnTarvoKit*)kit)->pack(1);
+  // The faces go through the strip form and back. An object marked packed
+  // only unpacks, which works out its normals and texture coordinates: they
+  // are not worked out before as well.
+  if (kit->getTypeId() == YqnTarvoKit::getClassTypeId() && ((YqnTarvoKit*)kit)->isPacked()) {
     ((YqnTarvoKit*)kit)->pack(0);
+    countChanged(kit);
+  } else {
+    geomChanged(kit);
+    if (kit->isOfType(YqnTarvoKit::getClassTypeId())) {
+      ((YqnTarvoKit*)kit)->pack(1);
+      ((YqnTarvoKit*)kit)->pack(0);
+    }
   }
   if (m) m->reselect();
 }
