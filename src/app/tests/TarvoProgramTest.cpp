@@ -835,4 +835,62 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
       << tvtest::readFile(dir.file("err"));
 }
 
+// Model > WWW Inline..., a local file's path typed into the browser's
+// selection field and its Ok: the inline object is made, as when the file is
+// picked in the list, and the saved scene holds it.
+TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
+  writeUserFile("");
+  std::string scene = dir.write("inline.scene.iv",
+                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string chair = dir.write("Chair.wrl", "#VRML V1.0 ascii\nCube {}\n");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
+  Window browser = 0;
+  ASSERT_TRUE(within(60, [&] { return (browser = screen.titled("WWWInline")) != 0; }));
+  // The browser's fields are the two text fields as wide as it less its
+  // margins: the filter above, the selection below.
+  Window selection = 0;
+  ASSERT_TRUE(within(30, [&] {
+    for (Window leaf : screen.leaves(browser)) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(screen.d, leaf, &a) && a.width == 365 && a.height == 31 && a.y > 100)
+        selection = leaf;
+    }
+    return selection != 0;
+  }));
+  auto clickAt = [&](Window w, int x, int y) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(screen.d, w, DefaultRootWindow(screen.d), x, y, &rx, &ry, &child);
+    return xdotool({"mousemove", "--sync", std::to_string(rx), std::to_string(ry), "click", "1"});
+  };
+  XRaiseWindow(screen.d, browser);
+  XSync(screen.d, False);
+  ASSERT_EQ(clickAt(selection, 100, 15), 0);
+  ASSERT_EQ(xdotool({"key", "ctrl+slash"}), 0);  // select all
+  ASSERT_EQ(xdotool({"type", chair}), 0);
+  // Ok is the browser's button at its lower left corner.
+  Window rootWindow, box, *inside = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(screen.d, selection, &rootWindow, &box, &inside, &count));
+  if (inside) XFree(inside);
+  XWindowAttributes boxSize;
+  ASSERT_TRUE(XGetWindowAttributes(screen.d, box, &boxSize));
+  ASSERT_EQ(clickAt(box, 30, boxSize.height - 25), 0);
+  ASSERT_TRUE(within(30, [&] { return tvtest::readFile(dir.file("out")).find("Chair") != std::string::npos; }))
+      << tvtest::readFile(dir.file("out"));
+  ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {scene};
+  std::string saved = tvtest::run(ivcat).out;
+  EXPECT_NE(saved.find("DEF Chair "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"Chair.wrl\""), std::string::npos) << saved;
+}
+
 }  // namespace
