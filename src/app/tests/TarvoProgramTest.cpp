@@ -112,6 +112,13 @@ class TarvoProgram : public ::testing::Test {
 
   std::string userFile() { return dir.file("home") + "/.Tarvo2.0/Tarvo2rc"; }
 
+  // A scene file of Tarvo's without objects, in the scratch folder.
+  std::string emptyScene(const char* name) {
+    return dir.write(name,
+                     "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                     "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  }
+
   // Writes a user resource file whose settings also send the information
   // line to standard output.
   void writeUserFile(const std::string& settings) {
@@ -242,9 +249,7 @@ TEST_F(TarvoProgram, AMissingFileOrAFolderIsSaidBeforeAnUntitledSceneStarts) {
 }
 
 TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   pid_t pid = start({scene});
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
       << tvtest::readFile(dir.file("err"));
@@ -443,9 +448,7 @@ bool within(int seconds, Done done) {
 // The installed program: each window entry at the foot of the main view's
 // pop-up menu opens its window, however the program is linked.
 TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   writeUserFile("");
   pid_t pid = start({scene});
   ASSERT_GT(pid, 0);
@@ -503,6 +506,14 @@ const WindowPart kConfirmFirst = {151, -1, 97, 32};
 void createCube() {
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kPrimitivesIcon, 60));
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
+}
+
+// A saved scene as text (Tarvo saves in binary), as ivcat writes it.
+std::string sceneText(const std::string& scene) {
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {scene};
+  return tvtest::run(ivcat).out;
 }
 
 // Ctrl+S in the main window; whether the scene file was saved (it is
@@ -578,9 +589,7 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
 // holds the primitive as it was.
 TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   writeUserFile("");
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
   createCube();
@@ -589,10 +598,7 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   EXPECT_FALSE(windowTitledExists("Slice")) << "the Slice window opened";
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("Cube {"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
@@ -601,9 +607,7 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
 // scene saved: the material that new objects share is still the default grey.
 TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   writeUserFile("");
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   const std::string title = "Tarvo  2.0:                    cube.scene.iv";
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
@@ -613,11 +617,7 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
-  // Saved in binary: ivcat gives the text.
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   size_t shared = saved.find("DEF Tarvo_Material_dup Material {");
   ASSERT_NE(shared, std::string::npos) << saved;
   std::string fields = saved.substr(shared, saved.find('}', shared) - shared);
@@ -747,9 +747,7 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   // The personal palettes are there: no question about making them.
   for (const char* folder : {"/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
     mkdir((dir.file("home") + folder).c_str(), 0755);
-  std::string scene = dir.write("faces.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("faces.scene.iv");
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
   Screen screen;
@@ -825,10 +823,7 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
 
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("DEF " + name + " "), std::string::npos) << saved;
   EXPECT_EQ(saved.find("brick"), std::string::npos) << saved;
   EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
@@ -840,9 +835,7 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
 // picked in the list, and the saved scene holds it.
 TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
   writeUserFile("");
-  std::string scene = dir.write("inline.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("inline.scene.iv");
   std::string chair = dir.write("Chair.wrl", "#VRML V1.0 ascii\nCube {}\n");
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
@@ -885,10 +878,7 @@ TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
       << tvtest::readFile(dir.file("out"));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("DEF Chair "), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"Chair.wrl\""), std::string::npos) << saved;
 }
