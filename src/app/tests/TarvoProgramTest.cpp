@@ -728,18 +728,19 @@ const WindowPart kInfoText = {0, 0, 821, 41};
 // What the main window's information text shows now: selected with the
 // keyboard and read as a paste would.
 std::string infoText() {
-  if (!clickPartOfWindowTitled(kMainTitle, kInfoText, 30) ||
-      !keysToWindowTitled(kMainTitle, kInfoText, "ctrl+slash", 30))
+  // The click leaves the pointer on the text: the keys follow it there.
+  if (!clickPartOfWindowTitled(kMainTitle, kInfoText, 30) || xdotool({"key", "ctrl+slash"}) != 0)
     return "<no information text>";
   Screen screen;
   return screen.primarySelection();
 }
 
-// A cube and a Faces object made from a second cube; the Texture Editor
-// opened on the Faces object, which is then deleted. The editor names and
-// previews it no more, a texture chosen and Update change nothing that is
-// gone, the Material Editor and the information line do not name it; Undo
-// brings it back without the texture.
+// A cube and a Faces object made from a sphere; the Texture Editor and the
+// Material Editor opened on the Faces object, which is then deleted. The
+// Texture Editor names and previews it no more, a texture chosen and Update
+// change nothing that is gone, the Material Editor (open, and opened again)
+// and the information line do not name it; Undo brings it back without the
+// texture.
 TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   for (const char* folder : {"subsystems", "sbin"})
     ASSERT_EQ(symlink(tvtest::stagePath(folder).c_str(), (root + "/" + folder).c_str()), 0);
@@ -795,14 +796,22 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   ASSERT_TRUE(within(60, [&] { return (editor = screen.titled("TextureEditor:  ")) != 0; }))
       << screen.titles();
   const std::string name = screen.title(editor).substr(strlen("TextureEditor:  "));
-  ASSERT_FALSE(name.empty());
+  ASSERT_EQ(name.rfind("Sphere", 0), 0u) << name;
   ASSERT_TRUE(within(30, [&] { return (preview = texturePreview(screen, editor)) != 0; }));
   EXPECT_GT(differing(settledPicture(screen, preview), noObject), 0.01) << "the Faces object is not previewed";
   EXPECT_NE(infoText().find("object: " + name), std::string::npos) << "the information line";
 
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));  // Attribute > Material...
+  Window material = 0;
+  ASSERT_TRUE(within(60, [&] {
+    material = screen.titled("Material");
+    return material && screen.title(material).find(name) != std::string::npos;
+  })) << screen.titles();
+
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
   EXPECT_TRUE(within(30, [&] { return screen.title(editor).find(name) == std::string::npos; }))
       << screen.title(editor);
+  XRaiseWindow(screen.d, editor);  // over the Material Editor
   EXPECT_LT(differing(settledPicture(screen, preview), noObject), 0.01) << "the deleted object is previewed";
   // The gallery's fifth tile, the brick, then Update.
   Window palette = 0;
@@ -815,8 +824,11 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   clickPartOfWindowTitled(editorTitle, kTextureUpdate, 10);
   EXPECT_EQ(screen.title(editor).find(name), std::string::npos) << screen.title(editor);
 
-  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));  // Attribute > Material...
-  Window material = 0;
+  EXPECT_EQ(screen.title(material).find(name), std::string::npos) << screen.title(material);
+  // Closed and opened again, the Material Editor names it no more either.
+  ASSERT_TRUE(closeWindowTitled("Material", 30));
+  ASSERT_TRUE(within(30, [&] { return screen.titled("Material") == 0; }));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));
   ASSERT_TRUE(within(60, [&] { return (material = screen.titled("Material")) != 0; }));
   EXPECT_EQ(screen.title(material).find(name), std::string::npos) << screen.title(material);
   EXPECT_EQ(infoText().find(name), std::string::npos) << "the information line";
