@@ -220,7 +220,13 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
 void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
   if (!kit) return;
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->removeObj(kit);
-  if (YQM_MAIN.info && isKit(kit)) YQM_MAIN.info->forget(selectionReport((YqnTarvoKit*)kit).c_str());
+  // The lines that name it as an object go, whatever kind it was when they
+  // were written ("Selected "Primitive" object: Cube002" of a cube that
+  // became Faces), unless another object now goes by its name.
+  const char* name = YqnUtil::getName(kit);
+  SoSeparatorKit* holder = name && *name ? getObj(name) : kit;
+  if (YQM_MAIN.info && isKit(kit) && name && *name && (!holder || holder == kit))
+    YQM_MAIN.info->forgetEndingWith(std::string("\" object: ") + name + "\n");
 }
 
 void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {

@@ -92,6 +92,19 @@ bool YqmInfo::forget(const char* text) {
   return true;
 }
 
+bool YqmInfo::forgetEndingWith(const std::string& end) {
+  size_t before = history.size();
+  history.erase(std::remove_if(history.begin(), history.end(),
+                               [&](const std::string& line) {
+                                 return line.size() >= end.size() &&
+                                        line.compare(line.size() - end.size(), end.size(), end) == 0;
+                               }),
+                history.end());
+  if (history.size() == before) return false;
+  showHistory();
+  return true;
+}
+
 void YqmInfo::showHistory() {
   if (!yqiInfoText) return;
   std::string joined;

@@ -29,6 +29,8 @@ class YqmInfo {
   // Takes the lines of a message with the text out of the information line;
   // whether there were any.
   bool forget(const char* text);
+  // Takes out every line that ends with `end`; whether there were any.
+  bool forgetEndingWith(const std::string& end);
   void showWindow(int flag);
   void setMaxLines(int count);
   void setFile(const char* fileName);

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
@@ -13,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <cstdlib>
+#include <cstring>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -109,6 +111,13 @@ class TarvoProgram : public ::testing::Test {
   }
 
   std::string userFile() { return dir.file("home") + "/.Tarvo2.0/Tarvo2rc"; }
+
+  // A scene file of Tarvo's without objects, in the scratch folder.
+  std::string emptyScene(const char* name) {
+    return dir.write(name,
+                     "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                     "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  }
 
   // Writes a user resource file whose settings also send the information
   // line to standard output.
@@ -240,14 +249,20 @@ TEST_F(TarvoProgram, AMissingFileOrAFolderIsSaidBeforeAnUntitledSceneStarts) {
 }
 
 TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   pid_t pid = start({scene});
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
       << tvtest::readFile(dir.file("err"));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
+
+struct Picture {
+  int width = 0, height = 0;
+  std::vector<unsigned long> pixels;
+  bool operator==(const Picture& other) const {
+    return width == other.width && height == other.height && pixels == other.pixels;
+  }
+};
 
 template <class Done>
 bool within(int seconds, Done done) {
@@ -317,6 +332,77 @@ struct Screen {
     return best;
   }
 
+  std::string title(Window w) {
+    char* name = nullptr;
+    std::string text = XFetchName(d, w, &name) && name ? name : "";
+    if (name) XFree(name);
+    return text;
+  }
+
+  // The titles of the viewable top-level windows, for a failure's message.
+  std::string titles() {
+    std::string all;
+    for (Window w : children(DefaultRootWindow(d)))
+      if (viewable(w)) all += "\"" + title(w) + "\" ";
+    return all;
+  }
+
+  // The window's pixels (0xRRGGBB), row by row; none when it cannot be read.
+  Picture picture(Window w) {
+    XWindowAttributes a;
+    Picture shown;
+    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return shown;
+    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+    if (!image) return shown;
+    shown.width = a.width;
+    shown.height = a.height;
+    for (int y = 0; y < a.height; y++)
+      for (int x = 0; x < a.width; x++) shown.pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
+    XDestroyImage(image);
+    return shown;
+  }
+
+  // The viewable windows without viewable windows inside, below w.
+  std::vector<Window> leaves(Window w) {
+    std::vector<Window> found;
+    for (Window child : children(w)) {
+      if (!viewable(child)) continue;
+      std::vector<Window> inner = leaves(child);
+      if (inner.empty())
+        found.push_back(child);
+      else
+        found.insert(found.end(), inner.begin(), inner.end());
+    }
+    return found;
+  }
+
+  // The text of the PRIMARY selection, as a program that pastes it reads it.
+  std::string primarySelection() {
+    Window me = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
+    Atom property = XInternAtom(d, "TV_PASTED", False);
+    XConvertSelection(d, XA_PRIMARY, XA_STRING, property, me, CurrentTime);
+    std::string text;
+    XEvent event;
+    for (int i = 0; i < 200; i++) {
+      if (XCheckTypedWindowEvent(d, me, SelectionNotify, &event)) {
+        Atom type;
+        int format;
+        unsigned long count, left;
+        unsigned char* data = nullptr;
+        if (event.xselection.property != None &&
+            XGetWindowProperty(d, me, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &left,
+                               &data) == Success &&
+            data)
+          text.assign((const char*)data, count);
+        if (data) XFree(data);
+        break;
+      }
+      usleep(50 * 1000);
+    }
+    XDestroyWindow(d, me);
+    return text;
+  }
+
   // The 3D view of the window whose title begins with `prefix`, once that is
   // viewable (within a minute); 0 when it is not.
   Window viewOf(const std::string& prefix) {
@@ -371,9 +457,7 @@ int xdotool(const std::vector<std::string>& args) {
 // The installed program: each window entry at the foot of the main view's
 // pop-up menu opens its window, however the program is linked.
 TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   writeUserFile("");
   pid_t pid = start({scene});
   ASSERT_GT(pid, 0);
@@ -542,6 +626,14 @@ void createCube() {
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
 }
 
+// A saved scene as text (Tarvo saves in binary), as ivcat writes it.
+std::string sceneText(const std::string& scene) {
+  tvtest::ProgramRun ivcat;
+  ivcat.program = "ivcat";
+  ivcat.args = {scene};
+  return tvtest::run(ivcat).out;
+}
+
 // Ctrl+S in the main window; whether the scene file was saved (it is
 // written aside and renamed over the old one) within the time-out.
 bool savedByCtrlS(const std::string& scene) {
@@ -612,9 +704,7 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
 // holds the primitive as it was.
 TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   writeUserFile("");
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
   createCube();
@@ -623,10 +713,7 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   EXPECT_FALSE(windowTitledExists("Slice")) << "the Slice window opened";
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("Cube {"), std::string::npos) << saved;
   EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
@@ -635,9 +722,7 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
 // scene saved: the material that new objects share is still the default grey.
 TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   writeUserFile("");
-  std::string scene = dir.write("cube.scene.iv",
-                                "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
-                                "  Switch {} Switch {} Switch {} Switch {} Switch {} Switch {}\n}\n");
+  std::string scene = emptyScene("cube.scene.iv");
   const std::string title = "Tarvo  2.0:                    cube.scene.iv";
   start({scene});
   ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
@@ -647,11 +732,7 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
-  // Saved in binary: ivcat gives the text.
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  std::string saved = tvtest::run(ivcat).out;
+  std::string saved = sceneText(scene);
   size_t shared = saved.find("DEF Tarvo_Material_dup Material {");
   ASSERT_NE(shared, std::string::npos) << saved;
   std::string fields = saved.substr(shared, saved.find('}', shared) - shared);
@@ -708,6 +789,225 @@ TEST_F(TarvoProgram, TheGalleryBrickSurvivesTheExportAsVrml) {
   tvtest::ProgramResult converted = tvtest::run(inventor);
   EXPECT_EQ(converted.status, 0) << converted.err;
   EXPECT_NE(tvtest::readFile(dir.file("back.iv")).find("\"" + brick + "\""), std::string::npos);
+}
+
+
+// The share of pixels that differ between two pictures of one size; 1 when
+// their sizes differ.
+double differing(const Picture& a, const Picture& b) {
+  if (a.width != b.width || a.height != b.height || a.pixels.empty()) return 1;
+  size_t count = 0;
+  for (size_t i = 0; i < a.pixels.size(); i++) count += a.pixels[i] != b.pixels[i];
+  return double(count) / a.pixels.size();
+}
+
+// The Texture Editor's preview, its 3D view below the palette's tiles (which
+// lie in the upper half), or 0 while it is not shown.
+Window texturePreview(Screen& screen, Window editor, Window* palette = nullptr) {
+  Window preview = 0;
+  for (Window leaf : screen.leaves(editor)) {
+    XWindowAttributes a;
+    int x = 0, y = 0;
+    Window child;
+    if (!XGetWindowAttributes(screen.d, leaf, &a) || a.width < 200 || a.height < 200 ||
+        !XTranslateCoordinates(screen.d, leaf, editor, 0, 0, &x, &y, &child))
+      continue;
+    // A frame without its view yet is a leaf too: its border is grey.
+    Picture shown = screen.picture(leaf);
+    if (y > 300 && !shown.pixels.empty() && shown.pixels[a.width * 10 + 10] == 0) preview = leaf;
+    if (y < 100 && palette) *palette = leaf;
+  }
+  return preview;
+}
+
+// The picture a view settles on: the same in two reads one event round apart
+// and not blank.
+Picture settledPicture(Screen& screen, Window view) {
+  Picture last, now;
+  within(30, [&] {
+    XSync(screen.d, False);
+    now = screen.picture(view);
+    bool settled = !now.pixels.empty() && now == last &&
+                   std::any_of(now.pixels.begin(), now.pixels.end(), [&](unsigned long p) { return p != now.pixels[0]; });
+    last = now;
+    return settled;
+  });
+  return now;
+}
+
+const WindowPart kFaceBuilderIcon = {132, 33, -1, -1};
+const WindowPart kTextureUpdate = {58, -1, 77, 32};
+// The information text at the foot of the main window.
+const WindowPart kInfoText = {0, 0, 821, 41};
+
+// What the main window's information text shows now: selected with the
+// keyboard and read as a paste would.
+std::string infoText() {
+  // The click leaves the pointer on the text: the keys follow it there.
+  if (!clickPartOfWindowTitled(kMainTitle, kInfoText, 30) || xdotool({"key", "ctrl+slash"}) != 0)
+    return "<no information text>";
+  Screen screen;
+  return screen.primarySelection();
+}
+
+// A cube and a Faces object made from a sphere; the Texture Editor and the
+// Material Editor opened on the Faces object, which is then deleted. The
+// Texture Editor names and previews it no more, a texture chosen and Update
+// change nothing that is gone, the Material Editor (open, and opened again)
+// and the information line do not name it; Undo brings it back without the
+// texture.
+TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
+  for (const char* folder : {"subsystems", "sbin"})
+    ASSERT_EQ(symlink(tvtest::stagePath(folder).c_str(), (root + "/" + folder).c_str()), 0);
+  writeUserFile("");
+  // The personal palettes are there: no question about making them.
+  for (const char* folder : {"/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
+    mkdir((dir.file("home") + folder).c_str(), 0755);
+  std::string scene = emptyScene("faces.scene.iv");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  // "Texture Editor" at first, "TextureEditor:  NAME" once it names an object.
+  const std::string editorTitle = "Texture";
+  // The preview of no object, for comparison, when the window opens again
+  // (the first opening frames it before the window takes its size).
+  Window editor = 0, preview = 0;
+  Picture noObject;
+  for (int opening = 0; opening < 2; opening++) {
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+t", 60));
+    ASSERT_TRUE(within(60, [&] { return (editor = screen.titled(editorTitle)) != 0; }));
+    ASSERT_TRUE(within(30, [&] { return (preview = texturePreview(screen, editor)) != 0; }));
+    noObject = settledPicture(screen, preview);
+    ASSERT_TRUE(closeWindowTitled(editorTitle, 30));
+    ASSERT_TRUE(within(30, [&] { return screen.titled(editorTitle) == 0; }));
+  }
+
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  // A sphere, the list's fourth entry (Cone, Cube, Cylinder, Sphere), made
+  // Faces: round, where the preview's object of its own is a cube.
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kPrimitivesIcon, 60));
+  Window primitives = 0, list = 0;
+  ASSERT_TRUE(within(60, [&] { return (primitives = screen.titled("Primitives")) != 0; }));
+  ASSERT_TRUE(within(30, [&] {
+    long area;
+    return (list = screen.largestLeaf(primitives, &area)) != 0 && area > 200 * 150;
+  }));
+  XRaiseWindow(screen.d, primitives);
+  XSync(screen.d, False);
+  int lx = 0, ly = 0;
+  Window inside;
+  XTranslateCoordinates(screen.d, list, DefaultRootWindow(screen.d), 40, 63, &lx, &ly, &inside);
+  ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(lx), std::to_string(ly), "click", "1"}), 0);
+  ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kFaceBuilderIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
+  ASSERT_TRUE(closeWindowTitled("Face Builder", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(within(30, [&] { return screen.titled("Face Builder") == 0; }));
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+t", 60));
+  ASSERT_TRUE(within(60, [&] { return (editor = screen.titled("TextureEditor:  ")) != 0; }))
+      << screen.titles();
+  const std::string name = screen.title(editor).substr(strlen("TextureEditor:  "));
+  ASSERT_EQ(name.rfind("Sphere", 0), 0u) << name;
+  ASSERT_TRUE(within(30, [&] { return (preview = texturePreview(screen, editor)) != 0; }));
+  EXPECT_GT(differing(settledPicture(screen, preview), noObject), 0.01) << "the Faces object is not previewed";
+  EXPECT_NE(infoText().find("object: " + name), std::string::npos) << "the information line";
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));  // Attribute > Material...
+  Window material = 0;
+  ASSERT_TRUE(within(60, [&] {
+    material = screen.titled("Material");
+    return material && screen.title(material).find(name) != std::string::npos;
+  })) << screen.titles();
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
+  EXPECT_TRUE(within(30, [&] { return screen.title(editor).find(name) == std::string::npos; }))
+      << screen.title(editor);
+  XRaiseWindow(screen.d, editor);  // over the Material Editor
+  EXPECT_LT(differing(settledPicture(screen, preview), noObject), 0.01) << "the deleted object is previewed";
+  // The gallery's fifth tile, the brick, then Update.
+  Window palette = 0;
+  texturePreview(screen, editor, &palette);
+  ASSERT_NE(palette, 0u);
+  int px = 0, py = 0;
+  Window child;
+  XTranslateCoordinates(screen.d, palette, DefaultRootWindow(screen.d), 4 * 240 / 7 + 17, 17, &px, &py, &child);
+  ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(px), std::to_string(py), "click", "1"}), 0);
+  clickPartOfWindowTitled(editorTitle, kTextureUpdate, 10);
+  EXPECT_EQ(screen.title(editor).find(name), std::string::npos) << screen.title(editor);
+
+  EXPECT_EQ(screen.title(material).find(name), std::string::npos) << screen.title(material);
+  // Closed and opened again, the Material Editor names it no more either.
+  ASSERT_TRUE(closeWindowTitled("Material", 30));
+  ASSERT_TRUE(within(30, [&] { return screen.titled("Material") == 0; }));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));
+  ASSERT_TRUE(within(60, [&] { return (material = screen.titled("Material")) != 0; }));
+  EXPECT_EQ(screen.title(material).find(name), std::string::npos) << screen.title(material);
+  EXPECT_EQ(infoText().find(name), std::string::npos) << "the information line";
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
+  std::string saved = sceneText(scene);
+  EXPECT_NE(saved.find("DEF " + name + " "), std::string::npos) << saved;
+  EXPECT_EQ(saved.find("brick"), std::string::npos) << saved;
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
+      << tvtest::readFile(dir.file("err"));
+}
+
+// Model > WWW Inline..., a local file's path typed into the browser's
+// selection field and its Ok: the inline object is made, as when the file is
+// picked in the list, and the saved scene holds it.
+TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
+  writeUserFile("");
+  std::string scene = emptyScene("inline.scene.iv");
+  std::string chair = dir.write("Chair.wrl", "#VRML V1.0 ascii\nCube {}\n");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
+  Window browser = 0;
+  ASSERT_TRUE(within(60, [&] { return (browser = screen.titled("WWWInline")) != 0; }));
+  // The browser's fields are the two text fields as wide as it less its
+  // margins: the filter above, the selection below.
+  Window selection = 0;
+  ASSERT_TRUE(within(30, [&] {
+    for (Window leaf : screen.leaves(browser)) {
+      XWindowAttributes a;
+      if (XGetWindowAttributes(screen.d, leaf, &a) && a.width == 365 && a.height == 31 && a.y > 100)
+        selection = leaf;
+    }
+    return selection != 0;
+  }));
+  auto clickAt = [&](Window w, int x, int y) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(screen.d, w, DefaultRootWindow(screen.d), x, y, &rx, &ry, &child);
+    return xdotool({"mousemove", "--sync", std::to_string(rx), std::to_string(ry), "click", "1"});
+  };
+  XRaiseWindow(screen.d, browser);
+  XSync(screen.d, False);
+  ASSERT_EQ(clickAt(selection, 100, 15), 0);
+  ASSERT_EQ(xdotool({"key", "ctrl+slash"}), 0);  // select all
+  ASSERT_EQ(xdotool({"type", chair}), 0);
+  // Ok is the browser's button at its lower left corner.
+  Window rootWindow, box, *inside = nullptr;
+  unsigned count = 0;
+  ASSERT_TRUE(XQueryTree(screen.d, selection, &rootWindow, &box, &inside, &count));
+  if (inside) XFree(inside);
+  XWindowAttributes boxSize;
+  ASSERT_TRUE(XGetWindowAttributes(screen.d, box, &boxSize));
+  ASSERT_EQ(clickAt(box, 30, boxSize.height - 25), 0);
+  ASSERT_TRUE(within(30, [&] { return tvtest::readFile(dir.file("out")).find("Chair") != std::string::npos; }))
+      << tvtest::readFile(dir.file("out"));
+  ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
+  ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
+  std::string saved = sceneText(scene);
+  EXPECT_NE(saved.find("DEF Chair "), std::string::npos) << saved;
+  EXPECT_NE(saved.find("\"Chair.wrl\""), std::string::npos) << saved;
 }
 
 }  // namespace

@@ -288,8 +288,11 @@ namespace {
 
 // The middle of the titled window's part on the screen, the window raised
 // (and focused when asked); false when either was not found in time.
+// `pointerThere` tells whether the pointer is on that middle already: a
+// synchronous move of xdotool's to where the pointer is waits for motion
+// that never comes (for some seconds).
 bool partOnScreen(const std::string& prefix, const WindowPart& part, int seconds, bool focus,
-                  int& x, int& y) {
+                  int& x, int& y, bool* pointerThere = nullptr) {
   Display* d = XOpenDisplay(nullptr);
   if (!d) return false;
   XErrorHandler previous = XSetErrorHandler(ignoreErrors);
@@ -306,6 +309,12 @@ bool partOnScreen(const std::string& prefix, const WindowPart& part, int seconds
     XRaiseWindow(d, w);
     if (focus) XSetInputFocus(d, w, RevertToParent, CurrentTime);
     XTranslateCoordinates(d, target, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
+    Window rootReturn, inside;
+    int px = -1, py = -1, wx, wy;
+    unsigned buttons;
+    if (pointerThere)
+      *pointerThere = XQueryPointer(d, DefaultRootWindow(d), &rootReturn, &inside, &px, &py, &wx, &wy, &buttons) &&
+                      px == x && py == y;
   }
   XSync(d, False);
   XSetErrorHandler(previous);
@@ -317,10 +326,12 @@ bool partOnScreen(const std::string& prefix, const WindowPart& part, int seconds
 
 bool clickPartOfWindowTitled(const std::string& prefix, WindowPart part, int seconds) {
   int x = 0, y = 0;
-  if (!partOnScreen(prefix, part, seconds, false, x, y)) return false;
+  bool there = false;
+  if (!partOnScreen(prefix, part, seconds, false, x, y, &there)) return false;
   tvtest::ProgramRun click;
   click.program = "xdotool";
-  click.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"};
+  click.args = {"click", "1"};
+  if (!there) click.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"};
   click.timeoutSeconds = 30;
   return tvtest::run(click).status == 0;
 }
@@ -328,10 +339,12 @@ bool clickPartOfWindowTitled(const std::string& prefix, WindowPart part, int sec
 bool keysToWindowTitled(const std::string& prefix, WindowPart over, const std::string& keys,
                         int seconds) {
   int x = 0, y = 0;
-  if (!partOnScreen(prefix, over, seconds, true, x, y)) return false;
+  bool there = false;
+  if (!partOnScreen(prefix, over, seconds, true, x, y, &there)) return false;
   tvtest::ProgramRun press;
   press.program = "xdotool";
-  press.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "key", keys};
+  press.args = {"key", keys};
+  if (!there) press.args = {"mousemove", "--sync", std::to_string(x), std::to_string(y), "key", keys};
   press.timeoutSeconds = 30;
   return tvtest::run(press).status == 0;
 }
