@@ -223,6 +223,33 @@ void YqxViewerKind<Base>::processEvent(XAnyEvent* event) {
   if (!processEventSpaceBar(event) && !menu.press(event)) Base::processEvent(event);
 }
 
+// The GL context was bound to the drawing window just now, at the window's
+// size of this moment: a viewer made while another one shows still has the
+// size it was built with.
+template <class Base>
+void YqxViewerKind<Base>::initGraphic() {
+  Base::initGraphic();
+  Dimension width = 0, height = 0;
+  XtVaGetValues(this->getNormalWidget(), XmNwidth, &width, XmNheight, &height, nullptr);
+  boundSize.setValue((short)width, (short)height);
+  firstPicture = true;
+}
+
+// The GL buffers keep the size of the window at binding until a picture has
+// been shown: a window that grew meanwhile (a viewer shown for the first time
+// in a view that had taken its size) gets only a corner of its first picture,
+// so that one is drawn again.
+template <class Base>
+void YqxViewerKind<Base>::redraw() {
+  bool first = firstPicture && this->isVisible();
+  Base::redraw();
+  if (!first) return;
+  firstPicture = false;
+  Dimension width = 0, height = 0;
+  XtVaGetValues(this->getNormalWidget(), XmNwidth, &width, XmNheight, &height, nullptr);
+  if (width != boundSize[0] || height != boundSize[1]) this->scheduleRedraw();
+}
+
 // The menu is made on the first press of the menu button, which keeps its
 // many widgets out of the viewer's start.
 template <class Base>

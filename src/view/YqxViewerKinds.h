@@ -65,10 +65,16 @@ class YqxViewerKind : public Base {
   virtual void buildPopupMenu();
   virtual void destroyPopupMenu();
   virtual void openViewerHelpCard();
+  virtual void initGraphic();
+  virtual void redraw();
   void buildMenuNow();
 
  private:
   YqxViewerMenu menu;
+  // The drawing window's size when its GL context was first bound to it,
+  // kept until the first picture is shown.
+  SbVec2s boundSize;
+  bool firstPicture = false;
 };
 
 class YqxPlaneViewer : public YqxViewerKind<SoXtPlaneViewer> {

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 
 #include <algorithm>
 #include <map>
@@ -248,6 +249,15 @@ TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
 }
 
+template <class Done>
+bool within(int seconds, Done done) {
+  for (int i = 0; i < seconds * 20; i++) {
+    if (done()) return true;
+    usleep(50 * 1000);
+  }
+  return done();
+}
+
 // The windows of one X connection that the test reads the installed
 // program's windows through.
 struct Screen {
@@ -307,6 +317,15 @@ struct Screen {
     return best;
   }
 
+  // The 3D view of the window whose title begins with `prefix`, once that is
+  // viewable (within a minute); 0 when it is not.
+  Window viewOf(const std::string& prefix) {
+    Window w = 0;
+    if (!within(60, [&] { return (w = titled(prefix)) != 0; })) return 0;
+    long area;
+    return largestLeaf(w, &area);
+  }
+
   // The centre of w on the root window.
   std::pair<int, int> centre(Window w) {
     XWindowAttributes a;
@@ -347,15 +366,6 @@ int xdotool(const std::vector<std::string>& args) {
   run.program = "/usr/bin/xdotool";
   run.args = args;
   return tvtest::run(run).status;
-}
-
-template <class Done>
-bool within(int seconds, Done done) {
-  for (int i = 0; i < seconds * 20; i++) {
-    if (done()) return true;
-    usleep(50 * 1000);
-  }
-  return done();
 }
 
 // The installed program: each window entry at the foot of the main view's
@@ -405,6 +415,115 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
   }
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
   EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+}
+
+// True when every one of 24 x 24 samples of the window is grey (0.5 of each
+// colour), as a view whose background alone is drawn shows it.
+bool allGrey(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a) || a.width < 24 || a.height < 24) return false;
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return false;
+  bool grey = true;
+  for (int i = 0; i < 24 && grey; i++)
+    for (int j = 0; j < 24 && grey; j++) {
+      unsigned long pixel = XGetPixel(image, a.width * (2 * i + 1) / 48, a.height * (2 * j + 1) / 48);
+      for (int shift : {0, 8, 16}) {
+        int channel = (pixel >> shift) & 0xff;
+        grey = grey && channel > 100 && channel < 156;
+      }
+    }
+  XDestroyImage(image);
+  return grey;
+}
+
+// A user's saved session left the main view at Front; the project scene named
+// on the command line was saved from the examiner, which the view switches to
+// as the scene opens. That viewer's window was made while the Front viewer
+// showed, at the size it was built with: its picture still covers the whole
+// view.
+TEST_F(TarvoProgram, ASceneFromTheCommandLineFillsTheViewItSwitchesTo) {
+  writeUserFile(
+      "*MainViewer.color:                \"0.500000 0.500000 0.500000\"\n"
+      "*MainViewer.string:               \"Front,VDHgsar\"\n");
+  std::string scene = dir.write(
+      "scene.scene.iv",
+      "#Inventor V2.1 ascii\n"
+      "DEF Tarvo_Scene_Tarvo Separator {\n"
+      "  DEF Tarvo_Controller Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Viewer Switch {\n"
+      "    DEF Title Info { string \"\" }\n"
+      "    DEF Viewer Info { string \"examiner\" }\n"
+      "    DEF BackgroundColor Info { string \"0.500000 0.500000 0.500000\" }\n"
+      "    DEF Cameras Switch { whichChild 0 PerspectiveCamera { position 0 2 12 } }\n"
+      "    DEF Tarvo_Headlight Switch {\n"
+      "      MatrixTransform {} DirectionalLight {} MatrixTransform {}\n"
+      "    }\n"
+      "  }\n"
+      "  DEF Tarvo_Environment Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Lights Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Photoreal Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Objects Switch { whichChild -3 }\n"
+      "}\n");
+  pid_t pid = start({scene});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  EXPECT_TRUE(within(60, [&] { return allGrey(screen.d, view); }))
+      << "the view is not drawn whole\n"
+      << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
+  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+}
+
+// The box around the window's bright pixels (any colour above 100), as
+// width x height; 0 x 0 when it has none.
+std::pair<int, int> brightBox(Display* d, Window w) {
+  XWindowAttributes a;
+  if (!XGetWindowAttributes(d, w, &a)) return {0, 0};
+  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
+  if (!image) return {0, 0};
+  int left = a.width, right = -1, top = a.height, bottom = -1;
+  for (int y = 0; y < a.height; y++)
+    for (int x = 0; x < a.width; x++) {
+      unsigned long pixel = XGetPixel(image, x, y);
+      if (((pixel >> 16) & 0xff) > 100 || ((pixel >> 8) & 0xff) > 100 || (pixel & 0xff) > 100) {
+        left = std::min(left, x), right = std::max(right, x);
+        top = std::min(top, y), bottom = std::max(bottom, y);
+      }
+    }
+  XDestroyImage(image);
+  return right < 0 ? std::make_pair(0, 0) : std::make_pair(right - left + 1, bottom - top + 1);
+}
+
+// "Hello" made with the 2D Text window (Helvetica 16, as it opens) in a new
+// project's Front view without its grid: every letter is drawn, the H and
+// the l's, which stand off their origin, as well as the e and the o.
+// Helvetica 16's capitals are 12 pixels high and "Hello" some 36 wide; the e
+// and o alone make a box 9 high.
+TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
+  writeUserFile("*MainViewer.string:               \"Front,VDHgsar\"\n");
+  pid_t pid = start({});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Project Selector", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, {0, 33, -1, -1}, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {19, 80, 210, 70}, 60));
+  ASSERT_EQ(xdotool({"type", "Hello"}), 0);
+  ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {120, 154, 77, 30}, 60));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  std::pair<int, int> box;
+  EXPECT_TRUE(within(60, [&] {
+    box = brightBox(screen.d, view);
+    return box.first >= 30 && box.second >= 11;
+  })) << "the text's box is " << box.first << " x " << box.second;
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
 }
 
 // The main window's icons and the dialogs' buttons, where their layouts put
@@ -471,10 +590,7 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
   ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   Screen screen;
   ASSERT_NE(screen.d, nullptr);
-  Window mainWindow = 0;
-  ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled(kMainTitle)) != 0; }));
-  long area;
-  Window view = screen.largestLeaf(mainWindow, &area);
+  Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   // The cube lies at the view's centre, selected, with its manipulator.
   auto [x, y] = screen.centre(view);
