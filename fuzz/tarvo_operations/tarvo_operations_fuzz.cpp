@@ -15,7 +15,6 @@
 #include "YqmOperation.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
-#include "YqmTransform.h"
 #include "YqnTarvoKit.h"
 #include "YqtUndo.h"
 
@@ -26,12 +25,9 @@ const YqmToolMgr::ToolType kOperations[] = {
     YqmToolMgr::SLICE,  YqmToolMgr::TEXT3D,        YqmToolMgr::TEXT2D, YqmToolMgr::LOD};
 
 // Once: the questions before a conversion are answered Ok, as a user who
-// goes on; a selection shows no manipulator, whose dragger would keep every
-// spline surface it was sized to (a loss the leak checker reports, of the
-// transform tool, not of the operations).
+// goes on. A selected object gets the transform tool's manipulator, as in
+// Tarvo.
 void prepare() {
-  if (YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM))
-    transform->setSelectHilite(YqmTransform::NONE);
   for (const char* question :
        {"If you edit the selected object, you may lose Primitive information. Ok?",
         "If you edit the selected object, you may lose Primitive/Potter information. Ok?",

@@ -73,7 +73,7 @@ float roundTo(float value, float scale) { return float(int(value * scale + 0.5f)
 
 YqmTransform::YqmTransform(SoSelection* sel)
     : YqmSelOperation(sel), target_(OBJECT), mode_(TOGETHER), hilite_(MANIP), type_(TRANSLATE),
-      uniform_(1), xformPath(nullptr), angles{0, 0, 0}, sceneAngles{0, 0, 0},
+      uniform_(1), xformPath(nullptr), invObjPath(nullptr), angles{0, 0, 0}, sceneAngles{0, 0, 0},
       manips(new YqtManipList), planeTarget(nullptr), lightTarget(nullptr),
       textureTarget(nullptr), vertexTarget_(nullptr), currentStep(nullptr),
       allowed{1, 1, 1, 1} {
@@ -107,6 +107,7 @@ YqmTransform::~YqmTransform() {
   for (SoTransformManip* idle : idleManips) idle->unref();
   delete sensor;
   if (xformPath) xformPath->unref();
+  if (invObjPath) invObjPath->unref();
   if (planeTarget) planeTarget->unref();
   if (lightTarget) lightTarget->unref();
   if (textureTarget) textureTarget->unref();
@@ -243,7 +244,7 @@ void YqmTransform::applyRotation(int) {
   } else {
     SbMatrix m;
     setEulerXform(sceneAngles[0], sceneAngles[1], sceneAngles[2], nullptr, &m);
-    SbMatrix local = m * invObjMatrix;
+    SbMatrix local = m * objectInverse();
     SbVec3f t, s;
     SbRotation r, so;
     local.getTransform(t, r, s, so);
@@ -367,7 +368,7 @@ void YqmTransform::reset() {
     default: {
       SbMatrix m;
       resetXform->rotation.getValue().getValue(m);
-      xform->setMatrix(m * invObjMatrix);
+      xform->setMatrix(m * objectInverse());
       break;
     }
   }

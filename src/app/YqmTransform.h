@@ -118,7 +118,14 @@ class YqmTransform : public YqmSelOperation {
   int uniform_;
   SoPath* xformPath;
   SoNodeSensor* sensor;
+  // The inverse of the matrix above the object last given a manipulator,
+  // worked out from its path when first needed: Select All gives each
+  // object one in turn, and a path copied for each would be one more in the
+  // lists of every path through the nodes above the objects, searched as it
+  // goes.
   SbMatrix invObjMatrix;
+  SoPath* invObjPath;
+  const SbMatrix& objectInverse();
   SbVec3f localSize;
   SoTransform* resetXform;
   SoTransform* copyXform;

@@ -45,6 +45,7 @@
 #include "YqtLazyTransformerManip.h"
 #include "YqtManipList.h"
 #include "YqtPlaneManip.h"
+#include "YqtSurroundScale.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
 #include "YqxGrid.h"
@@ -68,7 +69,10 @@ std::vector<SoNode*> nodesUnder(SoNode* manip) {
 }
 
 SoTransformManip* makeManip(int trackball) {
-  return trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  SoTransformManip* manip =
+      trackball ? (SoTransformManip*)new SoTrackballManip : (SoTransformManip*)new SoTransformerManip;
+  YqtSurroundScale::takeOver(manip->getDragger());
+  return manip;
 }
 
 // A new manipulator's parts copied from the dragger's resources carry the
@@ -164,7 +168,9 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
   // level-of-detail window edits that object's levels.
   if (!justSelected && YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->getTool(YqmToolMgr::LOD))
     YQU_HOOK(YqmToolHooks, truncateLODFromTail)(copy, 1);
-  invObjMatrix = pathMatrix(copy).inverse();
+  copy->ref();
+  if (invObjPath) invObjPath->unref();
+  invObjPath = copy;
   int found = manips->find(copy);
   if (found >= 0) {
     YqtManipList::Entry* entry = manips->get(found);
@@ -214,7 +220,9 @@ SoTransformManip* YqmTransform::attachManip(SoPath* path, SoTransformManip* mani
       dragger->addMotionCallback(manipMotionCB, xpath);
       dragger->addFinishCallback(manipFinishCB, xpath);
     }
-    if (addCB) YqnUtil::setName(result, "Tarvo_Manip");
+    // One taken back from the pool has its name: naming it again would
+    // search every node of that name.
+    if (addCB && result->getName() != "Tarvo_Manip") YqnUtil::setName(result, "Tarvo_Manip");
     manips->append(copy, xpath, result);
     result->unrefNoDelete();
   } else {
@@ -254,6 +262,15 @@ void YqmTransform::wakeCB(void* data, YqtLazyTransformerManip* manip) {
   dragger->addStartCallback(manipStartCB, xpath);
   dragger->addMotionCallback(manipMotionCB, xpath);
   dragger->addFinishCallback(manipFinishCB, xpath);
+}
+
+const SbMatrix& YqmTransform::objectInverse() {
+  if (invObjPath) {
+    invObjMatrix = pathMatrix(invObjPath).inverse();
+    invObjPath->unref();
+    invObjPath = nullptr;
+  }
+  return invObjMatrix;
 }
 
 SoTransformManip* YqmTransform::newManip(int trackball, int lazy) {

@@ -24,6 +24,7 @@
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqtSurroundScale.h"
 #include "YqxViewer.h"
 
 namespace {
@@ -236,6 +237,7 @@ void YqlTextureEditor::setEditMapping(int on) {
   if (on && normTex->isEditableTexCoordType() == 1) {
     SoTrackballManip* manip = new SoTrackballManip;
     manip->ref();
+    YqtSurroundScale::takeOver(manip->getDragger());
     manip->replaceNode(path);
     SoDragger* dragger = manip->getDragger();
     if (dragger) {

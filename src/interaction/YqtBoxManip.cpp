@@ -35,6 +35,7 @@
 #include "YqnUtil.h"
 #include "YqtCoordinate3Manip.h"
 #include "YqtUndo.h"
+#include "YqtSurroundScale.h"
 #include "YqtUndoCoords.h"
 #include "YqtXYZText.h"
 #include "YqxGrid.h"
@@ -119,6 +120,7 @@ void YqtBoxManip::build() {
   boxManip = new SoTransformerManip;
   boxManip->ref();
   SoDragger* dragger = boxManip->getDragger();
+  YqtSurroundScale::takeOver(dragger);
   dragger->addStartCallback(boxManipStartCB, this);
   dragger->addMotionCallback(boxManipValCB, this);
   dragger->addFinishCallback(boxManipFinishCB, this);

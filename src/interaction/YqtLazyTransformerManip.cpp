@@ -1,5 +1,7 @@
 #include "YqtLazyTransformerManip.h"
 #include "YqnFullPath.h"
+#include "YqtRestingHandles.h"
+#include "YqtSurroundScale.h"
 
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
@@ -48,6 +50,7 @@ SoGroup* handleParts() {
     if (part == surround || part->isOfType(SoMatrixTransform::getClassTypeId())) continue;
     parts->addChild(part->copy());
   }
+  YqtRestingHandles::clearNames(parts);
   SoSearchAction search;
   search.setInterest(SoSearchAction::ALL);
   search.setSearchingAll(TRUE);
@@ -66,6 +69,12 @@ SoGroup* handleParts() {
     ((SoSeparator*)search.getPaths()[i]->getTail())->renderCaching = SoSeparator::OFF;
   dragger->unref();
   return parts;
+}
+
+// The shared parts drawn and boxed without their traversal.
+YqtRestingHandles* restingHandles() {
+  static YqtRestingHandles* handles = new YqtRestingHandles(handleParts());
+  return handles;
 }
 
 // Set while a manipulator's surround scale measures its object: the handles
@@ -87,7 +96,8 @@ YqtLazyTransformerManip::YqtLazyTransformerManip()
   SO_NODE_CONSTRUCTOR(YqtLazyTransformerManip);
   // The manipulator's parent holds the object; the box is measured from this
   // node on, as a transformer manipulator's dragger measures it.
-  surround = new SoSurroundScale;
+  if (YqtSurroundScale::getClassTypeId().isBad()) YqtSurroundScale::initClass();
+  surround = new YqtSurroundScale;
   surround->ref();
   surround->numNodesUpToContainer = 1;
   surround->numNodesUpToReset = 0;
@@ -141,6 +151,7 @@ void YqtLazyTransformerManip::wake() {
   SoSurroundScale* scale = (SoSurroundScale*)dragger->getPart("surroundScale", TRUE);
   scale->numNodesUpToContainer = 4;
   scale->numNodesUpToReset = 3;
+  YqtSurroundScale::takeOver(dragger);
   if (wakeCallback) wakeCallback(wakeData, this);
 }
 
@@ -154,7 +165,15 @@ void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
   measuring++;
   surround->doAction(action);
   measuring--;
-  if (sizing != this) children->traverse(action);
+  if (sizing != this) {
+    // Drawn and boxed from the shared lists and boxes; picked through the parts.
+    bool served = false;
+    if (action->isOfType(SoGLRenderAction::getClassTypeId()))
+      served = restingHandles()->render((SoGLRenderAction*)action);
+    else if (action->isOfType(SoGetBoundingBoxAction::getClassTypeId()))
+      served = restingHandles()->extendBox((SoGetBoundingBoxAction*)action);
+    if (!served) children->traverse(action);
+  }
   state->pop();
 }
 

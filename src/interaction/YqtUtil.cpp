@@ -10,6 +10,7 @@
 #include "YqtLineManip.h"
 #include "YqtPlaneManip.h"
 #include "YqtSplineManip.h"
+#include "YqtSurroundScale.h"
 
 void YqtUtil::init() {
   YqnUtil::init();
@@ -22,6 +23,7 @@ void YqtUtil::init() {
   YqtBoxManip::initClass();
   YqtCoordinate3Manip::initClass();
   YqtLazyTransformerManip::initClass();
+  YqtSurroundScale::initClass();
   // Scene files may hold the double-click node; nothing hooks it into event
   // handling, so it only measures the events that reach it.
   YqtEventCallback::initClass();

@@ -446,7 +446,10 @@ int YqnPotterKit::computeSplineSurfSet(int ok) {
   int total = 0;
   for (int p = 0; p < pieces; p++) {
     YqnSplineSetKit* profile = getProfile(p);
-    if (!profile || profile->getCtrl().getNum() < 2 || main->getPieceLen(p) < 2) {
+    // A piece makes patches only where both its curves have spline pieces:
+    // one without is not drawn.
+    if (!profile || profile->getCtrl().getNum() < 2 || main->getPieceLen(p) < 2 || profile->getNumSplines() < 1 ||
+        main->getPieceNumSplines(p) < 1) {
       numSurfU.set1Value(p, 0);
       numSurfV.set1Value(p, 0);
       pieceIx.set1Value(p, -1);

@@ -24,6 +24,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <set>
 #include <sstream>
@@ -42,6 +43,8 @@
 #include "YqmToolMgr.h"
 #include "YqmTransform.h"
 #include "YqmXYZText.h"
+#include "SceneTestSetup.h"
+#include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnFullPath.h"
@@ -132,6 +135,68 @@ TEST_F(Tools, SelectedObjectsGetTheManipulatorOfTheHighlightMode) {
   manager->deselectAll();
   EXPECT_EQ(tool->getManipList()->getLength(), 0);
   EXPECT_FALSE(xformOf(a)->isOfType(SoTransformManip::getClassTypeId()));
+}
+
+// However its manipulator goes, an object is freed once it leaves the scene:
+// the surround scale that sizes the handles keeps nothing of it, also when
+// it finds nothing to surround (a spline surface without patches).
+TEST_F(Tools, AnObjectThatHadAManipulatorIsFreedOnceItLeaves) {
+  // As Tarvo opens it: a spline surface that names patches it does not
+  // hold, which has nothing to surround.
+  auto patchless = [this] {
+    std::string scene = dir.file("patchless.iv");
+    tvtest::writeFile(scene,
+                      "#Inventor V2.1 ascii\n\n"
+                      "YqnSplineSurfSetKit { type 3 pieceIx [ 0 ] numSurfU [ 2 ] numSurfV [ 1 ] }\n");
+    EXPECT_EQ(manager->loadFile(scene.c_str(), 0, nullptr, 0), 1);
+    YqnTarvoKit* kit = manager->getSelectedObj(-1);
+    manager->deselectAll();
+    return kit;
+  };
+  auto surface = [] {
+    YqnTarvoKit* kit = addSelectedSplinePatch();
+    YQM_MAIN.projectMgr->deselectAll();
+    return kit;
+  };
+  const struct {
+    const char* object;
+    std::function<YqnTarvoKit*()> make;
+  } objects[] = {{"cube", [this] { return box("cube"); }}, {"spline surface", surface}, {"patchless surface", patchless}};
+  const struct {
+    const char* how;
+    YqmTransform::SelectHilite hilite;
+    bool all;  // Select All of two: the second gets a lazy manipulator
+  } selections[] = {{"transformer", YqmTransform::MANIP, false},
+                    {"trackball", YqmTransform::TRACKBALL, false},
+                    {"Select All", YqmTransform::MANIP, true}};
+  for (const auto& object : objects)
+    for (const auto& selection : selections)
+      for (bool closing : {false, true}) {
+        SCOPED_TRACE(std::string(object.object) + ", " + selection.how + (closing ? ", project closed" : ", deleted"));
+        tool->setSelectHilite(selection.hilite);
+        std::vector<YqnTarvoKit*> kits = {object.make()};
+        if (selection.all) kits.push_back(object.make());
+        for (YqnTarvoKit* kit : kits) kit->ref();
+        if (selection.all)
+          manager->selectAll();
+        else
+          manager->selectObj(kits[0]);
+        ASSERT_TRUE(xformOf(kits.back())->isOfType(SoTransformManip::getClassTypeId()));
+        // Drawn once: the handles are sized.
+        SoGetBoundingBoxAction measure(SbViewportRegion(100, 100));
+        measure.apply(manager->getSceneRoot());
+        if (closing) {
+          ASSERT_EQ(manager->newProject(nullptr, 0), 1);
+        } else {
+          manager->deselectAll();
+          for (YqnTarvoKit* kit : kits) manager->removeObj(kit, nullptr, 1);
+        }
+        YqtUndo::reset(1);
+        for (YqnTarvoKit* kit : kits) {
+          EXPECT_EQ(kit->getRefCount(), 1) << "held by the scene or the transform tool";
+          kit->unref();
+        }
+      }
 }
 
 // A cube that counts how often a bounding box is asked of it.

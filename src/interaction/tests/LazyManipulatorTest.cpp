@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoTransform.h>
 
 #include <string>
+#include <utility>
 
 #include "SceneTestSetup.h"
 #include "YqtLazyTransformerManip.h"
@@ -27,9 +28,10 @@ namespace {
 const SbViewportRegion kViewport(200, 200);
 
 // A camera, a light and an object of a transform and a box; the transform
-// turned about a slanted axis when asked.
+// turned about a slanted axis when asked; the object's separator drawn
+// into a render cache from the first time when asked.
 struct Scene {
-  explicit Scene(bool turned) {
+  explicit Scene(bool turned, bool cached = false) {
     root = newOrthographicRoot();
     root->addChild(new SoDirectionalLight);
     // The object two groups down, as objects are in the modeller's scene:
@@ -40,6 +42,7 @@ struct Scene {
     SoSeparator* group = new SoSeparator;
     objects->addChild(group);
     SoSeparator* object = new SoSeparator;
+    if (cached) object->renderCaching = SoSeparator::ON;
     group->addChild(object);
     transform = new SoTransform;
     transform->translation.setValue(0.2f, 0.1f, 0);
@@ -61,9 +64,11 @@ struct Scene {
     path->append(0);
     return path;
   }
-  std::string picture() {
+  // The last of `times` pictures drawn in one GL context.
+  std::string picture(int times = 1) {
     SoOffscreenRenderer renderer(kViewport);
-    if (!renderer.render(root)) return "";
+    for (int i = 0; i < times; i++)
+      if (!renderer.render(root)) return "";
     return std::string((const char*)renderer.getBuffer(), 200 * 200 * 3);
   }
   SbBox3f box() {
@@ -106,22 +111,25 @@ class LazyManipulator : public ::testing::Test {
 };
 
 TEST_F(LazyManipulator, ShowsTheTransformersHandlesUntilUsed) {
-  for (bool turned : {false, true}) {
-    Scene plain(turned), withTransformer(turned), withLazy(turned);
+  // The first handles drawn in a GL context are drawn while the object's
+  // render cache is being made, when cached.
+  for (auto [turned, cached] : {std::pair{false, false}, {true, false}, {false, true}}) {
+    Scene plain(turned, cached), withTransformer(turned, cached), withLazy(turned, cached);
     // Its knobs sized for its matrix, as the lazy one's are.
     transformer(withTransformer)->unsquishKnobs();
     YqtLazyTransformerManip* manip = lazy(withLazy);
     EXPECT_EQ(withLazy.current(), manip);
-    std::string handles = withTransformer.picture();
+    // Drawn twice, the second time from what the first made.
+    std::string handles = withTransformer.picture(2);
     ASSERT_FALSE(handles.empty());
     EXPECT_NE(handles, plain.picture()) << "the handles show";
     // A transformer manipulator works its knobs' sizes out once, for the
     // matrix of its first traversal; the lazy one for the matrix of each:
     // they may differ by a fraction of a pixel at the knobs' edges.
-    std::string lazyPicture = withLazy.picture();
+    std::string lazyPicture = withLazy.picture(2);
     int differ = 0;
     for (size_t i = 0; i < handles.size(); i += 3) differ += lazyPicture.compare(i, 3, handles, i, 3) != 0;
-    EXPECT_LE(differ, 20) << (turned ? "turned" : "straight");
+    EXPECT_LE(differ, 20) << (turned ? "turned" : "straight") << (cached ? ", cached" : "");
     SbVec3f low, high, lowLazy, highLazy;
     withTransformer.box().getBounds(low, high);
     withLazy.box().getBounds(lowLazy, highLazy);

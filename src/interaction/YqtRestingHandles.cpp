@@ -1,0 +1,342 @@
+#include "YqtRestingHandles.h"
+#include "YqnFullPath.h"
+
+#include <GL/gl.h>
+#include <GL/glx.h>
+#include <Inventor/SoPath.h>
+#include <Inventor/SoPrimitiveVertex.h>
+#include <Inventor/actions/SoCallbackAction.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/elements/SoGLCacheContextElement.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/misc/SoState.h>
+#include <Inventor/nodes/SoAntiSquish.h>
+#include <Inventor/nodes/SoCallback.h>
+#include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoShape.h>
+
+#include <Inventor/misc/SoChildList.h>
+
+#include <map>
+#include <unordered_set>
+
+namespace {
+
+// An anti-squish node whose matrix for a given one is asked for directly.
+struct Sizer : SoAntiSquish {
+  SbMatrix of(const SbMatrix& model) {
+    SbMatrix inverse;
+    return getUnsquishingMatrix(model, FALSE, inverse);
+  }
+};
+
+bool sameLinearPart(const SbMatrix& a, const SbMatrix& b) {
+  for (int row = 0; row < 3; row++)
+    for (int column = 0; column < 3; column++)
+      if (a[row][column] != b[row][column]) return false;
+  return true;
+}
+
+// Where the cut is: the sizing of the anti-squish it stands for.
+struct CutNode {
+  YqtRestingHandles* handles;
+  int sizing;
+};
+
+}  // namespace
+
+// Draggers find their default parts by name: a copy keeping the names would
+// be found in place of the resources.
+void YqtRestingHandles::clearNames(SoNode* node) {
+  std::unordered_set<SoNode*> seen;
+  std::vector<SoNode*> left{node};
+  while (!left.empty()) {
+    SoNode* next = left.back();
+    left.pop_back();
+    if (!seen.insert(next).second) continue;
+    if (next->getName().getLength() > 0) next->setName("");
+    if (SoChildList* children = next->getChildren())
+      for (int i = 0; i < children->getLength(); i++) left.push_back((*children)[i]);
+  }
+}
+
+YQN_FULL_PATH_ACCESS YqtRestingHandles::YqtRestingHandles(SoGroup* parts)
+    : canServe(true), cutsMet(0), compiling(false), compilingFirst(0) {
+  sizer = new Sizer;
+  sizer->ref();
+  SoGroup* copy = (SoGroup*)parts->copy();
+  copy->ref();
+  clearNames(copy);
+  // Each anti-squish gives way to a cut, in every place it is used.
+  SoSearchAction search;
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.setType(SoAntiSquish::getClassTypeId());
+  search.apply(copy);
+  std::map<SoNode*, SoCallback*> cutFor;
+  for (int i = 0; i < search.getPaths().getLength(); i++) {
+    SoFullPath* path = (SoFullPath*)search.getPaths()[i];
+    SoAntiSquish* squish = (SoAntiSquish*)path->getTail();
+    SoNode* parent = path->getNodeFromTail(1);
+    int index = path->getIndexFromTail(0);
+    if (!parent->isOfType(SoGroup::getClassTypeId()) || ((SoGroup*)parent)->getChild(index) != squish) continue;
+    SoCallback*& cut = cutFor[squish];
+    if (!cut) {
+      cut = new SoCallback;
+      cut->setCallback(cutCB, new CutNode{this, squish->sizing.getValue()});
+    }
+    ((SoGroup*)parent)->replaceChild(index, cut);
+  }
+  // Drawn in full into the lists, whatever the view.
+  search.reset();
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.setType(SoSeparator::getClassTypeId());
+  search.apply(copy);
+  for (int i = 0; i < search.getPaths().getLength(); i++) {
+    SoSeparator* separator = (SoSeparator*)search.getPaths()[i]->getTail();
+    separator->renderCaching = SoSeparator::OFF;
+    separator->renderCulling = SoSeparator::OFF;
+  }
+  // The lists begin and end within the traversal, around the parts'
+  // separator, so that what it pushes it pops within them.
+  recording = new SoGroup;
+  recording->ref();
+  SoCallback* begin = new SoCallback;
+  begin->setCallback(beginCB, this);
+  SoCallback* end = new SoCallback;
+  end->setCallback(endCB, this);
+  SoSeparator* inside = new SoSeparator;
+  inside->renderCaching = SoSeparator::OFF;
+  inside->renderCulling = SoSeparator::OFF;
+  inside->addChild(copy);
+  recording->addChild(begin);
+  recording->addChild(inside);
+  recording->addChild(end);
+  copy->unref();
+  learnShapes();
+}
+
+// ---- the shapes and cuts, learnt once
+
+namespace {
+
+// The callback node among the siblings before the nodes of `path`, other
+// than `begin`; `met` counts them.
+YQN_FULL_PATH_ACCESS SoNode* callbackBefore(const SoPath* path, SoNode* begin, int* met) {
+  const SoFullPath* full = (const SoFullPath*)path;
+  SoNode* found = nullptr;
+  for (int i = 1; i < full->getLength(); i++) {
+    SoChildList* children = full->getNode(i - 1)->getChildren();
+    for (int j = 0; children && j < full->getIndex(i); j++) {
+      SoNode* sibling = (*children)[j];
+      if (sibling != begin && sibling->isOfType(SoCallback::getClassTypeId())) {
+        found = sibling;
+        (*met)++;
+      }
+    }
+  }
+  return found;
+}
+
+void extendByVertex(std::vector<SbBox3f>& boxes, const SoPrimitiveVertex* v) {
+  if (!boxes.empty()) boxes.back().extendBy(v->getPoint());
+}
+
+}  // namespace
+
+void YqtRestingHandles::learnShapes() {
+  std::vector<SbBox3f> boxes;
+  SoCallbackAction learn;
+  learn.addPreCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction* action, const SoNode*) {
+        YqtRestingHandles* self = (YqtRestingHandles*)data;
+        // The cut this shape follows, the last one met of its node.
+        int met = 0;
+        SoNode* after = callbackBefore(action->getCurPath(), self->recording->getChild(0), &met);
+        if (met > 1) self->canServe = false;
+        int cut = -1;
+        for (int k = (int)self->cuts.size() - 1; k >= 0 && after && cut < 0; k--)
+          if (self->cuts[k].at == after) cut = k;
+        self->shapes.push_back({cut, action->getModelMatrix(), SbBox3f()});
+        return SoCallbackAction::CONTINUE;
+      },
+      this);
+  auto point = [](void* data, SoCallbackAction*, const SoPrimitiveVertex* v) {
+    extendByVertex(*(std::vector<SbBox3f>*)data, v);
+  };
+  auto line = [](void* data, SoCallbackAction*, const SoPrimitiveVertex* a, const SoPrimitiveVertex* b) {
+    extendByVertex(*(std::vector<SbBox3f>*)data, a);
+    extendByVertex(*(std::vector<SbBox3f>*)data, b);
+  };
+  auto triangle = [](void* data, SoCallbackAction*, const SoPrimitiveVertex* a, const SoPrimitiveVertex* b,
+                     const SoPrimitiveVertex* c) {
+    extendByVertex(*(std::vector<SbBox3f>*)data, a);
+    extendByVertex(*(std::vector<SbBox3f>*)data, b);
+    extendByVertex(*(std::vector<SbBox3f>*)data, c);
+  };
+  // Each shape's box goes with the shape last begun.
+  learn.addPreCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction*, const SoNode*) {
+        ((std::vector<SbBox3f>*)data)->push_back(SbBox3f());
+        return SoCallbackAction::CONTINUE;
+      },
+      &boxes);
+  learn.addPointCallback(SoShape::getClassTypeId(), point, &boxes);
+  learn.addLineSegmentCallback(SoShape::getClassTypeId(), line, &boxes);
+  learn.addTriangleCallback(SoShape::getClassTypeId(), triangle, &boxes);
+  learn.apply(recording);
+  if (boxes.size() != shapes.size()) canServe = false;
+  for (size_t i = 0; i < shapes.size() && i < boxes.size(); i++) shapes[i].box = boxes[i];
+  unsquished.resize(cuts.size());
+}
+
+// A cut while learning: where it is, and what follows measured from it.
+// While drawing into lists: the list so far ends and the next begins.
+void YqtRestingHandles::cutCB(void* data, SoAction* action) {
+  CutNode* cut = (CutNode*)data;
+  YqtRestingHandles* self = cut->handles;
+  SoState* state = action->getState();
+  SoNode* node = action->getCurPathTail();
+  if (action->isOfType(SoCallbackAction::getClassTypeId())) {
+    self->cuts.push_back({SoModelMatrixElement::get(state), cut->sizing, (SoCallback*)node});
+    SoModelMatrixElement::makeIdentity(state, node);
+    return;
+  }
+  if (!self->compiling || !action->isOfType(SoGLRenderAction::getClassTypeId())) return;
+  // The separator above keeps the matrix that the drawing puts here: it
+  // pushes it now, within the list that ends.
+  SoModelMatrixElement::mult(state, node, SbMatrix::identity());
+  glEndList();
+  self->cutsMet++;
+  glNewList(self->compilingFirst + self->cutsMet, GL_COMPILE);
+}
+
+void YqtRestingHandles::beginCB(void* data, SoAction* action) {
+  YqtRestingHandles* self = (YqtRestingHandles*)data;
+  if (!self->compiling || !action->isOfType(SoGLRenderAction::getClassTypeId())) return;
+  glNewList(self->compilingFirst, GL_COMPILE);
+}
+
+void YqtRestingHandles::endCB(void* data, SoAction* action) {
+  YqtRestingHandles* self = (YqtRestingHandles*)data;
+  if (!self->compiling || !action->isOfType(SoGLRenderAction::getClassTypeId())) return;
+  glEndList();
+}
+
+// ---- drawing
+
+// The lists of the current GL context, drawn first when it has none: by a
+// render action of their own in that context, from a state that knows
+// nothing of what GL holds, so that each list sets all it draws with.
+const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* action) {
+  uint32_t cacheContext = SoGLCacheContextElement::get(action->getState());
+  void* glContext = (void*)glXGetCurrentContext();
+  const unsigned count = (unsigned)cuts.size() + 1;
+  for (size_t i = 0; i < lists.size(); i++)
+    if (lists[i].cacheContext == cacheContext && lists[i].glContext == glContext) {
+      // A context made where an old one was has none of its lists.
+      if (glIsList(lists[i].first) && glIsList(lists[i].first + count - 1)) return &lists[i];
+      lists.erase(lists.begin() + (long)i);
+      break;
+    }
+  // Lists cannot be made while another is (a separator making its render
+  // cache): the parts are traversed until they can.
+  GLint compilingOther = 0;
+  glGetIntegerv(GL_LIST_INDEX, &compilingOther);
+  if (compilingOther || action->getState()->isCacheOpen()) return nullptr;
+  unsigned first = glGenLists((GLsizei)count);
+  if (!first) return nullptr;
+  compiling = true;
+  compilingFirst = first;
+  cutsMet = 0;
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  GLint mode = GL_MODELVIEW;
+  glGetIntegerv(GL_MATRIX_MODE, &mode);
+  for (GLenum stack : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
+    glMatrixMode(stack);
+    glPushMatrix();
+  }
+  {
+    SoGLRenderAction draw(action->getViewportRegion());
+    draw.setCacheContext(action->getCacheContext());
+    draw.setTransparencyType(action->getTransparencyType());
+    draw.apply(recording);
+  }
+  for (GLenum stack : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
+    glMatrixMode(stack);
+    glPopMatrix();
+  }
+  glMatrixMode((GLenum)mode);
+  glPopAttrib();
+  compiling = false;
+  if (cutsMet != (int)cuts.size() || !glIsList(first + count - 1)) {
+    glDeleteLists(first, (GLsizei)count);
+    canServe = false;
+    return nullptr;
+  }
+  lists.push_back({cacheContext, glContext, first});
+  return &lists.back();
+}
+
+void YqtRestingHandles::unsquish(const SbMatrix& model) {
+  // The matrix depends on the linear part alone, which cuts at places
+  // merely moved from each other share.
+  SbMatrix key, answer;
+  int keySizing = -1;
+  for (size_t k = 0; k < cuts.size(); k++) {
+    SbMatrix at = cuts[k].within;
+    at.multRight(model);
+    if (cuts[k].sizing != keySizing || !sameLinearPart(at, key)) {
+      sizer->sizing = cuts[k].sizing;
+      answer = ((Sizer*)sizer)->of(at);
+      key = at;
+      keySizing = cuts[k].sizing;
+    }
+    unsquished[k] = answer;
+  }
+}
+
+bool YqtRestingHandles::render(SoGLRenderAction* action) {
+  const Lists* made = canServe ? listsFor(action) : nullptr;
+  if (!made) return false;
+  unsquish(SoModelMatrixElement::get(action->getState()));
+  // What the lists set is put back, as Inventor believes GL holds it.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  glCallList(made->first);
+  for (size_t k = 0; k < cuts.size(); k++) {
+    glMultMatrixf((const float*)unsquished[k].getValue());
+    glCallList(made->first + (unsigned)k + 1);
+  }
+  glPopAttrib();
+  return true;
+}
+
+// ---- the box
+
+bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action) {
+  if (!canServe) return false;
+  SoState* state = action->getState();
+  unsquish(SoModelMatrixElement::get(state));
+  // Each shape's box in the space the handles are drawn in, the whole taken
+  // into the action's space as a traversal's first shape would take it.
+  SbBox3f box;
+  for (const Shape& shape : shapes) {
+    if (shape.box.isEmpty()) continue;
+    SbMatrix whole = shape.fromCut;
+    if (shape.cut >= 0) {
+      whole.multRight(unsquished[shape.cut]);
+      whole.multRight(cuts[shape.cut].within);
+    }
+    SbBox3f placed = shape.box;
+    placed.transform(whole);
+    box.extendBy(placed);
+  }
+  if (!box.isEmpty()) action->extendBy(box);
+  return true;
+}

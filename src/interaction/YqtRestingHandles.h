@@ -1,0 +1,80 @@
+// A dragger's handles at rest, drawn and boxed for many manipulators at
+// once without traversing their parts each time. The parts are drawn once
+// into GL display lists, cut where an anti-squish node sizes what follows it
+// for the matrix it meets; each manipulator then calls the lists under its
+// own matrix, putting in between what that anti-squish would make of it.
+// Their box is likewise each shape's box, measured once, under the
+// manipulator's matrix and the anti-squish's sizing.
+#pragma once
+
+#include <Inventor/SbBox.h>
+#include <Inventor/SbLinear.h>
+
+#include <cstdint>
+#include <vector>
+
+class SoAction;
+class SoAntiSquish;
+class SoCallback;
+class SoGetBoundingBoxAction;
+class SoGLRenderAction;
+class SoGroup;
+class SoNode;
+class SoState;
+
+class YqtRestingHandles {
+ public:
+  // The parts as they are now (their switches at rest). `parts` is kept.
+  explicit YqtRestingHandles(SoGroup* parts);
+  // False where the parts hold something these lists cannot stand for (an
+  // anti-squish under another): then the parts are traversed instead.
+  bool usable() const { return canServe; }
+  // The handles where a traversal of the parts would draw them now; false
+  // if they could not be drawn so.
+  bool render(SoGLRenderAction* action);
+  // The action's box extended by the handles' box under its matrix now;
+  // false if it could not be.
+  bool extendBox(SoGetBoundingBoxAction* action);
+  // Takes the names off every node under `node`.
+  static void clearNames(SoNode* node);
+
+ private:
+  // Where an anti-squish node was: its matrix within the parts, its sizing.
+  struct Cut {
+    SbMatrix within;
+    int sizing;
+    SoCallback* at;
+  };
+  // A shape's box in its own space, and its matrix from the cut it follows
+  // (or from the parts' top).
+  struct Shape {
+    int cut;
+    SbMatrix fromCut;
+    SbBox3f box;
+  };
+  // The display lists of one GL context.
+  struct Lists {
+    uint32_t cacheContext;
+    void* glContext;
+    unsigned first;
+  };
+  static void cutCB(void* data, SoAction* action);
+  static void beginCB(void* data, SoAction* action);
+  static void endCB(void* data, SoAction* action);
+  void learnShapes();
+  const Lists* listsFor(SoGLRenderAction* action);
+  // Each cut's anti-squish matrix under `model`, the matrix at the parts' top.
+  void unsquish(const SbMatrix& model);
+
+  SoGroup* recording;  // the parts with each anti-squish taken out for a cut
+  SoAntiSquish* sizer;
+  bool canServe;
+  std::vector<Cut> cuts;
+  std::vector<Shape> shapes;
+  std::vector<Lists> lists;
+  std::vector<SbMatrix> unsquished;
+  // While learning or drawing into lists: the cuts met so far.
+  int cutsMet;
+  bool compiling;
+  unsigned compilingFirst;
+};
