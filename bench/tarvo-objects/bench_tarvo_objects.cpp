@@ -525,7 +525,8 @@ long fileBytes(const std::string& path) {
 // a drag step (the manipulator moved, the tool told, the main view drawn),
 // a plain render area drawing the same scene under the same camera;
 // Select All and Delete as in their own benchmarks; Undo, a group taking
-// back as many plain shapes; Save (binary), `ivcat -b` of the saved scene
+// back as many plain shapes and the plain render area drawing the scene
+// once (also printed beside the taking back alone, the floor); Save (binary), `ivcat -b` of the saved scene
 // as a process of its own.
 int measureSession(int count, const std::string& folder) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
@@ -540,6 +541,7 @@ int measureSession(int count, const std::string& folder) {
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
   YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   SoSeparator* peerScene = nullptr;
+  double undoFloor[4] = {};
   for (int round = 0; round <= 3; round++) {
     double mine[kSteps] = {}, theirs[kSteps] = {};
     manager()->newProject(nullptr, 0);
@@ -601,7 +603,12 @@ int measureSession(int count, const std::string& folder) {
       YqmXt::flushEvents();
     });
     back = objects->getNumChildren();
-    theirs[5] = plainGroupTakesBack(count);
+    // Undo draws the scene it brings back: its peer takes back as many plain
+    // shapes and draws the same scene once in the plain render area.
+    undoFloor[round] = plainGroupTakesBack(count);
+    peer->setSceneGraph(peerScene);
+    theirs[5] = undoFloor[round] + tvbench::millisecondsOf([] { frame(peer); });
+    peer->setSceneGraph(peerRoot ? peerRoot : new SoSeparator);
     mine[6] = tvbench::millisecondsOf([&] { manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr); });
     theirs[6] = tvbench::millisecondsOf([&] { tvbench::run({"ivcat", "-b", "-o", ivcatOut, saved}, "/dev/null"); });
     if (round == 0) continue;  // the warm-up
@@ -612,6 +619,7 @@ int measureSession(int count, const std::string& folder) {
   }
   for (int i = 0; i < kSteps; i++)
     printFigure(("s_" + std::string(steps[i])).c_str(), {tvbench::median(ours[i]), tvbench::median(peers[i])});
+  printFigure("s_undofloor", {tvbench::median(ours[5]), tvbench::median({undoFloor[1], undoFloor[2], undoFloor[3]})});
   printFigure("s_savedbytes", {(double)fileBytes(saved), (double)fileBytes(ivcatOut)});
   tvbench::checkCounts("objects opened", loaded, count);
   tvbench::checkCounts("objects Select All selected", selected, count);
@@ -713,6 +721,7 @@ int main(int argc, char** argv) {
   const char* sessionSteps[][2] = {{"s_open", "session: open"}, {"s_selectone", "session: select one"},
                                    {"s_dragstep", "session: one drag step"}, {"s_selectall", "session: Select All"},
                                    {"s_delete", "session: Delete"}, {"s_undo", "session: Undo"},
+                                   {"s_undofloor", "session: Undo beside the floor"},
                                    {"s_save", "session: Save"}};
   for (const auto& step : sessionSteps) printSizes(step[0], step[1], base, sessions);
   for (int step = 0; step < 3; step++)

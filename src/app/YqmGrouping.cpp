@@ -10,6 +10,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <unordered_map>
@@ -27,6 +28,7 @@
 #include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
+#include "YqnPathRelease.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
@@ -270,6 +272,8 @@ void YqmProjectMgr::deleteSel(unsigned long time) { copyCutSel(time, 0, 1); }
 
 void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(0);
+  // The views draw the scene once the objects have gone, not before.
+  ViewsRedrawAtTheEnd views(selection);
   SoPathList paths;
   {
     // A selected group's selected members go only with the group: a path
@@ -298,7 +302,8 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   }
   // Through the manager: each view redraws once, not once per object taken
   // off the selection (each time with every manipulator still on).
-  if (getNumSelected() > 0) deselectAll();
+  YqnPathRelease leaving;
+  if (getNumSelected() > 0) deselectAll(&leaving);
   YqtUndoNode* step =
       cut ? new YqtUndoNode("Delete", nullptr, nullptr, undoCut, this, 1, 1, 0, 0) : nullptr;
   if (copy) YqnUtil::removeChildren(copyHolder);
@@ -322,15 +327,21 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
     }
     paths.truncate(0);
     for (SoPath* path : held) path->unref();
+    leaving.release();
   }
-  // Many objects leave the list window in one refill: a line taken out at a
-  // time costs the window a walk of its lines each.
-  const bool refillAtTheEnd = cut && objects.size() > 1;
-  bool removedNames = false;
+  // Many objects leave together: their names in one pass over the list and
+  // one refill of the window, then the objects at the top from the last on,
+  // as a child taken out closes the gap behind it. Their places in the
+  // objects switch are learnt once, not looked up by a walk of it each.
+  const bool many = cut && objects.size() > 1;
+  std::unordered_map<SoNode*, int> placeAtTop;
+  for (int i = 0; many && i < objectsSwitch->getNumChildren(); i++)
+    placeAtTop.emplace(objectsSwitch->getChild(i), i);
+  auto atTop = [&](YqnTarvoKit* object) { return !object->isLOD.getValue() && placeAtTop.count(object); };
   for (YqnTarvoKit* object : objects) {
     if (!object) continue;
     if (cut) {
-      SoSeparatorKit* above = getParent(object, nullptr);
+      SoSeparatorKit* above = atTop(object) ? nullptr : getParent(object, nullptr);
       step->addNode(object, above ? (SoNode*)above : (SoNode*)objectsSwitch);
       object->isHidden = 0;
     }
@@ -345,15 +356,28 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
         clipboardPaths.append(new SoPath(plain));
       }
     }
-    if (cut) {
-      addRemoveNamesUnderNode(object, 0, refillAtTheEnd ? 0 : 1);
-      removedNames = true;
-      SoSeparatorKit* parent = getParent(object, nullptr);
-      removeObj(object, parent, 0);
+    if (cut && !many) {
+      addRemoveNamesUnderNode(object, 0, 1);
+      removeObj(object, getParent(object, nullptr), 0);
     }
-    object->unref();
   }
-  if (refillAtTheEnd && removedNames) yqcObjectListNames(0);
+  if (many) {
+    std::vector<SoNode*> leaving;
+    for (YqnTarvoKit* object : objects)
+      if (object) leaving.push_back(object);
+    removeNamesUnderNodes(leaving);
+    std::vector<int> places;
+    for (YqnTarvoKit* object : objects)
+      if (object && atTop(object)) places.push_back(placeAtTop[object]);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    for (size_t i = places.size(); i-- > 0;) objectsSwitch->removeChild(places[i]);
+    for (YqnTarvoKit* object : objects)
+      if (object && !atTop(object)) removeObj(object, getParent(object, nullptr), 0);
+    yqcObjectListNames(0);
+  }
+  for (YqnTarvoKit* object : objects)
+    if (object) object->unref();
   if (copy && clipboardPaths.getLength() > 0 && YQM_MAIN.clipboard)
     YQM_MAIN.clipboard->copy(&clipboardPaths, (Time)time);
   if (!cut) {
@@ -369,12 +393,15 @@ void YqmProjectMgr::undoCut(void* data, YqtUndoData* base) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
   YqtUndoNode* step = (YqtUndoNode*)base;
   if (step->direction) {
+    // Many objects come back into the list window in one refill.
+    const bool many = step->nodes.getLength() > 1;
     for (int i = 0; i < step->nodes.getLength(); i++) {
       SoNode* partner = i < step->partners.getLength() ? step->partners[i] : nullptr;
       SoSeparatorKit* parent =
           partner == self->objectsSwitch || !isKit(partner) ? nullptr : (SoSeparatorKit*)partner;
-      self->addObjToParent((SoSeparatorKit*)step->nodes[i], parent, 1, 1);
+      self->addObjToParent((SoSeparatorKit*)step->nodes[i], parent, 1, many ? 0 : 1);
     }
+    if (many) yqcObjectListNames(0);
   } else {
     self->deselectAll();
     for (int i = 0; i < step->nodes.getLength(); i++) self->selectObj((SoSeparatorKit*)step->nodes[i]);

@@ -93,6 +93,27 @@ void YqmObjectList::remove(int index) {
     groupMarks.erase(entry->object);
   }
   SbPList::remove(index);
+  forget(entry);
+}
+
+void YqmObjectList::remove(const std::vector<YqmObject*>& entries) {
+  std::unordered_set<YqmObject*> going(entries.begin(), entries.end());
+  std::unordered_set<SoSeparatorKit*> groupsGoing;
+  for (YqmObject* entry : going)
+    if (entry->object && groupMarks.erase(entry->object)) groupsGoing.insert(entry->object);
+  int kept = 0;
+  for (int i = 0; i < getLength(); i++) {
+    YqmObject* entry = get(i);
+    if (going.count(entry)) continue;
+    if (entry->group && groupsGoing.count(entry->group)) entry->group = nullptr;
+    (*this)[kept++] = entry;
+  }
+  truncate(kept);
+  for (YqmObject* entry : entries)
+    if (going.erase(entry)) forget(entry);
+}
+
+void YqmObjectList::forget(YqmObject* entry) {
   forgetName(entry->name, entry);
   auto counted = entriesOf.find(entry->object);
   bool othersHoldIt = counted != entriesOf.end() && --counted->second > 0;

@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 class SoSeparatorKit;
 
@@ -41,6 +42,8 @@ class YqmObjectList : public SbPList {
   virtual void remove(int index);
   int remove(SoSeparatorKit* object);
   int remove(const char* name);
+  // Many entries out in one pass over the list.
+  void remove(const std::vector<YqmObject*>& entries);
   // The object's entry moves to just before the other object's (both
   // listed), as a new level stands before the one it was inserted at.
   void moveBefore(SoSeparatorKit* object, SoSeparatorKit* other);
@@ -75,6 +78,8 @@ class YqmObjectList : public SbPList {
     int count;         // entries of that name
   };
   void learnName(YqmObject* entry);
+  // The entry, out of the list, out of the look-ups too, and freed.
+  void forget(YqmObject* entry);
   // After `entry` gave up `name` (renamed, or out of the list).
   void forgetName(const std::string& name, YqmObject* entry);
 

@@ -229,6 +229,28 @@ void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
     YQM_MAIN.info->forgetEndingWith(std::string("\" object: ") + name + "\n");
 }
 
+YqmObject* YqmProjectMgr::nameLeaving(YqnTarvoKit* kit) {
+  bool held = YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0);
+  announceLeaving(kit);
+  if (held) deselectObj(kit);
+  return objectList->findName(YqnUtil::getName(kit));
+}
+
+void YqmProjectMgr::removeNamesUnderNodes(const std::vector<SoNode*>& nodes) {
+  if (!objectList) return;
+  std::vector<YqmObject*> entries;
+  for (SoNode* node : nodes) {
+    for (YqnTarvoKit* kit : kitsUnder(node)) {
+      if (!YqnUtil::hasValidName(kit)) continue;
+      kit->isHidden = 0;
+      if (YqmObject* entry = nameLeaving(kit)) entries.push_back(entry);
+    }
+    if (YQM_MAIN.toolMgr) YQU_HOOK(YqmToolHooks, addRemoveLightNames)(node, 0);
+  }
+  objectList->remove(entries);
+  YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
+}
+
 void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
   if (!node || !objectList) return;
   node->ref();
@@ -245,10 +267,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
     kit->isHidden = 0;
     std::string name = YqnUtil::getName(kit);
     if (!add) {
-      bool held = YQM_MAIN.toolMgr && YQM_MAIN.toolMgr->inOperation(kit, 0);
-      announceLeaving(kit);
-      if (held) deselectObj(kit);
-      if (objectList->find(name.c_str()) >= 0) {
+      if (nameLeaving(kit)) {
         objectList->remove(objectList->find(name.c_str()));
         if (tellWindow && !refillWindow) yqcRemoveObject(name.c_str());
         changed = true;

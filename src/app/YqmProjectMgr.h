@@ -6,6 +6,7 @@
 #include <Inventor/SoLists.h>
 
 #include <string>
+#include <vector>
 
 #include "YqmProject.h"
 
@@ -15,6 +16,7 @@ class SoOneShotSensor;
 class SoTimerSensor;
 class SoXtPrintDialog;
 class YqtUndoNode;
+class YqnPathRelease;
 class SoPath;
 class SoPickedPoint;
 class SoSelection;
@@ -145,9 +147,13 @@ class YqmProjectMgr {
   void removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, int unregister);
   void replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObject, int updateNames);
   void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow);
+  // The names under many nodes leave together; the caller refills the window.
+  void removeNamesUnderNodes(const std::vector<SoNode*>& nodes);
   // The one announcement that an object left the scene or was replaced:
   // every tool lets go of it and the information line stops naming it.
   void announceLeaving(SoSeparatorKit* kit);
+  // The tools and the status line let go of a kit whose name leaves; its entry.
+  YqmObject* nameLeaving(YqnTarvoKit* kit);
   int replaceName(const char* oldName, const char* newName);
   int replaceName(const char* newName, SoSeparatorKit* object);
   SoSeparatorKit* getObj(const char* name);
@@ -163,9 +169,12 @@ class YqmProjectMgr {
   int selectDeselectObj(SoNode* node, int select);
   void selectDeselectPath(SoPath* path, int select);
   void selectAll();
+  // Many objects selected at once, in their order.
+  void selectObjs(const SoNodeList& objects);
   // The information line's report of the one selected object.
   static std::string selectionReport(YqnTarvoKit* kit);
-  void deselectAll();
+  // With a release given, the paths let go of stay there until it releases.
+  void deselectAll(YqnPathRelease* release = nullptr);
   void selectParent();
   int getNumSelected();
   SoPath* getSelectedPath(int index);
@@ -207,6 +216,21 @@ class YqmProjectMgr {
   static void saveChangeSensorCB(void* data, SoSensor* sensor);
   void preSaveCallback() {}
   void postSaveCallback() {}
+
+  // Selecting or deselecting many objects redraws each view once at the end,
+  // not once per object (each time with every manipulator so far); the
+  // outermost of these that live at once redraws.
+  class ViewsRedrawAtTheEnd {
+   public:
+    explicit ViewsRedrawAtTheEnd(SoSelection* selection);
+    ~ViewsRedrawAtTheEnd();
+
+   private:
+    static void hold(int on, int redraw);
+    static int depth;
+    SoSelection* selection;
+    int before;
+  };
 
   // Selection node callbacks.
   void addSelectionCallbacks();

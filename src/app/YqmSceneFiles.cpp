@@ -493,8 +493,7 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
       viewerSwitch->whichChild = SO_SWITCH_NONE;
     }
     if (YQM_MAIN.toolMgr) YQU_HOOK(YqmToolHooks, addRemoveLightIcons)(1);
-    for (int i = 0; i < savedSelection.getLength(); i++)
-      selectObj((SoSeparatorKit*)savedSelection[i]);
+    selectObjs(savedSelection);
     savedSelection.truncate(0);
     if (!previewing && !quiet) info("done\n");
     saving = 0;

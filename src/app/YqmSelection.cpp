@@ -8,6 +8,7 @@
 #include <Inventor/nodes/SoSwitch.h>
 
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "YqcObjectList.h"
@@ -20,6 +21,9 @@
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
+#include "YqmTransform.h"
+#include "YqnPathRelease.h"
+#include "YqtManipList.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -126,30 +130,23 @@ void YqmProjectMgr::selectDeselectPath(SoPath* path, int select) {
     selection->deselect(selectedAt);
 }
 
-namespace {
+int YqmProjectMgr::ViewsRedrawAtTheEnd::depth = 0;
 
-// Selecting or deselecting many objects redraws each view once at the end,
-// not once per object (each time with every manipulator so far).
-class ViewsRedrawAtTheEnd {
- public:
-  explicit ViewsRedrawAtTheEnd(SoSelection* selection)
-      : selection(selection), before(selection->getNumSelected()) {
-    hold(1, 0);
-  }
-  ~ViewsRedrawAtTheEnd() { hold(0, selection->getNumSelected() != before || before > 0); }
+YqmProjectMgr::ViewsRedrawAtTheEnd::ViewsRedrawAtTheEnd(SoSelection* selection)
+    : selection(selection), before(selection->getNumSelected()) {
+  if (depth++ == 0) hold(1, 0);
+}
 
- private:
-  static void hold(int on, int redraw) {
-    YqmMainWindow* window = YQM_MAIN.mainWindow;
-    if (!window) return;
-    if (window->getViewer()) window->getViewer()->holdSelectionRedraws(on, redraw);
-    for (YqxViewer* viewer : window->getViewers()) viewer->holdSelectionRedraws(on, redraw);
-  }
-  SoSelection* selection;
-  int before;
-};
+YqmProjectMgr::ViewsRedrawAtTheEnd::~ViewsRedrawAtTheEnd() {
+  if (--depth == 0) hold(0, selection->getNumSelected() != before || before > 0);
+}
 
-}  // namespace
+void YqmProjectMgr::ViewsRedrawAtTheEnd::hold(int on, int redraw) {
+  YqmMainWindow* window = YQM_MAIN.mainWindow;
+  if (!window) return;
+  if (window->getViewer()) window->getViewer()->holdSelectionRedraws(on, redraw);
+  for (YqxViewer* viewer : window->getViewers()) viewer->holdSelectionRedraws(on, redraw);
+}
 
 void YqmProjectMgr::selectAll() {
   ViewsRedrawAtTheEnd views(selection);
@@ -180,13 +177,51 @@ void YqmProjectMgr::selectAll() {
   YqmXt::flushEvents();
 }
 
+void YqmProjectMgr::selectObjs(const SoNodeList& objects) {
+  ViewsRedrawAtTheEnd views(selection);
+  bulkSelect = 1;
+  // An object at the top is selected by the objects switch's path and its
+  // place there, learnt once; any other is searched for.
+  std::unordered_map<SoNode*, int> placeAtTop;
+  for (int i = 0; objectsSwitch && i < objectsSwitch->getNumChildren(); i++)
+    placeAtTop.emplace(objectsSwitch->getChild(i), i);
+  SoPath* top = objectsSwitch ? findPath(selection, objectsSwitch) : nullptr;
+  if (top) top->ref();
+  const int above = top ? top->getLength() : 0;
+  ManyPathsSelected many(selection);
+  for (int i = 0; i < objects.getLength(); i++) {
+    auto place = placeAtTop.find(objects[i]);
+    SoPath* path = top && place != placeAtTop.end() ? top : findPath(selection, objects[i]);
+    if (!path) continue;
+    path->ref();
+    if (path == top) path->append(place->second);
+    if (path->getHead() == selection)
+      many.select(path);
+    else
+      selectDeselectPath(path, 1);
+    if (path == top) path->truncate(above);
+    path->unref();
+  }
+  if (top) top->unref();
+  bulkSelect = 0;
+}
+
 std::string YqmProjectMgr::selectionReport(YqnTarvoKit* kit) {
   return std::string("Selected \"") + YqnTarvoKit::getTypeName(kit) + "\" object: " + YqnUtil::getName(kit) + "\n";
 }
 
-void YqmProjectMgr::deselectAll() {
+void YqmProjectMgr::deselectAll(YqnPathRelease* release) {
   ViewsRedrawAtTheEnd views(selection);
   bulkSelect = 1;
+  // The selection's paths and the manipulators' go together.
+  YqnPathRelease own;
+  if (!release) release = &own;
+  if (selection->getNumSelected() > 1) {
+    for (int i = 0; i < selection->getNumSelected(); i++) release->hold(selection->getPath(i));
+    YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
+    YqtManipList* manips = tool ? tool->getManipList() : nullptr;
+    for (int i = 0; manips && i < manips->getLength(); i++) release->hold(manips->get(i)->xformPath);
+  }
   selection->deselectAll();
   YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
   bulkSelect = 0;
