@@ -322,10 +322,11 @@ int YqmProjectMgr::replaceName(const char* oldName, const char* newName) {
   }
   std::string old = oldName;
   SoSeparatorKit* object = entry->object;
-  std::string oldReport = isKit(object) ? selectionReport((YqnTarvoKit*)object) : "";
   YqnUtil::setName(object, clean.c_str());
-  // The report of the selected object names it as it is now called.
-  if (YQM_MAIN.info && !oldReport.empty() && YQM_MAIN.info->forget(oldReport.c_str()))
+  // No line names the object by its old name (whatever kind it had then);
+  // the report of the selected object names it as it is now called.
+  bool named = YQM_MAIN.info && YQM_MAIN.info->forgetEndingWith("\" object: " + old + "\n");
+  if (named && isKit(object) && getNumSelected() == 1 && getSelectedObj(0) == object)
     YQM_MAIN.info->infoNow(selectionReport((YqnTarvoKit*)object).c_str());
   objectList->setName(entry, YqnUtil::getName(object));
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->replaceName(old.c_str(), YqnUtil::getName(object));

@@ -253,6 +253,27 @@ TEST_F(GoneObjects, SelectAllNamesOnlyALoneObject) {
   EXPECT_EQ(lastInfo(), "before\n");
 }
 
+// A renamed object's lines leave the information line under its old name,
+// those written while it was of another kind too.
+TEST_F(GoneObjects, ARenamedObjectIsNamedOnlyByItsNewName) {
+  YqnTarvoKit* cube = primitive("Cube");
+  ASSERT_NE(cube, nullptr);
+  std::string old = YqnUtil::getName(cube);
+  press(yqiTitleFaces);  // the cube becomes Faces under its name
+  settle();
+  YqcChiselCancelFaces(nullptr, nullptr, nullptr);
+  settle();
+  YqnTarvoKit* faces = (YqnTarvoKit*)manager()->getObj(old.c_str());
+  ASSERT_NE(faces, nullptr);
+  ASSERT_EQ(YqnTarvoKit::getType(faces), YqnTarvoKit::FACES);
+  manager()->deselectAll();
+  manager()->selectObj(faces);
+  ASSERT_TRUE(manager()->replaceName(old.c_str(), "Box"));
+  for (const std::string& line : YQM_MAIN.info->getHistory())
+    EXPECT_EQ(line.find("object: " + old + "\n"), std::string::npos) << line;
+  EXPECT_NE(lastInfo().find("object: Box"), std::string::npos) << lastInfo();
+}
+
 // The statistics of the whole scene count a level-of-detail object once,
 // whatever its levels.
 TEST_F(GoneObjects, StatisticsCountALevelOfDetailObjectOnce) {
