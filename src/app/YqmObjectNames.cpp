@@ -251,7 +251,7 @@ void YqmProjectMgr::removeNamesUnderNodes(const std::vector<SoNode*>& nodes) {
   YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
 }
 
-void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
+void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int keepHidden) {
   if (!node || !objectList) return;
   node->ref();
   std::vector<YqnTarvoKit*> kits = kitsUnder(node);
@@ -264,7 +264,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   bool changed = false;
   for (YqnTarvoKit* kit : kits) {
     if (!YqnUtil::hasValidName(kit)) continue;
-    kit->isHidden = 0;
+    if (!add || !keepHidden) kit->isHidden = 0;
     std::string name = YqnUtil::getName(kit);
     if (!add) {
       if (nameLeaving(kit)) {
