@@ -94,17 +94,22 @@ bool userPresent(const char* user) {
   return (display && *display) || YquSystem::isLoggedIn(user);
 }
 
-// Shows the finished picture in the image viewer, started detached and
-// away from the render's streams: the render ends while the picture stays
-// on the screen until the user closes it.
-void showDetached(const std::string& image) {
+// Shows the finished picture (an SGI image) in the image viewer, started
+// detached and away from the render's streams: the render ends while the
+// picture stays on the screen until the user closes it. A scratch image
+// is removed once its window is closed; its name and the viewer's are the
+// script's arguments, never part of its text.
+void showDetached(const std::string& image, bool scratchImage) {
   std::string viewer = installedProgram("ipaste");
-  const char* argv[] = {viewer.c_str(), image.c_str(), nullptr};
+  const char* shown[] = {viewer.c_str(), image.c_str(), nullptr};
+  const char* shownThenRemoved[] = {"/bin/sh", "-c", "\"$1\" \"$2\"; rm -f -- \"$2\"", "sh", viewer.c_str(),
+                                    image.c_str(), nullptr};
   int null = open("/dev/null", O_RDWR | O_CLOEXEC);
   tvproc::Spawn how;
   how.stdinFd = how.stdoutFd = how.stderrFd = null;
   how.newSession = true;
-  tvproc::startDetached(argv, how);
+  if (tvproc::startDetached(scratchImage ? shownThenRemoved : shown, how) != 0 && scratchImage)
+    unlink(image.c_str());
   if (null >= 0) close(null);
 }
 
@@ -315,24 +320,37 @@ void YqlRayShade::renderComplete(int pid) {
   if (runProgram(convert) != 0) {
     message(1, "Could not convert the rendered image.");
     failed = 1;
-  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
+  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 0)) {
     char text[2200];
     snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
     message(1, text);
     failed = 1;
   } else if (reportMode == 1) {
-    showDetached(target);
+    // The SGI image is shown: the target's picture in the viewer's format.
+    showDetached(output, !isRgb);
+    output[0] = 0;  // the viewer's now
   }
-  if (!isRgb) unlink(output);
+  if (!isRgb && output[0]) unlink(output);
   if (removeInput) cleanUp();
 }
 
 bool YqlRayShade::sendRunFiles(const char* sceneFile, const char* folder) {
   std::string rsh = installedProgram("rsh");
-  std::string own = std::string(remoteDir) + "/" + runFolderName();
-  std::string quoted = YquString::quoteForShell(own.c_str());
-  const char* make[] = {rsh.c_str(), remoteHost, "mkdir", "-m", "700", "--", quoted.c_str(), nullptr};
-  if (runProgram(make) != 0) {
+  // Named after the work folder here, as the modeller finds it there; a
+  // name taken already gives way to one of the run's own.
+  std::vector<std::string> names;
+  std::string name = lastComponent(folder);
+  if (!name.empty() && name != "." && name != "..") names.push_back(name);
+  names.push_back(runFolderName());
+  std::string own;
+  bool made = false;
+  for (const std::string& candidate : names) {
+    own = std::string(remoteDir) + "/" + candidate;
+    std::string quoted = YquString::quoteForShell(own.c_str());
+    const char* make[] = {rsh.c_str(), remoteHost, "mkdir", "-m", "700", "--", quoted.c_str(), nullptr};
+    if ((made = runProgram(make) == 0)) break;
+  }
+  if (!made) {
     // rsh has said why; nothing runs on a host that has no scene.
     char text[2200];
     snprintf(text, sizeof text, "Could not make a work folder in %s on %s.", remoteDir, remoteHost);

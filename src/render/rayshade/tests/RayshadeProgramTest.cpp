@@ -764,6 +764,13 @@ TEST(RayshadeProgram, ARemoteRenderSendsOnlyTheRunsOwnFiles) {
       mkdir(dir.file(folder).c_str(), 0755);
     dir.write("user/secret.txt", "secret");
     dir.write("user/.ssh/id_ed25519", "key");
+    // The run's folder there is named after the work folder, unless that
+    // name is taken.
+    bool taken = std::string(host) == "tvremote";
+    if (taken) {
+      mkdir(dir.file("remote/lt").c_str(), 0755);
+      dir.write("remote/lt/keep.txt", "kept");
+    }
     // The ray tracer there first lists what reached the remote folder.
     dir.write("bin/listing-rayshade", "#!/bin/sh\nfind '" + dir.file("remote") + "' | sort > '" +
                                           dir.file("remote.list") + "'\nexec '" +
@@ -783,14 +790,20 @@ TEST(RayshadeProgram, ARemoteRenderSendsOnlyTheRunsOwnFiles) {
     ASSERT_EQ(result.status, 0) << result.err;
     std::istringstream listed(tvtest::readFile(dir.file("remote.list")));
     std::vector<std::string> lines;
-    for (std::string line; std::getline(listed, line);) lines.push_back(line);
+    for (std::string line; std::getline(listed, line);)
+      if (line.rfind(dir.file("remote/lt/keep.txt"), 0) != 0 && (!taken || line != dir.file("remote/lt")))
+        lines.push_back(line);
     ASSERT_EQ(lines.size(), 4u) << tvtest::readFile(dir.file("remote.list"));
     EXPECT_EQ(lines[0], dir.file("remote"));
     std::string own = lines[1];
-    EXPECT_EQ(own.rfind(dir.file("remote/rayshade.yq."), 0), 0u) << own;
+    if (taken)
+      EXPECT_EQ(own.rfind(dir.file("remote/rayshade.yq."), 0), 0u) << own;
+    else
+      EXPECT_EQ(own, dir.file("remote/lt"));
     EXPECT_EQ(lines[2], own + "/brick.rgb");
     EXPECT_EQ(lines[3], own + "/r.ray");
-    EXPECT_TRUE(entries(dir.file("remote")).empty());
+    EXPECT_EQ(entries(dir.file("remote")), taken ? std::vector<std::string>{"lt"} : std::vector<std::string>{});
+    if (taken) EXPECT_EQ(tvtest::readFile(dir.file("remote/lt/keep.txt")), "kept");
     EXPECT_TRUE(tvtest::fileExists(dir.file("user/lt/r.rle")));
     std::vector<std::string> names = entries(dir.file("user"));
     std::sort(names.begin(), names.end());
