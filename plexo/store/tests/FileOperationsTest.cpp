@@ -403,6 +403,9 @@ TEST_F(FileOps, TheRealConvertersImportObjAndExportInventor) {
   EXPECT_TRUE(read.succeeded());
   EXPECT_NE(std::string(text ? text : "").find("Separator"), std::string::npos);
   free(text);
+  // The scene names the version the About box shows ("Version 1.5b").
+  std::string version = std::string("Object written by Plexo ") + (msg(0) + strlen("Version "));
+  EXPECT_NE(tvtest::readFile(iv).find(version), std::string::npos) << tvtest::readFile(iv);
   Importer = Exporter = nullptr;
 }
 
