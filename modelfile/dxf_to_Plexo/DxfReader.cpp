@@ -47,6 +47,7 @@ int colour = -1;
 
 const char* errorText = nullptr;
 long polygonsAdded = 0;
+long entitiesRead = 0;  // of every kind, to tell an empty drawing from one without faces
 long insertedPolygons = 0;
 bool blockMode = false;
 
@@ -511,6 +512,7 @@ void ReadSection(bool blocks) {
     Entity entity = EntityNamed(groupValue);
     if (entity == Entity::End) return;
     if (errorText) continue;  // scan on to the end without reading entities
+    ++entitiesRead;
     switch (entity) {
       case Entity::Outline:
         FaceHandler(true);
@@ -541,7 +543,7 @@ void ResetReader() {
   std::fill(std::begin(ints), std::end(ints), 0);
   colour = -1;
   errorText = nullptr;
-  polygonsAdded = insertedPolygons = 0;
+  polygonsAdded = insertedPolygons = entitiesRead = 0;
   blockMode = false;
   layers.clear();
   layerByName.clear();
@@ -582,9 +584,20 @@ void DoConversion(const char* source, const char* target, const char* objectName
     return;
   }
   at = text.begin();
-  ReadDxf();
+  static const char kBinarySentinel[] = "AutoCAD Binary DXF";
+  bool binary = text.size() >= sizeof kBinarySentinel - 1 &&
+                memcmp(text.begin(), kBinarySentinel, sizeof kBinarySentinel - 1) == 0;
+  if (binary)
+    ResetReader();
+  else
+    ReadDxf();
   text.release();
-  if (polygonsAdded == 0) errorText = "Empty file";
+  // Nothing became a polygon: said with the reason.
+  if (polygonsAdded == 0)
+    errorText = binary ? "Empty file: binary DXF is not read, only ASCII DXF"
+                : entitiesRead > 0 ? "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), "
+                                     "and a model holds polygons only"
+                                   : "Empty file";
   if (errorText)
     errorCallback(errorText);
   else

@@ -222,11 +222,14 @@ TEST(DxfReader, Failures) {
     std::string error;
   } cases[] = {
       {"lines and circles only",
-       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})), "Empty file"},
+       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})),
+       "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), and a model holds "
+       "polygons only"},
       {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}), "Empty file"},
       {"not a number", Entities(Face("0", kSquare) + Dxf({{0, "3DFACE"}, {10, "abc"}}) + Face("0", kSquare)),
        "Bad file"},
-      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage", "Empty file"},
+      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage",
+       "Empty file: binary DXF is not read, only ASCII DXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
