@@ -718,6 +718,78 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
 
+// The saved scene of this moment, every object at the top selected once
+// and nothing selected: selecting leaves handle parts in an object that no
+// command is about.
+std::string savedNow(const std::string& scene) {
+  if (!keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60) ||
+      !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60) || !savedByCtrlS(scene))
+    return "<not saved>";
+  return sceneText(scene);
+}
+
+// Two cubes; Transform (a drag), Group, Duplicate, Copy and Paste, Ungroup,
+// Duplicate, Group and Delete by their keys, the scene saved after each;
+// eight Undos give back each saved scene on the way to the first, eight
+// Redos each on the way to the last.
+TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
+  writeUserFile("");
+  std::string scene = emptyScene("undo.scene.iv");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  createCube();
+  ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  std::vector<std::string> scenes{savedNow(scene)};
+  struct Step {
+    const char* name;
+    std::vector<const char*> keys;
+  } steps[] = {{"Transform", {}},
+               {"Group", {"ctrl+a", "ctrl+g"}},
+               {"Duplicate", {"ctrl+2"}},
+               {"Paste", {"ctrl+c", "ctrl+v"}},
+               {"Ungroup", {"ctrl+a", "ctrl+shift+g"}},
+               {"Duplicate", {"ctrl+a", "ctrl+2"}},
+               {"Group", {"ctrl+a", "ctrl+g"}},
+               {"Delete", {"ctrl+a", "ctrl+shift+x"}}};
+  const std::string err = dir.file("err");
+  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++) {
+    SCOPED_TRACE(steps[i].name);
+    if (i == 0) {
+      // A click on the cubes at the view's centre selects one, a press
+      // there drags it by its handles.
+      XRaiseWindow(screen.d, screen.titled(kMainTitle));
+      XSync(screen.d, False);
+      auto [x, y] = screen.centre(view);
+      ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0);
+      ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
+                         "--sync", std::to_string(x + 20), std::to_string(y), "mousemove", "--sync",
+                         std::to_string(x + 40), std::to_string(y + 10), "mouseup", "1"}),
+                0);
+    }
+    // Duplicate, and Copy, take every object at the top.
+    if (i == 2 || i == 3) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));
+    for (const char* keys : steps[i].keys) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, keys, 60));
+    scenes.push_back(savedNow(scene));
+    EXPECT_NE(scenes.back(), scenes[scenes.size() - 2]) << "nothing changed\n" << tvtest::readFile(err);
+  }
+  for (size_t i = scenes.size() - 1; i > 0; i--) {
+    SCOPED_TRACE(std::string("Undo of ") + steps[i - 1].name);
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));
+    EXPECT_EQ(savedNow(scene), scenes[i - 1]);
+  }
+  for (size_t i = 1; i < scenes.size(); i++) {
+    SCOPED_TRACE(std::string("Redo of ") + steps[i - 1].name);
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+z", 60));
+    EXPECT_EQ(savedNow(scene), scenes[i]);
+  }
+  EXPECT_EQ(tvtest::readFile(err).find("Fatal error"), std::string::npos) << tvtest::readFile(err);
+}
+
 // A cube, nothing selected, the WWW Inline window opened and closed, the
 // scene saved: the material that new objects share is still the default grey.
 TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
