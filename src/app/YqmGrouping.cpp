@@ -372,6 +372,9 @@ void YqmProjectMgr::paste(unsigned long time, int) {
 void YqmProjectMgr::pasteSel(SoPathList* paths) {
   if (!paths) return;
   if (getNumSelected() > 0) deselectAll();
+  // One paste, one step, however many objects it brings.
+  pasteStep = new YqmObjectsStep("Load/Paste");
+  pasteStep->keep(nullptr);
   for (int i = 0; i < paths->getLength(); i++) {
     SoPath* path = (*paths)[i];
     SoNode* node = YqnTarvoKit::getTarvoKitFromTail(path, 0);
@@ -389,6 +392,9 @@ void YqmProjectMgr::pasteSel(SoPathList* paths) {
   }
   paths->truncate(0);
   delete paths;
+  YqmObjectsStep* step = pasteStep;
+  pasteStep = nullptr;
+  recordStep(step);
 }
 
 // ---- inserting a scene ---------------------------------------------------------
@@ -396,8 +402,8 @@ void YqmProjectMgr::pasteSel(SoPathList* paths) {
 void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sourceFolder) {
   if (!node || !objectsSwitch) return;
   deselectAll();
-  YqmObjectsStep* step = new YqmObjectsStep("Load/Paste");
-  step->keep(nullptr);
+  YqmObjectsStep* step = pasteStep ? nullptr : new YqmObjectsStep("Load/Paste");
+  if (step) step->keep(nullptr);
   node->ref();
   SoNode* inserted = node;
   bool sceneRootNode = isSceneNode(node);
@@ -494,6 +500,6 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   if (fit) fit->unref();
   inserted->unref();
   node->unref();
-  recordStep(step);
+  if (step) recordStep(step);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
 }

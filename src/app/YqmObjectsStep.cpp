@@ -149,6 +149,7 @@ YqtUndoData* YqmObjectsStep::undo() {
   YqmProjectMgr* mgr = manager();
   YqmObjectsStep* inverse = new YqmObjectsStep(label, callback, callbackData);
   inverse->direction = direction > 0 ? 0 : 1;
+  inverse->selectComing = selectComing;
   for (int i = 0; i < holders.getLength(); i++) inverse->keep(holders[i]);
   for (int i = 0; i < placed.getLength(); i++) inverse->keepPlacing((YqnTarvoKit*)placed[i]);
   if (!mgr) {
@@ -181,6 +182,8 @@ YqtUndoData* YqmObjectsStep::undo() {
   for (SoNode* node : coming) mgr->addRemoveNamesUnderNode(node, 1, 0, 1);
   if (YqmObjectList* list = mgr->getObjectList()) list->setOrder(listed);
   yqcObjectListNames(0);
+  if (selectComing)
+    for (SoNode* node : coming) mgr->selectObj((SoSeparatorKit*)node);
   doCallback();
   return inverse;
 }

@@ -35,6 +35,8 @@ class YqmObjectsStep : public YqtUndoData {
   void keepPlacingUnder(SoNode* node);
   // Whether anything kept differs from the scene now.
   bool changed() const;
+  // The objects that come back are selected (a new object made again).
+  void selectWhatComes() { selectComing = true; }
   YqtUndoData* undo() override;
   bool outlivesReset() const override { return true; }
 
@@ -45,4 +47,5 @@ class YqmObjectsStep : public YqtUndoData {
   std::vector<SoNode*> transforms;  // of each placed object, held; null none
   std::vector<int> grouped, duplicated;  // -1: the mark's default
   std::vector<SoSeparatorKit*> listed;   // the Object List's order, not held
+  bool selectComing = false;
 };

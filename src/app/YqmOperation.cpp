@@ -191,6 +191,7 @@ int YqmOperation::create(const char* base, SoSeparatorKit* kit, int unique) {
   if (!YQM_MAIN.projectMgr) return 0;
   YqmObjectsStep* step = new YqmObjectsStep("Create Object");
   step->keep(nullptr);
+  step->selectWhatComes();
   YQM_MAIN.projectMgr->addObj(kit, objectName, nullptr);
   YqtUndo::set(step, 0);
   return 1;

@@ -264,6 +264,8 @@ class YqmProjectMgr {
   SoXtPrintDialog* printDialog;
   // Records the step unless it changed nothing.
   void recordStep(YqmObjectsStep* step);
+  // While a paste of many objects inserts them: its one step.
+  YqmObjectsStep* pasteStep = nullptr;
   static void printBeforeCB(void* data, SoXtPrintDialog* dialog);
   static void printAfterCB(void* data, SoXtPrintDialog* dialog);
 

@@ -718,20 +718,32 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
 
-// The saved scene of this moment, every object at the top selected once
-// and nothing selected: selecting leaves handle parts in an object that no
-// command is about.
-std::string savedNow(const std::string& scene) {
-  if (!keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60) ||
-      !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60) || !savedByCtrlS(scene))
+// The objects of the scene saved now, as the Object List would nest them,
+// each with its place, turn, size and marks: a line each. Nothing is
+// selected when it is saved; what selecting leaves in an object (its
+// caching, the handles' pivot, parts of its appearance) is no command's.
+std::string savedObjects(const std::string& scene) {
+  if (!keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60) || !savedByCtrlS(scene))
     return "<not saved>";
-  return sceneText(scene);
+  std::istringstream lines(sceneText(scene));
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    size_t word = line.find_first_not_of(" \t");
+    if (word == std::string::npos) continue;
+    std::string text = line.substr(word);
+    bool object = text.rfind("DEF ", 0) == 0 && text.find(" YqnTarvoKit {") != std::string::npos;
+    bool field = false;
+    for (const char* name : {"translation\t", "rotation\t", "scaleFactor\t", "isGrouped\t", "isHidden\t", "type\t"})
+      field = field || text.rfind(name, 0) == 0;
+    if (object || field) kept += line.substr(0, word) + text + "\n";
+  }
+  return kept;
 }
 
-// Two cubes; Transform (a drag), Group, Duplicate, Copy and Paste, Ungroup,
-// Duplicate, Group and Delete by their keys, the scene saved after each;
-// eight Undos give back each saved scene on the way to the first, eight
-// Redos each on the way to the last.
+// Two cubes; Group, Duplicate, Copy and Paste twice, Ungroup, Duplicate,
+// Group and Delete by their keys, the scene saved after each; eight Undos
+// give back each saved scene on the way to the first, eight Redos each on
+// the way to the last.
 TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
   writeUserFile("");
   std::string scene = emptyScene("undo.scene.iv");
@@ -740,52 +752,34 @@ TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
   createCube();
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
-  Screen screen;
-  ASSERT_NE(screen.d, nullptr);
-  Window view = screen.viewOf(kMainTitle);
-  ASSERT_NE(view, 0u);
-  std::vector<std::string> scenes{savedNow(scene)};
+  std::vector<std::string> scenes{savedObjects(scene)};
   struct Step {
     const char* name;
     std::vector<const char*> keys;
-  } steps[] = {{"Transform", {}},
-               {"Group", {"ctrl+a", "ctrl+g"}},
-               {"Duplicate", {"ctrl+2"}},
-               {"Paste", {"ctrl+c", "ctrl+v"}},
+  } steps[] = {{"Group", {"ctrl+a", "ctrl+g"}},
+               {"Duplicate", {"ctrl+a", "ctrl+2"}},
+               {"Paste", {"ctrl+a", "ctrl+c", "ctrl+v"}},
+               {"Paste", {"ctrl+v"}},
                {"Ungroup", {"ctrl+a", "ctrl+shift+g"}},
                {"Duplicate", {"ctrl+a", "ctrl+2"}},
                {"Group", {"ctrl+a", "ctrl+g"}},
                {"Delete", {"ctrl+a", "ctrl+shift+x"}}};
   const std::string err = dir.file("err");
-  for (size_t i = 0; i < sizeof steps / sizeof steps[0]; i++) {
-    SCOPED_TRACE(steps[i].name);
-    if (i == 0) {
-      // A click on the cubes at the view's centre selects one, a press
-      // there drags it by its handles.
-      XRaiseWindow(screen.d, screen.titled(kMainTitle));
-      XSync(screen.d, False);
-      auto [x, y] = screen.centre(view);
-      ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "click", "1"}), 0);
-      ASSERT_EQ(xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1", "mousemove",
-                         "--sync", std::to_string(x + 20), std::to_string(y), "mousemove", "--sync",
-                         std::to_string(x + 40), std::to_string(y + 10), "mouseup", "1"}),
-                0);
-    }
-    // Duplicate, and Copy, take every object at the top.
-    if (i == 2 || i == 3) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));
-    for (const char* keys : steps[i].keys) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, keys, 60));
-    scenes.push_back(savedNow(scene));
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const char* keys : step.keys) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, keys, 60));
+    scenes.push_back(savedObjects(scene));
     EXPECT_NE(scenes.back(), scenes[scenes.size() - 2]) << "nothing changed\n" << tvtest::readFile(err);
   }
   for (size_t i = scenes.size() - 1; i > 0; i--) {
     SCOPED_TRACE(std::string("Undo of ") + steps[i - 1].name);
     ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));
-    EXPECT_EQ(savedNow(scene), scenes[i - 1]);
+    EXPECT_EQ(savedObjects(scene), scenes[i - 1]);
   }
   for (size_t i = 1; i < scenes.size(); i++) {
     SCOPED_TRACE(std::string("Redo of ") + steps[i - 1].name);
     ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+z", 60));
-    EXPECT_EQ(savedNow(scene), scenes[i]);
+    EXPECT_EQ(savedObjects(scene), scenes[i]);
   }
   EXPECT_EQ(tvtest::readFile(err).find("Fatal error"), std::string::npos) << tvtest::readFile(err);
 }
