@@ -28,6 +28,7 @@
 #include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
+#include "YqnHeldNames.h"
 #include "YqnPathRelease.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -406,6 +407,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   if (step) step->keep(nullptr);
   node->ref();
   SoNode* inserted = node;
+  // The converted objects take their names as they are registered.
+  YqnHeldNames held;
   bool sceneRootNode = isSceneNode(node);
   bool groupObject = false;
   if (!sceneRootNode) {
@@ -428,7 +431,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
         }
       }
       if (fileName && convert && YQM_MAIN.info) YQM_MAIN.info->info("Converting to Tarvo objects....\n");
-      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName);
+      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName, &held);
       if (!inserted) {
         delete step;
         node->unref();
@@ -447,6 +450,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (fit) YqnUtil::applyXform(object, fit);
   };
   SoNodeList added;
+  heldNames = &held;
   // The list window is filled once for many objects: a line added at a
   // time costs the list widget a walk of all its lines each.
   bool listAll = false;
@@ -495,6 +499,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
       YQU_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
   }
+  held.giveAll();
+  heldNames = nullptr;
   if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();

@@ -16,6 +16,7 @@ class SoOneShotSensor;
 class SoTimerSensor;
 class SoXtPrintDialog;
 class YqmObjectsStep;
+class YqnHeldNames;
 class YqnPathRelease;
 class SoPath;
 class SoPickedPoint;
@@ -262,6 +263,9 @@ class YqmProjectMgr {
   SoTimerSensor* autoSaveTimer;
   SoOneShotSensor* autoSaveOneShot;
   SoXtPrintDialog* printDialog;
+  // While a loaded scene's objects are registered: the names its conversion
+  // chose for them, given as each is registered.
+  YqnHeldNames* heldNames = nullptr;
   // Records the step unless it changed nothing.
   void recordStep(YqmObjectsStep* step);
   // While a paste of many objects inserts them: its one step.
