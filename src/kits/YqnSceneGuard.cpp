@@ -1,4 +1,5 @@
 #include "YqnSceneGuard.h"
+#include "YqnSceneHandBack.h"
 #include "YqnWriteAll.h"
 
 #include <Inventor/SbString.h>
@@ -313,8 +314,8 @@ void guardIncludedFiles() {
 YqnSceneGuard::WhileReading whileReading = nullptr;
 void (*unreadWork)() = nullptr;
 
-// One reading of a scene in a child process: the child writes "B" and the
-// scene in binary form, or "E" and Inventor's read error, into a pipe.
+// One reading of a scene in a child process, which hands it back through a
+// pipe (YqnSceneHandBack).
 class ChildRead {
  public:
   ~ChildRead() { stop(); }
@@ -356,19 +357,17 @@ class ChildRead {
     // Included files are read inside the program's own reading: no work there.
     bool worked = whileReading && GuardedFile::depth == 0 && fd >= 0;
     if (worked) whileReading(data, size, [this] { return answered(); });
-    char answer = 0;
-    readAll(&answer, 1);
-    char buffer[65536];
-    // A scene is whole when it is as long as the child says, and ends there.
-    bool whole = true;
-    if (answer == 'B')
-      whole = readScene(text) && readAll(buffer, 1) == 0;
-    else
-      for (ssize_t n; (n = readAll(buffer, sizeof buffer)) > 0;) text.append(buffer, (size_t)n);
+    YqnSceneHandBack::Answer answer;
+    if (fd >= 0) answer = YqnSceneHandBack::receive(fd, size, YqnSceneHandBack::silenceLimitMs(size));
+    // A child that gave no whole answer may still run: it is ended.
+    if (answer.kind == 0) stop();
     bool exited = reap() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exited && answer == 'B' && whole && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
-    if (exited && answer == 'E') error = childMessage(text);
-    text.clear();
+    if (exited && answer.kind == 'B' && YqnSceneGuard::isBinary(answer.text.data(), answer.text.size())) {
+      text.swap(answer.text);
+      return true;
+    }
+    if (exited && answer.kind == 'E') error = childMessage(answer.text);
+    if (!answer.why.empty()) error = answer.why;
     if (worked && unreadWork) unreadWork();
     return false;
   }
@@ -401,31 +400,6 @@ class ChildRead {
     bool ok = waited == pid;
     pid = -1;
     return ok;
-  }
-
-  // Reads the scene the child gives back, as long as it says; false when
-  // the child ended before.
-  bool readScene(std::string& text) {
-    uint64_t length = 0;
-    if (readAll((char*)&length, sizeof length) != (ssize_t)sizeof length || length > SSIZE_MAX) return false;
-    try {
-      text.resize(length);
-    } catch (const std::exception&) {
-      return false;
-    }
-    return readAll(&text[0], length) == (ssize_t)length;
-  }
-
-  // Reads up to size bytes from the child, fewer only at its end.
-  ssize_t readAll(char* into, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-      ssize_t n = read(fd, into + got, size - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += (size_t)n;
-    }
-    return (ssize_t)got;
   }
 
   pid_t pid = -1;

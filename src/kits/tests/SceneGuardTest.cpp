@@ -6,6 +6,8 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoFile.h>
 #include <Inventor/nodes/SoGroup.h>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "YqnSceneGuard.h"
+#include "YqnSceneHandBack.h"
 #include "YqnUtil.h"
 #include "sgiimage.h"
 #include "tvtest/ScratchDir.h"
@@ -374,6 +377,42 @@ TEST_F(SceneGuard, ASceneReadAheadGivesWhatReadingItAtItsTurnGives) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[0];
   YqnSceneGuard::dropReadAhead();
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-back's bound on the binary form holds for the node classes that
+// cost most: for a scene of many nodes of any one class, and for a node kit
+// with any one of its parts.
+TEST_F(SceneGuard, TheBinaryFormOfEveryNodeClassFitsTheHandBacksBound) {
+  SoTypeList types;
+  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), types);
+  auto fits = [](const std::string& body) {
+    const std::string scene = kHeader + body;
+    std::string binary, error;
+    if (!YqnSceneGuard::readApart(scene.data(), scene.size(), binary, error)) return;  // not read alone
+    EXPECT_LE(binary.size(), YqnSceneHandBack::longestBinaryForm(scene.size() - kHeader.size())) << body;
+  };
+  int kits = 0;
+  for (int i = 0; i < types.getLength(); i++) {
+    if (!types[i].canCreateInstance()) continue;
+    const std::string name = types[i].getName().getString();
+    std::string many = "Separator{";
+    for (int k = 0; k < 20; k++) many += name + "{}";
+    fits(many + "}");
+    if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId())) continue;
+    kits++;
+    SoBaseKit* kit = (SoBaseKit*)types[i].createInstance();
+    kit->ref();
+    const SoNodekitCatalog* parts = kit->getNodekitCatalog();
+    for (int k = 1; k < parts->getNumEntries(); k++)
+      if (parts->getDefaultType(k).canCreateInstance())
+        fits(name + "{" + parts->getName(k).getString() + " " + parts->getDefaultType(k).getName().getString() + "{}}");
+    kit->unref();
+  }
+  EXPECT_GT(kits, 20);
 }
 
 }  // namespace
