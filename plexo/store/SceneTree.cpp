@@ -122,6 +122,7 @@ Branch *CopyOfBranch(Branch *branch) {
 
 void CopySceneForUndo() {
   WorkSaved = 0;
+  ForgetKeptSceneViews();
   FreeUpBranch(SceneUndo);
   SceneUndo = CopyOfBranch(*Scene());
 }
@@ -131,6 +132,7 @@ void UndoScene() {
   Branch *current = *Scene();
   CurrentFile->Scene = SceneUndo;
   SceneUndo = current;
+  if (!Mergeing) SwapKeptSceneViews();
   SelectScene(nullptr);
   SceneChangedSize = 1;
   if (SceneBuilder) DirtyWindow(SceneBuilder);
@@ -150,6 +152,7 @@ void FreeScene() {
   NewScene();
   FreeUpBranch(SceneUndo);
   SceneUndo = nullptr;
+  if (!Mergeing) ForgetKeptSceneViews();
   FreeUpBranch(ScenePaste);
   ScenePaste = nullptr;
   if (Quitting) FreeSpareBranches();

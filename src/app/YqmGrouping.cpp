@@ -28,6 +28,7 @@
 #include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
+#include "YqnHeldNames.h"
 #include "YqnPathRelease.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -444,6 +445,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   YqtUndoNode* step = new YqtUndoNode("Load/Paste", nullptr, nullptr, undoWrapNode, this, 1, 0, 0, 0);
   node->ref();
   SoNode* inserted = node;
+  // The converted objects take their names as they are registered.
+  YqnHeldNames held;
   bool sceneRootNode = isSceneNode(node);
   bool groupObject = false;
   if (!sceneRootNode) {
@@ -466,7 +469,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
         }
       }
       if (fileName && convert && YQM_MAIN.info) YQM_MAIN.info->info("Converting to Tarvo objects....\n");
-      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName);
+      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName, &held);
       if (!inserted) {
         delete step;
         node->unref();
@@ -485,6 +488,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (fit) YqnUtil::applyXform(object, fit);
   };
   SoNodeList added;
+  heldNames = &held;
   // The list window is filled once for many objects: a line added at a
   // time costs the list widget a walk of all its lines each.
   bool listAll = false;
@@ -535,6 +539,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
       YQU_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
   }
+  held.giveAll();
+  heldNames = nullptr;
   if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();

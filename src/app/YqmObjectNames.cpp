@@ -16,6 +16,7 @@
 #include "YqcObjectList.h"
 #include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
+#include "YqnHeldNames.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -263,9 +264,10 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   bool refillWindow = kits.size() > 1 && tellWindow;
   bool changed = false;
   for (YqnTarvoKit* kit : kits) {
-    if (!YqnUtil::hasValidName(kit)) continue;
+    bool held = add && heldNames && heldNames->holds(kit);
+    if (!held && !YqnUtil::hasValidName(kit)) continue;
     kit->isHidden = 0;
-    std::string name = YqnUtil::getName(kit);
+    std::string name = held ? heldNames->nameOf(kit) : std::string(YqnUtil::getName(kit));
     if (!add) {
       if (nameLeaving(kit)) {
         objectList->remove(objectList->find(name.c_str()));
@@ -283,8 +285,11 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       char unique[YqmObject::NAME_SIZE];
       counter = objectList->firstFreeNumber(base, counter);
       snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
+      if (held) heldNames->forget(kit);
       YqnUtil::setName(kit, unique);
       name = YqnUtil::getName(kit);
+    } else if (held) {
+      heldNames->give(kit);
     }
     objectList->append(kit, name.c_str());
     changed = true;

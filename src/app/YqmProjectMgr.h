@@ -16,6 +16,7 @@ class SoOneShotSensor;
 class SoTimerSensor;
 class SoXtPrintDialog;
 class YqtUndoNode;
+class YqnHeldNames;
 class YqnPathRelease;
 class SoPath;
 class SoPickedPoint;
@@ -267,6 +268,9 @@ class YqmProjectMgr {
   // that receives the reversing step, -1 for a normal recording.
   int redirectList;
   const char* redirectLabel;
+  // While a loaded scene's objects are registered: the names its conversion
+  // chose for them, given as each is registered.
+  YqnHeldNames* heldNames = nullptr;
 
   void recordStep(YqtUndoNode* step);
   static void printBeforeCB(void* data, SoXtPrintDialog* dialog);

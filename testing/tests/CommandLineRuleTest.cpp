@@ -182,7 +182,7 @@ std::vector<Row> table() {
       {"bin/lpstat", help(), works(), usage({"@MISSING"}), usage({"@DIR"}), notApplicable(noOutput)},
       {"bin/marlin", help(), usage(), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable("writes standard output")},
-      {"bin/netscape", help(), works(), fails({"@MISSING"}, "@MISSING", kNoSuch),
+      {"bin/netscape", help(), fails({}, "TARVO_WEB_VIEWER"), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable(noOutput)},
       {"bin/objtokaz", help(), usage(), fails({"@MISSING", "@OUT"}, "@MISSING", kNoSuch),
        fails({"@DIR", "@OUT"}, "@DIR"), fails({"@IN", "@OUT"}, "@OUT"), "mesh.obj", kObj},

@@ -148,8 +148,11 @@ TEST(DxfReader, PolylinesAndMeshes) {
        Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "4"}, {72, "1"}}) + Vertex({0, 0, 0}, 192) +
            Vertex({1, 0, 0}, 192) + Vertex({1, 1, 0}, 192) + Vertex({0, 1, 0}, 192) +
            Vertex({0, 0, 0}, 128, {1, -2, 3, 4}) + Vertex({0, 0, 0}, 128, {1, 9, 3}) +  // 9: no such vertex
+           Vertex({0, 0, 0}, 128, {4, 1, -2}) +  // a triangle after a quadrilateral
+           Vertex({0, 0, 0}, 128, {1, 2, 3, 9}) +
+           Vertex({0, 0, 0}, 128, {1, 3, 4, -4}) +  // the fourth corner repeats the third
            Dxf({{0, "SEQEND"}}),
-       {3}},
+       {4, 3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +169,13 @@ TEST(DxfReader, PolylinesAndMeshes) {
                        Dxf({{0, "SEQEND"}})));
   EXPECT_EQ(Corners(ByLayer(face.model())["P"][0]),
             (std::vector<std::vector<float>>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  // Hidden edges (negative numbers) keep the corners of a quadrilateral.
+  Import quad("dxf_to_Plexo", "pq.dxf",
+              Entities(Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "4"}, {72, "1"}}) +
+                       Vertex({0, 0, 0}, 192) + Vertex({1, 0, 0}, 192) + Vertex({1, 1, 0}, 192) +
+                       Vertex({0, 1, 0}, 192) + Vertex({0, 0, 0}, 128, {-1, 2, -3, -4}) + Dxf({{0, "SEQEND"}})));
+  EXPECT_EQ(Corners(ByLayer(quad.model())["P"][0]),
+            (std::vector<std::vector<float>>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
 }
 
 std::string Blocks(const std::string& body) {
@@ -212,11 +222,14 @@ TEST(DxfReader, Failures) {
     std::string error;
   } cases[] = {
       {"lines and circles only",
-       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})), "Empty file"},
+       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})),
+       "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), and a model holds "
+       "polygons only"},
       {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}), "Empty file"},
       {"not a number", Entities(Face("0", kSquare) + Dxf({{0, "3DFACE"}, {10, "abc"}}) + Face("0", kSquare)),
        "Bad file"},
-      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage", "Empty file"},
+      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage",
+       "Empty file: binary DXF is not read, only ASCII DXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -271,20 +284,28 @@ TEST(DxfReader, ADeclaredVertexCountSizesNothing) {
 }
 
 TEST(DxfReader, RealWorldDrawings) {
+  // Triangles as quarn and assimp count them: the polyface meshes hold
+  // quadrilaterals (heart's 148 with a repeated corner are triangles).
   struct Case {
     const char* file;
-    int polygons;
-  } cases[] = {{"dxf/heart_R12_polyface.dxf", 2738},
-               {"dxf/wuson_polyface_block.dxf", 3732},
-               {"dxf/PinkEggFromLW.dxf", 288},
-               {"dxf/openjscad_cube_3dface.dxf", 12}};
+    int polygons, triangles;
+  } cases[] = {{"dxf/heart_R12_polyface.dxf", 2738, 5328},
+               {"dxf/issue_2229_R2000_polyface.dxf", 1290, 1520},
+               {"dxf/wuson_polyface_block.dxf", 3732, 3732},
+               {"dxf/PinkEggFromLW.dxf", 288, 528},
+               {"dxf/openjscad_cube_3dface.dxf", 12, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Import in("dxf_to_Plexo", "real.dxf", tvtest::readFile(tvtest::fixturePath(c.file)));
     ASSERT_EQ(in.error, "");
-    int polygons = 0;
-    for (auto& [name, list] : ByLayer(in.model())) polygons += int(list.size());
+    int polygons = 0, triangles = 0;
+    for (auto& [name, list] : ByLayer(in.model()))
+      for (MPolygonPtr p : list) {
+        ++polygons;
+        triangles += countBeads(p) - 2;
+      }
     EXPECT_EQ(polygons, c.polygons);
+    EXPECT_EQ(triangles, c.triangles);
   }
 }
 

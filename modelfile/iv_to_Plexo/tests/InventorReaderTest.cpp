@@ -187,6 +187,10 @@ TEST(InventorReader, DefAndUse) {
   EXPECT_EQ(At(list[2]->FirstBead->Next), (std::vector<float>{1, 0, 0}));
 }
 
+const char kNoFaceSets[] =
+    "File holds no face sets or triangle strips: a model holds polygons only "
+    "(Cube, Cone, Cylinder, Sphere, text, lines and points are not read)";
+
 TEST(InventorReader, Failures) {
   struct Case {
     const char* name;
@@ -198,6 +202,9 @@ TEST(InventorReader, Failures) {
       {"use of nothing", "#Inventor V2.1 ascii\nSeparator { USE +7 }\n", "Not an Inventor file"},
       {"node that uses itself", "#Inventor V2.1 ascii\nDEF +0 Separator { USE +0 }\n", "Not an Inventor file"},
       {"no point field", "#Inventor V2.1 ascii\nSeparator { Coordinate3 { } }\n", "Error in file!"},
+      {"VRML 2.0", "#VRML V2.0 utf8\nShape { geometry Box { } }\n",
+       "Not an Inventor file: the file is VRML 2.0; only VRML 1.0 is read"},
+      {"primitives only", "#VRML V1.0 ascii\nSeparator { Cube { } Sphere { } }\n", kNoFaceSets},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,17 +306,27 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
       remove(scratch.file("Plexo_error").c_str());
       continue;
     }
+#ifdef __SANITIZE_ADDRESS__
+    // Open Inventor's own rotor engine faults under the address sanitizer.
+    if (tvtest::readFile(scratch.file("check.iv")).find("Rotor") != std::string::npos) {
+      remove(scratch.file("Plexo_error").c_str());
+      continue;
+    }
+#endif
+    int theirs = InventorPolygons(scratch.file("check.iv"));  // File nodes expanded as for us
+    if (theirs == 0) {  // a scene of primitives, lines or text
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")), std::string(kNoFaceSets) + "\n");
+      remove(scratch.file("Plexo_error").c_str());
+      continue;
+    }
     ASSERT_EQ(r.status, 0);
     ASSERT_FALSE(tvtest::fileExists(scratch.file("Plexo_error")))
         << tvtest::readFile(scratch.file("Plexo_error"));
     PlexoFilePtr model = readModel(temporary);
     int ours = countPolygons(model->FirstObject->FirstSubObject);
     Plexo_FreeFile(model);
-#ifdef __SANITIZE_ADDRESS__
-    // Open Inventor's own rotor engine faults under the address sanitizer.
-    if (tvtest::readFile(scratch.file("check.iv")).find("Rotor") != std::string::npos) continue;
-#endif
-    EXPECT_EQ(ours, InventorPolygons(scratch.file("check.iv")));  // File nodes expanded as for us
+    EXPECT_EQ(ours, theirs);
   }
 }
 

@@ -716,6 +716,24 @@ TEST_F(SceneFiles, UndoingALoadLeavesTheClipboardAlone) {
   EXPECT_STREQ(manager->getCopyHolder()->getChild(0)->getName().getString(), "Kept");
 }
 
+
+// Loaded objects take the names of their nodes, else the file's, made unique
+// among the registered objects; Inventor then knows each by that name alone.
+TEST_F(SceneFiles, LoadedObjectsAreKnownByTheirUniqueNamesAlone) {
+  dir.write("parts.iv", scene("Cube {} Sphere {} Cone {}\n"
+                              "DEF wheel Separator { Cylinder {} } DEF wheel Separator { Cube {} }\n"
+                              "DEF it:s_a Separator { Cube {} }"));
+  ASSERT_EQ(manager->loadFile(dir.file("parts.iv").c_str()), 1);
+  ASSERT_EQ(manager->loadFile(dir.file("parts.iv").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"parts", "parts_1", "parts_2", "parts_3", "parts_4", "parts_5",
+                                                  "wheel", "wheel_1", "wheel_2", "wheel_3", "it_s_a", "it_s_a_1"}));
+  for (int i = 0; i < objectCount(); i++) {
+    SoNodeList named;
+    EXPECT_EQ(SoNode::getByName(object(i)->getName(), named), 1) << object(i)->getName().getString();
+    EXPECT_EQ(named.getLength() > 0 ? named[0] : nullptr, (SoNode*)object(i));
+    EXPECT_EQ(manager->getObj(YqnUtil::getName(object(i))), (SoSeparatorKit*)object(i));
+  }
+}
 TEST_F(SceneFiles, PreviewsGoToThePreviewerWithTheFirstCallMarked) {
   std::string log = dir.file("preview.log");
   dir.write("install/bin/vrmlpreview",

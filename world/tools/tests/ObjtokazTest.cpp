@@ -358,6 +358,17 @@ TEST(Objtokaz, FailuresEndWithAFailureStatus) {
   EXPECT_EQ(garbage.err.find('\x1b'), std::string::npos);
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
 
+  // Vertices, lines and points make no world; nor does an empty file.
+  Converted lines = convert(dir, "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "lines.obj");
+  EXPECT_EQ(lines.run.status, 1);
+  EXPECT_NE(lines.run.err.find("Objtokaz: 'lines.obj' holds no faces, only vertices, lines or points; nothing written\n"),
+            std::string::npos) << lines.run.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+  Converted empty = convert(dir, "", "empty.obj");
+  EXPECT_EQ(empty.run.status, 1);
+  EXPECT_EQ(empty.run.err, "Objtokaz: 'empty.obj' is empty; nothing written\n");
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+
   tvtest::ProgramResult help = run_in(dir.path(), "objtokaz", {"-h"});
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("usage: objtokaz INPUT.obj OUTPUT.3d\n", 0), 0u);
