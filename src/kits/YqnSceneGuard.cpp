@@ -1,5 +1,6 @@
 #include "YqnSceneGuard.h"
 #include "YqnSceneHandBack.h"
+#include "YqnSceneStrings.h"
 #include "YqnWriteAll.h"
 
 #include <Inventor/SbString.h>
@@ -214,17 +215,32 @@ class TextNames {
 // read and reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
   // The text's limits are checked here, before Inventor reads it, while the
-  // program goes on with its own work.
+  // program goes on with its own work; a scene refused only for what its
+  // long strings hold is read with them set aside.
+  std::string refused, shorter;
+  std::vector<std::string> strings;
   if (!YqnSceneGuard::isBinary(data, size)) {
-    std::string refused = YqnSceneGuard::check(data, size);
-    if (!refused.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+    refused = YqnSceneGuard::check(data, size);
+    if (!refused.empty() && YqnSceneStrings::setAside(data, size, shorter, strings) &&
+        YqnSceneGuard::check(shorter.data(), shorter.size()).empty()) {
+      data = shorter.data();
+      size = shorter.size();
+    } else if (!refused.empty()) {
+      return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+    }
   }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;
-  if (!readRoots(input, roots))
-    return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, childError.data(), childError.size());
+  bool read = readRoots(input, roots);
+  // Read with stand-ins, the scene is refused for its first reason unless
+  // each string went back whole where Inventor read its stand-in; a read
+  // error that meets no stand-in is the scene's own.
+  bool ownError = !read && childError.find(YqnSceneStrings::kMark) == std::string::npos;
+  if (!strings.empty() && !ownError && !(read && YqnSceneStrings::putBack(roots, strings)))
+    return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+  if (!read) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, childError.data(), childError.size());
   std::string error = TextNames(YqnSceneGuard::isBinary(data, size)).check(roots);
   if (!error.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, error.data(), error.size());
   const size_t start = 65536;

@@ -81,4 +81,16 @@ TEST(VrmlExport, ADeepSceneGrowsWithItsDepthAlone) {
   EXPECT_EQ(text.rfind("#VRML V1.0 ascii\n\nSeparator {\n    Separator {\n\tSeparator {\n", 0), 0u) << text.substr(0, 60);
 }
 
+// A texture's file name of 20,000 letters was refused as a name too long
+// for Inventor's reader.
+TEST(VrmlExport, ALongTextureNameIsWrittenWhole) {
+  tvtest::ScratchDir dir;
+  const std::string name = std::string(20000, 't') + ".rgb";
+  const std::string out = dir.file("out.wrl");
+  tvtest::ProgramResult result =
+      exportScene(dir, "Separator { Texture2 { filename \"" + name + "\" } Cube {} }\n", out);
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_THAT(tvtest::readFile(out), HasSubstr("filename\t\"" + name + "\""));
+}
+
 }  // namespace
