@@ -122,10 +122,10 @@ bool setAside(const char* text, size_t size, std::string& shorter, std::vector<s
   size_t at = firstBreak ? (const char*)firstBreak - text : size;  // the header line holds none
   shorter.assign(text, at);
   while (at < size) {
-    if (text[at] != '"') {
-      shorter += text[at++];
-      continue;
-    }
+    const void* quote = memchr(text + at, '"', size - at);
+    size_t next = quote ? (const char*)quote - text : size;
+    shorter.append(text + at, next - at);
+    if ((at = next) >= size) break;
     // As Inventor reads a quoted string: up to the next quote that no
     // backslash stands before; a backslash keeps only a quote after it.
     std::string value;
