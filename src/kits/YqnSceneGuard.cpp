@@ -36,6 +36,7 @@
 #include <vector>
 
 #include "YqnUtil.h"
+#include "YqnVerbatimTextures.h"
 
 namespace {
 
@@ -230,6 +231,8 @@ bool readInChild(const char* data, size_t size, int fd) {
     }
   }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
+  // The library's own image reader meets a version 1.0 scene's textures.
+  YqnVerbatimTextures verbatim(data, size);
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;

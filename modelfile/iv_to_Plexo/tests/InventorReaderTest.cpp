@@ -365,4 +365,30 @@ TEST(InventorReader, ReadsWhatPlexoToIvWrites) {
   EXPECT_EQ(triangle->NormalMaterial->Diffuse[1], 0);
 }
 
+// Debian's ivcat dies on a run-length SGI texture (the gallery's, which
+// plexo's models name): the model Plexo_to_iv wrote is read all the same,
+// with its texture.
+TEST(InventorReader, ReadsWhatPlexoToIvWritesWithARunLengthTexture) {
+  // A textured triangle as Plexo_to_iv writes it.
+  const std::string text =
+      "#Inventor V1.0 ascii\n\nSeparator {\n    Info {\n\tstring \"Object written by Plexo 1.3\"\n    }\n"
+      "    Separator {\n\tCoordinate3 {\n\t    point [\n\t\t 0.000000e+00  0.000000e+00  0.000000e+00,\n"
+      "\t\t 1.000000e+00  0.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  1.000000e+00  0.000000e+00, ]\n\t}\n"
+      "\tTexture2 {\n\t    filename \"checker.rgb\"\n\t}\n\tTextureCoordinate2 {\n\t    point [\n"
+      "\t\t 0.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  1.000000e+00, ]\n\t}\n"
+      "\tFaceSet {\n\t    numVertices [ 3, ]\n\t}\n    }\n}\n";
+  tvtest::ScratchDir dir;
+  std::string source = dir.write("o.iv", text);
+  // The texture gallery's images are run-length SGI images.
+  std::string gallery = tvtest::readFile(tvtest::stagePath("subsystems/textures/Tarvo_gallery/checker.rgb"));
+  ASSERT_EQ(gallery.substr(0, 3), std::string("\x01\xda\x01", 3));
+  dir.write("checker.rgb", gallery);
+  std::string model = dir.file("o.plexo");
+  tvtest::ProgramResult result = runConverter("iv_to_Plexo", {source, model}, dir.path());
+  EXPECT_EQ(tvtest::readFile(dir.file("Plexo_error")), "") << result.err;
+  std::string dump = dumpModel(model);
+  EXPECT_NE(dump.find("checker.rgb\" minfilter"), std::string::npos) << dump << result.err;
+  EXPECT_NE(dump.find("polygon beads 3 material 0 texturematerial 0 texture 0 "), std::string::npos) << dump;
+}
+
 }  // namespace

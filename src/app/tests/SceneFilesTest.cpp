@@ -267,6 +267,22 @@ TEST_F(SceneFiles, TranslatorsGetTheirWordsWithoutAShellAndStaleOutputNeverPasse
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Made"}));
 }
 
+// Inventor reads no node of a VRML 2.0 file: its import says so, once, and
+// brings nothing into the scene.
+TEST_F(SceneFiles, AVrml2FileIsRefusedAsWhatItIs) {
+  std::string scene = dir.write("scene.wrl",
+                                "#VRML V2.0 utf8\nNavigationInfo { type \"EXAMINE\" }\n"
+                                "Shape { geometry Box { } }\n");
+  setenv("CONFIRM_ANSWER", "Cancel", 1);
+  EXPECT_EQ(manager->loadFile(scene.c_str()), 0);
+  EXPECT_EQ(objectCount(), 0);
+  std::string log = confirmLog();
+  EXPECT_NE(log.find("the file is VRML 2.0; only VRML 1.0 is read"), std::string::npos) << log;
+  // The other translators are offered as such: one for the type was there.
+  EXPECT_NE(log.find("The translator for the type of this file could not read it."), std::string::npos) << log;
+  EXPECT_EQ(log.find("No translator is installed"), std::string::npos) << log;
+}
+
 TEST_F(SceneFiles, UnknownFilesAskBeforeOtherTranslatorsAreTried) {
   std::string odd = dir.write("notes.xyz", "plain words\n");
   setenv("CONFIRM_ANSWER", "Cancel", 1);

@@ -303,6 +303,26 @@ TEST(RayshadeProgram, ARelativeNameLongerThanThePathLimitWhenAbsoluteIsAScene) {
   close(here);
 }
 
+// plexo's Inventor export is a version 1.0 scene naming the gallery's
+// run-length SGI textures, which Inventor's own reader of such scenes
+// cannot read: the scene is translated all the same.
+TEST(RayshadeProgram, TranslatesAVersionOneSceneWithARunLengthTexture) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("work").c_str(), 0755);
+  // The texture gallery's images are run-length SGI images.
+  std::string gallery = tvtest::readFile(tvtest::stagePath("subsystems/textures/Tarvo_gallery/checker.rgb"));
+  ASSERT_EQ(gallery.substr(0, 3), std::string("\x01\xda\x01", 3));
+  dir.write("checker.rgb", gallery);
+  std::string scene = dir.write("model.iv",
+                                "#Inventor V1.0 ascii\n\nSeparator {\n    Texture2 {\n\tfilename \"checker.rgb\"\n    }\n"
+                                "    Coordinate3 {\n\tpoint [ 0 0 0, 1 0 0, 1 1 0 ]\n    }\n"
+                                "    FaceSet {\n\tnumVertices [ 3 ]\n    }\n}\n");
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-norender", "-s", dir.path(), "-d", dir.file("work"), scene}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(tvtest::readFile(dir.file("work/Rayshade.ray")).find("triangle"), std::string::npos);
+}
+
 TEST(RayshadeProgram, AFailedWriteOrAFolderAsInputEndsWith1) {
   tvtest::ScratchDir dir;
   writeScene(dir, "");
