@@ -595,7 +595,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }
-  at = text.begin();
+  at = tvtext::afterByteOrderMark(text.begin(), text.end());
   static const char kBinarySentinel[] = "AutoCAD Binary DXF";
   bool binary = text.size() >= sizeof kBinarySentinel - 1 &&
                 memcmp(text.begin(), kBinarySentinel, sizeof kBinarySentinel - 1) == 0;

@@ -278,6 +278,13 @@ TEST(DxfReader, GroupLinesAsAStreamReadsThem) {
   }
 }
 
+// Windows programs may start the text with a UTF-8 byte-order mark.
+TEST(DxfReader, AByteOrderMarkIsPassedOver) {
+  Import in("dxf_to_Plexo", "bom.dxf", "\xef\xbb\xbf" + Entities(Face("F", kSquare)));
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(ByLayer(in.model())["F"].size(), 1u);
+}
+
 TEST(DxfReader, ADeclaredVertexCountSizesNothing) {
   Import in("dxf_to_Plexo", "count.dxf",
             Entities(Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "2000000000"}}) +

@@ -675,9 +675,10 @@ TEST_F(SceneFiles, GroupingDuplicatesAndUndo) {
             SbVec3f(1, 2, 3));
   YqtUndo::undo(1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"A", "B"}));
-  YqtUndo::undo(0);  // repeat: grouped again under the next name
+  YqtUndo::undo(0);  // redo: the same group again
   ASSERT_EQ(objectCount(), 1);
-  EXPECT_STREQ(object(0)->getName().getString(), "Group002");
+  EXPECT_EQ(object(0), group);
+  EXPECT_STREQ(object(0)->getName().getString(), "Group001");
   YqtUndo::undo(1);
   ASSERT_EQ(objectCount(), 2);
   // Members keep their place in the world after grouping and ungrouping.
