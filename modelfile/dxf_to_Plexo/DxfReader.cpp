@@ -46,6 +46,7 @@ int32_t ints[80];
 int colour = -1;
 
 const char* errorText = nullptr;
+int errorLine = 0, errorGroup = 0;  // the value line that is no number, and its group code
 long polygonsAdded = 0;
 long entitiesRead = 0;  // of every kind, to tell an empty drawing from one without faces
 long insertedPolygons = 0;
@@ -201,6 +202,16 @@ bool ReadGroup() {
 
 void PushBack() { pushedBack = true; }
 
+// A value that should be a number is not: the file is refused, naming the
+// line of the value (the last line read).
+void NotANumber() {
+  errorText = "Bad file";
+  const char* end = at;
+  if (end > text.begin() && end[-1] == '\n') --end;
+  errorLine = 1 + int(std::count(text.begin(), end, '\n'));
+  errorGroup = groupCode;
+}
+
 bool ReadReal(real* value) {
   const char* end;
   real v;
@@ -209,7 +220,7 @@ bool ReadReal(real* value) {
     *value = v;
     return true;
   }
-  errorText = "Bad file";
+  NotANumber();
   return false;
 }
 
@@ -220,7 +231,7 @@ bool ReadInt(int32_t* value) {
     *value = int32_t(v);
     return true;
   }
-  errorText = "Bad file";
+  NotANumber();
   return false;
 }
 
@@ -543,6 +554,7 @@ void ResetReader() {
   std::fill(std::begin(ints), std::end(ints), 0);
   colour = -1;
   errorText = nullptr;
+  errorLine = errorGroup = 0;
   polygonsAdded = insertedPolygons = entitiesRead = 0;
   blockMode = false;
   layers.clear();
@@ -583,7 +595,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }
-  at = text.begin();
+  at = tvtext::afterByteOrderMark(text.begin(), text.end());
   static const char kBinarySentinel[] = "AutoCAD Binary DXF";
   bool binary = text.size() >= sizeof kBinarySentinel - 1 &&
                 memcmp(text.begin(), kBinarySentinel, sizeof kBinarySentinel - 1) == 0;
@@ -592,13 +604,18 @@ void DoConversion(const char* source, const char* target, const char* objectName
   else
     ReadDxf();
   text.release();
-  // Nothing became a polygon: said with the reason.
-  if (polygonsAdded == 0)
+  // Nothing became a polygon: said with the reason (a value that is no
+  // number is said first, with its line).
+  if (polygonsAdded == 0 && errorLine == 0)
     errorText = binary ? "Empty file: binary DXF is not read, only ASCII DXF"
                 : entitiesRead > 0 ? "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), "
                                      "and a model holds polygons only"
                                    : "Empty file";
-  if (errorText)
+  if (errorText && errorLine > 0) {
+    std::string message = std::string(errorText) + ": " + source + ":" + std::to_string(errorLine) +
+                          ": group " + std::to_string(errorGroup) + " holds no number";
+    errorCallback(message.c_str());
+  } else if (errorText)
     errorCallback(errorText);
   else
     WriteModel(target, errorCallback);

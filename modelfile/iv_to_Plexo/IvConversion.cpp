@@ -30,26 +30,21 @@ bool Normalise(const char* source, const std::string& output, bool& crashed) {
   return outcome.succeeded() && stat(output.c_str(), &st) == 0 && st.st_size > 0;
 }
 
+// The source's first line (at most 255 characters), or empty.
+std::string FirstLine(const char* source) {
+  char line[256] = "";
+  FILE* in = fopen(source, "r");
+  if (!in) return "";
+  if (!fgets(line, sizeof line, in)) line[0] = 0;
+  fclose(in);
+  return line;
+}
+
 // Whether the file starts as an ASCII Inventor file ("#Inventor V1.0 ascii",
 // "#Inventor V2.1 ascii", ...).
 bool IsAsciiInventor(const char* source) {
-  char head[64] = "";
-  FILE* in = fopen(source, "r");
-  if (!in) return false;
-  bool ok = fgets(head, sizeof head, in) != nullptr;
-  fclose(in);
-  return ok && strncmp(head, "#Inventor V", 11) == 0 && strstr(head, " ascii") != nullptr;
-}
-
-// The VRML version the source's first line names when it is not 1.0 (which
-// Inventor reads), else empty.
-std::string OtherVrmlVersion(const char* source) {
-  FILE* in = fopen(source, "r");
-  if (!in) return "";
-  char line[256] = "";
-  if (!fgets(line, sizeof line, in)) line[0] = 0;
-  fclose(in);
-  return QvOtherVersion(line);
+  std::string head = FirstLine(source);
+  return head.compare(0, 11, "#Inventor V") == 0 && head.find(" ascii") != std::string::npos;
 }
 
 bool HasPolygons(PlexoFilePtr file) {
@@ -64,7 +59,8 @@ bool HasPolygons(PlexoFilePtr file) {
 void DoConversion(const char* source, const char* target, const char* objectName,
                   ConversionErrorCallback errorCallback) {
   StartImportModel(objectName, "Lod", true);
-  std::string version = OtherVrmlVersion(source);
+  // Inventor reads VRML 1.0, and no other version.
+  std::string version = QvOtherVersion(FirstLine(source));
   if (!version.empty()) {
     errorCallback(("Not an Inventor file: " + QvVersionRefusal(version)).c_str());
     return;

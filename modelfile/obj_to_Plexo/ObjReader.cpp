@@ -306,8 +306,7 @@ bool IsUtf16(const char* p, size_t size) {
 
 void ReadObj() {
   int lines = 0;
-  at = text.begin();
-  if (text.size() >= 3 && memcmp(at, "\xef\xbb\xbf", 3) == 0) at += 3;  // UTF-8 byte-order mark
+  at = tvtext::afterByteOrderMark(text.begin(), text.end());
   Line current;
   while (!ErrorNo && ReadNextLine(&current)) {
     ++lines;

@@ -129,6 +129,7 @@ void CopySceneForUndo() {
 
 void UndoScene() {
   if (!SceneUndo) return;
+  WorkSaved = 0;  // the scene differs from what was saved
   Branch *current = *Scene();
   CurrentFile->Scene = SceneUndo;
   SceneUndo = current;

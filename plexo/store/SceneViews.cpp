@@ -23,12 +23,6 @@ struct SceneViewSet {
 SceneViewSet keptViews;
 bool viewsKept = false;
 
-void SwapView(View &a, View &b) {
-  std::swap(a, b);
-  // The window may have another size now.
-  a.newProjection = b.newProjection = 1;
-}
-
 }  // namespace
 
 void KeepSceneViewsForUndo() {
@@ -45,9 +39,9 @@ void ForgetKeptSceneViews() { viewsKept = false; }
 
 void SwapKeptSceneViews() {
   if (!viewsKept) return;
-  for (int i = 0; i < 3; i++) SwapView(SceneView[i], keptViews.views[i]);
-  SwapView(DefaultScene3D, keptViews.default3D);
-  for (int i = 0; i < 6; i++) SwapView(DefaultScene2D[i], keptViews.default2D[i]);
+  for (int i = 0; i < 3; i++) std::swap(SceneView[i], keptViews.views[i]);
+  std::swap(DefaultScene3D, keptViews.default3D);
+  for (int i = 0; i < 6; i++) std::swap(DefaultScene2D[i], keptViews.default2D[i]);
   std::swap(SceneWorkArea, keptViews.workArea);
   std::swap(SceneGridIndex, keptViews.gridIndex);
   std::swap(SceneGridSteps, keptViews.gridSteps);

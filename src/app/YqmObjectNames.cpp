@@ -221,6 +221,10 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
 void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
   if (!kit) return;
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->removeObj(kit);
+  forgetReportsOf(kit);
+}
+
+void YqmProjectMgr::forgetReportsOf(SoSeparatorKit* kit) {
   // The lines that name it as an object go, whatever kind it was when they
   // were written ("Selected "Primitive" object: Cube002" of a cube that
   // became Faces), unless another object now goes by its name.
@@ -252,7 +256,7 @@ void YqmProjectMgr::removeNamesUnderNodes(const std::vector<SoNode*>& nodes) {
   YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
 }
 
-void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
+void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack) {
   if (!node || !objectList) return;
   node->ref();
   std::vector<YqnTarvoKit*> kits = kitsUnder(node);
@@ -276,7 +280,9 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       continue;
     }
-    if (objectList->findName(name.c_str())) {
+    if (YqmObject* listed = objectList->findName(name.c_str())) {
+      // Back in a group it never left the list of (an undone ungroup).
+      if (listed->object == kit) continue;
       int number = 0;
       std::string base = splitName(name.c_str(), number);
       if (number) counter = number;
@@ -297,7 +303,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       yqcCreateObject(name.c_str(), YqnTarvoKit::isGroupObj(kit) ||
                                         YqnTarvoKit::getType(kit) == YqnTarvoKit::LOD ||
                                         kit->isLOD.getValue());
-    YqnUtil::setPickStyle(kit, 1, 0);
+    if (!comingBack) YqnUtil::setPickStyle(kit, 1, 0);
   }
   if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)

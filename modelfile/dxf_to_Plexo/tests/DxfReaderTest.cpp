@@ -227,14 +227,18 @@ TEST(DxfReader, Failures) {
        "polygons only"},
       {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}), "Empty file"},
       {"not a number", Entities(Face("0", kSquare) + Dxf({{0, "3DFACE"}, {10, "abc"}}) + Face("0", kSquare)),
-       "Bad file"},
+       "Bad file: @:36: group 10 holds no number"},
+      {"not a number before any face", Entities(Dxf({{0, "3DFACE"}, {8, "0"}, {70, "x"}})),
+       "Bad file: @:10: group 70 holds no number"},
       {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage",
        "Empty file: binary DXF is not read, only ASCII DXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Import in("dxf_to_Plexo", "bad.dxf", c.content);
-    EXPECT_EQ(in.error, c.error + "\n");
+    std::string error = c.error;
+    if (size_t at = error.find('@'); at != std::string::npos) error.replace(at, 1, in.work.file("bad.dxf"));
+    EXPECT_EQ(in.error, error + "\n");
     EXPECT_FALSE(in.wroteModel());
   }
 }
@@ -272,6 +276,13 @@ TEST(DxfReader, GroupLinesAsAStreamReadsThem) {
     ASSERT_EQ(layers["L"].size(), c.polygons);
     EXPECT_EQ(Corners(layers["L"].back())[0], c.firstCorner);
   }
+}
+
+// Windows programs may start the text with a UTF-8 byte-order mark.
+TEST(DxfReader, AByteOrderMarkIsPassedOver) {
+  Import in("dxf_to_Plexo", "bom.dxf", "\xef\xbb\xbf" + Entities(Face("F", kSquare)));
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(ByLayer(in.model())["F"].size(), 1u);
 }
 
 TEST(DxfReader, ADeclaredVertexCountSizesNothing) {

@@ -267,6 +267,22 @@ TEST_F(SceneFiles, TranslatorsGetTheirWordsWithoutAShellAndStaleOutputNeverPasse
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Made"}));
 }
 
+// Inventor reads no node of a VRML 2.0 file: its import says so, once, and
+// brings nothing into the scene.
+TEST_F(SceneFiles, AVrml2FileIsRefusedAsWhatItIs) {
+  std::string scene = dir.write("scene.wrl",
+                                "#VRML V2.0 utf8\nNavigationInfo { type \"EXAMINE\" }\n"
+                                "Shape { geometry Box { } }\n");
+  setenv("CONFIRM_ANSWER", "Cancel", 1);
+  EXPECT_EQ(manager->loadFile(scene.c_str()), 0);
+  EXPECT_EQ(objectCount(), 0);
+  std::string log = confirmLog();
+  EXPECT_NE(log.find("the file is VRML 2.0; only VRML 1.0 is read"), std::string::npos) << log;
+  // The other translators are offered as such: one for the type was there.
+  EXPECT_NE(log.find("The translator for the type of this file could not read it."), std::string::npos) << log;
+  EXPECT_EQ(log.find("No translator is installed"), std::string::npos) << log;
+}
+
 TEST_F(SceneFiles, UnknownFilesAskBeforeOtherTranslatorsAreTried) {
   std::string odd = dir.write("notes.xyz", "plain words\n");
   setenv("CONFIRM_ANSWER", "Cancel", 1);
@@ -659,9 +675,10 @@ TEST_F(SceneFiles, GroupingDuplicatesAndUndo) {
             SbVec3f(1, 2, 3));
   YqtUndo::undo(1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"A", "B"}));
-  YqtUndo::undo(0);  // repeat: grouped again under the next name
+  YqtUndo::undo(0);  // redo: the same group again
   ASSERT_EQ(objectCount(), 1);
-  EXPECT_STREQ(object(0)->getName().getString(), "Group002");
+  EXPECT_EQ(object(0), group);
+  EXPECT_STREQ(object(0)->getName().getString(), "Group001");
   YqtUndo::undo(1);
   ASSERT_EQ(objectCount(), 2);
   // Members keep their place in the world after grouping and ungrouping.

@@ -422,7 +422,7 @@ int ParseLines(const char* path) {
   // lie (see is_blank), the others from a nul-terminated copy.
   const char* end = text.end();
   std::string copy;
-  for (const char* buffer = text.begin(); buffer < end;) {
+  for (const char* buffer = tvtext::afterByteOrderMark(text.begin(), end); buffer < end;) {
     const char* line = buffer;
     while (*line == ' ' || *line == '\t') ++line;
     if (line[0] == 'v') {

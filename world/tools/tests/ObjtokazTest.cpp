@@ -307,7 +307,9 @@ TEST(Objtokaz, LinesEndAtCarriageReturnsAndNuls) {
   Converted expected = convert(dir, plain);
   ASSERT_EQ(expected.run.status, 0) << expected.run.err;
   ASSERT_EQ(occurrences(expected.world, "\ttriangle p "), 2);
-  for (const std::string& variant : {dos, nuls}) {
+  // Windows programs may start the text with a UTF-8 byte-order mark.
+  std::string marked = "\xef\xbb\xbf" + dos;
+  for (const std::string& variant : {dos, nuls, marked}) {
     Converted c = convert(dir, variant);
     EXPECT_EQ(c.run.status, 0) << c.run.err;
     EXPECT_EQ(c.world, expected.world);
