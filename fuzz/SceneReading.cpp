@@ -4,7 +4,11 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodes/SoNode.h>
 
+#include <string>
+
+#include "FuzzSupport.h"
 #include "YqnUtil.h"
 
 namespace fuzzing {
@@ -22,6 +26,14 @@ void startSceneReading() {
   SoInteraction::init();
   YqnUtil::init();
   SoReadError::setHandlerCallback(quiet, nullptr);
+}
+
+SoNode* readScene(const uint8_t* data, size_t size) {
+  startSceneReading();
+  std::string path = inputFile(data, size, "scene.iv");
+  SoNode* scene = YqnUtil::readFile(path.c_str());
+  if (scene) scene->ref();
+  return scene;
 }
 
 }  // namespace fuzzing

@@ -3,9 +3,18 @@
 // quiet (the reader under test reports its own).
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+
+class SoNode;
+
 namespace fuzzing {
 
 // Starts them on the first call; later calls do nothing.
 void startSceneReading();
+
+// The input read as a scene file, the way Tarvo and the render program open
+// one (the guard, then Inventor's reader), referenced; null when refused.
+SoNode* readScene(const uint8_t* data, size_t size);
 
 }  // namespace fuzzing

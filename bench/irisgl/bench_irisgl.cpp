@@ -4,8 +4,8 @@
 // vertex, normal and texture coordinate arrays made once; glXSwapBuffers)
 // into a plain GLX window with the same lighting and texture. The two take
 // turns, a few frames each, five turns after a warm-up; each frame ends with
-// glFinish, so the drawing itself is measured. Without DISPLAY a private
-// Xvfb is started.
+// glFinish, so the drawing itself is measured. It draws on the display
+// DISPLAY names.
 
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
@@ -242,7 +242,7 @@ double PeerFrames(const Arrays &a) {
 }  // namespace
 
 int main() {
-  tvbench::ensureDisplay();
+  if (!tvbench::requireDisplay()) return 1;
   tvbench::describePeer("plain OpenGL drawing the same lit, textured triangles into a GLX window of the same size "
                         "as one glDrawArrays of vertex, normal and texture coordinate arrays made once; frames "
                         "taking turns, medians of five turns");
@@ -252,6 +252,5 @@ int main() {
   tvbench::TurnsResult r = tvbench::takeTurns(LayerFrames, [&arrays] { return PeerFrames(arrays); });
   tvbench::printTurnsLine("100000 triangles a frame", r, nullptr, "ms");
   tvbench::checkCounts("triangles per frame", layerTriangles, peerTriangles);
-  tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

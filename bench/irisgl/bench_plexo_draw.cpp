@@ -302,7 +302,7 @@ int main(int argc, char **argv) {
   if (argc == 3 && std::strcmp(argv[1], "--triangles") == 0) return MeasureSize(std::atoi(argv[2]), false);
   if (argc == 3 && std::strcmp(argv[1], "--textured") == 0) return MeasureSize(std::atoi(argv[2]), true);
   if (argc == 2 && std::strcmp(argv[1], "--pick") == 0) return MeasurePick();
-  tvbench::ensureDisplay();
+  if (!tvbench::requireDisplay()) return 1;
   tvbench::describePeer("plain OpenGL drawing the same triangles with the same normals, material and view into the "
                         "same window as one glDrawArrays of vertex and normal arrays in a buffer object made once, "
                         "the view turning a degree a frame on both sides; frames taking turns, medians of five "
@@ -341,6 +341,5 @@ int main(int argc, char **argv) {
     tvbench::measurementFailed("click pick", pick.empty() ? "no figures" : pick);
   else
     std::fputs(pick.c_str(), stdout);
-  tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "WavedGrid.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
 #include "irisgl/gl.h"
@@ -297,15 +298,12 @@ BENCHMARK(BM_PlexoWorkAreaDragStep)->Unit(benchmark::kMillisecond)->Iterations(1
 
 int main(int argc, char **argv) {
   ConnectSubsystems();
-  tvbench::ensureDisplay();
+  if (!tvbench::requireDisplay()) return 1;
   tvbench::describePeer(
       "plain OpenGL immediate mode drawing the same triangles, normals, material and view into the "
       "same window, with the same vertex markers or the same six clip planes; the software work "
       "area and the drag step have no peer");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  tvbench::runBenchmarks(&argc, argv);
   tvbench::checkCounts("vertex markers per frame", ourMarkers, peerMarkers);
-  benchmark::Shutdown();
-  tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

@@ -10,7 +10,7 @@
 // box (made once) for each placement's matrix (goal within 1.3x). Both
 // sides' frames are counted by OpenGL itself (the primitives it drew, less
 // those of a frame of an empty scene), so a view that leaves placements out
-// shows as a mismatch. Without DISPLAY a private Xvfb is started.
+// shows as a mismatch. It draws on the display DISPLAY names.
 #define GL_GLEXT_PROTOTYPES 1
 #include <GL/gl.h>
 
@@ -201,10 +201,7 @@ void PlainRedraw(View *view, const std::vector<Branch *> &placed, const BoxArray
 }  // namespace
 
 int main() {
-  if (!tvbench::ensureDisplay()) {
-    fprintf(stderr, "no display\n");
-    return 1;
-  }
+  if (!tvbench::requireDisplay()) return 1;
   InitialiseStorage();
   tvbench::describePeer(
       "the scene-mode redraw: plain OpenGL drawing the same quads and normals as one array draw of the box made once "
@@ -279,6 +276,5 @@ int main() {
            ours, ourEmpty, peer, peerEmpty, long(placed.size()) * 2 * arrays.quads);
     tvbench::checkCounts("primitives drawn for the placements", ours - ourEmpty, peer - peerEmpty);
   }
-  tvbench::stopDisplay();
   return tvbench::comparisonStatus();
 }

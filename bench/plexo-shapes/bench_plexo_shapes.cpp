@@ -21,6 +21,7 @@
 #include "store/Accessors.h"
 #include "store/Storage.h"
 #include "store/Structure.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
 #include "store/DisplaySettings.h"
@@ -178,8 +179,6 @@ int main(int argc, char **argv) {
   bool filtered = false;
   for (int i = 1; i < argc; ++i) filtered |= std::string(argv[i]).rfind("--benchmark_filter", 0) == 0;
   if (!filtered) CompareAdds();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tvbench::runBenchmarks(&argc, argv);
   return tvbench::comparisonStatus();
 }

@@ -36,6 +36,7 @@
 #include "tools/PolygonPlacement.h"
 #include "tools/VertexEdits.h"
 #include "toolkit/Maths.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/ScaledTurns.h"
@@ -339,8 +340,7 @@ int main(int argc, char **argv) {
   CompareCleanUps();
   CompareAmalgamation();
   ComparePaste();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  tvbench::runBenchmarks(&argc, argv);
   unlink(ModelFile().c_str());
   unlink(PeerFile().c_str());
   rmdir(tvbench::scratchFolder("plexo_bench").c_str());

@@ -165,13 +165,11 @@ int main() {
                         "processes writing a file (plexo has no program that only reads an image: ours is its "
                         "ReadImage in a program of the bench's); the redraws have no peer (goal under 16 ms)");
   CompareDecoders();
-  if (!tvbench::ensureDisplay()) {
-    fprintf(stderr, "no display: the redraws are not measured\n");
+  if (!tvbench::requireDisplay()) {
     std::filesystem::remove_all(tvbench::scratchFolder("plexo_textures"));
     return tvbench::comparisonStatus();
   }
   RedrawWindows();
-  tvbench::stopDisplay();
   std::filesystem::remove_all(tvbench::scratchFolder("plexo_textures"));
   return tvbench::comparisonStatus();
 }

@@ -13,6 +13,7 @@
 // with its input per processor-second, peak memory and the ratios.
 #include <benchmark/benchmark.h>
 
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Summary.h"
@@ -206,9 +207,7 @@ int main(int argc, char** argv) {
   tvbench::describePeer("assimp export IN OUT.assbin (read the DXF, write assimp's binary form); "
                         "assimp export IN OUT.obj (read the DXF, write OBJ text); "
                         "assimp info IN -r -s (the import alone); wc -l IN (memory speed, beside quarn's reading alone)");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tvbench::runBenchmarks(&argc, argv);
   tvbench::printSummary(readerRows);
   checkOutputs();
   for (const char* name : {"/drawing.dxf", "/drawing.iv", "/drawing.assbin", "/coloured50000.dxf",

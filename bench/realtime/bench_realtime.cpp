@@ -9,9 +9,10 @@
 // then take turns, one frame each a round. A second figure is the library's
 // own work per frame at 10,000 triangles (frame hooks, draw walk, render
 // lists, drawers) against the 20 ms of a 50 Hz frame, with nothing drawn.
-// Without DISPLAY a private Xvfb is started.
+// It draws on the display DISPLAY names.
 #include <benchmark/benchmark.h>
 
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Command.h"
 #include "tvbench/Display.h"
 #include "tvbench/Scratch.h"
@@ -271,7 +272,7 @@ bool SizeInChild(int triangles, tvbench::TurnsResult* frames, int* ours, int* pe
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::strcmp(argv[1], "--triangles") == 0) return MeasureSize(std::atoi(argv[2]));
-  tvbench::ensureDisplay();
+  if (!tvbench::requireDisplay()) return 1;
   printf("peer: the same triangles with plain OpenGL into a GLX window of the same size, one glDrawArrays of "
          "positions, normals and colours made once; frames taking turns, a warm-up of each, %d rounds, medians; "
          "2,500, 5,000 and 10,000 triangles (the library's table limit), each in a process of its own\n",
@@ -297,9 +298,6 @@ int main(int argc, char** argv) {
     previous = frames;
   }
   SetUpLibrary();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  tvbench::stopDisplay();
-  return countsEqual ? 0 : 1;
+  int status = tvbench::runBenchmarks(&argc, argv);
+  return countsEqual ? status : 1;
 }

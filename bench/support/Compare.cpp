@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "tv_process.h"
+#include "tvbench/Benchmarks.h"
 
 namespace tvbench {
 namespace {
@@ -17,6 +18,7 @@ bool mismatched = false;
 
 void describePeer(const std::string& peer) {
   std::printf("peer: %s\n", peer.c_str());
+  std::printf("Our code is built %s.\n", ourBuild());
   std::printf("Time is wall-clock (real time), after one untimed warm-up run on each side. In the tables of turns, "
               "cpu ms is a started program's processor time (user and system) and peak MiB its peak resident "
               "memory; in a google-benchmark table the CPU column is this benchmark program's own, cpu_ms and "

@@ -44,6 +44,7 @@
 #include "YqtUndo.h"
 #include "YqtUtil.h"
 #include "YqxGrid.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/ScaledTurns.h"
@@ -238,8 +239,7 @@ int main(int argc, char** argv) {
       ->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("GridRebuild/202x50", BM_GridRebuild)
       ->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  tvbench::runBenchmarks(&argc, argv);
   rmdir(tvbench::scratchFolder("tarvoedit").c_str());
   return tvbench::comparisonStatus();
 }

@@ -21,6 +21,7 @@
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Turns.h"
 
 namespace {
@@ -188,7 +189,5 @@ int main(int argc, char** argv) {
          "turns (a warm-up of each, three rounds, medians); both report the triangles left and their largest "
          "distance from the sphere (error)\n");
   compareReductions();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return tvbench::runBenchmarks(&argc, argv);
 }

@@ -34,7 +34,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcLights.h"
@@ -46,7 +45,9 @@
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqxViewer.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Display.h"
 #include "tvbench/Turns.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
@@ -196,8 +197,7 @@ BENCHMARK(BM_SpotIconDragStep)->Arg(1)->Arg(0)->Arg(2)->Unit(benchmark::kMillise
 }  // namespace
 
 int main(int argc, char** argv) {
-  static PrivateDisplay display;
-  if (!display.ok()) return 1;
+  if (!tvbench::requireDisplay()) return 1;
   tvtest::ScratchDir scratch;
   useTestInstallation(scratch);
   app = startTarvo();
@@ -205,7 +205,5 @@ int main(int argc, char** argv) {
   tvbench::describePeer("a plain SoXtRenderArea of the same size drawing the same shape nodes under "
                         "eight plain point lights with its SoGLRenderAction, frames taking turns");
   compareRedraws();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  return 0;
+  return tvbench::runBenchmarks(&argc, argv);
 }

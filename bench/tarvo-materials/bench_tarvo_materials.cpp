@@ -31,7 +31,6 @@
 #include <vector>
 
 #include "BoxAnswers.h"
-#include "PrivateDisplay.h"
 #include "SoXtMaterialEditorGizmo.h"
 #include "SoXtMaterialPaletteGizmo.h"
 #include "TarvoStart.h"
@@ -48,6 +47,7 @@
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
+#include "tvbench/Display.h"
 #include "tvbench/Turns.h"
 
 namespace {
@@ -261,11 +261,7 @@ void palette(int count, const tvtest::ScratchDir& scratch) {
 }  // namespace
 
 int main() {
-  static PrivateDisplay display;
-  if (!display.ok()) {
-    fprintf(stderr, "no display\n");
-    return 1;
-  }
+  if (!tvbench::requireDisplay()) return 1;
   tvtest::ScratchDir scratch;
   std::string root = useTestInstallation(scratch);
   mkdir((root + "/subsystems").c_str(), 0755);

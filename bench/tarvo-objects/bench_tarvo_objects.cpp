@@ -14,8 +14,9 @@
 //   the list widget selecting that line alone.
 // - Select All with the list open, at the same sizes, the first of the
 //   process (which makes the manipulators) apart from the turns after it,
-//   with the memory the first took; goals: under 2 s at 20,000, first time
-//   included, under 300 MB, twice the objects at most 2.2 times the time.
+//   with the process's peak memory up to the first; goals: under 2 s at
+//   20,000, first time included, under 300 MB, twice the objects at most
+//   2.2 times the time.
 //   The peer is Inventor's own SoSelection selecting as many paths of plain
 //   shapes.
 // - Delete of every object after Select All, the list open, at the same
@@ -38,6 +39,7 @@
 #include <GL/gl.h>
 #include <Inventor/Xt/SoXtRenderArea.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
+#include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoLOD.h>
@@ -73,7 +75,6 @@
 #include <string>
 #include <vector>
 
-#include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcLod.h"
@@ -94,6 +95,7 @@
 #include "YqsLod.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
+#include "tvbench/Display.h"
 #include "tvbench/ManyObjects.h"
 #include "tvbench/Turns.h"
 #include "tvtest/ScratchDir.h"
@@ -229,15 +231,21 @@ double plainSelectAll(int count, int* selected) {
   return ms;
 }
 
-// The process's resident memory.
-double residentMiB() {
-  long pages = 0, resident = 0;
-  FILE* statm = fopen("/proc/self/statm", "r");
-  if (!statm) return 0;
-  if (fscanf(statm, "%ld %ld", &pages, &resident) != 2) resident = 0;
-  fclose(statm);
-  return resident * (double)sysconf(_SC_PAGESIZE) / (1024.0 * 1024.0);
+// A figure of the process's memory in /proc/self/status, in MiB: "VmHWM"
+// its peak resident memory so far, "VmRSS" what it holds now.
+double memoryMiB(const char* key) {
+  FILE* status = fopen("/proc/self/status", "r");
+  if (!status) return 0;
+  char line[256];
+  std::string format = std::string(key) + ": %ld kB";
+  long kib = 0;
+  while (fgets(line, sizeof line, status))
+    if (sscanf(line, format.c_str(), &kib) == 1) break;
+  fclose(status);
+  return kib / 1024.0;
 }
+
+double peakMiB() { return memoryMiB("VmHWM"); }
 
 void printLine(const std::string& what, int count, const tvbench::TurnsResult& now,
                const tvbench::TurnsResult* before) {
@@ -368,12 +376,11 @@ int measureSelectAll(int count) {
   // The first Select All of the process makes a manipulator for each object
   // (the first of them a whole dragger); the turns after it take back the
   // ones the Deselect All before them kept. The first is a figure of its
-  // own, beside the peer's first, with the memory it took.
-  double before = residentMiB();
+  // own, beside the peer's first, with the peak memory up to it.
   double first = selectAll(&ours);
-  double grown = residentMiB() - before;
+  double peak = peakMiB();
   printFigure("selectfirst", {first, plainSelectAll(count, &peers)});
-  printFigure("selectgrowth", {grown, 0});
+  printFigure("selectpeak", {peak, 0});
   printFigure("selectall", tvbench::takeTurns([&] { return selectAll(&ours); },
                                               [&] { return plainSelectAll(count, &peers); }, 5));
   // Select All selects the top-level objects: the groups' members go with their group.
@@ -492,23 +499,70 @@ int measureLoad(int count, const std::string& folder) {
   return tvbench::comparisonStatus();
 }
 
-// A group taking back `count` plain shapes, one by one: the floor of an
-// undone Delete.
-double plainGroupTakesBack(int count) {
-  SoSeparator* group = new SoSeparator;
-  group->ref();
-  std::vector<SoSeparator*> shapes;
-  for (int i = 0; i < count; i++) {
-    SoSeparator* s = new SoSeparator;
-    s->ref();
-    s->addChild(new SoCube);
-    shapes.push_back(s);
+// A scene file as plain Inventor nodes, its cameras left out, under a copy
+// of the main view's camera and a light: what the peers draw and write. Its
+// last child is the file's root, whose Separators are the objects.
+SoSeparator* plainSceneOf(const std::string& path) {
+  SoInput in;
+  if (!in.openFile(path.c_str())) return nullptr;
+  SoSeparator* read = SoDB::readAll(&in);
+  if (!read) return nullptr;
+  read->ref();
+  YqnUtil::removeNodes(read, SoCamera::getClassTypeId());
+  SoSeparator* scene = new SoSeparator;
+  scene->ref();
+  SoPerspectiveCamera* camera = new SoPerspectiveCamera;
+  camera->copyFieldValues(mainViewer()->getCamera());
+  scene->addChild(camera);
+  scene->addChild(new SoDirectionalLight);
+  scene->addChild(read);
+  read->unref();
+  scene->unrefNoDelete();
+  return scene;
+}
+
+SoGroup* plainObjectsOf(SoSeparator* plainScene) {
+  return (SoGroup*)plainScene->getChild(plainScene->getNumChildren() - 1);
+}
+
+// The plain scene's objects taken out (untimed) and taken back one by one,
+// then drawn once in the plain render area, as an undone Delete does; in
+// milliseconds, the taking back alone (the floor) in `floor`.
+double plainUndoOfDelete(SoSeparator* plainScene, double* floor) {
+  SoGroup* objects = plainObjectsOf(plainScene);
+  std::vector<SoNode*> taken;
+  for (int i = objects->getNumChildren() - 1; i >= 0; i--) {
+    SoNode* child = objects->getChild(i);
+    if (!child->isOfType(SoSeparator::getClassTypeId())) continue;
+    child->ref();
+    taken.push_back(child);
+    objects->removeChild(i);
   }
-  double ms = tvbench::millisecondsOf([&] {
-    for (SoSeparator* s : shapes) group->addChild(s);
+  peer->setSceneGraph(plainScene);
+  frame(peer);
+  double back = tvbench::millisecondsOf([&] {
+    for (size_t i = taken.size(); i-- > 0;) objects->addChild(taken[i]);
   });
-  for (SoSeparator* s : shapes) s->unref();
-  group->unref();
+  double drawn = tvbench::millisecondsOf([] { frame(peer); });
+  for (SoNode* child : taken) child->unref();
+  *floor = back;
+  return back + drawn;
+}
+
+// Inventor writing the scene in its binary form into a buffer of the
+// process, in milliseconds; the bytes written in `bytes`.
+double inventorWritesBinary(SoNode* scene, size_t* bytes) {
+  size_t size = 1 << 20;
+  void* buffer = malloc(size);
+  double ms = tvbench::millisecondsOf([&] {
+    SoOutput out;
+    out.setBinary(TRUE);
+    out.setBuffer(buffer, size, realloc);
+    SoWriteAction(&out).apply(scene);
+    out.getBuffer(buffer, size);
+    *bytes = size;
+  });
+  free(buffer);
   return ms;
 }
 
@@ -524,10 +578,13 @@ long fileBytes(const std::string& path) {
 // scene; selecting one, SoSelection selecting one of as many plain shapes;
 // a drag step (the manipulator moved, the tool told, the main view drawn),
 // a plain render area drawing the same scene under the same camera;
-// Select All and Delete as in their own benchmarks; Undo, a group taking
-// back as many plain shapes and the plain render area drawing the scene
-// once (also printed beside the taking back alone, the floor); Save (binary), `ivcat -b` of the saved scene
-// as a process of its own.
+// Select All and Delete as in their own benchmarks; Undo, the scene file
+// read as plain Inventor nodes, its objects taken out and back, and the
+// plain render area drawing it once (also printed beside the taking back
+// alone, the floor); Save (binary), Inventor writing the saved file's plain
+// nodes in binary into a buffer of the process, and `ivcat -b` of the saved
+// scene as a process of its own. Then five cycles of Select All, Delete,
+// Undo and Save, with the process's peak memory after each.
 int measureSession(int count, const std::string& folder) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
   std::string scene = folder + "/objects.iv", copy = folder + "/copy.iv";
@@ -535,13 +592,20 @@ int measureSession(int count, const std::string& folder) {
   tvbench::writeManyObjectsScene(scene, count);
   answerConversionOnce();
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
-  const char* steps[] = {"open", "selectone", "dragstep", "selectall", "delete", "undo", "save"};
-  const int kSteps = 7;
+  const char* steps[] = {"open", "selectone", "dragstep", "selectall", "delete", "undo", "save", "savebuffer"};
+  const int kSteps = 8;
   std::vector<double> ours[kSteps], peers[kSteps];
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
   YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
   SoSeparator* peerScene = nullptr;
   double undoFloor[4] = {};
+  size_t bufferBytes = 0;
+  SoSeparator* plainScene = plainSceneOf(scene);
+  if (!plainScene) {
+    tvbench::measurementFailed("the session", "Inventor cannot read " + scene);
+    return 1;
+  }
+  plainScene->ref();
   for (int round = 0; round <= 3; round++) {
     double mine[kSteps] = {}, theirs[kSteps] = {};
     manager()->newProject(nullptr, 0);
@@ -605,12 +669,19 @@ int measureSession(int count, const std::string& folder) {
     back = objects->getNumChildren();
     // Undo draws the scene it brings back: its peer takes back as many plain
     // shapes and draws the same scene once in the plain render area.
-    undoFloor[round] = plainGroupTakesBack(count);
-    peer->setSceneGraph(peerScene);
-    theirs[5] = undoFloor[round] + tvbench::millisecondsOf([] { frame(peer); });
+    theirs[5] = plainUndoOfDelete(plainScene, &undoFloor[round]);
     peer->setSceneGraph(peerRoot ? peerRoot : new SoSeparator);
     mine[6] = tvbench::millisecondsOf([&] { manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr); });
     theirs[6] = tvbench::millisecondsOf([&] { tvbench::run({"ivcat", "-b", "-o", ivcatOut, saved}, "/dev/null"); });
+    SoSeparator* savedPlain = plainSceneOf(saved);
+    if (!savedPlain) {
+      tvbench::measurementFailed("the session's Save", "Inventor cannot read the saved file");
+      return 1;
+    }
+    savedPlain->ref();
+    mine[7] = mine[6];
+    theirs[7] = inventorWritesBinary(plainObjectsOf(savedPlain), &bufferBytes);
+    savedPlain->unref();
     if (round == 0) continue;  // the warm-up
     for (int i = 0; i < kSteps; i++) {
       ours[i].push_back(mine[i]);
@@ -621,11 +692,25 @@ int measureSession(int count, const std::string& folder) {
     printFigure(("s_" + std::string(steps[i])).c_str(), {tvbench::median(ours[i]), tvbench::median(peers[i])});
   printFigure("s_undofloor", {tvbench::median(ours[5]), tvbench::median({undoFloor[1], undoFloor[2], undoFloor[3]})});
   printFigure("s_savedbytes", {(double)fileBytes(saved), (double)fileBytes(ivcatOut)});
+  printFigure("s_bufferbytes", {(double)fileBytes(saved), (double)bufferBytes});
+  printFigure("s_peak", {peakMiB(), 0});
+  // Select All, Delete, Undo and Save again and again: the peak must not
+  // grow from one cycle to the next.
+  for (int cycle = 1; cycle <= 5; cycle++) {
+    YqcSelectAll(nullptr, nullptr, nullptr);
+    manager()->deleteSel(0);
+    YqmXt::flushEvents();
+    YqtUndo::undo(1);
+    YqmXt::flushEvents();
+    manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr);
+    printFigure(("s_cycle" + std::to_string(cycle)).c_str(), {peakMiB(), memoryMiB("VmRSS")});
+  }
   tvbench::checkCounts("objects opened", loaded, count);
   tvbench::checkCounts("objects Select All selected", selected, count);
   tvbench::checkCounts("objects left after Delete", left, peerLeft);
   tvbench::checkCounts("objects back after Undo", back, count);
   if (peerScene) peerScene->unref();
+  plainScene->unref();
   return tvbench::comparisonStatus();
 }
 
@@ -656,8 +741,7 @@ bool runApart(const std::string& scratchDir, const char* mode, int count,
 }  // namespace
 
 int main(int argc, char** argv) {
-  static PrivateDisplay display;
-  if (!display.ok()) return 1;
+  if (!tvbench::requireDisplay()) return 1;
   tvtest::ScratchDir scratch;
   useTestInstallation(scratch);
   if (argc > 2 && !strcmp(argv[1], "--load")) {
@@ -722,16 +806,28 @@ int main(int argc, char** argv) {
                                    {"s_dragstep", "session: one drag step"}, {"s_selectall", "session: Select All"},
                                    {"s_delete", "session: Delete"}, {"s_undo", "session: Undo"},
                                    {"s_undofloor", "session: Undo beside the floor"},
-                                   {"s_save", "session: Save"}};
+                                   {"s_save", "session: Save"},
+                                   {"s_savebuffer", "session: Save beside Inventor writing into a buffer"}};
   for (const auto& step : sessionSteps) printSizes(step[0], step[1], base, sessions);
   for (int step = 0; step < 3; step++)
     if (sessions[step].count("s_savedbytes"))
-      printf("saved %d objects: %.0f bytes, ivcat -b %.0f bytes\n", base << step,
-             sessions[step]["s_savedbytes"].ours, sessions[step]["s_savedbytes"].peer);
+      printf("saved %d objects: %.0f bytes, ivcat -b %.0f bytes, Inventor into a buffer %.0f bytes\n", base << step,
+             sessions[step]["s_savedbytes"].ours, sessions[step]["s_savedbytes"].peer,
+             sessions[step]["s_bufferbytes"].peer);
+  for (int step = 0; step < 3; step++) {
+    if (!sessions[step].count("s_peak")) continue;
+    printf("session of %d objects: peak memory %.0f MiB; after each of five cycles of Select All, Delete, Undo, "
+           "Save, the peak (held now):", base << step, sessions[step]["s_peak"].ours);
+    for (int cycle = 1; cycle <= 5; cycle++) {
+      const tvbench::TurnsResult& after = sessions[step]["s_cycle" + std::to_string(cycle)];
+      printf(" %.0f (%.0f)", after.ours, after.peer);
+    }
+    printf(" MiB\n");
+  }
   for (int step = 0; step < 3; step++)
-    if (selects[step].count("selectgrowth"))
-      printf("memory taken by the first Select All of %d objects: %.0f MiB\n", base << step,
-             selects[step]["selectgrowth"].ours);
+    if (selects[step].count("selectpeak"))
+      printf("peak memory of the process up to the first Select All of %d objects: %.0f MiB\n", base << step,
+             selects[step]["selectpeak"].ours);
   startWithPeer();
   printf("load average %.1f\n", tvbench::loadAverageNow());
   const int turns = 5;

@@ -38,6 +38,7 @@
 #include "YqnUtil.h"
 #include "YqsMoldTool.h"
 #include "YqtUtil.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
 
@@ -219,7 +220,6 @@ int main(int argc, char** argv) {
       ->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
   benchmark::RegisterBenchmark("MoldStep", BM_MoldStep)
       ->Arg(224)->Arg(317)->Arg(448)->Iterations(20)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  tvbench::runBenchmarks(&argc, argv);
   return tvbench::comparisonStatus();
 }

@@ -25,7 +25,6 @@
 #include <vector>
 
 #include "BoxAnswers.h"
-#include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
 #include "YqcProjectWindows.h"
@@ -34,6 +33,7 @@
 #include "YqnTarvoKit.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
+#include "tvbench/Display.h"
 
 namespace {
 
@@ -133,11 +133,7 @@ void selectAll(int count) {
 
 // With counts as arguments, only those sizes are measured.
 int main(int argc, char** argv) {
-  static PrivateDisplay display;
-  if (!display.ok()) {
-    fprintf(stderr, "no display\n");
-    return 1;
-  }
+  if (!tvbench::requireDisplay()) return 1;
   tvtest::ScratchDir scratch;
   useTestInstallation(scratch);
   app = startTarvo();

@@ -33,9 +33,9 @@
 #include <string>
 #include <vector>
 
-#include "PrivateDisplay.h"
 #include "TestInstallation.h"
 #include "WindowClose.h"
+#include "tvbench/Display.h"
 
 extern char** environ;
 
@@ -240,11 +240,7 @@ int main(int argc, char** argv) {
   for (int i = 1; i < argc; i++) asIs = asIs || std::string(argv[i]) == "--as-is";
   int status = 0;
   {
-    PrivateDisplay display;
-    if (!display.ok()) {
-      fprintf(stderr, "Xvfb could not be started\n");
-      return 1;
-    }
+    if (!tvbench::requireDisplay()) return 1;
     // Nothing of the caller's cache settings: each side chooses as it would.
     for (const char* name : {"MESA_SHADER_CACHE_DIR", "MESA_GLSL_CACHE_DIR", "XDG_CACHE_HOME"}) unsetenv(name);
     prepare();

@@ -32,6 +32,7 @@
 #include "YqnTarvoKit.h"
 #include "YqsTextLines.h"
 #include "YqtUtil.h"
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Turns.h"
 
@@ -147,7 +148,6 @@ int main(int argc, char** argv) {
   compareText();
   benchmark::RegisterBenchmark("LinesDrag/5001points", BM_LinesDragOnePoint)
       ->Iterations(50)->Unit(benchmark::kMillisecond)->UseRealTime();
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
+  tvbench::runBenchmarks(&argc, argv);
   return tvbench::comparisonStatus();
 }

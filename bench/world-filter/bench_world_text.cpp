@@ -12,6 +12,7 @@
 // writes for the same mesh placed by a node.
 #include <benchmark/benchmark.h>
 
+#include "tvbench/Benchmarks.h"
 #include "tvbench/Command.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Scratch.h"
@@ -72,9 +73,7 @@ int main(int argc, char** argv) {
   tvbench::writeTorusObj(Obj(), kRings, kSegments, true);
   tvbench::describePeer("assimp info IN.obj -r -s (assimp's import alone of the same mesh as OBJ); "
                         "wc -l IN (memory speed, on the world text)");
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tvbench::runBenchmarks(&argc, argv);
   tvbench::printSummary(rows);
   bool saved = tvbench::run({tvbench::stagePath("bin/kaz_filter"), "split", PlacedWorld(), Saved()});
   tvbench::checkCounts("triangles", saved ? tvbench::countLines(Saved(), "triangle ") : -1,

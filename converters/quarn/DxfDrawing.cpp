@@ -236,6 +236,8 @@ DxfDrawing* open_drawing_file(const char* path) {
     // later releases.
     drawing->wideCodes = n >= 24 && start[22] == 0 && start[23] == 0;
     drawing->position = 22;
+  } else {
+    drawing->position = size_t(tvtext::afterByteOrderMark(start, start + n) - start);
   }
   if (dxfstart(drawing) != 0) {
     close_drawing_file(drawing);

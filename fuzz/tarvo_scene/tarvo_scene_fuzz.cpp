@@ -12,11 +12,8 @@
 #include "YqnUtil.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzzing::startSceneReading();
-  std::string path = fuzzing::inputFile(data, size, "scene.iv");
-  SoNode* scene = YqnUtil::readFile(path.c_str());
+  SoNode* scene = fuzzing::readScene(data, size);
   if (!scene) return 0;
-  scene->ref();
   YqnTarvoKit::checkIndices(scene);
   YqnUtil::removeNodes(scene, SoCamera::getClassTypeId());
   scene->unref();

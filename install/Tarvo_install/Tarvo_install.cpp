@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     fprintf(stderr, "Tarvo_install: cannot open display\n");
     return 1;
   }
+  // Said once the installer can show its window.
+  printf("\nOk. Running Tarvo installation...\n");
+  fflush(stdout);
   Widget top = XtVaAppCreateShell("Tarvo_install", "Tarvo_install", applicationShellWidgetClass,
                                   display, nullptr);
   uib::registerConverters();

@@ -53,10 +53,6 @@ bool YqiParseArgs(int argc, char** argv) {
       exit(1);
     }
   }
-  if (noShell) {
-    printf("\nOk. Running Tarvo installation...\n");
-    fflush(stdout);
-  }
   return noShell;
 }
 

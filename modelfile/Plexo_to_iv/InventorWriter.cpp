@@ -10,6 +10,7 @@
 #include "ConverterShell.h"
 #include "ModelWalk.h"
 #include "PlexoFileIO.h"
+#include "ProgramVersion.h"
 
 const char* const FileExtension = "iv";
 const char* const Description = "IRIS Inventor";
@@ -268,7 +269,7 @@ void WriteInventor() {
   fputs("#Inventor V1.0 ascii\n\n", out);
   BgnSeparator();
   Indent("Info");
-  WriteLabel("string", scene ? "Scene written by Plexo 1.3" : "Object written by Plexo 1.3");
+  WriteLabel("string", scene ? "Scene written by Plexo " PLEXO_VERSION : "Object written by Plexo " PLEXO_VERSION);
   Unindent();
   BgnSeparator();
   if (scene)

@@ -46,7 +46,9 @@ int32_t ints[80];
 int colour = -1;
 
 const char* errorText = nullptr;
+int errorLine = 0, errorGroup = 0;  // the value line that is no number, and its group code
 long polygonsAdded = 0;
+long entitiesRead = 0;  // of every kind, to tell an empty drawing from one without faces
 long insertedPolygons = 0;
 bool blockMode = false;
 
@@ -200,6 +202,16 @@ bool ReadGroup() {
 
 void PushBack() { pushedBack = true; }
 
+// A value that should be a number is not: the file is refused, naming the
+// line of the value (the last line read).
+void NotANumber() {
+  errorText = "Bad file";
+  const char* end = at;
+  if (end > text.begin() && end[-1] == '\n') --end;
+  errorLine = 1 + int(std::count(text.begin(), end, '\n'));
+  errorGroup = groupCode;
+}
+
 bool ReadReal(real* value) {
   const char* end;
   real v;
@@ -208,7 +220,7 @@ bool ReadReal(real* value) {
     *value = v;
     return true;
   }
-  errorText = "Bad file";
+  NotANumber();
   return false;
 }
 
@@ -219,7 +231,7 @@ bool ReadInt(int32_t* value) {
     *value = int32_t(v);
     return true;
   }
-  errorText = "Bad file";
+  NotANumber();
   return false;
 }
 
@@ -261,8 +273,26 @@ void SetLayer(const std::string& name) {
   }
 }
 
+// `points` without a corner that repeats the one before it, nor a last one
+// that repeats the first: exporters write triangles as faces of four
+// corners, repeating any one of them.
+const std::vector<real>& DistinctCorners(const std::vector<real>& points) {
+  static std::vector<real> kept;
+  size_t n = points.size() / 3;
+  auto same = [](const real* a, const real* b) { return std::equal(a, a + 3, b); };
+  bool repeats = n > 1 && same(&points[0], &points[(n - 1) * 3]);
+  for (size_t i = 1; i < n && !repeats; ++i) repeats = same(&points[i * 3], &points[(i - 1) * 3]);
+  if (!repeats) return points;
+  kept.assign(points.begin(), points.begin() + 3);
+  for (size_t i = 1; i < n; ++i)
+    if (!same(&points[i * 3], &kept[kept.size() - 3])) kept.insert(kept.end(), &points[i * 3], &points[i * 3] + 3);
+  while (kept.size() > 3 && same(&kept[0], &kept[kept.size() - 3])) kept.resize(kept.size() - 3);
+  return kept;
+}
+
 // Adds a polygon of `points` (three floats each) with a colour number.
-void AddPolygon(const std::vector<real>& points, int colourNumber) {
+void AddPolygon(const std::vector<real>& given, int colourNumber) {
+  const std::vector<real>& points = DistinctCorners(given);
   size_t n = points.size() / 3;
   if (blockMode) {
     if (currentBlock && n >= 3 && n <= 199) currentBlock->polygons.push_back({colourNumber, points});
@@ -338,6 +368,9 @@ void PolylineHandler() {
 }
 
 void VertexHandler() {
+  // A face record names its corners in groups 71 to 74; a group it leaves
+  // out is no corner, whatever the record before it held.
+  for (int code = 71; code <= 74; ++code) ints[code] = 0;
   ReadEntity([] { return false; });
   if (errorText) return;
   real point[3] = {reals[10], reals[20], reals[30]};
@@ -349,14 +382,17 @@ void VertexHandler() {
       // Vertex records beyond the declared count have nowhere to go.
       if (faceTable.size() / 3 < faceTableSize) faceTable.insert(faceTable.end(), point, point + 3);
     } else {
-      std::vector<real>& triangle = corners;
-      triangle.clear();
-      for (int code : {71, 72, 73}) {
+      // A triangle, or a quadrilateral when group 74 names a fourth corner; a
+      // negative number marks the edge from that corner as hidden.
+      std::vector<real>& face = corners;
+      face.clear();
+      int last = ints[74] != 0 ? 74 : 73;
+      for (int code = 71; code <= last; ++code) {
         long number = labs(long(ints[code]));
         if (number < 1 || size_t(number) > faceTable.size() / 3) return;  // no such vertex
-        triangle.insert(triangle.end(), &faceTable[size_t(number - 1) * 3], &faceTable[size_t(number - 1) * 3] + 3);
+        face.insert(face.end(), &faceTable[size_t(number - 1) * 3], &faceTable[size_t(number - 1) * 3] + 3);
       }
-      AddPolygon(triangle, colour);
+      AddPolygon(face, colour);
     }
   } else if (mode == Mode::Polyline) {
     vertices.insert(vertices.end(), point, point + 3);
@@ -487,6 +523,7 @@ void ReadSection(bool blocks) {
     Entity entity = EntityNamed(groupValue);
     if (entity == Entity::End) return;
     if (errorText) continue;  // scan on to the end without reading entities
+    ++entitiesRead;
     switch (entity) {
       case Entity::Outline:
         FaceHandler(true);
@@ -517,7 +554,8 @@ void ResetReader() {
   std::fill(std::begin(ints), std::end(ints), 0);
   colour = -1;
   errorText = nullptr;
-  polygonsAdded = insertedPolygons = 0;
+  errorLine = errorGroup = 0;
+  polygonsAdded = insertedPolygons = entitiesRead = 0;
   blockMode = false;
   layers.clear();
   layerByName.clear();
@@ -557,11 +595,27 @@ void DoConversion(const char* source, const char* target, const char* objectName
     ReportOpenFailure("Couldn't open input file!", errorCallback);
     return;
   }
-  at = text.begin();
-  ReadDxf();
+  at = tvtext::afterByteOrderMark(text.begin(), text.end());
+  static const char kBinarySentinel[] = "AutoCAD Binary DXF";
+  bool binary = text.size() >= sizeof kBinarySentinel - 1 &&
+                memcmp(text.begin(), kBinarySentinel, sizeof kBinarySentinel - 1) == 0;
+  if (binary)
+    ResetReader();
+  else
+    ReadDxf();
   text.release();
-  if (polygonsAdded == 0) errorText = "Empty file";
-  if (errorText)
+  // Nothing became a polygon: said with the reason (a value that is no
+  // number is said first, with its line).
+  if (polygonsAdded == 0 && errorLine == 0)
+    errorText = binary ? "Empty file: binary DXF is not read, only ASCII DXF"
+                : entitiesRead > 0 ? "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), "
+                                     "and a model holds polygons only"
+                                   : "Empty file";
+  if (errorText && errorLine > 0) {
+    std::string message = std::string(errorText) + ": " + source + ":" + std::to_string(errorLine) +
+                          ": group " + std::to_string(errorGroup) + " holds no number";
+    errorCallback(message.c_str());
+  } else if (errorText)
     errorCallback(errorText);
   else
     WriteModel(target, errorCallback);

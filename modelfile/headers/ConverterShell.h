@@ -42,11 +42,12 @@ void ReportOpenFailure(const char* failure, ConversionErrorCallback errorCallbac
 bool WriteModel(const char* target, ConversionErrorCallback errorCallback);
 // Closes the foreign file an export wrote into `target`, the same way.
 bool FinishTarget(FILE* out, const char* target, ConversionErrorCallback errorCallback);
-// Before a conversion by hand: a regular file at the target is renamed
-// "TARGET.bak" (kept says so); false, reported, when that fails.
-bool KeepOldTarget(const std::string& target, bool& kept);
+// Before a conversion by hand: a regular file at the target becomes its next
+// backup, "TARGET.bak" or numbered (`backup` names it, "" when there was
+// none); false, reported, when that fails.
+bool KeepOldTarget(const std::string& target, std::string& backup);
 // After it: the kept file goes back when no target was written, else the
 // standard output says where it is.
-void SettleOldTarget(const std::string& target, bool kept);
+void SettleOldTarget(const std::string& target, const std::string& backup);
 // Target path and object name derived from a source path.
 void ChopFileName(const char* source, std::string& target, std::string* name);

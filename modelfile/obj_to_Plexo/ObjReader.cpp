@@ -40,6 +40,7 @@ const char* const DefaultGroup = "default";
 real* vertex = nullptr;
 size_t MaxVertices = 0, NoVertices = 0;
 int faceLines = 0;
+int lineOrPointLines = 0;  // "l" and "p" elements, which a model cannot hold
 MMaterialPtr currentMaterial = nullptr;
 int nextMaterialNumber = 1;
 int ErrorNo = 0;
@@ -64,16 +65,18 @@ int CurrentLineNumber() {
   return 1 + int(std::count(text.begin(), lineStart, '\n'));
 }
 
-// A line without its newline: it holds no tab, nul or byte above 127, and
-// the character at `end` stops every scan (a newline or a nul).
+// A line without its newline (and without a carriage return before it): it
+// holds no tab or nul, and the character at `end` stops every scan (a
+// newline, a carriage return or a nul). Bytes above 127 stand in names and
+// comments as they are.
 struct Line {
   const char* begin;
   const char* end;
 };
 
 // A line that needs more than cutting out: tabs become spaces, a backslash
-// before the newline joins the next line; a character above 127 or a line
-// longer than MaxLine is an error. Copied into `line`.
+// before the newline joins the next line; a nul or a line longer than MaxLine
+// is an error. Copied into `line`.
 char* CopyNextLine() {
   const char* end = text.end();
   for (;;) {
@@ -83,6 +86,7 @@ char* CopyNextLine() {
     while (at < end) {
       char c = *at++;
       if (c == '\n') {
+        if (n > 0 && line[n - 1] == '\r') --n;
         if (n > 0 && line[n - 1] == '\\') {
           --n;
           continue;
@@ -90,7 +94,7 @@ char* CopyNextLine() {
         atEnd = false;
         break;
       }
-      if (c & 0x80) {
+      if (c == '\0') {
         SetFileError(2);
         return nullptr;
       }
@@ -100,25 +104,25 @@ char* CopyNextLine() {
       }
       line[n++] = c == '\t' ? ' ' : c;
     }
+    if (atEnd && n > 0 && line[n - 1] == '\r') --n;
     line[n] = 0;
     if (n > 0) return line;
     if (atEnd) return nullptr;
   }
 }
 
-// The first newline, tab, nul or byte above 127 from `p` on, or `end`.
+// The first newline, tab or nul from `p` on, or `end`.
 const char* FindLineStop(const char* p, const char* end) {
 #ifdef __SSE2__
   const __m128i newline = _mm_set1_epi8('\n'), tab = _mm_set1_epi8('\t'), nul = _mm_setzero_si128();
   for (; end - p >= 16; p += 16) {
     __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    // A byte above 127 has its top bit set already.
     __m128i stops = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, newline), _mm_cmpeq_epi8(v, tab)),
-                                 _mm_or_si128(_mm_cmpeq_epi8(v, nul), v));
+                                 _mm_cmpeq_epi8(v, nul));
     if (int mask = _mm_movemask_epi8(stops)) return p + __builtin_ctz(unsigned(mask));
   }
 #endif
-  while (p < end && *p != '\n' && *p != '\t' && *p != '\0' && !(*p & 0x80)) ++p;
+  while (p < end && *p != '\n' && *p != '\t' && *p != '\0') ++p;
   return p;
 }
 
@@ -129,8 +133,9 @@ bool ReadNextLine(Line* current) {
   for (;;) {
     const char* start = lineStart = at;
     const char* p = FindLineStop(start, end);
-    size_t n = size_t(p - start);
-    bool plain = (p == end || *p == '\n') && n <= MaxLine && !(n > 0 && p[-1] == '\\');
+    const char* contentEnd = p > start && p[-1] == '\r' && (p == end || *p == '\n') ? p - 1 : p;
+    size_t n = size_t(contentEnd - start);
+    bool plain = (p == end || *p == '\n') && n <= MaxLine && !(n > 0 && contentEnd[-1] == '\\');
     if (!plain) {
       char* copied = CopyNextLine();
       if (!copied) return false;
@@ -142,22 +147,24 @@ bool ReadNextLine(Line* current) {
       if (p == end) return false;
       continue;
     }
-    *current = {start, p};
+    *current = {start, contentEnd};
     return true;
   }
 }
 
-const char* SkipSpace(const char* s) {
-  while (*s == ' ') ++s;
+bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
+
+// White space within a line: blanks, and a carriage return or a form feed
+// that some exporters leave (tabs are spaces by now).
+const char* SkipSpace(const char* s, const char* end) {
+  while (s < end && IsBlank(*s)) ++s;
   return s;
 }
 
 const char* SkipToSpace(const char* s, const char* end) {
-  while (s < end && *s != ' ') ++s;
+  while (s < end && !IsBlank(*s)) ++s;
   return s;
 }
-
-bool IsBlank(char c) { return c == ' ' || c == '\r' || c == '\n' || c == '\v' || c == '\f'; }
 
 // A vertex line holds "v" and three numbers, which take at least five
 // characters ("1-2-3"), and a newline unless it is the last.
@@ -188,16 +195,21 @@ void AddVertex(real x, real y, real z) {
   ++NoVertices;
 }
 
-// "v %f %f %f"; texture, normal and parameter vertices do not match.
+// "v %f %f %f"; texture, normal and parameter vertices do not match. A byte
+// above 127 where a number of a vertex must stand is a damaged file.
 void DealWithV(Line l) {
   real xyz[3];
   const char* s = l.begin + 1;
+  bool vertexLine = s < l.end && IsBlank(*s);
   for (real& value : xyz) {
     while (s < l.end && tvtext::isSpace(*s)) ++s;
     if (s == l.end) return;
     const char* end;
     if (!tvtext::scanPlainDecimal(s, &end, &value)) value = tvtext::scanFloat(s, &end);
-    if (end == s) return;
+    if (end == s) {
+      if (vertexLine && (*s & 0x80)) SetFileError(3);
+      return;
+    }
     s = end;
   }
   AddVertex(xyz[0], xyz[1], xyz[2]);
@@ -235,7 +247,7 @@ void DealWithF(Line l) {
   ++faceLines;
   corners.clear();
   for (s += 2;;) {
-    s = SkipSpace(s);
+    s = SkipSpace(s, l.end);
     if (s == l.end) break;
     bool negative = *s == '-';
     if (negative) ++s;
@@ -266,7 +278,7 @@ void DealWithF(Line l) {
 // no specular); no material library is read.
 void DealWithU(Line l) {
   if (l.end - l.begin < 6 || memcmp(l.begin, "usemtl", 6) != 0) return;
-  std::string name(SkipSpace(l.begin + 6), l.end);
+  std::string name(SkipSpace(l.begin + 6, l.end), l.end);
   auto found = materials.find(name);
   if (found != materials.end()) {
     currentMaterial = found->second;
@@ -284,9 +296,17 @@ void DealWithU(Line l) {
   currentMaterial = m;
 }
 
+// Text in UTF-16 (with its byte-order mark, or ASCII with a nul beside each
+// character) reads as nothing in 8-bit lines: it is said as such.
+bool IsUtf16(const char* p, size_t size) {
+  if (size < 2) return false;
+  unsigned char a = p[0], b = p[1];
+  return (a == 0xff && b == 0xfe) || (a == 0xfe && b == 0xff) || ((a == 0) != (b == 0));
+}
+
 void ReadObj() {
   int lines = 0;
-  at = text.begin();
+  at = tvtext::afterByteOrderMark(text.begin(), text.end());
   Line current;
   while (!ErrorNo && ReadNextLine(&current)) {
     ++lines;
@@ -295,6 +315,10 @@ void ReadObj() {
       case 'f': DealWithF(current); break;
       case 'g': DealWithG(current); break;
       case 'u': DealWithU(current); break;
+      case 'l':
+      case 'p':
+        if (current.end - current.begin > 1 && IsBlank(current.begin[1])) ++lineOrPointLines;
+        break;
       default: break;
     }
   }
@@ -309,6 +333,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
   StartImportModel(objectName);
   NoVertices = 0;
   faceLines = 0;
+  lineOrPointLines = 0;
   currentMaterial = nullptr;
   nextMaterialNumber = 1;
   ErrorNo = 0;
@@ -322,15 +347,21 @@ void DoConversion(const char* source, const char* target, const char* objectName
     CurrentPlexoFile = nullptr;
     return;
   }
-  ReadObj();
+  bool utf16 = IsUtf16(text.begin(), text.size());
+  if (!utf16) ReadObj();
   int errorLine = ErrorNo ? CurrentLineNumber() : 0;
   text.release();
-  if (faceLines == 0) {
-    errorCallback("File empty");
+  // A read that stopped names its line first, whether faces came before or not.
+  if (utf16) {
+    errorCallback("File is UTF-16 text: only 8-bit text (ASCII, UTF-8 or Latin-1) is read");
   } else if (ErrorNo) {
     std::string text = std::string("Error during conversion:\n") + source + ":" +
                        std::to_string(errorLine) + ": " + ErrorList[ErrorNo] + "\n";
     errorCallback(text.c_str());
+  } else if (faceLines == 0 && (NoVertices > 0 || lineOrPointLines > 0)) {
+    errorCallback("File holds no faces, only vertices, lines or points: a model holds polygons only");
+  } else if (faceLines == 0) {
+    errorCallback("File empty");
   } else {
     WriteModel(target, errorCallback);
   }

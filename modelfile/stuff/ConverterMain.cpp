@@ -60,10 +60,10 @@ void Convert(const char* source) {
   ChopFileName(source, target, &name);
   ConvertingSource = source;
   ConvertingTarget = target;
-  bool kept = false;
-  if (!KeepOldTarget(target, kept)) return;
+  std::string backup;
+  if (!KeepOldTarget(target, backup)) return;
   DoConversion(source, target.c_str(), name.c_str(), PrintError);
-  SettleOldTarget(target, kept);
+  SettleOldTarget(target, backup);
 }
 
 // A folder name without repeated or trailing slashes.

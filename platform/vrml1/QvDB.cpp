@@ -7,6 +7,7 @@
 #include <string>
 
 #include "QvParser.h"
+#include "QvVersion.h"
 
 namespace {
 
@@ -58,7 +59,14 @@ int QvDB::read(QvInput* in, QvNode*& node) {
     }
     // The header begins the first line; the rest of that line is ignored.
     if (d.text.compare(0, strlen(kHeader), kHeader) != 0) {
-      report("File does not have a valid header string", 1);
+      std::string version = QvOtherVersion(d.text.substr(0, d.text.find('\n')));
+      if (version.empty()) {
+        report("File does not have a valid header string", 1);
+      } else {
+        std::string refusal = QvVersionRefusal(version);
+        refusal[0] = 'T';  // a sentence of its own
+        report(refusal.c_str(), 1);
+      }
       d.failed = true;
       return 0;
     }

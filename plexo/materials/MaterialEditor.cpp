@@ -94,7 +94,7 @@ void DrawBigSweetie() {
 void DrawBigSweetieGadget(Gooey *) { DrawBigSweetie(); }
 
 void ConnectToSweetie(int x1, int y1, int x2, int y2) {
-  cpack(0xffffff);
+  cpack(0xffffffff);  // opaque: the smooth line is blended by its alpha
   LineAntialiasing(1);
   move2i(x1, y1);
   draw2i(x2, y2);

@@ -11,6 +11,7 @@
 #include "store/SceneTree.h"
 #include "toolkit/Maths.h"
 #include "store/StoreHooks.h"
+#include "store/ViewRecord.h"
 
 namespace {
 
@@ -187,6 +188,7 @@ void ShuffleBranchDown() {
 
 void ResetScene() {
   CopySceneForUndo();
+  KeepSceneViewsForUndo();
   NewScene();
   SceneChangedSize = 1;
   SelectScene(nullptr);

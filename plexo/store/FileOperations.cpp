@@ -13,6 +13,7 @@
 #include <string>
 
 #include "irisgl/gl.h"
+#include "tv_backup.h"
 #include "toolkit/Settings.h"
 #include "toolkit/FileSelector.h"
 #include "toolkit/Gadgets.h"
@@ -168,8 +169,9 @@ void DoFileOp(int mode, const char *folderIn, const char *nameIn) {
 }
 
 int LoadModelFile(const char *path) {
-  size_t length = strlen(FileName);
-  if (length > 4 && strcmp(FileName + length - 4, ".bak") == 0) FileName[length - 4] = '\0';
+  // A backup, once loaded, is saved again under the name of the file it backs up.
+  std::string original = tvout::backedUpName(FileName);
+  if (!original.empty()) CopyBounded(FileName, original.c_str(), PathBufferSize);
   int ok = ReadPlexo(path);
   ResetCheckpoint();
   if (!ok && StartingUp) {
@@ -202,18 +204,16 @@ int SaveWithBackup(const char *path) {
     umask(mask);
     if (ok) chmod(temporary.c_str(), stat(path, &old) == 0 ? old.st_mode & 07777 : 0666 & ~mask);
   }
-  if (ok && FileBackups) {
-    // The old file gets its backup name as a second link, so that a file of
-    // the name exists all the time; a rename where links cannot be made.
-    std::string backup = std::string(path) + ".bak";
-    if (unlink(backup.c_str()) != 0 && errno != ENOENT) {
-      ok = 0;
-    } else if (link(path, backup.c_str()) != 0 && errno != ENOENT &&
-               rename(path, backup.c_str()) != 0) {
-      ok = 0;
-    }
+  // The old file becomes the next backup as a second link, so that a file
+  // of the name exists all the time; no backup replaces another.
+  std::string backup;
+  if (ok && FileBackups && !tvout::linkBackup(path, &backup, nullptr)) ok = 0;
+  if (ok && rename(temporary.c_str(), path) != 0) {
+    ok = 0;
+    int why = errno;
+    tvout::settleOld(path, backup);  // renamed where links cannot be made: back
+    errno = why;
   }
-  if (ok && rename(temporary.c_str(), path) != 0) ok = 0;
   if (!ok) {
     char text[PathBufferSize + 200];
     snprintf(text, sizeof text, "Couldn't write file:  %s\n\nreason: %s", path, strerror(errno));

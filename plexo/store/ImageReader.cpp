@@ -190,6 +190,9 @@ int ExpandImageRow(const unsigned char *data, unsigned length, int bytesPerChann
   unsigned values = length / unsigned(bytesPerChannel);
   const unsigned short *wide = reinterpret_cast<const unsigned short *>(data);
   auto value = [&](unsigned i) -> unsigned { return bytesPerChannel == 1 ? data[i] : wide[i]; };
+  // A sample as a byte: a two-byte sample by its high byte (its low byte
+  // alone is noise in the images other programs write).
+  auto Byte = [&](unsigned v) { return (unsigned char)(bytesPerChannel == 1 ? v : v >> 8); };
   unsigned next = 0;
   int total = 0;
   while (total < width) {
@@ -200,10 +203,10 @@ int ExpandImageRow(const unsigned char *data, unsigned length, int bytesPerChann
     if (n > width - total) return -1;
     if (count & 0x80) {
       if (unsigned(n) > values - next) return -1;
-      for (int i = 0; i < n; i++) buffer[total++] = (unsigned char)value(next++);
+      for (int i = 0; i < n; i++) buffer[total++] = Byte(value(next++));
     } else {
       if (next >= values) return -1;
-      unsigned char repeated = (unsigned char)value(next++);
+      unsigned char repeated = Byte(value(next++));
       memset(buffer + total, repeated, size_t(n));
       total += n;
     }
@@ -234,7 +237,7 @@ int ReadImageRow(ImageFile *image, unsigned char *buffer, int y, int z) {
   if (!ReadImageBytes(image, image->RowBuffer, size_t(width) * 2)) return -1;
   for (int x = 0; x < width; x++) {
     const unsigned char *sample = image->RowBuffer + 2 * x;
-    buffer[x] = image->Swap ? sample[0] : sample[1];
+    buffer[x] = image->Swap ? sample[1] : sample[0];  // the high byte
   }
   return width;
 }

@@ -35,8 +35,9 @@ ImageFile *OpenImageForRead(const char *path, const char **fault = nullptr);
 int ReadImageRow(ImageFile *image, unsigned char *buffer, int y, int z);
 void CloseImage(ImageFile *image);
 // Decodes run-length packets of bytes (bytes a channel 1) or 16-bit values
-// (2, already in host order) into width samples: width, or -1 when the
-// packets run past the data or the width or stop short of it.
+// (2, already in host order, kept by their high byte) into width samples:
+// width, or -1 when the packets run past the data or the width or stop
+// short of it.
 int ExpandImageRow(const unsigned char *data, unsigned length, int bytesPerChannel,
                    unsigned char *buffer, int width);
 // The whole image, rows from the bottom, each width x channels bytes

@@ -3,6 +3,9 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <string>
+
+#include <unistd.h>
 
 #include "toolkit/DisplayServices.h"
 #include "toolkit/ProgramState.h"
@@ -60,9 +63,14 @@ void WriteMaterials(ModelEncoder &out) {
   out.End();
 }
 
-bool StartsWithFolder(const char *path, const char *folder) {
+// The rest of path after folder and its slash ("sub/a.rgb" for "/m/sub/a.rgb"
+// in "/m"); null when path is not in the folder.
+const char *InFolder(const char *path, const char *folder) {
   size_t length = strlen(folder);
-  return length > 0 && strncmp(path, folder, length) == 0;
+  while (length > 1 && folder[length - 1] == '/') --length;
+  if (length == 0 || strncmp(path, folder, length) != 0) return nullptr;
+  if (folder[length - 1] == '/') return path + length;
+  return path[length] == '/' ? path + length + 1 : nullptr;
 }
 
 void WriteTextures(ModelEncoder &out) {
@@ -213,15 +221,20 @@ void WriteDataItems(ModelEncoder &out) {
 }  // namespace
 
 void StoredTextureName(const char *file, char *out, int size) {
-  const char *base = nullptr;
-  if (StartsWithFolder(file, FilePath))
-    base = file + strlen(FilePath);
-  else if (StartsWithFolder(file, TextureDir))
-    base = file + strlen(TextureDir);
-  if (base)
-    snprintf(out, size, ".%s", base);
+  // A name relative to the folder the program runs in means nothing beside
+  // a model saved elsewhere: it is made whole first.
+  std::string whole = file;
+  char here[PathBufferSize];
+  if (!whole.empty() && whole[0] != '/' && getcwd(here, sizeof here)) {
+    while (whole.compare(0, 2, "./") == 0) whole.erase(0, 2);
+    whole = std::string(here) + (here[strlen(here) - 1] == '/' ? "" : "/") + whole;
+  }
+  const char *rest = InFolder(whole.c_str(), FilePath);
+  if (!rest) rest = InFolder(whole.c_str(), TextureDir);
+  if (rest)
+    snprintf(out, size, "./%s", rest);
   else
-    snprintf(out, size, "%s", file);
+    snprintf(out, size, "%s", whole.c_str());
 }
 
 int WritePlexo(const char *path) {

@@ -122,15 +122,18 @@ Branch *CopyOfBranch(Branch *branch) {
 
 void CopySceneForUndo() {
   WorkSaved = 0;
+  ForgetKeptSceneViews();
   FreeUpBranch(SceneUndo);
   SceneUndo = CopyOfBranch(*Scene());
 }
 
 void UndoScene() {
   if (!SceneUndo) return;
+  WorkSaved = 0;  // the scene differs from what was saved
   Branch *current = *Scene();
   CurrentFile->Scene = SceneUndo;
   SceneUndo = current;
+  if (!Mergeing) SwapKeptSceneViews();
   SelectScene(nullptr);
   SceneChangedSize = 1;
   if (SceneBuilder) DirtyWindow(SceneBuilder);
@@ -150,6 +153,7 @@ void FreeScene() {
   NewScene();
   FreeUpBranch(SceneUndo);
   SceneUndo = nullptr;
+  if (!Mergeing) ForgetKeptSceneViews();
   FreeUpBranch(ScenePaste);
   ScenePaste = nullptr;
   if (Quitting) FreeSpareBranches();

@@ -194,6 +194,7 @@ void Undo() {
   Object *copy = original->UndoCopy;
   if (!copy) return;
   fprintf(debug, "UNDO\n");
+  WorkSaved = 0;  // the model differs from what was saved
   if (original->Prev)
     original->Prev->Next = original->Next;
   else

@@ -31,6 +31,8 @@ int FindImageFile(const char *storedName, char *path, int size) {
       tryPath(snprintf(candidate, sizeof(candidate), "%s", base)) ||
       tryPath(snprintf(candidate, sizeof(candidate), "%s/%s", TextureDir, base)) ||
       tryPath(snprintf(candidate, sizeof(candidate), "%s/%s", FilePath, base)) ||
+      // A name kept relative to the model's folder ("./sub/a.rgb").
+      (name != base && name[0] != '/' && tryPath(snprintf(candidate, sizeof(candidate), "%s/%s", FilePath, name))) ||
       tryPath(snprintf(candidate, sizeof(candidate), "%s", name)) ||
       tryPath(snprintf(candidate, sizeof(candidate), "%s/%s", TextureDir, name)))
     return 1;

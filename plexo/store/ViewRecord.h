@@ -27,3 +27,9 @@ extern View DefaultScene2D[6];
 void DevalidateObjectViews();
 // Marks the scene's views undefined and the scene's work area unset.
 void DevalidateSceneViews();
+// New scene's undo step brings the views back with the scene: the views
+// are kept before it, forgotten when another step is taken, and swapped with
+// the current ones by each undo while kept.
+void KeepSceneViewsForUndo();
+void ForgetKeptSceneViews();
+void SwapKeptSceneViews();

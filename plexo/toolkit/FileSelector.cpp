@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "irisgl/gl.h"
+#include "tv_backup.h"
 #include "toolkit/Gadgets.h"
 #include "toolkit/ProgramState.h"
 #include "toolkit/Toolkit.h"
@@ -220,7 +221,6 @@ std::vector<FolderEntry> ListFolder(const std::string &folder, const std::string
   std::vector<FolderEntry> entries;
   DIR *dir = opendir(folder.c_str());
   if (!dir) return entries;
-  std::string backupExtension = extension + ".bak";
   std::string path = folder;
   if (path.empty() || path.back() != '/') path += '/';
   size_t base = path.size();
@@ -239,7 +239,7 @@ std::vector<FolderEntry> ListFolder(const std::string &folder, const std::string
     }
     std::string name = d->d_name;
     if (extension.empty() || EndsWith(name, extension) ||
-        (showBackups && EndsWith(name, backupExtension)))
+        (showBackups && EndsWith(tvout::backedUpName(name), extension)))
       entries.push_back({std::move(name), true});
   }
   closedir(dir);

@@ -41,7 +41,8 @@ void DoFileSelector(int mode, const char *folder, const char *name, const char *
 // The open selector's state (null when none is open).
 FileSelectorState *FileSelectorData();
 // Lists a folder as the selector does: folders first, then the files that
-// end with the extension (or with it and ".bak" when backups are shown).
+// end with the extension (and, when backups are shown, the backups of such
+// files: ".bak", ".1.bak", ...).
 std::vector<FolderEntry> ListFolder(const std::string &folder, const std::string &extension,
                                     bool showBackups);
 

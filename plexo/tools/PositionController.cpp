@@ -655,7 +655,7 @@ void AddPageGadgets() {
              &status.axisChoice, column);
   Enter(1);
   strcpy(angleText, "0");
-  angleInput = AddTextInput(452, -184, 60, 1, "", "0", 32, AngleFilter, angleText, AngleReturn);
+  angleInput = AddTextInput(446, -184, 71, 1, nullptr, "0", 32, AngleFilter, angleText, AngleReturn);
   Enter(1);
   static const char *const between[] = {"Between two vertices"};
   AddButtons(338, -222, 0, ButtonsSmall, 1, between, StartAngleBetweenVertices, &betweenButton,

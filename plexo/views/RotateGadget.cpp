@@ -26,7 +26,8 @@ void DrawRotateGadget(float x, float y, float r, float angle) {
   lmbind(MATERIAL, 0);
   Subpixelling(1);
   LineAntialiasing(1);
-  cpack(0xffffff);
+  // Smooth lines are blended by their alpha: opaque white.
+  cpack(0xffffffff);
   double p = (90 - angle) * M_PI / 180;
   move2(x, y);
   draw2(x, y + r);

@@ -28,12 +28,13 @@
 #include "YqmWindowHooks.h"
 #include "YqmXt.h"
 #include "YqnFullPath.h"
+#include "YqnHeldNames.h"
 #include "YqnPathRelease.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqnVRMLUtil.h"
 #include "YqtUndo.h"
-#include "YqtUndoNode.h"
+#include "YqmObjectsStep.h"
 #include "YqxClipboard.h"
 #include "YqxGrid.h"
 
@@ -70,20 +71,12 @@ void pasteCB(void* data, SoPathList* paths) { ((YqmProjectMgr*)data)->pasteSel(p
 
 }  // namespace
 
-void YqmProjectMgr::recordStep(YqtUndoNode* step) {
-  if (step->nodes.getLength() == 0) {
+void YqmProjectMgr::recordStep(YqmObjectsStep* step) {
+  if (!step->changed()) {
     delete step;
     return;
   }
-  if (redirectList < 0) {
-    YqtUndo::set(step, 0);
-    return;
-  }
-  // Inside an undo callback: the step that reverses it goes to the other
-  // list with the same label and the other direction.
-  step->setLabel(redirectLabel, redirectList == 1 ? 1 : 0);
-  step->direction = redirectList == 1 ? 1 : 0;
-  YqtUndo::setData(step, redirectList, -1);
+  YqtUndo::set(step, 0);
 }
 
 // ---- grouping ----------------------------------------------------------------
@@ -116,12 +109,19 @@ int YqmProjectMgr::group() {
   char name[32];
   snprintf(name, sizeof name, "Group%.3d", groupCounter++);
   YqnUtil::setName(groupKit, name);
+  YqmObjectsStep* step = new YqmObjectsStep("Group");
+  step->keep(parent);
+  step->keep(groupKit);
+  for (int i = 0; i < objects.getLength(); i++) step->keepPlacing((YqnTarvoKit*)objects[i]);
   addObjToParent(groupKit, parent, 1, 0);
   SbVec3f centre(0, 0, 0);
   for (int i = 0; i < objects.getLength(); i++) {
     YqnTarvoKit* member = (YqnTarvoKit*)objects[i];
     member->ref();
     member->isGrouped = 1;
+    // A transform of its own inside the group: the one outside stays as it
+    // was for undoing.
+    member->setPart("transform", transformOf(member)->copy());
     removeObj(member, parent, 0);
     addObjToParent(member, groupKit, 0, 0);
     member->unrefNoDelete();
@@ -134,7 +134,7 @@ int YqmProjectMgr::group() {
   }
   transformOf(groupKit)->translation = centre;
   selectObj(groupKit);
-  recordStep(new YqtUndoNode("Group", groupKit, nullptr, undoGroup, this, 1, 0, 0, 0));
+  recordStep(step);
   groupKit->unrefNoDelete();
   yqcObjectListNames(0);
   return 1;
@@ -144,7 +144,7 @@ int YqmProjectMgr::ungroup() {
   SoPathList paths;
   for (int i = 0; i < getNumSelected(); i++) paths.append(getSelectedPath(i));
   deselectAll();
-  YqtUndoNode* step = new YqtUndoNode("Ungroup", nullptr, nullptr, undoGroup, this, 1, 0, 0, 0);
+  YqmObjectsStep* step = new YqmObjectsStep("Ungroup");
   int dissolved = 0, reported = 0;
   SoNodeList members;
   for (int i = paths.getLength() - 1; i >= 0; i--) {
@@ -159,6 +159,10 @@ int YqmProjectMgr::ungroup() {
     SoNodeKitListPart* list = childrenOf(groupKit);
     SoTransform* groupXform = transformOf(groupKit);
     int count = list->getNumChildren();
+    step->keep(above);
+    step->keep(groupKit);
+    for (int k = 0; k < count; k++)
+      if (isKit(list->getChild(k))) step->keepPlacing((YqnTarvoKit*)list->getChild(k));
     while (list->getNumChildren() > 0) {
       YqnTarvoKit* member = (YqnTarvoKit*)list->getChild(0);
       member->ref();
@@ -167,7 +171,6 @@ int YqmProjectMgr::ungroup() {
       if (combined) member->setPart("transform", combined);
       list->removeChild(0);
       addObjToParent(member, above, 0, 0);
-      step->addNode(member, nullptr);
       members.append(member);
       member->unref();
     }
@@ -189,30 +192,16 @@ int YqmProjectMgr::ungroup() {
   return dissolved;
 }
 
-void YqmProjectMgr::undoGroup(void* data, YqtUndoData* base) {
-  YqmProjectMgr* self = (YqmProjectMgr*)data;
-  YqtUndoNode* step = (YqtUndoNode*)base;
-  bool isGroupStep = strcmp(step->label, "Group") == 0;
-  bool dissolve = isGroupStep == (step->direction != 0);
-  self->deselectAll();
-  for (int i = 0; i < step->nodes.getLength(); i++) self->selectObj((SoSeparatorKit*)step->nodes[i]);
-  self->redirectList = step->direction ? 0 : 1;
-  self->redirectLabel = step->label;
-  if (dissolve)
-    self->ungroup();
-  else
-    self->group();
-  self->redirectList = -1;
-  self->redirectLabel = nullptr;
-}
-
 // ---- duplicates --------------------------------------------------------------
 
 void YqmProjectMgr::duplicate() {
-  YqtUndoNode* step = new YqtUndoNode("Duplicate", nullptr, nullptr, undoDuplicate, this, 1, 0, 0, 0);
+  YqmObjectsStep* step = new YqmObjectsStep("Duplicate");
   SoNodeList objects;
   for (int i = 0; i < getNumSelected(); i++)
     if (getSelectedObj(i)) objects.append(getSelectedObj(i));
+  step->keepHoldersOf(objects);
+  // A copy shares its original's geometry and marks it a duplicate too.
+  for (int i = 0; i < objects.getLength(); i++) step->keepPlacingUnder(objects[i]);
   deselectAll();
   SoNodeList copies;
   for (int i = 0; i < objects.getLength(); i++) {
@@ -223,7 +212,6 @@ void YqmProjectMgr::duplicate() {
     if (!copy) continue;
     copy->ref();
     addObjToSameParent(copy, object, 1);
-    step->addNode(copy, nullptr);
     copies.append(copy);
     copy->unrefNoDelete();
   }
@@ -243,15 +231,6 @@ SoSeparatorKit* YqmProjectMgr::unduplicate(SoSeparatorKit* object) {
   replaceObj(object, copy, 0);
   copy->unrefNoDelete();
   return copy;
-}
-
-void YqmProjectMgr::undoDuplicate(void* data, YqtUndoData* base) {
-  YqmProjectMgr* self = (YqmProjectMgr*)data;
-  YqtUndoNode* step = (YqtUndoNode*)base;
-  if (step->direction)
-    for (int i = 0; i < step->nodes.getLength(); i++)
-      self->removeObj((SoSeparatorKit*)step->nodes[i], nullptr, 1);
-  self->deselectAll();
 }
 
 // ---- clipboard --------------------------------------------------------------
@@ -304,8 +283,7 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   // off the selection (each time with every manipulator still on).
   YqnPathRelease leaving;
   if (getNumSelected() > 0) deselectAll(&leaving);
-  YqtUndoNode* step =
-      cut ? new YqtUndoNode("Delete", nullptr, nullptr, undoCut, this, 1, 1, 0, 0) : nullptr;
+  YqmObjectsStep* step = cut ? new YqmObjectsStep("Delete") : nullptr;
   if (copy) YqnUtil::removeChildren(copyHolder);
   SoPathList clipboardPaths;
   SoNodeList plainCopies;
@@ -314,11 +292,14 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   // time an object leaves it. They go oldest first, as each is looked up
   // in the lists of paths that the nodes above the objects keep.
   std::vector<YqnTarvoKit*> objects;
+  SoNodeList leavingObjects;
   for (int i = 0; i < paths.getLength(); i++) {
     YqnTarvoKit* object = objectOfPath(paths[i]);
     if (object) object->ref();
+    if (object) leavingObjects.append(object);
     objects.push_back(object);
   }
+  if (step) step->keepHoldersOf(leavingObjects);
   if (cut) {
     std::vector<SoPath*> held;
     for (int i = 0; i < paths.getLength(); i++) {
@@ -340,11 +321,7 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   auto atTop = [&](YqnTarvoKit* object) { return !object->isLOD.getValue() && placeAtTop.count(object); };
   for (YqnTarvoKit* object : objects) {
     if (!object) continue;
-    if (cut) {
-      SoSeparatorKit* above = atTop(object) ? nullptr : getParent(object, nullptr);
-      step->addNode(object, above ? (SoNode*)above : (SoNode*)objectsSwitch);
-      object->isHidden = 0;
-    }
+    if (cut) object->isHidden = 0;
     if (copy) {
       copyHolder->addChild(object);
       SoNode* plain = YqnTarvoKit::makeNonTarvoKit(object, 0, 0, nullptr);
@@ -389,27 +366,6 @@ void YqmProjectMgr::copyCutSel(unsigned long time, int copy, int cut) {
   if (YQM_MAIN.mainWindow) YQM_MAIN.mainWindow->setRedraw(1);
 }
 
-void YqmProjectMgr::undoCut(void* data, YqtUndoData* base) {
-  YqmProjectMgr* self = (YqmProjectMgr*)data;
-  YqtUndoNode* step = (YqtUndoNode*)base;
-  if (step->direction) {
-    // Many objects come back into the list window in one refill.
-    const bool many = step->nodes.getLength() > 1;
-    for (int i = 0; i < step->nodes.getLength(); i++) {
-      SoNode* partner = i < step->partners.getLength() ? step->partners[i] : nullptr;
-      SoSeparatorKit* parent =
-          partner == self->objectsSwitch || !isKit(partner) ? nullptr : (SoSeparatorKit*)partner;
-      self->addObjToParent((SoSeparatorKit*)step->nodes[i], parent, 1, many ? 0 : 1);
-    }
-    if (many) yqcObjectListNames(0);
-  } else {
-    self->deselectAll();
-    for (int i = 0; i < step->nodes.getLength(); i++) self->selectObj((SoSeparatorKit*)step->nodes[i]);
-    self->cutSel(0);
-  }
-  self->deselectAll();
-}
-
 void YqmProjectMgr::paste(unsigned long time, int) {
   if (YQM_MAIN.clipboard) YQM_MAIN.clipboard->paste((Time)time, pasteCB, this);
 }
@@ -417,6 +373,9 @@ void YqmProjectMgr::paste(unsigned long time, int) {
 void YqmProjectMgr::pasteSel(SoPathList* paths) {
   if (!paths) return;
   if (getNumSelected() > 0) deselectAll();
+  // One paste, one step, however many objects it brings.
+  pasteStep = new YqmObjectsStep("Load/Paste");
+  pasteStep->keep(nullptr);
   for (int i = 0; i < paths->getLength(); i++) {
     SoPath* path = (*paths)[i];
     SoNode* node = YqnTarvoKit::getTarvoKitFromTail(path, 0);
@@ -434,6 +393,9 @@ void YqmProjectMgr::pasteSel(SoPathList* paths) {
   }
   paths->truncate(0);
   delete paths;
+  YqmObjectsStep* step = pasteStep;
+  pasteStep = nullptr;
+  recordStep(step);
 }
 
 // ---- inserting a scene ---------------------------------------------------------
@@ -441,9 +403,12 @@ void YqmProjectMgr::pasteSel(SoPathList* paths) {
 void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sourceFolder) {
   if (!node || !objectsSwitch) return;
   deselectAll();
-  YqtUndoNode* step = new YqtUndoNode("Load/Paste", nullptr, nullptr, undoWrapNode, this, 1, 0, 0, 0);
+  YqmObjectsStep* step = pasteStep ? nullptr : new YqmObjectsStep("Load/Paste");
+  if (step) step->keep(nullptr);
   node->ref();
   SoNode* inserted = node;
+  // The converted objects take their names as they are registered.
+  YqnHeldNames held;
   bool sceneRootNode = isSceneNode(node);
   bool groupObject = false;
   if (!sceneRootNode) {
@@ -466,7 +431,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
         }
       }
       if (fileName && convert && YQM_MAIN.info) YQM_MAIN.info->info("Converting to Tarvo objects....\n");
-      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName);
+      inserted = YqnTarvoKit::makeTarvoKit(node, convert, fileName, &held);
       if (!inserted) {
         delete step;
         node->unref();
@@ -485,6 +450,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (fit) YqnUtil::applyXform(object, fit);
   };
   SoNodeList added;
+  heldNames = &held;
   // The list window is filled once for many objects: a line added at a
   // time costs the list widget a walk of all its lines each.
   bool listAll = false;
@@ -500,7 +466,6 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (keepWhole) {
       place(kit);
       addObjToParent(kit, nullptr, 1, 1);
-      step->addNode(kit, nullptr);
       added.append(kit);
       if (!groupObject) selectObj(kit);
     } else {
@@ -513,7 +478,6 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
         if (!isKit(members[i])) continue;
         place(members[i]);
         addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 0);
-        step->addNode(members[i], nullptr);
         added.append(members[i]);
       }
       listAll = true;
@@ -535,23 +499,13 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     if (YQM_MAIN.toolMgr && root->getNumChildren() > 3)
       YQU_HOOK(YqmToolHooks, addRemoveLightNames)(root->getChild(3), 1);
   }
+  held.giveAll();
+  heldNames = nullptr;
   if (listAll) yqcObjectListNames(0);
   for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();
   inserted->unref();
   node->unref();
-  recordStep(step);
+  if (step) recordStep(step);
   YqmXt::setCursor(YqmXt::NORMAL, nullptr);
-}
-
-// Undoing a load or paste removes what it added; the clipboard keeps what
-// the user copied.
-void YqmProjectMgr::undoWrapNode(void* data, YqtUndoData* base) {
-  YqmProjectMgr* self = (YqmProjectMgr*)data;
-  YqtUndoNode* step = (YqtUndoNode*)base;
-  self->deselectAll();
-  if (step->direction)
-    for (int i = 0; i < step->nodes.getLength(); i++)
-      self->removeObj((SoSeparatorKit*)step->nodes[i], nullptr, 1);
-  self->deselectAll();
 }

@@ -1,5 +1,7 @@
 #include "YqmObjectList.h"
 
+#include <algorithm>
+
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 
 #include <cstdio>
@@ -336,4 +338,30 @@ void YqmObjectList::resourceUpdateCB(const char* key, void* userData, char** val
   int* variable = variableOf(key);
   if (!userData || !variable || !value || !*value) return;
   snprintf(*value, YqmResourceMgr::VALUE_SIZE, "%d", *variable);
+}
+
+std::vector<SoSeparatorKit*> YqmObjectList::order() const {
+  std::vector<SoSeparatorKit*> objects;
+  for (int i = 0; i < getLength(); i++) objects.push_back(get(i)->object);
+  return objects;
+}
+
+void YqmObjectList::setOrder(const std::vector<SoSeparatorKit*>& objects) {
+  std::unordered_map<SoSeparatorKit*, size_t> rank;
+  for (size_t i = 0; i < objects.size(); i++) rank.emplace(objects[i], i);
+  std::vector<YqmObject*> entries;
+  for (int i = 0; i < getLength(); i++) entries.push_back(get(i));
+  auto rankOf = [&](YqmObject* entry) {
+    auto found = rank.find(entry->object);
+    return found == rank.end() ? objects.size() : found->second;
+  };
+  std::stable_sort(entries.begin(), entries.end(),
+                   [&](YqmObject* a, YqmObject* b) { return rankOf(a) < rankOf(b); });
+  for (int i = 0; i < getLength(); i++) (*this)[i] = entries[i];
+  // The first entry of each name is the one nearest the head again.
+  for (auto& named : entryNamed) named.second.first = nullptr;
+  for (YqmObject* entry : entries) {
+    auto found = entryNamed.find(entry->name);
+    if (found != entryNamed.end() && !found->second.first) found->second.first = entry;
+  }
 }

@@ -49,6 +49,10 @@ class YqmObjectList : public SbPList {
   void moveBefore(SoSeparatorKit* object, SoSeparatorKit* other);
   // The object's entries and group marks point at `now` in its place.
   void replaceObject(SoSeparatorKit* old, SoSeparatorKit* now);
+  // The objects listed, in the list's order; and the entries put in that
+  // order again (those of other objects after them, in theirs).
+  std::vector<SoSeparatorKit*> order() const;
+  void setOrder(const std::vector<SoSeparatorKit*>& objects);
 
   int find(SoSeparatorKit* object, int start = 0) const;
   int find(const char* name, int start = 0) const;

@@ -16,6 +16,7 @@
 #include "YqcObjectList.h"
 #include "YqmWindowHooks.h"
 #include "YqnFullPath.h"
+#include "YqnHeldNames.h"
 #include "YqmError.h"
 #include "YqmInfo.h"
 #include "YqmMain.h"
@@ -220,6 +221,10 @@ void YqmProjectMgr::replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObj
 void YqmProjectMgr::announceLeaving(SoSeparatorKit* kit) {
   if (!kit) return;
   if (YQM_MAIN.toolMgr) YQM_MAIN.toolMgr->removeObj(kit);
+  forgetReportsOf(kit);
+}
+
+void YqmProjectMgr::forgetReportsOf(SoSeparatorKit* kit) {
   // The lines that name it as an object go, whatever kind it was when they
   // were written ("Selected "Primitive" object: Cube002" of a cube that
   // became Faces), unless another object now goes by its name.
@@ -251,7 +256,7 @@ void YqmProjectMgr::removeNamesUnderNodes(const std::vector<SoNode*>& nodes) {
   YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
 }
 
-void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow) {
+void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack) {
   if (!node || !objectList) return;
   node->ref();
   std::vector<YqnTarvoKit*> kits = kitsUnder(node);
@@ -263,9 +268,10 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   bool refillWindow = kits.size() > 1 && tellWindow;
   bool changed = false;
   for (YqnTarvoKit* kit : kits) {
-    if (!YqnUtil::hasValidName(kit)) continue;
+    bool held = add && heldNames && heldNames->holds(kit);
+    if (!held && !YqnUtil::hasValidName(kit)) continue;
     kit->isHidden = 0;
-    std::string name = YqnUtil::getName(kit);
+    std::string name = held ? heldNames->nameOf(kit) : std::string(YqnUtil::getName(kit));
     if (!add) {
       if (nameLeaving(kit)) {
         objectList->remove(objectList->find(name.c_str()));
@@ -274,7 +280,9 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       }
       continue;
     }
-    if (objectList->findName(name.c_str())) {
+    if (YqmObject* listed = objectList->findName(name.c_str())) {
+      // Back in a group it never left the list of (an undone ungroup).
+      if (listed->object == kit) continue;
       int number = 0;
       std::string base = splitName(name.c_str(), number);
       if (number) counter = number;
@@ -283,8 +291,11 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       char unique[YqmObject::NAME_SIZE];
       counter = objectList->firstFreeNumber(base, counter);
       snprintf(unique, sizeof unique, "%s_%d", base.c_str(), counter);
+      if (held) heldNames->forget(kit);
       YqnUtil::setName(kit, unique);
       name = YqnUtil::getName(kit);
+    } else if (held) {
+      heldNames->give(kit);
     }
     objectList->append(kit, name.c_str());
     changed = true;
@@ -292,7 +303,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
       yqcCreateObject(name.c_str(), YqnTarvoKit::isGroupObj(kit) ||
                                         YqnTarvoKit::getType(kit) == YqnTarvoKit::LOD ||
                                         kit->isLOD.getValue());
-    YqnUtil::setPickStyle(kit, 1, 0);
+    if (!comingBack) YqnUtil::setPickStyle(kit, 1, 0);
   }
   if (refillWindow && changed) yqcObjectListNames(0);
   if (YQM_MAIN.toolMgr)

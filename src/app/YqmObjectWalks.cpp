@@ -266,6 +266,7 @@ void YqmProjectMgr::hide(SoSeparatorKit* object) {
 
 void YqmProjectMgr::hide(int selectedOnly) {
   if (selectedOnly) {
+    SoNodeList hidden;
     for (int i = 0; i < getNumSelected(); i++) {
       YqnTarvoKit* kit = getSelectedObj(i);
       if (kit && kit->isLOD.getValue()) {
@@ -273,8 +274,11 @@ void YqmProjectMgr::hide(int selectedOnly) {
         if (whole) kit = whole;
       }
       hide(kit);
+      if (kit) hidden.append(getSelectedObj(i));
     }
     deselectAll();
+    // No line says a hidden object is selected.
+    for (int i = 0; i < hidden.getLength(); i++) forgetReportsOf((SoSeparatorKit*)hidden[i]);
     return;
   }
   initSelectedTraverse();

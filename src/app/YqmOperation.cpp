@@ -27,6 +27,7 @@
 #include "YqtPlaneManip.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
+#include "YqmObjectsStep.h"
 
 YqmOperation::YqmOperation(SoSelection* sel, int needs)
     : YqmSelOperation(sel), needsSelection(needs), manip(nullptr), xyzText{nullptr, nullptr} {
@@ -187,10 +188,12 @@ int YqmOperation::create(const char* base, SoSeparatorKit* kit, int unique) {
   snprintf(baseName, sizeof baseName, "%s", base ? base : "");
   const char* name = unique ? createObjectName(base) : base;
   snprintf(objectName, sizeof objectName, "%s", name ? name : "");
-  YqtUndoNode* step = new YqtUndoNode("Create Object", kit, nullptr, undoCreateCB, this, 1, 1, 0, 0);
-  YqtUndo::set(step, 0);
   if (!YQM_MAIN.projectMgr) return 0;
+  YqmObjectsStep* step = new YqmObjectsStep("Create Object");
+  step->keep(nullptr);
+  step->selectWhatComes();
   YQM_MAIN.projectMgr->addObj(kit, objectName, nullptr);
+  YqtUndo::set(step, 0);
   return 1;
 }
 
@@ -203,39 +206,38 @@ YqmXYZText* YqmOperation::getXYZText(int index, const char* label) {
   return xyzText[index];
 }
 
-void YqmOperation::undoCreateCB(void*, YqtUndoData* data) {
-  YqmProjectMgr* manager = YQM_MAIN.projectMgr;
-  if (!manager) return;
-  manager->deselectAll();
-  YqtUndoNode* step = (YqtUndoNode*)data;
-  // Undo takes the new objects out; redo (the step's inverse) puts them back.
-  for (int i = 0; i < step->nodes.getLength(); i++) {
-    SoSeparatorKit* kit = (SoSeparatorKit*)step->nodes[i];
-    if (step->direction) {
-      manager->removeObj(kit, nullptr, 1);
-    } else {
-      manager->addObjToParent(kit, nullptr, 1, 1);
-      manager->selectObj(kit);
-    }
-  }
-}
-
 void YqmOperation::undoCB(void* data, YqtUndoData* undone) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   SoSeparatorKit* old = (SoSeparatorKit*)data;
   if (!manager || !old) return;
-  SoSeparatorKit* parent = manager->getParent(old, nullptr);
-  manager->removeObj(old, nullptr, 1);
   YqtUndoNode* step = (YqtUndoNode*)undone;
+  // Redoing puts the changed objects back as they are now, where they are.
+  YqmObjectsStep* redo = new YqmObjectsStep(step->label);
+  redo->direction = step->direction ? 0 : 1;
+  SoNodeList holders;
+  holders.append(old);
+  for (int i = 0; i < step->partners.getLength(); i++)
+    if (step->partners[i]) holders.append(step->partners[i]);
+  redo->keepHoldersOf(holders);
+  for (int i = 0; i < step->partners.getLength(); i++) redo->keep(step->partners[i]);
+  SoSeparatorKit* parent = manager->getParent(old, nullptr);
+  // One object in the place of the one it became; several after it.
+  bool inPlace = step->copies.getLength() == 1 && !(step->partners.getLength() && step->partners[0]);
+  if (!inPlace) manager->removeObj(old, nullptr, 1);
   for (int i = 0; i < step->copies.getLength(); i++) {
     SoSeparatorKit* at = i < step->partners.getLength() && step->partners[i]
                              ? (SoSeparatorKit*)step->partners[i]
                              : parent;
     SoSeparatorKit* copy = (SoSeparatorKit*)step->copies[i];
     if (copy->isOfType(SoShapeKit::getClassTypeId())) YqnUtil::replaceManip((SoShapeKit*)copy);
-    manager->addObjToParent(copy, at, 1, 1);
+    if (inPlace)
+      manager->replaceObj(old, copy, 1);
+    else
+      manager->addObjToParent(copy, at, 1, 1);
     YqnTarvoKit::geomChanged(copy);
   }
+  if (inPlace) manager->deselectAll();
+  YqtUndo::setInverse(redo);
 }
 
 // ---- the plane operation ----------------------------------------------------------

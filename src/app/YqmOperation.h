@@ -49,8 +49,9 @@ class YqmOperation : public YqmSelOperation {
   const char* createObjectName(const char* baseName);
   void addRemoveManip(SoSeparator* manip, int add);
   YqmXYZText* getXYZText(int index, const char* label);
+  // Undoes a step of objects made from others: the object (the data) goes,
+  // the copies of the others come back.
   static void undoCB(void* data, YqtUndoData* step);
-  static void undoCreateCB(void* data, YqtUndoData* step);
 
   const char* getBaseName() const { return baseName; }
   SoSeparator* getManip() { return manip; }

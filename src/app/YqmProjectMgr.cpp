@@ -82,7 +82,7 @@ YqmProjectMgr::YqmProjectMgr()
       objectsSwitch(nullptr), copyHolder(new SoSeparator), currentObject(nullptr),
       objectList(nullptr), bulkSelect(0), changeSensor(nullptr), saving(0), quietChanges(0), traverseIndex(0),
       selectedTraverseIndex(0), autoSaveTimer(nullptr), autoSaveOneShot(nullptr),
-      printDialog(nullptr), redirectList(-1), redirectLabel(nullptr) {
+      printDialog(nullptr) {
   loadResize = 1;
   loadConvert = 1;
   autoSaveType = AUTO_OFF;
@@ -324,14 +324,26 @@ void YqmProjectMgr::restoreLastSave() {
   newProject(path.c_str(), 0);
 }
 
-void YqmProjectMgr::undoRestore(void* data, YqtUndoData*) {
+// Undo puts the kept scene back and keeps the saved one for Redo, which
+// reverts to it again.
+void YqmProjectMgr::undoRestore(void* data, YqtUndoData* step) {
   YqmProjectMgr* self = (YqmProjectMgr*)data;
   if (!self || !self->project) return;
   std::string kept = keptScenePath(self->project);
+  std::string saved = kept + ".saved";
   std::string scene = self->project->sceneDir + "/" + self->project->sceneFileName;
   std::string path = self->project->pathName;
-  if (!YquSystem::cp(kept.c_str(), scene.c_str(), 0)) return;
-  unlink(kept.c_str());
+  bool undoing = step->direction != 0;
+  if (undoing) {
+    if (!YquSystem::cp(scene.c_str(), saved.c_str(), 0)) return;
+    if (!YquSystem::cp(kept.c_str(), scene.c_str(), 0)) return;
+    unlink(kept.c_str());
+  } else {
+    self->saveSceneFile(kept.c_str(), 0, 1, 1);
+    if (!YquSystem::cp(saved.c_str(), scene.c_str(), 0)) return;
+    unlink(saved.c_str());
+  }
+  YqtUndo::setInverse(new YqtUndoData(step->label, 0, nullptr, undoRestore, self, undoing ? 0 : 1, 0));
   self->newProject(path.c_str(), 0);
 }
 

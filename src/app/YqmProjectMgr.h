@@ -15,7 +15,8 @@ class SoNodeSensor;
 class SoOneShotSensor;
 class SoTimerSensor;
 class SoXtPrintDialog;
-class YqtUndoNode;
+class YqmObjectsStep;
+class YqnHeldNames;
 class YqnPathRelease;
 class SoPath;
 class SoPickedPoint;
@@ -104,10 +105,6 @@ class YqmProjectMgr {
   // sourceFolder: the folder of the file the user loaded, where the
   // textures its objects name are found; none for pasted objects.
   void wrapNode(SoNode* node, const char* fileName, const char* sourceFolder = nullptr);
-  static void undoGroup(void* data, YqtUndoData* step);
-  static void undoCut(void* data, YqtUndoData* step);
-  static void undoDuplicate(void* data, YqtUndoData* step);
-  static void undoWrapNode(void* data, YqtUndoData* step);
   SoSeparator* getCopyHolder() { return copyHolder; }
 
   // ---- preview and printing
@@ -146,12 +143,15 @@ class YqmProjectMgr {
   void addObjToSameParent(SoSeparatorKit* object, SoSeparatorKit* existing, int registerNames);
   void removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, int unregister);
   void replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObject, int updateNames);
-  void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow);
+  // Objects that come back (an undone delete) keep the pick style they had.
+  void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack = 0);
   // The names under many nodes leave together; the caller refills the window.
   void removeNamesUnderNodes(const std::vector<SoNode*>& nodes);
   // The one announcement that an object left the scene or was replaced:
   // every tool lets go of it and the information line stops naming it.
   void announceLeaving(SoSeparatorKit* kit);
+  // The information line names the object no more (it left or was hidden).
+  void forgetReportsOf(SoSeparatorKit* kit);
   // The tools and the status line let go of a kit whose name leaves; its entry.
   YqmObject* nameLeaving(YqnTarvoKit* kit);
   int replaceName(const char* oldName, const char* newName);
@@ -263,12 +263,13 @@ class YqmProjectMgr {
   SoTimerSensor* autoSaveTimer;
   SoOneShotSensor* autoSaveOneShot;
   SoXtPrintDialog* printDialog;
-  // While an undo callback groups or dissolves: the list (and direction)
-  // that receives the reversing step, -1 for a normal recording.
-  int redirectList;
-  const char* redirectLabel;
-
-  void recordStep(YqtUndoNode* step);
+  // While a loaded scene's objects are registered: the names its conversion
+  // chose for them, given as each is registered.
+  YqnHeldNames* heldNames = nullptr;
+  // Records the step unless it changed nothing.
+  void recordStep(YqmObjectsStep* step);
+  // While a paste of many objects inserts them: its one step.
+  YqmObjectsStep* pasteStep = nullptr;
   static void printBeforeCB(void* data, SoXtPrintDialog* dialog);
   static void printAfterCB(void* data, SoXtPrintDialog* dialog);
 

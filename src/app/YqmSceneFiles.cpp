@@ -289,16 +289,24 @@ int YqmProjectMgr::readFileNonIv(const char* source, char* resultPath, int vrmlO
     if (first.empty() && !importFormat.empty() && importFormat != kOwnFormat) first.push_back(importFormat);
   }
   int ok = 0;
+  bool refused = false;  // the translator for the file's type ran and could not read it
   for (const std::string& entry : first)
-    if (hasTranslator(entry) && attempt(entry)) ok = 1;
+    if (hasTranslator(entry)) {
+      if (attempt(entry))
+        ok = 1;
+      else
+        refused = true;
+    }
   if (!ok && !vrmlOnly) {
     std::vector<std::string> others;
     for (const std::string& entry : entries)
       if (hasTranslator(entry) && (first.empty() || entry != first[0])) others.push_back(entry);
     // Other translators see the file only when the user agrees.
     if (!others.empty() &&
-        YqmError::userYesNo("No translator is installed for the type of this file. Try the other "
-                            "installed translators?"))
+        YqmError::userYesNo(refused ? "The translator for the type of this file could not read it. Try the "
+                                      "other installed translators?"
+                                    : "No translator is installed for the type of this file. Try the other "
+                                      "installed translators?"))
       for (const std::string& entry : others)
         if (attempt(entry)) {
           ok = 1;

@@ -287,7 +287,7 @@ SoMaterial* YqlMaterialEditor::ownMaterial(SoMaterial* material, SoNode* kit) {
 
 YqlMaterialEditor::Binding YqlMaterialEditor::getBinding(YqnTarvoKit* kit) {
   if (!kit) return OVERALL;
-  SoMaterialBinding* b = (SoMaterialBinding*)kit->getPart("materialBinding", TRUE);
+  SoMaterialBinding* b = (SoMaterialBinding*)kit->getPart("materialBinding", FALSE);
   int value = b ? b->value.getValue() : SoMaterialBinding::OVERALL;
   return value == SoMaterialBinding::PER_FACE_INDEXED     ? PER_FACE
          : value == SoMaterialBinding::PER_VERTEX_INDEXED ? PER_VERTEX

@@ -99,6 +99,9 @@ int YqmXt::createShell(Widget& shell, const char* name, LayoutFunction layout,
   if (record) {
     shell = record->shell;
     XtMapWidget(shell);
+    // Mapped again it keeps its old place in the stack: under every window
+    // opened since (a question under the tool window that asks it).
+    if (XtIsRealized(shell)) XRaiseWindow(XtDisplay(shell), XtWindow(shell));
   } else {
     shell = XtVaCreatePopupShell(name ? name : "Tarvo", topLevelShellWidgetClass, YQM_MAIN.shell,
                                  XmNx, 46, XmNy, 287, XmNdeleteResponse, XmDO_NOTHING, nullptr);

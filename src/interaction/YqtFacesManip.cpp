@@ -372,7 +372,8 @@ void YqtFacesManip::addFace(const SoMFVec3f* points, const SoMFInt32* indices) {
     // Each new triangle takes the last material entry; on an empty list,
     // every face takes entry 0.
     SoMFInt32& materials = shape->materialIndex;
-    int binding = ((SoMaterialBinding*)kit->getPart("materialBinding", TRUE))->value.getValue();
+    SoMaterialBinding* bound = (SoMaterialBinding*)kit->getPart("materialBinding", FALSE);
+    int binding = bound ? bound->value.getValue() : SoMaterialBinding::OVERALL;
     int grow = binding == SoMaterialBinding::PER_FACE_INDEXED     ? YqnFacesUtil::getNumFaces(index)
                : binding == SoMaterialBinding::PER_VERTEX_INDEXED ? index.getNum()
                                                                   : 0;

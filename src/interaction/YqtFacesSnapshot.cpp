@@ -16,17 +16,26 @@ void YqtFacesSnapshot::restore(SoShapeKit* kit, SoNode* snapshot) {
                             ? (YqnTarvoKit*)kit
                             : nullptr;
   if (packed) packed->pack(0);
-  ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))
-      ->point.copyFrom(((SoCoordinate3*)saved->getPart("coordinate3", TRUE))->point);
+  // Each list as it was, a default one as a default again; an object that
+  // had no binding of its own has none again.
+  auto restoreField = [](SoField& to, const SoField& from) {
+    if (!to.isSame(from)) to.copyFrom(from);
+    if (from.isDefault()) to.setDefault(TRUE);
+  };
+  restoreField(((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point,
+               ((SoCoordinate3*)saved->getPart("coordinate3", TRUE))->point);
   SoNode* from = saved->getPart("shape", FALSE);
   SoNode* to = kit->getPart("shape", FALSE);
   if (from && to && from->isOfType(SoIndexedShape::getClassTypeId()) &&
       to->isOfType(SoIndexedShape::getClassTypeId())) {
-    ((SoIndexedShape*)to)->coordIndex.copyFrom(((SoIndexedShape*)from)->coordIndex);
-    ((SoIndexedShape*)to)->materialIndex.copyFrom(((SoIndexedShape*)from)->materialIndex);
+    restoreField(((SoIndexedShape*)to)->coordIndex, ((SoIndexedShape*)from)->coordIndex);
+    restoreField(((SoIndexedShape*)to)->materialIndex, ((SoIndexedShape*)from)->materialIndex);
   }
-  ((SoMaterialBinding*)kit->getPart("materialBinding", TRUE))
-      ->value.setValue(((SoMaterialBinding*)saved->getPart("materialBinding", TRUE))->value.getValue());
+  SoMaterialBinding* binding = (SoMaterialBinding*)saved->getPart("materialBinding", FALSE);
+  if (binding)
+    restoreField(((SoMaterialBinding*)kit->getPart("materialBinding", TRUE))->value, binding->value);
+  else
+    kit->setPart("materialBinding", nullptr);
   if (packed)
     packed->pack(1);
   else

@@ -13,6 +13,9 @@ YqtUndo::RefreshCB YqtUndo::_setDataCB = nullptr;
 
 // While 1, new steps join the group step at the end of the undo list.
 static int _setCollect = 0;
+// Where setInverse puts the inverse of the step that runs now; null outside
+// runStep.
+static YqtUndoData** _givenInverse = nullptr;
 
 void YqtUndo::refresh() {
   if (_setDataCB) _setDataCB();
@@ -78,7 +81,8 @@ void YqtUndo::undo(int list) {
   YqtUndoData* step = getData(list, -1);
   if (!step) return;
   _state = UNDOING;
-  YqtUndoData* inverse = step->undo();
+  bool given = false;
+  YqtUndoData* inverse = runStep(step, &given);
   List* steps = getList(list);
   // The callbacks may have changed the list; remove the step where it is.
   for (size_t i = steps->size(); i-- > 0;)
@@ -87,13 +91,39 @@ void YqtUndo::undo(int list) {
       break;
     }
   delete step;
-  if (inverse) setData(inverse, list ? 0 : 1, -1);
-  refresh();
   if (_state == RESET_PENDING) {
     _state = RECORDING;
-    reset(1);
+    reset(0);
+    if (!given && !(inverse && inverse->outlivesReset())) {
+      delete inverse;
+      inverse = nullptr;
+    }
   }
+  if (inverse) setData(inverse, list ? 0 : 1, -1);
+  refresh();
   _state = RECORDING;
+}
+
+YqtUndoData* YqtUndo::runStep(YqtUndoData* step, bool* wasGiven) {
+  YqtUndoData* given = nullptr;
+  YqtUndoData** outer = _givenInverse;
+  _givenInverse = &given;
+  YqtUndoData* inverse = step->undo();
+  _givenInverse = outer;
+  if (wasGiven) *wasGiven = given != nullptr;
+  if (!given) return inverse;
+  delete inverse;
+  if (!given->label && step->label) given->setLabel(step->label, given->direction);
+  return given;
+}
+
+void YqtUndo::setInverse(YqtUndoData* inverse) {
+  if (!_givenInverse) {
+    delete inverse;
+    return;
+  }
+  delete *_givenInverse;
+  *_givenInverse = inverse;
 }
 
 YqtUndoData* YqtUndo::getData(int list, int index) {

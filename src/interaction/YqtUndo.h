@@ -1,7 +1,9 @@
 // The undo manager: an undo list and a redo list of steps, a level limit, a
 // recording state, a collect switch and one refresh callback. Undoing a step
 // yields its inverse, which goes to the other list, so undo and redo are one
-// operation run on different lists.
+// operation run on different lists. A step whose restoring callback knows
+// better than the step how to reverse what it did hands its own inverse
+// over with setInverse.
 #pragma once
 
 #include <vector>
@@ -30,6 +32,14 @@ class YqtUndo {
   static void reset(int refresh);
   // List 1 undoes its last step, list 0 redoes the last undone one.
   static void undo(int list);
+  // Runs the step's undo; returns its inverse: the one its callback gave
+  // with setInverse (then `given` is set), else the one the step yields.
+  static YqtUndoData* runStep(YqtUndoData* step, bool* given = nullptr);
+  // Called by a restoring callback while its step runs: the step that
+  // reverses what the callback did (owned by the undo manager from then on).
+  // It outlives a reset that the callback asked for (a tool it restarted):
+  // the history goes, the way back to what was undone stays.
+  static void setInverse(YqtUndoData* inverse);
   // The step at the index (-1 the last) or null.
   static YqtUndoData* getData(int list, int index);
   static void setState(State state) { _state = state; }

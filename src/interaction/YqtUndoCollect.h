@@ -1,5 +1,6 @@
 // A group step: several steps recorded as one user action, undone together
-// in recording order; a group is not redone.
+// in recording order; its inverse is the group of its members' inverses,
+// last first, so that a group is redone as one action too.
 #pragma once
 
 #include <vector>

@@ -23,6 +23,9 @@ class YqtUndoData {
   // Runs the step; returns its inverse (holding the current state) or null.
   virtual YqtUndoData* undo();
   virtual void doCallback();
+  // Whether the step stays valid when the history is emptied while it is
+  // made (it holds all it needs and names no tool's parts).
+  virtual bool outlivesReset() const { return false; }
 
  protected:
   static char* copyLabel(const char* label);

@@ -131,3 +131,10 @@ YqtUndoData* YqtUndoNode::undo() {
   doCallback();
   return inverse;
 }
+
+YqtUndoNode* YqtUndoNode::swapBack(YqtUndoData* step, SoNode* restored, SoNode* partner, SoNode* replaced) {
+  YqtUndoNode* inverse = new YqtUndoNode(step->label, restored, partner, step->callback, step->callbackData,
+                                         step->direction ? 0 : 1, 0, 0, 0);
+  if (replaced) inverse->copies.append(replaced);
+  return inverse;
+}

@@ -24,6 +24,9 @@ class YqtUndoNode : public YqtUndoData {
 
   void addNode(SoNode* node, SoNode* partner);
   YqtUndoData* undo() override;
+  // For a callback that put `restored` in the place of `replaced`: the step
+  // that puts `replaced` back through the same callback, the other way.
+  static YqtUndoNode* swapBack(YqtUndoData* step, SoNode* restored, SoNode* partner, SoNode* replaced);
 
  private:
   std::unordered_set<SoNode*> recorded;  // the nodes of `nodes`, to look them up

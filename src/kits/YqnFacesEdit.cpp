@@ -26,7 +26,8 @@ SoIndexedShape* shapeOf(SoShapeKit* kit) {
 }
 
 int bindingOf(SoShapeKit* kit) {
-  return ((SoMaterialBinding*)kit->getPart("materialBinding", TRUE))->value.getValue();
+  SoMaterialBinding* binding = (SoMaterialBinding*)kit->getPart("materialBinding", FALSE);
+  return binding ? binding->value.getValue() : SoMaterialBinding::OVERALL;
 }
 
 // One marker per vertex number, so a selection test is a lookup.

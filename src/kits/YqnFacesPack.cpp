@@ -6,6 +6,7 @@
 #include <Inventor/nodes/SoNormal.h>
 #include <Inventor/nodes/SoNormalBinding.h>
 
+#include <cstring>
 #include <vector>
 
 #include "YqnFacesUtil.h"
@@ -19,8 +20,11 @@ SoIndexedTriangleStripSet* stripShape(SoShapeKit* kit) {
   return (SoIndexedTriangleStripSet*)shape;
 }
 
+// Read without making the part: none binds as a new one would.
 int bindingOf(SoShapeKit* kit, const char* part) {
-  SoNode* node = kit->getPart(part, TRUE);
+  SoNode* node = kit->getPart(part, FALSE);
+  if (!node)
+    return strcmp(part, "materialBinding") == 0 ? (int)SoMaterialBinding::OVERALL : (int)SoNormalBinding::DEFAULT;
   if (node->isOfType(SoMaterialBinding::getClassTypeId()))
     return ((SoMaterialBinding*)node)->value.getValue();
   return ((SoNormalBinding*)node)->value.getValue();

@@ -33,6 +33,14 @@ struct StringChains {
   typedef int* type;
   friend type address(StringChains);
 };
+struct Buckets {
+  typedef SbDictEntry** SbDict::*type;
+  friend type address(Buckets);
+};
+struct NextEntry {
+  typedef SbDictEntry* SbDictEntry::*type;
+  friend type address(NextEntry);
+};
 struct StringHash {
   typedef uint32_t SbNameEntry::*type;
   friend type address(StringHash);
@@ -50,12 +58,24 @@ struct Reach {
 template struct Reach<NameToNodes, &SoBase::nameObjDict>;
 template struct Reach<NodeToName, &SoBase::objNameDict>;
 template struct Reach<TableSize, &SbDict::tableSize>;
+template struct Reach<Buckets, &SbDict::buckets>;
+template struct Reach<NextEntry, &SbDictEntry::next>;
 template struct Reach<Strings, &SbNameEntry::nameTable>;
 template struct Reach<StringChains, &SbNameEntry::nameTableSize>;
 template struct Reach<StringHash, &SbNameEntry::hashValue>;
 template struct Reach<NextString, &SbNameEntry::next>;
 
 int chainsOf(SbDict* table) { return table ? table->*address(TableSize()) : 0; }
+
+int longestChainOf(SbDict* table) {
+  int longest = 0;
+  for (int i = 0; i < chainsOf(table); i++) {
+    int length = 0;
+    for (SbDictEntry* entry = (table->*address(Buckets()))[i]; entry; entry = entry->*address(NextEntry())) length++;
+    longest = std::max(longest, length);
+  }
+  return longest;
+}
 
 void copyEntry(unsigned long key, void* value, void* into) { ((SbDict*)into)->enter(key, value); }
 
@@ -99,6 +119,17 @@ void widen(int chains) {
 
 int chains() {
   return std::min({chainsOf(*address(NameToNodes())), chainsOf(*address(NodeToName())), *address(StringChains())});
+}
+
+int longestChain() {
+  int longest = std::max(longestChainOf(*address(NameToNodes())), longestChainOf(*address(NodeToName())));
+  SbNameEntry** strings = *address(Strings());
+  for (int i = 0; strings && i < *address(StringChains()); i++) {
+    int length = 0;
+    for (SbNameEntry* entry = strings[i]; entry; entry = entry->*address(NextString())) length++;
+    longest = std::max(longest, length);
+  }
+  return longest;
 }
 
 }  // namespace YqnNameTable

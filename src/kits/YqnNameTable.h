@@ -15,4 +15,8 @@ void widen(int chains = 262139);
 // The chains of the narrowest of the three tables now.
 int chains();
 
+// The most entries on one chain of the three tables now: what naming a node,
+// or making a name, walks at worst.
+int longestChain();
+
 }  // namespace YqnNameTable

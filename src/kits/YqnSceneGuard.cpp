@@ -34,6 +34,7 @@
 #include <vector>
 
 #include "YqnUtil.h"
+#include "YqnVerbatimTextures.h"
 
 namespace {
 
@@ -219,6 +220,8 @@ bool readInChild(const char* data, size_t size, int fd) {
     if (!refused.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
   }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
+  // The library's own image reader meets a version 1.0 scene's textures.
+  YqnVerbatimTextures verbatim(data, size);
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;

@@ -129,7 +129,7 @@ int YqnTarvoKit::canBeTextured(SoNode* node) {
 int YqnTarvoKit::hasMultipleMaterials(SoNode* node) {
   if (!node || !node->isOfType(SoShapeKit::getClassTypeId())) return 0;
   SoMaterialBinding* binding =
-      (SoMaterialBinding*)((SoShapeKit*)node)->getPart("materialBinding", TRUE);
+      (SoMaterialBinding*)((SoShapeKit*)node)->getPart("materialBinding", FALSE);
   return binding && binding->value.getValue() != SoMaterialBinding::OVERALL;
 }
 

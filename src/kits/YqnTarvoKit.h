@@ -18,6 +18,7 @@ class SoBaseKit;
 class SoAppearanceKit;
 class YqnNormTexKit;
 class YqnSplineSetKit;
+class YqnHeldNames;
 
 class YqnTarvoKit : public SoShapeKit {
   SO_KIT_HEADER(YqnTarvoKit);
@@ -101,7 +102,9 @@ class YqnTarvoKit : public SoShapeKit {
   // Plain scene nodes into objects: a single object or a Group object of
   // them, null when nothing converts. The graph given is converted as a copy
   // and never changed. Without `convert`, one Foreign object wraps the copy.
-  static YqnTarvoKit* makeTarvoKit(SoNode* root, int convert, const char* filePath);
+  // With `held`, the objects' names are held there rather than given.
+  static YqnTarvoKit* makeTarvoKit(SoNode* root, int convert, const char* filePath,
+                                   YqnHeldNames* held = nullptr);
   static YqnTarvoKit* wrapForeignNode(SoNode* node);
   // About how many objects a plain scene's text converts into (0 for a
   // binary scene): its shape nodes, none in comments or strings.

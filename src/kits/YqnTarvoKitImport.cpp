@@ -57,6 +57,7 @@
 
 #include "YqnFacesUtil.h"
 #include "YqnNodesInEffect.h"
+#include "YqnHeldNames.h"
 #include "YqnNormTexKit.h"
 #include "YqnPartNames.h"
 #include "YqnRenderKit.h"
@@ -69,6 +70,8 @@ namespace {
 
 char importBaseName[1024] = "";
 int foreignCounter = 0;
+// Where the conversion holds its objects' names, when its caller asked.
+YqnHeldNames* heldNames = nullptr;
 
 // The first node on the path, from the head, of the type or a derived one.
 SoNode* findFirstOnPath(SoPath* path, SoType type) {
@@ -228,7 +231,10 @@ void gatherPathParts(SoPath* path, YqnTarvoKit* kit, int takeCoordinates, int ta
   }
   if (name.empty()) name = importBaseName;
   if (name.size() > 1023) name.resize(1023);
-  YqnUtil::setName(kit, name.c_str());
+  if (heldNames)
+    heldNames->hold(kit, name.c_str());
+  else
+    YqnUtil::setName(kit, name.c_str());
   path->unref();
 }
 
@@ -562,8 +568,9 @@ YqnTarvoKit* YqnTarvoKit::wrapForeignNode(SoNode* node) {
   return kit;
 }
 
-YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* filePath) {
+YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* filePath, YqnHeldNames* held) {
   if (!root) return nullptr;
+  heldNames = held;
   // The caller's graph may be shared (a file read once, the clipboard) and
   // is never changed: the conversion copies every node it changes, and the
   // graph kept as it is loses its cameras in a copy.
@@ -581,6 +588,7 @@ YqnTarvoKit* YqnTarvoKit::makeTarvoKit(SoNode* root, int convert, const char* fi
     result = convertGraph(root, filePath);
   }
   dropSpareKits();
+  heldNames = nullptr;
   root->unrefNoDelete();
   return result;
 }

@@ -27,7 +27,9 @@ void nameOnly(SoTexture2* texture, const SbString& name, SbBool isDefault) {
   texture->filename.setDefault(isDefault);
 }
 
-std::string findFile(const char* name, const char* folder) {
+}  // namespace
+
+std::string YqnTexture::findFile(const char* name, const char* folder) {
   if (name[0] == '/') return access(name, R_OK) == 0 ? name : "";
   std::vector<std::string> places;
   if (folder && *folder) places.push_back(folder);
@@ -39,6 +41,8 @@ std::string findFile(const char* name, const char* folder) {
   }
   return "";
 }
+
+namespace {
 
 // The start of an SGI image file: whether it is one, run-length or not (either
 // byte order of the magic number is taken, as readers of these files do),

@@ -6,6 +6,8 @@
 
 #include <Inventor/nodes/SoTexture2.h>
 
+#include <string>
+
 class YqnTexture : public SoTexture2 {
   SO_NODE_HEADER(YqnTexture);
 
@@ -24,6 +26,10 @@ class YqnTexture : public SoTexture2 {
   // directories. A run-length SGI file is read here; any other file is left
   // to the scene library as before.
   static void setFilename(SoTexture2* texture, const char* name, const char* folder = nullptr);
+  // The file a texture name stands for: an absolute name as it is, a
+  // relative one looked for in `folder` (when given), then in the scene
+  // reader's directories. Empty when none is readable.
+  static std::string findFile(const char* name, const char* folder = nullptr);
   // Gives `to` the pixels, file name and texture settings of `from`
   // without reading the file again.
   static void copyTexture(SoTexture2* to, const SoTexture2* from);

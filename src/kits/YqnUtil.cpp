@@ -1,4 +1,6 @@
 #include "YqnUtil.h"
+
+#include <Inventor/fields/SoFieldData.h>
 #include "YqnVRMLUtil.h"
 #include "YqnWriteAll.h"
 
@@ -450,18 +452,29 @@ SoNode* YqnUtil::copyNode(SoNode* node) {
   return copy;
 }
 
+// The value, and whether it is the default: a field never set stays
+// unwritten. An equal value is left alone, waking nothing.
+static void copyValue(SoField& to, const SoField& from) {
+  if (!to.isSame(from)) to.copyFrom(from);
+  if (from.isDefault()) to.setDefault(TRUE);
+}
+
 void YqnUtil::copyFields(SoNode* target, SoNode* source) {
   if (!target || !source) return;
   if (target->isOfType(SoTransform::getClassTypeId()) &&
       source->isOfType(SoTransform::getClassTypeId())) {
     SoTransform* t = (SoTransform*)target;
     SoTransform* s = (SoTransform*)source;
-    t->translation = s->translation;
-    t->rotation = s->rotation;
-    t->scaleFactor = s->scaleFactor;
-    t->scaleOrientation = s->scaleOrientation;
+    copyValue(t->translation, s->translation);
+    copyValue(t->rotation, s->rotation);
+    copyValue(t->scaleFactor, s->scaleFactor);
+    copyValue(t->scaleOrientation, s->scaleOrientation);
   } else if (target->isOfType(source->getTypeId())) {
-    target->copyFieldValues(source, FALSE);
+    const SoFieldData* fields = source->getFieldData();
+    for (int i = 0; fields && i < fields->getNumFields(); i++) {
+      SoField* to = target->getField(fields->getFieldName(i));
+      if (to) copyValue(*to, *fields->getField(source, i));
+    }
   }
 }
 

@@ -38,13 +38,16 @@ void showPositions(const Widget (&toggles)[6], int position) {
   for (int i = 0; i < 6; i++) setToggle(toggles[i], i == position);
 }
 
+// The object the tool works on: Slice's, or the one Mirror copies until
+// its copy is made.
 void showName(Widget field, YqmTool* tool) {
-  XmTextFieldSetString(field, (char*)(tool && tool->object ? tool->objectName : ""));
+  XmTextFieldSetString(field, (char*)(tool && tool->active ? tool->objectName : ""));
 }
 
+// Mirror's name field names its copy: nothing to rename before it is made.
 void rename(Widget field, YqmTool* tool) {
   char* text = XmTextFieldGetString(field);
-  if (tool && text && *text) tool->setName(text);
+  if (tool && tool->object && text && *text) tool->setName(text);
   XtFree(text);
 }
 

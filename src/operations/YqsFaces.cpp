@@ -33,7 +33,9 @@
 #include "YqtFacesManip.h"
 #include "YqtFacesSnapshot.h"
 #include "YqtUndo.h"
+#include "YqtUndoCollect.h"
 #include "YqtUndoNode.h"
+#include "YqmObjectsStep.h"
 
 namespace {
 
@@ -311,8 +313,22 @@ void YqsFaces::undoDetachCB(void* data, YqtUndoData* undone) {
   SoSeparatorKit* copy = (SoSeparatorKit*)data;
   if (step->nodes.getLength() < 1 || step->copies.getLength() < 1) return;
   SoShapeKit* source = (SoShapeKit*)step->nodes[0];
-  YqtFacesSnapshot::restore(source, step->copies[0]);
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
+  YqmTool* facesTool = YQM_MAIN.toolMgr ? YQM_MAIN.toolMgr->getTool(YqmToolMgr::FACES) : nullptr;
+  // Redo brings the detached copy back and takes its faces off the source
+  // again: the source's faces as they are now.
+  if (manager && facesTool) {
+    YqtUndoCollect* redo = new YqtUndoCollect(step->label, nullptr, nullptr);
+    redo->direction = step->direction ? 0 : 1;
+    YqmObjectsStep* places = new YqmObjectsStep(step->label);
+    SoNodeList detached;
+    detached.append(copy);
+    places->keepHoldersOf(detached);
+    redo->add(places);
+    redo->add(new YqtUndoNode(step->label, source, nullptr, undoCB, facesTool, 0, 1, 1, 0));
+    YqtUndo::setInverse(redo);
+  }
+  YqtFacesSnapshot::restore(source, step->copies[0]);
   if (!manager) return;
   // The operation may be editing the detached copy: it lets go first.
   if (YqmToolMgr* tools = YQM_MAIN.toolMgr) {
@@ -461,8 +477,9 @@ SoSeparatorKit* YqsFaces::merge(int ask, int doIt) {
   YqnFacesUtil::makeFaces(selection, &objects, pointsOf(faces), strips->coordIndex, 0);
   YqnTarvoKit::geomChanged(faces);
 
-  YqtUndoNode* step = new YqtUndoNode("Face Builder", nullptr, nullptr, YqmOperation::undoCB, faces, 1, 0, 1, 0);
-  for (SoSeparatorKit* kit : list) step->addNode(kit, nullptr);
+  // The merged objects themselves come back with Undo, where they were.
+  YqmObjectsStep* step = new YqmObjectsStep("Face Builder");
+  step->keepHoldersOf(held);
   for (SoSeparatorKit* kit : list)
     if (kit != base && manager->getObj(YqnUtil::getName(kit)) == kit) manager->removeObj(kit, nullptr, 1);
   manager->replaceObj(base, faces, 1);
@@ -578,5 +595,7 @@ void YqsFaces::setMaterialBinding(SoShapeKit* kit, SoMaterialBinding::Binding bi
 int YqsFaces::getMaterialBinding(SoShapeKit* kit) {
   if (!kit) kit = (SoShapeKit*)object;
   if (!kit) return SoMaterialBinding::OVERALL;
-  return ((SoMaterialBinding*)kit->getPart("materialBinding", TRUE))->value.getValue();
+  // Read without making the part: none is the overall default.
+  SoMaterialBinding* binding = (SoMaterialBinding*)kit->getPart("materialBinding", FALSE);
+  return binding ? binding->value.getValue() : SoMaterialBinding::OVERALL;
 }

@@ -22,6 +22,7 @@
 #include "YqnUtil.h"
 #include "YqtUndo.h"
 #include "YqtUndoNode.h"
+#include "YqmObjectsStep.h"
 
 #include <cstring>
 #include "YqsMirrorMath.h"
@@ -61,6 +62,7 @@ void YqsMirror::activateOp(SoNode* node) {
   sourceConverted = type == YqnTarvoKit::PRIMITIVE || type == YqnTarvoKit::TEXT3D;
   source = sourceConverted ? YqsFacesOf((SoSeparatorKit*)node) : (SoSeparatorKit*)node;
   source->ref();
+  select((SoSeparatorKit*)node);
   if (selection) selection->deselectAll();
   SoCoordinate3* coords = (SoCoordinate3*)source->getPart("coordinate3", TRUE);
   setPlaneParam(&coords->point, (SoTransform*)source->getPart("transform", TRUE), 0.75f);
@@ -110,7 +112,12 @@ int YqsMirror::deactivate(int keepSelection) {
     search.setSearchingAll(TRUE);
     if (manager) search.apply(manager->getSelection());
     if (search.getPath()) {
-      YqtUndo::set(new YqtUndoNode("Mirror", copy, nullptr, undoCreateCB, this, 1, 0, 0, 0), 0);
+      YqmObjectsStep* step = new YqmObjectsStep("Mirror");
+      SoNodeList made;
+      made.append(copy);
+      step->keepHoldersOf(made);
+      step->leaveOut(copy);
+      YqtUndo::set(step, 0);
     }
     copy->unref();
   }

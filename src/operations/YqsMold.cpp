@@ -223,6 +223,9 @@ void YqsMold::removeTool() {
   } else if (YQM_MAIN.projectMgr) {
     YQM_MAIN.projectMgr->deselectAll();
     YQM_MAIN.projectMgr->removeObj(toolObject, object, 0);
+    // The tool's own shape leaves the scene: the windows that took it up
+    // from the selection (the Material editor) let go of it.
+    YQM_MAIN.projectMgr->announceLeaving(toolObject);
   }
 }
 
@@ -285,6 +288,7 @@ void YqsMold::undoMoldCB(void* data, YqtUndoData* undone) {
   if (!step || step->copies.getLength() == 0 || step->partners.getLength() == 0) return;
   SoSeparatorKit* molded = (SoSeparatorKit*)step->partners[0];
   SoCoordinate3* copy = (SoCoordinate3*)step->copies[0];
+  YqtUndo::setInverse(YqtUndoNode::swapBack(step, copy, molded, molded->getPart("coordinate3", TRUE)));
   molded->setPart("coordinate3", copy);
   YqnTarvoKit::geomChanged(molded);
   if (self && self->moldTool && self->object == molded) {

@@ -750,7 +750,11 @@ void YqsPotter::undoCB(void* data, YqtUndoData* undone) {
   SoSeparatorKit* current = (SoSeparatorKit*)node;
   SoSeparatorKit* copy = (SoSeparatorKit*)step->copies[0];
   bool edited = self->active && current == self->object;
+  // Redo puts back what this replaces, through here again.
+  SoNode* partner = step->partners.getLength() ? step->partners[0] : nullptr;
+  YqtUndoData* redo = YqtUndoNode::swapBack(step, copy, partner, current);
   if (edited) self->deactivate(1);
+  YqtUndo::setInverse(redo);
   YQM_MAIN.projectMgr->replaceObj(current, copy, 1);
   YqnTarvoKit::geomChanged(copy);
   if (edited) {

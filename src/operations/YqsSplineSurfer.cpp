@@ -351,6 +351,12 @@ void YqsSplineSurfer::undoComplexityCB(void* data, YqtUndoData* undone) {
   YqnSplineSurfSetKit* kit = (YqnSplineSurfSetKit*)step->partners[0];
   int u = 0, v = 0;
   if (sscanf(((SoInfo*)step->nodes[0])->string.getValue().getString(), "%d %d", &u, &v) != 2) return;
+  // Redo takes the steps the surface has now.
+  SoInfo* now = new SoInfo;
+  char text[32];
+  snprintf(text, sizeof text, "%d %d", kit->getTessSteps(1), kit->getTessSteps(0));
+  now->string = text;
+  YqtUndo::setInverse(YqtUndoNode::swapBack(step, now, kit, nullptr));
   int packed = kit->isPacked();
   if (packed) kit->pack(0);
   stepsFit(kit, u, v);
@@ -376,6 +382,7 @@ void YqsSplineSurfer::undoSplineSurferCB(void* data, YqtUndoData* undone) {
   }
   SoSeparatorKit* current = (SoSeparatorKit*)step->nodes[0];
   SoSeparatorKit* copy = (SoSeparatorKit*)step->copies[0];
+  YqtUndo::setInverse(YqtUndoNode::swapBack(step, copy, copy, current));
   if (self->active) self->deactivate(1);
   if (!YQM_MAIN.projectMgr) return;
   YQM_MAIN.projectMgr->replaceObj(current, copy, 1);

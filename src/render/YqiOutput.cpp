@@ -250,23 +250,27 @@ void YqiOutput::init(int argc, char** argv, const char* name, const char* descri
 void YqiOutput::setOutputFile(const char* name) { outputFile = name ? name : ""; }
 
 void YqiOutput::parseArgs(int argc, char** argv) {
-  if (argc < 2) printUsage(YquUtil::_productName);
-  int workDirGiven = 0, outputGiven = 0;
+  // The usage names the program as it was started, without its folder.
+  const char* slash = argc > 0 && argv[0] ? strrchr(argv[0], '/') : nullptr;
+  programName = slash ? slash + 1 : argc > 0 && argv[0] && *argv[0] ? argv[0] : YquUtil::_productName;
+  if (argc < 2) printUsage(programName.c_str());
+  int outputGiven = 0;
+  std::string workFolder;
   for (int i = 1; i < argc; i++) {
     const char* arg = argv[i];
     if (strcmp(arg, "-d") == 0) {
       workDirGiven = 1;
-      if (i == argc - 1) printUsage(YquUtil::_productName);
-      workDir = argv[i + 1];
+      if (i == argc - 1) printUsage(programName.c_str());
+      workFolder = workDir = argv[i + 1];
     } else if (strcmp(arg, "-o") == 0) {
       outputGiven = 1;
-      if (i == argc - 1) printUsage(YquUtil::_productName);
+      if (i == argc - 1) printUsage(programName.c_str());
       outputFile = argv[i + 1];
       size_t slash = outputFile.rfind('/');
       workDir = slash == std::string::npos ? std::string(".") : outputFile.substr(0, slash);
     } else if (strcmp(arg, "-h") == 0) {
       helpAsked = 1;
-      printUsage(YquUtil::_productName);
+      printUsage(programName.c_str());
     } else if (strcmp(arg, "-confirm") == 0) {
       confirmInWindows = 1;
     } else if (strcmp(arg, "--") == 0) {
@@ -277,6 +281,8 @@ void YqiOutput::parseArgs(int argc, char** argv) {
       showBanner = 0;
     }
   }
+  // The work folder named with -d stays the work folder, wherever -o writes.
+  if (workDirGiven) workDir = workFolder;
   if (workDirGiven && !outputGiven)
     outputFile = workDir + "/" + YquUtil::_productName + "." + extension;
   inputFile = argv[argc - 1];

@@ -54,6 +54,7 @@ class YqiOutput {
   char extension[1024];     // of the default output file
   int removeInput;          // "-r"
   std::string workDir;
+  int workDirGiven = 0;     // "-d": the work folder is the user's
   int reportMode;           // how the result reaches the user (render front end)
   char mailAddress[1024];
   SoTexture2* currentTexture;  // the last texture node met in the traversal
@@ -85,6 +86,8 @@ class YqiOutput {
   // Set by "-h": the usage goes to the standard output and the program ends
   // with 0; any other call of printUsage is a wrong command line.
   int helpAsked = 0;
+  // The program's own name, which its usage starts with.
+  std::string programName;
 
   // --- virtual operations
   virtual int output();

@@ -94,7 +94,11 @@ class YqlRayShade : public YqlRender {
   // The outside programs of the render program, each an argument vector.
   int runProgram(const char* const argv[], int inputFd = -1);
   void deliverReport(int pid);
-  // Removes the copy of the work folder made on the remote host, once.
+  // Sends the run's own files (the scene and the textures it names) into a
+  // new folder of the run's own under the remote folder, which becomes the
+  // remote folder; false, said, when that fails.
+  bool sendRunFiles(const char* sceneFile, const char* folder);
+  // Removes the run's folder on the remote host, once.
   void removeRemoteCopy();
   bool remoteCopied = false;
 };

@@ -9,8 +9,10 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -92,22 +94,54 @@ bool userPresent(const char* user) {
   return (display && *display) || YquSystem::isLoggedIn(user);
 }
 
-// Shows the image with the image utility's viewer from a process of its
-// own, outside the render's session and streams: the render ends while the
-// picture stays on the screen until the user closes it.
-void showDetached(const std::string& image, const char* format) {
-  pid_t child = fork();
-  if (child < 0) return;
-  if (child > 0) {
-    tvproc::wait(child);
-    return;
+// Shows the finished picture (an SGI image) in the image viewer, started
+// detached and away from the render's streams: the render ends while the
+// picture stays on the screen until the user closes it. A scratch image
+// is removed once its window is closed; its name and the viewer's are the
+// script's arguments, never part of its text.
+void showDetached(const std::string& image, bool scratchImage) {
+  std::string viewer = installedProgram("ipaste");
+  const char* shown[] = {viewer.c_str(), image.c_str(), nullptr};
+  const char* shownThenRemoved[] = {"/bin/sh", "-c", "\"$1\" \"$2\"; rm -f -- \"$2\"", "sh", viewer.c_str(),
+                                    image.c_str(), nullptr};
+  int null = open("/dev/null", O_RDWR | O_CLOEXEC);
+  tvproc::Spawn how;
+  how.stdinFd = how.stdoutFd = how.stderrFd = null;
+  how.newSession = true;
+  if (tvproc::startDetached(scratchImage ? shownThenRemoved : shown, how) != 0 && scratchImage)
+    unlink(image.c_str());
+  if (null >= 0) close(null);
+}
+
+// The texture files the Rayshade scene names ("texture image NAME ..."),
+// each a plain name of the work folder, as the scene writer makes them.
+std::vector<std::string> textureFiles(const char* sceneFile) {
+  std::vector<std::string> names;
+  FILE* scene = fopen(sceneFile, "r");
+  if (!scene) return names;
+  char line[4096];
+  while (fgets(line, sizeof line, scene)) {
+    char name[4096];
+    if (sscanf(line, " texture image %4095s", name) != 1 || strchr(name, '/')) continue;
+    if (std::find(names.begin(), names.end(), name) == names.end()) names.push_back(name);
   }
-  if (setsid() < 0 || fork() != 0) _exit(0);
-  int null = open("/dev/null", O_RDWR);
-  for (int fd = 0; null >= 0 && fd < 3; fd++) dup2(null, fd);
-  if (null > 2) close(null);
-  YquImageUtil::view(image.c_str(), format);
-  _exit(0);
+  fclose(scene);
+  return names;
+}
+
+// A name no other run of any host takes: the process and 48 random bits.
+std::string runFolderName() {
+  unsigned char bits[6] = {0};
+  int random = open("/dev/urandom", O_RDONLY | O_CLOEXEC);
+  if (random < 0 || read(random, bits, sizeof bits) != (ssize_t)sizeof bits) {
+    unsigned long mix = (unsigned long)time(nullptr) ^ ((unsigned long)getpid() << 16);
+    for (unsigned char& b : bits) b = (unsigned char)(mix >>= 5);
+  }
+  if (random >= 0) close(random);
+  char name[64];
+  snprintf(name, sizeof name, "rayshade.yq.%d.%02x%02x%02x%02x%02x%02x", (int)getpid(), bits[0], bits[1],
+           bits[2], bits[3], bits[4], bits[5]);
+  return name;
 }
 
 }  // namespace
@@ -152,21 +186,8 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
   if (remote) {
     if (strcmp(remoteDir, folder) == 0) {
       sharedFolder = 1;
-    } else {
-      std::string rcp = installedProgram("rcp");
-      std::string target = std::string(remoteHost) + ":" + remoteDir;
-      const char* copy[] = {rcp.c_str(), "-r", folder, target.c_str(), nullptr};
-      if (runProgram(copy) != 0) {
-        // rcp has said why; nothing runs on a host that has no scene.
-        char text[2200];
-        snprintf(text, sizeof text, "Could not copy the work folder %s to %s.", folder, target.c_str());
-        message(1, text);
-        return 0;
-      }
-      char joined[1024];
-      snprintf(joined, sizeof joined, "%s/%s", remoteDir, lastComponent(folder).c_str());
-      snprintf(remoteDir, sizeof remoteDir, "%s", joined);
-      remoteCopied = true;
+    } else if (!sendRunFiles(sceneFile, folder)) {
+      return 0;
     }
     char* words[520];
     int count = YquString::parseLine(remoteCommand, words, 0);
@@ -175,6 +196,14 @@ int YqlRayShade::doRender(const char* sceneFile, const char* image, const char* 
     // The remote shell joins its words for the host's shell: the names
     // added to the user's command are quoted for it.
     throughRemoteShell = lastComponent(args[0].c_str()) == "rsh";
+    // There the ray tracer runs in the run's folder, where its textures
+    // are and where it writes its report.
+    if (throughRemoteShell && !sharedFolder) {
+      size_t host = 1;
+      while (host < args.size() && args[host][0] == '-') host += args[host] == "-l" ? 2 : 1;
+      if (host + 1 < args.size())
+        args.insert(args.begin() + (long)host + 1, {"cd", forRemoteCommand(remoteDir), "&&"});
+    }
     if (args[0].find('/') == std::string::npos) args[0] = installedProgram(args[0].c_str());
     program = args[0];
     if (sharedFolder)
@@ -244,6 +273,10 @@ void YqlRayShade::renderComplete(int pid) {
     if (removeInput) cleanUp();
     return;
   }
+  // The picture is shown when the user asked to see it (-towindow, a test
+  // render) or the modeller did (-confirm), never from a script's -tofile.
+  bool showAsked = !toFile || confirmInWindows;
+  if (reportMode == 1 && !showAsked) reportMode = 0;
   if (reportMode == 1) {
     if (userPresent(userName)) {
       // The image is named with its folder: the user learns where it went.
@@ -287,16 +320,64 @@ void YqlRayShade::renderComplete(int pid) {
   if (runProgram(convert) != 0) {
     message(1, "Could not convert the rendered image.");
     failed = 1;
-  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 1)) {
+  } else if (!isRgb && !YquImageUtil::convertTo(output, target.c_str(), format, 0)) {
     char text[2200];
     snprintf(text, sizeof text, "Could not write the image %s as %s.", target.c_str(), format);
     message(1, text);
     failed = 1;
   } else if (reportMode == 1) {
-    showDetached(target, format);
+    // The SGI image is shown: the target's picture in the viewer's format.
+    showDetached(output, !isRgb);
+    output[0] = 0;  // the viewer's now
   }
-  if (!isRgb) unlink(output);
+  if (!isRgb && output[0]) unlink(output);
   if (removeInput) cleanUp();
+}
+
+bool YqlRayShade::sendRunFiles(const char* sceneFile, const char* folder) {
+  std::string rsh = installedProgram("rsh");
+  // Named after the work folder here, as the modeller finds it there; a
+  // name taken already gives way to one of the run's own.
+  std::vector<std::string> names;
+  std::string name = lastComponent(folder);
+  if (!name.empty() && name != "." && name != "..") names.push_back(name);
+  names.push_back(runFolderName());
+  std::string own;
+  bool made = false;
+  for (const std::string& candidate : names) {
+    own = std::string(remoteDir) + "/" + candidate;
+    std::string quoted = YquString::quoteForShell(own.c_str());
+    const char* make[] = {rsh.c_str(), remoteHost, "mkdir", "-m", "700", "--", quoted.c_str(), nullptr};
+    if ((made = runProgram(make) == 0)) break;
+  }
+  if (!made) {
+    // rsh has said why; nothing runs on a host that has no scene.
+    char text[2200];
+    snprintf(text, sizeof text, "Could not make a work folder in %s on %s.", remoteDir, remoteHost);
+    message(1, text);
+    return false;
+  }
+  snprintf(remoteDir, sizeof remoteDir, "%s", own.c_str());
+  remoteCopied = true;
+  std::vector<std::string> files = {sceneFile};
+  for (const std::string& name : textureFiles(sceneFile)) {
+    std::string path = std::string(folder) + "/" + name;
+    if (access(path.c_str(), R_OK) == 0) files.push_back(path);
+  }
+  std::string rcp = installedProgram("rcp");
+  std::string target = std::string(remoteHost) + ":" + own;
+  std::vector<const char*> copy = {rcp.c_str()};
+  for (const std::string& file : files) copy.push_back(file.c_str());
+  copy.push_back(target.c_str());
+  copy.push_back(nullptr);
+  if (runProgram(copy.data()) != 0) {
+    char text[2200];
+    snprintf(text, sizeof text, "Could not copy the scene %s to %s.", sceneFile, target.c_str());
+    message(1, text);
+    removeRemoteCopy();
+    return false;
+  }
+  return true;
 }
 
 // The report goes to the user: opened in the editor or mailed.

@@ -28,6 +28,7 @@
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/nodes/SoTexture2Transform.h>
 
+#include "YqlClampedInt.h"
 #include "YqlFixedText.h"
 #include "YqlRayShade.h"
 #include "YqnPhotorealInfoKit.h"
@@ -322,7 +323,8 @@ int YqlRayShade::surfaceText(SoCallbackAction* action, const float values[11], c
     }
     at = appendText(at, " transp ");
     at = appendFixed(at, transparency);
-    specularPower = (int)(128 * values[9]);
+    // Shininess runs from 0 to 1; a scene may hold any float.
+    specularPower = YqlClampedInt::of(128.0 * values[9], 0, 128);
   }
   YqnRenderKit* kit = renderPart(currentKit);
   if (kit) {

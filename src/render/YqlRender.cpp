@@ -14,6 +14,7 @@
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/nodes/SoTexture2.h>
 
+#include "YqlClampedInt.h"
 #include "YqnPhotorealInfoKit.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
@@ -93,7 +94,7 @@ void YqlRender::parseArgs(int argc, char** argv) {
     const char* arg = argv[i];
     // Options with values need that many arguments after them.
     auto values = [&](int count) {
-      if (argc - 1 - i < count) printUsage(YquUtil::_productName);
+      if (argc - 1 - i < count) printUsage(programName.c_str());
     };
     if (strcmp(arg, "-s") == 0) {
       values(1);
@@ -200,7 +201,7 @@ void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
   if (testRender) {
     width = 270;
     int kitWidth = kit->width.getValue();
-    height = kitWidth ? (int)((float)kit->height.getValue() / (float)kitWidth * 270.0f) : 270;
+    height = kitWidth ? YqlClampedInt::of((double)kit->height.getValue() / kitWidth * 270.0, 0, INT_MAX) : 270;
     samples = 1;
     jitter = 0;
     toFile = 0;
@@ -236,10 +237,12 @@ void YqlRender::setOptions(YqnPhotorealInfoKit* kit) {
     subwindow = 1;
     const SbVec2f& low = kit->minCoord.getValue();
     const SbVec2f& high = kit->maxCoord.getValue();
-    windowMinX = (int)(low[0] * width);
-    windowMinY = (int)(low[1] * height);
-    windowMaxX = (int)(high[0] * width);
-    windowMaxY = (int)(high[1] * height);
+    // The corners are fractions of the image's sides.
+    auto corner = [](float fraction, int side) { return YqlClampedInt::of((double)fraction * side, 0, side); };
+    windowMinX = corner(low[0], width);
+    windowMinY = corner(low[1], height);
+    windowMaxX = corner(high[0], width);
+    windowMaxY = corner(high[1], height);
   }
   reportMode = kit->notifyType.getValue();
   keepName(mailAddress, kit->notifyEmail.getValue().getString(), "mail address");
@@ -265,6 +268,19 @@ int YqlRender::render() {
   char here[PATH_MAX];
   if (!getcwd(here, sizeof here)) here[0] = 0;
   if (startFolderFd < 0) startFolderFd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  // Without -d the run's work files (the report, the raw image, textures)
+  // go to a folder of its own in the scratch folder, never beside the
+  // user's files.
+  if (!workDirGiven) {
+    std::string folder = std::string(YquScratch::folder()) + "/rayshade.yq.XXXXXX";
+    if (!mkdtemp(&folder[0])) {
+      char text[1200];
+      snprintf(text, sizeof text, "Cannot make a work folder in %s: %s", YquScratch::folder(), strerror(errno));
+      message(2, text);
+    }
+    workDir = folder;
+    ownWorkFolder = 1;
+  }
   if (doOutputFlag) {
     // Relative texture names of the scene resolve against its folder.
     char folder[PATH_MAX];
@@ -286,7 +302,10 @@ int YqlRender::render() {
     // Only an input inside the run's own work folder is removed.
     if (removeInput && isRemovableWorkFolder(workDir.c_str()) && isInside(workDir.c_str(), inputFile.c_str()))
       unlink(inputFile.c_str());
-    if (!doRenderFlag) return 0;
+    if (!doRenderFlag) {
+      leaveOwnWorkFolder();
+      return 0;
+    }
     if (isEmpty)
       message(2, "Nothing to be rendered. Please create or load objects into your scene first "
                  "before rendering.");
@@ -299,6 +318,10 @@ int YqlRender::render() {
     if (removeInput) cleanUp();
     message(2, text);
   }
+  workDir = absolute(here, workDir);
+  // An image that neither the command line nor the scene places is a work
+  // file too.
+  if (!imageGiven && !photorealKit) copyText(imageDir, workDir.c_str());
   // "/usr/tmp" (the scenes' default image folder) is the scratch folder.
   copyText(imageDir, YquScratch::resolve(imageDir).c_str());
   // Folders named relative to where the program started stay so after it
@@ -323,7 +346,15 @@ int YqlRender::render() {
   }
   int pid = doRender(scene.c_str(), imageName, workDir.c_str(), 0);
   renderComplete(pid);
+  leaveOwnWorkFolder();
   return pid;
+}
+
+void YqlRender::leaveOwnWorkFolder() {
+  if (!ownWorkFolder || rmdir(workDir.c_str()) == 0 || access(workDir.c_str(), F_OK) != 0) return;
+  char text[1200];
+  snprintf(text, sizeof text, "The render's work files are kept in %s", workDir.c_str());
+  message(0, text);
 }
 
 std::string YqlRender::renderedImagePath() const {

@@ -53,6 +53,7 @@ class YqlRender : public YqiOutput {
   SoCamera* pendingCamera;
   int remote;
   int sharedFolder;
+  int ownWorkFolder = 0;  // the run made its work folder (no "-d")
   char editor[1024];
   char remoteCommand[1024], remoteDir[1024], remoteHost[1024];
   YqnTarvoKit* currentKit;
@@ -69,6 +70,9 @@ class YqlRender : public YqiOutput {
   YqnRenderKit* getRenderKit(YqnTarvoKit* kit);
   // One render run; the renderer's process id, or 0.
   int render();
+  // At the end of a run: the work folder the run made goes when it is
+  // empty; one that holds files is named, for the user to find them.
+  void leaveOwnWorkFolder();
   // Where the renderer's raw image goes: "-f" as given when absolute, else
   // in the work folder.
   std::string renderedImagePath() const;

@@ -75,7 +75,7 @@ int isTarga(const char* file) {
     fseek(in, 0, SEEK_END);
     ok = ftell(in) >= here;
   }
-  ok = ok && header.typeSupported();
+  ok = ok && header.typeKnown();
   fclose(in);
   return ok;
 }

@@ -5,7 +5,9 @@
 // stream and fails; a program with windows given a file it cannot open says
 // so before it starts empty; a file the program names itself (not the user)
 // that is there already is kept; a program that starts a copy of itself
-// starts its own file, never one of the current folder. A program staged
+// starts its own file, never one of the current folder; a program at work
+// in a folder of the user's files writes nothing there but the outputs it
+// was asked for (its work files go to the scratch folder). A program staged
 // without a row here fails the test, so a new program must state how it
 // keeps the rule.
 #include <gtest/gtest.h>
@@ -43,6 +45,7 @@ enum class Expect {
   Works,         // status 0: the program's ordinary use
   SaysAndStarts, // a program with windows: the file and the reason on the error stream, then it runs
   KeepsOld,      // the file `mention` names was there: afterwards it, or its ".bak", holds it still
+  OnlyOutputs,   // status 0, and the folder of the user's files gained only `outputs`, the rest as it was
   NotApplicable  // the column has no meaning for the program: `note` says why
 };
 
@@ -55,6 +58,7 @@ struct Cell {
   bool throughPath = false;       // started by name through PATH from a folder that holds a planted
                                   // program of that name, which must not run
   std::string note;               // for NotApplicable
+  std::vector<std::string> outputs;  // for OnlyOutputs: the names the program was asked to write
 };
 
 Cell help() { return {Expect::Help, {"-h"}}; }
@@ -84,6 +88,12 @@ Cell withoutDisplay(Cell c) {
 Cell keepsOld(std::vector<std::string> args, std::string existing) {
   return {Expect::KeepsOld, args, existing};
 }
+// Run in the folder of the user's files, which must gain only the outputs.
+Cell onlyOutputs(std::vector<std::string> args, std::vector<std::string> outputs) {
+  Cell c{Expect::OnlyOutputs, args};
+  c.outputs = outputs;
+  return c;
+}
 Cell throughPath(Cell c) {
   c.throughPath = true;
   return c;
@@ -103,6 +113,7 @@ struct Row {
   std::string inputName, input;  // the file @IN names, with its content
   std::string blocked;           // the output beside @IN: a folder of this name for @BLOCKED
   Cell existing, restart;        // set by withOutputsAndRestarts
+  Cell beside;                   // files written beside the user's: only the outputs
 };
 
 // Test names and failure messages show the program.
@@ -132,6 +143,7 @@ Row converter(const std::string& folder, const std::string& name, const std::str
     r.blocked = "source." + target;
     r.unwritable = fails({"@IN"}, "@BLOCKED");
     r.existing = keepsOld({"@IN"}, "@BESIDE");
+    r.beside = onlyOutputs({"@IN"}, {"@BESIDE"});
   }
   return r;
 }
@@ -182,7 +194,7 @@ std::vector<Row> table() {
       {"bin/lpstat", help(), works(), usage({"@MISSING"}), usage({"@DIR"}), notApplicable(noOutput)},
       {"bin/marlin", help(), usage(), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable("writes standard output")},
-      {"bin/netscape", help(), works(), fails({"@MISSING"}, "@MISSING", kNoSuch),
+      {"bin/netscape", help(), fails({}, "TARVO_WEB_VIEWER"), fails({"@MISSING"}, "@MISSING", kNoSuch),
        fails({"@DIR"}, "@DIR", kFolder), notApplicable(noOutput)},
       {"bin/objtokaz", help(), usage(), fails({"@MISSING", "@OUT"}, "@MISSING", kNoSuch),
        fails({"@DIR", "@OUT"}, "@DIR"), fails({"@IN", "@OUT"}, "@OUT"), "mesh.obj", kObj},
@@ -255,6 +267,26 @@ std::vector<Row> table() {
       {"plexo/converters/from_Plexo/Plexo_to_flt", notApplicable("Shell.AFileByHandAtTheTargetIsKeptAsBak")},
       {"plexo/converters/from_Plexo/Plexo_to_iv", notApplicable(shellKeeps)},
   };
+  // At work in the folder of the user's files.
+  std::map<std::string, Cell> beside = {
+      {"bin/imageFormat.yq", onlyOutputs({"@IN", "sgi", "@NEWOUT", "FALSE"}, {"@NEWOUT"})},
+      {"bin/kaz_filter", onlyOutputs({"boxlod", "@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/kaz_sphere_world", onlyOutputs({"-s", "1", "-o", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/lanyard", onlyOutputs({"@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/objtokaz", onlyOutputs({"@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/quarn", onlyOutputs({"@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/rcp", onlyOutputs({"@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"bin/rsh", onlyOutputs({"localhost", "cp", "@IN", "@NEWOUT"}, {"@NEWOUT"})},
+      {"sbin/cjpeg", onlyOutputs({"-outfile", "@NEWOUT", "@IN"}, {"@NEWOUT"})},
+      // A render by hand with bare names: its report, raw image and image
+      // are work files.
+      {"subsystems/render/rayshade/rayshade.yq",
+       onlyOutputs({"-nocopyright", "-o", "r.ray", "-f", "r.rle", "@IN"}, {"@HERE/r.ray"})},
+      {"subsystems/translators/VRML.wrl/VRML.wrl.trn", onlyOutputs({"-o", "@NEWOUT", "@IN"}, {"@NEWOUT"})},
+      {"subsystems/translatorsIn/DXF.dxf/DXF.dxf.trn", onlyOutputs({"-o", "@NEWOUT", "@IN"}, {"@NEWOUT"})},
+      {"subsystems/translatorsIn/VRML.wrl/VRML.wrl.trn",
+       withoutDisplay(onlyOutputs({"-o", "@NEWOUT", "@IN"}, {"@NEWOUT"}))},
+  };
   // Started with no display, the installer's copy in the terminal (which
   // then runs it in the foreground) says so.
   std::map<std::string, Cell> restarts = {
@@ -281,6 +313,11 @@ std::vector<Row> table() {
     else
       r.existing = notApplicable("writes only the output the user names");
     r.restart = restarts.count(r.program) ? restarts[r.program] : notApplicable("starts no copy of itself");
+    if (beside.count(r.program))
+      r.beside = beside[r.program];
+    else if (r.beside.expect == Expect::NotApplicable && r.beside.note.empty() &&
+             r.unwritable.expect == Expect::NotApplicable)
+      r.beside = notApplicable(r.unwritable.note);
   }
   return rows;
 }
@@ -312,6 +349,23 @@ std::string lower(std::string text) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
+// Every file and folder under the folder, by path, with the contents of
+// the files.
+void listTree(const std::string& folder, std::map<std::string, std::string>& found) {
+  DIR* dir = opendir(folder.c_str());
+  if (!dir) return;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name == "." || name == "..") continue;
+    std::string path = folder + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0) continue;
+    found[path] = S_ISREG(st.st_mode) ? tvtest::readFile(path) : std::string();
+    if (S_ISDIR(st.st_mode)) listTree(path, found);
+  }
+  closedir(dir);
+}
+
 // The files one row's runs use, in a folder of their own.
 struct Files {
   tvtest::ScratchDir work, home, scratch;
@@ -325,6 +379,7 @@ struct Files {
     put("@DIR", work.file("folder"));
     put("@IN", work.file(row.inputName));
     put("@OUT", work.file("absent/out"));
+    put("@NEWOUT", work.file("out"));
     put("@BLOCKED", work.file(row.blocked));
     put("@BESIDE", work.file(row.blocked));
     put("@HERE", work.path());
@@ -436,6 +491,12 @@ void check(const Row& row, const char* column, const Cell& cell) {
   if (reason.empty() && (cell.mention == "@DIR" || cell.mention == "@BLOCKED")) reason = kFolder;
   const std::string old = "the user's own work\n";
   if (cell.expect == Expect::KeepsOld) tvtest::writeFile(mention, old);
+  // The user's own files, some under names programs like for their work.
+  std::map<std::string, std::string> before;
+  if (cell.expect == Expect::OnlyOutputs) {
+    for (const char* name : {"REPORT", "tarvo.rgb", "notes.txt"}) tvtest::writeFile(files.work.file(name), old);
+    listTree(files.work.path(), before);
+  }
   std::string program = tvtest::stagePath(row.program);
   const std::string planted = files.work.file("planted ran");
   if (cell.throughPath) {
@@ -483,6 +544,20 @@ void check(const Row& row, const char* column, const Cell& cell) {
     case Expect::Works:
       EXPECT_EQ(r.status, 0) << r.err;
       break;
+    case Expect::OnlyOutputs: {
+      EXPECT_EQ(r.status, 0) << r.err;
+      std::set<std::string> outputs;
+      for (const std::string& o : cell.outputs) outputs.insert(files.replace(o, row));
+      std::map<std::string, std::string> after;
+      listTree(files.work.path(), after);
+      for (const auto& [path, content] : after)
+        if (!before.count(path))
+          EXPECT_TRUE(outputs.count(path)) << "it wrote " << path << " unasked\n" << r.err;
+        else if (!outputs.count(path))
+          EXPECT_EQ(content, before[path]) << "it changed the user's " << path;
+      for (const auto& [path, content] : before) EXPECT_TRUE(after.count(path)) << "it removed the user's " << path;
+      break;
+    }
     case Expect::KeepsOld:
       EXPECT_TRUE(tvtest::readFile(mention) == old || tvtest::readFile(mention + ".bak") == old)
           << mention << " was replaced and not kept:\n" << r.err;
@@ -519,6 +594,7 @@ TEST_P(ProgramRow, KeepsTheRule) {
   check(row, "an output that cannot be written", row.unwritable);
   check(row, "an output of its own choosing that exists", row.existing);
   check(row, "started through PATH beside a planted copy", row.restart);
+  check(row, "files written beside the user's", row.beside);
 }
 
 std::string rowName(const testing::TestParamInfo<Row>& info) {

@@ -111,6 +111,36 @@ TEST(Lanyard, ShowsAFileWithoutHeaderThroughTheConfirmBoxAndTheErrorStream) {
   EXPECT_TRUE(hasOption(args, "-header", "Oooops... Sorry!")) << args;
 }
 
+// Inventor reads none of a VRML 2.0 file's nodes: such a file is refused as
+// what it is, by lanyard and by the import translator, and leaves no output.
+TEST(Lanyard, RefusesVrml2FilesNamingTheirVersion) {
+  FakeInstallation installation;
+  const std::string vrml2 = "#VRML V2.0 utf8\n\n# written by Blender\nNavigationInfo { type \"EXAMINE\" }\n"
+                            "Shape { geometry Box { } }\n";
+  std::string in = installation.dir.write("scene.wrl", vrml2);
+  std::string out = installation.dir.file("out.iv");
+  ProgramResult r = runLanyard(installation, {in, out});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "lanyard: cannot read " + in + ": the file is VRML 2.0; only VRML 1.0 is read\n");
+  EXPECT_FALSE(fileExists(out));
+  std::string x3d = installation.dir.write("scene.x3dv", "#X3D V3.3 utf8\nShape { }\n");
+  r = runLanyard(installation, {x3d, out});
+  EXPECT_EQ(r.err, "lanyard: cannot read " + x3d + ": the file is X3D 3.3; only VRML 1.0 is read\n");
+
+  writeFile(out, "old content");
+  ProgramRun translator;
+  translator.program = stagePath("subsystems/translatorsIn/VRML.wrl/VRML.wrl.trn");
+  translator.args = {"-o", out, in};
+  translator.env = {{"VADADEVIZ", installation.dir.path()}, {"TMPDIR", installation.dir.path()}};
+  ASSERT_EQ(symlink(stagePath("bin/lanyard").c_str(), installation.dir.file("bin/lanyard").c_str()), 0);
+  r = run(translator);
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(readFile(out), "old content");
+  EXPECT_TRUE(hasOption(installation.confirmArgs(), "-text",
+                        "Could not read VRML file " + in + ":\nthe file is VRML 2.0; only VRML 1.0 is read"))
+      << installation.confirmArgs();
+}
+
 TEST(Lanyard, AnInputThatCannotBeReadLeavesTheOutputAsItWas) {
   FakeInstallation installation;
   std::string out = installation.dir.write("out.iv", "old content");

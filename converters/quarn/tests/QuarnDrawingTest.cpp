@@ -119,6 +119,15 @@ TEST(QuarnDrawing, PolyfaceFacesUseAbsoluteIndices) {
     EXPECT_TRUE(std::any_of(p.begin(), p.end(), [&](const SbVec3f& q) { return near(q, corner); }));
 }
 
+// Windows programs may start the text with a UTF-8 byte-order mark.
+TEST(QuarnDrawing, AByteOrderMarkIsPassedOver) {
+  Groups faces = polyline(64, {vertex(0, 0, 0, 192), vertex(1, 0, 0, 192), vertex(0, 1, 0, 192),
+                               vertex(0, 0, 0, 128, {{71, "1"}, {72, "2"}, {73, "3"}})});
+  Conversion c = convert("\xef\xbb\xbf" + drawing(faces));
+  ASSERT_EQ(c.run.status, 0) << c.run.err;
+  EXPECT_EQ(c.stats.polygons.size(), 1u);
+}
+
 TEST(QuarnDrawing, PolylinesDrawLinesArcsForBulgesAndBandsForWidths) {
   Conversion bulged = convert(drawing(polyline(0, {vertex(0, 0, 0, 0, {{42, "1"}}), vertex(2, 0, 0)})));
   ASSERT_EQ(bulged.run.status, 0) << bulged.run.err;

@@ -12,6 +12,7 @@
 namespace {
 
 using testing::HasSubstr;
+using testing::Not;
 
 TEST(InstallerProgram, AnOptionWithoutItsLocationPrintsTheUsage) {
   for (const char* option : {"-icons", "-subsystems"}) {
@@ -57,8 +58,9 @@ TEST(InstallerProgram, RunsItselfInATerminalWithEachArgumentQuoted) {
             "-bg\nblack\n-fg\ncyan\n-geom\n80x20+100+100\n-cursorfg\ncyan\n-cursorbg\ncyan\n"
             "-title\nTarvo Installation \n-n\nTarvo install\n-e\n/bin/csh\n-c\necho; echo; '" +
                 program + "' -noShell '-cdrom' '-icons' 'a b;touch x' '-subsystems' 'it'\\''s'\n");
-  // The second copy ran with the arguments whole (and found no display).
-  EXPECT_THAT(result.out, HasSubstr("Ok. Running Tarvo installation...\n"));
+  // The second copy ran with the arguments whole, found no display and said
+  // so before anything else.
+  EXPECT_THAT(result.out, Not(HasSubstr("Ok. Running Tarvo installation...")));
   EXPECT_THAT(result.err, HasSubstr("cannot open display"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
 }

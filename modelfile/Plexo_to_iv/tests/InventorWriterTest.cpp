@@ -54,7 +54,7 @@ TEST(InventorWriter, OneObjectLaidOutNodeByNode) {
             "#Inventor V1.0 ascii\n\n"
             "Separator {\n"
             "    Info {\n"
-            "\tstring \"Object written by Plexo 1.3\"\n"
+            "\tstring \"Object written by Plexo 1.5b\"\n"
             "    }\n"
             "    Separator {\n"
             "\tLabel {\n"
@@ -182,7 +182,7 @@ TEST(InventorWriter, TheScenePlacesEachObjectWithItsMatrix) {
   Export out("Plexo_to_iv", "fence.iv");
   ASSERT_EQ(out.error, "");
   std::string text = out.text();
-  EXPECT_NE(text.find("Scene written by Plexo 1.3"), std::string::npos);
+  EXPECT_NE(text.find("Scene written by Plexo 1.5b"), std::string::npos);
   EXPECT_EQ(text.find("unplaced"), std::string::npos);
   // The z-up placement turned into y-up: the translation (-2, 5, 7) becomes
   // (-2, 7, -5); a quarter turn about z becomes the same turn about y.

@@ -148,8 +148,11 @@ TEST(DxfReader, PolylinesAndMeshes) {
        Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "4"}, {72, "1"}}) + Vertex({0, 0, 0}, 192) +
            Vertex({1, 0, 0}, 192) + Vertex({1, 1, 0}, 192) + Vertex({0, 1, 0}, 192) +
            Vertex({0, 0, 0}, 128, {1, -2, 3, 4}) + Vertex({0, 0, 0}, 128, {1, 9, 3}) +  // 9: no such vertex
+           Vertex({0, 0, 0}, 128, {4, 1, -2}) +  // a triangle after a quadrilateral
+           Vertex({0, 0, 0}, 128, {1, 2, 3, 9}) +
+           Vertex({0, 0, 0}, 128, {1, 3, 4, -4}) +  // the fourth corner repeats the third
            Dxf({{0, "SEQEND"}}),
-       {3}},
+       {4, 3, 3}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -166,6 +169,13 @@ TEST(DxfReader, PolylinesAndMeshes) {
                        Dxf({{0, "SEQEND"}})));
   EXPECT_EQ(Corners(ByLayer(face.model())["P"][0]),
             (std::vector<std::vector<float>>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}));
+  // Hidden edges (negative numbers) keep the corners of a quadrilateral.
+  Import quad("dxf_to_Plexo", "pq.dxf",
+              Entities(Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "4"}, {72, "1"}}) +
+                       Vertex({0, 0, 0}, 192) + Vertex({1, 0, 0}, 192) + Vertex({1, 1, 0}, 192) +
+                       Vertex({0, 1, 0}, 192) + Vertex({0, 0, 0}, 128, {-1, 2, -3, -4}) + Dxf({{0, "SEQEND"}})));
+  EXPECT_EQ(Corners(ByLayer(quad.model())["P"][0]),
+            (std::vector<std::vector<float>>{{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}}));
 }
 
 std::string Blocks(const std::string& body) {
@@ -212,16 +222,23 @@ TEST(DxfReader, Failures) {
     std::string error;
   } cases[] = {
       {"lines and circles only",
-       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})), "Empty file"},
+       Entities(Dxf({{0, "LINE"}, {10, "0"}, {11, "1"}, {0, "CIRCLE"}, {10, "0"}, {40, "1"}})),
+       "Empty file: the drawing holds no faces (3DFACE, SOLID, TRACE, polyline or mesh), and a model holds "
+       "polygons only"},
       {"no entities section", Dxf({{0, "SECTION"}, {2, "HEADER"}, {0, "ENDSEC"}, {0, "EOF"}}), "Empty file"},
       {"not a number", Entities(Face("0", kSquare) + Dxf({{0, "3DFACE"}, {10, "abc"}}) + Face("0", kSquare)),
-       "Bad file"},
-      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage", "Empty file"},
+       "Bad file: @:36: group 10 holds no number"},
+      {"not a number before any face", Entities(Dxf({{0, "3DFACE"}, {8, "0"}, {70, "x"}})),
+       "Bad file: @:10: group 70 holds no number"},
+      {"binary drawing", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "garbage",
+       "Empty file: binary DXF is not read, only ASCII DXF"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     Import in("dxf_to_Plexo", "bad.dxf", c.content);
-    EXPECT_EQ(in.error, c.error + "\n");
+    std::string error = c.error;
+    if (size_t at = error.find('@'); at != std::string::npos) error.replace(at, 1, in.work.file("bad.dxf"));
+    EXPECT_EQ(in.error, error + "\n");
     EXPECT_FALSE(in.wroteModel());
   }
 }
@@ -261,6 +278,13 @@ TEST(DxfReader, GroupLinesAsAStreamReadsThem) {
   }
 }
 
+// Windows programs may start the text with a UTF-8 byte-order mark.
+TEST(DxfReader, AByteOrderMarkIsPassedOver) {
+  Import in("dxf_to_Plexo", "bom.dxf", "\xef\xbb\xbf" + Entities(Face("F", kSquare)));
+  ASSERT_EQ(in.error, "");
+  EXPECT_EQ(ByLayer(in.model())["F"].size(), 1u);
+}
+
 TEST(DxfReader, ADeclaredVertexCountSizesNothing) {
   Import in("dxf_to_Plexo", "count.dxf",
             Entities(Dxf({{0, "POLYLINE"}, {8, "P"}, {70, "64"}, {71, "2000000000"}}) +
@@ -271,20 +295,28 @@ TEST(DxfReader, ADeclaredVertexCountSizesNothing) {
 }
 
 TEST(DxfReader, RealWorldDrawings) {
+  // Triangles as quarn and assimp count them: the polyface meshes hold
+  // quadrilaterals (heart's 148 with a repeated corner are triangles).
   struct Case {
     const char* file;
-    int polygons;
-  } cases[] = {{"dxf/heart_R12_polyface.dxf", 2738},
-               {"dxf/wuson_polyface_block.dxf", 3732},
-               {"dxf/PinkEggFromLW.dxf", 288},
-               {"dxf/openjscad_cube_3dface.dxf", 12}};
+    int polygons, triangles;
+  } cases[] = {{"dxf/heart_R12_polyface.dxf", 2738, 5328},
+               {"dxf/issue_2229_R2000_polyface.dxf", 1290, 1520},
+               {"dxf/wuson_polyface_block.dxf", 3732, 3732},
+               {"dxf/PinkEggFromLW.dxf", 288, 528},
+               {"dxf/openjscad_cube_3dface.dxf", 12, 12}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     Import in("dxf_to_Plexo", "real.dxf", tvtest::readFile(tvtest::fixturePath(c.file)));
     ASSERT_EQ(in.error, "");
-    int polygons = 0;
-    for (auto& [name, list] : ByLayer(in.model())) polygons += int(list.size());
+    int polygons = 0, triangles = 0;
+    for (auto& [name, list] : ByLayer(in.model()))
+      for (MPolygonPtr p : list) {
+        ++polygons;
+        triangles += countBeads(p) - 2;
+      }
     EXPECT_EQ(polygons, c.polygons);
+    EXPECT_EQ(triangles, c.triangles);
   }
 }
 

@@ -187,6 +187,10 @@ TEST(InventorReader, DefAndUse) {
   EXPECT_EQ(At(list[2]->FirstBead->Next), (std::vector<float>{1, 0, 0}));
 }
 
+const char kNoFaceSets[] =
+    "File holds no face sets or triangle strips: a model holds polygons only "
+    "(Cube, Cone, Cylinder, Sphere, text, lines and points are not read)";
+
 TEST(InventorReader, Failures) {
   struct Case {
     const char* name;
@@ -198,6 +202,9 @@ TEST(InventorReader, Failures) {
       {"use of nothing", "#Inventor V2.1 ascii\nSeparator { USE +7 }\n", "Not an Inventor file"},
       {"node that uses itself", "#Inventor V2.1 ascii\nDEF +0 Separator { USE +0 }\n", "Not an Inventor file"},
       {"no point field", "#Inventor V2.1 ascii\nSeparator { Coordinate3 { } }\n", "Error in file!"},
+      {"VRML 2.0", "#VRML V2.0 utf8\nShape { geometry Box { } }\n",
+       "Not an Inventor file: the file is VRML 2.0; only VRML 1.0 is read"},
+      {"primitives only", "#VRML V1.0 ascii\nSeparator { Cube { } Sphere { } }\n", kNoFaceSets},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -299,17 +306,27 @@ TEST(InventorReader, EveryModelOfTheInventorDataConverts) {
       remove(scratch.file("Plexo_error").c_str());
       continue;
     }
+#ifdef __SANITIZE_ADDRESS__
+    // Open Inventor's own rotor engine faults under the address sanitizer.
+    if (tvtest::readFile(scratch.file("check.iv")).find("Rotor") != std::string::npos) {
+      remove(scratch.file("Plexo_error").c_str());
+      continue;
+    }
+#endif
+    int theirs = InventorPolygons(scratch.file("check.iv"));  // File nodes expanded as for us
+    if (theirs == 0) {  // a scene of primitives, lines or text
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(tvtest::readFile(scratch.file("Plexo_error")), std::string(kNoFaceSets) + "\n");
+      remove(scratch.file("Plexo_error").c_str());
+      continue;
+    }
     ASSERT_EQ(r.status, 0);
     ASSERT_FALSE(tvtest::fileExists(scratch.file("Plexo_error")))
         << tvtest::readFile(scratch.file("Plexo_error"));
     PlexoFilePtr model = readModel(temporary);
     int ours = countPolygons(model->FirstObject->FirstSubObject);
     Plexo_FreeFile(model);
-#ifdef __SANITIZE_ADDRESS__
-    // Open Inventor's own rotor engine faults under the address sanitizer.
-    if (tvtest::readFile(scratch.file("check.iv")).find("Rotor") != std::string::npos) continue;
-#endif
-    EXPECT_EQ(ours, InventorPolygons(scratch.file("check.iv")));  // File nodes expanded as for us
+    EXPECT_EQ(ours, theirs);
   }
 }
 
@@ -346,6 +363,32 @@ TEST(InventorReader, ReadsWhatPlexoToIvWrites) {
   // Written y-up, read back into the model's z-up axes: the same point.
   EXPECT_EQ(At(triangle->FirstBead->Next->Next), (std::vector<float>{1, 2, 3}));
   EXPECT_EQ(triangle->NormalMaterial->Diffuse[1], 0);
+}
+
+// Debian's ivcat dies on a run-length SGI texture (the gallery's, which
+// plexo's models name): the model Plexo_to_iv wrote is read all the same,
+// with its texture.
+TEST(InventorReader, ReadsWhatPlexoToIvWritesWithARunLengthTexture) {
+  // A textured triangle as Plexo_to_iv writes it.
+  const std::string text =
+      "#Inventor V1.0 ascii\n\nSeparator {\n    Info {\n\tstring \"Object written by Plexo 1.3\"\n    }\n"
+      "    Separator {\n\tCoordinate3 {\n\t    point [\n\t\t 0.000000e+00  0.000000e+00  0.000000e+00,\n"
+      "\t\t 1.000000e+00  0.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  1.000000e+00  0.000000e+00, ]\n\t}\n"
+      "\tTexture2 {\n\t    filename \"checker.rgb\"\n\t}\n\tTextureCoordinate2 {\n\t    point [\n"
+      "\t\t 0.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  0.000000e+00,\n\t\t 1.000000e+00  1.000000e+00, ]\n\t}\n"
+      "\tFaceSet {\n\t    numVertices [ 3, ]\n\t}\n    }\n}\n";
+  tvtest::ScratchDir dir;
+  std::string source = dir.write("o.iv", text);
+  // The texture gallery's images are run-length SGI images.
+  std::string gallery = tvtest::readFile(tvtest::stagePath("subsystems/textures/Tarvo_gallery/checker.rgb"));
+  ASSERT_EQ(gallery.substr(0, 3), std::string("\x01\xda\x01", 3));
+  dir.write("checker.rgb", gallery);
+  std::string model = dir.file("o.plexo");
+  tvtest::ProgramResult result = runConverter("iv_to_Plexo", {source, model}, dir.path());
+  EXPECT_EQ(tvtest::readFile(dir.file("Plexo_error")), "") << result.err;
+  std::string dump = dumpModel(model);
+  EXPECT_NE(dump.find("checker.rgb\" minfilter"), std::string::npos) << dump << result.err;
+  EXPECT_NE(dump.find("polygon beads 3 material 0 texturematerial 0 texture 0 "), std::string::npos) << dump;
 }
 
 }  // namespace

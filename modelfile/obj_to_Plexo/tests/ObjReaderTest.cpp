@@ -138,11 +138,16 @@ TEST(ObjReader, Failures) {
     int line;  // 0: the message names no line
     std::string error;
   } cases[] = {
-      {"no face", "v 0 0 0\n# nothing else\n", 0, "File empty"},
+      {"nothing but comments", "# nothing\n\n", 0, "File empty"},
+      {"vertices only", "v 0 0 0\n# nothing else\n", 0,
+       "File holds no faces, only vertices, lines or points: a model holds polygons only"},
       {"line too long", "v 0 0 0\ng a\nf 1 1 1\n# " + std::string(64000, 'x') + "\n", 4, "Line too long"},
-      {"top bit set", "v 0 0 0\ng a\nf 1 1 1\nusemtl Terraind\xe6k\nf 1 1 1\n", 4,
+      {"nul in a comment", std::string("v 0 0 0\ng a\nf 1 1 1\n# a\0b\nf 1 1 1\n", 34), 4,
        "Illegal character in file"},
+      {"stopped before any face", "v 0 0 0\n#" + std::string(64001, 'x') + "\nf 1 1 1\n", 2, "Line too long"},
       {"item not a number", "v 0 0 0\n\n\ng a\nf 1 x 1\n", 5, "Bad file"},
+      {"top bit set in a face item", "v 0 0 0\ng a\nf 1 \xb9 1\n", 3, "Bad file"},
+      {"top bit set in a vertex number", "v 0 0 0\nv 1 \xc2\xb9 2\ng a\nf 1 1 1\n", 2, "Bad file"},
       {"no such vertex", "v 0 0 0\ng a\nf 1 \\\n 1 2\n", 3, "Bad file"},
       {"counted back too far", "v 0 0 0\ng a\nf -1 -1 -2\n", 3, "Bad file"},
       {"vertex zero", "v 0 0 0\ng a\nf 0 1 1\n", 3, "Bad file"},
@@ -207,10 +212,57 @@ TEST(ObjReader, RealWorldFiles) {
   }
   EXPECT_EQ(groups, 19);
   EXPECT_EQ(faces, 1368);
-  // A material name in Latin-1 stops the conversion.
+}
+
+// What other programs write is read as they read it: CR LF line ends with
+// blanks before them, names and comments in Latin-1 or UTF-8, a UTF-8
+// byte-order mark.
+TEST(ObjReader, FilesOfOtherPrograms) {
+  // Windows exporters end face lines with a blank before CR LF.
+  Import cube("obj_to_Plexo", "cube.obj", tvtest::readFile(tvtest::fixturePath("obj/cube_mtllib_after_g.obj")));
+  ASSERT_EQ(cube.error, "");
+  EXPECT_EQ(countPolygons(cube.model()->FirstObject->FirstSubObject), 12);
+  EXPECT_STREQ(cube.model()->FirstObject->FirstSubObject->Name, "Object");  // no carriage return
+  // A 3ds Max export with a Latin-1 material name ("Terraind\xe6k").
   Import regr("obj_to_Plexo", "regr01.obj", tvtest::readFile(tvtest::fixturePath("obj/regr01/regr01.obj")));
-  EXPECT_EQ(regr.error, "Error during conversion:\n" + regr.work.file("regr01.obj") +
-                            ":4841: Illegal character in file\n\n");
+  ASSERT_EQ(regr.error, "");
+  int faces = 0;
+  for (MSubObjectPtr s = regr.model()->FirstObject->FirstSubObject; s; s = s->Next) faces += countPolygons(s);
+  EXPECT_EQ(faces, 2710);
+  std::vector<std::string> names;
+  for (MMaterialPtr m = regr.model()->FirstMaterial; m; m = m->Next) names.push_back(m->Name);
+  EXPECT_NE(std::find(names.begin(), names.end(), "Terraind\xe6k"), names.end());
+
+  Import written("obj_to_Plexo", "names.obj",
+                 "\xef\xbb\xbfv 0 0 0\r\nv 1 0 0\r\nv 0 1 0\r\n"
+                 "# Gr\xc3\xb6\xc3\x9fe \x80\xff\r\n"
+                 "g K\xc3\xbc" "che\r\nusemtl Terraind\xe6k \r\n"
+                 "f 1 2 \\\r\n 3\r\n"           // continued before CR LF
+                 "f 1/1/1\t2/1/1 3/1/1 \t\r\n"    // a tab and a blank before CR LF
+                 "f 1 2 3\r \r\n");               // a lone carriage return
+  ASSERT_EQ(written.error, "");
+  MSubObjectPtr sub = written.model()->FirstObject->FirstSubObject;
+  EXPECT_STREQ(sub->Name, "K\xc3\xbc" "che");
+  auto list = polygons(sub);
+  ASSERT_EQ(list.size(), 3u);
+  for (MPolygonPtr p : list) {
+    EXPECT_EQ(countBeads(p), 3);
+    EXPECT_STREQ(p->NormalMaterial->Name, "Terraind\xe6k ");
+  }
+  EXPECT_EQ(Corners(list[0])[0], (std::vector<float>{0, 0, 0}));  // the first vertex behind the mark
+}
+
+// Files the reader cannot take say why.
+TEST(ObjReader, FilesWithoutPolygonsSayWhy) {
+  Import utf16("obj_to_Plexo", "box16.obj", tvtest::readFile(tvtest::fixturePath("obj/box_UTF16BE.obj")));
+  EXPECT_EQ(utf16.error, "File is UTF-16 text: only 8-bit text (ASCII, UTF-8 or Latin-1) is read\n");
+  EXPECT_FALSE(utf16.wroteModel());
+  Import noMark("obj_to_Plexo", "le.obj", std::string("v\0 \0" "0\0 \0" "0\0 \0" "0\0\n\0", 16));
+  EXPECT_EQ(noMark.error, utf16.error);
+  Import lines("obj_to_Plexo", "lines.obj",
+               tvtest::readFile(tvtest::fixturePath("obj/testline.obj")));
+  EXPECT_EQ(lines.error, "File holds no faces, only vertices, lines or points: a model holds polygons only\n");
+  EXPECT_FALSE(lines.wroteModel());
 }
 
 }  // namespace

@@ -150,6 +150,32 @@ TEST_F(Shell, AFileByHandAtTheTargetIsKeptAsBak) {
   EXPECT_FALSE(tvtest::fileExists(work.file("empty.plexo.bak")));
 }
 
+// A conversion run again keeps each earlier file under the next free number:
+// the hand-made model stays as ".bak" however often the source is converted.
+TEST_F(Shell, EachConversionByHandKeepsTheFileBeforeItAsTheNextBackup) {
+  work.write("model.obj", kCube);
+  ASSERT_EQ(runConverter("obj_to_Plexo", {work.file("model.obj")}, scratch.path()).status, 0);
+  ASSERT_EQ(runConverter("Plexo_to_flt", {work.file("model.plexo")}, scratch.path()).status, 0);
+  for (const char* source : {"model.obj", "model.flt"}) {
+    SCOPED_TRACE(source);
+    tvtest::ScratchDir folder;
+    folder.write(source, readFile(work.file(source)));
+    const std::string handMade = folder.write("model.plexo", "the user's hand-made model\n");
+    const std::string converter = std::string(source) == "model.obj" ? "obj_to_Plexo" : "flt_to_Plexo";
+    std::string previous = "the user's hand-made model\n";
+    const char* backups[] = {"model.plexo.bak", "model.plexo.1.bak", "model.plexo.2.bak"};
+    for (const char* backup : backups) {
+      auto r = runConverter(converter, {folder.file(source)}, scratch.path());
+      ASSERT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(r.out.find(handMade + ": the old file is kept as " + folder.file(backup) + "\n"), std::string::npos)
+          << r.out;
+      EXPECT_EQ(readFile(folder.file(backup)), previous);
+      previous = readFile(handMade);
+    }
+    EXPECT_EQ(readFile(folder.file("model.plexo.bak")), "the user's hand-made model\n");
+  }
+}
+
 TEST_F(Shell, AFailureByHandIsPrintedWithItsFilesAndEndsWithOne) {
   work.write("empty.obj", "# nothing\n");
   auto r = runConverter("obj_to_Plexo", {work.file("empty.obj")}, scratch.path());

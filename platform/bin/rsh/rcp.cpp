@@ -34,8 +34,10 @@ int main(int argc, char** argv) {
       } else {
         remote = true;
       }
-    } else if (colon != std::string::npos) {
-      operand = "./" + operand;  // a local name with a colon in it, never a host
+    } else if (colon != std::string::npos && operand[0] != '/') {
+      // A local name with a colon in it, never a host (an absolute name
+      // never is one).
+      operand = "./" + operand;
     }
     operands.push_back(operand);
   }

@@ -50,6 +50,12 @@ class FileText {
   bool editable_ = true;
 };
 
+// Where a text's content starts: past the UTF-8 byte-order mark that some
+// Windows programs write first, if there is one.
+inline const char* afterByteOrderMark(const char* begin, const char* end) {
+  return end - begin >= 3 && begin[0] == '\xef' && begin[1] == '\xbb' && begin[2] == '\xbf' ? begin + 3 : begin;
+}
+
 // White space as isspace gives it in the C locale.
 inline bool isSpace(char c) { return c == ' ' || (c >= '\t' && c <= '\r'); }
 

@@ -309,6 +309,9 @@ TEST_F(Vrml1, BadInputIsReportedAsAReadError) {
   const Case cases[] = {
       {"#Inventor V2.1 ascii\nCube {}\n", "VRML read error: File does not have a valid header string\n"},
       {"", "VRML read error: File does not have a valid header string\n"},
+      {"#VRML V2.0 utf8\nShape {}\n", "VRML read error: The file is VRML 2.0; only VRML 1.0 is read\n"},
+      {"#X3D V3.3 utf8\r\nShape {}\n", "VRML read error: The file is X3D 3.3; only VRML 1.0 is read\n"},
+      {"#VRML V1.1 ascii\n", "VRML read error: File does not have a valid header string\n"},
       {"#VRML V1.0 ascii\nCube { size 2 }\n", "VRML read error: Unknown field \"size\""},
       {"#VRML V1.0 ascii\nCube { }\n}\n", "VRML read error: "},
   };

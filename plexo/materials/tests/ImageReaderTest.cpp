@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "ImageFiles.h"
 #include "store/ImageReader.h"
 #include "toolkit/Allocator.h"
+#include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -51,19 +53,24 @@ TEST(ImageReader, EveryEncodingGivesTheSameBlock) {
         spec.Little = little;
         spec.Bytes = bytes;
         std::string name = std::to_string(runLength) + std::to_string(little) + std::to_string(bytes) + ".rgb";
-        Block block = Load(WriteImage(dir, name, spec));
+        // Two-byte samples hold the pattern in their high byte.
+        Block block = Load(WriteImage(dir, name, spec, [bytes](int x, int y, int z) {
+          return bytes == 1 ? Pattern(x, y, z) : Pattern(x, y, z) << 8 | 0x5a;
+        }));
         EXPECT_TRUE(block.Read) << name;
         EXPECT_EQ(block.Bytes, reference.Bytes) << name;
       }
 }
 
-TEST(ImageReader, TwoByteSamplesKeepTheirLowByte) {
+// Sixteen-bit images (GIMP, Pillow and ImageMagick write them full range)
+// are read by their high byte, as Tarvo reads them.
+TEST(ImageReader, TwoByteSamplesKeepTheirHighByte) {
   tvtest::ScratchDir dir;
   for (bool runLength : {false, true}) {
     ImageSpec wide;
     wide.Bytes = 2;
     wide.RunLength = runLength;
-    Block high = Load(WriteImage(dir, "high.rgb", wide, [](int x, int y, int z) { return Pattern(x, y, z) + 0x300; }));
+    Block high = Load(WriteImage(dir, "high.rgb", wide, [](int x, int y, int z) { return Pattern(x, y, z) << 8 | 0x3c; }));
     Block plain = Load(WriteImage(dir, "plain.rgb", ImageSpec()));
     EXPECT_EQ(high.Bytes, plain.Bytes) << runLength;
   }
@@ -91,6 +98,36 @@ TEST(ImageReader, BrickTextureOfTheSampleData) {
   EXPECT_EQ(block.Width, 128);
   EXPECT_EQ(block.Height, 128);
   EXPECT_EQ(block.Channels, 3);
+}
+
+// The SGI images of other programs (GIMP, Pillow; verbatim and run-length,
+// 8 and 16 bits, grey to RGBA) read as ImageMagick reads them.
+TEST(ImageReader, RealImagesReadAsImageMagickReadsThem) {
+  for (const char *file : {"sgi/hopper.bw", "sgi/hopper.rgb", "sgi/hopper16.rgb", "sgi/hopper_rle.sgi",
+                           "sgi/kimg_bw.rgb", "sgi/kimg_rgb-gimp-2.8.10-aggressive-rle.rgb",
+                           "sgi/kimg_testcard_rgba.rgb", "sgi/transparent_rgba.sgi"}) {
+    SCOPED_TRACE(file);
+    std::string path = tvtest::fixturePath(file);
+    Block block = Load(path);
+    ASSERT_TRUE(block.Read);
+    const char *layout = block.Channels == 1 ? "gray" : block.Channels == 3 ? "rgb" : "rgba";
+    tvtest::ProgramRun convert;
+    convert.program = "convert";
+    convert.args = {path, "-depth", "8", std::string(layout) + ":-"};
+    tvtest::ProgramResult peer = tvtest::run(convert);
+    ASSERT_EQ(peer.status, 0) << peer.err;
+    size_t channels = size_t(block.Channels), width = size_t(block.Width), height = size_t(block.Height);
+    ASSERT_EQ(peer.out.size(), width * height * channels);
+    // Ours: rows from the bottom, rounded to 4 bytes, channels reversed.
+    size_t row = (width * channels + 3) & ~size_t(3), differing = 0;
+    for (size_t y = 0; y < height; ++y)
+      for (size_t x = 0; x < width; ++x)
+        for (size_t c = 0; c < channels; ++c)
+          // (ImageMagick rounds a 16-bit sample to 8 bits where the high byte cuts it.)
+          differing += std::abs(block.Bytes[(height - 1 - y) * row + x * channels + (channels - 1 - c)] -
+                                static_cast<unsigned char>(peer.out[(y * width + x) * channels + c])) > 1;
+    EXPECT_EQ(differing, 0u);
+  }
 }
 
 std::string Patched(std::string bytes, size_t at, const std::string &with) {

@@ -293,6 +293,64 @@ TEST_F(SceneWindows, EnterAddsAnObjectOnTheGrid) {
   EXPECT_EQ(first->Down, nullptr);
 }
 
+// Scene > New scene, then Edit > Undo (and Alt+Z): every placement is back.
+TEST_F(SceneWindows, NewSceneFromTheMenuIsUndone) {
+  Key(13);  // one more placement, kept by the controller's Done
+  ASSERT_NE(OffsetGizmo, nullptr);
+  SetWindow(Viewport[0]);
+  KeyCheckFunc(ViewportView(0), ' ');
+  Settle();
+  ASSERT_EQ(OffsetGizmo, nullptr);
+  auto placements = [] {
+    int n = 0;
+    std::vector<Branch *> stack = {*Scene()};
+    while (!stack.empty()) {
+      Branch *b = stack.back();
+      stack.pop_back();
+      if (b->Obj) n++;
+      for (Branch *c = b->Across; c; c = c->Down) stack.push_back(c);
+    }
+    return n;
+  };
+  ASSERT_EQ(placements(), 2);
+  // What the main view shows, as the user sees it.
+  auto shown = [] {
+    RedrawWindow(Viewport[0]);
+    PushToWindow(Viewport[0]);
+    int w = Viewport[0]->width, h = Viewport[0]->height;
+    std::vector<uint32_t> pixels(size_t(w) * h);
+    readsource(SRC_FRONT);
+    lrectread(0, 0, short(w - 1), short(h - 1), pixels.data());
+    PopWindow();
+    return pixels;
+  };
+  const std::vector<uint32_t> before = shown();
+  for (int undo : {19, 179}) {  // the Edit menu's Undo, then its key
+    SCOPED_TRACE(undo);
+    DealWithPulldown(87);
+    Settle();
+    EXPECT_EQ(placements(), 0);
+    EXPECT_FALSE(shown() == before);
+    if (undo == 19) {
+      DealWithPulldown(undo);
+    } else {
+      Key(undo);
+    }
+    Settle();
+    EXPECT_EQ(placements(), 2);
+    EXPECT_TRUE(shown() == before) << "the scene is shown as it was, from where it was seen";
+  }
+  // Undone again, the new scene is back; a later step's undo leaves the views.
+  Key(179);
+  EXPECT_EQ(placements(), 0);
+  Key(179);
+  EXPECT_EQ(placements(), 2);
+  CentraliseScene();
+  Key(179);
+  EXPECT_EQ(placements(), 2);
+  EXPECT_TRUE(shown() == before);
+}
+
 TEST_F(SceneWindows, SelectAllCopyPasteAndSave) {
   tvtest::ScratchDir scratch;
   Key(154);  // Ctrl+A

@@ -6,6 +6,8 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/keysym.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
 #include <climits>
 #include <cstdlib>
 #include <optional>
@@ -20,6 +22,14 @@
 #include <thread>
 #include <vector>
 
+#include "ModelBuilders.h"
+#include "store/Accessors.h"
+#include "store/MaterialServices.h"
+#include "store/MaterialLists.h"
+#include "store/ModelWriter.h"
+#include "store/Records.h"
+#include "store/Storage.h"
+#include "toolkit/ProgramState.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
 
@@ -554,5 +564,233 @@ TEST(Program, AHelpPageAskedForWhileAnotherIsShownShowsToo) {
   XSync(d, False);
   kill(plexo.pid, SIGTERM);
   EXPECT_EQ(WaitFor(plexo.pid, 20), 0) << tvtest::readFile(plexo.errPath);
+  XCloseDisplay(d);
+}
+
+// ---- A session through the staged program, as a user works -----------------
+
+namespace {
+
+// A model of one textured square whose texture is stored relative to the
+// model's folder ("./checker.rgb"): opened with that folder as the working
+// folder, the program keeps the texture by the bare name.
+std::string MakeTexturedModel(const tvtest::ScratchDir &dir) {
+  std::string image(600, '\0');  // an SGI image of one grey pixel
+  image[0] = 0x01;
+  image[1] = static_cast<char>(0xDA);
+  image[3] = image[5] = image[7] = image[9] = image[11] = 1;
+  image[512] = static_cast<char>(0x80);
+  dir.write("checker.rgb", image);
+  InitialiseStorage();
+  CopyBounded(FilePath, dir.path().c_str(), PathBufferSize);
+  TextureDir[0] = '\0';
+  Texture *texture = AddTexture(dir.file("checker.rgb").c_str());
+  EXPECT_NE(texture, nullptr);
+  Polygon *square = MakePolygon({{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}});
+  square->Texture = texture;
+  square->TextureMaterial = *FirstMaterial();
+  float uv[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+  int i = 0;
+  for (PolygonBead *b = square->FirstBead; b; b = b->Next, ++i) {
+    b->TextureCoord[0] = uv[i][0];
+    b->TextureCoord[1] = uv[i][1];
+  }
+  std::string path = dir.file("model.plexo");
+  EXPECT_EQ(WritePlexo(path.c_str()), 1);
+  return path;
+}
+
+std::string Dump(const std::string &model) {
+  tvtest::ProgramRun dump;
+  dump.program = MODELFILE_DUMP;
+  dump.args = {model};
+  tvtest::ProgramResult r = tvtest::run(dump);
+  EXPECT_EQ(r.status, 0) << r.out << r.err;
+  return r.out;
+}
+
+int Placements(const std::string &dump) {
+  int n = 0;
+  for (size_t at = dump.find("\" object "); at != std::string::npos; at = dump.find("\" object ", at + 1)) ++n;
+  return n;
+}
+
+// The user's hands: the pointer and keys through XTest, so that the program
+// reads the pointer where the events put it.
+struct Hands {
+  Display *d;
+  Window main;
+  void Point(Window w, int x, int y) {
+    int rx = 0, ry = 0;
+    Window child;
+    XTranslateCoordinates(d, w, DefaultRootWindow(d), x, y, &rx, &ry, &child);
+    XTestFakeMotionEvent(d, -1, rx, ry, CurrentTime);
+    XSync(d, False);
+  }
+  void Button(bool down) {
+    XTestFakeButtonEvent(d, 1, down, CurrentTime);
+    XSync(d, False);
+  }
+  void Key(KeySym sym, bool alt = false) {
+    KeyCode alt_l = XKeysymToKeycode(d, XK_Alt_L), code = XKeysymToKeycode(d, sym);
+    if (alt) XTestFakeKeyEvent(d, alt_l, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    if (alt) XTestFakeKeyEvent(d, alt_l, False, CurrentTime);
+    XSync(d, False);
+  }
+  void Type(const std::string &text) {
+    for (char c : text) Key(c == '/' ? XK_slash : c == '.' ? XK_period : KeySym(c));
+  }
+  // A window's picture in the box (x, y from the top left).
+  std::vector<unsigned long> Picture(int x, int y, int w, int h, Window of = 0) {
+    std::vector<unsigned long> pixels;
+    if (XImage *image = XGetImage(d, of ? of : main, x, y, unsigned(w), unsigned(h), AllPlanes, ZPixmap)) {
+      for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i) pixels.push_back(XGetPixel(image, i, j));
+      image->f.destroy_image(image);
+    }
+    return pixels;
+  }
+  // Waits until the box shows something else than `before` (or the same, with `same`).
+  bool WaitForPicture(int x, int y, int w, int h, const std::vector<unsigned long> &before, bool same,
+                      Window of = 0) {
+    for (auto end = Clock::now() + std::chrono::seconds(20); Clock::now() < end;) {
+      if ((Picture(x, y, w, h, of) == before) == same) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return false;
+  }
+  // The pointer onto the main window's views where `other` does not cover
+  // them (keys go to the window under the pointer).
+  void PointBeside(Window other) {
+    XWindowAttributes m, o;
+    XGetWindowAttributes(d, main, &m);
+    int ox = 0, oy = 0;
+    Window child;
+    bool covered = other && XGetWindowAttributes(d, other, &o) &&
+                   XTranslateCoordinates(d, other, main, 0, 0, &ox, &oy, &child);
+    const int spots[][2] = {{40, 80}, {m.width - 40, 80}, {40, m.height - 60}, {m.width - 40, m.height - 60}};
+    for (const auto &spot : spots)
+      if (!covered || spot[0] < ox || spot[0] >= ox + o.width || spot[1] < oy || spot[1] >= oy + o.height) {
+        Point(main, spot[0], spot[1]);
+        return;
+      }
+  }
+  // A menu of the bar: pressed on its header, followed onto the item once
+  // the panel shows, released there.
+  bool Pick(int headerX, int itemY) {
+    const int y = 18, panelTop = 36;
+    std::vector<unsigned long> before = Picture(headerX, panelTop, 60, itemY + 10 - panelTop);
+    Point(main, headerX, y);
+    Button(true);
+    bool shown = WaitForPicture(headerX, panelTop, 60, itemY + 10 - panelTop, before, false);
+    // The row lights up under the pointer before the release picks it.
+    std::vector<unsigned long> row = Picture(headerX + 10, itemY - 4, 40, 8);
+    Point(main, headerX + 20, itemY);
+    shown = shown && WaitForPicture(headerX + 10, itemY - 4, 40, 8, row, false);
+    Button(false);
+    return shown;
+  }
+};
+
+}  // namespace
+
+// Scene mode, a placement, New scene and its undo, saves with their backups,
+// Save as into another folder and the copy opened from a third: each file
+// compared through plexodump, the view as it was after the undo, and the
+// texture found from everywhere.
+TEST(Program, ASessionUndoesNewSceneAndSavesACopyThatFindsItsTexture) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr);
+  Display *d = XOpenDisplay(nullptr);
+  ASSERT_NE(d, nullptr);
+  XSetErrorHandler(IgnoreXErrors);
+  tvtest::ScratchDir start, third;
+  std::string model = MakeTexturedModel(start);
+  ASSERT_EQ(mkdir(start.file("copies").c_str(), 0700), 0);
+  const std::string copyPath = start.file("copies/copy.plexo");
+  Running plexo = Launch(tvtest::stagePath("bin/plexo"), start.path(), {"model.plexo"});
+  Window main = FindWindowOf(d, plexo.pid, 20);
+  ASSERT_NE(main, 0u);
+  ASSERT_TRUE(WaitForTitle(d, main, "model.plexo", 20)) << TitleOf(d, main);
+  Hands hands{d, main};
+  XWindowAttributes size;
+  XGetWindowAttributes(d, main, &size);
+  const int viewX = 40, viewY = 60, viewW = size.width - 80, viewH = size.height - 140;
+
+  // Scene mode ('s': the menu bar changes), a placement on the grid (Enter
+  // opens the controller, Space is its Done), and a save.
+  std::vector<unsigned long> bar = hands.Picture(0, 0, size.width, 30);
+  hands.Point(main, size.width / 2, size.height / 2);
+  hands.Key(XK_s);
+  ASSERT_TRUE(hands.WaitForPicture(0, 0, size.width, 30, bar, false)) << "no scene mode";
+  hands.Key(XK_Return);
+  Window gizmo = FindTitledWindowOf(d, plexo.pid, " Position gizmo", 20);
+  ASSERT_NE(gizmo, 0u);
+  hands.PointBeside(gizmo);
+  hands.Key(XK_space);
+  ASSERT_TRUE(WaitUntilGone(d, plexo.pid, " Position gizmo", 20));
+  ASSERT_TRUE(WaitForTitle(d, main, "model.plexo*", 20)) << TitleOf(d, main);
+  auto save = [&] {
+    hands.PointBeside(0);
+    hands.Key(XK_s, true);
+    return WaitForTitle(d, main, "model.plexo", 20);
+  };
+  ASSERT_TRUE(save()) << TitleOf(d, main) << tvtest::readFile(plexo.errPath);
+  const std::string placed = Dump(model);
+  EXPECT_EQ(Placements(placed), 1) << placed;
+  std::vector<unsigned long> seen = hands.Picture(viewX, viewY, viewW, viewH);
+
+  // Scene > New scene empties it; the save says so.
+  ASSERT_TRUE(hands.Pick(157, 124)) << "the Scene menu did not open";
+  ASSERT_TRUE(WaitForTitle(d, main, "model.plexo*", 20)) << TitleOf(d, main);
+  ASSERT_TRUE(save()) << TitleOf(d, main) << tvtest::readFile(plexo.errPath);
+  EXPECT_EQ(Placements(Dump(model)), 0);
+
+  // Alt+Z brings it back, seen as it was; saved again it is the first save.
+  hands.PointBeside(0);
+  hands.Key(XK_z, true);
+  ASSERT_TRUE(WaitForTitle(d, main, "model.plexo*", 20)) << TitleOf(d, main);
+  EXPECT_TRUE(hands.WaitForPicture(viewX, viewY, viewW, viewH, seen, true)) << "the view is not as it was";
+  ASSERT_TRUE(save()) << TitleOf(d, main) << tvtest::readFile(plexo.errPath);
+  EXPECT_EQ(Dump(model), placed);
+  // Each save kept the file before it; none replaced another.
+  EXPECT_EQ(Placements(Dump(start.file("model.plexo.bak"))), 0);
+  EXPECT_EQ(Dump(start.file("model.plexo.1.bak")), placed);
+  EXPECT_EQ(Placements(Dump(start.file("model.plexo.2.bak"))), 0);
+
+  // File > Save as into the folder "copies" (a click on its row enters it),
+  // a new name typed over the old one.
+  ASSERT_TRUE(hands.Pick(30, 99)) << "the File menu did not open";
+  Window dialog = FindTitledWindowOf(d, plexo.pid, "Save file as...", 20);
+  ASSERT_NE(dialog, 0u);
+  XWindowAttributes box;
+  XGetWindowAttributes(d, dialog, &box);
+  std::vector<unsigned long> listed = hands.Picture(0, 0, box.width, box.height, dialog);
+  hands.Point(dialog, 100, box.height - 295);  // the first row: the one folder
+  hands.Button(true);
+  hands.Button(false);
+  ASSERT_TRUE(hands.WaitForPicture(0, 0, box.width, box.height, listed, false, dialog));
+  for (int i = 0; i < 20; ++i) hands.Key(XK_BackSpace);
+  hands.Type("copy.plexo");
+  hands.Key(XK_Return);
+  ASSERT_TRUE(WaitForTitle(d, main, "copy.plexo", 20)) << TitleOf(d, main);
+  const std::string copy = Dump(copyPath);
+  EXPECT_EQ(Placements(copy), 1);
+  EXPECT_NE(copy.find("texture 0 \"" + start.file("checker.rgb") + "\""), std::string::npos) << copy;
+  EXPECT_EQ(Dump(model), placed) << "Save as leaves the first file alone";
+  CloseFromTheWindowManager(d, main);
+  ASSERT_EQ(WaitFor(plexo.pid, 20), 0) << tvtest::readFile(plexo.errPath);
+  EXPECT_EQ(tvtest::readFile(plexo.errPath).find("not found"), std::string::npos) << tvtest::readFile(plexo.errPath);
+
+  // The copy opened from a third folder finds the texture.
+  Running again = Launch(tvtest::stagePath("bin/plexo"), third.path(), {copyPath});
+  Window reopened = FindWindowOf(d, again.pid, 20);
+  ASSERT_NE(reopened, 0u);
+  EXPECT_TRUE(WaitForTitle(d, reopened, "copy.plexo", 20)) << TitleOf(d, reopened);
+  CloseFromTheWindowManager(d, reopened);
+  EXPECT_EQ(WaitFor(again.pid, 20), 0);
+  EXPECT_EQ(tvtest::readFile(again.errPath).find("Warning: texture"), std::string::npos)
+      << tvtest::readFile(again.errPath);
   XCloseDisplay(d);
 }

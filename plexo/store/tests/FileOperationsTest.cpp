@@ -147,6 +147,20 @@ TEST_F(FileOps, SavingKeepsABackupAndAFailedSaveKeepsTheOldFile) {
   std::vector<std::string> left;
   for (const FolderEntry &e : ListFolder(scratch.path(), "", true)) left.push_back(e.name);
   EXPECT_EQ(left, (std::vector<std::string>{"m.plexo", "m.plexo.bak"}));
+
+  // Backups on again: each save keeps the file before it under the next
+  // number, and no backup replaces another.
+  FileBackups = 1;
+  std::vector<std::string> saves = {tvtest::readFile(path)};
+  for (const char *name : {"fourth", "fifth"}) {
+    Model(name);
+    ASSERT_EQ(SaveWithBackup(path.c_str()), 1) << ShownText();
+    saves.push_back(tvtest::readFile(path));
+  }
+  EXPECT_EQ(tvtest::readFile(path + ".bak"), first);
+  EXPECT_EQ(tvtest::readFile(scratch.file("m.plexo.1.bak")), saves[0]);
+  EXPECT_EQ(tvtest::readFile(scratch.file("m.plexo.2.bak")), saves[1]);
+  EXPECT_EQ(tvtest::readFile(path), saves[2]);
 }
 
 TEST_F(FileOps, OpeningAFileThatCannotBeReadKeepsTheNameASaveWouldUse) {
@@ -164,10 +178,13 @@ TEST_F(FileOps, OpeningAFileThatCannotBeReadKeepsTheNameASaveWouldUse) {
   EXPECT_STREQ(FileName, "named.plexo");
   EXPECT_TRUE(tvtest::fileExists(scratch.file("named.plexo")));
   EXPECT_EQ(WorkSaved, 1);
-  rename(scratch.file("named.plexo").c_str(), scratch.file("named.plexo.bak").c_str());
-  DoFileOp(0, scratch.path().c_str(), "named.plexo.bak");
-  EXPECT_STREQ(FileName, "named.plexo");
-  EXPECT_TRUE(HasObject("kept"));
+  for (const char *backup : {"named.plexo.bak", "named.plexo.3.bak"}) {
+    rename(scratch.file("named.plexo").c_str(), scratch.file(backup).c_str());
+    DoFileOp(0, scratch.path().c_str(), backup);
+    EXPECT_STREQ(FileName, "named.plexo") << backup;
+    EXPECT_TRUE(HasObject("kept"));
+    DoFileOp(1, scratch.path().c_str(), "named.plexo");
+  }
 }
 
 TEST_F(FileOps, OpenAndMergeTakeATypedNameWithoutTheExtension) {
@@ -386,6 +403,9 @@ TEST_F(FileOps, TheRealConvertersImportObjAndExportInventor) {
   EXPECT_TRUE(read.succeeded());
   EXPECT_NE(std::string(text ? text : "").find("Separator"), std::string::npos);
   free(text);
+  // The scene names the version the About box shows ("Version 1.5b").
+  std::string version = std::string("Object written by Plexo ") + (msg(0) + strlen("Version "));
+  EXPECT_NE(tvtest::readFile(iv).find(version), std::string::npos) << tvtest::readFile(iv);
   Importer = Exporter = nullptr;
 }
 

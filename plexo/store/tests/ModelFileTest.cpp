@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <random>
@@ -25,6 +26,7 @@
 #include "store/ModelReader.h"
 #include "store/ModelWriter.h"
 #include "store/SceneTree.h"
+#include "store/Storage.h"
 #include "store/CleanUp.h"
 #include "tvtest/ScratchDir.h"
 #include "store/DisplaySettings.h"
@@ -561,6 +563,45 @@ TEST_F(ModelFile, TextureAttributesAndSearch) {
   EXPECT_EQ((*FirstTexture())->ClampX, 1);
   EXPECT_EQ((*FirstTexture())->ClampY, 1);
   EXPECT_FLOAT_EQ((*FirstTexture())->MinFilter, 3.0f);
+}
+
+// A texture kept by a name relative to the working folder (the program was
+// started beside it), saved into another folder and opened from a third: the
+// stored name is whole, or relative to the model's folder when the texture
+// lies under it, and the texture is found either way.
+TEST_F(ModelFile, ATextureNamedFromTheWorkingFolderIsFoundWhereverTheModelIsOpened) {
+  tvtest::ScratchDir start, saved, third;
+  MakeImage(start.file("checker.rgb"));
+  ASSERT_EQ(mkdir(saved.file("maps").c_str(), 0700), 0);
+  MakeImage(saved.file("maps/wood.rgb"));
+  char old[PathBufferSize];
+  ASSERT_NE(getcwd(old, sizeof old), nullptr);
+  ASSERT_EQ(chdir(start.path().c_str()), 0);
+  (void)*CurrentObject();
+  ASSERT_NE(AddTexture("checker.rgb"), nullptr);
+  ASSERT_NE(AddTexture(saved.file("maps/wood.rgb").c_str()), nullptr);
+  char stored[PathBufferSize];
+  CopyBounded(FilePath, saved.path().c_str(), PathBufferSize);
+  StoredTextureName("checker.rgb", stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), start.file("checker.rgb"));
+  StoredTextureName(saved.file("maps/wood.rgb").c_str(), stored, sizeof stored);
+  EXPECT_STREQ(stored, "./maps/wood.rgb");
+  // A folder whose name only begins like the model's is not the model's.
+  StoredTextureName((saved.path() + "x/a.rgb").c_str(), stored, sizeof stored);
+  EXPECT_EQ(std::string(stored), saved.path() + "x/a.rgb");
+  ASSERT_EQ(WritePlexo(saved.file("m.plexo").c_str()), 1);
+
+  ASSERT_EQ(chdir(third.path().c_str()), 0);
+  InitialiseStorage();
+  CaptureStderr();
+  int read = ReadPlexo(saved.file("m.plexo").c_str());
+  std::string warnings = GetCapturedStderr();
+  ASSERT_EQ(chdir(old), 0);
+  ASSERT_EQ(read, 1);
+  EXPECT_EQ(warnings.find("not found"), std::string::npos) << warnings;
+  std::vector<std::string> files;
+  for (Texture *t = *FirstTexture(); t; t = t->Next) files.push_back(t->File);
+  EXPECT_EQ(files, (std::vector<std::string>{start.file("checker.rgb"), saved.file("maps/wood.rgb")}));
 }
 
 TEST_F(ModelFile, DataItemThreeNamesTheCurrentObject) {

@@ -44,6 +44,8 @@ class Selector : public ::testing::Test {
     scratch.write("apple.plexo", "a");
     scratch.write("notes.txt", "n");
     scratch.write("old.plexo.bak", "o");
+    scratch.write("old.plexo.2.bak", "o");
+    scratch.write("notes.txt.1.bak", "n");
     scratch.write(".hidden.plexo", "h");
     scratch.write("b/inner.plexo", "i");
   }
@@ -55,10 +57,11 @@ TEST_F(Selector, FoldersComeFirstThenTheFilesWithTheExtension) {
   EXPECT_EQ(Names(ListFolder(scratch.path(), ".plexo", false)),
             (std::vector<std::string>{"A/", "b/", "Zed.plexo", "apple.plexo"}));
   EXPECT_EQ(Names(ListFolder(scratch.path(), ".plexo", true)),
-            (std::vector<std::string>{"A/", "b/", "Zed.plexo", "apple.plexo", "old.plexo.bak"}));
+            (std::vector<std::string>{"A/", "b/", "Zed.plexo", "apple.plexo", "old.plexo.2.bak",
+                                      "old.plexo.bak"}));
   EXPECT_EQ(Names(ListFolder(scratch.path(), "", false)),
             (std::vector<std::string>{"A/", "b/", "Zed.plexo", "apple.plexo", "notes.txt",
-                                      "old.plexo.bak"}));
+                                      "notes.txt.1.bak", "old.plexo.2.bak", "old.plexo.bak"}));
   // A name that is not plain ASCII keeps its bytes and its place.
   scratch.write("\xc3\xa9t\xc3\xa9.plexo", "e");
   std::vector<std::string> names = Names(ListFolder(scratch.path(), ".plexo", false));

@@ -154,6 +154,63 @@ TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
   KeyCheckFunc(top, 32);
 }
 
+// Dragged out in any view of any viewport, the n-gon faces the viewer: its
+// corners go round anticlockwise on the screen, so back-face culling keeps
+// it in sight.
+TEST_F(ModelWindow, AnNgonDrawnInAnyViewFacesIt) {
+  MakeSquareAt(5, 5);
+  CircleSides = 5;
+  Backface = 1;  // as the program starts
+  auto facesViewer = [](Polygon *p, int index) {
+    View *view = ViewportView(index);
+    Window *w = Viewport[index];
+    auto screen = [&](Vertex *v, double *sx, double *sy) {
+      double m[4] = {v->Coordinate[0], v->Coordinate[1], v->Coordinate[2], 1}, e[4], q[4];
+      Transform4dCoordinate(m, view->transform, e);
+      Transform4dCoordinate(e, view->projectMatrix, q);
+      *sx = q[0] / q[3] * w->width / 2;
+      *sy = q[1] / q[3] * w->height / 2;
+    };
+    double area = 0, px, py, qx, qy;
+    PolygonBead *last = p->FirstBead;
+    while (last->Next) last = last->Next;
+    screen(last->Vertex, &px, &py);
+    for (PolygonBead *b = p->FirstBead; b; b = b->Next, px = qx, py = qy) {
+      screen(b->Vertex, &qx, &qy);
+      area += px * qy - qx * py;
+    }
+    return area > 0;
+  };
+  for (int viewports : {1, 3})
+    for (int index = 0; index < viewports; ++index)
+      for (int code : {0, 1, 2, 3, 4, 5, 61}) {
+        SCOPED_TRACE(testing::Message() << viewports << " viewports, viewport " << index << ", view " << code);
+        if (NoViewports != viewports) {
+          ChangeNoViewports();
+          Settle();
+        }
+        ASSERT_EQ(NoViewports, viewports);
+        View *view = ViewportView(index);
+        SetDefaultObjectView(view, code);
+        view->newProjection = 1;
+        for (int i = 0; i < viewports; ++i) RedrawWindow(Viewport[i]);
+        SetWindow(Viewport[index]);
+        DoModelAction(167);
+        int32_t ox = 0, oy = 0;
+        PushToWindow(Viewport[index]);
+        getorigin(&ox, &oy);
+        PopWindow();
+        int x = ox + Viewport[index]->width / 2, y = oy + Viewport[index]->height / 2;
+        shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x + 30, y + 10}});
+        KeyCheckFunc(view, 32);  // Done
+        ASSERT_EQ(CountPolygons(), 2);
+        Polygon *ngon = *FirstPolygon();
+        ASSERT_EQ(Corners(ngon), 5);
+        EXPECT_TRUE(facesViewer(ngon, index)) << "it faces away from the view it was drawn in";
+        DeletePolygon(ngon, 1);
+      }
+}
+
 TEST_F(ModelWindow, EscapeLeavesEachCreationToolAsItsCancelButtonDoes) {
   MakeSquareAt(5, 5);
   View *top = TopView();

@@ -4,10 +4,12 @@
 
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 #include "ViewTesting.h"
 #include "shell/Actions.h"
 #include "toolkit/Gadgets.h"
+#include "toolkit/Toolkit.h"
 #include "shell/Quit.h"
 #include "tools/PositionController.h"
 #include "store/DisplaySettings.h"
@@ -133,6 +135,52 @@ TEST_F(Controller, AnglesShowBetweenMinus180And180ButTypedOnesStay) {
   double p[3] = {0, 1, 0}, q[3];
   TransformCoordinate(p, applied, q);
   EXPECT_NEAR(q[1], std::cos(190 * M_PI / 180), 1e-9);
+}
+
+// The white pixels of a window within r of (x, y): the dial's zero mark,
+// pointer, arrow head and arc over its grey disc.
+int WhiteNear(Window *w, int x, int y, int r) {
+  RedrawWindow(w);
+  PushToWindow(w);
+  std::vector<uint32_t> pixels(size_t(2 * r + 1) * (2 * r + 1));
+  readsource(SRC_FRONT);
+  lrectread(short(x - r), short(y - r), short(x + r), short(y + r), pixels.data());
+  PopWindow();
+  int white = 0;
+  for (int j = 0; j <= 2 * r; ++j)
+    for (int i = 0; i <= 2 * r; ++i) {
+      uint32_t p = pixels[size_t(j) * (2 * r + 1) + i];
+      bool light = (p & 0xff) > 0xc0 && ((p >> 8) & 0xff) > 0xc0 && ((p >> 16) & 0xff) > 0xc0;
+      if (light && (i - r) * (i - r) + (j - r) * (j - r) <= r * r) ++white;
+    }
+  return white;
+}
+
+// The text input of a window that edits `buffer`.
+TextInput *InputOf(Window *w, const char *buffer) {
+  for (Gooey *g = w->gadgets; g; g = g->nextEntry)
+    if (g->keyFunction == TextInputKey && static_cast<TextInput *>(g->data)->buffer == buffer)
+      return static_cast<TextInput *>(g->data);
+  return nullptr;
+}
+
+TEST_F(Controller, TheDialsDrawTheirPointersAndTheAngleBoxesShowWholeAngles) {
+  Page(1);
+  CurrentOffset().angle = -125.5;
+  ShowOffsetAngle();
+  EXPECT_STREQ(AngleText(), "-125.5");
+  EXPECT_GT(WhiteNear(OffsetGizmo, 383, OffsetGizmo->height - 135, 45), 60);
+  TextInput *angle = InputOf(OffsetGizmo, AngleText());
+  ASSERT_NE(angle, nullptr);
+  EXPECT_GE(angle->fieldWidth, SmallWidth("-179.9") + 2) << "the box shows the angle whole";
+
+  OpenGridGizmo();
+  Settle();
+  ASSERT_NE(GridGizmo, nullptr);
+  EXPECT_GT(WhiteNear(GridGizmo, 489, GridGizmo->height - 59, 36), 30);
+  TextInput *gridAngle = InputOf(GridGizmo, GridAngleText());
+  ASSERT_NE(gridAngle, nullptr);
+  EXPECT_GE(gridAngle->fieldWidth, SmallWidth("-179") + 2);
 }
 
 TEST_F(Controller, TheScaleBarsSpanATenthToTen) {

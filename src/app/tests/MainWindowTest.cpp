@@ -5,6 +5,7 @@
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/nodes/SoCamera.h>
 #include <Inventor/nodes/SoSwitch.h>
+#include <Xm/Form.h>
 #include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/PushBG.h>
@@ -301,6 +302,43 @@ TEST_F(MainWindow, AToolWindowIsBuiltOnceAndMappedAgainLater) {
   EXPECT_EQ(YqmXt::hideShow(0), 1);
   EXPECT_EQ(YqmXt::windowState(testLayout), 1);
   YqmXt::destroyShell(shell, nullptr, 1);
+}
+
+Widget otherLayout(Widget parent) { return XmCreateForm(parent, (char*)"other", nullptr, 0); }
+
+// Whether a's window lies above b's among the top-level windows.
+bool stackedAbove(Widget a, Widget b) {
+  Display* d = XtDisplay(a);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count);
+  int at = -1, other = -1;
+  for (unsigned i = 0; i < count; i++) {
+    if (children[i] == XtWindow(a)) at = (int)i;
+    if (children[i] == XtWindow(b)) other = (int)i;
+  }
+  if (children) XFree(children);
+  return at > other && other >= 0;
+}
+
+// A window built before another one opens over it when it is opened again
+// (a question box asked again, over the Potter window opened since).
+TEST_F(MainWindow, AWindowOpenedAgainComesOverTheWindowsOpenedSince) {
+  Widget first = nullptr, later = nullptr;
+  ASSERT_EQ(YqmXt::createShell(first, "First", testLayout, testCancel, 1), 1);
+  tvtest::processEvents(app, 50);
+  YqmXt::destroyShell(first, nullptr, 1);
+  Widget kept = first;
+  first = nullptr;
+  ASSERT_EQ(YqmXt::createShell(later, "Later", otherLayout, testCancel, 1), 1);
+  tvtest::processEvents(app, 50);
+  ASSERT_EQ(YqmXt::createShell(first, "First", testLayout, testCancel, 1), 1);
+  ASSERT_EQ(first, kept);
+  tvtest::processEvents(app, 50);
+  XSync(XtDisplay(first), False);
+  EXPECT_TRUE(stackedAbove(first, later));
+  YqmXt::destroyShell(first, nullptr, 1);
+  YqmXt::destroyShell(later, nullptr, 1);
 }
 
 TEST_F(MainWindow, TheProgressWatchTurnsInEighthsAndNeverBack) {

@@ -267,6 +267,22 @@ TEST_F(SceneFiles, TranslatorsGetTheirWordsWithoutAShellAndStaleOutputNeverPasse
   EXPECT_EQ(objectNames(), (std::set<std::string>{"Made"}));
 }
 
+// Inventor reads no node of a VRML 2.0 file: its import says so, once, and
+// brings nothing into the scene.
+TEST_F(SceneFiles, AVrml2FileIsRefusedAsWhatItIs) {
+  std::string scene = dir.write("scene.wrl",
+                                "#VRML V2.0 utf8\nNavigationInfo { type \"EXAMINE\" }\n"
+                                "Shape { geometry Box { } }\n");
+  setenv("CONFIRM_ANSWER", "Cancel", 1);
+  EXPECT_EQ(manager->loadFile(scene.c_str()), 0);
+  EXPECT_EQ(objectCount(), 0);
+  std::string log = confirmLog();
+  EXPECT_NE(log.find("the file is VRML 2.0; only VRML 1.0 is read"), std::string::npos) << log;
+  // The other translators are offered as such: one for the type was there.
+  EXPECT_NE(log.find("The translator for the type of this file could not read it."), std::string::npos) << log;
+  EXPECT_EQ(log.find("No translator is installed"), std::string::npos) << log;
+}
+
 TEST_F(SceneFiles, UnknownFilesAskBeforeOtherTranslatorsAreTried) {
   std::string odd = dir.write("notes.xyz", "plain words\n");
   setenv("CONFIRM_ANSWER", "Cancel", 1);
@@ -659,9 +675,10 @@ TEST_F(SceneFiles, GroupingDuplicatesAndUndo) {
             SbVec3f(1, 2, 3));
   YqtUndo::undo(1);
   EXPECT_EQ(objectNames(), (std::set<std::string>{"A", "B"}));
-  YqtUndo::undo(0);  // repeat: grouped again under the next name
+  YqtUndo::undo(0);  // redo: the same group again
   ASSERT_EQ(objectCount(), 1);
-  EXPECT_STREQ(object(0)->getName().getString(), "Group002");
+  EXPECT_EQ(object(0), group);
+  EXPECT_STREQ(object(0)->getName().getString(), "Group001");
   YqtUndo::undo(1);
   ASSERT_EQ(objectCount(), 2);
   // Members keep their place in the world after grouping and ungrouping.
@@ -716,6 +733,24 @@ TEST_F(SceneFiles, UndoingALoadLeavesTheClipboardAlone) {
   EXPECT_STREQ(manager->getCopyHolder()->getChild(0)->getName().getString(), "Kept");
 }
 
+
+// Loaded objects take the names of their nodes, else the file's, made unique
+// among the registered objects; Inventor then knows each by that name alone.
+TEST_F(SceneFiles, LoadedObjectsAreKnownByTheirUniqueNamesAlone) {
+  dir.write("parts.iv", scene("Cube {} Sphere {} Cone {}\n"
+                              "DEF wheel Separator { Cylinder {} } DEF wheel Separator { Cube {} }\n"
+                              "DEF it:s_a Separator { Cube {} }"));
+  ASSERT_EQ(manager->loadFile(dir.file("parts.iv").c_str()), 1);
+  ASSERT_EQ(manager->loadFile(dir.file("parts.iv").c_str()), 1);
+  EXPECT_EQ(objectNames(), (std::set<std::string>{"parts", "parts_1", "parts_2", "parts_3", "parts_4", "parts_5",
+                                                  "wheel", "wheel_1", "wheel_2", "wheel_3", "it_s_a", "it_s_a_1"}));
+  for (int i = 0; i < objectCount(); i++) {
+    SoNodeList named;
+    EXPECT_EQ(SoNode::getByName(object(i)->getName(), named), 1) << object(i)->getName().getString();
+    EXPECT_EQ(named.getLength() > 0 ? named[0] : nullptr, (SoNode*)object(i));
+    EXPECT_EQ(manager->getObj(YqnUtil::getName(object(i))), (SoSeparatorKit*)object(i));
+  }
+}
 TEST_F(SceneFiles, PreviewsGoToThePreviewerWithTheFirstCallMarked) {
   std::string log = dir.file("preview.log");
   dir.write("install/bin/vrmlpreview",

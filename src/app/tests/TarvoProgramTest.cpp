@@ -719,6 +719,72 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   EXPECT_EQ(saved.find("IndexedTriangleStripSet"), std::string::npos) << "the cube became Faces";
 }
 
+// The objects of the scene saved now, as the Object List would nest them,
+// each with its place, turn, size and marks: a line each. Nothing is
+// selected when it is saved; what selecting leaves in an object (its
+// caching, the handles' pivot, parts of its appearance) is no command's.
+std::string savedObjects(const std::string& scene) {
+  if (!keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60) || !savedByCtrlS(scene))
+    return "<not saved>";
+  std::istringstream lines(sceneText(scene));
+  std::string kept;
+  for (std::string line; std::getline(lines, line);) {
+    size_t word = line.find_first_not_of(" \t");
+    if (word == std::string::npos) continue;
+    std::string text = line.substr(word);
+    bool object = text.rfind("DEF ", 0) == 0 && text.find(" YqnTarvoKit {") != std::string::npos;
+    bool field = false;
+    for (const char* name : {"translation\t", "rotation\t", "scaleFactor\t", "isGrouped\t", "isHidden\t", "type\t"})
+      field = field || text.rfind(name, 0) == 0;
+    if (object || field) kept += line.substr(0, word) + text + "\n";
+  }
+  return kept;
+}
+
+// Two cubes; Group, Duplicate, Copy and Paste twice, Ungroup, Duplicate,
+// Group and Delete by their keys, the scene saved after each; eight Undos
+// give back each saved scene on the way to the first, eight Redos each on
+// the way to the last.
+TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
+  writeUserFile("");
+  std::string scene = emptyScene("undo.scene.iv");
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  createCube();
+  ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  std::vector<std::string> scenes{savedObjects(scene)};
+  struct Step {
+    const char* name;
+    std::vector<const char*> keys;
+  } steps[] = {{"Group", {"ctrl+a", "ctrl+g"}},
+               {"Duplicate", {"ctrl+a", "ctrl+2"}},
+               {"Paste", {"ctrl+a", "ctrl+c", "ctrl+v"}},
+               {"Paste", {"ctrl+v"}},
+               {"Ungroup", {"ctrl+a", "ctrl+shift+g"}},
+               {"Duplicate", {"ctrl+a", "ctrl+2"}},
+               {"Group", {"ctrl+a", "ctrl+g"}},
+               {"Delete", {"ctrl+a", "ctrl+shift+x"}}};
+  const std::string err = dir.file("err");
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    for (const char* keys : step.keys) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, keys, 60));
+    scenes.push_back(savedObjects(scene));
+    EXPECT_NE(scenes.back(), scenes[scenes.size() - 2]) << "nothing changed\n" << tvtest::readFile(err);
+  }
+  for (size_t i = scenes.size() - 1; i > 0; i--) {
+    SCOPED_TRACE(std::string("Undo of ") + steps[i - 1].name);
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));
+    EXPECT_EQ(savedObjects(scene), scenes[i - 1]);
+  }
+  for (size_t i = 1; i < scenes.size(); i++) {
+    SCOPED_TRACE(std::string("Redo of ") + steps[i - 1].name);
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+z", 60));
+    EXPECT_EQ(savedObjects(scene), scenes[i]);
+  }
+  EXPECT_EQ(tvtest::readFile(err).find("Fatal error"), std::string::npos) << tvtest::readFile(err);
+}
+
 // A cube, nothing selected, the WWW Inline window opened and closed, the
 // scene saved: the material that new objects share is still the default grey.
 TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {

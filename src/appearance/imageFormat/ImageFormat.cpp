@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
   if (ok) {
     ok = strcmp(format, "sgi") == 0 ? YquSystem::cp(sgi.c_str(), partial.c_str(), 0) == 1
                                     : YquImageUtil::convertTo(sgi.c_str(), partial.c_str(), format, 0) != 0;
-    if (!ok) reason = std::string("the conversion into ") + format + " failed";
+    if (!ok) reason = std::string("the conversion of ") + source + " into " + format + " failed";
     // The target gets the mode a new file of the user gets.
     mode_t mask = umask(0);
     umask(mask);

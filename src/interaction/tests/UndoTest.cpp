@@ -125,15 +125,41 @@ TEST_F(Undo, StepsRecordedWhileUndoingAreDroppedAndResetsWait) {
   EXPECT_EQ(YqtUndo::getData(1, -1), nullptr);
 }
 
-TEST_F(Undo, GroupStepsUndoTheirMembersInOrderAndAreNotRedone) {
+// The callback of a step gives an inverse of its own, which is redone as
+// the step's; it outlives a reset the callback asked for, other steps go.
+void givingCB(void*, YqtUndoData* undone) {
+  YqtUndo::setInverse(new YqtUndoData(nullptr, 0, nullptr, recordCB, nullptr, undone->direction ? 0 : 1, 0));
+}
+void resettingGivingCB(void* data, YqtUndoData* undone) {
+  YqtUndo::reset(1);
+  givingCB(data, undone);
+}
+
+TEST_F(Undo, GroupStepsUndoTheirMembersInOrderAndAreRedoneLastFirst) {
   YqtUndo::setCollect(new YqtUndoCollect("Group", recordCB, nullptr), 0);
   YqtUndo::set(step("a"), 0);
-  YqtUndo::set(step("b"), 0);
+  YqtUndo::set(new YqtUndoData("b", 0, nullptr, givingCB, nullptr, 1, 0), 0);
   YqtUndo::setCollectEnd();
   EXPECT_EQ(labels(1), (std::vector<std::string>{"Group"}));
   YqtUndo::undo(1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "b:1", "Group:1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"a:1", "Group:1"}));
+  EXPECT_EQ(labels(0), (std::vector<std::string>{"Group"}));
+  calls.clear();
+  YqtUndo::undo(0);
+  EXPECT_EQ(calls, (std::vector<std::string>{"b:0", "a:0", "Group:0"}));
+  EXPECT_EQ(labels(1), (std::vector<std::string>{"Group"}));
   EXPECT_EQ(YqtUndo::getData(0, -1), nullptr);
+
+  // Alone, the given inverse is the redo step, under the step's label, and
+  // stays through the reset.
+  YqtUndo::set(step("kept"), 0);
+  YqtUndo::set(new YqtUndoData("given", 0, nullptr, resettingGivingCB, nullptr, 1, 0), 0);
+  YqtUndo::undo(1);
+  EXPECT_EQ(labels(1), std::vector<std::string>{});
+  EXPECT_EQ(labels(0), (std::vector<std::string>{"given"}));
+  YqtUndo::undo(0);
+  EXPECT_EQ(calls.back(), "given:0");
+  YqtUndo::reset(1);
   // Collecting without a group step keeps each step on its own.
   YqtUndo::setCollect(step("plain"), 0);
   YqtUndo::set(step("c"), 0);

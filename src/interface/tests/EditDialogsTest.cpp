@@ -372,6 +372,12 @@ TEST_F(EditDialogs, MirrorWindowAddsACopyThatFollowsThePosition) {
   tvtest::processEvents(app, 50);
   ASSERT_NE(YqcChiselMirrorGetDialog(), nullptr);
   EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr) << "no copy at opening";
+  // As Slice does, the window names the object it works on; a name given
+  // before the copy is made renames nothing.
+  EXPECT_EQ(text(yqiMirrorObjectName), "mirrored");
+  type(yqiMirrorObjectName, "renamed");
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("renamed"), nullptr);
+  EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored"), kit);
   YqcChiselCancelMirror(nullptr, nullptr, nullptr);
   EXPECT_EQ(YQM_MAIN.projectMgr->getObj("mirrored_M"), nullptr);
   EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "no undo step";

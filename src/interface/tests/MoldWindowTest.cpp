@@ -1,6 +1,8 @@
 // The Mold window in the running modeller on the test display, driven
 // through the callbacks of its real widgets.
 #include <gtest/gtest.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Xm/List.h>
@@ -17,6 +19,8 @@
 #include "WindowClose.h"
 #include "YqcCommands.h"
 #include "YqcMoldDialog.h"
+#include "YqtUndo.h"
+#include "YqcMaterialEditor.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -137,6 +141,50 @@ TEST_F(MoldWindow, TheListHoldsTheToolsAndHotFollowsTheOperation) {
   YQM_MAIN.projectMgr->deselectAll();
   press(yqiTitleMold);
   EXPECT_EQ(YqcMoldGetDialog(), nullptr);
+}
+
+// The mold tool picked in the view during a session is what the Material
+// editor edits then; once the session ends (the tool goes) and the object
+// is deleted, the editor names neither, and its Update records nothing.
+TEST_F(MoldWindow, TheMaterialEditorLetsGoOfTheToolWhenTheSessionEnds) {
+  YqnTarvoKit* kit = triangle();
+  press(yqiTitleMold);
+  tvtest::processEvents(app, 100);
+  ASSERT_NE(YqcMoldGetDialog(), nullptr);
+  SoSeparatorKit* tool = op()->getToolObject();
+  ASSERT_NE(tool, nullptr);
+  YqcWardrobeMaterial(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  Widget editor = YqcMaterialEditorGetDialog();
+  ASSERT_NE(editor, nullptr);
+  auto title = [&] {
+    char* text = nullptr;
+    XtVaGetValues(XtIsShell(editor) ? editor : XtParent(editor), XmNtitle, &text, nullptr);
+    return std::string(text ? text : "");
+  };
+  // Picked in the view: its path in the selection.
+  SoSearchAction search;
+  search.setNode(tool);
+  search.setSearchingAll(TRUE);
+  search.apply(YQM_MAIN.projectMgr->getSelection());
+  ASSERT_NE(search.getPath(), nullptr);
+  YQM_MAIN.projectMgr->getSelection()->select(search.getPath());
+  tvtest::processEvents(app, 50);
+  ASSERT_NE(title().find("MoldTool"), std::string::npos) << title();
+
+  press(XtNameToWidget(yqiMold, "close"));
+  tvtest::processEvents(app, 50);
+  YQM_MAIN.projectMgr->deselectAll();
+  YQM_MAIN.projectMgr->selectObj(kit);
+  YqcDelete(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(title().find("MoldTool"), std::string::npos) << title();
+  EXPECT_EQ(title().find("triangle"), std::string::npos) << title();
+  YqtUndo::reset(1);
+  YqcMaterialUpdate(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 50);
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "Update recorded a step with nothing selected";
+  YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
 }
 
 }  // namespace

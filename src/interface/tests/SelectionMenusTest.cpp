@@ -20,6 +20,7 @@
 #include "YqcProjectWindows.h"
 #include "YqcStatistics.h"
 #include "YqiTitleBar.h"
+#include "YqmInfo.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
 #include "YqmProjectMgr.h"
@@ -152,6 +153,26 @@ TEST_F(SelectionMenus, DeleteOfManySelectedObjectsDrawsTheViewOnceAndKeepsTheLis
   EXPECT_EQ(list->isAChild("many10"), 1);
   EXPECT_EQ(YqcObjectListLines().size(), 14u);
   manager()->getSceneRoot()->removeChild(counter);
+}
+
+// Edit > Hide > Selected: the information line no longer says the hidden
+// object is selected.
+TEST_F(SelectionMenus, HidingTheSelectionLeavesNoLineNamingItSelected) {
+  addCube("shown");
+  addCube("hidden");
+  auto saysSelected = [](const char* name) {
+    for (const std::string& line : YQM_MAIN.info->getHistory())
+      if (line.find("Selected ") != std::string::npos && line.find(std::string("object: ") + name) != std::string::npos)
+        return true;
+    return false;
+  };
+  select("hidden");
+  ASSERT_TRUE(saysSelected("hidden"));
+  YqcHideThisObject(nullptr, nullptr, nullptr);
+  EXPECT_EQ(manager()->getNumSelected(), 0);
+  EXPECT_FALSE(saysSelected("hidden"));
+  select("shown");
+  EXPECT_TRUE(saysSelected("shown"));
 }
 
 TEST_F(SelectionMenus, EditObjectOpensTheObjectsDialogOrComplexity) {

@@ -5,7 +5,6 @@
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoSeparator.h>
 
-#include <chrono>
 #include <string>
 #include <vector>
 
@@ -50,38 +49,23 @@ TEST(NameTable, WideningKeepsEveryNameAndNamesStillWork) {
   later->unref();
 }
 
-// Seconds a node to name `count` new nodes, each under a new name of its
-// own; every name finds its node afterwards.
-double secondsANaming(int count, const char* prefix) {
-  std::vector<SoNode*> nodes;
-  std::vector<std::string> names;
-  for (int i = 0; i < count; i++) {
-    nodes.push_back(new SoGroup);
-    nodes.back()->ref();
-    names.push_back(prefix + std::to_string(i));
-  }
-  auto start = std::chrono::steady_clock::now();
-  for (int i = 0; i < count; i++) nodes[i]->setName(names[i].c_str());
-  std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-  int lost = 0;
-  for (int i = 0; i < count; i++) lost += SoNode::getByName(names[i].c_str()) != nodes[i];
-  EXPECT_EQ(lost, 0) << "of " << count << " named nodes";
-  for (SoNode* node : nodes) node->unref();
-  return took.count() / count;
-}
-
-// Naming stays as quick a node with many thousands named: it does not grow
-// with the named nodes (it would, 4 times from the first count to the
-// second, with a table of few chains).
-TEST(NameTable, NamingManyNodesGrowsWithTheirCountOnly) {
+// Naming stays as quick a node with many thousands named: no chain of the
+// tables holds more than a few entries (with Inventor's own 251 chains,
+// naming 200,000 nodes leaves chains of hundreds, walked at every naming).
+TEST(NameTable, NamingManyNodesKeepsEveryChainShort) {
   SoDB::init();
   YqnNameTable::widen();
-  // Both counts are timed from the same start: the tables and the heap as
-  // many namings leave them.
-  secondsANaming(200000, "start");
-  double few = secondsANaming(50000, "few");
-  double many = secondsANaming(200000, "many");
-  EXPECT_LT(many, 3 * few) << "seconds a node: " << few << " for 50,000, " << many << " for 200,000";
+  std::vector<SoNode*> nodes;
+  for (int i = 0; i < 200000; i++) {
+    nodes.push_back(new SoGroup);
+    nodes.back()->ref();
+    nodes.back()->setName(("many" + std::to_string(i)).c_str());
+  }
+  int lost = 0;
+  for (int i = 0; i < 200000; i++) lost += SoNode::getByName(("many" + std::to_string(i)).c_str()) != nodes[i];
+  EXPECT_EQ(lost, 0) << "of 200,000 named nodes";
+  EXPECT_LT(YqnNameTable::longestChain(), 40);
+  for (SoNode* node : nodes) node->unref();
 }
 
 }  // namespace

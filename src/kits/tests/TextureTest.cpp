@@ -4,6 +4,7 @@
 #include <Inventor/SoInput.h>
 #include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <dirent.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -13,6 +14,7 @@
 #include "YqnTarvoKit.h"
 #include "YqnTexture.h"
 #include "YqnUtil.h"
+#include "YquScratch.h"
 #include "tvtest/ScratchDir.h"
 
 namespace {
@@ -34,6 +36,19 @@ SoTexture2* firstTexture(SoNode* scene) {
   return nullptr;
 }
 
+// The scene read as the scene reader reads it (referenced): its texture
+// shows the layer's pixels and still names the file. Null when it does not.
+SoNode* readShowingTheLayer(const std::string& scenePath) {
+  SoNode* scene = YqnUtil::readFile(scenePath.c_str());
+  if (!scene) return nullptr;
+  scene->ref();
+  SoTexture2* texture = firstTexture(scene);
+  if (texture && pixelsOf(texture) == kTexturePixels && texture->filename.getValue() == SbString("layer.rgb"))
+    return scene;
+  scene->unref();
+  return nullptr;
+}
+
 class Texture : public ::testing::TestWithParam<bool> {
  protected:
   static void SetUpTestSuite() { initKitClasses(); }
@@ -49,13 +64,8 @@ TEST_P(Texture, ScenesShowTheFileTheyNameAndKeepNamingIt) {
   std::string scenePath = dir.write(
       "scene/scene.iv",
       "#Inventor V2.1 ascii\nSeparator { Texture2 { filename \"layer.rgb\" model DECAL } Cube {} }\n");
-  SoNode* scene = YqnUtil::readFile(scenePath.c_str());
+  SoNode* scene = readShowingTheLayer(scenePath);
   ASSERT_NE(scene, nullptr);
-  scene->ref();
-  SoTexture2* texture = firstTexture(scene);
-  ASSERT_NE(texture, nullptr);
-  EXPECT_EQ(pixelsOf(texture), kTexturePixels);
-  EXPECT_EQ(texture->filename.getValue(), SbString("layer.rgb"));
 
   std::string saved = dir.file("saved.iv");
   ASSERT_TRUE(YqnUtil::writeFile(saved.c_str(), scene, 0, 6));
@@ -88,6 +98,27 @@ INSTANTIATE_TEST_SUITE_P(StoredAs, Texture, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "RunLength" : "Verbatim";
                          });
+
+// A version 1.0 scene (plexo's Inventor export writes one) has its texture
+// nodes made by Inventor's upgrade, which reads the image with the
+// library's own reader: the run-length file reaches it as a verbatim copy,
+// removed once the scene is read.
+TEST_P(Texture, VersionOneScenesShowTheirTexturesToo) {
+  std::string folder = dir.file("scene");
+  ASSERT_EQ(mkdir(folder.c_str(), 0700), 0);
+  ASSERT_TRUE(writeTextureFile(folder + "/layer.rgb", GetParam()));
+  std::string scenePath = dir.write("scene/scene.iv",
+                                    "#Inventor V1.0 ascii\n\nSeparator {\n    Texture2 {\n\tfilename \"layer.rgb\"\n"
+                                    "    }\n    Cube {\n    }\n}\n");
+  SoNode* scene = readShowingTheLayer(scenePath);
+  ASSERT_NE(scene, nullptr);
+  scene->unref();
+  DIR* scratch = opendir(YquScratch::folder());
+  ASSERT_NE(scratch, nullptr);
+  while (dirent* entry = readdir(scratch))
+    EXPECT_NE(std::string(entry->d_name).rfind(".tarvoTextures", 0), 0u) << "a copy's folder stayed";
+  closedir(scratch);
+}
 
 TEST_P(Texture, RenderLayerShowsItsFileInTheView) {
   std::string path = dir.file("layer.rgb");

@@ -25,6 +25,8 @@ long TargaHeader::mapBytes() const {
   }
 }
 
+bool TargaHeader::typeKnown() const { return (imageType >= 1 && imageType <= 3) || (imageType >= 9 && imageType <= 11); }
+
 bool TargaHeader::typeSupported() const {
   return imageType == 2 || imageType == 3 || imageType == 10 || imageType == 11;
 }

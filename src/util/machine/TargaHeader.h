@@ -19,4 +19,8 @@ struct TargaHeader {
   long mapBytes() const;
   // One of the types we convert: 2, 3, 10 and 11.
   bool typeSupported() const;
+  // A type of the format at all (1 to 3, 9 to 11: colour-mapped, true
+  // colour, grey, plain or run-length), so that a file of a type we do not
+  // convert is said to be one.
+  bool typeKnown() const;
 };

@@ -191,15 +191,14 @@ int main(int argc, char** argv) {
   world->end_editing();
   fflush(stdout);
   // The default file is our choice, not the user's: an old one is kept.
-  bool kept = false;
-  std::string why;
-  if (!named_output && !tvout::keepOld(output_name, &kept, &why)) {
-    fprintf(stderr, "kaz_sphere_world: cannot keep the old %s as %s.bak: %s\n", output_name, output_name,
-            why.c_str());
+  std::string backup, why;
+  if (!named_output && !tvout::keepOld(output_name, &backup, &why)) {
+    fprintf(stderr, "kaz_sphere_world: cannot keep the old %s: %s\n", output_name, why.c_str());
     return 1;
   }
   bool saved = wdb_save(*world, output_name);
-  if (tvout::settleOld(output_name, kept)) printf("kaz_sphere_world: the old %s is kept as %s.bak\n", output_name, output_name);
+  if (tvout::settleOld(output_name, backup))
+    printf("kaz_sphere_world: the old %s is kept as %s\n", output_name, backup.c_str());
   if (!saved) return 1;
   printf("kaz_sphere_world: wrote %d spheres to %s\n", n_spheres, output_name);
   return 0;

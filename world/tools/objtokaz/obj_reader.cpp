@@ -417,12 +417,12 @@ int ParseLines(const char* path) {
   }
   // Statements taken and lines passed over: a file of nothing but the
   // latter is no OBJ file at all.
-  size_t taken = 0, passed_over = 0;
+  size_t taken = 0, passed_over = 0, faces = 0;
   // The text is only read: the statements read most are taken where they
   // lie (see is_blank), the others from a nul-terminated copy.
   const char* end = text.end();
   std::string copy;
-  for (const char* buffer = text.begin(); buffer < end;) {
+  for (const char* buffer = tvtext::afterByteOrderMark(text.begin(), end); buffer < end;) {
     const char* line = buffer;
     while (*line == ' ' || *line == '\t') ++line;
     if (line[0] == 'v') {
@@ -443,6 +443,7 @@ int ParseLines(const char* path) {
       }
     } else if (line[0] == 'f') {
       ++taken;
+      ++faces;
       buffer = next_line(parse_facet(line), end);
       continue;
     }
@@ -487,6 +488,14 @@ int ParseLines(const char* path) {
   text.release();
   if (taken == 0 && passed_over > 0) {
     fprintf(stderr, "Objtokaz: '%s' holds no Wavefront OBJ statement; nothing written\n", path);
+    return 0;
+  }
+  // A world holds triangles only: without a face there is nothing to write.
+  if (faces == 0) {
+    fprintf(stderr,
+            taken + passed_over == 0 ? "Objtokaz: '%s' is empty; nothing written\n"
+                                     : "Objtokaz: '%s' holds no faces, only vertices, lines or points; nothing written\n",
+            path);
     return 0;
   }
   return 1;

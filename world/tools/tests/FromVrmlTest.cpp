@@ -255,6 +255,10 @@ TEST(FromVrml, FailuresEndWithAFailureStatus) {
   EXPECT_NE(header.status, 0);
   EXPECT_EQ(header.err.rfind("VRML read error: ", 0), 0u);
   EXPECT_EQ(header.out, "");
+  tvtest::ProgramResult vrml2 = run_in("/tmp", "kaz_fromvrml", {}, "#VRML V2.0 utf8\nShape { geometry Box { } }\n");
+  EXPECT_EQ(vrml2.status, 1);
+  EXPECT_EQ(vrml2.err, "VRML read error: The file is VRML 2.0; only VRML 1.0 is read\nOccurred at line   1\n");
+  EXPECT_EQ(vrml2.out, "");
 
   // Indices beyond their lists are never read.
   tvtest::ProgramResult outside = convert(

@@ -307,7 +307,9 @@ TEST(Objtokaz, LinesEndAtCarriageReturnsAndNuls) {
   Converted expected = convert(dir, plain);
   ASSERT_EQ(expected.run.status, 0) << expected.run.err;
   ASSERT_EQ(occurrences(expected.world, "\ttriangle p "), 2);
-  for (const std::string& variant : {dos, nuls}) {
+  // Windows programs may start the text with a UTF-8 byte-order mark.
+  std::string marked = "\xef\xbb\xbf" + dos;
+  for (const std::string& variant : {dos, nuls, marked}) {
     Converted c = convert(dir, variant);
     EXPECT_EQ(c.run.status, 0) << c.run.err;
     EXPECT_EQ(c.world, expected.world);
@@ -356,6 +358,17 @@ TEST(Objtokaz, FailuresEndWithAFailureStatus) {
   EXPECT_NE(garbage.err.find("Error: cannot handle: '\\x7fELF\\x02\\x01\\x01'\n"), std::string::npos) << garbage.err;
   EXPECT_NE(garbage.err.find("'garbage.obj' holds no Wavefront OBJ statement"), std::string::npos);
   EXPECT_EQ(garbage.err.find('\x1b'), std::string::npos);
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+
+  // Vertices, lines and points make no world; nor does an empty file.
+  Converted lines = convert(dir, "v 0 0 0\nv 1 0 0\nv 0 1 0\nl 1 2 3\np 1\n", "lines.obj");
+  EXPECT_EQ(lines.run.status, 1);
+  EXPECT_NE(lines.run.err.find("Objtokaz: 'lines.obj' holds no faces, only vertices, lines or points; nothing written\n"),
+            std::string::npos) << lines.run.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
+  Converted empty = convert(dir, "", "empty.obj");
+  EXPECT_EQ(empty.run.status, 1);
+  EXPECT_EQ(empty.run.err, "Objtokaz: 'empty.obj' is empty; nothing written\n");
   EXPECT_FALSE(tvtest::fileExists(dir.file("out.3d")));
 
   tvtest::ProgramResult help = run_in(dir.path(), "objtokaz", {"-h"});

@@ -1,12 +1,12 @@
-// An X display for benchmarks that draw through OpenGL: the one in DISPLAY,
-// else a private Xvfb started for the life of the program.
+// The X display of benchmarks that draw: the one DISPLAY names. No benchmark
+// starts an X server of its own; scripts/bench provides one when the caller
+// has none.
 #pragma once
 
 namespace tvbench {
 
-// Sets DISPLAY to a private Xvfb when none is given; false when none starts.
-bool ensureDisplay();
-// Stops the private Xvfb, if one was started.
-void stopDisplay();
+// True when DISPLAY names a display that opens; otherwise says so on
+// standard error (the measurement fails: the caller ends with status 1).
+bool requireDisplay();
 
 }  // namespace tvbench

@@ -64,6 +64,21 @@ TEST_F(Netscape, TheConfiguredViewerGetsThePageBeforeTheDesktopsOpener) {
   EXPECT_FALSE(tvtest::fileExists(bin + "/xdg-open.words"));
 }
 
+// Without a page the viewer starts all the same, on its own home page; the
+// desktop's opener needs a page, so without a viewer that is an error.
+TEST_F(Netscape, WithoutAPageTheViewerStartsOnItsHomePage) {
+  recorder("viewer");
+  recorder("xdg-open");
+  tvtest::ProgramResult result = browse({}, {{"TARVO_WEB_VIEWER", "viewer"}});
+  EXPECT_EQ(result.status, 0);
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(words("viewer"), "\n");
+  result = browse({}, {});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_NE(result.err.find("TARVO_WEB_VIEWER"), std::string::npos) << result.err;
+  EXPECT_FALSE(tvtest::fileExists(bin + "/xdg-open.words"));
+}
+
 TEST_F(Netscape, WithoutAViewerTheDesktopsOpenerShowsThePage) {
   recorder("xdg-open");
   tvtest::ProgramResult result = browse({"-remote", "openURL(http://www.example.org/a b)"}, {});

@@ -111,7 +111,27 @@ TEST(RemoteCopy, CopiesFilesAndFoldersHere) {
                 .status,
             0);
   EXPECT_EQ(tvtest::readFile(dir.file("to/tree/b.txt")), "beta");
+}
 
+// A name holding a colon is a host only when no slash comes first: an
+// absolute name never is, from whatever folder the copy starts.
+TEST(RemoteCopy, NamesWithAColonAfterASlashAreLocal) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("d 12:30").c_str(), 0755);
+  dir.write("d 12:30/a", "alpha");
+  mkdir(dir.file("to").c_str(), 0755);
+  tvtest::ProgramRun copy;
+  copy.program = tvtest::stagePath("bin/rcp");
+  copy.cwd = dir.file("to");
+  copy.args = {dir.file("d 12:30/a"), dir.file("to/b 1:2")};
+  tvtest::ProgramResult absolute = tvtest::run(copy);
+  EXPECT_EQ(absolute.status, 0) << absolute.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("to/b 1:2")), "alpha");
+  copy.cwd = dir.path();
+  copy.args = {"./d 12:30/a", "to/c:d"};
+  tvtest::ProgramResult relative = tvtest::run(copy);
+  EXPECT_EQ(relative.status, 0) << relative.err;
+  EXPECT_EQ(tvtest::readFile(dir.file("to/c:d")), "alpha");
 }
 
 TEST(RemoteCopy, CopiesToAndFromAnotherHostThroughScp) {

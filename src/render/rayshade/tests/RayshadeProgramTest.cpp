@@ -162,7 +162,7 @@ TEST(RayshadeProgram, WrongCommandLinesPrintTheUsageAndExitWith1) {
     EXPECT_EQ(result.status, help ? 0 : 1) << args.size();
     const std::string& usage = help ? result.out : result.err;
     EXPECT_EQ((help ? result.err : result.out), "");
-    EXPECT_EQ(usage.rfind("Usage: Rayshade [-d <work directory>] [-o <output file> "
+    EXPECT_EQ(usage.rfind("Usage: rayshade.yq [-d <work directory>] [-o <output file> "
                           "[-f <render image file>] [-norender] [-r] [-t] "
                           "[-remote <command> <folder> <host>] [-confirm] [-h] <file.iv>\n\n",
                           0),
@@ -303,6 +303,26 @@ TEST(RayshadeProgram, ARelativeNameLongerThanThePathLimitWhenAbsoluteIsAScene) {
   close(here);
 }
 
+// plexo's Inventor export is a version 1.0 scene naming the gallery's
+// run-length SGI textures, which Inventor's own reader of such scenes
+// cannot read: the scene is translated all the same.
+TEST(RayshadeProgram, TranslatesAVersionOneSceneWithARunLengthTexture) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("work").c_str(), 0755);
+  // The texture gallery's images are run-length SGI images.
+  std::string gallery = tvtest::readFile(tvtest::stagePath("subsystems/textures/Tarvo_gallery/checker.rgb"));
+  ASSERT_EQ(gallery.substr(0, 3), std::string("\x01\xda\x01", 3));
+  dir.write("checker.rgb", gallery);
+  std::string scene = dir.write("model.iv",
+                                "#Inventor V1.0 ascii\n\nSeparator {\n    Texture2 {\n\tfilename \"checker.rgb\"\n    }\n"
+                                "    Coordinate3 {\n\tpoint [ 0 0 0, 1 0 0, 1 1 0 ]\n    }\n"
+                                "    FaceSet {\n\tnumVertices [ 3 ]\n    }\n}\n");
+  tvtest::ProgramResult result =
+      render({"-nocopyright", "-norender", "-s", dir.path(), "-d", dir.file("work"), scene}, dir.path());
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_NE(tvtest::readFile(dir.file("work/Rayshade.ray")).find("triangle"), std::string::npos);
+}
+
 TEST(RayshadeProgram, AFailedWriteOrAFolderAsInputEndsWith1) {
   tvtest::ScratchDir dir;
   writeScene(dir, "");
@@ -357,34 +377,42 @@ TEST(RayshadeProgram, RendersIntoAGifAndRemovesItsWorkFolder) {
       << report;
 }
 
-// A finished render shown on screen: the user at an X display is shown the
-// image even when who does not list them, and is told where it is.
+// A finished render of the modeller's shown on screen: the user at an X
+// display is shown the image even when who does not list them, and is told
+// where it is.
 TEST(RayshadeProgram, AFinishedRenderIsShownAndSaysWhereTheImageIs) {
   tvtest::ScratchDir dir;
   writeScene(dir, "  YqnPhotorealInfoKit {\n    notifyType 1\n    width 40\n    height 30\n"
                   "    imageFile \"shown.rgb\"\n    imageDir \"" + dir.file("images") + "\"\n  }\n");
-  for (const char* folder : {"work", "images", "bin", "home"}) mkdir(dir.file(folder).c_str(), 0755);
+  for (const char* folder : {"work", "images", "bin", "home", "install", "install/bin"})
+    mkdir(dir.file(folder).c_str(), 0755);
   dir.write("bin/ipaste", "#!/bin/sh\necho \"$@\" >> \"$SHOWN\"\n");
   chmod(dir.file("bin/ipaste").c_str(), 0755);
+  // The modeller's render (-confirm) says it in the confirm box: here an
+  // installation whose box records what it was given.
+  dir.write("install/bin/YqConfirm", "#!/bin/sh\nprintf '%s\\n' \"$@\" >> \"$BOX\"\nprintf Continue\n");
+  chmod(dir.file("install/bin/YqConfirm").c_str(), 0755);
+  ASSERT_EQ(symlink(tvtest::stagePath("subsystems").c_str(), dir.file("install/subsystems").c_str()), 0);
   tvtest::ProgramRun request;
   request.program = tvtest::stagePath(PROGRAM);
-  request.args = {"-nocopyright", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"),
+  request.args = {"-nocopyright", "-confirm", "-tofile", "-r", "-s", dir.file("scene"), "-d", dir.file("work"),
                   dir.file("scene/scene.iv")};
   request.env = {{"DISPLAY", ":97"},
                  {"LOGNAME", "tv-render-test-user"},
                  {"PATH", dir.file("bin") + ":/usr/bin:/bin"},
                  {"HOME", dir.file("home")},
                  {"TMPDIR", dir.path()},
-                 {"VADADEVIZ", tvtest::stageDir()},
-                 {"SHOWN", dir.file("shown.log")}};
+                 {"VADADEVIZ", dir.file("install")},
+                 {"SHOWN", dir.file("shown.log")},
+                 {"BOX", dir.file("box.log")}};
   request.timeoutSeconds = 120;
   tvtest::ProgramResult result = tvtest::run(request);
   ASSERT_EQ(result.status, 0) << result.err;
   const std::string image = dir.file("images/shown.rgb");
-  EXPECT_NE(result.err.find("rendering completed. Bringing up render report/final rendered image  '" + image +
-                            "'..."),
+  std::string box = tvtest::readFile(dir.file("box.log"));
+  EXPECT_NE(box.find("rendering completed. Bringing up render report/final rendered image  '" + image + "'..."),
             std::string::npos)
-      << result.err;
+      << box << result.err;
   // The viewer runs on its own, after the render has ended.
   std::string shown;
   for (auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
@@ -469,18 +497,76 @@ TEST(RayshadeProgram, RefusesAnUnknownImageFormatBeforeRendering) {
   EXPECT_FALSE(tvtest::fileExists(dir.file("work/tarvoRender")));
 }
 
-// "-o" without a folder makes "." the work folder: "-r" must not empty it.
-TEST(RayshadeProgram, RemovingTheWorkFolderNeverTakesTheCurrentFolder) {
+// Without -d the work files go to a folder of the run's own in the scratch
+// folder: "-r" removes it, else the program says where it is. "-d ." names
+// the current folder, which "-r" never empties.
+TEST(RayshadeProgram, WithoutAWorkFolderTheRunMakesItsOwn) {
   tvtest::ScratchDir dir;
   writeScene(dir, "");
-  tvtest::ProgramResult result =
-      render({"-nocopyright", "-tofile", "-r", "-o", "out.ray", "-s", ".", "scene.iv"},
-             dir.file("scene"));
-  EXPECT_EQ(result.status, 0) << result.err;
+  mkdir(dir.file("tmp").c_str(), 0755);
+  auto run = [&](const std::vector<std::string>& args) {
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(PROGRAM);
+    request.args = args;
+    request.cwd = dir.file("scene");
+    request.env = {{"VADADEVIZ", tvtest::stageDir()}, {"TMPDIR", dir.file("tmp")}, {"HOME", dir.path()},
+                   {"PATH", tvtest::stagePath("bin") + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt},
+                   {"LOGNAME", "tv-render-test-user"}};
+    request.timeoutSeconds = 120;
+    return tvtest::run(request);
+  };
+  tvtest::ProgramResult removed = run({"-nocopyright", "-tofile", "-r", "-o", "out.ray", "-s", ".", "scene.iv"});
+  EXPECT_EQ(removed.status, 0) << removed.err;
+  std::vector<std::string> names = entries(dir.file("scene"));
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"brick.rgb", "out.ray", "scene.iv"}));
+  EXPECT_TRUE(entries(dir.file("tmp")).empty());
+
+  tvtest::ProgramResult kept = run({"-nocopyright", "-tofile", "-o", "again.ray", "-s", ".", "scene.iv"});
+  EXPECT_EQ(kept.status, 0) << kept.err;
+  std::vector<std::string> folders = entries(dir.file("tmp"));
+  ASSERT_EQ(folders.size(), 1u);
+  std::string work = dir.file("tmp/" + folders[0]);
+  EXPECT_EQ(folders[0].rfind("rayshade.yq.", 0), 0u);
+  EXPECT_NE(kept.err.find("The render's work files are kept in " + work), std::string::npos) << kept.err;
+  for (const char* name : {"REPORT", "tarvo.rgb", "tarvoRender"}) EXPECT_TRUE(tvtest::fileExists(work + "/" + name)) << name;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("scene/tarvo.rgb")));
+
+  tvtest::ProgramResult here = run({"-nocopyright", "-tofile", "-r", "-d", ".", "-o", "out.ray", "-s", ".", "scene.iv"});
+  EXPECT_EQ(here.status, 0) << here.err;
   EXPECT_TRUE(tvtest::fileExists(dir.file("scene/scene.iv")));
-  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/out.ray")));
-  EXPECT_TRUE(tvtest::fileExists(dir.file("scene/tarvo.rgb")));
-  EXPECT_NE(result.err.find("was not removed"), std::string::npos) << result.err;
+  EXPECT_NE(here.err.find("was not removed"), std::string::npos) << here.err;
+}
+
+// The user's own files beside the output stay as they were: the report,
+// the raw image and the default image go to the work folder of -d, and a
+// render to a file shows no picture.
+TEST(RayshadeProgram, WritesNothingBesideTheOutputButTheOutput) {
+  tvtest::ScratchDir dir;
+  writeScene(dir, "");
+  for (const char* folder : {"lt", "bin", "tmp"}) mkdir(dir.file(folder).c_str(), 0755);
+  for (const char* name : {"REPORT", "tarvo.rgb", "secret.txt"}) dir.write(name, std::string("the user's ") + name);
+  dir.write("bin/ipaste", "#!/bin/sh\necho \"$@\" >> \"$SHOWN\"\n");
+  chmod(dir.file("bin/ipaste").c_str(), 0755);
+  tvtest::ProgramRun request;
+  request.program = tvtest::stagePath(PROGRAM);
+  request.args = {"-nocopyright", "-d", "lt", "-o", "r.ray", "-f", "r.rle", "-s", dir.file("scene"),
+                  dir.file("scene/scene.iv")};
+  request.cwd = dir.path();
+  request.env = {{"VADADEVIZ", tvtest::stageDir()}, {"TMPDIR", dir.file("tmp")}, {"HOME", dir.path()},
+                 {"PATH", dir.file("bin") + ":/usr/bin:/bin"}, {"DISPLAY", ":97"},
+                 {"LOGNAME", "tv-render-test-user"}, {"SHOWN", dir.file("shown.log")}};
+  request.timeoutSeconds = 120;
+  tvtest::ProgramResult result = tvtest::run(request);
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::vector<std::string> names = entries(dir.path());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"REPORT", "bin", "lt", "r.ray", "scene", "secret.txt", "tarvo.rgb", "tmp"}));
+  for (const char* name : {"REPORT", "tarvo.rgb", "secret.txt"})
+    EXPECT_EQ(tvtest::readFile(dir.file(name)), std::string("the user's ") + name);
+  for (const char* name : {"REPORT", "tarvo.rgb", "r.rle"}) EXPECT_TRUE(tvtest::fileExists(dir.file(std::string("lt/") + name))) << name;
+  EXPECT_EQ(result.err.find("Bringing up"), std::string::npos) << result.err;
+  EXPECT_FALSE(tvtest::fileExists(dir.file("shown.log")));
 }
 
 TEST(RayshadeProgram, ReportsScenesWithoutShapesAndFailedRenders) {
@@ -677,9 +763,72 @@ TEST(RayshadeProgram, RendersOnAnotherHostThroughOpenSsh) {
              "", tvtest::stageDir(), sshd.clientConfig());
   EXPECT_NE(refused.status, 0);
   EXPECT_NE(refused.err.find("Connection refused"), std::string::npos) << refused.err;
-  EXPECT_NE(refused.err.find("Could not copy the work folder " + dir.file("work") + " to tvclosed:"), std::string::npos)
+  EXPECT_NE(refused.err.find("Could not make a work folder in " + dir.file("remote") + " on tvclosed."),
+            std::string::npos)
       << refused.err;
   EXPECT_FALSE(tvtest::fileExists(dir.file("images/again.rgb")));
+}
+
+// A remote render started by hand from the user's folder, with a bare -o
+// name: the remote folder receives only the run's scene and its texture, in
+// a folder of the run's own, and keeps nothing once the image is back; on
+// this machine directly and through ssh alike.
+TEST(RayshadeProgram, ARemoteRenderSendsOnlyTheRunsOwnFiles) {
+  tvtest::PrivateSshd sshd;
+  ASSERT_EQ(sshd.failure(), "");
+  for (const char* host : {"localhost", "tvremote"}) {
+    SCOPED_TRACE(host);
+    tvtest::ScratchDir dir;
+    writeScene(dir, "");
+    for (const char* folder : {"remote", "bin", "user", "user/lt", "user/.ssh", "tmp"})
+      mkdir(dir.file(folder).c_str(), 0755);
+    dir.write("user/secret.txt", "secret");
+    dir.write("user/.ssh/id_ed25519", "key");
+    // The run's folder there is named after the work folder, unless that
+    // name is taken.
+    bool taken = std::string(host) == "tvremote";
+    if (taken) {
+      mkdir(dir.file("remote/lt").c_str(), 0755);
+      dir.write("remote/lt/keep.txt", "kept");
+    }
+    // The ray tracer there first lists what reached the remote folder.
+    dir.write("bin/listing-rayshade", "#!/bin/sh\nfind '" + dir.file("remote") + "' | sort > '" +
+                                          dir.file("remote.list") + "'\nexec '" +
+                                          tvtest::stagePath("subsystems/render/rayshade/rayshade") + "' \"$@\"\n");
+    chmod(dir.file("bin/listing-rayshade").c_str(), 0755);
+    std::string command = std::string("rsh ") + host + " " + dir.file("bin/listing-rayshade");
+    tvtest::ProgramRun request;
+    request.program = tvtest::stagePath(PROGRAM);
+    request.args = {"-nocopyright", "-d", "lt", "-o", "r.ray", "-f", "r.rle", "-s", dir.file("scene"),
+                    "-remote", command, dir.file("remote"), host, dir.file("scene/scene.iv")};
+    request.cwd = dir.file("user");
+    request.env = {{"VADADEVIZ", tvtest::stageDir()}, {"TMPDIR", dir.file("tmp")}, {"HOME", dir.path()},
+                   {"PATH", tvtest::stagePath("bin") + ":/usr/bin:/bin"}, {"DISPLAY", std::nullopt},
+                   {"LOGNAME", "tv-render-test-user"}, {"TV_SSH_CONFIG", sshd.clientConfig()}};
+    request.timeoutSeconds = 120;
+    tvtest::ProgramResult result = tvtest::run(request);
+    ASSERT_EQ(result.status, 0) << result.err;
+    std::istringstream listed(tvtest::readFile(dir.file("remote.list")));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(listed, line);)
+      if (line.rfind(dir.file("remote/lt/keep.txt"), 0) != 0 && (!taken || line != dir.file("remote/lt")))
+        lines.push_back(line);
+    ASSERT_EQ(lines.size(), 4u) << tvtest::readFile(dir.file("remote.list"));
+    EXPECT_EQ(lines[0], dir.file("remote"));
+    std::string own = lines[1];
+    if (taken)
+      EXPECT_EQ(own.rfind(dir.file("remote/rayshade.yq."), 0), 0u) << own;
+    else
+      EXPECT_EQ(own, dir.file("remote/lt"));
+    EXPECT_EQ(lines[2], own + "/brick.rgb");
+    EXPECT_EQ(lines[3], own + "/r.ray");
+    EXPECT_EQ(entries(dir.file("remote")), taken ? std::vector<std::string>{"lt"} : std::vector<std::string>{});
+    if (taken) EXPECT_EQ(tvtest::readFile(dir.file("remote/lt/keep.txt")), "kept");
+    EXPECT_TRUE(tvtest::fileExists(dir.file("user/lt/r.rle")));
+    std::vector<std::string> names = entries(dir.file("user"));
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{".ssh", "lt", "r.ray", "secret.txt"}));
+  }
 }
 
 }  // namespace
