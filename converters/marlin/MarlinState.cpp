@@ -57,8 +57,17 @@ void resetState() {
   release(root);
 }
 
+namespace {
+const char* readingFile = nullptr;
+}  // namespace
+
+void setReadingFile(const char* path) { readingFile = path; }
+
 void error(const std::string& message) {
-  std::fprintf(stderr, "Error: %s\n", message.c_str());
+  if (readingFile)
+    std::fprintf(stderr, "Error: %s: %s\n", readingFile, message.c_str());
+  else
+    std::fprintf(stderr, "Error: %s\n", message.c_str());
   resetState();
   std::exit(1);
 }

@@ -19,8 +19,12 @@ namespace marlin {
 
 class ChunkReader;
 
-// Prints "Error: <message>" on the error stream and ends with status 1.
+// Prints "Error: <message>" on the error stream and ends with status 1;
+// while an object file is read, the message names it ("Error: <file>:
+// <message>").
 [[noreturn]] void error(const std::string& message);
+// The object file being read (null when none is), for error().
+void setReadingFile(const char* path);
 // printf-style formatting into a string, for messages.
 std::string format(const char* pattern, ...) __attribute__((format(printf, 1, 2)));
 

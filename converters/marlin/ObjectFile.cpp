@@ -51,19 +51,20 @@ void readObjectFile(const char* path) {
 
   const unsigned char* data = reinterpret_cast<const unsigned char*>(file.begin());
   size_t size = file.size();
-  // A file that is no LWOB object is named, and a newer LightWave object
-  // is said to be one.
-  if (size < 4 || std::memcmp(data, "FORM", 4) != 0) error(format("%s: Not an IFF file (Missing FORM tag)", path));
+  // From here every error names the file; a newer LightWave object is said
+  // to be one.
+  setReadingFile(path);
+  if (size < 4 || std::memcmp(data, "FORM", 4) != 0) error("Not an IFF file (Missing FORM tag)");
   if (size >= 12 && (std::memcmp(data + 8, "LWO2", 4) == 0 || std::memcmp(data + 8, "LWO3", 4) == 0))
-    error(format("%s: LightWave %.4s object (LightWave 6 and later): only LWOB objects are read", path,
+    error(format("LightWave %.4s object (LightWave 6 and later): only LWOB objects are read",
                  reinterpret_cast<const char*>(data + 8)));
-  if (size < 12 || std::memcmp(data + 8, "LWOB", 4) != 0)
-    error(format("%s: Not a lightwave object (Missing LWOB tag)", path));
+  if (size < 12 || std::memcmp(data + 8, "LWOB", 4) != 0) error("Not a lightwave object (Missing LWOB tag)");
 
   resetState();
   root = new SoSeparator;
   root->ref();
   readChunks(data, size, 12, bigEndian32(data + 4));
+  setReadingFile(nullptr);
 }
 
 }  // namespace marlin

@@ -9,6 +9,8 @@
 #include <Inventor/draggers/SoDragger.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
+#include <Inventor/nodes/SoLOD.h>
+#include <Inventor/nodes/SoLevelOfDetail.h>
 
 SO_NODE_SOURCE(YqtSurroundScale);
 
@@ -50,6 +52,40 @@ void YqtSurroundScale::measure(SoAction* action, const SbMatrix& inverse) {
   container->ref();
   SoPath* reset = upToReset >= 0 && upToReset < upToContainer ? here->copy(0, length - upToReset) : nullptr;
   if (reset) reset->ref();
+  // A level of detail lets no box action along a path through to the level
+  // it shows (the box would be empty, the handles a unit box at the
+  // origin): the box is measured from the node below the last one, placed
+  // by the matrix down to it.
+  const SoFullPath* full = (const SoFullPath*)container;
+  int below = 0;
+  for (int i = 0; i + 1 < full->getLength(); i++)
+    if (full->getNode(i)->isOfType(SoLOD::getClassTypeId()) ||
+        full->getNode(i)->isOfType(SoLevelOfDetail::getClassTypeId()))
+      below = i + 1;
+  SbMatrix placing = SbMatrix::identity();
+  if (below > 0) {
+    SoPath* above = container->copy(0, below);
+    above->ref();
+    SoGetMatrixAction down(SoViewportRegionElement::get(action->getState()));
+    down.apply(above);
+    placing = down.getMatrix();
+    above->unref();
+    auto from = [&](const SoPath* whole) {
+      const SoFullPath* path = (const SoFullPath*)whole;
+      SoPath* part = new SoPath(path->getNode(below));
+      part->ref();
+      for (int i = below + 1; i < path->getLength(); i++) part->append(path->getIndex(i));
+      return part;
+    };
+    SoPath* inner = from(container);
+    container->unref();
+    container = inner;
+    if (reset) {
+      SoPath* innerReset = from(reset);
+      reset->unref();
+      reset = innerReset;
+    }
+  }
   SbBox3f box;
   {
     SoGetBoundingBoxAction measuring(SoViewportRegionElement::get(action->getState()));
@@ -59,6 +95,7 @@ void YqtSurroundScale::measure(SoAction* action, const SbMatrix& inverse) {
     measuring.apply(container);
     setIgnoreInBbox(ignoring);
     SbXfBox3f xfBox = measuring.getXfBoundingBox();
+    xfBox.transform(placing);
     xfBox.transform(inverse);
     box = xfBox.project();
   }

@@ -25,6 +25,8 @@ class YqtSurroundScale : public SoSurroundScale {
   static void takeOver(SoDragger* dragger);
 
   void doAction(SoAction* action) override;
+  // The middle of what it surrounds, in its own space, as last measured.
+  SbVec3f getMeasuredCentre() const { return cachedTranslation; }
 
  protected:
   ~YqtSurroundScale() override;

@@ -354,12 +354,12 @@ TEST(Marlin, RejectsBadObjectsWithAMessage) {
     std::string bytes;
     std::string message;
   } cases[] = {
-      {"empty file", "", "object.lwo: Not an IFF file (Missing FORM tag)"},
-      {"other IFF tag", "RIFF" + be32(4) + "WAVE", "object.lwo: Not an IFF file (Missing FORM tag)"},
-      {"other form type", "FORM" + be32(4) + "ILBM", "object.lwo: Not a lightwave object (Missing LWOB tag)"},
+      {"empty file", "", "Not an IFF file (Missing FORM tag)"},
+      {"other IFF tag", "RIFF" + be32(4) + "WAVE", "Not an IFF file (Missing FORM tag)"},
+      {"other form type", "FORM" + be32(4) + "ILBM", "Not a lightwave object (Missing LWOB tag)"},
       {"newer LightWave object", "FORM" + be32(4) + "LWO2",
-       "object.lwo: LightWave LWO2 object (LightWave 6 and later): only LWOB objects are read"},
-      {"form length cut", "FORM" + be32(4), "object.lwo: Not a lightwave object (Missing LWOB tag)"},
+       "LightWave LWO2 object (LightWave 6 and later): only LWOB objects are read"},
+      {"form length cut", "FORM" + be32(4), "Not a lightwave object (Missing LWOB tag)"},
       {"POLS before SRFS", form(points + pols({{{0, 1, 2}, 1}})),
        "No SRFS chunk in this Lightwave file"},
       {"POLS before PNTS", form(srfs({"A"}) + pols({{{0, 1, 2}, 1}})),
@@ -399,11 +399,11 @@ TEST(Marlin, RejectsBadObjectsWithAMessage) {
     EXPECT_EQ(r.status, 1);
     EXPECT_EQ(r.signal, 0);
     EXPECT_EQ(r.out, "");
-    // The header's messages name the file (in a scratch folder).
+    // Each message names the file (in a scratch folder).
     std::string err = r.err;
     size_t named = err.find("/object.lwo: ");
     if (named != std::string::npos && err.rfind("Error: /", 0) == 0) err = "Error: " + err.substr(named + 1);
-    EXPECT_EQ(err, "Error: " + c.message + "\n");
+    EXPECT_EQ(err, "Error: object.lwo: " + c.message + "\n");
   }
 }
 

@@ -4,7 +4,10 @@
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/actions/SoCallbackAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/draggers/SoDragger.h>
+#include <Inventor/manips/SoTransformManip.h>
 #include <Inventor/nodes/SoLOD.h>
+#include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
@@ -34,6 +37,9 @@
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqsLod.h"
+#include "YqmTransform.h"
+#include "YqtManipList.h"
+#include "YqtSurroundScale.h"
 #include "tvtest/ScratchDir.h"
 
 using namespace scenetest;
@@ -227,6 +233,33 @@ TEST_F(LevelOfDetailWindow, SetSelectedRefusesWithTheThreeMessagesAndReplacesThe
   ASSERT_EQ(exported->range.getNum(), 2);
   EXPECT_FLOAT_EQ(exported->range[1], 1000);
   vrml->unref();
+}
+
+// With another object at the origin, the edit mode's handles surround the
+// level edited, not a unit box at the origin: the handles measure their
+// box through the level of detail the level lies in.
+TEST_F(LevelOfDetailWindow, TheEditModesHandlesSurroundTheEditedLevel) {
+  addObject("MyBall", 0, 2);
+  addObject("triangle", 10, 1);
+  openOn("triangle");
+  YqnTarvoKit* level = (YqnTarvoKit*)manager()->getObj("triangle_LOD_1");
+  ASSERT_NE(level, nullptr);
+  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
+  ASSERT_NE(transform, nullptr);
+  YqtManipList* manips = transform->getManipList();
+  ASSERT_EQ(manips->getLength(), 1);
+  YqtManipList::Entry* entry = manips->get(0);
+  ASSERT_NE(entry->manip, nullptr);
+  EXPECT_EQ(YqnTarvoKit::getTarvoKitFromTail(entry->path, 0), level);
+  SoNode* part = entry->manip->getDragger()->getPart("surroundScale", FALSE);
+  ASSERT_TRUE(part && part->isOfType(YqtSurroundScale::getClassTypeId()));
+  YqtSurroundScale* scale = (YqtSurroundScale*)part;
+  // Measured again as a traversal of the scene meets it.
+  scale->invalidate();
+  SoCallbackAction walk;
+  walk.apply(manager()->getSelection());
+  // The triangle's points run from x 10 to 11.
+  EXPECT_GT(scale->getMeasuredCentre()[0], 9.0f) << "the handles surround x " << scale->getMeasuredCentre()[0];
 }
 
 TEST_F(LevelOfDetailWindow, ALevelMovesAloneOnlyWhileItsLevelsAreEdited) {
