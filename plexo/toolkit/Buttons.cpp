@@ -296,10 +296,10 @@ void DrawCheckBox(Gooey *node) {
   CheckBox *c = static_cast<CheckBox *>(node->data);
   int x = ResolveX(c->x), y = ResolveY(c->y);
   uint32_t text = (c->flags & 2) ? 0 : 0xffffff;
-  uint32_t background = CurrentWindow && CurrentWindow->background ? CurrentWindow->background
-                                                                   : DefaultWindowBackground;
-  const int offsets[5][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {0, 0}};
-  for (const auto &o : offsets) DrawTickInColour(x + o[0], y + o[1], c->size, background);
+  // Drawn over a fresh backdrop only (a click redraws the window): an
+  // unticked box draws no tick, not even one in the window's colour, which
+  // a tool bar of another colour would show.
+  const int offsets[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
   SetColour(text);
   DrawFrame(x, y, c->size, c->size, 15);
   if (c->flags & 1) {
@@ -320,11 +320,7 @@ int CheckCheckBoxClick(Gooey *node) {
   if (!MouseInBox(ResolveX(c->x), ResolveY(c->y), c->size, c->size)) return 0;
   *c->value = !*c->value;
   if (c->toggle) c->toggle(c->user);
-  if (CurrentWindow) {
-    FrontBuffer(1);
-    DrawCheckBox(node);
-    FrontBuffer(0);
-  }
+  if (CurrentWindow) RedrawCurrentWindow();
   int device;
   short value;
   for (int rounds = 0; rounds < 1000; ++rounds) {

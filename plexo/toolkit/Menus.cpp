@@ -236,18 +236,23 @@ void FitMenuPanel(const PanelLayout &l, int *x, int *y) {
 
 void OpenMenuPanel(int x, int y, MenuItemRec *items) {
   PanelLayout l = MeasureMenuPanel(items);
-  FitMenuPanel(l, &x, &y);
-  BeginMenuDrawing();
   items->panelX = x;
   items->panelY = y;
+  const int askedX = x;
+  FitMenuPanel(l, &x, &y);
+  BeginMenuDrawing();
   MenuItemRec *rows = l.rows;
   int tw = l.titleWidth, checkColumn = l.checkColumn, headings = l.headings, widestHint = l.widestHint;
   int m = l.margin, e = x + l.hintsEnd, width = l.width, height = l.height;
   if (tw) {
-    DrawMenuPanelFrame(x, y + 8, tw, 25);
-    Fill(x, y + 8, tw, 25, 1);
+    // A panel moved to fit keeps its title where it was asked for (over its
+    // own header, not another's), as far as the panel reaches.
+    int tx = askedX < x ? x : askedX > x + width - tw ? x + width - tw : askedX;
+    items->titleX = tx;
+    DrawMenuPanelFrame(tx, y + 8, tw, 25);
+    Fill(tx, y + 8, tw, 25, 1);
     MenuColour(2);
-    cmov2i(x + 8, y + 15);
+    cmov2i(tx + 8, y + 15);
     font(MenuFont);
     charstr(items->label);
   }

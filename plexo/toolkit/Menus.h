@@ -25,6 +25,9 @@ struct MenuItemRec {
   char *label, *keyText;
   int32_t textX, textWidth, keyX, keyWidth, id, open, highlighted, dimmed, checkColumn, kind,
       state, x, y, width, height, panelX, panelY;
+  // A panel's first record: where its title was drawn (over the header it
+  // belongs to, while the panel lies beside it).
+  int32_t titleX;
   int (*check)();
 };
 

@@ -328,6 +328,34 @@ TEST(Menus, PanelsOpenAndCloseWithoutAButtonHeld) {
   CloseAllWindows();
 }
 
+// A window too narrow for a bar menu's panel: the panel moves left to fit,
+// and its title stays over its own header, not over the header before it
+// (the structure editor's LOD panel once covered "Sub object").
+TEST(Menus, APanelMovedToFitKeepsItsTitleOverItsHeader) {
+  ASSERT_NE(getenv("DISPLAY"), nullptr) << "needs an X display";
+  Window *w = shelltest::OpenTestWindow(300, 300);
+  static MenuEntry sub[] = {{"Sub object", MenuTitle, 0, 0, nullptr, nullptr},
+                            {"New sub object", MenuLast, 1, 0, nullptr, nullptr}};
+  static MenuEntry lod[] = {{"LOD", MenuTitle, 0, 0, nullptr, nullptr},
+                            {"Remove sub object from LOD", MenuItem, 2, 'R', nullptr, nullptr},
+                            {"Set switching distances", MenuLast, 3, 0, nullptr, nullptr}};
+  static MenuEntry *const bar[] = {sub, lod, nullptr};
+  SetWindow(w);
+  Gooey *menus = AddPullDownMenu(bar, nullptr);
+  RedrawWindow(w);
+  SetWindow(w);
+  MenuBar *data = static_cast<MenuBar *>(menus->data);
+  MenuHeader *first = data->headers, *second = first->next;
+  ASSERT_NE(second, nullptr);
+  shelltest::PointAt(5, 5);  // no button held: the panel opens and closes
+  EXPECT_EQ(OpenMenuOfHeader(menus, second), 1);
+  MenuItemRec *panel = second->items;
+  ASSERT_LT(panel->next->x, second->x) << "the panel did not need to move";
+  EXPECT_EQ(panel->titleX, second->x + 4);
+  EXPECT_GE(panel->titleX, first->x + first->width) << "the title covers the header before it";
+  CloseAllWindows();
+}
+
 TEST(Actions, MenuIdsBecomeActionCodesAndSettingsToggle) {
   ConnectSubsystems();  // keys a view's tool slots leave go to the program's actions
   struct Case {

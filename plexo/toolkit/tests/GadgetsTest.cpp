@@ -144,6 +144,51 @@ TEST_F(Gadgets, OnlyTheCheckBoxSquareTogglesItsValue) {
   EXPECT_EQ(toggles, 1);
 }
 
+// A band of its own colour under a check box, as a tool bar is.
+void DrawBand(Gooey *) {
+  cpack(0x202020);
+  rectfi(0, 0, 200, 60);
+}
+
+// The pixels of the box and its tick's reach, as the window shows them.
+std::vector<uint32_t> AroundTheBox(Window *w) {
+  RedrawWindow(w);
+  PushToWindow(w);
+  std::vector<uint32_t> pixels(40 * 40);
+  readsource(SRC_FRONT);
+  lrectread(5, 5, 44, 44, pixels.data());
+  PopWindow();
+  for (uint32_t &p : pixels) p &= 0xffffff;
+  return pixels;
+}
+
+int CountColour(const std::vector<uint32_t> &pixels, uint32_t colour) {
+  int n = 0;
+  for (uint32_t p : pixels) n += p == colour;
+  return n;
+}
+
+TEST_F(Gadgets, AnUntickedBoxOnABandOfAnotherColourShowsNoTick) {
+  window->background = 0x806040;
+  AddBackdrop();
+  AddGadget(DrawBand, nullptr, 0);
+  int value = 0;
+  AddCheckBox(10, 10, 0, 0, 0, "Label", nullptr, &value);
+  Gooey *box = window->gadgets;
+  while (box->nextEntry) box = box->nextEntry;
+  EXPECT_EQ(CountColour(AroundTheBox(window), 0x806040), 0) << "a tick in the window's colour shows";
+  SetWindow(window);
+  PointAt(15, 15);
+  ASSERT_EQ(box->clickFunction(box), 1);
+  EXPECT_GT(CountColour(AroundTheBox(window), 0x0000ff), 20) << "the red tick";
+  SetWindow(window);
+  PointAt(15, 15);
+  ASSERT_EQ(box->clickFunction(box), 1);
+  std::vector<uint32_t> unticked = AroundTheBox(window);
+  EXPECT_EQ(CountColour(unticked, 0x0000ff), 0);
+  EXPECT_EQ(CountColour(unticked, 0x806040), 0);
+}
+
 int doneCalls = 0;
 std::vector<int> returnSeen;
 void RecordDone() {
