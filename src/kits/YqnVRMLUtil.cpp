@@ -53,6 +53,10 @@ float lodConstant() {
   return k;
 }
 
+// The node found, also where it lies inside an object's parts (the public
+// tail of such a path is the object itself).
+SoNode* tailOf(SoPath* path) { return ((SoFullPath*)path)->getTail(); }
+
 const char* urlOf(SoNode* node) {
   if (node->isOfType(SoWWWInline::getClassTypeId()))
     return ((SoWWWInline*)node)->name.getValue().getString();
@@ -72,7 +76,7 @@ void reportMissing(SoNode* root, SoType type, const char* header, const char* sc
   search->reset();
   bool headed = false;
   for (int i = 0; i < paths.getLength(); i++) {
-    const char* url = urlOf(paths[i]->getTail());
+    const char* url = urlOf(tailOf(paths[i]));
     if (strncmp(url, "<Undefined", 10) == 0) continue;
     int present = 1;
     if (YqnVRMLUtil::isRemoteURL(url)) {
@@ -140,17 +144,18 @@ int YqnVRMLUtil::readInlines(SoNode* root, const char* base, int fetchRemote) {
   search.setSearchingAll(TRUE);
   search.apply(root);
   SoPathList paths(search.getPaths());
-  const char* folder = base ? base : ".";
+  // Base is often a caller's shared buffer that reading an inline reuses.
+  const std::string folder = base ? base : ".";
   int baseRemote = base && isRemoteURL(base);
   int result = 1;
   for (int i = 0; i < paths.getLength(); i++) {
-    SoWWWInline* inlineNode = (SoWWWInline*)paths[i]->getTail();
+    SoWWWInline* inlineNode = (SoWWWInline*)tailOf(paths[i]);
     const char* url = inlineNode->name.getValue().getString();
     if (!url || !*url || strcmp(url, "http://") == 0) continue;
     std::string target = url;
     if (!isRemoteURL(url)) {
       char joined[1024];
-      snprintf(joined, sizeof joined, "%s/%s", folder, url);
+      snprintf(joined, sizeof joined, "%s/%s", folder.c_str(), url);
       target = joined;
       if (!baseRemote) {
         char absolute[1024];

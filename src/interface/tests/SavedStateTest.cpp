@@ -40,6 +40,7 @@
 #include "YqmToolMgr.h"
 #include "YqnPotterKit.h"
 #include "YqnTarvoKit.h"
+#include "YqsInline.h"
 #include "YqcText.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
@@ -351,6 +352,19 @@ const Row kRows[] = {
        anchor->setDescription("A link");
        anchor->deactivate();
      }},
+    {"inline",
+     [] {
+       // A local file beside the scene, named as the WWW Inline window names it.
+       std::string folder = manager()->getCurrProjectScenePath();
+       tvtest::writeFile(folder + "/ball.iv", "#Inventor V2.1 ascii\n\nSeparator { Sphere { radius 1.5 } }\n");
+       YqsInline* inliner = YqmToolMgr::toolOf<YqsInline>(YqmToolMgr::INLINE);
+       inliner->activate();
+       inliner->setURL("ball.iv");
+       inliner->deactivate();
+     },
+     // Not yet: the second save differs from the first in bytes its text
+     // form does not show.
+     true, false},
     {"text",
      [] {
        Yqc3DText(nullptr, nullptr, nullptr);
