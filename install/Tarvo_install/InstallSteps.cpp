@@ -101,14 +101,23 @@ void stopBackground() {
 
 static bool isExecutable(const std::string& path) { return access(path.c_str(), X_OK) == 0; }
 
+static std::string& standIn() {
+  static std::string program;
+  return program;
+}
+
+void standInFor(const std::string& program) { standIn() = program; }
+
 std::string ownProgram(const char* argv0) {
-  std::error_code ec;
-  if (argv0 && strchr(argv0, '/')) {
-    fs::path given = fs::absolute(argv0, ec);
-    if (!ec) return given.lexically_normal().string();
+  if (!standIn().empty()) return standIn();
+  for (const char* path : {"/proc/self/exe", argv0 && strchr(argv0, '/') ? argv0 : nullptr}) {
+    char* real = path ? realpath(path, nullptr) : nullptr;
+    if (!real) continue;
+    std::string own = real;
+    free(real);
+    return own;
   }
-  fs::path self = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? std::string(argv0 ? argv0 : "") : self.string();
+  return argv0 ? argv0 : "";
 }
 
 std::string terminalProgram() {

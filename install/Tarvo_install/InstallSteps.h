@@ -29,10 +29,14 @@ bool startInBackground(const std::vector<std::string>& argv, const std::string& 
 // terminals), so that none outlives the installer.
 void stopBackground();
 
-// The running program's own file: the path it was started by when that
-// names a folder (made absolute), else /proc/self/exe; never a file of the
-// current folder that merely has its name.
+// The running program's own file, resolved through the file system (its
+// folder is the distribution): the real path of /proc/self/exe, else of the
+// path it was started by; never a file that the start path names as text
+// ("./L/../Tarvo_install" with L a link), nor a symbolic link's folder.
 std::string ownProgram(const char* argv0);
+// The installer's code runs inside another program (its tests), which
+// names the installer file it stands for; empty: none.
+void standInFor(const std::string& program);
 
 // The terminal program xwsh: from PATH, else beside this program or in the
 // distribution's system folder beside it.

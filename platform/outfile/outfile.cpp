@@ -14,14 +14,27 @@ namespace tvout {
 
 namespace {
 
-// The file a symbolic link leads to: the link itself stays.
+// The file a symbolic link leads to, whether or not it is there yet: the
+// link itself stays (a dangling link is followed, as the shell's ">" does).
 std::string finalTarget(const std::string& target) {
-  struct stat st;
-  if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return target;
-  char* resolved = realpath(target.c_str(), nullptr);
-  if (!resolved) return target;
-  std::string path = resolved;
-  std::free(resolved);
+  std::string path = target;
+  // As many links as the system follows in a path.
+  for (int hops = 0; hops < 40; hops++) {
+    struct stat st;
+    if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+    char* resolved = realpath(path.c_str(), nullptr);
+    if (resolved) {
+      path = resolved;
+      std::free(resolved);
+      return path;
+    }
+    char next[PATH_MAX];
+    ssize_t length = readlink(path.c_str(), next, sizeof next - 1);
+    if (length <= 0) break;
+    next[length] = 0;
+    size_t slash = path.rfind('/');
+    path = next[0] == '/' || slash == std::string::npos ? std::string(next) : path.substr(0, slash + 1) + next;
+  }
   return path;
 }
 

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <cstdint>
 #include <mutex>
 
 #include "store/RecordLife.h"
@@ -72,10 +73,15 @@ std::atomic<bool> watched{false};
 std::atomic<long> changes{0};
 struct sigaction previous;  // the handler before ours, for other faults
 
-const Range *RangeOf(const Ranges &ranges, const char *at, size_t bytes = 1) {
-  for (int i = 0; i < ranges.count; ++i)
-    if (at < ranges.range[i].start + ranges.range[i].bytes && at + bytes > ranges.range[i].start)
-      return &ranges.range[i];
+// Addresses are compared as numbers: a fault's address may be null or lie
+// anywhere, where pointer arithmetic is undefined.
+const Range *RangeOf(const Ranges &ranges, const void *at, size_t bytes = 1) {
+  uintptr_t first = reinterpret_cast<uintptr_t>(at);
+  uintptr_t end = bytes > UINTPTR_MAX - first ? UINTPTR_MAX : first + bytes;
+  for (int i = 0; i < ranges.count; ++i) {
+    uintptr_t start = reinterpret_cast<uintptr_t>(ranges.range[i].start);
+    if (first < start + ranges.range[i].bytes && end > start) return &ranges.range[i];
+  }
   return nullptr;
 }
 
@@ -94,7 +100,9 @@ void Lift(const Ranges &ranges) {
 void OnFault(int signal, siginfo_t *info, void *context) {
   {
     Reading reading;
-    if (const Range *range = RangeOf(reading.ranges(), static_cast<const char *>(info->si_addr))) {
+    // Only the kernel's own fault on a page it may not write is the watch's.
+    const Range *range = info->si_code == SEGV_ACCERR ? RangeOf(reading.ranges(), info->si_addr) : nullptr;
+    if (range) {
       Lift(reading.ranges());
       mprotect(range->start, range->bytes, PROT_READ | PROT_WRITE);
       return;
@@ -107,7 +115,10 @@ void OnFault(int signal, siginfo_t *info, void *context) {
   } else {
     struct sigaction plain = {};
     plain.sa_handler = SIG_DFL;
-    sigaction(signal, &plain, nullptr);  // the faulting instruction runs again and ends the program
+    // The faulting instruction runs again and ends the program; a signal
+    // another sent is sent again.
+    sigaction(signal, &plain, nullptr);
+    if (info->si_code <= 0) raise(signal);
   }
 }
 
@@ -169,7 +180,7 @@ void LiftRecordWatch() {
 void LiftRecordWatchOver(void *at, size_t bytes) {
   if (!watched.load() || bytes == 0) return;
   Reading reading;
-  if (RangeOf(reading.ranges(), static_cast<const char *>(at), bytes)) Lift(reading.ranges());
+  if (RangeOf(reading.ranges(), at, bytes)) Lift(reading.ranges());
 }
 
 void RecordBlockMapped() {

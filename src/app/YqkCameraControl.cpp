@@ -105,10 +105,18 @@ void YqkCameraControl::create(const char* name) {
   copy->unref();
 }
 
+// A viewpoint holds a perspective view: a plane view (Front, Top, ...) would
+// give it a picture that neither it nor the render shows.
 void YqkCameraControl::set() {
   SoCamera* viewpoint = getCamera(selectedIndex);
   SoCamera* camera = current();
-  if (viewpoint && camera) copyView(viewpoint, camera);
+  if (!viewpoint || !camera) return;
+  if (!camera->isOfType(SoPerspectiveCamera::getClassTypeId()) &&
+      viewpoint->isOfType(SoPerspectiveCamera::getClassTypeId())) {
+    YqmError::userError("Cannot create camera viewpoint for a Plane Viewer");
+    return;
+  }
+  copyView(viewpoint, camera);
 }
 
 int YqkCameraControl::select(const char* name) {
@@ -116,8 +124,14 @@ int YqkCameraControl::select(const char* name) {
   for (int i = 0; group && name && i < group->getNumChildren(); i++) {
     if (strcmp(group->getChild(i)->getName().getString(), name) != 0) continue;
     selectedIndex = i;
+    // A perspective viewpoint is shown by the perspective view, as saved.
+    YqxViewer* view = YQM_MAIN.mainWindow ? YQM_MAIN.mainWindow->getViewer() : nullptr;
+    SoCamera* viewpoint = getCamera(i);
+    if (view && viewpoint && viewpoint->isOfType(SoPerspectiveCamera::getClassTypeId()) &&
+        !view->is3D(YqxViewer::CURRENT))
+      view->setViewer(YqxViewer::EXAMINER);
     SoCamera* camera = current();
-    if (camera && getCamera(i)) copyView(camera, getCamera(i));
+    if (camera && viewpoint) copyView(camera, viewpoint);
     return 1;
   }
   YqmError::userError("Camera with name '", name ? name : "", "' not found!");

@@ -30,9 +30,13 @@ int YqmAnchor::activate() {
   return 1;
 }
 
-// The object keeps its anchor, also an empty one.
+// The object keeps its anchor once it has a URL; an empty one, which the
+// window made when it opened, goes with the window.
 int YqmAnchor::deactivate() {
-  if (active && object) YqmSelOperation::deselectionCallback(nullptr);
+  if (active && object) {
+    if (node && isEmpty()) removeOp();
+    YqmSelOperation::deselectionCallback(nullptr);
+  }
   node = nullptr;
   if (object) object->unref();
   object = nullptr;
@@ -75,9 +79,11 @@ int YqmAnchor::deselectionCallback(SoPath*) {
   return 1;
 }
 
+// The anchor node goes with the object's alternates: the tool forgets it.
 void YqmAnchor::removeOp() {
   if (object && object->isOfType(YqnTarvoKit::getClassTypeId()))
     ((YqnTarvoKit*)object)->removeAlternate(SoWWWAnchor::getClassTypeId(), -1);
+  node = nullptr;
 }
 
 void YqmAnchor::setDescription(const char* text) {

@@ -256,7 +256,8 @@ void YqmProjectMgr::removeNamesUnderNodes(const std::vector<SoNode*>& nodes) {
   YQU_HOOK(YqmWindowHooks, selectObjSensitive)(nullptr);
 }
 
-void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack) {
+void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack,
+                                             int keepHidden) {
   if (!node || !objectList) return;
   node->ref();
   std::vector<YqnTarvoKit*> kits = kitsUnder(node);
@@ -270,7 +271,7 @@ void YqmProjectMgr::addRemoveNamesUnderNode(SoNode* node, int add, int tellWindo
   for (YqnTarvoKit* kit : kits) {
     bool held = add && heldNames && heldNames->holds(kit);
     if (!held && !YqnUtil::hasValidName(kit)) continue;
-    kit->isHidden = 0;
+    if (!add || !keepHidden) kit->isHidden = 0;
     std::string name = held ? heldNames->nameOf(kit) : std::string(YqnUtil::getName(kit));
     if (!add) {
       if (nameLeaving(kit)) {

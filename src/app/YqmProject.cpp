@@ -318,15 +318,20 @@ int YqmProject::save() {
 
 int YqmProject::name(const char* newName) {
   int hadName = hasName;
-  save();
-  if (newName && pathName == newName) return 1;
+  if (newName && pathName == newName) {
+    save();
+    return 1;
+  }
   char path[PATH_SIZE];
   if (!getFullPathName(newName, path, isSceneFile)) return 0;
   if (exists(path)) {
     if (!YqmError::userYesNo("Project by that name already exists. Overwrite?")) return 0;
     if (!remove(path, 1)) return 0;
   }
-  if (!YquSystem::cp(pathName.c_str(), path, 1)) return 0;
+  // The project is copied as it lies on disk and the scene is written into
+  // the copy only: the files it came from stay as they were. A scene file
+  // never saved has nothing to copy.
+  if (exists(pathName) && !YquSystem::cp(pathName.c_str(), path, 1)) return 0;
   hasName = hadName;
   close();
   setPathName(path, isSceneFile);

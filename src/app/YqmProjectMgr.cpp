@@ -284,7 +284,7 @@ int YqmProjectMgr::newProject(const char* name, int interactive) {
     YQU_HOOK(YqmToolHooks, activateEnvironment)(environmentSwitch);
   }
   for (int i = 0; i < objectsSwitch->getNumChildren(); i++)
-    addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1);
+    addRemoveNamesUnderNode(objectsSwitch->getChild(i), 1, 1, 0, 1);
   // Objects are packed and cached before change tracking starts, so that
   // opening alone does not count as a change.
   for (int i = 0; i < objectList->getLength(); i++)

@@ -143,8 +143,11 @@ class YqmProjectMgr {
   void addObjToSameParent(SoSeparatorKit* object, SoSeparatorKit* existing, int registerNames);
   void removeObj(SoSeparatorKit* object, SoSeparatorKit* parent, int unregister);
   void replaceObj(SoSeparatorKit* oldObject, SoSeparatorKit* newObject, int updateNames);
-  // Objects that come back (an undone delete) keep the pick style they had.
-  void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack = 0);
+  // Registering shows each object, except with keepHidden (a scene being
+  // opened keeps what its file says). Objects that come back (an undone
+  // delete) keep the pick style they had.
+  void addRemoveNamesUnderNode(SoNode* node, int add, int tellWindow, int comingBack = 0,
+                               int keepHidden = 0);
   // The names under many nodes leave together; the caller refills the window.
   void removeNamesUnderNodes(const std::vector<SoNode*>& nodes);
   // The one announcement that an object left the scene or was replaced:

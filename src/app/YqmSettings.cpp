@@ -150,12 +150,24 @@ int YqmSettings::isResourceFile(const char* path) {
   if (!file) return 1;
   char line[4096];
   int resource = 1;
+  bool continued = false;
   while (resource && fgets(line, sizeof line, file)) {
+    size_t length = strlen(line);
+    bool whole = length > 0 && line[length - 1] == '\n';
+    // A value that goes on past a line end is read as one line with the next.
+    bool continues = whole ? length > 1 && line[length - 2] == '\\' : !feof(file);
+    if (continued) {
+      continued = continues;
+      continue;
+    }
+    continued = continues;
     const char* p = line + strspn(line, " \t");
-    if (*p == '\n' || *p == '\0' || *p == '!') continue;
-    // A settings line: a name without blanks, then a colon.
-    size_t name = strcspn(p, ": \t\n");
-    resource = name > 0 && p[name] == ':';
+    if (*p == '\n' || *p == '\0' || *p == '!' || !strncmp(p, "#include", 8)) continue;
+    // A settings line: a name, then a colon. Names hold blanks where the
+    // windows' names do ("*Object Statistics.geometry").
+    size_t name = strcspn(p, ":\n");
+    while (name > 0 && (p[name - 1] == ' ' || p[name - 1] == '\t')) name--;
+    resource = name > 0 && p[strcspn(p, ":\n")] == ':';
   }
   fclose(file);
   return resource;

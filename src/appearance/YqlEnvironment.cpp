@@ -17,6 +17,7 @@
 #include "YqmResourceMgr.h"
 #include "YqmToolMgr.h"
 #include "YqxColorEditor.h"
+#include "YqxViewer.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ int YqlEnvironment::deactivate(int) { return YqmTool::deactivate(0); }
 int YqlEnvironment::activateNewProject(SoGroup* group) {
   if (node) node->unref();
   node = nullptr;
+  if (YQM_MAIN.mainWindow && YQM_MAIN.mainWindow->getViewer()) YQM_MAIN.mainWindow->getViewer()->setEnvironment(nullptr);
   if (!group) return 1;
   if (group->getNumChildren() > 0 && group->getChild(0)->isOfType(SoEnvironment::getClassTypeId())) {
     node = (SoEnvironment*)group->getChild(0);
@@ -79,6 +81,7 @@ int YqlEnvironment::activateNewProject(SoGroup* group) {
     group->addChild(node);
   }
   node->ref();
+  if (YQM_MAIN.mainWindow && YQM_MAIN.mainWindow->getViewer()) YQM_MAIN.mainWindow->getViewer()->setEnvironment(node);
   update();
   return 1;
 }

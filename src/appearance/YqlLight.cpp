@@ -302,7 +302,9 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
     lightSwitch->addChild(kit);
   }
   Data* entry = addLightEntry(kit, name, lightSwitch, group);
-  if (made) editLight(entry, 1);
+  // Files hold plain lights: a light read back gets its icon as a new one
+  // does ("Light.showIcon"), a directional one in the same corner.
+  if (made || (registering && showIconFlag)) editLight(entry, 1);
 
   YqxViewer* view = mainView();
   SoCamera* camera = view ? view->getCamera() : nullptr;
@@ -641,9 +643,10 @@ void YqlLight::editLight(Data* entry, int show) {
       iconScaleSet = 1;
     }
     // The location is kept in the inner scale's units: a light that comes
-    // with another scale keeps its place in the scene.
+    // with another scale keeps its place in the scene. A light that had an
+    // icon (read from a file) keeps its size.
     float before = factor(entry->inner, 0);
-    float s = iconScale;
+    float s = before > 1e-6f && std::fabs(before - 1) > 1e-6f ? before : iconScale;
     SoSFVec3f* location = locationOf(entry->light);
     if (location && s != 0 && std::fabs(before) > 1e-6f && std::fabs(before - s) > 1e-6f)
       location->setValue(location->getValue() * (before / s));

@@ -122,11 +122,14 @@ YqnPotterKit* YqnPotterKit::newDefault() {
 
 // ---- curves -------------------------------------------------------------------
 
+// A lathe object needs its curves, and its surfaces as well: the operations
+// that leave the lathe behind keep the surfaces as the file holds them.
 const char* YqnPotterKit::missingPart() {
-  if (type.getValue() != POTTER) return YqnSplineSurfSetKit::missingPart();
-  if (getNumSections() < 1 || !getSection(0)) return "section";
-  if (getNumProfiles() < 1 || !getProfile(0)) return "profile";
-  return nullptr;
+  if (type.getValue() == POTTER) {
+    if (getNumSections() < 1 || !getSection(0)) return "section";
+    if (getNumProfiles() < 1 || !getProfile(0)) return "profile";
+  }
+  return YqnSplineSurfSetKit::missingPart();
 }
 
 int YqnPotterKit::getNumProfiles() { return curveCount(this, "profile"); }

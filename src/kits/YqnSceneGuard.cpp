@@ -1,4 +1,6 @@
 #include "YqnSceneGuard.h"
+#include "YqnSceneHandBack.h"
+#include "YqnSceneStrings.h"
 #include "YqnWriteAll.h"
 
 #include <Inventor/SbString.h>
@@ -214,10 +216,19 @@ class TextNames {
 // read and reads without parsing numbers, or "E" and Inventor's read error.
 bool readInChild(const char* data, size_t size, int fd) {
   // The text's limits are checked here, before Inventor reads it, while the
-  // program goes on with its own work.
+  // program goes on with its own work; a scene refused only for what its
+  // long strings hold is read with them set aside.
+  std::string refused, shorter;
+  std::vector<std::string> strings;
   if (!YqnSceneGuard::isBinary(data, size)) {
-    std::string refused = YqnSceneGuard::check(data, size);
-    if (!refused.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+    refused = YqnSceneGuard::check(data, size);
+    if (!refused.empty() && YqnSceneStrings::setAside(data, size, shorter, strings) &&
+        YqnSceneGuard::check(shorter.data(), shorter.size()).empty()) {
+      data = shorter.data();
+      size = shorter.size();
+    } else if (!refused.empty()) {
+      return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+    }
   }
   SoReadError::setHandlerCallback(keepChildError, nullptr);
   // The library's own image reader meets a version 1.0 scene's textures.
@@ -225,8 +236,14 @@ bool readInChild(const char* data, size_t size, int fd) {
   SoInput input;
   input.setBuffer((void*)data, size);
   std::vector<SoNode*> roots;
-  if (!readRoots(input, roots))
-    return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, childError.data(), childError.size());
+  bool read = readRoots(input, roots);
+  // Read with stand-ins, the scene is refused for its first reason unless
+  // each string went back whole where Inventor read its stand-in; a read
+  // error that meets no stand-in is the scene's own.
+  bool ownError = !read && childError.find(YqnSceneStrings::kMark) == std::string::npos;
+  if (!strings.empty() && !ownError && !(read && YqnSceneStrings::putBack(roots, strings)))
+    return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, refused.data(), refused.size());
+  if (!read) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, childError.data(), childError.size());
   std::string error = TextNames(YqnSceneGuard::isBinary(data, size)).check(roots);
   if (!error.empty()) return yqnWriteAll(fd, "E", 1) && yqnWriteAll(fd, error.data(), error.size());
   const size_t start = 65536;
@@ -316,8 +333,8 @@ void guardIncludedFiles() {
 YqnSceneGuard::WhileReading whileReading = nullptr;
 void (*unreadWork)() = nullptr;
 
-// One reading of a scene in a child process: the child writes "B" and the
-// scene in binary form, or "E" and Inventor's read error, into a pipe.
+// One reading of a scene in a child process, which hands it back through a
+// pipe (YqnSceneHandBack).
 class ChildRead {
  public:
   ~ChildRead() { stop(); }
@@ -359,19 +376,17 @@ class ChildRead {
     // Included files are read inside the program's own reading: no work there.
     bool worked = whileReading && GuardedFile::depth == 0 && fd >= 0;
     if (worked) whileReading(data, size, [this] { return answered(); });
-    char answer = 0;
-    readAll(&answer, 1);
-    char buffer[65536];
-    // A scene is whole when it is as long as the child says, and ends there.
-    bool whole = true;
-    if (answer == 'B')
-      whole = readScene(text) && readAll(buffer, 1) == 0;
-    else
-      for (ssize_t n; (n = readAll(buffer, sizeof buffer)) > 0;) text.append(buffer, (size_t)n);
+    YqnSceneHandBack::Answer answer;
+    if (fd >= 0) answer = YqnSceneHandBack::receive(fd, size, YqnSceneHandBack::silenceLimitMs(size));
+    // A child that gave no whole answer may still run: it is ended.
+    if (answer.kind == 0) stop();
     bool exited = reap() && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (exited && answer == 'B' && whole && YqnSceneGuard::isBinary(text.data(), text.size())) return true;
-    if (exited && answer == 'E') error = childMessage(text);
-    text.clear();
+    if (exited && answer.kind == 'B' && YqnSceneGuard::isBinary(answer.text.data(), answer.text.size())) {
+      text.swap(answer.text);
+      return true;
+    }
+    if (exited && answer.kind == 'E') error = childMessage(answer.text);
+    if (!answer.why.empty()) error = answer.why;
     if (worked && unreadWork) unreadWork();
     return false;
   }
@@ -404,31 +419,6 @@ class ChildRead {
     bool ok = waited == pid;
     pid = -1;
     return ok;
-  }
-
-  // Reads the scene the child gives back, as long as it says; false when
-  // the child ended before.
-  bool readScene(std::string& text) {
-    uint64_t length = 0;
-    if (readAll((char*)&length, sizeof length) != (ssize_t)sizeof length || length > SSIZE_MAX) return false;
-    try {
-      text.resize(length);
-    } catch (const std::exception&) {
-      return false;
-    }
-    return readAll(&text[0], length) == (ssize_t)length;
-  }
-
-  // Reads up to size bytes from the child, fewer only at its end.
-  ssize_t readAll(char* into, size_t size) {
-    size_t got = 0;
-    while (got < size) {
-      ssize_t n = read(fd, into + got, size - got);
-      if (n < 0 && errno == EINTR) continue;
-      if (n <= 0) break;
-      got += (size_t)n;
-    }
-    return (ssize_t)got;
   }
 
   pid_t pid = -1;

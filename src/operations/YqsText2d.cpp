@@ -9,6 +9,7 @@
 #include "YqcText.h"
 #include "YqmError.h"
 #include "YqmProjectMgr.h"
+#include "YqnMessage.h"
 #include "YqnTarvoKit.h"
 #include "YqsTextLines.h"
 
@@ -87,6 +88,7 @@ void YqsText2d::setSpacing(float s) {
 void YqsText2d::setFontSize(float size) {
   if (!active) return;
   if (size > 50.0f) {
+    YqnMessage::report(YqnMessage::LOWERED, "A 2D text size of %g is lowered to 50, the largest 2D text takes", size);
     size = 50.0f;
     YqcText2dShowSize(50);
   }

@@ -8,6 +8,7 @@
 #include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoGroup.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoMatrixTransform.h>
 #include <Inventor/nodes/SoOrthographicCamera.h>
@@ -37,6 +38,27 @@
 #include "YqxViewerKinds.h"
 
 namespace {
+
+// A rotation as a scene file holds it (axis and angle) and reads it back,
+// turned until it reads back the same: a scene read and saved again then
+// writes the values it was read from.
+SbRotation asStored(SbRotation rotation) {
+  for (int i = 0; i < 4; i++) {
+    SbVec3f axis;
+    float angle = 0;
+    rotation.getValue(axis, angle);
+    SbRotation back(axis, angle);
+    if (back == rotation) break;
+    rotation = back;
+  }
+  return rotation;
+}
+
+float toThreeFigures(float value) {
+  if (!(value > 0) || !std::isfinite(value)) return value;
+  double unit = std::pow(10.0, std::floor(std::log10((double)value)) - 2);
+  return (float)(std::round(value / unit) * unit);
+}
 
 const char* const kKindNames[] = {"Front", "Right", "Top", "Back", "Left",
                                   "Bottom", "Examiner", "Walk", "Fly", "None"};
@@ -121,6 +143,10 @@ YqxViewer::YqxViewer(Widget parent, viewerType kind, SoSelection* selection, con
       redrawOnSelection(1),
       buttons{} {
   root->ref();
+  // The scene's environment, drawn again before the grid: the grid lies in
+  // the scene's fog, not in what the frame before left.
+  environment = new SoGroup;
+  root->addChild(environment);
   if (SoNode* gridScene = grid->getSceneGraph()) root->addChild(gridScene);
   SoSwitch* drawStyle = new SoSwitch;
   drawStyle->setName("Tarvo_viewerDrawStyle");
@@ -217,6 +243,11 @@ void YqxViewer::setSceneGraph(SoNode* scene) {
   else if (at >= 0)
     root->removeChild(at);
   shown = scene;
+}
+
+void YqxViewer::setEnvironment(SoNode* node) {
+  environment->removeAllChildren();
+  if (node) environment->addChild(node);
 }
 
 int YqxViewer::is3D(int kind) {
@@ -702,12 +733,22 @@ int YqxViewer::getCameraHeadlight(SoSwitch* sw, int viewed) {
       cams->replaceChild(which, copy);
     }
   }
+  // The cameras as they read back. The view works its clipping planes out
+  // anew each time it draws; the file keeps them to three figures, so that
+  // the view read back and saved again writes the same values.
+  for (int i = 0; i < cams->getNumChildren(); i++) {
+    if (!cams->getChild(i)->isOfType(SoCamera::getClassTypeId())) continue;
+    SoCamera* kept = (SoCamera*)cams->getChild(i);
+    kept->orientation = asStored(kept->orientation.getValue());
+    kept->nearDistance = toThreeFigures(kept->nearDistance.getValue());
+    kept->farDistance = toThreeFigures(kept->farDistance.getValue());
+  }
   SoSwitch* light = (SoSwitch*)sw->getChild(sw->getNumChildren() - 1);
   light->whichChild = SO_SWITCH_NONE;
   YqnUtil::removeChildren(light);
   if (current->isHeadlight() && current->getCamera()) {
     SbMatrix orientation;
-    orientation.setRotate(current->getCamera()->orientation.getValue());
+    orientation.setRotate(asStored(current->getCamera()->orientation.getValue()));
     SoMatrixTransform* forward = new SoMatrixTransform;
     forward->matrix = orientation;
     SoMatrixTransform* back = new SoMatrixTransform;
@@ -742,9 +783,14 @@ int YqxViewer::setCameraHeadlight(SoSwitch* sw) {
     if (light->getNumChildren() == 3 &&
         light->getChild(1)->isOfType(SoDirectionalLight::getClassTypeId())) {
       current->setHeadlight(TRUE);
+      // The head light takes the saved values, and written again holds
+      // only those the file held.
       SoDirectionalLight* saved = (SoDirectionalLight*)light->getChild(1);
-      current->getHeadlight()->intensity = saved->intensity.getValue();
-      current->getHeadlight()->color = saved->color.getValue();
+      SoDirectionalLight* own = current->getHeadlight();
+      own->intensity = saved->intensity.getValue();
+      own->intensity.setDefault(saved->intensity.isDefault());
+      own->color = saved->color.getValue();
+      own->color.setDefault(saved->color.isDefault());
     } else {
       current->setHeadlight(FALSE);
     }

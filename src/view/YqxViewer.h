@@ -10,6 +10,7 @@
 
 class SoBoxHighlightRenderAction;
 class SoCamera;
+class SoGroup;
 class SoNode;
 class SoSelection;
 class SoSeparator;
@@ -31,6 +32,8 @@ class YqxViewer : public SoXtComponent {
   virtual void show();
   virtual void hide();
   virtual void setSceneGraph(SoNode* scene);
+  // The scene's environment node (fog), which the grid is drawn in too.
+  void setEnvironment(SoNode* environment);
   virtual void setOverlaySceneGraph(SoNode* node, int width, int height);
   virtual void setOverlayText(const char* text, int width, int height);
   virtual void viewAll(float slack, int kind);
@@ -114,6 +117,7 @@ class YqxViewer : public SoXtComponent {
 
   Widget form;
   SoSeparator* root;
+  SoGroup* environment;
   SoNode* shown;
   SoSeparator* overlayRoot;
   short overlayWidth, overlayHeight;

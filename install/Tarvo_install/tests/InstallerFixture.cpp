@@ -114,6 +114,7 @@ void InstallerWindow::SetUp() {
 }
 
 void InstallerWindow::TearDown() {
+  yqinstall::standInFor("");
   answering = false;
   EXPECT_EQ(unexpectedQuestions, 0) << "questions came without an answer";
   EXPECT_TRUE(pendingAnswers.empty()) << pendingAnswers.size() << " answers were not asked for";
@@ -139,6 +140,7 @@ void InstallerWindow::start(const std::string& startFolder, int requestedSource,
   XtPopup(yqiInstallShell, XtGrabNone);
   // Started by its path: from its folder ("./Tarvo_install"), or from `cwd`.
   std::string program = startFolder + "/Tarvo_install";
+  yqinstall::standInFor(program);
   char* argv[] = {program.data(), nullptr};
   YqmInstallMgr::start(1, argv);
   if (requestedSource >= 0) {

@@ -11,6 +11,7 @@
 
 namespace {
 
+namespace fs = std::filesystem;
 using testing::HasSubstr;
 using testing::Not;
 
@@ -63,6 +64,38 @@ TEST(InstallerProgram, RunsItselfInATerminalWithEachArgumentQuoted) {
   EXPECT_THAT(result.out, Not(HasSubstr("Ok. Running Tarvo installation...")));
   EXPECT_THAT(result.err, HasSubstr("cannot open display"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("x")));
+}
+
+// The copy in the terminal is the installer's own file, found through the
+// file system: not a planted file that its start path names as text, nor a
+// link that led to it (whose folder is not the distribution).
+TEST(InstallerProgram, RunsItsOwnFileWhateverPathStartedIt) {
+  tvtest::ScratchDir dir;
+  dir.write("xwsh",
+            "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > \"$0.args\"\n"
+            "for last; do :; done\nexec /bin/sh -c \"$last\"\n");
+  dir.write("Tarvo_install", "#!/bin/sh\ntouch \"$0.ran\"\n");
+  for (const char* script : {"xwsh", "Tarvo_install"}) chmod(dir.file(script).c_str(), 0755);
+  const std::string program = tvtest::stagePath("bin/Tarvo_install");
+  fs::create_directories(dir.file("sub/inner"));
+  fs::create_directory_symlink(dir.file("sub/inner"), dir.file("L"));
+  fs::create_symlink(program, dir.file("sub/Tarvo_install"));
+  fs::create_symlink(program, dir.file("link"));
+  for (const char* started : {"./L/../Tarvo_install", "./link"}) {
+    SCOPED_TRACE(started);
+    tvtest::ProgramRun run;
+    run.program = started;
+    run.args = {"-cdrom"};
+    run.cwd = dir.path();
+    run.env["PATH"] = dir.path() + ":/usr/bin:/bin";
+    run.env["DISPLAY"] = std::nullopt;
+    tvtest::ProgramResult result = tvtest::run(run);
+    EXPECT_EQ(result.status, 1) << result.err;
+    EXPECT_THAT(tvtest::readFile(dir.file("xwsh.args")),
+                HasSubstr("\n-c\necho; echo; '" + fs::canonical(program).string() + "' -noShell '-cdrom'\n"));
+    EXPECT_THAT(result.err, HasSubstr("cannot open display"));
+    EXPECT_FALSE(fs::exists(dir.file("Tarvo_install.ran")));
+  }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <string>
 
@@ -57,6 +58,30 @@ TEST(OutputFile, WritesDevicesInPlaceAndRefusesFolders) {
   EXPECT_TRUE(write("/dev/null", "x", &error)) << error;
   EXPECT_FALSE(write(dir.path(), "x", &error));
   EXPECT_EQ(error, "Is a directory");
+}
+
+// A link is followed, also when the file it names is not there yet (a link
+// that leads to another, relative or absolute); the links stay.
+TEST(OutputFile, WritesWhereALinkLeadsEvenToAFileNotThereYet) {
+  tvtest::ScratchDir dir;
+  mkdir(dir.file("real").c_str(), 0755);
+  ASSERT_EQ(symlink("real/new.wrl", dir.file("dangling").c_str()), 0);
+  ASSERT_EQ(symlink(dir.file("dangling").c_str(), dir.file("via").c_str()), 0);
+  ASSERT_EQ(symlink("real/old.wrl", dir.file("present").c_str()), 0);
+  dir.write("real/old.wrl", "old");
+  std::string error;
+  for (const char* link : {"via", "present"}) {
+    SCOPED_TRACE(link);
+    ASSERT_TRUE(write(dir.file(link), link, &error)) << error;
+    struct stat st;
+    ASSERT_EQ(lstat(dir.file(link).c_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+  }
+  EXPECT_EQ(tvtest::readFile(dir.file("real/new.wrl")), "via");
+  EXPECT_EQ(tvtest::readFile(dir.file("real/old.wrl")), "present");
+  struct stat st;
+  ASSERT_EQ(lstat(dir.file("dangling").c_str(), &st), 0);
+  EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include <thread>
 
 #include "StoreTest.h"
+#include "store/RecordKernelWrites.h"
 #include "store/RecordLife.h"
 #include "store/RecordWatch.h"
 
@@ -56,7 +57,7 @@ TEST_F(RecordWatch, AnyWriteToARecordCountsAsAChange) {
 }
 
 // The kernel's copies into a record arrive whole (a read-only block would
-// fail them without a fault).
+// fail them without a fault), by whichever of the library's calls.
 TEST_F(RecordWatch, TheKernelsCopiesIntoARecordArrive) {
   Vertex *vertex = MakePolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}})->FirstBead->Vertex;
   double *into = vertex->Coordinate;
@@ -83,6 +84,22 @@ TEST_F(RecordWatch, TheKernelsCopiesIntoARecordArrive) {
          return readv(pipeEnds[0], parts, 2);
        }},
       {"fread", pipeEnds[1], [&] { return (ssize_t)(fread(into, 1, bytes, stream)); }},
+      {"preadv2", file,
+       [&] {
+         iovec part = {into, bytes};
+         return preadv2(file, &part, 1, 0, 0);
+       }},
+      {"recvmmsg", sockets[1],
+       [&] {
+         iovec part = {into, bytes};
+         mmsghdr message = {};
+         message.msg_hdr.msg_iov = &part;
+         message.msg_hdr.msg_iovlen = 1;
+         return recvmmsg(sockets[0], &message, 1, 0, nullptr) == 1 ? (ssize_t)message.msg_len : -1;
+       }},
+      {"fread_unlocked", pipeEnds[1], [&] { return (ssize_t)(fread_unlocked(into, 1, bytes, stream)); }},
+      {"__read_chk", pipeEnds[1], [&] { return __read_chk(pipeEnds[0], into, bytes, bytes); }},
+      {"__fread_chk", pipeEnds[1], [&] { return (ssize_t)(__fread_chk(into, bytes, 1, bytes, stream)); }},
   };
   double value = 1;
   for (const Case &c : cases) {
@@ -153,22 +170,42 @@ TEST_F(RecordWatch, ABlockMappedOrUnmappedCountsAsAChange) {
   EXPECT_FALSE(RecordsUnchangedSince(mark));
 }
 
-// The program's own trap (set before the watch) still takes other faults.
+// A fault that is not the watch's (a read-only page of its own, faulting as
+// a watched block does; a null pointer; a signal sent by a program) goes on
+// as it would have: to the program's own trap set before the watch, else it
+// ends the program.
 void Trap(int) { _exit(3); }
 
-TEST_F(RecordWatch, AFaultOutsideTheRecordsGoesToTheHandlerBeforeIt) {
-  EXPECT_EXIT(
-      {
-        signal(SIGSEGV, Trap);
+TEST_F(RecordWatch, AFaultOutsideTheRecordsGoesOnAsBefore) {
+  struct Case {
+    const char *what;
+    void (*fault)();
+  } faults[] = {
+      {"a read-only page",
+       [] {
+         void *page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+         if (page == MAP_FAILED) _exit(2);
+         *static_cast<volatile int *>(page) = 1;
+       }},
+      {"a null pointer", [] { *static_cast<volatile int *>(nullptr) = 1; }},
+      {"a signal sent", [] { kill(getpid(), SIGSEGV); }},
+  };
+  for (const Case &c : faults) {
+    SCOPED_TRACE(c.what);
+    for (bool trapped : {true, false}) {
+      auto run = [&] {
+        signal(SIGSEGV, trapped ? Trap : SIG_DFL);
         MakePolygon({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
         if (WatchRecordWrites() < 0) _exit(1);
-        // A read-only page of its own: faults as a watched block does.
-        void *page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-        if (page == MAP_FAILED) _exit(2);
-        *static_cast<volatile int *>(page) = 1;
+        c.fault();
         _exit(0);
-      },
-      testing::ExitedWithCode(3), "");
+      };
+      if (trapped)
+        EXPECT_EXIT(run(), testing::ExitedWithCode(3), "");
+      else
+        EXPECT_EXIT(run(), testing::KilledBySignal(SIGSEGV), "");
+    }
+  }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <map>
 #include <optional>
 #include <cstdlib>
@@ -608,6 +609,61 @@ TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
     return box.first >= 30 && box.second >= 11;
   })) << "the text's box is " << box.first << " x " << box.second;
   EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+}
+
+// Inventor's glyph code overran its stack drawing large 2D text ("@" in
+// Helvetica-Narrow-Oblique at 64 pixels): a scene of 2D text objects at 144
+// in each font the installation carries, every printable character, is
+// drawn, at 60 pixels at most.
+TEST_F(TarvoProgram, TwoDTextOfAnySizeIsDrawnAtASizeInventorDrawsSafely) {
+  writeUserFile("");
+  std::string letters;
+  for (char c = '!'; c <= '~'; c++)
+    if (c != '"' && c != '\\') letters += c;
+  std::string objects;
+  int fonts = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(root + "/fonts")) {
+    std::string name = entry.path().filename().string();
+    if (name[0] == '#') continue;
+    fonts++;
+    objects += "    YqnTarvoKit { type 21 appearance AppearanceKit { font Font { name \"" + name +
+               "\" size 144 } } shape Text2 { string \"" + letters + "\" } }\n";
+  }
+  ASSERT_GE(fonts, 20);
+  std::string scene = dir.write(
+      "letters.scene.iv",
+      "#Inventor V2.1 ascii\n"
+      "DEF Tarvo_Scene_Tarvo Separator {\n"
+      "  DEF Tarvo_Controller Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Viewer Switch {\n"
+      "    DEF Title Info { string \"\" }\n"
+      "    DEF Viewer Info { string \"examiner\" }\n"
+      "    DEF BackgroundColor Info { string \"0 0 0\" }\n"
+      "    DEF Cameras Switch { whichChild 0 PerspectiveCamera { position 0 0 12 } }\n"
+      "    DEF Tarvo_Headlight Switch { MatrixTransform {} DirectionalLight {} MatrixTransform {} }\n"
+      "  }\n"
+      "  DEF Tarvo_Environment Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Lights Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Photoreal Switch { whichChild -3 }\n"
+      "  DEF Tarvo_Objects Switch { whichChild -3\n" +
+          objects +
+          "  }\n"
+          "}\n");
+  pid_t pid = start({scene});
+  ASSERT_GT(pid, 0);
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  std::pair<int, int> box;
+  EXPECT_TRUE(within(60, [&] {
+    box = brightBox(screen.d, view);
+    return box.second >= 30;
+  })) << "the text's box is " << box.first << " x " << box.second << "\n" << tvtest::readFile(dir.file("err"));
+  EXPECT_LT(box.second, 120);
+  int status = 0;
+  EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended with status " << status;
 }
 
 // The main window's icons and the dialogs' buttons, where their layouts put

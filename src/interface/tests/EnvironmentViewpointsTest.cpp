@@ -1,6 +1,7 @@
 // The Environment and Camera Viewpoints windows in the running modeller on
 // a private display, driven through their menu entries and real widgets.
 #include <Inventor/nodes/SoCamera.h>
+#include <Inventor/nodes/SoPerspectiveCamera.h>
 #include <Inventor/nodes/SoEnvironment.h>
 #include <Inventor/nodes/SoSwitch.h>
 
@@ -254,6 +255,35 @@ TEST_F(SceneWindows, ViewpointsAreSavedAndCountedAgainInTheNextProject) {
   nameViewpoint(YqcCameraVantageCreate, "flat");
   EXPECT_EQ(messages, (std::vector<std::string>{"Cannot create camera viewpoint for a Plane Viewer"}));
   EXPECT_EQ(listItems(yqiCameraList).size(), 2u);
+}
+
+// In a plane view (Front), a saved perspective viewpoint is shown by the
+// perspective view as it was saved, and "Set to View" refuses to give it the
+// plane view's picture.
+TEST_F(SceneWindows, APerspectiveViewpointKeepsItsPictureFromAPlaneView) {
+  YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
+  view->setViewer(YqxViewer::EXAMINER);
+  settle();
+  openViewpoints();
+  camera()->position = SbVec3f(2, 1, 7);
+  camera()->orientation = SbRotation(SbVec3f(0, 1, 0), 0.25f);
+  nameViewpoint(YqcCameraVantageCreate, "terrace");
+  for (bool setFirst : {false, true}) {
+    SCOPED_TRACE(setFirst ? "Set to View in the Front view, then chosen" : "chosen in the Front view");
+    view->setViewer(YqxViewer::FRONT);
+    settle();
+    messages.clear();
+    if (setFirst) {
+      push(YqcCameraVantageSet);
+      EXPECT_EQ(messages, (std::vector<std::string>{"Cannot create camera viewpoint for a Plane Viewer"}));
+    }
+    choose(yqiCameraList, "terrace");
+    settle();
+    EXPECT_EQ(view->getKind(), YqxViewer::EXAMINER);
+    ASSERT_TRUE(camera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    EXPECT_EQ(camera()->position.getValue(), SbVec3f(2, 1, 7));
+    EXPECT_TRUE(camera()->orientation.getValue().equals(SbRotation(SbVec3f(0, 1, 0), 0.25f), 1e-6f));
+  }
 }
 
 TEST_F(SceneWindows, ReopenedByTheirWindowSettings) {

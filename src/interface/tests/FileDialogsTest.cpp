@@ -281,6 +281,32 @@ TEST_F(FileDialogs, RemoveTakesOnlyProjectsAndSceneFiles) {
   YqcProjectCancel(nullptr, nullptr, nullptr);
 }
 
+// Save As of a changed scene, to a scene file and to a project folder: the
+// change goes to the new place only; the files the scene came from stay as
+// they were.
+TEST_F(FileDialogs, SaveAsLeavesTheFileTheSceneCameFromAsItWas) {
+  for (const char* target : {"second.scene.iv", "second.tarvo"}) {
+    SCOPED_TRACE(target);
+    std::string original = scratch->file(std::string("first-") + target + ".scene.iv");
+    std::string other = scratch->file(std::string("projects/") + target);
+    ASSERT_EQ(manager()->newProject(original.c_str(), 0), 1);
+    manager()->addObj(YqmProjectMgr::newTarvoKit(1), "kept", nullptr);
+    ASSERT_EQ(manager()->getProject()->save(), 1);
+    std::string before = tvtest::readFile(original);
+    ASSERT_FALSE(before.empty());
+    manager()->addObj(YqmProjectMgr::newTarvoKit(1), "added", nullptr);
+
+    YqcSaveAs(nullptr, nullptr, nullptr);
+    ASSERT_NE(YqcProjectGetDialog(), nullptr);
+    pressWithText(YqcProjectOk, yqiProjectSelectionBox, other);
+    EXPECT_EQ(YqcProjectGetDialog(), nullptr);
+    EXPECT_EQ(tvtest::readFile(original), before) << "Save As wrote over the scene it came from";
+    std::string saved = manager()->getProject()->sceneDir + "/" + manager()->getProject()->sceneFileName;
+    EXPECT_NE(saved, original);
+    EXPECT_NE(tvtest::readFile(saved).find("added"), std::string::npos) << saved;
+  }
+}
+
 TEST_F(FileDialogs, NotesAreKeptAndCommandsGetTheFileAsOneWord) {
   YqcNotes(nullptr, nullptr, nullptr);
   ASSERT_NE(YqcNotesGetDialog(), nullptr);

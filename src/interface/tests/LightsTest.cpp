@@ -183,8 +183,10 @@ TEST_F(Lights, RegisteredKitsGetSuffixesAndJoinTheLightsGroup) {
     EXPECT_TRUE(s->getChild(0)->isOfType(SoScale::getClassTypeId()));
     EXPECT_TRUE(s->getChild(2)->isOfType(SoScale::getClassTypeId()));
   }
-  // Registered lights keep their place: the tool does not move them.
-  EXPECT_EQ(((SoPointLight*)entry("Lamp.1")->light)->location.getValue(), SbVec3f(0, 0, 1));
+  // Registered lights keep their place: the tool does not move them, and
+  // they show their icons as new ones do.
+  EXPECT_TRUE(near(worldLocation(entry("Lamp.1")), SbVec3f(0, 0, 1)));
+  EXPECT_TRUE(entry("Lamp.1")->isManip);
   foreign->unref();
 
   // Forgetting them takes them out of the list and the scene.
@@ -274,15 +276,20 @@ TEST_F(Lights, WrittenScenesHoldPlainLightsWhileTheViewKeepsTheIcons) {
   EXPECT_EQ(entry("SpotLight001")->kit->getPart("light", FALSE), manip);
   EXPECT_TRUE(entry("PointLight001")->isManip);
 
-  // The file opens with its lights listed, at the place they had.
+  // The file opens with its lights listed, at the place they had, with
+  // their icons.
   SbVec3f before = worldLocation(entry("PointLight001"));
   ASSERT_TRUE(YQM_MAIN.projectMgr->newProject(saved.c_str(), 0));
   ASSERT_EQ(t->getNumLights(), 2);
   EXPECT_TRUE(near(worldLocation(entry("PointLight001")), before));
+  EXPECT_TRUE(entry("PointLight001")->isManip) << "an opened light came without its icon";
+  EXPECT_TRUE(entry("SpotLight001")->isManip) << "an opened light came without its icon";
   // An icon shown with another icon scale than the file's keeps the light
   // where it was.
   YqlLight::Data* point = entry("PointLight001");
-  ASSERT_FALSE(point->isManip) << "opened lights come without icons";
+  ASSERT_TRUE(t->select("PointLight001"));
+  t->showIcon(0);
+  ASSERT_FALSE(point->isManip);
   SbVec3f q = ((SoPointLight*)point->light)->location.getValue();
   SbVec3f s = point->inner->scaleFactor.getValue();
   point->inner->scaleFactor.setValue(2 * s[0], 2 * s[1], 2 * s[2]);

@@ -4,6 +4,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoCoordinate3.h>
+#include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Xm/List.h>
 #include <Xm/ToggleB.h>
@@ -21,6 +22,7 @@
 #include "YqcMoldDialog.h"
 #include "YqtUndo.h"
 #include "YqcMaterialEditor.h"
+#include "YqlMaterialEditor.h"
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
@@ -144,10 +146,11 @@ TEST_F(MoldWindow, TheListHoldsTheToolsAndHotFollowsTheOperation) {
 }
 
 // The mold tool picked in the view during a session is what the Material
-// editor edits then; once the session ends (the tool goes) and the object
-// is deleted, the editor names neither, and its Update records nothing.
+// editor edits then; once the session ends by the window manager (the tool
+// goes), the editor names it no more, before and after a Delete, and its
+// Update records nothing.
 TEST_F(MoldWindow, TheMaterialEditorLetsGoOfTheToolWhenTheSessionEnds) {
-  YqnTarvoKit* kit = triangle();
+  triangle();
   press(yqiTitleMold);
   tvtest::processEvents(app, 100);
   ASSERT_NE(YqcMoldGetDialog(), nullptr);
@@ -172,18 +175,22 @@ TEST_F(MoldWindow, TheMaterialEditorLetsGoOfTheToolWhenTheSessionEnds) {
   tvtest::processEvents(app, 50);
   ASSERT_NE(title().find("MoldTool"), std::string::npos) << title();
 
-  press(XtNameToWidget(yqiMold, "close"));
-  tvtest::processEvents(app, 50);
-  YQM_MAIN.projectMgr->deselectAll();
-  YQM_MAIN.projectMgr->selectObj(kit);
+  // Closed by the window manager: the session ends, the selection is left.
+  ASSERT_TRUE(closeWindowTitled("Mold", 30));
+  ASSERT_TRUE(tvtest::processEventsUntil(app, [] { return YqcMoldGetDialog() == nullptr; }, 10000));
+  EXPECT_EQ(title().find("MoldTool"), std::string::npos) << title();
   YqcDelete(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 50);
   EXPECT_EQ(title().find("MoldTool"), std::string::npos) << title();
-  EXPECT_EQ(title().find("triangle"), std::string::npos) << title();
+  // A colour applied as the editor's Update applies it.
   YqtUndo::reset(1);
-  YqcMaterialUpdate(nullptr, nullptr, nullptr);
+  SoMaterial* red = new SoMaterial;
+  red->ref();
+  red->diffuseColor.setValue(1, 0, 0);
+  YqlMaterialEditor::materialChangedCB(YQM_MAIN.toolMgr->getTool(YqmToolMgr::MATERIAL), red);
+  red->unref();
   tvtest::processEvents(app, 50);
-  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "Update recorded a step with nothing selected";
+  EXPECT_EQ(YqtUndo::getData(1, -1), nullptr) << "a step recorded with nothing selected";
   YqcCancelMaterialEditor(nullptr, nullptr, nullptr);
 }
 

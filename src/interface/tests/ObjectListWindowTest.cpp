@@ -5,6 +5,8 @@
 #include <Xm/ToggleB.h>
 #include <X11/keysym.h>
 
+#include <unistd.h>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "YqiTitleBar.h"
 #include "YqmMain.h"
 #include "YqmObjectList.h"
+#include "YqmProject.h"
 #include "YqmProjectMgr.h"
 #include "YqmToolMgr.h"
 #include "YqmTool.h"
@@ -136,6 +139,31 @@ TEST_F(ObjectListWindow, GroupsFoldHiddenObjectsShowAndTheOrderIsByBytes) {
   EXPECT_EQ(sorted, (Lines{"h Lamp", "v Table", "        o Leg", "        o Top", "o Zeta", "o alpha"}));
   toggle(yqiObjectListChronological, true);
   EXPECT_EQ(YqcObjectListLines().back(), "o Zeta");
+}
+
+// Hidden objects, at top level and in a group, saved: after Revert and after
+// opening the file again they are listed and kept hidden as they were.
+TEST_F(ObjectListWindow, HiddenObjectsStayHiddenAfterRevertAndReopening) {
+  std::string file = scratch->file("hidden.scene.iv");
+  unlink(file.c_str());
+  ASSERT_EQ(manager()->newProject(file.c_str(), 0), 1);
+  tableAndLamp();
+  manager()->hide(manager()->getObj("Lamp"));
+  manager()->hide(manager()->getObj("Leg"));
+  ASSERT_EQ(manager()->getProject()->save(), 1);
+  const Lines hidden{"v Table", "        h Leg", "        o Top", "h Lamp"};
+  for (const char* way : {"Revert", "opened again"}) {
+    SCOPED_TRACE(way);
+    if (std::string(way) == "Revert")
+      manager()->restoreLastSave();
+    else
+      ASSERT_EQ(manager()->newProject(file.c_str(), 0), 1);
+    open();
+    EXPECT_EQ(YqcObjectListLines(), hidden);
+    for (const char* name : {"Lamp", "Leg"})
+      EXPECT_TRUE(((YqnTarvoKit*)manager()->getObj(name))->isHidden.getValue()) << name;
+    YqcCancelObjectSelector(nullptr, nullptr, nullptr);
+  }
 }
 
 TEST_F(ObjectListWindow, ClicksAndTheSceneKeepOneSelectionAndSelectParentClimbs) {

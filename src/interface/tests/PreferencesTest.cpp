@@ -11,6 +11,7 @@
 #include <string>
 
 #include "SceneTestWindow.h"
+#include "YqcStatistics.h"
 #include "YqcPreferences.h"
 #include "YqmHelp.h"
 #include "YqmInfo.h"
@@ -146,6 +147,34 @@ TEST_F(Preferences, ManualThenSaveWritesTheManualLineAndAsksBeforeReplacingOther
   }
   arm(yqiSaveSettingsWindowAutomatic);
   YQM_MAIN.settings->setWindowPositioning(YqmSettings::AUTOMATIC);
+}
+
+// With automatic placement every window's geometry is written under the
+// window's name, blanks and all ("Object Statistics"): the file Save wrote
+// is saved over again without a question, and so is a user's file of the
+// same lines, with a value that goes on past a line end and an include.
+TEST_F(Preferences, WhatSaveWritesIsSavedOverAgainWithoutAQuestion) {
+  addObject("Measured");
+  manager()->selectObj("Measured");
+  YqcChiselerStatistics(nullptr, nullptr, nullptr);
+  ASSERT_TRUE(waitFor([] { return YqcStatisticsGetDialog() != nullptr; }));
+  YqcStatisticsCancel(nullptr, nullptr, nullptr);
+  std::string file = scratch->file("automatic-settings");
+  for (int round = 0; round < 2; round++) {
+    SCOPED_TRACE(round ? "saved again" : "first save");
+    if (!YqcPreferencesGetDialog()) YqcPreferencesInit();
+    XmTextFieldSetString(yqiSaveSettingsFile, (char*)file.c_str());
+    size_t asked = messages.size();
+    YqcSaveSettingsSave(nullptr, nullptr, nullptr);
+    EXPECT_EQ(messages.size(), asked) << lastMessage();
+    EXPECT_EQ(YqmSettings::isResourceFile(file.c_str()), 1);
+  }
+  EXPECT_NE(tvtest::readFile(file).find("\n*Object Statistics.geometry: "), std::string::npos);
+  std::string user = scratch->write("user-settings",
+                                    "! my own\n*Object Statistics.geometry:  300x200+10+20\n"
+                                    "*Background Image.geometry: 10x10+0+0\n*Info.type:\t3\n"
+                                    "*Editor.string: \"jot \\\n  -f\"\n#include \"more\"\n\n");
+  EXPECT_EQ(YqmSettings::isResourceFile(user.c_str()), 1);
 }
 
 TEST_F(Preferences, HistorySizeKeepsTheNewestLinesAndTheHistoryFileIsAppendedTo) {

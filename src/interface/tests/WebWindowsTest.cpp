@@ -17,6 +17,7 @@
 #include <string>
 
 #include "SceneTestWindow.h"
+#include "WindowClose.h"
 #include "tvtest/XEvents.h"
 #include "YqcAnchor.h"
 #include "YqcCommands.h"
@@ -299,6 +300,38 @@ TEST_F(WebWindows, AnAnchorFollowsTheSelectionAndGoesWhenLeftUnset) {
   press(yqiAnchorRemove);
   EXPECT_EQ(YqcAnchorGetDialog(), nullptr) << "Remove closes the window";
   EXPECT_EQ(post->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+}
+
+// The window opened on an object and closed, by its Close and by the window
+// manager, without a URL given: the object keeps no anchor, and its published
+// form is not wrapped in one.
+TEST_F(WebWindows, AnAnchorWindowClosedUnsetLeavesNoAnchor) {
+  addObject("Plain");
+  YqnTarvoKit* plain = (YqnTarvoKit*)manager()->getObj("Plain");
+  for (bool byWindowManager : {false, true}) {
+    SCOPED_TRACE(byWindowManager ? "the window manager" : "its Close");
+    manager()->deselectAll();
+    manager()->selectObj("Plain");
+    press(yqiTitleAnchor);
+    ASSERT_NE(YqcAnchorGetDialog(), nullptr);
+    ASSERT_NE(plain->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+    XmTextFieldSetString(yqiAnchorDescription, (char*)"never linked");
+    if (byWindowManager) {
+      tvtest::processEvents(app, 100);
+      ASSERT_TRUE(closeWindowTitled("WWWAnchor", 10));
+      ASSERT_TRUE(tvtest::processEventsUntil(app, [] { return YqcAnchorGetDialog() == nullptr; }, 10000));
+    } else {
+      YqcCancelAnchor(nullptr, nullptr, nullptr);
+    }
+    EXPECT_EQ(plain->getAlternate(SoWWWAnchor::getClassTypeId(), 0), nullptr);
+    SoNode* published = YqnTarvoKit::makeNonTarvoKit(plain, 1, 0, nullptr);
+    published->ref();
+    SoSearchAction search;
+    search.setType(SoWWWAnchor::getClassTypeId());
+    search.apply(published);
+    EXPECT_EQ(search.getPath(), nullptr) << "the published object is wrapped in an anchor";
+    published->unref();
+  }
 }
 
 TEST_F(WebWindows, ALevelsAnchorGoesOnItsLevelOfDetailObject) {

@@ -6,9 +6,12 @@
 #include <Inventor/SoInteraction.h>
 #include <Inventor/errors/SoReadError.h>
 #include <Inventor/nodekits/SoNodeKit.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodekits/SoNodekitCatalog.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoFile.h>
 #include <Inventor/nodes/SoGroup.h>
+#include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTexture2.h>
 #include <Inventor/actions/SoSearchAction.h>
@@ -20,6 +23,7 @@
 #include <vector>
 
 #include "YqnSceneGuard.h"
+#include "YqnSceneHandBack.h"
 #include "YqnUtil.h"
 #include "sgiimage.h"
 #include "tvtest/ScratchDir.h"
@@ -103,6 +107,12 @@ TEST_F(SceneGuard, OverlongWordsInEveryPositionAreReadErrors) {
       {"field type of 300 letters", "Foo { fields [ " + repeat('S', 300) + " a ] }\n"},
       {"defined name of 200 letters", "DEF " + repeat('a', 200) + " Cube { }\n"},
       {"number of 33 characters", "Cube { width " + repeat('1', 33) + " }\n"},
+      // Quoted text that Inventor reads otherwise than as a string.
+      {"a long string in a comment", "# \"" + repeat('a', 200) + "\"\nCube { }\n"},
+      {"a quote inside an unquoted word", "Info { string abc\"" + repeat('a', 200) + "\" }\n"},
+      {"a long string where a field name is due", "Cube { \"" + repeat('a', 200) + "\" 1 }\n"},
+      {"a quote in a comment pairing with later ones",
+       "# don't \"\nInfo { string \"x\" } DEF " + repeat('a', 200) + " Cube { } Info { string \"y\" }\n"},
   };
   for (const Case& c : cases) {
     std::string scene = kHeader + c.scene;
@@ -111,6 +121,27 @@ TEST_F(SceneGuard, OverlongWordsInEveryPositionAreReadErrors) {
   }
   std::string longHeader = "#Inventor V2.1 ascii" + repeat(' ', 300) + "\nCube { }\n";
   EXPECT_EQ(readFile(longHeader), nullptr);
+}
+
+// A quoted string of any length reads whole (a texture's file name of
+// 20,000 letters); its quotes, backslashes and line breaks stay, and so do
+// the lines that read errors after it name.
+TEST_F(SceneGuard, LongStringsAreReadWhole) {
+  const std::string name = repeat('t', 20000) + ".rgb";
+  const std::string said = "a \\\"quoted\\\" line\n" + repeat('w', 300) + "\\n";
+  SoNode* read = readFile(kHeader + "Separator {\n Texture2 { filename \"" + name + "\" }\n Info { string \"" + said +
+                          "\" }\n}\n");
+  ASSERT_NE(read, nullptr) << (errors.empty() ? "" : errors[0]);
+  SoTexture2* texture = (SoTexture2*)find(read, SoTexture2::getClassTypeId());
+  ASSERT_NE(texture, nullptr);
+  EXPECT_EQ(texture->filename.getValue().getString(), name);
+  SoInfo* info = (SoInfo*)find(read, SoInfo::getClassTypeId());
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(std::string(info->string.getValue().getString()), "a \"quoted\" line\n" + repeat('w', 300) + "\\n");
+  errors.clear();
+  EXPECT_EQ(readFile(kHeader + "Info { string \"" + repeat('a', 500) + "\n\n\" }\nCube { size 1 }\n"), nullptr);
+  ASSERT_FALSE(errors.empty());
+  EXPECT_NE(errors[0].find("Unknown field \"size\" in line 6"), std::string::npos) << errors[0];
 }
 
 TEST_F(SceneGuard, WordsWithinTheLimitsLongPathsAndCommentsAreRead) {
@@ -374,6 +405,42 @@ TEST_F(SceneGuard, ASceneReadAheadGivesWhatReadingItAtItsTurnGives) {
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_NE(errors[0].find("Unknown field \"nonsense\" in line 4"), std::string::npos) << errors[0];
   YqnSceneGuard::dropReadAhead();
+}
+
+}  // namespace
+
+namespace {
+
+// The hand-back's bound on the binary form holds for the node classes that
+// cost most: for a scene of many nodes of any one class, and for a node kit
+// with any one of its parts.
+TEST_F(SceneGuard, TheBinaryFormOfEveryNodeClassFitsTheHandBacksBound) {
+  SoTypeList types;
+  SoType::getAllDerivedFrom(SoNode::getClassTypeId(), types);
+  auto fits = [](const std::string& body) {
+    const std::string scene = kHeader + body;
+    std::string binary, error;
+    if (!YqnSceneGuard::readApart(scene.data(), scene.size(), binary, error)) return;  // not read alone
+    EXPECT_LE(binary.size(), YqnSceneHandBack::longestBinaryForm(scene.size() - kHeader.size())) << body;
+  };
+  int kits = 0;
+  for (int i = 0; i < types.getLength(); i++) {
+    if (!types[i].canCreateInstance()) continue;
+    const std::string name = types[i].getName().getString();
+    std::string many = "Separator{";
+    for (int k = 0; k < 20; k++) many += name + "{}";
+    fits(many + "}");
+    if (!types[i].isDerivedFrom(SoBaseKit::getClassTypeId())) continue;
+    kits++;
+    SoBaseKit* kit = (SoBaseKit*)types[i].createInstance();
+    kit->ref();
+    const SoNodekitCatalog* parts = kit->getNodekitCatalog();
+    for (int k = 1; k < parts->getNumEntries(); k++)
+      if (parts->getDefaultType(k).canCreateInstance())
+        fits(name + "{" + parts->getName(k).getString() + " " + parts->getDefaultType(k).getName().getString() + "{}}");
+    kit->unref();
+  }
+  EXPECT_GT(kits, 20);
 }
 
 }  // namespace

@@ -3,7 +3,8 @@
 //
 // Textures pass through as they are: their file names and inline images
 // are copied, the images they name are never read, so an image that
-// Inventor's own reader cannot take still reaches the VRML file.
+// Inventor's own reader cannot take still reaches the VRML file. An inline
+// image that VRML cannot hold is refused, naming its node.
 #include <errno.h>
 #include <string.h>
 #include <sys/stat.h>
@@ -17,6 +18,8 @@
 #include <cstdio>
 #include <string>
 
+#include "CappedIndent.h"
+#include "ExportImages.h"
 #include "YqnTexture.h"
 #include "YqnUtil.h"
 #include "tv_outfile.h"
@@ -58,14 +61,29 @@ int main(int argc, char** argv) {
   SoNodeList nodes;
   if (!YqnUtil::readFileNodes(in.c_str(), nodes)) return fail(in, "not a readable Inventor scene");
 
+  // An image VRML cannot hold is refused before anything is written.
+  for (int i = 0; i < nodes.getLength(); i++) {
+    std::string image = unwritableImage(nodes[i]);
+    if (!image.empty()) return fail(in, image);
+  }
+
   tvout::OutputFile target;
   std::string reason;
   if (!target.open(out, &reason)) return fail(out, "could not write: " + reason);
-  SoOutput output;
-  output.setFilePointer(target.stream());
-  output.setHeaderString("#VRML V1.0 ascii");
-  SoWriteAction writer(&output);
-  for (int i = 0; i < nodes.getLength(); i++) writer.apply(nodes[i]);
+  FILE* text = openCappedIndent(target.stream());
+  if (!text) return fail(out, std::string("could not write: ") + strerror(errno));
+  {
+    SoOutput output;
+    output.setFilePointer(text);
+    output.setHeaderString("#VRML V1.0 ascii");
+    SoWriteAction writer(&output);
+    for (int i = 0; i < nodes.getLength(); i++) writer.apply(nodes[i]);
+  }
+  if (fclose(text) != 0) {
+    reason = strerror(errno ? errno : EIO);
+    target.abandon();
+    return fail(out, "could not write: " + reason);
+  }
   if (!target.commit(&reason)) return fail(out, "could not write: " + reason);
   return 0;
 }

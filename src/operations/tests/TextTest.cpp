@@ -24,6 +24,7 @@
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
+#include "YqnMessage.h"
 #include "YqsText2d.h"
 #include "YqsText3d.h"
 #include "YqtSplineManip.h"
@@ -87,11 +88,22 @@ TEST_F(Text, TypedTextReachesTheNodeOneLinePerTypedLine) {
   op->deactivate(0);
 }
 
+std::vector<std::string> said;
+void keepSaid(int, const char* text) { said.push_back(text); }
+
+// A typed size above the limit is lowered, and the user is told.
 TEST_F(Text, TwoDStyleIsHeldToItsLimitsAndCarriedToTheNextObject) {
   YqsText2d* op = text2d();
   ASSERT_EQ(op->activate(), 1);
   op->setText("first", 1);
   op->setSpacing(12);
+  YqnMessage::Route route = YqnMessage::getRoute();
+  YqnMessage::setRoute(keepSaid);
+  said.clear();
+  op->setFontSize(72);
+  op->setFontSize(40);
+  YqnMessage::setRoute(route);
+  EXPECT_EQ(said, std::vector<std::string>{"A 2D text size of 72 is lowered to 50, the largest 2D text takes"});
   op->setFontSize(72);
   op->setJustify(3);
   op->setFontName("Courier");
