@@ -117,13 +117,13 @@ TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
   KeyCheckFunc(top, 32);
 }
 
-// The viewport's centre on the screen (y up).
-std::pair<int, int> ViewportCentre() {
+// A viewport's centre on the screen (y up).
+std::pair<int, int> ViewportCentre(int index = 0) {
   int32_t ox = 0, oy = 0;
-  PushToWindow(Viewport[0]);
+  PushToWindow(Viewport[index]);
   getorigin(&ox, &oy);
   PopWindow();
-  return {ox + Viewport[0]->width / 2, oy + Viewport[0]->height / 2};
+  return {ox + Viewport[index]->width / 2, oy + Viewport[index]->height / 2};
 }
 
 TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
@@ -183,13 +183,6 @@ TEST_F(ModelWindow, AnNgonDrawnInAnyViewFacesIt) {
     }
     return area > 0;
   };
-  auto centre = [](int index) {
-    int32_t ox = 0, oy = 0;
-    PushToWindow(Viewport[index]);
-    getorigin(&ox, &oy);
-    PopWindow();
-    return std::pair<int, int>{ox + Viewport[index]->width / 2, oy + Viewport[index]->height / 2};
-  };
   auto showView = [](int index, int code) {
     View *view = ViewportView(index);
     SetDefaultObjectView(view, code);
@@ -211,14 +204,14 @@ TEST_F(ModelWindow, AnNgonDrawnInAnyViewFacesIt) {
           if (clickedIn != none) {
             // A click on empty space with no tool: the plain selection.
             showView(index, clickedIn);
-            auto [x, y] = centre(index);
+            auto [x, y] = ViewportCentre(index);
             shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x, y}});
           }
           View *view = ViewportView(index);
           showView(index, code);
           SetWindow(Viewport[index]);
           DoModelAction(167);
-          auto [x, y] = centre(index);
+          auto [x, y] = ViewportCentre(index);
           shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x + 30, y + 10}});
           KeyCheckFunc(view, 32);  // Done
           ASSERT_EQ(CountPolygons(), 2);
