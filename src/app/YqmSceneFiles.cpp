@@ -53,6 +53,13 @@ void info(const char* t1, const char* t2 = nullptr, const char* t3 = nullptr) {
   if (YQM_MAIN.info) YQM_MAIN.info->info(t1, t2, t3);
 }
 
+// Shown without handling other events: between preparing a save (the
+// selection taken off, the light icons out) and writing it, a queued drag or
+// timer would work on the scene as it is written.
+void infoWhileSaving(const char* text) {
+  if (YQM_MAIN.info) YQM_MAIN.info->infoNow(text);
+}
+
 std::string installRoot() {
   const char* root = getenv("VADADEVIZ");
   return root ? root : "";
@@ -470,9 +477,9 @@ int YqmProjectMgr::setupForWriting(const char*, writeSetup phase, int ownFormat,
     saving = 1;
     if (!previewing) {
       if (autoSave)
-        info("Auto-saving...");
+        infoWhileSaving("Auto-saving...");
       else if (!quiet)
-        info("Saving.....");
+        infoWhileSaving("Saving.....");
     }
     savedSelection.truncate(0);
     for (int i = 0; i < getNumSelected(); i++)
@@ -551,7 +558,7 @@ int YqmProjectMgr::writeFile(const char* fileName, SoNode* node, int binary, con
       if (!dropped.empty()) {
         std::string names;
         for (const std::string& name : dropped) names += (names.empty() ? "" : ", ") + name;
-        info(("VRML 1.0 has no " + names + ": left out of " + fileName + "\n").c_str());
+        infoWhileSaving(("VRML 1.0 has no " + names + ": left out of " + fileName + "\n").c_str());
       }
     }
     ok = writeNode(project, scratch.c_str(), plain, 1, saveOptimize, saveDecimal);

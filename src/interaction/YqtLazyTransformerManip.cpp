@@ -106,6 +106,10 @@ YqtLazyTransformerManip::YqtLazyTransformerManip()
 
 YqtLazyTransformerManip::~YqtLazyTransformerManip() { surround->unref(); }
 
+void YqtLazyTransformerManip::copyContents(const SoFieldContainer* from, SbBool copyConnections) {
+  SoTransform::copyContents(from, copyConnections);
+}
+
 void YqtLazyTransformerManip::setWakeCallback(WakeCB callback, void* data) {
   wakeCallback = callback;
   wakeData = data;

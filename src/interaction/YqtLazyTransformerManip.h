@@ -42,6 +42,9 @@ class YqtLazyTransformerManip : public SoTransformManip {
 
  protected:
   ~YqtLazyTransformerManip() override;
+  // A copy sleeps with this node's values: a transform manipulator's copy
+  // copies its dragger, which a sleeping one does not have.
+  void copyContents(const SoFieldContainer* from, SbBool copyConnections) override;
 
  private:
   SoSurroundScale* surround;

@@ -3,6 +3,7 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/misc/SoAuditorList.h>
 #include <Inventor/misc/SoChildList.h>
+#include <Inventor/nodes/SoTransform.h>
 
 #include <unordered_set>
 #include <vector>
@@ -64,6 +65,20 @@ static bool holdsAnyOf(SoNode* node, const std::unordered_set<SoNode*>& recorded
   return false;
 }
 
+// What undo writes back into the node. Of a transform that is its values
+// alone: the node may be a manipulator, whose copy would be a dragger.
+static SoNode* snapshot(SoNode* node) {
+  if (!node->isOfType(SoTransform::getClassTypeId())) return YqnUtil::copyNode(node);
+  const SoTransform* from = (const SoTransform*)node;
+  SoTransform* values = new SoTransform;
+  values->translation = from->translation;
+  values->rotation = from->rotation;
+  values->scaleFactor = from->scaleFactor;
+  values->scaleOrientation = from->scaleOrientation;
+  values->center = from->center;
+  return values;
+}
+
 void YqtUndoNode::addNode(SoNode* node, SoNode* partner) {
   if (!node) return;
   node->ref();
@@ -96,7 +111,7 @@ void YqtUndoNode::addNode(SoNode* node, SoNode* partner) {
   nodes.append(node);
   recorded.insert(node);
   if (partner) partners.append(partner);
-  if (keepCopies || restoreFields) copies.append(YqnUtil::copyNode(node));
+  if (keepCopies || restoreFields) copies.append(snapshot(node));
   node->unref();
   search->reset();
 }

@@ -11,6 +11,7 @@
 #include <X11/Xutil.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -1130,6 +1131,186 @@ TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
   std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("DEF Chair "), std::string::npos) << saved;
   EXPECT_NE(saved.find("\"Chair.wrl\""), std::string::npos) << saved;
+}
+
+
+// A Tarvo scene of `count` cubes: the first red at x = -1.2, the last yellow
+// at x = 1.2, each of side 1, the others small blue cubes on a wall behind
+// them. The colours are emitted, so that light does not change them.
+std::string cubesScene(tvtest::ScratchDir& dir, int count) {
+  auto cube = [](const std::string& name, float x, float y, float z, float side, const char* colour) {
+    char text[512];
+    snprintf(text, sizeof text,
+             "    DEF %s YqnTarvoKit { transform Transform { translation %g %g %g }\n"
+             "      appearance AppearanceKit { material Material { diffuseColor 0 0 0 emissiveColor %s } }\n"
+             "      shape Cube { width %g height %g depth %g } }\n",
+             name.c_str(), x, y, z, colour, side, side, side);
+    return std::string(text);
+  };
+  std::string objects = cube("First", -1.2f, 0, 0, 1, "1 0 0");
+  for (int i = 1; i + 1 < count; i++)
+    objects += cube("Small" + std::to_string(i), -6 + 0.3f * (i % 40), -3 + 0.3f * (i / 40 % 20), -8 - 0.3f * (i / 800),
+                    0.1f, "0 0 1");
+  objects += cube("Other", 1.2f, 0, 0, 1, "1 1 0");
+  return dir.write("cubes.scene.iv",
+                   "#Inventor V2.1 ascii\nDEF Tarvo_Scene_Tarvo Separator {\n"
+                   "  DEF Tarvo_Controller Switch { whichChild -3 }\n"
+                   "  DEF Tarvo_Viewer Switch {}\n"
+                   "  DEF Tarvo_Environment Switch { whichChild -3 }\n"
+                   "  DEF Tarvo_Lights Switch { whichChild -3 }\n"
+                   "  DEF Tarvo_Photoreal Switch { whichChild -3 }\n"
+                   "  DEF Tarvo_Objects Switch { whichChild -3\n" +
+                       objects + "  }\n}\n");
+}
+
+// The centre of the pixels of one colour in a picture, and how many there are.
+struct Blob {
+  double x = 0, y = 0;
+  long pixels = 0;
+};
+
+Blob blobOf(const Picture& picture, bool (*colour)(unsigned long)) {
+  Blob blob;
+  for (int y = 0; y < picture.height; y++)
+    for (int x = 0; x < picture.width; x++)
+      if (colour(picture.pixels[(size_t)y * picture.width + x])) {
+        blob.x += x;
+        blob.y += y;
+        blob.pixels++;
+      }
+  if (blob.pixels) {
+    blob.x /= blob.pixels;
+    blob.y /= blob.pixels;
+  }
+  return blob;
+}
+
+bool isRed(unsigned long p) { return (p >> 16 & 0xff) > 200 && (p >> 8 & 0xff) < 60 && (p & 0xff) < 60; }
+bool isYellow(unsigned long p) { return (p >> 16 & 0xff) > 200 && (p >> 8 & 0xff) > 200 && (p & 0xff) < 60; }
+
+double distance(const Blob& a, const Blob& b) { return std::hypot(a.x - b.x, a.y - b.y); }
+
+// A press on the view at (x, y), four steps of ten pixels to the right and
+// the release, as a user drags. The steps do not wait for the pointer: a
+// program that ends meanwhile would leave them waiting.
+bool dragRight(Screen& screen, Window view, double x, double y) {
+  int rx = 0, ry = 0;
+  Window child;
+  XTranslateCoordinates(screen.d, view, DefaultRootWindow(screen.d), int(x + 0.5), int(y + 0.5), &rx, &ry, &child);
+  std::vector<std::string> steps = {"mousemove", "--sync", std::to_string(rx), std::to_string(ry), "mousedown", "1"};
+  for (int step = 1; step <= 4; step++)
+    for (const std::string& word : {std::string("mousemove"), std::to_string(rx + 10 * step), std::to_string(ry)})
+      steps.push_back(word);
+  steps.push_back("mouseup");
+  steps.push_back("1");
+  return xdotool(steps) == 0;
+}
+
+// The main view picks (not viewing: the user's arrow) and draws no grid.
+const char kPickingView[] = "*MainViewer.string:               \"Examiner,vDHgsar\"\n";
+
+class SelectAllDrag : public TarvoProgram, public ::testing::WithParamInterface<int> {};
+
+// Whether the program started last still runs.
+bool runs(pid_t pid) {
+  int status;
+  return waitpid(pid, &status, WNOHANG) == 0;
+}
+
+// Edit > Select All, then a drag by the handles of the first object and, after
+// Undo, by those of another: the objects move together, Undo takes them back
+// where they were, and Tarvo goes on.
+TEST_P(SelectAllDrag, EveryObjectDragsTogetherAndUndoes) {
+  writeUserFile(kPickingView);
+  std::string scene = cubesScene(dir, GetParam());
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  // The cubes drawn, then selected: each shows its handles, over some of its colour.
+  Picture before;
+  ASSERT_TRUE(within(120, [&] { return blobOf(before = settledPicture(screen, view), isRed).pixels > 500; }))
+      << tvtest::readFile(dir.file("err"));
+  const long unselected = blobOf(before, isRed).pixels;
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));  // Edit > Select All
+  ASSERT_TRUE(within(120, [&] { return blobOf(before = settledPicture(screen, view), isRed).pixels < unselected; }))
+      << "no handles";
+  const Blob first = blobOf(before, isRed), other = blobOf(before, isYellow);
+  ASSERT_GT(first.pixels, 500);
+  ASSERT_GT(other.pixels, 500);
+  for (bool (*dragged)(unsigned long) : {isRed, isYellow}) {
+    SCOPED_TRACE(dragged == isRed ? "the first object" : "another object");
+    Blob at = blobOf(before, dragged);
+    XRaiseWindow(screen.d, screen.titled(kMainTitle));
+    XSync(screen.d, False);
+    ASSERT_TRUE(dragRight(screen, view, at.x, at.y));
+    Picture moved;
+    bool movedBoth = within(120, [&] {
+      moved = settledPicture(screen, view);
+      return !runs(started) || (blobOf(moved, isRed).x > first.x + 15 && blobOf(moved, isYellow).x > other.x + 15);
+    });
+    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+    EXPECT_TRUE(movedBoth) << "moved by " << blobOf(moved, isRed).x - first.x << " and "
+                           << blobOf(moved, isYellow).x - other.x;
+    ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
+    Picture back;
+    EXPECT_TRUE(within(120, [&] {
+      back = settledPicture(screen, view);
+      return distance(blobOf(back, isRed), first) < 1 && distance(blobOf(back, isYellow), other) < 1;
+    })) << "back by " << distance(blobOf(back, isRed), first) << " and " << distance(blobOf(back, isYellow), other);
+    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+  }
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
+      << tvtest::readFile(dir.file("err"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Objects, SelectAllDrag, ::testing::Values(2, 3, 2000));
+
+// A plain Inventor file of three cubes, converted (Ok to the question), Edit >
+// Select All and a drag of the middle cube: it moves, and Undo takes it back.
+TEST_F(TarvoProgram, AConvertedSceneDragsAfterSelectAll) {
+  writeUserFile(kPickingView);
+  std::string three = dir.write("three.iv",
+                                "#Inventor V2.1 ascii\nSeparator {\n"
+                                "  Separator { Translation { translation -3 0 0 } Cube {} }\n"
+                                "  Separator { Translation { translation 0 0 0 } Cube {} }\n"
+                                "  Separator { Translation { translation 3 0 0 } Cube {} }\n}\n");
+  start({three});
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  // The three cubes drawn, lit grey, then selected.
+  Picture unselected;
+  ASSERT_TRUE(within(120, [&] {
+    unselected = settledPicture(screen, view);
+    return std::count_if(unselected.pixels.begin(), unselected.pixels.end(), [](unsigned long p) {
+             return (p & 0xff) > 60 && (p & 0xff) == (p >> 8 & 0xff) && (p & 0xff) == (p >> 16 & 0xff);
+           }) > 2000;
+  })) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));  // Edit > Select All
+  Picture before;
+  ASSERT_TRUE(within(120, [&] { return differing(before = settledPicture(screen, view), unselected) > 0.001; }))
+      << "no handles";
+  XRaiseWindow(screen.d, screen.titled(kMainTitle));
+  XSync(screen.d, False);
+  ASSERT_TRUE(dragRight(screen, view, before.width / 2, before.height / 2));
+  Picture moved;
+  bool changed = within(120, [&] {
+    moved = settledPicture(screen, view);
+    return !runs(started) || differing(moved, before) > 0.01;
+  });
+  ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+  EXPECT_TRUE(changed) << "the cube did not move";
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
+  EXPECT_TRUE(within(120, [&] { return differing(settledPicture(screen, view), before) < 0.002; }));
+  EXPECT_TRUE(runs(started)) << "Tarvo ended";
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
+      << tvtest::readFile(dir.file("err"));
 }
 
 }  // namespace
