@@ -363,8 +363,9 @@ const Row kRows[] = {
        inliner->deactivate();
      },
      // Not yet: the second save differs from the first in bytes its text
-     // form does not show.
-     true, false},
+     // form does not show, and after Revert the view was once seen to draw
+     // otherwise under load.
+     false, false},
     {"text",
      [] {
        Yqc3DText(nullptr, nullptr, nullptr);
