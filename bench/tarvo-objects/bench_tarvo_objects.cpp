@@ -49,6 +49,7 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoPointLight.h>
@@ -633,12 +634,12 @@ int measureSession(int count, const std::string& folder) {
   auto dragSteps = [&](SoNode* object, int steps) {
     SoSceneManager* events = mainViewer()->getSceneManager();
     const SbViewportRegion& region = mainViewer()->getViewportRegion();
-    SoPath* path = manager()->findPath(manager()->getSceneRoot(), object);
-    if (!path) return -1.0;
-    path->ref();
+    SoSearchAction search;
+    search.setNode(object);
+    search.apply(manager()->getSceneRoot());
+    if (!search.getPath()) return -1.0;
     SoGetBoundingBoxAction box(region);
-    box.apply(path);
-    path->unref();
+    box.apply(search.getPath());
     SbVec3f onScreen;
     mainViewer()->getCamera()->getViewVolume(region.getViewportAspectRatio())
         .projectToScreen(box.getBoundingBox().getCenter(), onScreen);
