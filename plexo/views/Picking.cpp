@@ -469,6 +469,12 @@ Object *SelectSingleObject(View *view) {
 }
 
 void BackfaceCheck(Polygon *polygon) {
+  // The pass draws the current window's view, so it clips as that view
+  // does: a perspective flag left by a pick in a 3D view would cut a 2D
+  // view's polygon away at the eye plane and the polygon would seem to
+  // face away.
+  int index = ViewportIndex(CurrentWindow);
+  if (index >= 0) SelectPerspective = ViewportView(index)->threeDee;
   SelectMode = 1;
   polygon->Flag = 1;
   backfaceTest = polygon;

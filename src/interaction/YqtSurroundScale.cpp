@@ -12,6 +12,8 @@
 #include <Inventor/nodes/SoLOD.h>
 #include <Inventor/nodes/SoLevelOfDetail.h>
 
+#include "YqnFullPath.h"
+
 SO_NODE_SOURCE(YqtSurroundScale);
 
 void YqtSurroundScale::initClass() { SO_NODE_INIT_CLASS(YqtSurroundScale, SoSurroundScale, "SurroundScale"); }
@@ -35,6 +37,27 @@ void YqtSurroundScale::takeOver(SoDragger* dragger) {
   dragger->setPart("surroundScale", scale);
 }
 
+// The index after the last level of detail on the whole path (its hidden
+// parts included), or 0.
+YQN_FULL_PATH_ACCESS static int belowLastLevelOfDetail(const SoPath* path) {
+  const SoFullPath* full = (const SoFullPath*)path;
+  int below = 0;
+  for (int i = 0; i + 1 < full->getLength(); i++)
+    if (full->getNode(i)->isOfType(SoLOD::getClassTypeId()) ||
+        full->getNode(i)->isOfType(SoLevelOfDetail::getClassTypeId()))
+      below = i + 1;
+  return below;
+}
+
+// The whole path from its node at `from` on, referenced.
+YQN_FULL_PATH_ACCESS static SoPath* pathFrom(const SoPath* whole, int from) {
+  const SoFullPath* path = (const SoFullPath*)whole;
+  SoPath* part = new SoPath(path->getNode(from));
+  part->ref();
+  for (int i = from + 1; i < path->getLength(); i++) part->append(path->getIndex(i));
+  return part;
+}
+
 // The container and the reset point are the nodes that many places above
 // this one on the action's path; the box counts what lies under the
 // container from the reset point on, this node not included.
@@ -56,12 +79,7 @@ void YqtSurroundScale::measure(SoAction* action, const SbMatrix& inverse) {
   // it shows (the box would be empty, the handles a unit box at the
   // origin): the box is measured from the node below the last one, placed
   // by the matrix down to it.
-  const SoFullPath* full = (const SoFullPath*)container;
-  int below = 0;
-  for (int i = 0; i + 1 < full->getLength(); i++)
-    if (full->getNode(i)->isOfType(SoLOD::getClassTypeId()) ||
-        full->getNode(i)->isOfType(SoLevelOfDetail::getClassTypeId()))
-      below = i + 1;
+  int below = belowLastLevelOfDetail(container);
   SbMatrix placing = SbMatrix::identity();
   if (below > 0) {
     SoPath* above = container->copy(0, below);
@@ -70,13 +88,7 @@ void YqtSurroundScale::measure(SoAction* action, const SbMatrix& inverse) {
     down.apply(above);
     placing = down.getMatrix();
     above->unref();
-    auto from = [&](const SoPath* whole) {
-      const SoFullPath* path = (const SoFullPath*)whole;
-      SoPath* part = new SoPath(path->getNode(below));
-      part->ref();
-      for (int i = below + 1; i < path->getLength(); i++) part->append(path->getIndex(i));
-      return part;
-    };
+    auto from = [&](const SoPath* whole) { return pathFrom(whole, below); };
     SoPath* inner = from(container);
     container->unref();
     container = inner;

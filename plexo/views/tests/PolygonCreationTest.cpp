@@ -117,13 +117,13 @@ TEST_F(ModelWindow, FreehandClicksOnTheGridMakeNewVertices) {
   KeyCheckFunc(top, 32);
 }
 
-// The viewport's centre on the screen (y up).
-std::pair<int, int> ViewportCentre() {
+// A viewport's centre on the screen (y up).
+std::pair<int, int> ViewportCentre(int index = 0) {
   int32_t ox = 0, oy = 0;
-  PushToWindow(Viewport[0]);
+  PushToWindow(Viewport[index]);
   getorigin(&ox, &oy);
   PopWindow();
-  return {ox + Viewport[0]->width / 2, oy + Viewport[0]->height / 2};
+  return {ox + Viewport[index]->width / 2, oy + Viewport[index]->height / 2};
 }
 
 TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
@@ -156,7 +156,9 @@ TEST_F(ModelWindow, AnNgonFollowsThePointerFromThePressToTheRelease) {
 
 // Dragged out in any view of any viewport, the n-gon faces the viewer: its
 // corners go round anticlockwise on the screen, so back-face culling keeps
-// it in sight.
+// it in sight. So it does whatever view the last click before the tool was
+// in: a click in the 3D view must not make 2D views clip the new polygon
+// as a perspective view does.
 TEST_F(ModelWindow, AnNgonDrawnInAnyViewFacesIt) {
   MakeSquareAt(5, 5);
   CircleSides = 5;
@@ -181,34 +183,43 @@ TEST_F(ModelWindow, AnNgonDrawnInAnyViewFacesIt) {
     }
     return area > 0;
   };
-  for (int viewports : {1, 3})
-    for (int index = 0; index < viewports; ++index)
-      for (int code : {0, 1, 2, 3, 4, 5, 61}) {
-        SCOPED_TRACE(testing::Message() << viewports << " viewports, viewport " << index << ", view " << code);
-        if (NoViewports != viewports) {
-          ChangeNoViewports();
-          Settle();
+  auto showView = [](int index, int code) {
+    View *view = ViewportView(index);
+    SetDefaultObjectView(view, code);
+    view->newProjection = 1;
+    for (int i = 0; i < NoViewports; ++i) RedrawWindow(Viewport[i]);
+  };
+  const int none = -1, perspective = 61, front = 4;
+  for (int clickedIn : {none, perspective, front})
+    for (int viewports : {1, 3})
+      for (int index = 0; index < viewports; ++index)
+        for (int code : {0, 1, 2, 3, 4, 5, 61}) {
+          SCOPED_TRACE(testing::Message() << "last click in view " << clickedIn << ", " << viewports
+                                          << " viewports, viewport " << index << ", view " << code);
+          if (NoViewports != viewports) {
+            ChangeNoViewports();
+            Settle();
+          }
+          ASSERT_EQ(NoViewports, viewports);
+          if (clickedIn != none) {
+            // A click on empty space with no tool: the plain selection.
+            showView(index, clickedIn);
+            auto [x, y] = ViewportCentre(index);
+            shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x, y}});
+          }
+          View *view = ViewportView(index);
+          showView(index, code);
+          SetWindow(Viewport[index]);
+          DoModelAction(167);
+          auto [x, y] = ViewportCentre(index);
+          shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x + 30, y + 10}});
+          KeyCheckFunc(view, 32);  // Done
+          ASSERT_EQ(CountPolygons(), 2);
+          Polygon *ngon = *FirstPolygon();
+          ASSERT_EQ(Corners(ngon), 5);
+          EXPECT_TRUE(facesViewer(ngon, index)) << "it faces away from the view it was drawn in";
+          DeletePolygon(ngon, 1);
         }
-        ASSERT_EQ(NoViewports, viewports);
-        View *view = ViewportView(index);
-        SetDefaultObjectView(view, code);
-        view->newProjection = 1;
-        for (int i = 0; i < viewports; ++i) RedrawWindow(Viewport[i]);
-        SetWindow(Viewport[index]);
-        DoModelAction(167);
-        int32_t ox = 0, oy = 0;
-        PushToWindow(Viewport[index]);
-        getorigin(&ox, &oy);
-        PopWindow();
-        int x = ox + Viewport[index]->width / 2, y = oy + Viewport[index]->height / 2;
-        shelltest::ScriptedDrag::Run(Viewport[index], LEFTMOUSE, {{x, y}, {x + 30, y + 10}});
-        KeyCheckFunc(view, 32);  // Done
-        ASSERT_EQ(CountPolygons(), 2);
-        Polygon *ngon = *FirstPolygon();
-        ASSERT_EQ(Corners(ngon), 5);
-        EXPECT_TRUE(facesViewer(ngon, index)) << "it faces away from the view it was drawn in";
-        DeletePolygon(ngon, 1);
-      }
 }
 
 TEST_F(ModelWindow, EscapeLeavesEachCreationToolAsItsCancelButtonDoes) {

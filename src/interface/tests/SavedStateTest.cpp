@@ -7,6 +7,7 @@
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 #include <X11/Xlib.h>
+#include <Xm/Text.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -25,7 +26,6 @@
 #include "SceneTestWindow.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
-#include "YqcInline.h"
 #include "YqcLod.h"
 #include "YqcObjectList.h"
 #include "YqkCameraControl.h"
@@ -40,7 +40,7 @@
 #include "YqmToolMgr.h"
 #include "YqnPotterKit.h"
 #include "YqnTarvoKit.h"
-#include "YqsText3d.h"
+#include "YqcText.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
@@ -236,6 +236,7 @@ class StagedTarvo {
     }
   }
   std::string err() const { return tvtest::readFile(errors); }
+  std::string out() const { return tvtest::readFile(output); }
   // How often it opened the project.
   int opened() const {
     std::string out = tvtest::readFile(output);
@@ -350,6 +351,14 @@ const Row kRows[] = {
        anchor->setDescription("A link");
        anchor->deactivate();
      }},
+    {"text",
+     [] {
+       Yqc3DText(nullptr, nullptr, nullptr);
+       tvtest::processEvents(app, 300);
+       XmTextSetString(yqiText3dText, (char*)"Tarvo");
+       press(yqiText3dUpdate);
+       press(XtNameToWidget(yqiText3d, "yqiText3dCancel"));
+     }},
     {"lathe",
      [] {
        YqnPotterKit* lathe = YqnPotterKit::newDefault();
@@ -402,6 +411,7 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 300);
   const std::vector<std::string> listed = YqcObjectListLines();
+  ASSERT_FALSE(listed.empty()) << "nothing was made";
   const Picture list = pictureOf(d, XtWindow(yqiObjectSelectionBox));
   YqcCancelObjectSelector(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 100);
@@ -434,7 +444,8 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
       staged.reset(new StagedTarvo(file));
     }
     Window main = 0;
-    ASSERT_TRUE(waitFor([&] { return (main = stagedWindow(d, kMainTitle, mine)) != 0; }, 60000)) << staged->err();
+    ASSERT_TRUE(waitFor([&] { return (main = stagedWindow(d, kMainTitle, mine)) != 0; }, 60000))
+        << staged->err() << staged->out();
     long area;
     Picture shown;
     bool same = waitFor([&] {
