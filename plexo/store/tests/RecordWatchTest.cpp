@@ -176,6 +176,13 @@ TEST_F(RecordWatch, ABlockMappedOrUnmappedCountsAsAChange) {
 // ends the program.
 void Trap(int) { _exit(3); }
 
+// A real null-pointer fault: the sanitizer's own check would end the
+// program before it.
+__attribute__((no_sanitize("undefined"))) void WriteThroughNull() {
+  volatile int *null = nullptr;
+  *null = 1;
+}
+
 TEST_F(RecordWatch, AFaultOutsideTheRecordsGoesOnAsBefore) {
   struct Case {
     const char *what;
@@ -187,7 +194,7 @@ TEST_F(RecordWatch, AFaultOutsideTheRecordsGoesOnAsBefore) {
          if (page == MAP_FAILED) _exit(2);
          *static_cast<volatile int *>(page) = 1;
        }},
-      {"a null pointer", [] { *static_cast<volatile int *>(nullptr) = 1; }},
+      {"a null pointer", WriteThroughNull},
       {"a signal sent", [] { kill(getpid(), SIGSEGV); }},
   };
   for (const Case &c : faults) {
