@@ -44,6 +44,14 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoLOD.h>
 #include <Inventor/nodes/SoPerspectiveCamera.h>
+#include <Inventor/sensors/SoSensorManager.h>
+#include <Inventor/nodekits/SoBaseKit.h>
+#include <Inventor/nodes/SoTransform.h>
+#include <Inventor/SoSceneManager.h>
+#include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/events/SoLocation2Event.h>
+#include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoPointLight.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
 #include <Inventor/manips/SoTransformManip.h>
@@ -502,6 +510,14 @@ int measureLoad(int count, const std::string& folder) {
 // A scene file as plain Inventor nodes, its cameras left out, under a copy
 // of the main view's camera and a light: what the peers draw and write. Its
 // last child is the file's root, whose Separators are the objects.
+// What a command left for the views to draw, drawn: the events it queued,
+// then the delay queue, where the views' redraws wait.
+void drawPending() {
+  YqmXt::flushEvents();
+  SoDB::getSensorManager()->processDelayQueue(TRUE);
+  glFinish();
+}
+
 SoSeparator* plainSceneOf(const std::string& path) {
   SoInput in;
   if (!in.openFile(path.c_str())) return nullptr;
@@ -572,19 +588,24 @@ long fileBytes(const std::string& path) {
 }
 
 // A user's session on a scene of `count` small objects, in a process of its
-// own: open it (File > Load), select one object, drag it, Select All,
-// Delete, Undo and Save, each step beside its peer, a warm-up round and
-// three rounds, medians. Peers: opening, Inventor reading and writing the
-// scene; selecting one, SoSelection selecting one of as many plain shapes;
-// a drag step (the manipulator moved, the tool told, the main view drawn),
-// a plain render area drawing the same scene under the same camera;
-// Select All and Delete as in their own benchmarks; Undo, the scene file
-// read as plain Inventor nodes, its objects taken out and back, and the
-// plain render area drawing it once (also printed beside the taking back
-// alone, the floor); Save (binary), Inventor writing the saved file's plain
-// nodes in binary into a buffer of the process, and `ivcat -b` of the saved
-// scene as a process of its own. Then five cycles of Select All, Delete,
-// Undo and Save, with the process's peak memory after each.
+// own: open it (File > Load), select one object, drag it, Select All, a
+// frame and a drag step with everything selected, Delete, Undo and Save,
+// each step beside its peer, a warm-up round and three rounds, medians; a
+// step that draws is timed until the views have drawn. Peers: opening,
+// Inventor reading and writing the scene; selecting one, SoSelection
+// selecting one plain shape and the plain render area drawing the scene; a
+// drag step (the manipulator moved, the tool told, the main view drawn), a
+// frame of a plain SoXtRenderArea of its own drawing the same file as plain
+// Inventor nodes under the main view's camera and a light; Select All and
+// Delete as in their own benchmarks; a frame with everything selected, the
+// main view's frame with nothing selected; a drag step of the whole
+// selection, the drag step of one object; Undo, the scene file read as plain
+// Inventor nodes, its objects taken out and back, and the plain render area
+// drawing it once (also printed beside the taking back alone, the floor);
+// Save (binary), Inventor writing the saved file's plain nodes in binary
+// into a buffer of the process, and `ivcat -b` of the saved scene as a
+// process of its own. Then five cycles of Select All, Delete, Undo and
+// Save, with the process's peak memory after each.
 int measureSession(int count, const std::string& folder) {
   printf("load average %.1f\n", tvbench::loadAverageNow());
   std::string scene = folder + "/objects.iv", copy = folder + "/copy.iv";
@@ -592,12 +613,12 @@ int measureSession(int count, const std::string& folder) {
   tvbench::writeManyObjectsScene(scene, count);
   answerConversionOnce();
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
-  const char* steps[] = {"open", "selectone", "dragstep", "selectall", "delete", "undo", "save", "savebuffer"};
-  const int kSteps = 8;
+  const char* steps[] = {"open",    "selectone", "dragstep", "selectall", "allframe",
+                         "alldrag", "delete",    "undo",     "save",      "savebuffer"};
+  const int kSteps = 10;
   std::vector<double> ours[kSteps], peers[kSteps];
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
-  YqmTransform* tool = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
-  SoSeparator* peerScene = nullptr;
+  int dragsMoved = 0, drags = 0;
   double undoFloor[4] = {};
   size_t bufferBytes = 0;
   SoSeparator* plainScene = plainSceneOf(scene);
@@ -606,6 +627,52 @@ int measureSession(int count, const std::string& folder) {
     return 1;
   }
   plainScene->ref();
+  // Drag steps of a selected object's handles through the main view's
+  // events, as a user drags: a press at the object's centre on the screen,
+  // `steps` moves of a pixel, each handled and drawn, and the release; the
+  // milliseconds of a step.
+  auto dragSteps = [&](SoNode* object, int steps) {
+    SoSceneManager* events = mainViewer()->getSceneManager();
+    const SbViewportRegion& region = mainViewer()->getViewportRegion();
+    SoSearchAction search;
+    search.setNode(object);
+    search.apply(manager()->getSceneRoot());
+    if (!search.getPath()) return -1.0;
+    SoGetBoundingBoxAction box(region);
+    box.apply(search.getPath());
+    SbVec3f onScreen;
+    mainViewer()->getCamera()->getViewVolume(region.getViewportAspectRatio())
+        .projectToScreen(box.getBoundingBox().getCenter(), onScreen);
+    SbVec2s size = region.getViewportSizePixels();
+    SbVec2s at((short)(onScreen[0] * size[0]), (short)(onScreen[1] * size[1]));
+    SoTransform* placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
+    const SbVec3f before = placed->translation.getValue();
+    SoMouseButtonEvent press;
+    press.setButton(SoMouseButtonEvent::BUTTON1);
+    press.setState(SoButtonEvent::DOWN);
+    press.setPosition(at);
+    press.setTime(SbTime::getTimeOfDay());
+    events->processEvent(&press);
+    drawPending();
+    double ms = tvbench::millisecondsOf([&] {
+                  for (int i = 1; i <= steps; i++) {
+                    SoLocation2Event move;
+                    move.setPosition(SbVec2s(at[0] + i, at[1]));
+                    move.setTime(SbTime::getTimeOfDay());
+                    events->processEvent(&move);
+                    drawPending();
+                  }
+                }) / steps;
+    SoMouseButtonEvent release = press;
+    release.setState(SoButtonEvent::UP);
+    release.setPosition(SbVec2s(at[0] + steps, at[1]));
+    events->processEvent(&release);
+    drawPending();
+    placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
+    drags++;
+    dragsMoved += placed->translation.getValue() != before;
+    return ms;
+  };
   for (int round = 0; round <= 3; round++) {
     double mine[kSteps] = {}, theirs[kSteps] = {};
     manager()->newProject(nullptr, 0);
@@ -617,70 +684,67 @@ int measureSession(int count, const std::string& folder) {
     SoSwitch* objects = manager()->getObjectsSwitch();
     loaded = objects->getNumChildren();
     theirs[0] = inventorReadAndWrite(scene, copy);
+    // The peer draws the file's plain nodes under the main view's camera.
+    ((SoCamera*)plainScene->getChild(0))->copyFieldValues(mainViewer()->getCamera());
+    peer->setSceneGraph(plainScene);
+    frame(peer);
     manager()->deselectAll();
+    drawPending();
+    // Selecting one, its redraw included, beside SoSelection selecting one
+    // plain shape and the plain area drawing the scene.
     mine[1] = tvbench::millisecondsOf([&] {
       manager()->selectObj((SoSeparatorKit*)objects->getChild(objects->getNumChildren() / 2));
-      YqmXt::flushEvents();
+      drawPending();
     });
-    theirs[1] = plainSelectAll(1, &peerSelected);
-    // Drag steps of the selected object's manipulator, as its dragger moves it.
-    YqtManipList::Entry* entry = tool->getManipList()->getLength() ? tool->getManipList()->get(0) : nullptr;
-    if (!entry || !entry->manip) {
-      printf("the selected object has no manipulator\n");
-      return 1;
-    }
-    tool->manipStart(entry->xformPath);
-    if (peerScene) peerScene->unref();
-    peerScene = new SoSeparator;
-    peerScene->ref();
-    SoPerspectiveCamera* camera = new SoPerspectiveCamera;
-    camera->copyFieldValues(mainViewer()->getCamera());
-    peerScene->addChild(camera);
-    peerScene->addChild(new SoDirectionalLight);
-    peerScene->addChild(manager()->getSceneRoot());
-    peer->setSceneGraph(peerScene);
-    frame(peer);
-    frame(mainViewer());
-    mine[2] = tvbench::millisecondsOf([&] {
-                for (int i = 0; i < kFrames; i++) {
-                  SbVec3f at = entry->manip->translation.getValue();
-                  entry->manip->translation.setValue(at + SbVec3f(0.01f, 0, 0));
-                  tool->manipMotion(entry->xformPath);
-                  frame(mainViewer());
-                }
-              }) / kFrames;
-    tool->manipFinish(entry->xformPath);
+    theirs[1] = plainSelectAll(1, &peerSelected) + tvbench::millisecondsOf([] { frame(peer); });
+    SoNode* dragged = objects->getChild(objects->getNumChildren() / 2);
+    mine[2] = dragSteps(dragged, kFrames);
     theirs[2] = lodFrames(peer);
-    peer->setSceneGraph(peerRoot ? peerRoot : new SoSeparator);
-    mine[3] = selectAll(&selected);
-    YqcSelectAll(nullptr, nullptr, nullptr);
+    // Select All, its redraws included; then a frame of the main view with
+    // everything selected beside one with nothing selected, and a drag step
+    // of the whole selection beside one of a single object.
+    manager()->deselectAll();
+    drawPending();
+    const int kViewFrames = 3;
+    theirs[4] = tvbench::millisecondsOf([] {
+                  for (int i = 0; i < kViewFrames; i++) frame(mainViewer());
+                }) / kViewFrames;
+    mine[3] = tvbench::millisecondsOf([] {
+      YqcSelectAll(nullptr, nullptr, nullptr);
+      drawPending();
+    });
     selected = manager()->getNumSelected();
     theirs[3] = plainSelectAll(count, &peerSelected);
     mine[4] = tvbench::millisecondsOf([] {
+                for (int i = 0; i < kViewFrames; i++) frame(mainViewer());
+              }) / kViewFrames;
+    mine[5] = dragSteps(dragged, 2);
+    theirs[5] = mine[2];
+    mine[6] = tvbench::millisecondsOf([] {
       manager()->deleteSel(0);
-      YqmXt::flushEvents();
+      drawPending();
     });
     left = objects->getNumChildren();
-    theirs[4] = plainDeleteAll(count, &peerLeft);
-    mine[5] = tvbench::millisecondsOf([] {
+    theirs[6] = plainDeleteAll(count, &peerLeft);
+    mine[7] = tvbench::millisecondsOf([] {
       YqtUndo::undo(1);
-      YqmXt::flushEvents();
+      drawPending();
     });
     back = objects->getNumChildren();
     // Undo draws the scene it brings back: its peer takes back as many plain
     // shapes and draws the same scene once in the plain render area.
-    theirs[5] = plainUndoOfDelete(plainScene, &undoFloor[round]);
+    theirs[7] = plainUndoOfDelete(plainScene, &undoFloor[round]);
     peer->setSceneGraph(peerRoot ? peerRoot : new SoSeparator);
-    mine[6] = tvbench::millisecondsOf([&] { manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr); });
-    theirs[6] = tvbench::millisecondsOf([&] { tvbench::run({"ivcat", "-b", "-o", ivcatOut, saved}, "/dev/null"); });
+    mine[8] = tvbench::millisecondsOf([&] { manager()->saveSceneFile(saved.c_str(), 0, 1, 1, nullptr); });
+    theirs[8] = tvbench::millisecondsOf([&] { tvbench::run({"ivcat", "-b", "-o", ivcatOut, saved}, "/dev/null"); });
     SoSeparator* savedPlain = plainSceneOf(saved);
     if (!savedPlain) {
       tvbench::measurementFailed("the session's Save", "Inventor cannot read the saved file");
       return 1;
     }
     savedPlain->ref();
-    mine[7] = mine[6];
-    theirs[7] = inventorWritesBinary(plainObjectsOf(savedPlain), &bufferBytes);
+    mine[9] = mine[8];
+    theirs[9] = inventorWritesBinary(plainObjectsOf(savedPlain), &bufferBytes);
     savedPlain->unref();
     if (round == 0) continue;  // the warm-up
     for (int i = 0; i < kSteps; i++) {
@@ -690,7 +754,7 @@ int measureSession(int count, const std::string& folder) {
   }
   for (int i = 0; i < kSteps; i++)
     printFigure(("s_" + std::string(steps[i])).c_str(), {tvbench::median(ours[i]), tvbench::median(peers[i])});
-  printFigure("s_undofloor", {tvbench::median(ours[5]), tvbench::median({undoFloor[1], undoFloor[2], undoFloor[3]})});
+  printFigure("s_undofloor", {tvbench::median(ours[7]), tvbench::median({undoFloor[1], undoFloor[2], undoFloor[3]})});
   printFigure("s_savedbytes", {(double)fileBytes(saved), (double)fileBytes(ivcatOut)});
   printFigure("s_bufferbytes", {(double)fileBytes(saved), (double)bufferBytes});
   printFigure("s_peak", {peakMiB(), 0});
@@ -706,10 +770,10 @@ int measureSession(int count, const std::string& folder) {
     printFigure(("s_cycle" + std::to_string(cycle)).c_str(), {peakMiB(), memoryMiB("VmRSS")});
   }
   tvbench::checkCounts("objects opened", loaded, count);
+  tvbench::checkCounts("drags that moved their object", dragsMoved, drags);
   tvbench::checkCounts("objects Select All selected", selected, count);
   tvbench::checkCounts("objects left after Delete", left, peerLeft);
   tvbench::checkCounts("objects back after Undo", back, count);
-  if (peerScene) peerScene->unref();
   plainScene->unref();
   return tvbench::comparisonStatus();
 }
@@ -804,6 +868,8 @@ int main(int argc, char** argv) {
   printSizes("delete", "Delete after Select All", base, deletes);
   const char* sessionSteps[][2] = {{"s_open", "session: open"}, {"s_selectone", "session: select one"},
                                    {"s_dragstep", "session: one drag step"}, {"s_selectall", "session: Select All"},
+                                   {"s_allframe", "session: a frame, all selected (peer: none selected)"},
+                                   {"s_alldrag", "session: a drag step of all (peer: of one)"},
                                    {"s_delete", "session: Delete"}, {"s_undo", "session: Undo"},
                                    {"s_undofloor", "session: Undo beside the floor"},
                                    {"s_save", "session: Save"},

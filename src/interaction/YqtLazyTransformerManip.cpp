@@ -9,6 +9,8 @@
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoPickAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
+#include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/draggers/SoTransformerDragger.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
@@ -92,7 +94,7 @@ void YqtLazyTransformerManip::initClass() {
 }
 
 YqtLazyTransformerManip::YqtLazyTransformerManip()
-    : wakeCallback(nullptr), wakeData(nullptr), sized(FALSE) {
+    : wakeCallback(nullptr), wakeData(nullptr), sized(FALSE), boxKnown(FALSE) {
   SO_NODE_CONSTRUCTOR(YqtLazyTransformerManip);
   // The manipulator's parent holds the object; the box is measured from this
   // node on, as a transformer manipulator's dragger measures it.
@@ -170,15 +172,32 @@ void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
   surround->doAction(action);
   measuring--;
   if (sizing != this) {
-    // Drawn and boxed from the shared lists and boxes; picked through the parts.
+    // Drawn and boxed from the shared lists and boxes; picked through the
+    // parts where the ray meets their box.
     bool served = false;
     if (action->isOfType(SoGLRenderAction::getClassTypeId()))
       served = restingHandles()->render((SoGLRenderAction*)action);
     else if (action->isOfType(SoGetBoundingBoxAction::getClassTypeId()))
       served = restingHandles()->extendBox((SoGetBoundingBoxAction*)action);
+    else if (action->isOfType(SoRayPickAction::getClassTypeId()))
+      served = rayMissesHandles((SoRayPickAction*)action);
     if (!served) children->traverse(action);
   }
   state->pop();
+}
+
+// A ray that passes by the handles' box meets none of them: a pick among
+// many manipulators tests each one's box, kept while its matrix stays.
+bool YqtLazyTransformerManip::rayMissesHandles(SoRayPickAction* action) {
+  SoState* state = action->getState();
+  const SbMatrix& model = SoModelMatrixElement::get(state);
+  if (!boxKnown || !(model == boxMatrix)) {
+    if (!restingHandles()->localBox(state, handlesBox)) return false;
+    boxMatrix = model;
+    boxKnown = TRUE;
+  }
+  action->setObjectSpace();
+  return !action->intersect(handlesBox, TRUE);
 }
 
 // The surround scale measures the object through a path of its own from

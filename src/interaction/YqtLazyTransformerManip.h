@@ -7,8 +7,11 @@
 // hundred bytes an object instead of a whole dragger each.
 #pragma once
 
+#include <Inventor/SbBox.h>
+#include <Inventor/SbLinear.h>
 #include <Inventor/manips/SoTransformManip.h>
 
+class SoRayPickAction;
 class SoSurroundScale;
 
 class YqtLazyTransformerManip : public SoTransformManip {
@@ -51,6 +54,12 @@ class YqtLazyTransformerManip : public SoTransformManip {
   WakeCB wakeCallback;
   void* wakeData;
   SbBool sized;
+  // The handles' box at the parts' top, for the matrix there it was worked
+  // out for.
+  SbBox3f handlesBox;
+  SbMatrix boxMatrix;
+  SbBool boxKnown;
+  bool rayMissesHandles(SoRayPickAction* action);
   void traverseHandles(SoAction* action);
   void sizeHandles(SoAction* action);
 };

@@ -319,13 +319,11 @@ bool YqtRestingHandles::render(SoGLRenderAction* action) {
 
 // ---- the box
 
-bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action) {
+bool YqtRestingHandles::localBox(SoState* state, SbBox3f& box) {
   if (!canServe) return false;
-  SoState* state = action->getState();
   unsquish(SoModelMatrixElement::get(state));
-  // Each shape's box in the space the handles are drawn in, the whole taken
-  // into the action's space as a traversal's first shape would take it.
-  SbBox3f box;
+  // Each shape's box in the space the handles are drawn in.
+  box.makeEmpty();
   for (const Shape& shape : shapes) {
     if (shape.box.isEmpty()) continue;
     SbMatrix whole = shape.fromCut;
@@ -337,6 +335,14 @@ bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action) {
     placed.transform(whole);
     box.extendBy(placed);
   }
+  return true;
+}
+
+// The whole box taken into the action's space as a traversal's first shape
+// would take it.
+bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action) {
+  SbBox3f box;
+  if (!localBox(action->getState(), box)) return false;
   if (!box.isEmpty()) action->extendBy(box);
   return true;
 }

@@ -35,6 +35,9 @@ class YqtRestingHandles {
   // The action's box extended by the handles' box under its matrix now;
   // false if it could not be.
   bool extendBox(SoGetBoundingBoxAction* action);
+  // The handles' box in the space of the state's model matrix, which the
+  // knobs' sizes depend on; false if it could not be worked out.
+  bool localBox(SoState* state, SbBox3f& box);
   // Takes the names off every node under `node`.
   static void clearNames(SoNode* node);
 

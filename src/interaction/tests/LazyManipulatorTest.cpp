@@ -150,6 +150,35 @@ bool onHandles(Scene& scene, SoNode* manip, SbVec2s at) {
   return hit && hit->getPath()->containsNode(manip);
 }
 
+// Picks over the whole view meet the lazy manipulator's handles where they
+// meet a transformer manipulator's, also once it has moved (a pick tests the
+// box of the handles first, kept while its matrix stays).
+TEST_F(LazyManipulator, PicksMeetItsHandlesWhereTheyMeetATransformers) {
+  for (bool turned : {false, true}) {
+    Scene withTransformer(turned), withLazy(turned);
+    SoTransformerManip* full = transformer(withTransformer);
+    full->unsquishKnobs();
+    YqtLazyTransformerManip* manip = lazy(withLazy);
+    for (float moved : {0.0f, 0.3f}) {
+      if (moved != 0) {
+        full->translation = full->translation.getValue() + SbVec3f(moved, 0, 0);
+        manip->translation = manip->translation.getValue() + SbVec3f(moved, 0, 0);
+      }
+      int differ = 0, hits = 0;
+      for (short x = 2; x < 200; x += 4)
+        for (short y = 2; y < 200; y += 4) {
+          bool lazyHit = onHandles(withLazy, manip, SbVec2s(x, y));
+          hits += lazyHit;
+          differ += lazyHit != onHandles(withTransformer, full, SbVec2s(x, y));
+        }
+      EXPECT_GT(hits, 100) << (turned ? "turned" : "straight") << ", moved " << moved;
+      // The knobs' sizes may differ by a fraction of a pixel at their edges.
+      EXPECT_LE(differ, 6) << (turned ? "turned" : "straight") << ", moved " << moved;
+    }
+    EXPECT_FALSE(manip->isAwake());
+  }
+}
+
 SoMouseButtonEvent* button(SoButtonEvent::State state) {
   SoMouseButtonEvent* event = new SoMouseButtonEvent;
   event->setButton(SoMouseButtonEvent::BUTTON1);
