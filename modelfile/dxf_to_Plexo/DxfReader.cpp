@@ -547,6 +547,14 @@ void ReadSection(bool blocks) {
 }
 
 // Every conversion starts from nothing: a converter may run several.
+// The blocks are needed only while the drawing is read.
+void FreeBlocks() {
+  for (Block* b : blocks) delete b;
+  blocks.clear();
+  blockByName.clear();
+  currentBlock = nullptr;
+}
+
 void ResetReader() {
   groupCode = 0;
   pushedBack = endOfFile = false;
@@ -560,10 +568,7 @@ void ResetReader() {
   layers.clear();
   layerByName.clear();
   currentLayer = -1;
-  for (Block* b : blocks) delete b;
-  blocks.clear();
-  blockByName.clear();
-  currentBlock = nullptr;
+  FreeBlocks();
   mode = Mode::None;
   vertices.clear();
   meshM = meshN = 0;
@@ -603,6 +608,7 @@ void DoConversion(const char* source, const char* target, const char* objectName
     ResetReader();
   else
     ReadDxf();
+  FreeBlocks();
   text.release();
   // Nothing became a polygon: said with the reason (a value that is no
   // number is said first, with its line).

@@ -21,6 +21,7 @@
 #include <cstring>
 #include <string>
 
+#include "YqnFullPath.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
 #include "YqFetchWWW.h"
@@ -53,10 +54,6 @@ float lodConstant() {
   return k;
 }
 
-// The node found, also where it lies inside an object's parts (the public
-// tail of such a path is the object itself).
-SoNode* tailOf(SoPath* path) { return ((SoFullPath*)path)->getTail(); }
-
 const char* urlOf(SoNode* node) {
   if (node->isOfType(SoWWWInline::getClassTypeId()))
     return ((SoWWWInline*)node)->name.getValue().getString();
@@ -76,7 +73,7 @@ void reportMissing(SoNode* root, SoType type, const char* header, const char* sc
   search->reset();
   bool headed = false;
   for (int i = 0; i < paths.getLength(); i++) {
-    const char* url = urlOf(tailOf(paths[i]));
+    const char* url = urlOf(yqnFullTail(paths[i]));
     if (strncmp(url, "<Undefined", 10) == 0) continue;
     int present = 1;
     if (YqnVRMLUtil::isRemoteURL(url)) {
@@ -149,7 +146,7 @@ int YqnVRMLUtil::readInlines(SoNode* root, const char* base, int fetchRemote) {
   int baseRemote = base && isRemoteURL(base);
   int result = 1;
   for (int i = 0; i < paths.getLength(); i++) {
-    SoWWWInline* inlineNode = (SoWWWInline*)tailOf(paths[i]);
+    SoWWWInline* inlineNode = (SoWWWInline*)yqnFullTail(paths[i]);
     const char* url = inlineNode->name.getValue().getString();
     if (!url || !*url || strcmp(url, "http://") == 0) continue;
     std::string target = url;
