@@ -1,5 +1,8 @@
 #include "YqtVRMLTool.h"
 
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/elements/SoCacheElement.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
@@ -64,11 +67,26 @@ void YqtVRMLTool::remove() {
 
 int YqtVRMLTool::isEmpty() { return node ? isEmptyURL(getURL()) : 0; }
 
+namespace {
+
+// Keeps the separators above from drawing the contents from a cache: made
+// around the inline (with the object's own material, which the contents'
+// default material replaces) a cache was seen to draw them in the object's
+// colour.
+void drawnUncached(void*, SoAction* action) {
+  if (action->isOfType(SoGLRenderAction::getClassTypeId())) SoCacheElement::invalidate(action->getState());
+}
+
+}  // namespace
+
 SoNode* YqtVRMLTool::readURLCB(const char* url) {
   SoNode* scene = nullptr;
   if (!_loader || !_loader(url, &scene) || !scene) return nullptr;
   SoSwitch* holder = new SoSwitch;
   holder->whichChild = SO_SWITCH_ALL;
+  SoCallback* uncached = new SoCallback;
+  uncached->setCallback(drawnUncached, nullptr);
+  holder->addChild(uncached);
   holder->addChild(new SoMaterial);
   holder->addChild(scene);
   return holder;

@@ -57,6 +57,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "YqnFullPath.h"
@@ -305,6 +306,58 @@ namespace {
 
 void* reallocScene(void* buffer, size_t size) { return realloc(buffer, size); }
 
+// A separator kit passes its caching and culling fields on to its top
+// separator through connections, which it makes as it is read or copied but
+// not as it is made. The binary writer writes a connected field even at its
+// default, so a kit read back would be written with fields the first file
+// did not have: while the scene is written, such fields at their default
+// are not connected.
+class CachingLeftUnwritten {
+ public:
+  explicit CachingLeftUnwritten(SoBase* root) {
+    if (root && root->isOfType(SoPath::getClassTypeId())) root = ((SoPath*)root)->getHead();
+    if (!root || !root->isOfType(SoNode::getClassTypeId())) return;
+    std::vector<SoNode*> pending{(SoNode*)root};
+    while (!pending.empty()) {
+      SoNode* node = pending.back();
+      pending.pop_back();
+      SoChildList* children = node->getChildren();
+      if (node->isOfType(SoSeparatorKit::getClassTypeId()) && children && children->getLength() > 0 &&
+          (*children)[0]->isOfType(SoSeparator::getClassTypeId())) {
+        SoSeparatorKit* kit = (SoSeparatorKit*)node;
+        SoSeparator* top = (SoSeparator*)(*children)[0];
+        leaveOut(kit->renderCaching, top->renderCaching);
+        leaveOut(kit->boundingBoxCaching, top->boundingBoxCaching);
+        leaveOut(kit->renderCulling, top->renderCulling);
+        leaveOut(kit->pickCulling, top->pickCulling);
+      }
+      if (children)
+        for (int i = 0; i < children->getLength(); i++) pending.push_back((*children)[i]);
+    }
+  }
+  ~CachingLeftUnwritten() {
+    for (auto& [from, to] : disconnected) {
+      SbBool notifying = to->enableNotify(FALSE);
+      to->connectFrom(from);
+      to->enableNotify(notifying);
+    }
+  }
+  CachingLeftUnwritten(const CachingLeftUnwritten&) = delete;
+  CachingLeftUnwritten& operator=(const CachingLeftUnwritten&) = delete;
+
+ private:
+  void leaveOut(SoSFEnum& from, SoSFEnum& to) {
+    SoField* master = nullptr;
+    if (!from.isDefault() || !to.isConnected() || !to.getConnectedField(master) || master != &from) return;
+    SbBool notifying = to.enableNotify(FALSE);
+    to.disconnect();
+    to.enableNotify(notifying);
+    disconnected.push_back({&from, &to});
+  }
+
+  std::vector<std::pair<SoSFEnum*, SoSFEnum*>> disconnected;
+};
+
 }  // namespace
 
 int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision) {
@@ -331,6 +384,7 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
   output->setBinary(binary ? TRUE : FALSE);
   output->setFloatPrecision(precision);
   if (root) root->ref();
+  CachingLeftUnwritten cachingLeftOut(root);
   if (root && root->isOfType(SoNode::getClassTypeId())) {
     SoSearchAction* search = (SoSearchAction*)getAction(SEARCH);
     search->setName("Title");
