@@ -98,6 +98,14 @@ SoSFVec3f* locationOf(SoNode* light) {
   return nullptr;
 }
 
+// The direction of a spot or directional light (their own fields), none
+// otherwise.
+SoSFVec3f* directionOf(SoNode* light) {
+  if (light && light->isOfType(SoSpotLight::getClassTypeId())) return &((SoSpotLight*)light)->direction;
+  if (light && light->isOfType(SoDirectionalLight::getClassTypeId())) return &((SoDirectionalLight*)light)->direction;
+  return nullptr;
+}
+
 float factor(SoScale* scale, int axis) { return scale ? scale->scaleFactor.getValue()[axis] : 1.0f; }
 
 void setScale(SoScale* scale, float s) {
@@ -319,9 +327,13 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
   SbVec3f q = p * factor(entry->outer, 0);
   SbColor colour = colorEditor ? colorEditor->getColor() : SbColor(1, 1, 1);
   SoNode* light = entry->light;
+  // The icon's place is no turn of the light: its direction stays.
   if (entry->type == DIRECTIONAL && entry->isManip)
-    if (SoDragger* dragger = getDragger(entry))
+    if (SoDragger* dragger = getDragger(entry)) {
+      SbBool wasEnabled = dragger->enableValueChangedCallbacks(FALSE);
       ((SoDirectionalLightDragger*)dragger)->translation = q;
+      dragger->enableValueChangedCallbacks(wasEnabled);
+    }
   if (!registering && light) {
     if (entry->type == DIRECTIONAL) {
       ((SoDirectionalLight*)light)->direction = centre - p;
@@ -655,6 +667,8 @@ void YqlLight::editLight(Data* entry, int show) {
   }
   manip->ref();
   SbName name = entry->light->getName();
+  SoSFVec3f* direction = directionOf(entry->light);
+  const SbVec3f pointing = direction ? direction->getValue() : SbVec3f(0, 0, -1);
   int done = 0;
   if (manip->isOfType(SoDirectionalLightManip::getClassTypeId()))
     done = ((SoDirectionalLightManip*)manip)->replaceNode(path);
@@ -667,6 +681,15 @@ void YqlLight::editLight(Data* entry, int show) {
     manip->setName(name);
     entry->isManip = 1;
     entry->light = manip;
+    // The dragger takes the direction as a turn and gives it back changed
+    // in its last bits: the light keeps the direction it had until the
+    // user turns the icon.
+    if (SoSFVec3f* turned = directionOf(manip); turned && direction && turned->getValue() != pointing) {
+      SoDragger* dragger = getDragger(entry);
+      SbBool wasEnabled = dragger ? dragger->enableValueChangedCallbacks(FALSE) : FALSE;
+      turned->setValue(pointing);
+      if (dragger) dragger->enableValueChangedCallbacks(wasEnabled);
+    }
   }
   manip->unref();
 }
