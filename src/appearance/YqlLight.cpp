@@ -336,12 +336,12 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
     }
   if (!registering && light) {
     if (entry->type == DIRECTIONAL) {
-      ((SoDirectionalLight*)light)->direction = centre - p;
+      setDirection(entry, centre - p);
     } else if (entry->type == POINT) {
       ((SoPointLight*)light)->location = q;
     } else {
       ((SoSpotLight*)light)->location = q;
-      ((SoSpotLight*)light)->direction = centre - p;
+      setDirection(entry, centre - p);
     }
     ((SoLight*)light)->color = colour;
   }
@@ -591,6 +591,18 @@ int YqlLight::getCastShadowsOf() {
   return strcmp(selected->light->getName().getString(), "Shadow-Off") != 0;
 }
 
+// The dragger takes a direction as a turn and gives it back changed in its
+// last bits: the light keeps the direction given, and its icon is turned
+// from that same value however the light came (made, or read back).
+void YqlLight::setDirection(Data* entry, const SbVec3f& direction) {
+  SoSFVec3f* field = entry ? directionOf(entry->light) : nullptr;
+  if (!field) return;
+  SoDragger* dragger = getDragger(entry);
+  SbBool wasEnabled = dragger ? dragger->enableValueChangedCallbacks(FALSE) : FALSE;
+  field->setValue(direction);
+  if (dragger) dragger->enableValueChangedCallbacks(wasEnabled);
+}
+
 SoDragger* YqlLight::getDragger(Data* entry) {
   if (!entry || !entry->isManip || !entry->light) return nullptr;
   SoNode* light = entry->light;
@@ -681,15 +693,8 @@ void YqlLight::editLight(Data* entry, int show) {
     manip->setName(name);
     entry->isManip = 1;
     entry->light = manip;
-    // The dragger takes the direction as a turn and gives it back changed
-    // in its last bits: the light keeps the direction it had until the
-    // user turns the icon.
-    if (SoSFVec3f* turned = directionOf(manip); turned && direction && turned->getValue() != pointing) {
-      SoDragger* dragger = getDragger(entry);
-      SbBool wasEnabled = dragger ? dragger->enableValueChangedCallbacks(FALSE) : FALSE;
-      turned->setValue(pointing);
-      if (dragger) dragger->enableValueChangedCallbacks(wasEnabled);
-    }
+    // The light keeps its direction until the user turns the icon.
+    if (direction) setDirection(entry, pointing);
   }
   manip->unref();
 }

@@ -89,6 +89,8 @@ class YqlLight : public YqmTool {
   Data* getSelected() { return selected; }
   void editLight(Data* entry, int show);
   SoDragger* getDragger(Data* entry);
+  // Points a spot or directional light; its icon follows.
+  void setDirection(Data* entry, const SbVec3f& direction);
   YqxColorEditor* getColorEditor() { return colorEditor; }
 
   static void colorChangeCB(void* tool, const SbColor* colour);
