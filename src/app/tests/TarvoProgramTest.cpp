@@ -23,12 +23,12 @@
 #include <vector>
 
 #include "PrivateDisplay.h"
+#include "SavedScene.h"
+#include "ScreenReader.h"
 #include "TestInstallation.h"
 #include "WindowClose.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -44,48 +44,20 @@ class TarvoProgram : public ::testing::Test {
     root = makeTestInstallation(dir.file("root"));
   }
 
-  std::vector<std::string> environment(bool withRoot = true) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; e++) {
-      std::string entry = *e;
-      if (entry.rfind("HOME=", 0) == 0 || entry.rfind("PATH=", 0) == 0 ||
-          entry.rfind("VADADEVIZ=", 0) == 0 || entry.rfind("LOGNAME=", 0) == 0 ||
-          entry.rfind("TMPDIR=", 0) == 0)
-        continue;
-      env.push_back(entry);
-    }
-    env.push_back("HOME=" + dir.file("home"));
-    env.push_back("PATH=" + root + "/bin:/usr/bin:/bin");
-    env.push_back("LOGNAME=tester");
-    // The confirm reply file lies in the scratch folder: one per test.
-    env.push_back("TMPDIR=" + dir.path());
-    if (withRoot) env.push_back("VADADEVIZ=" + root);
-    return env;
+  // Starts Tarvo with standard output and error in files of the scratch
+  // folder; the confirm reply file lies in the scratch folder: one per test.
+  pid_t start(const std::vector<std::string>& args) {
+    tvtest::ProgramRun tarvo;
+    tarvo.program = root + "/bin/Tarvo";
+    tarvo.args = args;
+    tarvo.env = {{"HOME", dir.file("home")}, {"PATH", root + "/bin:/usr/bin:/bin"}, {"LOGNAME", "tester"},
+                 {"TMPDIR", dir.path()}, {"VADADEVIZ", root}};
+    started = tvtest::spawn(tarvo, dir.file("out"), dir.file("err"));
+    return started;
   }
 
-  // Starts Tarvo with standard output and error in files of the scratch folder.
-  pid_t start(const std::vector<std::string>& args) {
-    std::vector<std::string> env = environment();
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = root + "/bin/Tarvo";
-    std::vector<std::string> words = args;
-    argv.push_back(&program[0]);
-    for (std::string& w : words) argv.push_back(&w[0]);
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, dir.file("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, dir.file("err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    pid_t pid = -1;
-    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    started = pid;
-    return pid;
-  }
+  std::string err() { return err(); }
+  void expectNoFatalError() { expectNoFatalError(); }
 
   // A program that a failed test left running is ended, so that no window of
   // it meets the next test.
@@ -197,11 +169,11 @@ TEST_F(TarvoProgram, ClosingTheMainWindowSavesTheSettingsAndSaysFarewell) {
   writeUserFile("");
   pid_t pid = start({});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60)) << tvtest::readFile(dir.file("err"));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
-  std::string err = tvtest::readFile(dir.file("err"));
-  EXPECT_NE(err.find("\nThank you for using Tarvo.  "), std::string::npos) << err;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ASSERT_TRUE(closeWindowTitled(kMainTitle, 60)) << err();
+  EXPECT_EQ(finish(pid), 0) << err();
+  std::string said = err();
+  EXPECT_NE(said.find("\nThank you for using Tarvo.  "), std::string::npos) << said;
   std::string saved = tvtest::readFile(userFile());
   EXPECT_NE(saved.find("!!    S E C T I O N   III"), std::string::npos);
   EXPECT_NE(saved.find("*MainViewer.string:               \"Examiner,"), std::string::npos);
@@ -214,7 +186,7 @@ TEST_F(TarvoProgram, WithoutSavingEverySessionTheUserFileIsLeftAlone) {
   pid_t pid = start({});
   ASSERT_TRUE(waitForStartUp());
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0) << err();
   EXPECT_EQ(tvtest::readFile(userFile()), before);
   std::string out = tvtest::readFile(dir.file("out"));
   EXPECT_NE(out.find(" Read in user settings from file: "), std::string::npos);
@@ -226,9 +198,9 @@ TEST_F(TarvoProgram, AFileThatCannotBeOpenedIsReportedAndAnUntitledProjectFollow
   // A plain file without a project extension is no project.
   std::string plain = dir.write("notes.txt", "text\n");
   pid_t pid = start({plain});
-  ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << err();
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    UNTITLED.scene.iv", 60));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0) << err();
 }
 
 // A file that is not there, or a folder, is said on the error stream and in
@@ -240,12 +212,12 @@ TEST_F(TarvoProgram, AMissingFileOrAFolderIsSaidBeforeAnUntitledSceneStarts) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     pid_t pid = start({c.name});
-    ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << tvtest::readFile(dir.file("err"));
+    ASSERT_TRUE(closeWindowTitled("Oooops... Sorry!", 60)) << err();
     ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    UNTITLED.scene.iv", 60));
-    EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
-    EXPECT_NE(tvtest::readFile(dir.file("err")).find("Tarvo: " + c.name + ": " + c.reason + "; a new scene starts\n"),
+    EXPECT_EQ(finish(pid), 0) << err();
+    EXPECT_NE(err().find("Tarvo: " + c.name + ": " + c.reason + "; a new scene starts\n"),
               std::string::npos)
-        << tvtest::readFile(dir.file("err"));
+        << err();
   }
   EXPECT_FALSE(tvtest::fileExists(dir.file("nosuch.iv.scene.iv")));
 }
@@ -254,17 +226,9 @@ TEST_F(TarvoProgram, ASceneFileNamedOnTheCommandLineIsOpened) {
   std::string scene = emptyScene("cube.scene.iv");
   pid_t pid = start({scene});
   ASSERT_TRUE(closeWindowTitled("Tarvo  2.0:                    cube.scene.iv", 60))
-      << tvtest::readFile(dir.file("err"));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+      << err();
+  EXPECT_EQ(finish(pid), 0) << err();
 }
-
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned long> pixels;
-  bool operator==(const Picture& other) const {
-    return width == other.width && height == other.height && pixels == other.pixels;
-  }
-};
 
 template <class Done>
 bool within(int seconds, Done done) {
@@ -274,180 +238,6 @@ bool within(int seconds, Done done) {
   }
   return done();
 }
-
-// The windows of one X connection that the test reads the installed
-// program's windows through.
-struct Screen {
-  // A window that goes while it is looked at is not an error of ours.
-  Screen() : previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {}
-  ~Screen() {
-    if (d) XCloseDisplay(d);
-    XSetErrorHandler(previous);
-  }
-
-  XErrorHandler previous;
-  Display* d = XOpenDisplay(nullptr);
-
-  bool viewable(Window w) {
-    XWindowAttributes a;
-    return XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable;
-  }
-
-  std::vector<Window> children(Window w) {
-    Window root, parent, *list = nullptr;
-    unsigned count = 0;
-    std::vector<Window> found;
-    if (XQueryTree(d, w, &root, &parent, &list, &count))
-      for (unsigned i = 0; i < count; i++) found.push_back(list[i]);
-    if (list) XFree(list);
-    return found;
-  }
-
-  Window titled(const std::string& prefix) {
-    for (Window w : children(DefaultRootWindow(d))) {
-      char* name = nullptr;
-      bool match = XFetchName(d, w, &name) && name && std::string(name).rfind(prefix, 0) == 0;
-      if (name) XFree(name);
-      if (match && viewable(w)) return w;
-    }
-    return 0;
-  }
-
-  // The largest viewable window without viewable windows inside: the 3D view.
-  Window largestLeaf(Window w, long* area) {
-    Window best = 0;
-    *area = -1;
-    for (Window child : children(w)) {
-      XWindowAttributes a;
-      if (!XGetWindowAttributes(d, child, &a) || a.map_state != IsViewable) continue;
-      long inner;
-      Window leaf = largestLeaf(child, &inner);
-      if (inner < 0) {
-        leaf = child;
-        inner = (long)a.width * a.height;
-      }
-      if (inner > *area) {
-        best = leaf;
-        *area = inner;
-      }
-    }
-    return best;
-  }
-
-  std::string title(Window w) {
-    char* name = nullptr;
-    std::string text = XFetchName(d, w, &name) && name ? name : "";
-    if (name) XFree(name);
-    return text;
-  }
-
-  // The titles of the viewable top-level windows, for a failure's message.
-  std::string titles() {
-    std::string all;
-    for (Window w : children(DefaultRootWindow(d)))
-      if (viewable(w)) all += "\"" + title(w) + "\" ";
-    return all;
-  }
-
-  // The window's pixels (0xRRGGBB), row by row; none when it cannot be read.
-  Picture picture(Window w) {
-    XWindowAttributes a;
-    Picture shown;
-    if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return shown;
-    XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-    if (!image) return shown;
-    shown.width = a.width;
-    shown.height = a.height;
-    for (int y = 0; y < a.height; y++)
-      for (int x = 0; x < a.width; x++) shown.pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
-    XDestroyImage(image);
-    return shown;
-  }
-
-  // The viewable windows without viewable windows inside, below w.
-  std::vector<Window> leaves(Window w) {
-    std::vector<Window> found;
-    for (Window child : children(w)) {
-      if (!viewable(child)) continue;
-      std::vector<Window> inner = leaves(child);
-      if (inner.empty())
-        found.push_back(child);
-      else
-        found.insert(found.end(), inner.begin(), inner.end());
-    }
-    return found;
-  }
-
-  // The text of the PRIMARY selection, as a program that pastes it reads it.
-  std::string primarySelection() {
-    Window me = XCreateSimpleWindow(d, DefaultRootWindow(d), 0, 0, 1, 1, 0, 0, 0);
-    Atom property = XInternAtom(d, "TV_PASTED", False);
-    XConvertSelection(d, XA_PRIMARY, XA_STRING, property, me, CurrentTime);
-    std::string text;
-    XEvent event;
-    for (int i = 0; i < 200; i++) {
-      if (XCheckTypedWindowEvent(d, me, SelectionNotify, &event)) {
-        Atom type;
-        int format;
-        unsigned long count, left;
-        unsigned char* data = nullptr;
-        if (event.xselection.property != None &&
-            XGetWindowProperty(d, me, property, 0, 1 << 20, True, AnyPropertyType, &type, &format, &count, &left,
-                               &data) == Success &&
-            data)
-          text.assign((const char*)data, count);
-        if (data) XFree(data);
-        break;
-      }
-      usleep(50 * 1000);
-    }
-    XDestroyWindow(d, me);
-    return text;
-  }
-
-  // The 3D view of the window whose title begins with `prefix`, once that is
-  // viewable (within a minute); 0 when it is not.
-  Window viewOf(const std::string& prefix) {
-    Window w = 0;
-    if (!within(60, [&] { return (w = titled(prefix)) != 0; })) return 0;
-    long area;
-    return largestLeaf(w, &area);
-  }
-
-  // The centre of w on the root window.
-  std::pair<int, int> centre(Window w) {
-    XWindowAttributes a;
-    XGetWindowAttributes(d, w, &a);
-    int x = 0, y = 0;
-    Window child;
-    XTranslateCoordinates(d, w, DefaultRootWindow(d), a.width / 2, a.height / 2, &x, &y, &child);
-    return {x, y};
-  }
-
-  // The entries of a posted pop-up menu, top to bottom: the windows inside
-  // the viewable override-redirect window that holds a menu pane.
-  std::vector<Window> menuEntries() {
-    for (Window w : children(DefaultRootWindow(d))) {
-      XWindowAttributes a;
-      if (!XGetWindowAttributes(d, w, &a) || !a.override_redirect || a.map_state != IsViewable)
-        continue;
-      for (Window pane : children(w)) {
-        std::vector<std::pair<int, Window>> entries;
-        for (Window entry : children(pane)) {
-          XWindowAttributes e;
-          if (XGetWindowAttributes(d, entry, &e) && e.map_state == IsViewable)
-            entries.push_back({e.y, entry});
-        }
-        if (entries.size() < 4) continue;
-        std::sort(entries.begin(), entries.end());
-        std::vector<Window> sorted;
-        for (auto& entry : entries) sorted.push_back(entry.second);
-        return sorted;
-      }
-    }
-    return {};
-  }
-};
 
 int xdotool(const std::vector<std::string>& args) {
   tvtest::ProgramRun run;
@@ -463,8 +253,8 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
   writeUserFile("");
   pid_t pid = start({scene});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window mainWindow = 0;
   ASSERT_TRUE(within(60, [&] { return (mainWindow = screen.titled("Tarvo  2.0:")) != 0; }));
@@ -495,12 +285,12 @@ TEST_F(TarvoProgram, TheViewPopUpMenuOpensEachOfItsWindows) {
     if (!within(10, [&] { return screen.titled(windows[i]) != 0 || screen.menuEntries().empty(); }))
       ASSERT_EQ(xdotool({"click", "3"}), 0);
     EXPECT_TRUE(within(30, [&] { return screen.titled(windows[i]) != 0; }))
-        << tvtest::readFile(dir.file("err"));
+        << err();
     closeWindowTitled(windows[i], 10);
     within(10, [&] { return screen.titled(windows[i]) == 0; });
   }
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0) << err();
 }
 
 // True when every one of 24 x 24 samples of the window is grey (0.5 of each
@@ -553,16 +343,16 @@ TEST_F(TarvoProgram, ASceneFromTheCommandLineFillsTheViewItSwitchesTo) {
       "}\n");
   pid_t pid = start({scene});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   EXPECT_TRUE(within(60, [&] { return allGrey(screen.d, view); }))
       << "the view is not drawn whole\n"
-      << tvtest::readFile(dir.file("err"));
+      << err();
   ASSERT_TRUE(closeWindowTitled(kMainTitle, 60));
-  EXPECT_EQ(finish(pid), 0) << tvtest::readFile(dir.file("err"));
+  EXPECT_EQ(finish(pid), 0) << err();
 }
 
 // The box around the window's bright pixels (any colour above 100), as
@@ -594,13 +384,13 @@ TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
   writeUserFile("*MainViewer.string:               \"Front,VDHgsar\"\n");
   pid_t pid = start({});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  ASSERT_TRUE(closeWindowTitled("Project Selector", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ASSERT_TRUE(closeWindowTitled("Project Selector", 60)) << err();
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, {0, 33, -1, -1}, 60));
   ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {19, 80, 210, 70}, 60));
   ASSERT_EQ(xdotool({"type", "Hello"}), 0);
   ASSERT_TRUE(clickPartOfWindowTitled("Text2d", {120, 154, 77, 30}, 60));
-  Screen screen;
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
@@ -609,7 +399,7 @@ TEST_F(TarvoProgram, TwoDTextShowsEveryLetter) {
     box = brightBox(screen.d, view);
     return box.first >= 30 && box.second >= 11;
   })) << "the text's box is " << box.first << " x " << box.second;
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+  expectNoFatalError();
 }
 
 // Inventor's glyph code overran its stack drawing large 2D text ("@" in
@@ -652,8 +442,8 @@ TEST_F(TarvoProgram, TwoDTextOfAnySizeIsDrawnAtASizeInventorDrawsSafely) {
           "}\n");
   pid_t pid = start({scene});
   ASSERT_GT(pid, 0);
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
@@ -661,7 +451,7 @@ TEST_F(TarvoProgram, TwoDTextOfAnySizeIsDrawnAtASizeInventorDrawsSafely) {
   EXPECT_TRUE(within(60, [&] {
     box = brightBox(screen.d, view);
     return box.second >= 30;
-  })) << "the text's box is " << box.first << " x " << box.second << "\n" << tvtest::readFile(dir.file("err"));
+  })) << "the text's box is " << box.first << " x " << box.second << "\n" << err();
   EXPECT_LT(box.second, 120);
   int status = 0;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended with status " << status;
@@ -683,28 +473,6 @@ void createCube() {
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
 }
 
-// A saved scene as text (Tarvo saves in binary), as ivcat writes it.
-std::string sceneText(const std::string& scene) {
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {scene};
-  return tvtest::run(ivcat).out;
-}
-
-// Ctrl+S in the main window; whether the scene file was saved (it is
-// written aside and renamed over the old one) within the time-out.
-bool savedByCtrlS(const std::string& scene) {
-  struct stat before;
-  if (stat(scene.c_str(), &before) != 0 || !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60))
-    return false;
-  struct stat now = before;
-  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
-    usleep(100 * 1000);
-    if (stat(scene.c_str(), &now) != 0) now = before;
-  }
-  return now.st_ino != before.st_ino;
-}
-
 // A new cube molded (Ok to the question), the Mold window closed by the
 // window manager; `err` is the program's error stream.
 void moldNewCube(const std::string& err) {
@@ -720,13 +488,13 @@ void moldNewCube(const std::string& err) {
 TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
   writeUserFile("");
   pid_t pid = start({});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
-  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
+  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << err();
   int status;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended";
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos);
+  expectNoFatalError();
 }
 
 // A new primitive molded (Ok to the question), the Mold window closed by the
@@ -735,9 +503,9 @@ TEST_F(TarvoProgram, TheObjectListOpensAfterAPrimitiveWasMolded) {
 TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
   writeUserFile("");
   pid_t pid = start({});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   ASSERT_NO_FATAL_FAILURE(moldNewCube(dir.file("err")));
-  Screen screen;
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
@@ -748,12 +516,11 @@ TEST_F(TarvoProgram, AnObjectDragsAfterTheMoldWindowClosed) {
                      std::to_string(x + 40), std::to_string(y), "mouseup", "1"}),
             0);
   // The Object List opens once the drag's events are handled.
-  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60)) << tvtest::readFile(dir.file("err"));
-  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60)) << err();
+  EXPECT_TRUE(closeWindowTitled("Object List", 60)) << err();
   int status;
   EXPECT_EQ(waitpid(pid, &status, WNOHANG), 0) << "Tarvo ended";
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
-      << tvtest::readFile(dir.file("err"));
+  expectNoFatalError();
 }
 
 // A new primitive, Model > Slice, and the question whether to lose its kind
@@ -763,11 +530,11 @@ TEST_F(TarvoProgram, AClosedQuestionBeforeSlicingKeepsThePrimitive) {
   writeUserFile("");
   std::string scene = emptyScene("cube.scene.iv");
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   createCube();
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kSliceIcon, 60));
-  ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Please confirm...", 60)) << err();
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   EXPECT_FALSE(windowTitledExists("Slice")) << "the Slice window opened";
   std::string saved = sceneText(scene);
@@ -805,7 +572,7 @@ TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
   writeUserFile("");
   std::string scene = emptyScene("undo.scene.iv");
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   createCube();
   ASSERT_TRUE(clickPartOfWindowTitled("Primitives", kPrimitivesCreate, 60));
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
@@ -821,12 +588,11 @@ TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
                {"Duplicate", {"ctrl+a", "ctrl+2"}},
                {"Group", {"ctrl+a", "ctrl+g"}},
                {"Delete", {"ctrl+a", "ctrl+shift+x"}}};
-  const std::string err = dir.file("err");
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);
     for (const char* keys : step.keys) ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, keys, 60));
     scenes.push_back(savedObjects(scene));
-    EXPECT_NE(scenes.back(), scenes[scenes.size() - 2]) << "nothing changed\n" << tvtest::readFile(err);
+    EXPECT_NE(scenes.back(), scenes[scenes.size() - 2]) << "nothing changed\n" << err();
   }
   for (size_t i = scenes.size() - 1; i > 0; i--) {
     SCOPED_TRACE(std::string("Undo of ") + steps[i - 1].name);
@@ -838,7 +604,7 @@ TEST_F(TarvoProgram, EightUndosAndEightRedosGiveBackEachScene) {
     ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+z", 60));
     EXPECT_EQ(savedObjects(scene), scenes[i]);
   }
-  EXPECT_EQ(tvtest::readFile(err).find("Fatal error"), std::string::npos) << tvtest::readFile(err);
+  expectNoFatalError();
 }
 
 // A cube, nothing selected, the WWW Inline window opened and closed, the
@@ -848,12 +614,12 @@ TEST_F(TarvoProgram, OpeningTheInlineWindowRecoloursNothing) {
   std::string scene = emptyScene("cube.scene.iv");
   const std::string title = "Tarvo  2.0:                    cube.scene.iv";
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   createCube();
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+a", 60));  // Deselect All
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
-  ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("WWWInline", 60)) << err();
   ASSERT_TRUE(savedByCtrlS(scene)) << "not saved";
   std::string saved = sceneText(scene);
   size_t shared = saved.find("DEF Tarvo_Material_dup Material {");
@@ -882,7 +648,7 @@ TEST_F(TarvoProgram, TheGalleryBrickSurvivesTheExportAsVrml) {
                                 "  DEF Tarvo_Objects Switch { whichChild -3 DEF Wall YqnTarvoKit { appearance AppearanceKit {\n"
                                 "    texture2 Texture2 { filename \"" + brick + "\" } } shape Cube {} } }\n}\n");
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(waitForStartUp()) << err();
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+e", 60));  // File > Export...
   // The name typed over the whole selection field, then Return for OK.
   const WindowPart selection = {10, 304, 377, 31};
@@ -892,7 +658,7 @@ TEST_F(TarvoProgram, TheGalleryBrickSurvivesTheExportAsVrml) {
   ASSERT_EQ(xdotool({"type", dir.file("brick")}), 0);
   ASSERT_EQ(xdotool({"key", "Return"}), 0);
   ASSERT_TRUE(within(60, [&] { return tvtest::readFile(exported).find("Separator") != std::string::npos; }))
-      << tvtest::readFile(dir.file("out")) << tvtest::readFile(dir.file("err"));
+      << tvtest::readFile(dir.file("out")) << err();
   std::string text = tvtest::readFile(exported);
   EXPECT_EQ(text.compare(0, 17, "#VRML V1.0 ascii\n"), 0) << text.substr(0, 40);
 
@@ -926,7 +692,7 @@ double differing(const Picture& a, const Picture& b) {
 
 // The Texture Editor's preview, its 3D view below the palette's tiles (which
 // lie in the upper half), or 0 while it is not shown.
-Window texturePreview(Screen& screen, Window editor, Window* palette = nullptr) {
+Window texturePreview(ScreenReader& screen, Window editor, Window* palette = nullptr) {
   Window preview = 0;
   for (Window leaf : screen.leaves(editor)) {
     XWindowAttributes a;
@@ -945,7 +711,7 @@ Window texturePreview(Screen& screen, Window editor, Window* palette = nullptr) 
 
 // The picture a view settles on: the same in two reads one event round apart
 // and not blank.
-Picture settledPicture(Screen& screen, Window view) {
+Picture settledPicture(ScreenReader& screen, Window view) {
   Picture last, now;
   within(30, [&] {
     XSync(screen.d, False);
@@ -969,7 +735,7 @@ std::string infoText() {
   // The click leaves the pointer on the text: the keys follow it there.
   if (!clickPartOfWindowTitled(kMainTitle, kInfoText, 30) || xdotool({"key", "ctrl+slash"}) != 0)
     return "<no information text>";
-  Screen screen;
+  ScreenReader screen;
   return screen.primarySelection();
 }
 
@@ -988,8 +754,8 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
     mkdir((dir.file("home") + folder).c_str(), 0755);
   std::string scene = emptyScene("faces.scene.iv");
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   // "Texture Editor" at first, "TextureEditor:  NAME" once it names an object.
   const std::string editorTitle = "Texture";
@@ -1027,7 +793,7 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kFaceBuilderIcon, 60));
   ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
-  ASSERT_TRUE(closeWindowTitled("Face Builder", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Face Builder", 60)) << err();
   ASSERT_TRUE(within(30, [&] { return screen.titled("Face Builder") == 0; }));
 
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+t", 60));
@@ -1076,8 +842,7 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   std::string saved = sceneText(scene);
   EXPECT_NE(saved.find("DEF " + name + " "), std::string::npos) << saved;
   EXPECT_EQ(saved.find("brick"), std::string::npos) << saved;
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
-      << tvtest::readFile(dir.file("err"));
+  expectNoFatalError();
 }
 
 // Model > WWW Inline..., a local file's path typed into the browser's
@@ -1088,8 +853,8 @@ TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
   std::string scene = emptyScene("inline.scene.iv");
   std::string chair = dir.write("Chair.wrl", "#VRML V1.0 ascii\nCube {}\n");
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
   Window browser = 0;
@@ -1193,7 +958,7 @@ double distance(const Blob& a, const Blob& b) { return std::hypot(a.x - b.x, a.y
 // A press on the view at (x, y), four steps of ten pixels to the right and
 // the release, as a user drags. The steps do not wait for the pointer: a
 // program that ends meanwhile would leave them waiting.
-bool dragRight(Screen& screen, Window view, double x, double y) {
+bool dragRight(ScreenReader& screen, Window view, double x, double y) {
   int rx = 0, ry = 0;
   Window child;
   XTranslateCoordinates(screen.d, view, DefaultRootWindow(screen.d), int(x + 0.5), int(y + 0.5), &rx, &ry, &child);
@@ -1224,15 +989,15 @@ TEST_P(SelectAllDrag, EveryObjectDragsTogetherAndUndoes) {
   writeUserFile(kPickingView);
   std::string scene = cubesScene(dir, GetParam());
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
   // The cubes drawn, then selected: each shows its handles, over some of its colour.
   Picture before;
   ASSERT_TRUE(within(120, [&] { return blobOf(before = settledPicture(screen, view), isRed).pixels > 500; }))
-      << tvtest::readFile(dir.file("err"));
+      << err();
   const long unselected = blobOf(before, isRed).pixels;
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));  // Edit > Select All
   ASSERT_TRUE(within(120, [&] { return blobOf(before = settledPicture(screen, view), isRed).pixels < unselected; }))
@@ -1251,7 +1016,7 @@ TEST_P(SelectAllDrag, EveryObjectDragsTogetherAndUndoes) {
       moved = settledPicture(screen, view);
       return !runs(started) || (blobOf(moved, isRed).x > first.x + 15 && blobOf(moved, isYellow).x > other.x + 15);
     });
-    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << err();
     EXPECT_TRUE(movedBoth) << "moved by " << blobOf(moved, isRed).x - first.x << " and "
                            << blobOf(moved, isYellow).x - other.x;
     ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
@@ -1260,10 +1025,9 @@ TEST_P(SelectAllDrag, EveryObjectDragsTogetherAndUndoes) {
       back = settledPicture(screen, view);
       return distance(blobOf(back, isRed), first) < 1 && distance(blobOf(back, isYellow), other) < 1;
     })) << "back by " << distance(blobOf(back, isRed), first) << " and " << distance(blobOf(back, isYellow), other);
-    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+    ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << err();
   }
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
-      << tvtest::readFile(dir.file("err"));
+  expectNoFatalError();
 }
 
 INSTANTIATE_TEST_SUITE_P(Objects, SelectAllDrag, ::testing::Values(2, 3, 2000));
@@ -1278,9 +1042,9 @@ TEST_F(TarvoProgram, AConvertedSceneDragsAfterSelectAll) {
                                 "  Separator { Translation { translation 0 0 0 } Cube {} }\n"
                                 "  Separator { Translation { translation 3 0 0 } Cube {} }\n}\n");
   start({three});
-  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60)) << tvtest::readFile(dir.file("err"));
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60)) << err();
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   Window view = screen.viewOf(kMainTitle);
   ASSERT_NE(view, 0u);
@@ -1291,7 +1055,7 @@ TEST_F(TarvoProgram, AConvertedSceneDragsAfterSelectAll) {
     return std::count_if(unselected.pixels.begin(), unselected.pixels.end(), [](unsigned long p) {
              return (p & 0xff) > 60 && (p & 0xff) == (p >> 8 & 0xff) && (p & 0xff) == (p >> 16 & 0xff);
            }) > 2000;
-  })) << tvtest::readFile(dir.file("err"));
+  })) << err();
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+a", 60));  // Edit > Select All
   Picture before;
   ASSERT_TRUE(within(120, [&] { return differing(before = settledPicture(screen, view), unselected) > 0.001; }))
@@ -1304,13 +1068,12 @@ TEST_F(TarvoProgram, AConvertedSceneDragsAfterSelectAll) {
     moved = settledPicture(screen, view);
     return !runs(started) || differing(moved, before) > 0.01;
   });
-  ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(runs(started)) << "Tarvo ended\n" << err();
   EXPECT_TRUE(changed) << "the cube did not move";
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
   EXPECT_TRUE(within(120, [&] { return differing(settledPicture(screen, view), before) < 0.002; }));
   EXPECT_TRUE(runs(started)) << "Tarvo ended";
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
-      << tvtest::readFile(dir.file("err"));
+  expectNoFatalError();
 }
 
 }  // namespace

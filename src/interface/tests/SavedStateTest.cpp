@@ -5,13 +5,11 @@
 #include <gtest/gtest.h>
 #include <Inventor/Xt/viewers/SoXtViewer.h>
 #include <Inventor/nodes/SoMaterial.h>
+#include <Inventor/nodes/SoTransform.h>
 #include <Inventor/nodes/SoWWWAnchor.h>
 #include <X11/Xlib.h>
 #include <Xm/Text.h>
-#include <X11/Xutil.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -23,7 +21,9 @@
 #include <string>
 #include <vector>
 
+#include "SavedScene.h"
 #include "SceneTestWindow.h"
+#include "ScreenReader.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
 #include "YqcLod.h"
@@ -42,11 +42,12 @@
 #include "YqnTarvoKit.h"
 #include "YqsInline.h"
 #include "YqcText.h"
+#include "YqcTextureEditor.h"
+#include "YqiTitleBar.h"
+#include "YqlTextureEditor.h"
 #include "YqxViewer.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/XEvents.h"
-
-extern char** environ;
 
 using namespace scenetest;
 
@@ -54,12 +55,6 @@ namespace {
 
 const char* const kMainTitle = "Tarvo  2.0:";
 const WindowPart kObjectListIcon = {303, 68, -1, -1};
-
-// A window's pixels (0xRRGGBB), row by row; empty when it cannot be read.
-struct Picture {
-  int width = 0, height = 0;
-  std::vector<unsigned long> pixels;
-};
 
 // The same picture but for rounding: at most a few pixels (8) differ by
 // more than 3 in a colour. A hidden object shown, a missing icon or fog not
@@ -76,20 +71,6 @@ bool alike(const Picture& a, const Picture& b) {
   return differing <= 8;
 }
 
-Picture pictureOf(Display* d, Window w) {
-  Picture shown;
-  XWindowAttributes a;
-  if (!w || !XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) return shown;
-  XImage* image = XGetImage(d, w, 0, 0, a.width, a.height, AllPlanes, ZPixmap);
-  if (!image) return shown;
-  shown.width = a.width;
-  shown.height = a.height;
-  for (int y = 0; y < a.height; y++)
-    for (int x = 0; x < a.width; x++) shown.pixels.push_back(XGetPixel(image, x, y) & 0xffffff);
-  XDestroyImage(image);
-  return shown;
-}
-
 // Keeps a picture as a PPM file beside the test's files, for a failure's
 // reader; returns its path.
 std::string keep(const Picture& p, const std::string& name) {
@@ -103,13 +84,11 @@ std::string keep(const Picture& p, const std::string& name) {
   return path;
 }
 
-// A saved scene as text, as ivcat writes it.
-std::string sceneText(const std::string& bytes) {
-  std::string binary = scratch->write("compared.iv", bytes);
-  tvtest::ProgramRun ivcat;
-  ivcat.program = "ivcat";
-  ivcat.args = {binary};
-  return tvtest::run(ivcat).out;
+// Saved bytes as text, as ivcat writes them: in a folder of their own,
+// away from the images the scene names.
+std::string bytesAsText(const std::string& bytes) {
+  mkdir(scratch->file("compared").c_str(), 0755);
+  return sceneText(scratch->write("compared/scene.iv", bytes));
 }
 
 std::string keepText(const std::string& text, const std::string& name) {
@@ -119,76 +98,26 @@ std::string keepText(const std::string& text, const std::string& name) {
   return path;
 }
 
-// The largest viewable window below w without viewable windows inside.
-Window largestLeaf(Display* d, Window w, long* area) {
-  Window root, parent, *children = nullptr, best = 0;
-  unsigned count = 0;
-  *area = -1;
-  if (!XQueryTree(d, w, &root, &parent, &children, &count)) return 0;
-  for (unsigned i = 0; i < count; i++) {
-    XWindowAttributes a;
-    if (!XGetWindowAttributes(d, children[i], &a) || a.map_state != IsViewable) continue;
-    long inner;
-    Window leaf = largestLeaf(d, children[i], &inner);
-    if (inner < 0) leaf = children[i], inner = (long)a.width * a.height;
-    if (inner > *area) best = leaf, *area = inner;
-  }
-  if (children) XFree(children);
-  return best;
-}
-
-std::vector<Window> topLevels(Display* d) {
-  Window root, parent, *children = nullptr;
-  unsigned count = 0;
-  std::vector<Window> found;
-  if (XQueryTree(d, DefaultRootWindow(d), &root, &parent, &children, &count))
-    found.assign(children, children + count);
-  if (children) XFree(children);
-  return found;
-}
-
-// The viewable top-level window whose title begins with `prefix`, not one
-// of `mine` (the maker's), or 0.
-Window stagedWindow(Display* d, const std::string& prefix, const std::vector<Window>& mine) {
-  Window found = 0;
-  for (Window w : topLevels(d)) {
-    if (std::find(mine.begin(), mine.end(), w) != mine.end()) continue;
-    char* name = nullptr;
-    XWindowAttributes a;
-    if (XFetchName(d, w, &name) && name && std::string(name).rfind(prefix, 0) == 0 &&
-        XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable)
-      found = w;
-    if (name) XFree(name);
-  }
-  return found;
-}
-
 // While the staged program runs, the maker's windows go by another title,
 // so that the staged program's windows are the only ones of their titles.
 class MakerWindowsRenamed {
  public:
-  // A window that goes while it is looked at is not an error of ours.
-  explicit MakerWindowsRenamed(Display* display)
-      : d(display), previous(XSetErrorHandler([](Display*, XErrorEvent*) { return 0; })) {
-    for (Window w : topLevels(d)) {
-      char* name = nullptr;
-      if (XFetchName(d, w, &name) && name) {
-        titles.push_back({w, name});
-        XStoreName(d, w, "maker's window");
-      }
-      if (name) XFree(name);
+  explicit MakerWindowsRenamed(ScreenReader& reader) : screen(reader) {
+    for (Window w : screen.topLevels()) {
+      std::string title = screen.title(w);
+      if (title.empty()) continue;
+      titles.push_back({w, title});
+      XStoreName(screen.d, w, "maker's window");
     }
-    XSync(d, False);
+    XSync(screen.d, False);
   }
   ~MakerWindowsRenamed() {
-    for (auto& [w, title] : titles) XStoreName(d, w, title.c_str());
-    XSync(d, False);
-    XSetErrorHandler(previous);
+    for (auto& [w, title] : titles) XStoreName(screen.d, w, title.c_str());
+    XSync(screen.d, False);
   }
 
  private:
-  Display* d;
-  XErrorHandler previous;
+  ScreenReader& screen;
   std::vector<std::pair<Window, std::string>> titles;
 };
 
@@ -203,28 +132,15 @@ class StagedTarvo {
     // The information line goes to standard output too.
     std::string settings = home + "/.Tarvo2.0/Tarvo2rc";
     if (!tvtest::fileExists(settings)) tvtest::writeFile(settings, "*Info.type: 3\n");
-    std::vector<std::string> env;
-    for (char** e = environ; *e; e++) {
-      std::string entry = *e;
-      if (entry.rfind("HOME=", 0) && entry.rfind("TMPDIR=", 0)) env.push_back(entry);
-    }
-    env.push_back("HOME=" + home);
     std::string scratchFolder = scratch->file("staged-tmp");
     mkdir(scratchFolder.c_str(), 0755);
-    env.push_back("TMPDIR=" + scratchFolder);
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = root + "/bin/Tarvo", file = scene;
-    argv = {&program[0], &file[0], nullptr};
+    tvtest::ProgramRun tarvo;
+    tarvo.program = root + "/bin/Tarvo";
+    tarvo.args = {scene};
+    tarvo.env = {{"HOME", home}, {"TMPDIR", scratchFolder}, {"VADADEVIZ", root}};
     errors = scratch->file("staged.err");
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
     output = scratch->file("staged.out");
-    posix_spawn_file_actions_addopen(&actions, 1, output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    pid = tvtest::spawn(tarvo, output, errors);
   }
   ~StagedTarvo() {
     int status;
@@ -256,7 +172,7 @@ class SavedState : public ::testing::TestWithParam<int> {
  protected:
   static void SetUpTestSuite() {
     start();
-    d = XOpenDisplay(nullptr);
+    screen = new ScreenReader;
   }
   static YqxViewer* view() { return YQM_MAIN.mainWindow->getViewer(); }
   static Window makerView() { return XtWindow(view()->getToolkitViewer()->getNormalWidget()); }
@@ -272,13 +188,25 @@ class SavedState : public ::testing::TestWithParam<int> {
     view()->getToolkitViewer()->render();
     tvtest::processEvents(app, 200);
     XSync(XtDisplay(YQM_MAIN.shell), False);
-    return pictureOf(d, makerView());
+    return screen->picture(makerView());
   }
-  static Display* d;
+  static ScreenReader* screen;
 };
-Display* SavedState::d = nullptr;
+ScreenReader* SavedState::screen = nullptr;
 
 YqlLight* lights() { return YqmToolMgr::toolOf<YqlLight>(YqmToolMgr::LIGHT); }
+
+// The light made last, placed `steps` times a step to the right of its corner.
+void movedAside(int steps) {
+  SbVec3f at;
+  ASSERT_TRUE(lights()->getLightPosition(at));
+  SoTransform* place = new SoTransform;
+  place->ref();
+  place->translation = at + SbVec3f(0.6f * steps, 0, 0);
+  place->rotation = SbRotation(SbVec3f(1, 0, 0), SbVec3f(-0.3f, -0.3f, -1));
+  lights()->setLightXform(lights()->getSelected()->kit, place);
+  place->unref();
+}
 
 // A kind of state, made as its window makes it.
 struct Row {
@@ -286,6 +214,8 @@ struct Row {
   std::function<void()> make;
   // What is known to come back otherwise, said where the row is.
   bool viewAlike = true, bytesSame = true;
+  // What the saved scene's text holds besides.
+  const char* savedHolds = nullptr;
 };
 
 const Row kRows[] = {
@@ -305,10 +235,7 @@ const Row kRows[] = {
        manager()->selectObj("car");
        YqcLodInit();
        YqcLodCancel(nullptr, nullptr, nullptr);
-     },
-     // Not yet: read back, the level-of-detail object's wrapper writes its
-     // four caching fields (AUTO) that it left out when made.
-     true, false},
+     }},
     {"fog",
      [] {
        addObject("misty", -1, 3);
@@ -320,14 +247,19 @@ const Row kRows[] = {
     {"lights",
      [] {
        addObject("lit", -1, 3);
+       // Each new light's icon stands in the same corner: the first two are
+       // moved apart, as the Transform window moves them, so that no icon
+       // is drawn through another.
        lights()->create(YqlLight::POINT, "");
+       movedAside(1);
        lights()->create(YqlLight::SPOT, "");
+       movedAside(2);
        lights()->create(YqlLight::DIRECTIONAL, "");
      },
-     // Not yet: the icons read back are shaded otherwise, and the spot and
-     // directional lights' directions come back changed in their last bit
-     // (through their icons' draggers).
-     false, false},
+     // Not yet: after Revert the directional light's icon, which the file
+     // does not place, is drawn a little turned (its corner is found from
+     // the camera as the scene is read).
+     false},
     {"viewpoints",
      [] {
        addObject("seen", -1, 3);
@@ -342,6 +274,41 @@ const Row kRows[] = {
        red->diffuseColor.setValue(0.9f, 0.1f, 0.1f);
        kit->setPart("material", red);
      }},
+    {"texture",
+     [] {
+       // The gallery's wood on an object, picked in the Texture window's
+       // palette and brought onto the object by Update.
+       YqnTarvoKit* kit = addObject("wooden", -1, 3);
+       makePersonalPalettes();
+       press(yqiTitleTexture);
+       ASSERT_TRUE(waitFor([] { return YqcTextureEditorGetDialog() != nullptr; }));
+       tvtest::processEvents(app, 100);
+       manager()->deselectAll();
+       manager()->selectObj(kit);
+       tvtest::processEvents(app, 50);
+       YqlTextureEditor* editor = YqmToolMgr::toolOf<YqlTextureEditor>(YqmToolMgr::TEXTURE);
+       ASSERT_EQ(editor->getTexturable(), 1);
+       int wood = 0;
+       while (wood < YqlTextureEditor::TILES && editor->tile(wood).name != "wood.rgb") wood++;
+       ASSERT_LT(wood, (int)YqlTextureEditor::TILES) << "no wood in the gallery";
+       // The pointer onto the tile, then a click, as the tile area hands them on.
+       XEvent event = {};
+       event.type = MotionNotify;
+       event.xmotion.x = (wood % 7) * 34 + 17, event.xmotion.y = (wood / 7) * 34 + 17;
+       editor->handleEvent(&event);
+       XEvent click = {};
+       click.xbutton.x = event.xmotion.x, click.xbutton.y = event.xmotion.y, click.xbutton.button = Button1;
+       for (int type : {ButtonPress, ButtonRelease}) {
+         click.type = type;
+         click.xbutton.time += 10;
+         editor->handleEvent(&click);
+       }
+       ASSERT_EQ(editor->getSelectedTile(), wood);
+       press(yqiTextureUpdate);
+       press(XtNameToWidget(yqiTextureEditor, "dismiss"));
+       tvtest::processEvents(app, 50);
+     },
+     true, true, "wood.rgb"},
     {"anchor",
      [] {
        addObject("linked", -1, 3);
@@ -361,11 +328,7 @@ const Row kRows[] = {
        inliner->activate();
        inliner->setURL("ball.iv");
        inliner->deactivate();
-     },
-     // Not yet: the second save differs from the first in bytes its text
-     // form does not show, and after Revert the view was once seen to draw
-     // otherwise under load.
-     false, false},
+     }},
     {"text",
      [] {
        Yqc3DText(nullptr, nullptr, nullptr);
@@ -394,20 +357,6 @@ std::string rowName(const ::testing::TestParamInfo<int>& info) {
   return name;
 }
 
-// Ctrl+S in the staged program's main window; whether the file was saved
-// (written aside and renamed over the old one) within a minute.
-bool savedByCtrlS(const std::string& scene) {
-  struct stat before;
-  if (stat(scene.c_str(), &before) != 0 || !keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+s", 60))
-    return false;
-  struct stat now = before;
-  for (int i = 0; i < 600 && now.st_ino == before.st_ino; i++) {
-    usleep(100 * 1000);
-    if (stat(scene.c_str(), &now) != 0) now = before;
-  }
-  return now.st_ino != before.st_ino;
-}
-
 TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
   const Row& row = kRows[GetParam()];
   const std::string kind = rowName({GetParam(), 0});
@@ -423,18 +372,21 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
   ASSERT_EQ(manager()->getProject()->save(), 1);
   const std::string saved = tvtest::readFile(file);
   ASSERT_FALSE(saved.empty());
+  if (row.savedHolds)
+    EXPECT_NE(bytesAsText(saved).find(row.savedHolds), std::string::npos) << keepText(saved, kind + "-made.bin");
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 300);
   const std::vector<std::string> listed = YqcObjectListLines();
   ASSERT_FALSE(listed.empty()) << "nothing was made";
-  const Picture list = pictureOf(d, XtWindow(yqiObjectSelectionBox));
+  const Picture list = screen->picture(XtWindow(yqiObjectSelectionBox));
   YqcCancelObjectSelector(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 100);
   std::string lines;
   for (const std::string& line : listed) lines += "\n  " + line;
 
-  const std::vector<Window> mine = topLevels(d);
-  MakerWindowsRenamed renamed(d);
+  Display* d = screen->d;
+  const std::vector<Window> mine = screen->topLevels();
+  MakerWindowsRenamed renamed(*screen);
   std::unique_ptr<StagedTarvo> staged;
   // Opened, reverted, and opened again by a new process after the first
   // ended and saved its settings.
@@ -445,7 +397,7 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
     if (std::string(step) == "reverted") {
       // File > Revert to Saved: a click on the menu bar's File, then the
       // entry's mnemonic; the project opens again.
-      Window main = stagedWindow(d, kMainTitle, mine);
+      Window main = screen->titled(kMainTitle, mine);
       int x = 0, y = 0;
       Window child;
       XTranslateCoordinates(d, main, DefaultRootWindow(d), 26, 16, &x, &y, &child);
@@ -459,27 +411,26 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
       staged.reset(new StagedTarvo(file));
     }
     Window main = 0;
-    ASSERT_TRUE(waitFor([&] { return (main = stagedWindow(d, kMainTitle, mine)) != 0; }, 60000))
+    ASSERT_TRUE(waitFor([&] { return (main = screen->titled(kMainTitle, mine)) != 0; }, 60000))
         << staged->err() << staged->out();
-    long area;
     Picture shown;
     bool same = waitFor([&] {
       XRaiseWindow(d, main);
       XSync(d, False);
-      shown = pictureOf(d, largestLeaf(d, main, &area));
+      shown = screen->picture(screen->largestLeaf(main));
       return alike(shown, drawn);
     }, row.viewAlike ? 30000 : 1000);
     EXPECT_TRUE(same || !row.viewAlike) << "the view draws otherwise: " << keep(drawn, name + "-made") << " "
                       << keep(shown, name + "-view");
     ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
     Window objects = 0;
-    ASSERT_TRUE(waitFor([&] { return (objects = stagedWindow(d, "Object List", mine)) != 0; }, 60000))
+    ASSERT_TRUE(waitFor([&] { return (objects = screen->titled("Object List", mine)) != 0; }, 60000))
         << staged->err();
     Picture listShown;
     same = waitFor([&] {
       XRaiseWindow(d, objects);
       XSync(d, False);
-      listShown = pictureOf(d, largestLeaf(d, objects, &area));
+      listShown = screen->picture(screen->largestLeaf(objects));
       return alike(listShown, list);
     }, 30000);
     EXPECT_TRUE(same) << "the Object List lists otherwise than" << lines << "\n"
@@ -488,8 +439,9 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
     ASSERT_TRUE(savedByCtrlS(file)) << staged->err();
     std::string again = tvtest::readFile(file);
     EXPECT_TRUE(again == saved || !row.bytesSame) << "saved again otherwise than at first:\n"
-                                << keepText(sceneText(saved), name + "-made.iv") << "\n"
-                                << keepText(sceneText(again), name + ".iv");
+                                << keepText(bytesAsText(saved), name + "-made.iv") << " "
+                                << keepText(saved, name + "-made.bin") << "\n"
+                                << keepText(bytesAsText(again), name + ".iv") << " " << keepText(again, name + ".bin");
     EXPECT_EQ(staged->err().find("Fatal error"), std::string::npos) << staged->err();
   }
 }

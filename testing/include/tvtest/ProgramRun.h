@@ -5,6 +5,7 @@
 
 #include <map>
 #include <optional>
+#include <sys/types.h>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct ProgramResult {
 // Runs the program and waits for it. VADADEVIZ points at the staged tree
 // unless `env` says otherwise.
 ProgramResult run(const ProgramRun& request);
+
+// Starts the program (an absolute path) as run() would, without waiting and
+// with no standard input: standard output and error go to the files. Its
+// process id, or -1; the caller waits for it. The time-out does not apply.
+pid_t spawn(const ProgramRun& request, const std::string& outFile, const std::string& errFile);
 
 // Shorthand: runs stagePath(relative) with the arguments and standard input.
 ProgramResult runStaged(const std::string& relative, const std::vector<std::string>& args = {},
