@@ -13,9 +13,7 @@
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTransform.h>
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -34,8 +32,6 @@
 #include "YqnUtil.h"
 #include "tvtest/ProgramRun.h"
 #include "tvtest/ScratchDir.h"
-
-extern char** environ;
 
 namespace {
 
@@ -92,30 +88,12 @@ class GeometryShows : public ::testing::Test {
   }
 
   void start(const std::string& scene) {
-    std::vector<std::string> env;
-    for (char** e = environ; *e; e++) {
-      std::string entry = *e;
-      if (entry.rfind("HOME=", 0) && entry.rfind("PATH=", 0) && entry.rfind("VADADEVIZ=", 0) &&
-          entry.rfind("TMPDIR=", 0))
-        env.push_back(entry);
-    }
-    env.push_back("HOME=" + dir.file("home"));
-    env.push_back("PATH=" + root + "/bin:/usr/bin:/bin");
-    env.push_back("TMPDIR=" + dir.path());
-    env.push_back("VADADEVIZ=" + root);
-    std::vector<char*> envp, argv;
-    for (std::string& e : env) envp.push_back(&e[0]);
-    envp.push_back(nullptr);
-    std::string program = root + "/bin/Tarvo", file = scene;
-    argv = {&program[0], &file[0], nullptr};
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, dir.file("out").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn_file_actions_addopen(&actions, 2, dir.file("err").c_str(),
-                                     O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
+    tvtest::ProgramRun tarvo;
+    tarvo.program = root + "/bin/Tarvo";
+    tarvo.args = {scene};
+    tarvo.env = {{"HOME", dir.file("home")}, {"PATH", root + "/bin:/usr/bin:/bin"}, {"TMPDIR", dir.path()},
+                 {"VADADEVIZ", root}};
+    pid = tvtest::spawn(tarvo, dir.file("out"), dir.file("err"));
   }
 
   void stop() {

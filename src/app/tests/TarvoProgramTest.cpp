@@ -56,8 +56,8 @@ class TarvoProgram : public ::testing::Test {
     return started;
   }
 
-  std::string err() { return err(); }
-  void expectNoFatalError() { expectNoFatalError(); }
+  std::string err() { return tvtest::readFile(dir.file("err")); }
+  void expectNoFatalError() { EXPECT_EQ(err().find("Fatal error"), std::string::npos) << err(); }
 
   // A program that a failed test left running is ended, so that no window of
   // it meets the next test.

@@ -44,9 +44,10 @@ struct ProgramResult {
 // unless `env` says otherwise.
 ProgramResult run(const ProgramRun& request);
 
-// Starts the program (an absolute path) as run() would, without waiting and
-// with no standard input: standard output and error go to the files. Its
-// process id, or -1; the caller waits for it. The time-out does not apply.
+// Starts the program (an absolute path) as run() would, without waiting:
+// it shares the caller's standard input, and its standard output and error
+// go to the files. Its process id, or -1; the caller waits for it. The
+// time-out does not apply.
 pid_t spawn(const ProgramRun& request, const std::string& outFile, const std::string& errFile);
 
 // Shorthand: runs stagePath(relative) with the arguments and standard input.
