@@ -1,7 +1,8 @@
 // Handles drawn as the screen shows them when too small on it for their
 // parts to show: their lines as they are, each knob a point at its centre
-// whose size is given at each drawing. One GL display list draws it all,
-// a few primitives in place of every part's.
+// of a size given for each handle. The sketches of many handles are put
+// into one batch in world space and drawn together, a few primitives a
+// frame in place of a few for every handle.
 #pragma once
 
 #include <Inventor/SbColor.h>
@@ -11,23 +12,39 @@
 
 class YqtHandleSketch {
  public:
+  // Points of sizes 1 to kLargestKnob pixels across draw the knobs.
+  static constexpr int kLargestKnob = 3;
+
+  // The vertices of sketches in world space, by the primitive they go in.
+  struct Batch {
+    std::vector<std::vector<float>> lines;
+    std::vector<std::vector<float>> knobs;
+    bool empty() const;
+    void clear();
+  };
+
+  // A line or a knob in the handles' space; a line drawn already is not
+  // drawn again.
   void addLine(const SbVec3f& from, const SbVec3f& to, float width, const SbColor& color);
   void addKnob(const SbVec3f& centre, const SbColor& color);
-  // Compiles the sketch into display list `list` of the current context.
-  // The list sets the line widths and colours and turns lighting and
-  // texturing off; it leaves the point size as it finds it.
-  void compile(unsigned list) const;
+  // The sketch taken into world space by `model`, its knobs `knobPixels`
+  // across (1 to kLargestKnob), added to `batch`.
+  void addTo(Batch& batch, const SbMatrix& model, int knobPixels) const;
+  // Draws `batch` under the viewing matrix `viewing`, putting back the GL
+  // state it changes.
+  void draw(const Batch& batch, const SbMatrix& viewing) const;
 
  private:
-  struct Line {
-    SbVec3f from, to;
+  // The lines of one width and colour; the knobs of one colour.
+  struct LineRun {
     float width;
     SbColor color;
+    std::vector<SbVec3f> ends;
   };
-  struct Knob {
-    SbVec3f centre;
+  struct KnobRun {
     SbColor color;
+    std::vector<SbVec3f> centres;
   };
-  std::vector<Line> lines;
-  std::vector<Knob> knobs;
+  std::vector<LineRun> lineRuns;
+  std::vector<KnobRun> knobRuns;
 };

@@ -12,6 +12,7 @@
 #include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
 #include <Inventor/elements/SoViewVolumeElement.h>
+#include <Inventor/elements/SoViewingMatrixElement.h>
 #include <Inventor/elements/SoViewportRegionElement.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoAntiSquish.h>
@@ -26,6 +27,7 @@
 #include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -310,8 +312,7 @@ void YqtRestingHandles::endCB(void* data, SoAction* action) {
 const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* action) {
   uint32_t cacheContext = SoGLCacheContextElement::get(action->getState());
   void* glContext = (void*)glXGetCurrentContext();
-  // The parts' lists, one more than the cuts, then the sketch's.
-  const unsigned count = (unsigned)cuts.size() + 2;
+  const unsigned count = (unsigned)cuts.size() + 1;
   for (size_t i = 0; i < lists.size(); i++)
     if (lists[i].cacheContext == cacheContext && lists[i].glContext == glContext) {
       // A context made where an old one was has none of its lists.
@@ -342,7 +343,6 @@ const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* ac
     draw.setTransparencyType(action->getTransparencyType());
     draw.apply(recording);
   }
-  sketch.compile(first + count - 1);
   for (GLenum stack : {GL_PROJECTION, GL_TEXTURE, GL_MODELVIEW}) {
     glMatrixMode(stack);
     glPopMatrix();
@@ -350,7 +350,7 @@ const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* ac
   glMatrixMode((GLenum)mode);
   glPopAttrib();
   compiling = false;
-  if (cutsMet != (int)cuts.size() || !glIsList(first + count - 2) || !glIsList(first + count - 1)) {
+  if (cutsMet != (int)cuts.size() || !glIsList(first + count - 1)) {
     glDeleteLists(first, (GLsizei)count);
     canServe = false;
     return nullptr;
@@ -415,14 +415,13 @@ bool YqtRestingHandles::render(SoGLRenderAction* action) {
   const Lists* made = canServe ? listsFor(action) : nullptr;
   if (!made) return false;
   float knob = knobPixels(action->getState());
-  // What the lists set is put back, as Inventor believes GL holds it.
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
-  if (canSketch && knob > 0 && knob < kKnobShowsPixels) {
-    glPointSize(std::max(1.0f, std::round(knob)));
-    glCallList(made->first + (unsigned)cuts.size() + 1);
-    glPopAttrib();
+  // A render cache being made keeps what is drawn, not what is put off.
+  if (canSketch && knob > 0 && knob < kKnobShowsPixels && !action->getState()->isCacheOpen()) {
+    drawSketch(action, (int)std::lround(knob));
     return true;
   }
+  // What the lists set is put back, as Inventor believes GL holds it.
+  glPushAttrib(GL_ALL_ATTRIB_BITS);
   glCallList(made->first);
   for (size_t k = 0; k < cuts.size(); k++) {
     glMultMatrixf((const float*)unsquished[k].getValue());
@@ -430,6 +429,42 @@ bool YqtRestingHandles::render(SoGLRenderAction* action) {
   }
   glPopAttrib();
   return true;
+}
+
+// The sketches of a traversal are drawn together after it, from the path
+// to the handle that began them, which the action draws after the scene as
+// it draws delayed objects; that handle is then drawn with them, and the
+// action's batch kept for the next. Another handle drawn then, delayed for itself, is
+// drawn at once.
+void YqtRestingHandles::drawSketch(SoGLRenderAction* action, int knobSize) {
+  SoState* state = action->getState();
+  SoNode* here = action->getCurPathTail();
+  auto pending = std::find_if(sketches.begin(), sketches.end(),
+                              [&](const Sketches& s) { return s.action == action; });
+  if (pending == sketches.end()) pending = sketches.insert(sketches.end(), Sketches{action, nullptr, std::move(spare)});
+  const SbMatrix& model = SoModelMatrixElement::get(state);
+  const SbMatrix& viewing = SoViewingMatrixElement::get(state);
+  if (action->isRenderingDelayedPaths()) {
+    if (here == pending->first) {
+      sketch.draw(pending->batch, viewing);
+      spare = std::move(pending->batch);
+      spare.clear();
+      sketches.erase(pending);
+      return;
+    }
+    YqtHandleSketch::Batch alone;
+    sketch.addTo(alone, model, knobSize);
+    sketch.draw(alone, viewing);
+    return;
+  }
+  // The first handle met again before its batch was drawn: the traversal
+  // that made the batch ended without drawing it.
+  if (here == pending->first) pending->batch.clear();
+  if (pending->batch.empty()) {
+    pending->first = here;
+    action->addDelayedPath(action->getCurPath()->copy());
+  }
+  sketch.addTo(pending->batch, model, knobSize);
 }
 
 // ---- the box

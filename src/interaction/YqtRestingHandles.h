@@ -36,7 +36,8 @@ class YqtRestingHandles {
   bool usable() const { return canServe; }
   // The handles where a traversal of the parts would draw them now, or their
   // sketch where their knobs are under kKnobShowsPixels across on the
-  // screen; false if they could not be drawn so.
+  // screen (drawn with the other sketches after the traversal); false if
+  // they could not be drawn so.
   bool render(SoGLRenderAction* action);
   // The width of the widest knob on the screen, in pixels, for the state's
   // model matrix, view and viewport; 0 if it could not be worked out.
@@ -83,6 +84,7 @@ class YqtRestingHandles {
   static void endCB(void* data, SoAction* action);
   void learnShapes();
   void learnSketch(SoCallbackAction& learn);
+  void drawSketch(SoGLRenderAction* action, int knobSize);
   void notSketched();
   const Lists* listsFor(SoGLRenderAction* action);
   // Each cut's anti-squish matrix under `model`, the matrix at the parts' top.
@@ -101,6 +103,16 @@ class YqtRestingHandles {
   std::vector<bool> shown;
   YqtHandleSketch sketch;
   bool canSketch;
+  // The sketches an action's traversal has put off, and the handle whose
+  // delayed path draws them.
+  struct Sketches {
+    SoGLRenderAction* action;
+    SoNode* first;
+    YqtHandleSketch::Batch batch;
+  };
+  std::vector<Sketches> sketches;
+  // A batch drawn, whose room the next one takes.
+  YqtHandleSketch::Batch spare;
   // While learning or drawing into lists: the cuts met so far.
   int cutsMet;
   bool compiling;

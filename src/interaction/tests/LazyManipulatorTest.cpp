@@ -222,11 +222,14 @@ int beyond(const std::vector<bool>& a, const std::vector<bool>& b, int reach) {
 // transformer's handles cover, within a pixel.
 TEST_F(LazyManipulator, SmallHandlesAreDrawnAtTheDetailTheScreenShows) {
   // The knobs are about 8.4 pixels across under a camera 1 high, 4.2 under 2.
+  // The object's render cache is made with the handles in it at the first
+  // picture, when cached.
   for (float height : {0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 8.0f, 16.0f, 40.0f}) {
-    for (bool turned : {false, true}) {
+    for (auto [turned, cached] : {std::pair{false, false}, {true, false}, {false, true}}) {
       const bool partsShow = height <= 2;
-      std::string at = "camera height " + std::to_string(height) + (turned ? ", turned" : "");
-      Scene plain(turned, false, height), withTransformer(turned, false, height), withLazy(turned, false, height);
+      std::string at = "camera height " + std::to_string(height) + (turned ? ", turned" : "") +
+                       (cached ? ", cached" : "");
+      Scene plain(turned, cached, height), withTransformer(turned, cached, height), withLazy(turned, cached, height);
       transformer(withTransformer)->unsquishKnobs();
       lazy(withLazy);
       std::string full = withTransformer.picture(2), mine = withLazy.picture(2), none = plain.picture();
@@ -238,7 +241,7 @@ TEST_F(LazyManipulator, SmallHandlesAreDrawnAtTheDetailTheScreenShows) {
         continue;
       }
       // Their lines and a point a knob.
-      EXPECT_LT(handlePrimitives, 100) << at;
+      if (!cached) EXPECT_LT(handlePrimitives, 100) << at;
       std::vector<bool> fullOn = footprint(full, none), mineOn = footprint(mine, none);
       EXPECT_LE(beyond(mineOn, fullOn, 1), 2) << at;
       EXPECT_LE(beyond(fullOn, mineOn, 1), 2) << at;
