@@ -5,6 +5,7 @@
 // on the way.
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -93,6 +94,13 @@ std::string written(SoNode* node) {
   return text;
 }
 
+// Handles what the last change left to do: its events, and the scene's
+// delayed sensors, through which the handles follow their objects.
+void settle(int milliseconds) {
+  tvtest::processEvents(scenetest::app, milliseconds);
+  tvtest::processEventsUntil(scenetest::app, [] { return !SoDB::getSensorManager()->isDelaySensorPending(); });
+}
+
 // The scene with nothing selected. Selecting an object leaves parts in it
 // (the handles' centre, a pick style) that no command is about: every object
 // has been selected once.
@@ -103,10 +111,10 @@ Scene sceneNow() {
   for (const std::string& name : names) {
     manager()->deselectAll();
     manager()->selectObj(name.c_str());
-    tvtest::processEvents(scenetest::app, 5);
+    settle(5);
   }
   manager()->deselectAll();
-  tvtest::processEvents(scenetest::app, 20);
+  settle(20);
   Scene scene;
   // Nor is the handles' pivot, which they put at the middle of the object's
   // box each time they come.
@@ -127,7 +135,7 @@ std::string undoLabel(int list) {
 
 void undo(int list) {
   YqcUndo(list ? yqiEditUndo : yqiEditRedo, nullptr, nullptr);
-  tvtest::processEvents(scenetest::app, 50);
+  settle(50);
 }
 
 void selectOnly(std::initializer_list<const char*> names) {
