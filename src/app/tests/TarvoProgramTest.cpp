@@ -1194,8 +1194,12 @@ TEST_F(TarvoProgram, TheInlineFileListShowsAModelSavedSinceItWasOpen) {
 // A cube molded; the mold tool (a primitive of the Mold window's own) picked
 // in the view, the Mold window closed by the window manager and the cube
 // deleted. The next cube from the Primitives window is not named after the
-// gone tool: the Material Editor, opened on it, names a cube.
+// gone tool: the Material Editor, opened on it, names a cube. Deleted in
+// turn, the editor names it no more, and a palette's material picked then
+// changes nothing and records no step: Undo brings the cube back, grey.
 TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
+  // The system's material palettes.
+  ASSERT_EQ(symlink(tvtest::stagePath("subsystems").c_str(), (root + "/subsystems").c_str()), 0);
   writeUserFile("");
   // The personal palettes are there: no question about making them.
   for (const char* folder : {"/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
@@ -1233,6 +1237,35 @@ TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
   Window material = 0;
   ASSERT_TRUE(within(60, [&] { return (material = screen.titled("MaterialEditor:  ")) != 0; })) << screen.titles();
   EXPECT_EQ(screen.title(material).rfind("MaterialEditor:  Cube", 0), 0u) << screen.title(material);
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
+  EXPECT_TRUE(within(30, [&] { return screen.title(material).find("Cube") == std::string::npos; }))
+      << screen.title(material);
+  // The first tile of the system palette, brass, once it is drawn; the
+  // editor updates automatically, as it starts.
+  const int tileX = 287, tileY = 316;
+  auto tileShown = [&] {
+    Picture shown = screen.picture(material);
+    if (shown.width <= tileX || shown.height <= tileY) return false;
+    unsigned long rgb = shown.pixels[(size_t)tileY * shown.width + tileX];
+    return (rgb >> 16 & 0xff) > (rgb & 0xff) + 40;
+  };
+  XRaiseWindow(screen.d, material);
+  ASSERT_TRUE(within(30, tileShown)) << "the palette is not drawn";
+  ASSERT_EQ(clickIn(screen, material, tileX, tileY), 0);
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
+  // The cube stands at the view's centre again, in the grey it had: seen
+  // right of the middle, over the main window.
+  XRaiseWindow(screen.d, screen.titled(kMainTitle));
+  const int cubeX = size.width / 2 + size.height / 4, cubeY = size.height / 2 + size.height / 8;
+  unsigned long seen = 0;
+  EXPECT_TRUE(within(30, [&] {
+    Picture shown = screen.picture(view);
+    if (shown.width != size.width || shown.height != size.height) return false;
+    seen = shown.pixels[(size_t)cubeY * shown.width + cubeX];
+    int r = seen >> 16 & 0xff, g = seen >> 8 & 0xff, b = seen & 0xff;
+    return r > 60 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+  })) << "not the grey cube: " << std::hex << seen;
   EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
       << tvtest::readFile(dir.file("err"));
 }
