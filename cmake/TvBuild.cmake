@@ -138,8 +138,8 @@ endfunction()
 
 # tv_test(NAME LABEL label [MOVES_POINTER] SOURCES ... [LIBS ...])
 # A GoogleTest program; every test case becomes one ctest test with the label.
-# MOVES_POINTER: the tests move the shared display's pointer or put windows
-# under it, so no two such tests run at once.
+# MOVES_POINTER: the tests move the display's pointer or put windows under
+# it, so each test gets an X server of its own (TestMain starts it).
 include(GoogleTest)
 function(tv_test name)
   cmake_parse_arguments(P "MOVES_POINTER" "LABEL" "SOURCES;LIBS" ${ARGN})
@@ -151,12 +151,12 @@ function(tv_test name)
     target_sources(${name} PRIVATE ${CMAKE_SOURCE_DIR}/testing/sanitizer/TestRunnerLeaks.cpp)
   endif()
   target_link_libraries(${name} PRIVATE ${P_LIBS} tv_testing GTest::gmock tv_testing_main)
-  set(lock "")
+  set(own_display "")
   if(P_MOVES_POINTER)
-    set(lock RESOURCE_LOCK display_pointer)
+    set(own_display ENVIRONMENT_MODIFICATION "TV_OWN_DISPLAY=set:1")
   endif()
   # One shader cache for every test, in the build tree, whoever runs them.
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
-    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300 ${lock}
+    PROPERTIES LABELS ${P_LABEL} TIMEOUT 300 ${own_display}
     ENVIRONMENT "MESA_SHADER_CACHE_DIR=${CMAKE_BINARY_DIR}/shader-cache")
 endfunction()

@@ -2,8 +2,12 @@
 // environment: with the staged tree on PATH and VADADEVIZ set as the README
 // tells a user, a question a test asks would start the real confirm box and
 // wait for a click. Each program starts with a PATH of the system's own
-// folders, no VADADEVIZ, and HOME and TMPDIR in a private folder removed at
-// the end; tests that need more set it themselves.
+// folders, no VADADEVIZ, and HOME, TMPDIR and the current folder in a
+// private folder removed at the end (a new Tarvo project, for one, goes into
+// the current folder); tests that need more set it themselves.
+//
+// Tests that move the pointer (TV_OWN_DISPLAY set) get an X server of their
+// own, so that they can run beside each other.
 //
 // The tests run in a child process. Some of our programs end through an exit
 // routine that exits with status 0 whatever the cause; a test reaching one
@@ -22,7 +26,10 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <memory>
 #include <vector>
+
+#include "PrivateDisplay.h"
 
 namespace {
 
@@ -90,10 +97,19 @@ int main(int argc, char** argv) {
     std::filesystem::create_directory(own + "/tmp");
     setenv("HOME", (own + "/home").c_str(), 1);
     setenv("TMPDIR", (own + "/tmp").c_str(), 1);
+    std::filesystem::create_directory(own + "/work");
+    if (chdir((own + "/work").c_str()) != 0) perror("the test's own current folder");
   }
   setenv("PATH", "/usr/bin:/bin:/usr/sbin:/sbin", 1);
   unsetenv("VADADEVIZ");
-  int result = RunsInPlace(argc, argv) ? RunTests(argc, argv) : RunTestsInChild(argc, argv);
+  std::unique_ptr<PrivateDisplay> display;
+  bool inPlace = RunsInPlace(argc, argv);
+  if (!inPlace && getenv("TV_OWN_DISPLAY")) {
+    display = std::make_unique<PrivateDisplay>();
+    if (!display->ok()) fprintf(stderr, "Xvfb could not be started for the test's own display.\n");
+  }
+  int result = inPlace ? RunTests(argc, argv) : RunTestsInChild(argc, argv);
+  display.reset();
   if (!own.empty()) {
     std::error_code ignored;
     std::filesystem::remove_all(own, ignored);

@@ -1,7 +1,6 @@
 #include "YqmPrintFile.h"
 
 #include <Inventor/Xt/SoXtPrintDialog.h>
-#include <Xm/Label.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
 #include <Xm/ToggleB.h>
@@ -14,37 +13,10 @@
 #include <cstring>
 #include <vector>
 
+#include "YqcWidgetTree.h"
 #include "YqmError.h"
 
 namespace {
-
-std::string labelOf(Widget w) {
-  if (!XmIsLabel(w)) return "";
-  XmString label = nullptr;
-  XtVaGetValues(w, XmNlabelString, &label, nullptr);
-  char* text = label ? (char*)XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                              XmOUTPUT_ALL)
-                     : nullptr;
-  std::string result = text ? text : "";
-  XtFree(text);
-  if (label) XmStringFree(label);
-  return result;
-}
-
-bool shown(Widget w) {
-  for (; w && !XtIsShell(w); w = XtParent(w))
-    if (!XtIsManaged(w)) return false;
-  return true;
-}
-
-void collect(Widget root, std::vector<Widget>& out) {
-  out.push_back(root);
-  if (!XtIsComposite(root)) return;
-  WidgetList children = nullptr;
-  Cardinal count = 0;
-  XtVaGetValues(root, XmNchildren, &children, XmNnumChildren, &count, nullptr);
-  for (Cardinal i = 0; i < count; i++) collect(children[i], out);
-}
 
 std::string fieldText(Widget field) {
   char* text = XmIsTextField(field) ? XmTextFieldGetString(field) : XmTextGetString(field);
@@ -65,15 +37,14 @@ void setFieldText(Widget field, const std::string& text) {
 Widget YqmPrintFile::fileNameField(SoXtPrintDialog* dialog) {
   Widget root = dialog ? dialog->getWidget() : nullptr;
   if (!root) return nullptr;
-  std::vector<Widget> all;
-  collect(root, all);
+  std::vector<Widget> all = YqcWidgetsBelow(root);
   bool toFile = false;
   for (Widget w : all)
-    if (XmIsToggleButton(w) && labelOf(w) == "To File") toFile = XmToggleButtonGetState(w);
+    if (XmIsToggleButton(w) && YqcLabelText(w) == "To File") toFile = XmToggleButtonGetState(w);
   if (!toFile) return nullptr;
   // The text field beside the shown "File Name:" label.
   for (size_t i = 0; i < all.size(); i++) {
-    if (!shown(all[i]) || labelOf(all[i]) != "File Name:") continue;
+    if (!YqcShownInShell(all[i]) || YqcLabelText(all[i]) != "File Name:") continue;
     for (size_t j = i + 1; j < all.size(); j++)
       if ((XmIsTextField(all[j]) || XmIsText(all[j])) && XtParent(all[j]) == XtParent(all[i])) return all[j];
   }

@@ -153,6 +153,7 @@ void YqlRayShade::writeCameraLines(FILE* stream, SoCamera* camera) {
   SbVec3f look = position + direction * f;
   float aspect = height > 0 ? (float)width / (float)height : 1.0f;
   float fov;
+  float viewWidth = 0, viewHeight = 0, planeDistance = f;
   if (camera->isOfType(SoPerspectiveCamera::getClassTypeId())) {
     // Rayshade's fov is the horizontal angle. The view's height angle spans
     // its height, or its width when the image is taller than wide (the
@@ -164,12 +165,16 @@ void YqlRayShade::writeCameraLines(FILE* stream, SoCamera* camera) {
     // Rayshade sees only in perspective: an orthographic view is seen from
     // far back along its direction, through the narrow angle that spans
     // the view's width at the focal point (its height spans the height, or
-    // the width when the image is taller than wide).
-    float viewHeight = camera->isOfType(SoOrthographicCamera::getClassTypeId())
-                           ? ((SoOrthographicCamera*)camera)->height.getValue()
-                           : 2.0f;
-    float across = aspect >= 1.0f ? viewHeight * aspect : viewHeight;
+    // the width when the image is taller than wide). Our ray tracer reads
+    // the "orthographic" line instead and sees from the camera's own plane,
+    // where the view's fog begins.
+    float shown = camera->isOfType(SoOrthographicCamera::getClassTypeId())
+                      ? ((SoOrthographicCamera*)camera)->height.getValue()
+                      : 2.0f;
+    float across = aspect >= 1.0f ? shown * aspect : shown;
     if (!(across > 0.0f)) across = 1.0f;
+    viewWidth = across;
+    viewHeight = across / aspect;
     f = 1000.0f * across;
     position = look - direction * f;
     fov = 2.0f * atanf(across / 2.0f / f) * 180.0f / (float)M_PI;
@@ -182,6 +187,8 @@ void YqlRayShade::writeCameraLines(FILE* stream, SoCamera* camera) {
   camera->orientation.getValue().multVec(SbVec3f(0, 1, 0), up);
   fprintf(stream, "up %f %f %f\n", up[0], up[1], up[2]);
   fprintf(stream, "focaldist %f\n", f);
+  if (viewWidth > 0.0f)
+    fprintf(stream, "orthographic %f %f %f\n", viewWidth, viewHeight, planeDistance);
 }
 
 void YqlRayShade::writeEnvironment(FILE* stream, SoEnvironment* environment, SoCallbackAction*) {

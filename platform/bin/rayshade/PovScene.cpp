@@ -157,15 +157,38 @@ std::string toPov(const Scene& scene, const std::vector<std::string>& textureFil
   if (look == scene.eye) look = {scene.eye[0], scene.eye[1], scene.eye[2] - 1};
   double aspect = (double)scene.width / scene.height;
   double fov = scene.fov > 0 && scene.fov < 180 ? scene.fov : 45;
-  out += "camera { perspective location " + vec(scene.eye) + " sky " + vec(scene.up) +
-         " up y right -x*" + num(aspect) + " angle " + num(fov) + " look_at " + vec(look) +
-         " }\n";
-  if (scene.hasBackground) out += "background { color rgb " + vec(scene.background) + " }\n";
-  if (scene.fog || scene.mist) {
-    double distance = (scene.fogThinness[0] + scene.fogThinness[1] + scene.fogThinness[2]) / 3;
-    out += "fog { distance " + num(distance > 0 ? distance : 1) + " color rgb " +
-           vec(scene.fogColour) + " }\n";
+  double fogDistance = (scene.fogThinness[0] + scene.fogThinness[1] + scene.fogThinness[2]) / 3;
+  if (!(fogDistance > 0)) fogDistance = 1;
+  std::string fog = " distance " + num(fogDistance) + " color rgb " + vec(scene.fogColour);
+  if (scene.orthographic) {
+    // Parallel rays, seen from the eye's plane or farther back so that
+    // what lies behind the camera plane shows as well. Fog is measured from
+    // the camera plane: it is a ground fog whose ground is that plane, all
+    // below it (ahead of the camera) and none above.
+    Vec3 along{look[0] - scene.eye[0], look[1] - scene.eye[1], look[2] - scene.eye[2]};
+    double norm = sqrt(along[0] * along[0] + along[1] * along[1] + along[2] * along[2]);
+    double back = fmax(norm, scene.planeDistance);
+    Vec3 from, ahead, behind;
+    double plane = 0;
+    for (int i = 0; i < 3; i++) {
+      along[i] /= norm;
+      from[i] = look[i] - along[i] * back;
+      ahead[i] = from[i] + along[i];
+      behind[i] = -along[i];
+      plane += (look[i] - along[i] * scene.planeDistance) * behind[i];
+    }
+    out += "camera { orthographic location " + vec(from) + " sky " + vec(scene.up) + " up y*" +
+           num(scene.viewHeight) + " right -x*" + num(scene.viewWidth) + " look_at " +
+           vec(ahead) + " }\n";
+    fog = " fog_type 2" + fog + " fog_offset " + num(plane) + " fog_alt " +
+          num(fogDistance * 1e-6) + " up " + vec(behind);
+  } else {
+    out += "camera { perspective location " + vec(scene.eye) + " sky " + vec(scene.up) +
+           " up y right -x*" + num(aspect) + " angle " + num(fov) + " look_at " + vec(look) +
+           " }\n";
   }
+  if (scene.hasBackground) out += "background { color rgb " + vec(scene.background) + " }\n";
+  if (scene.fog || scene.mist) out += "fog {" + fog + " }\n";
   std::string shadow = noShadows ? " shadowless" : "";
   for (const Light& light : scene.lights) {
     std::string colour = " color rgb " + vec(light.colour);

@@ -359,6 +359,13 @@ class Parser {
       if (nextIsNumber()) number();
     } else if (word == "focaldist" || word == "aperture") {
       number();
+    } else if (word == "orthographic") {
+      s_.viewWidth = number();
+      s_.viewHeight = number();
+      s_.planeDistance = number();
+      if (!(s_.viewWidth > 0) || !(s_.viewHeight > 0))
+        throw ParseError(l, "orthographic view size must be positive");
+      s_.orthographic = true;
     } else if (word == "light") {
       light();
     } else if (word == "surface") {
@@ -432,9 +439,9 @@ class Parser {
   static bool isKeyword(const std::string& word) {
     static const std::set<std::string> words = {
         "screen", "window", "contrast", "maxdepth", "cutoff", "samples", "filter", "eyep",
-        "lookp", "up", "fov", "focaldist", "aperture", "light", "surface", "applysurf",
-        "atmosphere", "background", "grid", "list", "triangle", "triangleuv", "sphere",
-        "cylinder", "cone", "disc", "box", "transform", "translate", "scale", "rotate",
+        "lookp", "up", "fov", "focaldist", "aperture", "orthographic", "light", "surface",
+        "applysurf", "atmosphere", "background", "grid", "list", "triangle", "triangleuv",
+        "sphere", "cylinder", "cone", "disc", "box", "transform", "translate", "scale", "rotate",
         "texture", "tile", "end", "report"};
     return words.count(word) > 0;
   }

@@ -54,6 +54,12 @@ struct Scene {
   int width = 389, height = 267;   // the render front end's default size
   Vec3 eye{0, -8, 0}, look{0, 0, 0}, up{0, 0, 1};
   double fov = 45;
+  // Our own statement "orthographic W H D": parallel rays along eye to look,
+  // across W by H centred on look, starting from the camera plane D before
+  // look (fog is measured from there). eye and fov then only serve a
+  // reader that sees in perspective.
+  bool orthographic = false;
+  double viewWidth = 0, viewHeight = 0, planeDistance = 0;
   // The part of the image to render: columns and rows (from the bottom)
   // minX maxX minY maxY, in pixels.
   bool hasWindow = false;

@@ -13,21 +13,13 @@
 #include "YqiTitleBar.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
+#include "tvtest/MotifText.h"
 
 namespace {
 
 XtAppContext app;
 
-std::string labelOf(Widget w) {
-  XmString label = nullptr;
-  XtVaGetValues(w, XmNlabelString, &label, nullptr);
-  char* text = (char*)XmStringUnparse(label, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0,
-                                      XmOUTPUT_ALL);
-  std::string result = text;
-  XtFree(text);
-  XmStringFree(label);
-  return result;
-}
+std::string labelOf(Widget w) { return tvtest::labelText(w); }
 
 int restored = 0;
 void restoreCB(void*, YqtUndoData*) { restored++; }

@@ -1,7 +1,6 @@
 // File > Print... through the scene toolkit's print dialog on the test
 // display: the scene printed to a PostScript file that Ghostscript reads.
 #include <gtest/gtest.h>
-#include <Xm/Label.h>
 #include <Xm/PushB.h>
 #include <Xm/Text.h>
 #include <Xm/TextF.h>
@@ -19,6 +18,7 @@
 #include "PrivateDisplay.h"
 #include "TarvoStart.h"
 #include "YqcCommands.h"
+#include "YqcWidgetTree.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "tvtest/ProgramRun.h"
@@ -32,49 +32,18 @@ const char kEngine[] = "/usr/share/inventor/data/models/engine.iv";
 tvtest::ScratchDir* scratch;
 XtAppContext app;
 
-std::string labelOf(Widget w) {
-  if (!XtIsSubclass(w, xmLabelWidgetClass)) return "";
-  XmString l = nullptr;
-  XtVaGetValues(w, XmNlabelString, &l, nullptr);
-  char* t = l ? (char*)XmStringUnparse(l, nullptr, XmCHARSET_TEXT, XmCHARSET_TEXT, nullptr, 0, XmOUTPUT_ALL)
-              : nullptr;
-  std::string text = t ? t : "";
-  XtFree(t);
-  if (l) XmStringFree(l);
-  return text;
-}
-
-bool shown(Widget w) {
-  for (; w && !XtIsShell(w); w = XtParent(w))
-    if (!XtIsManaged(w)) return false;
-  return true;
-}
-
-// The widgets below root, depth first.
-void collect(Widget root, std::vector<Widget>& out) {
-  out.push_back(root);
-  if (!XtIsComposite(root)) return;
-  WidgetList kids = nullptr;
-  Cardinal n = 0;
-  XtVaGetValues(root, XmNchildren, &kids, XmNnumChildren, &n, nullptr);
-  for (Cardinal i = 0; i < n; i++) collect(kids[i], out);
-}
-
 // The shown widget labelled `text`.
 Widget labelled(Widget root, const std::string& text) {
-  std::vector<Widget> all;
-  collect(root, all);
-  for (Widget w : all)
-    if (shown(w) && labelOf(w) == text) return w;
+  for (Widget w : YqcWidgetsBelow(root))
+    if (YqcShownInShell(w) && YqcLabelText(w) == text) return w;
   return nullptr;
 }
 
 // The shown text field that follows the label "File Name:".
 Widget fileNameField(Widget root) {
-  std::vector<Widget> all;
-  collect(root, all);
+  std::vector<Widget> all = YqcWidgetsBelow(root);
   for (size_t i = 0; i < all.size(); i++)
-    if (shown(all[i]) && labelOf(all[i]) == "File Name:")
+    if (YqcShownInShell(all[i]) && YqcLabelText(all[i]) == "File Name:")
       for (size_t j = i + 1; j < all.size(); j++)
         if ((XmIsTextField(all[j]) || XmIsText(all[j])) && XtParent(all[j]) == XtParent(all[i])) return all[j];
   return nullptr;

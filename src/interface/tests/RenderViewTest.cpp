@@ -20,7 +20,9 @@
 #include <string>
 #include <vector>
 
+#include "YqcCameraControl.h"
 #include "YqcCommands.h"
+#include "YqiTitleBar.h"
 #include "YqkCameraControl.h"
 #include "YqlEnvironment.h"
 #include "YqlLight.h"
@@ -304,10 +306,12 @@ std::vector<double> sharedBrightness(const Cells& shown, const Cells& rendered) 
 
 class RenderedPictures : public RenderView {
  protected:
+  virtual std::string sceneText() { return zeroNormalCube(); }
+
   void SetUp() override {
     messages.clear();
     std::string file = scratch->file("cube.iv");
-    tvtest::writeFile(file, zeroNormalCube());
+    tvtest::writeFile(file, sceneText());
     confirmAnswer = 0;
     ASSERT_TRUE(YQM_MAIN.projectMgr->loadFile(file.c_str()));
     settle(100);
@@ -434,6 +438,156 @@ TEST_F(RenderedPictures, FogIsAsDenseInTheRenderAsInTheView) {
   ASSERT_GT(view, 0.1);
   ASSERT_LT(view, 0.8) << "the view shows the fog";
   EXPECT_NEAR(render, view, 0.12) << "the view keeps " << view << " of its light, the render " << render;
+}
+
+// Three cubes side by side, each farther back than the one before, in
+// grey fog of the visibility 50: fog is measured from the camera, so the
+// near cube shows clearly and the far one fades, in the render as in the
+// view, from an orthographic view and from a perspective one.
+class FogInDepth : public RenderedPictures {
+ protected:
+  static constexpr float kDepth = 8;  // between the cubes
+  static constexpr double kFogGrey = 127.5;
+
+  std::string sceneText() override {
+    std::string cubes;
+    for (int i = 0; i < 3; i++)
+      cubes += "Separator { Translation { translation " + std::to_string((i - 1) * 6) + " 0 " +
+               std::to_string(-kDepth * i) + " } Cube { width 4 height 4 depth 4 } } ";
+    return "#Inventor V2.1 ascii\nSeparator { Material { diffuseColor 0.9 0.9 0.9 } " + cubes +
+           "}\n";
+  }
+  void TearDown() override {
+    environment()->setType(YqlEnvironment::NONE);
+    RenderedPictures::TearDown();
+  }
+  static YqlEnvironment* environment() {
+    return YqmToolMgr::toolOf<YqlEnvironment>(YqmToolMgr::ENVIRONMENT);
+  }
+  static void setFog(bool on) {
+    environment()->setType(on ? YqlEnvironment::FOG : YqlEnvironment::NONE);
+    if (!on) return;
+    environment()->setColor(SbColor(0.5f, 0.5f, 0.5f));
+    environment()->setVisibility(50);
+  }
+
+  // Seen from in front of the near cube, along the row.
+  static void lookAlongTheRow() {
+    SoCamera* camera = viewer()->getCamera();
+    ASSERT_TRUE(camera->isOfType(SoPerspectiveCamera::getClassTypeId()));
+    camera->orientation = SbRotation(SbVec3f(0, 1, 0), 0.1f);
+    camera->position = SbVec3f(1.5f, 0, 14);
+    ((SoPerspectiveCamera*)camera)->heightAngle = (float)M_PI / 4;
+    settle(100);
+  }
+
+  // The mean brightness around the middle of each cube's front face, where
+  // the view's camera shows it now.
+  static std::vector<double> frontFaces(const Picture& p) {
+    SoCamera* camera = viewer()->getCamera();
+    SbViewVolume volume = camera->getViewVolume((float)p.width / p.height);
+    std::vector<double> result;
+    for (int i = 0; i < 3; i++) {
+      SbVec3f screen;
+      volume.projectToScreen(SbVec3f((i - 1) * 6.0f, 0, 2 - kDepth * i), screen);
+      int cx = (int)(screen[0] * p.width), cy = (int)((1 - screen[1]) * p.height);
+      int r = std::max(2, p.height / 80);
+      double sum = 0;
+      int n = 0;
+      for (int y = cy - r; y <= cy + r; y++)
+        for (int x = cx - r; x <= cx + r; x++)
+          if (x >= 0 && y >= 0 && x < p.width && y < p.height) {
+            sum += p.sum(x, y) / 3.0;
+            n++;
+          }
+      result.push_back(n ? sum / n : -1);
+    }
+    return result;
+  }
+
+  // The share of each face's clear light that the fog lets through.
+  static std::vector<double> seenThroughFog(const Picture& clear, const Picture& foggy) {
+    std::vector<double> before = frontFaces(clear), after = frontFaces(foggy), result;
+    for (int i = 0; i < 3; i++)
+      result.push_back((after[i] - kFogGrey) / (before[i] - kFogGrey));
+    return result;
+  }
+
+  // The fog in the view and in its render, clear and fogged: the view shows
+  // the near cube clearer than the far one, and the render agrees face by
+  // face.
+  void expectTheFogOfTheView() {
+    setFog(false);
+    Picture clearView = viewPicture();
+    Picture clearRender = testRender(clearView);
+    setFog(true);
+    Picture foggyView = viewPicture();
+    Picture foggyRender = testRender(foggyView);
+    ASSERT_GT(foggyRender.width, 0);
+    std::vector<double> view = seenThroughFog(clearView, foggyView);
+    std::vector<double> render = seenThroughFog(clearRender, foggyRender);
+    ASSERT_GT(view[0], view[2] + 0.15) << "the view shows the fog deepen";
+    for (int i = 0; i < 3; i++)
+      EXPECT_NEAR(render[i], view[i], 0.12)
+          << "cube " << i << ": the view lets " << view[i] << " through, the render "
+          << render[i];
+  }
+};
+
+TEST_F(FogInDepth, AnOrthographicViewRendersItsFog) {
+  YQM_MAIN.mainWindow->getViewer()->setViewer(YqxViewer::FRONT);
+  viewer()->viewAll();
+  settle(100);
+  ASSERT_TRUE(viewer()->getCamera()->isOfType(SoOrthographicCamera::getClassTypeId()));
+  expectTheFogOfTheView();
+}
+
+TEST_F(FogInDepth, APerspectiveViewRendersItsFog) {
+  lookAlongTheRow();
+  expectTheFogOfTheView();
+}
+
+// In the Viewpoints window: a saved perspective viewpoint, chosen and "Set
+// to View" pressed while the view is Front, then chosen again: the view
+// shows the viewpoint as saved, and its render shows that picture, fog and
+// all.
+TEST_F(FogInDepth, AViewpointSetFromTheFrontViewKeepsItsPictureAndItsRender) {
+  YqxViewer* view = YQM_MAIN.mainWindow->getViewer();
+  setFog(true);
+  lookAlongTheRow();
+  Picture saved = viewPicture();  // before the window covers the view
+  XtCallCallbacks(yqiTitleCameraControl, XmNactivateCallback, nullptr);
+  settle();
+  ASSERT_NE(YqcCameraControlGetDialog(), nullptr);
+  push(YqcCameraVantageCreate);
+  XmTextFieldSetString(yqiCameraNameField, (char*)"row");
+  push(YqcCameraVantageNameOk);
+  for (bool setFirst : {false, true}) {
+    view->setViewer(YqxViewer::FRONT);
+    settle(100);
+    messages.clear();
+    if (setFirst) {
+      push(YqcCameraVantageSet);
+      EXPECT_EQ(messages,
+                (std::vector<std::string>{"Cannot create camera viewpoint for a Plane Viewer"}));
+      messages.clear();
+    }
+    choose(yqiCameraList, "row");
+    settle(100);
+  }
+  push(YqcCancelCameraControl);
+  Picture shown = viewPicture();
+  ASSERT_TRUE(viewer()->getCamera()->isOfType(SoPerspectiveCamera::getClassTypeId()));
+  EXPECT_EQ(cellsDiffering(cells(saved), cells(shown)), 0) << "not the saved picture";
+  std::vector<double> before = frontFaces(saved), after = frontFaces(shown);
+  for (int i = 0; i < 3; i++) EXPECT_NEAR(after[i], before[i], 3) << "cube " << i;
+
+  Picture render = testRender(shown);
+  ASSERT_GT(render.width, 0);
+  EXPECT_LE(cellsDiffering(cells(shown), cells(render)), 6) << "another part of the picture";
+  std::vector<double> fogged = frontFaces(render);
+  EXPECT_GT(std::abs(fogged[0] - kFogGrey), std::abs(fogged[2] - kFogGrey) + 10)
+      << "the render's near cube is no clearer than its far one";
 }
 
 }  // namespace

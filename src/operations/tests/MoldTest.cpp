@@ -19,10 +19,10 @@
 #include <fstream>
 #include <string>
 
-#include "ProjectFixture.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "ToolRoot.h"
 #include "YqmToolMgr.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -37,29 +37,17 @@ namespace {
 
 const int kGrid = 21;  // vertices along each side of the square
 
-class Mold : public ProjectFixture {
+class Mold : public ToolRootFixture {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    root = dir.file("root");
-    for (const char* folder : {"", "/bin", "/primitives", "/resources", "/resources/primitivesPrivate"})
-      mkdir((root + folder).c_str(), 0755);
-    for (const char* name : {"YqConfirm", "xconfirm"}) {
-      std::string path = root + "/bin/" + name;
-      std::ofstream(path) << "#!/bin/sh\ncat \"$VADADEVIZ/answer\" 2>/dev/null || echo Ok\n";
-      chmod(path.c_str(), 0755);
-    }
-    tvtest::writeFile(root + "/answer", "Ok\n");
-    for (const char* name : {"Sphere", "Cube"}) {
-      std::string file = std::string("primitives/") + name + ".object.iv";
-      tvtest::writeFile(root + "/" + file, tvtest::readFile(tvtest::stagePath(file)));
-    }
-    setenv("VADADEVIZ", root.c_str(), 1);
+    makeRoot({"primitives", "resources", "resources/primitivesPrivate"},
+             {"primitives/Sphere.object.iv", "primitives/Cube.object.iv"}, true);
     op = YqmToolMgr::toolOf<YqsMold>(YqmToolMgr::MOLD);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);
-    ProjectFixture::TearDown();
+    ToolRootFixture::TearDown();
   }
   // The square y, z in [-1, 1] at x = 1, as strips of two triangles a cell.
   YqnTarvoKit* square() {
@@ -114,10 +102,6 @@ class Mold : public ProjectFixture {
   SbColor colour() {
     return ((SoMaterial*)op->getToolObject()->getPart("appearance.material", TRUE))->diffuseColor[0];
   }
-  static std::string undoLabel() {
-    YqtUndoData* step = YqtUndo::getData(1, -1);
-    return step && step->label ? step->label : "";
-  }
   void key(char which) {
     SoKeyboardEvent event;
     event.setKey(which == 'G' ? SoKeyboardEvent::G : SoKeyboardEvent::H);
@@ -127,7 +111,6 @@ class Mold : public ProjectFixture {
     action.apply(manager->getSelection());
   }
 
-  std::string root;
   YqsMold* op = nullptr;
 };
 

@@ -13,11 +13,11 @@
 #include <fstream>
 #include <string>
 
-#include "ProjectFixture.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmStatistics.h"
+#include "ToolRoot.h"
 #include "YqmToolMgr.h"
 #include "YqnPotterKit.h"
 #include "YqnSplineKit.h"
@@ -33,32 +33,17 @@
 
 namespace {
 
-class Potter : public ProjectFixture {
+class Potter : public ToolRootFixture {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    root = dir.file("root");
-    for (const char* folder : {"", "/bin", "/primitives", "/resources", "/resources/primitivesPrivate"})
-      mkdir((root + folder).c_str(), 0755);
-    for (const char* name : {"YqConfirm", "xconfirm"}) {
-      std::string path = root + "/bin/" + name;
-      std::ofstream(path) << "#!/bin/sh\ncat \"$VADADEVIZ/answer\" 2>/dev/null || echo Ok\n";
-      chmod(path.c_str(), 0755);
-    }
-    answer("Ok");
-    std::string cube = "resources/primitivesPrivate/Cube.primitive.object.iv";
-    tvtest::writeFile(root + "/" + cube, tvtest::readFile(tvtest::stagePath(cube)));
-    setenv("VADADEVIZ", root.c_str(), 1);
+    makeRoot({"primitives", "resources", "resources/primitivesPrivate"},
+             {"resources/primitivesPrivate/Cube.primitive.object.iv"}, true);
     op = YqmToolMgr::toolOf<YqsPotter>(YqmToolMgr::POTTER);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);
-    ProjectFixture::TearDown();
-  }
-  void answer(const char* label) { tvtest::writeFile(root + "/answer", std::string(label) + "\n"); }
-  static std::string undoLabel() {
-    YqtUndoData* step = YqtUndo::getData(1, -1);
-    return step && step->label ? step->label : "";
+    ToolRootFixture::TearDown();
   }
   static std::string said() { return YqmError::lastMessage(); }
   YqnPotterKit* kit() { return op->getPotter(); }
@@ -93,7 +78,6 @@ class Potter : public ProjectFixture {
     return box;
   }
 
-  std::string root;
   YqsPotter* op = nullptr;
 };
 

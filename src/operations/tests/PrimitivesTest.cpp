@@ -12,14 +12,15 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
-#include "ProjectFixture.h"
 #include "SceneTestSetup.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
 #include "YqmResourceMgr.h"
 #include "YqmStatistics.h"
+#include "ToolRoot.h"
 #include "YqmToolMgr.h"
 #include "YqnSplineSurfSetKit.h"
 #include "YqnTarvoKit.h"
@@ -31,26 +32,17 @@
 
 namespace {
 
-class Primitives : public ProjectFixture {
+class Primitives : public ToolRootFixture {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    root = dir.file("root");
-    for (const char* folder : {"", "/primitives", "/resources", "/resources/primitivesPrivate"})
-      mkdir((root + folder).c_str(), 0755);
+    std::vector<std::string> staged;
     for (const char* name : {"Cube", "Sphere", "Cone", "Cylinder"}) {
-      copy("primitives/" + std::string(name) + ".object.iv");
-      copy("resources/primitivesPrivate/" + std::string(name) + ".primitive.object.iv");
+      staged.push_back("primitives/" + std::string(name) + ".object.iv");
+      staged.push_back("resources/primitivesPrivate/" + std::string(name) + ".primitive.object.iv");
     }
-    setenv("VADADEVIZ", root.c_str(), 1);
+    makeRoot({"primitives", "resources", "resources/primitivesPrivate"}, staged, false);
     op = YqmToolMgr::toolOf<YqsPrimitive>(YqmToolMgr::PRIMITIVE);
-  }
-  void copy(const std::string& relative) {
-    tvtest::writeFile(root + "/" + relative, tvtest::readFile(tvtest::stagePath(relative)));
-  }
-  static std::string undoLabel() {
-    YqtUndoData* step = YqtUndo::getData(1, -1);
-    return step && step->label ? step->label : "";
   }
   YqnTarvoKit* primitive(SoNode* shape) {
     YqnTarvoKit* kit = YqmProjectMgr::newTarvoKit(YqnTarvoKit::PRIMITIVE);
@@ -62,7 +54,6 @@ class Primitives : public ProjectFixture {
     return ((SoComplexity*)kit->getPart("appearance.complexity", TRUE))->value.getValue();
   }
 
-  std::string root;
   YqsPrimitive* op = nullptr;
 };
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "ProjectFixture.h"
 #include "YqmError.h"
 #include "YqmMain.h"
 #include "YqmProjectMgr.h"
+#include "ToolRoot.h"
 #include "YqmToolMgr.h"
 #include "YqnBendKit.h"
 #include "YqnPotterKit.h"
@@ -29,32 +29,17 @@
 
 namespace {
 
-class SplineSurfer : public ProjectFixture {
+class SplineSurfer : public ToolRootFixture {
  protected:
   void SetUp() override {
     ProjectFixture::SetUp();
-    root = dir.file("root");
-    for (const char* folder : {"", "/bin", "/resources", "/resources/primitivesPrivate"})
-      mkdir((root + folder).c_str(), 0755);
-    for (const char* name : {"YqConfirm", "xconfirm"}) {
-      std::string path = root + "/bin/" + name;
-      std::ofstream(path) << "#!/bin/sh\ncat \"$VADADEVIZ/answer\" 2>/dev/null || echo Ok\n";
-      chmod(path.c_str(), 0755);
-    }
-    answer("Ok");
-    std::string cube = "resources/primitivesPrivate/Cube.primitive.object.iv";
-    tvtest::writeFile(root + "/" + cube, tvtest::readFile(tvtest::stagePath(cube)));
-    setenv("VADADEVIZ", root.c_str(), 1);
+    makeRoot({"resources", "resources/primitivesPrivate"},
+             {"resources/primitivesPrivate/Cube.primitive.object.iv"}, true);
     op = YqmToolMgr::toolOf<YqsSplineSurfer>(YqmToolMgr::SPLINE_SURFER);
   }
   void TearDown() override {
     if (op->active) op->deactivate(0);
-    ProjectFixture::TearDown();
-  }
-  void answer(const char* label) { tvtest::writeFile(root + "/answer", std::string(label) + "\n"); }
-  static std::string undoLabel() {
-    YqtUndoData* step = YqtUndo::getData(1, -1);
-    return step && step->label ? step->label : "";
+    ToolRootFixture::TearDown();
   }
   // One smooth patch over an nu x nv net in the plane z = 0.
   YqnSplineSurfSetKit* surface(int nu, int nv, int stepsU, int stepsV) {
@@ -87,7 +72,6 @@ class SplineSurfer : public ProjectFixture {
     return ((SoCoordinate3*)kit->getPart("coordinate3", TRUE))->point;
   }
 
-  std::string root;
   YqsSplineSurfer* op = nullptr;
 };
 

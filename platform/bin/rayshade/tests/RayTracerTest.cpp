@@ -44,6 +44,21 @@ std::string rleSize(const std::string& file) {
   return width + " " + height;
 }
 
+// The pixels of a Utah RLE image as netpbm reads them: RGB, rows from the
+// top; "" when it reads none.
+std::string rgbOf(const std::string& file) {
+  tvtest::ProgramRun request;
+  request.program = "rletopnm";
+  request.args = {file};
+  std::istringstream in(tvtest::run(request).out);
+  std::string magic;
+  int width = 0, height = 0, maxval = 0;
+  in >> magic >> width >> height >> maxval;
+  in.get();
+  if (magic != "P6") return "";
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
 const char* const SCENE =
     "/* a red ball and a grey floor */\n"
     "report quiet REPORT\n"
@@ -83,16 +98,7 @@ TEST(RayTracerStandIn, RendersOnlyTheWindow) {
   dir.write("scene.ray", "screen 40 30\nwindow 10 20 5 15\nbackground 1 1 1\n"
                          "light 1 1 1 point 0 0 10\nsphere 0.1 0 0 -100\n");
   ASSERT_EQ(runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path()).status, 0);
-  tvtest::ProgramRun request;
-  request.program = "rletopnm";
-  request.args = {dir.file("out.rle")};
-  tvtest::ProgramResult ppm = tvtest::run(request);
-  std::istringstream in(ppm.out);
-  std::string magic;
-  int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
-  in.get();
-  std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string pixels = rgbOf(dir.file("out.rle"));
   ASSERT_EQ(pixels.size(), 40u * 30 * 3);
   auto grey = [&](int x, int rowFromTop) { return (unsigned char)pixels[(rowFromTop * 40 + x) * 3]; };
   EXPECT_EQ(grey(0, 0), 0);
@@ -116,21 +122,44 @@ TEST(RayTracerStandIn, RayshadesDefaultsHoldWhereTheSceneNamesNone) {
     tvtest::ScratchDir dir;
     dir.write("scene.ray", std::string("screen 41 31\n") + c.lights + "sphere 1 0 0 0\n");
     ASSERT_EQ(runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path()).status, 0);
-    tvtest::ProgramRun request;
-    request.program = "rletopnm";
-    request.args = {dir.file("out.rle")};
-    std::istringstream in(tvtest::run(request).out);
-    std::string magic;
-    int width = 0, height = 0, maxval = 0;
-    in >> magic >> width >> height >> maxval;
-    in.get();
-    std::string pixels((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string pixels = rgbOf(dir.file("out.rle"));
     ASSERT_EQ(pixels.size(), 41u * 31 * 3);
     auto grey = [&](int x, int y) { return (int)(unsigned char)pixels[(y * 41 + x) * 3]; };
     EXPECT_NEAR(grey(20, 15), c.middle, 6);
     EXPECT_EQ(grey(0, 0), 0) << "the ball stays in the middle";
     EXPECT_EQ(grey(40, 30), 0);
   }
+}
+
+// Our "orthographic" statement: parallel rays, with fog measured from the
+// camera plane, which lies the given distance before the look point however
+// far back the eye for a perspective reader is. Three white balls of one
+// size, left to right ever farther back, in black fog, and a small one
+// above them behind the camera plane, which the view shows too.
+TEST(RayTracerStandIn, AnOrthographicCameraSeesInParallelFromItsPlane) {
+  tvtest::ScratchDir dir;
+  dir.write("scene.ray",
+            "screen 60 20\neyep 0 -10000 0\nlookp 0 0 0\nup 0 0 1\nfov 0.0344\n"
+            "orthographic 6 2 5\nlight 1 1 1 ambient\natmosphere fog 0 0 0 4 4 4\n"
+            "surface white ambient 1 1 1 diffuse 1 1 1\napplysurf white\n"
+            "sphere 0.8 -2 -3 0\nsphere 0.8 0 0 0\nsphere 0.8 2 3 0\nsphere 0.5 0 -8 0.9\n");
+  tvtest::ProgramResult result = runIn("rayshade", {"scene.ray", "-O", "out.rle"}, dir.path());
+  ASSERT_EQ(result.status, 0) << result.err;
+  std::string pixels = rgbOf(dir.file("out.rle"));
+  ASSERT_EQ(pixels.size(), 60u * 20 * 3);
+  auto grey = [&](int x, int row = 10) {
+    return (int)(unsigned char)pixels[(row * 60 + x) * 3];
+  };
+  // The balls' fronts lie 1.2, 4.2 and 7.2 from the plane: exp(-d/4) of
+  // white is 189, 89 and 42.
+  const int middle[3] = {10, 30, 50}, expected[3] = {189, 89, 42};
+  for (int i = 0; i < 3; i++) {
+    EXPECT_NEAR(grey(middle[i]), expected[i], 12) << "ball " << i;
+    // 0.8 wide to each side, 10 pixels to the unit, at every depth.
+    EXPECT_GT(grey(middle[i] + 6), 0) << "ball " << i;
+    EXPECT_EQ(grey(middle[i] + 9), 0) << "ball " << i;
+  }
+  EXPECT_GT(grey(30, 2), 100) << "the ball behind the camera plane";
 }
 
 // Nothing to trace, or an image that cannot be written, is a failure that
@@ -179,6 +208,7 @@ TEST(RayTracerStandIn, AParseErrorNamesTheLineAndWritesNoImage) {
       {"grid 5 5 5\nsphere 1 0 0 0\n", "line 2: object not closed with \"end\""},
       {"sphere 1 0 0 0\napplysurf nothing\n", "line 2: unknown surface"},
       {"screen 10 10\nfrobnicate 3\n", "line 2: unknown statement \"frobnicate\""},
+      {"screen 10 10\northographic 0 2 5\n", "line 2: orthographic view size must be positive"},
       {"screen 1e300 10\n", "line 1: expected a whole number"},
       {"screen 10 10\nmaxdepth nan\n", "line 2: expected a whole number"},
   };
@@ -239,18 +269,10 @@ std::string slowScene(int width, int height) {
 
 // Pixels of the image that are black and that are not.
 std::pair<long, long> blackAndLit(const std::string& rle) {
-  tvtest::ProgramRun request;
-  request.program = "rletopnm";
-  request.args = {rle};
-  tvtest::ProgramResult ppm = tvtest::run(request);
-  std::istringstream in(ppm.out);
-  std::string magic;
-  int width = 0, height = 0, maxval = 0;
-  in >> magic >> width >> height >> maxval;
-  in.get();
+  std::string pixels = rgbOf(rle);
   long black = 0, lit = 0;
-  char rgb[3];
-  while (in.read(rgb, 3)) (rgb[0] || rgb[1] || rgb[2] ? lit : black)++;
+  for (size_t i = 0; i + 2 < pixels.size(); i += 3)
+    (pixels[i] || pixels[i + 1] || pixels[i + 2] ? lit : black)++;
   return {black, lit};
 }
 

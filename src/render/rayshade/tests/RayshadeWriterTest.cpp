@@ -298,6 +298,38 @@ TEST_F(RayshadeWriter, EnvironmentAndRenderSettingsComeFromTheSettingsKit) {
   EXPECT_EQ(count(test, "maxdepth 1\n"), 1);
 }
 
+// An orthographic camera is stated as such, with the view's size at the
+// look point and the camera's own distance before it; the far-back eye and
+// narrow angle stay for a reader that sees in perspective only.
+TEST_F(RayshadeWriter, AnOrthographicCameraIsStatedWithItsSizeAndPlane) {
+  struct Case {
+    const char* size;
+    const char* camera;
+  };
+  const std::vector<Case> cases = {
+      // 400 by 200: the height 4 spans the height, the width twice that.
+      {"width 400 height 200",
+       "eyep 1.000000 2.000000 8004.000000\nlookp 1.000000 2.000000 4.000000\n"
+       "fov 0.057296\nup 0.000000 1.000000 0.000000\nfocaldist 8000.000000\n"
+       "orthographic 8.000000 4.000000 6.000000\n"},
+      // 200 by 400: the height spans the width.
+      {"width 200 height 400",
+       "eyep 1.000000 2.000000 4004.000000\nlookp 1.000000 2.000000 4.000000\n"
+       "fov 0.057296\nup 0.000000 1.000000 0.000000\nfocaldist 4000.000000\n"
+       "orthographic 4.000000 8.000000 6.000000\n"},
+  };
+  for (const Case& c : cases) {
+    std::string text = write(std::string("Separator { YqnPhotorealInfoKit { ") + c.size +
+                             " } OrthographicCamera { position 1 2 10 focalDistance 6 height 4 } "
+                             "Cube {} }");
+    EXPECT_EQ(count(text, c.camera), 1) << text;
+  }
+  std::string perspective = write(
+      "Separator { YqnPhotorealInfoKit { } PerspectiveCamera { position 1 2 10 } Cube {} }");
+  EXPECT_EQ(count(perspective, "eyep 1.000000 2.000000 10.000000\n"), 1) << perspective;
+  EXPECT_EQ(count(perspective, "orthographic"), 0);
+}
+
 TEST_F(RayshadeWriter, TexturedObjectsBecomeUvTrianglesWithTheirImageSaved) {
   const char* scene =
       "Separator { DEF Painted YqnTarvoKit { appearance AppearanceKit { texture2 Texture2 { "
