@@ -116,6 +116,15 @@ SoXtRenderArea* peer = nullptr;
 int madeObjects = 0;
 
 YqmProjectMgr* manager() { return YQM_MAIN.projectMgr; }
+
+// A new, empty project, as File > New makes one: the steps to undo go with
+// the objects of the project before, which would otherwise stay alive (and
+// keep their render caches) through every later turn.
+void newProject() {
+  YqtUndo::reset(1);
+  manager()->newProject(nullptr, 0);
+}
+
 SoXtViewer* mainViewer() { return YQM_MAIN.mainWindow->getViewer()->getToolkitViewer(); }
 
 // A Faces object: a strip of `triangles` triangles from x on.
@@ -139,7 +148,7 @@ YqnTarvoKit* strip(float x, int triangles) {
 void makeObjects(int count) {
   if (madeObjects == count) return;
   YqcCancelObjectSelector(nullptr, nullptr, nullptr);
-  manager()->newProject(nullptr, 0);
+  newProject();
   char name[32];
   for (int i = 0; i < count; i++) {
     snprintf(name, sizeof name, "part%05d", (i * 7919) % count);
@@ -283,7 +292,7 @@ void slideTo(int level) {
 void makeLod() {
   if (lodMade) return;
   YqcCancelObjectSelector(nullptr, nullptr, nullptr);
-  manager()->newProject(nullptr, 0);
+  newProject();
   madeObjects = 0;
   manager()->addObj(strip(0, 20000), "Car", nullptr);
   manager()->addObj(strip(0, 5000), "Coarse", nullptr);
@@ -491,18 +500,26 @@ int measureLoad(int count, const std::string& folder) {
   answerConversionOnce();
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
   int loaded = 0;
+  // The warm-up turns are the process's first open and first read, as when
+  // the program starts: a figure of their own ("load_first").
+  std::vector<double> ours, theirs;
   auto load = [&] {
-    manager()->newProject(nullptr, 0);
+    newProject();
     tvtest::processEvents(app, 20);
     double ms = tvbench::millisecondsOf([&] {
       manager()->loadFile(scene.c_str());
       tvtest::processEvents(app, 1);
     });
     loaded = manager()->getObjectsSwitch()->getNumChildren();
+    ours.push_back(ms);
     return ms;
   };
-  auto readAndWrite = [&] { return inventorReadAndWrite(scene, copy); };
+  auto readAndWrite = [&] {
+    theirs.push_back(inventorReadAndWrite(scene, copy));
+    return theirs.back();
+  };
   printFigure("load", tvbench::takeTurns(load, readAndWrite, 3));
+  printFigure("load_first", {ours.front(), theirs.front()});
   tvbench::checkCounts("objects loaded", loaded, count);
   return tvbench::comparisonStatus();
 }
@@ -675,7 +692,7 @@ int measureSession(int count, const std::string& folder) {
   };
   for (int round = 0; round <= 3; round++) {
     double mine[kSteps] = {}, theirs[kSteps] = {};
-    manager()->newProject(nullptr, 0);
+    newProject();
     tvtest::processEvents(app, 20);
     mine[0] = tvbench::millisecondsOf([&] {
       manager()->loadFile(scene.c_str());

@@ -39,6 +39,8 @@ std::string fieldText(Widget field) {
   return result;
 }
 
+std::string listedFolder;  // the project folder the file box was last sent to
+
 const char* publishPath() {
   YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
   return project ? project->getPublishPath() : nullptr;
@@ -72,8 +74,7 @@ void YqcCreateAnchorFileSelector(Widget box, XtPointer, XtPointer) {
 void YqcAnchorInit() {
   if (!YqcHelpModeRule(kContext)) return;
   if (!YqmXt::createShell(shell, "WWWAnchor", CreateyqiAnchor, YqcCancelAnchor, 1)) return;
-  if (YqcTakeClosedFlag(yqcAnchorClosed) && publishPath())
-    YqcFileSelectorSetDirectory(yqiAnchorFileSelectionBox, publishPath());
+  YqcFileSelectorOpen(yqiAnchorFileSelectionBox, publishPath(), yqcAnchorClosed, listedFolder);
   YqmAnchor* t = tool();
   if (!t) return;
   t->activate();

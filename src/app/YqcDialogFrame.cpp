@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "YqcDialogHelpers.h"
 #include "YqmError.h"
 #include "YqmHelp.h"
 #include "YqmMain.h"
@@ -59,6 +60,16 @@ int YqcTakeClosedFlag(int& flag) {
   int was = flag;
   flag = 0;
   return was;
+}
+
+void YqcFileSelectorOpen(Widget box, const char* projectFolder, int& closedFlag, std::string& sentTo) {
+  bool elsewhere = projectFolder && sentTo != projectFolder;
+  if ((YqcTakeClosedFlag(closedFlag) || elsewhere) && projectFolder) {
+    YqcFileSelectorSetDirectory(box, projectFolder);
+    sentTo = projectFolder;
+  } else {
+    YqcFileSelectorUpdate(box);
+  }
 }
 
 void YqcSelectionText(XtPointer callData, char* buffer) {

@@ -5,6 +5,8 @@
 
 #include <X11/Intrinsic.h>
 
+#include <string>
+
 // In help mode shows the context's topic and answers 0; otherwise registers
 // the context and answers 1.
 int YqcHelpModeRule(const char* context);
@@ -20,6 +22,11 @@ void YqcSaveClose();
 void YqcAnchorClose();
 void YqcInlineClose();
 int YqcTakeClosedFlag(int& flag);
+// A file box opening: sent to the project's folder when its flag was set or
+// that folder is not the one it was last sent to (`sentTo`, kept by the
+// dialog); otherwise its present folder is listed again, so that files made
+// since it was last open show.
+void YqcFileSelectorOpen(Widget box, const char* projectFolder, int& closedFlag, std::string& sentTo);
 extern int yqcImportClosed;
 extern int yqcExportClosed;
 extern int yqcPublishClosed;

@@ -74,21 +74,7 @@ std::string splitName(const char* name, int& number) {
 }
 
 // The Tarvo objects at and under the node, each once, in scene order.
-std::vector<YqnTarvoKit*> kitsUnder(SoNode* node) {
-  std::vector<YqnTarvoKit*> kits;
-  std::unordered_set<YqnTarvoKit*> seen;
-  SoSearchAction search;
-  search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
-  search.setInterest(SoSearchAction::ALL);
-  search.setSearchingAll(TRUE);
-  search.apply(node);
-  const SoPathList& paths = search.getPaths();
-  for (int i = 0; i < paths.getLength(); i++) {
-    YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(paths[i]);
-    if (seen.insert(kit).second) kits.push_back(kit);
-  }
-  return kits;
-}
+std::vector<YqnTarvoKit*> kitsUnder(SoNode* node) { return YqnTarvoKit::objectsUnder(node); }
 
 }  // namespace
 

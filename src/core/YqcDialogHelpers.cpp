@@ -260,6 +260,8 @@ void YqcFileSelectorUpdate(Widget box) {
   if (!folder) return;
   YqcFileSelectorSetDirectory(box, folder);
   XtFree(folder);
+  // The same folder set again is no change to the box: it is read anew.
+  XmFileSelectionDoSearch(box, nullptr);
 }
 
 void YqcWidgetGetTextString(Widget box, char* buffer) {

@@ -11,6 +11,9 @@
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/elements/SoGLCacheContextElement.h>
 #include <Inventor/elements/SoModelMatrixElement.h>
+#include <Inventor/elements/SoViewVolumeElement.h>
+#include <Inventor/elements/SoViewingMatrixElement.h>
+#include <Inventor/elements/SoViewportRegionElement.h>
 #include <Inventor/misc/SoState.h>
 #include <Inventor/nodes/SoAntiSquish.h>
 #include <Inventor/nodes/SoCallback.h>
@@ -20,8 +23,11 @@
 
 #include <Inventor/misc/SoChildList.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
 #include <unordered_set>
+#include <utility>
 
 namespace {
 
@@ -64,7 +70,7 @@ void YqtRestingHandles::clearNames(SoNode* node) {
 }
 
 YQN_FULL_PATH_ACCESS YqtRestingHandles::YqtRestingHandles(SoGroup* parts)
-    : canServe(true), cutsMet(0), compiling(false), compilingFirst(0) {
+    : canServe(true), canSketch(true), cutsMet(0), compiling(false), compilingFirst(0) {
   sizer = new Sizer;
   sizer->ref();
   SoGroup* copy = (SoGroup*)parts->copy();
@@ -190,10 +196,79 @@ void YqtRestingHandles::learnShapes() {
   learn.addPointCallback(SoShape::getClassTypeId(), point, &boxes);
   learn.addLineSegmentCallback(SoShape::getClassTypeId(), line, &boxes);
   learn.addTriangleCallback(SoShape::getClassTypeId(), triangle, &boxes);
+  learnSketch(learn);
   learn.apply(recording);
   if (boxes.size() != shapes.size()) canServe = false;
   for (size_t i = 0; i < shapes.size() && i < boxes.size(); i++) shapes[i].box = boxes[i];
   unsquished.resize(cuts.size());
+  // Each knob a point at its cut, where its centre is.
+  for (size_t i = 0; i < shapes.size(); i++) {
+    const Shape& shape = shapes[i];
+    if (shape.cut < 0 || shape.box.isEmpty()) continue;
+    SbBox3f placed = shape.box;
+    placed.transform(shape.fromCut);
+    SbVec3f size = placed.getMax() - placed.getMin();
+    if (placed.getCenter().length() > 1e-4f * size.length()) canSketch = false;
+    knobs.push_back({shape.cut, 0.5f * std::max({size[0], size[1], size[2]})});
+    SbVec3f centre;
+    cuts[shape.cut].within.multVecMatrix(SbVec3f(0, 0, 0), centre);
+    sketch.addKnob(centre, knobColors[i]);
+  }
+}
+
+// What the sketch draws, learnt with the shapes: the lines of the shapes
+// before any cut as they are, the colour of each shape after one for its
+// knob. Faces that show, or lines sized by a cut, cannot be sketched.
+void YqtRestingHandles::learnSketch(SoCallbackAction& learn) {
+  learn.addPreCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction* action, const SoNode*) {
+        YqtRestingHandles* self = (YqtRestingHandles*)data;
+        SbColor ambient, diffuse, specular, emission;
+        float shininess, transparency;
+        action->getMaterial(ambient, diffuse, specular, emission, shininess, transparency);
+        // A lit knob seen head on: what it gives off, its colour and the
+        // ambient light's share.
+        SbColor lit = emission + diffuse + 0.2f * ambient;
+        for (int i = 0; i < 3; i++) lit[i] = std::min(lit[i], 1.0f);
+        self->knobColors.push_back(lit);
+        self->shown.push_back(action->getDrawStyle() != SoDrawStyle::INVISIBLE);
+        return SoCallbackAction::CONTINUE;
+      },
+      this);
+  learn.addLineSegmentCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction* action, const SoPrimitiveVertex* a, const SoPrimitiveVertex* b) {
+        YqtRestingHandles* self = (YqtRestingHandles*)data;
+        if (!self->shown.back()) return;
+        if (self->shapes.back().cut >= 0) {
+          self->canSketch = false;
+          return;
+        }
+        SbColor ambient, diffuse, specular, emission;
+        float shininess, transparency;
+        action->getMaterial(ambient, diffuse, specular, emission, shininess, transparency, a->getMaterialIndex());
+        SbVec3f from, to;
+        action->getModelMatrix().multVecMatrix(a->getPoint(), from);
+        action->getModelMatrix().multVecMatrix(b->getPoint(), to);
+        float width = action->getLineWidth();
+        self->sketch.addLine(from, to, width > 0 ? width : 1, diffuse);
+      },
+      this);
+  learn.addTriangleCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction*, const SoPrimitiveVertex*, const SoPrimitiveVertex*,
+         const SoPrimitiveVertex*) { ((YqtRestingHandles*)data)->notSketched(); },
+      this);
+  learn.addPointCallback(
+      SoShape::getClassTypeId(),
+      [](void* data, SoCallbackAction*, const SoPrimitiveVertex*) { ((YqtRestingHandles*)data)->notSketched(); },
+      this);
+}
+
+// A face or point of a shape that shows and is no knob.
+void YqtRestingHandles::notSketched() {
+  if (shown.back() && shapes.back().cut < 0) canSketch = false;
 }
 
 // A cut while learning: where it is, and what follows measured from it.
@@ -302,10 +377,49 @@ void YqtRestingHandles::unsquish(const SbMatrix& model) {
   }
 }
 
+// Each knob's radius at its cut, taken onto the screen: the longest that
+// one of its axes turns out there, twice.
+float YqtRestingHandles::knobPixels(SoState* state) {
+  if (!canServe) return 0;
+  const SbMatrix& model = SoModelMatrixElement::get(state);
+  unsquish(model);
+  SbMatrix toScreen = model;
+  toScreen.multRight(SoViewVolumeElement::get(state).getMatrix());
+  const SbVec2s& size = SoViewportRegionElement::get(state).getViewportSizePixels();
+  // A point of the cut's space in pixels; false behind the eye.
+  auto pixels = [&](const SbMatrix& m, float x, float y, float z, SbVec2f& at) {
+    float clip[4];
+    for (int j = 0; j < 4; j++) clip[j] = x * m[0][j] + y * m[1][j] + z * m[2][j] + m[3][j];
+    if (!(clip[3] > 0)) return false;
+    at.setValue((clip[0] / clip[3] + 1) * 0.5f * size[0], (clip[1] / clip[3] + 1) * 0.5f * size[1]);
+    return true;
+  };
+  float widest = 0;
+  for (const Knob& knob : knobs) {
+    SbMatrix at = unsquished[knob.cut];
+    at.multRight(cuts[knob.cut].within);
+    at.multRight(toScreen);
+    SbVec2f centre, edge;
+    if (!pixels(at, 0, 0, 0, centre)) return 0;
+    for (int axis = 0; axis < 3; axis++) {
+      float r[3] = {0, 0, 0};
+      r[axis] = knob.radius;
+      if (!pixels(at, r[0], r[1], r[2], edge)) return 0;
+      widest = std::max(widest, 2 * (edge - centre).length());
+    }
+  }
+  return std::isfinite(widest) ? widest : 0;
+}
+
 bool YqtRestingHandles::render(SoGLRenderAction* action) {
   const Lists* made = canServe ? listsFor(action) : nullptr;
   if (!made) return false;
-  unsquish(SoModelMatrixElement::get(action->getState()));
+  float knob = knobPixels(action->getState());
+  // A render cache being made keeps what is drawn, not what is put off.
+  if (canSketch && knob > 0 && knob < kKnobShowsPixels && !action->getState()->isCacheOpen()) {
+    drawSketch(action, (int)std::lround(knob));
+    return true;
+  }
   // What the lists set is put back, as Inventor believes GL holds it.
   glPushAttrib(GL_ALL_ATTRIB_BITS);
   glCallList(made->first);
@@ -315,6 +429,42 @@ bool YqtRestingHandles::render(SoGLRenderAction* action) {
   }
   glPopAttrib();
   return true;
+}
+
+// The sketches of a traversal are drawn together after it, from the path
+// to the handle that began them, which the action draws after the scene as
+// it draws delayed objects; that handle is then drawn with them, and the
+// action's batch kept for the next. Another handle drawn then, delayed for itself, is
+// drawn at once.
+void YqtRestingHandles::drawSketch(SoGLRenderAction* action, int knobSize) {
+  SoState* state = action->getState();
+  SoNode* here = action->getCurPathTail();
+  auto pending = std::find_if(sketches.begin(), sketches.end(),
+                              [&](const Sketches& s) { return s.action == action; });
+  if (pending == sketches.end()) pending = sketches.insert(sketches.end(), Sketches{action, nullptr, std::move(spare)});
+  const SbMatrix& model = SoModelMatrixElement::get(state);
+  const SbMatrix& viewing = SoViewingMatrixElement::get(state);
+  if (action->isRenderingDelayedPaths()) {
+    if (here == pending->first) {
+      sketch.draw(pending->batch, viewing);
+      spare = std::move(pending->batch);
+      spare.clear();
+      sketches.erase(pending);
+      return;
+    }
+    YqtHandleSketch::Batch alone;
+    sketch.addTo(alone, model, knobSize);
+    sketch.draw(alone, viewing);
+    return;
+  }
+  // The first handle met again before its batch was drawn: the traversal
+  // that made the batch ended without drawing it.
+  if (here == pending->first) pending->batch.clear();
+  if (pending->batch.empty()) {
+    pending->first = here;
+    action->addDelayedPath(action->getCurPath()->copy());
+  }
+  sketch.addTo(pending->batch, model, knobSize);
 }
 
 // ---- the box

@@ -4,8 +4,12 @@
 // for the matrix it meets; each manipulator then calls the lists under its
 // own matrix, putting in between what that anti-squish would make of it.
 // Their box is likewise each shape's box, measured once, under the
-// manipulator's matrix and the anti-squish's sizing.
+// manipulator's matrix and the anti-squish's sizing. A handle whose knobs
+// are too small on the screen for their shapes to show is drawn as a
+// sketch of its lines and knobs instead (YqtHandleSketch).
 #pragma once
+
+#include "YqtHandleSketch.h"
 
 #include <Inventor/SbBox.h>
 #include <Inventor/SbLinear.h>
@@ -15,6 +19,7 @@
 
 class SoAction;
 class SoAntiSquish;
+class SoCallbackAction;
 class SoCallback;
 class SoGetBoundingBoxAction;
 class SoGLRenderAction;
@@ -29,9 +34,17 @@ class YqtRestingHandles {
   // False where the parts hold something these lists cannot stand for (an
   // anti-squish under another): then the parts are traversed instead.
   bool usable() const { return canServe; }
-  // The handles where a traversal of the parts would draw them now; false
-  // if they could not be drawn so.
+  // The handles where a traversal of the parts would draw them now, or their
+  // sketch where their knobs are under kKnobShowsPixels across on the
+  // screen (drawn with the other sketches after the traversal); false if
+  // they could not be drawn so.
   bool render(SoGLRenderAction* action);
+  // The width of the widest knob on the screen, in pixels, for the state's
+  // model matrix, view and viewport; 0 if it could not be worked out.
+  float knobPixels(SoState* state);
+  // Below this width a knob's shape does not show: a few pixels of its
+  // colour, which the sketch's point of that width draws.
+  static constexpr float kKnobShowsPixels = 3.5f;
   // The action's box extended by the handles' box under its matrix now;
   // false if it could not be.
   bool extendBox(SoGetBoundingBoxAction* action);
@@ -55,6 +68,11 @@ class YqtRestingHandles {
     SbMatrix fromCut;
     SbBox3f box;
   };
+  // A shape drawn after a cut, sized by it: its radius there.
+  struct Knob {
+    int cut;
+    float radius;
+  };
   // The display lists of one GL context.
   struct Lists {
     uint32_t cacheContext;
@@ -65,6 +83,9 @@ class YqtRestingHandles {
   static void beginCB(void* data, SoAction* action);
   static void endCB(void* data, SoAction* action);
   void learnShapes();
+  void learnSketch(SoCallbackAction& learn);
+  void drawSketch(SoGLRenderAction* action, int knobSize);
+  void notSketched();
   const Lists* listsFor(SoGLRenderAction* action);
   // Each cut's anti-squish matrix under `model`, the matrix at the parts' top.
   void unsquish(const SbMatrix& model);
@@ -76,6 +97,22 @@ class YqtRestingHandles {
   std::vector<Shape> shapes;
   std::vector<Lists> lists;
   std::vector<SbMatrix> unsquished;
+  std::vector<Knob> knobs;
+  // While learning: each shape's knob colour, whether it shows.
+  std::vector<SbColor> knobColors;
+  std::vector<bool> shown;
+  YqtHandleSketch sketch;
+  bool canSketch;
+  // The sketches an action's traversal has put off, and the handle whose
+  // delayed path draws them.
+  struct Sketches {
+    SoGLRenderAction* action;
+    SoNode* first;
+    YqtHandleSketch::Batch batch;
+  };
+  std::vector<Sketches> sketches;
+  // A batch drawn, whose room the next one takes.
+  YqtHandleSketch::Batch spare;
   // While learning or drawing into lists: the cuts met so far.
   int cutsMet;
   bool compiling;

@@ -2,6 +2,7 @@
 
 #include <Inventor/SoLists.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/misc/SoChildList.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodekits/SoWrapperKit.h>
@@ -9,10 +10,12 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoInfo.h>
 #include <Inventor/nodes/SoMaterialBinding.h>
+#include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Inventor/nodes/SoTexture2.h>
 
 #include <cstdio>
+#include <unordered_set>
 
 #include "YqnBendKit.h"
 #include "YqnFullPath.h"
@@ -151,6 +154,62 @@ int YqnTarvoKit::hasTexture(SoNode* node) {
   int components = 0;
   texture->image.getValue(size, components);
   return size[0] > 0 && size[1] > 0 && components > 0;
+}
+
+// ---- objects under a node -----------------------------------------------------
+
+namespace {
+
+// Whether a search of all objects goes into each child of the node, as the
+// walk below does: plain groups, separators and switches, kits and their
+// list parts. Any other node with children is left to the search itself.
+bool searchGoesThrough(SoNode* node) {
+  SoType type = node->getTypeId();
+  if (type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId() ||
+      type == SoSwitch::getClassTypeId() || type == SoNodeKitListPart::getClassTypeId())
+    return true;
+  return SoBaseKit::isSearchingChildren() && node->isOfType(SoBaseKit::getClassTypeId());
+}
+
+// The objects at and under the node, walked without the search's paths;
+// false where the walk cannot stand for the search.
+bool walkObjects(SoNode* node, std::vector<YqnTarvoKit*>& objects, std::unordered_set<SoNode*>& seen) {
+  if (node->isOfType(YqnTarvoKit::getClassTypeId()) && seen.insert(node).second)
+    objects.push_back((YqnTarvoKit*)node);
+  SoChildList* children = node->getChildren();
+  if (!children || children->getLength() == 0) return true;
+  if (!searchGoesThrough(node)) return false;
+  for (int i = 0; i < children->getLength(); i++)
+    if (!walkObjects((*children)[i], objects, seen)) return false;
+  return true;
+}
+
+}  // namespace
+
+std::vector<YqnTarvoKit*> YqnTarvoKit::objectsUnder(SoNode* node) {
+  std::vector<YqnTarvoKit*> objects;
+  if (!node) return objects;
+  std::unordered_set<SoNode*> seen;
+  // The search makes and copies a path for every object it meets: for one
+  // object of thousands coming or going, most of the work.
+  node->ref();
+  bool walked = walkObjects(node, objects, seen);
+  if (!walked) {
+    objects.clear();
+    seen.clear();
+    SoSearchAction search;
+    search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
+    search.setInterest(SoSearchAction::ALL);
+    search.setSearchingAll(TRUE);
+    search.apply(node);
+    const SoPathList& paths = search.getPaths();
+    for (int i = 0; i < paths.getLength(); i++) {
+      SoNode* object = yqnFullTail(paths[i]);
+      if (seen.insert(object).second) objects.push_back((YqnTarvoKit*)object);
+    }
+  }
+  node->unrefNoDelete();
+  return objects;
 }
 
 // ---- wrapped nodes --------------------------------------------------------

@@ -55,6 +55,10 @@ class YqnTarvoKit : public SoShapeKit {
   static int hasMultipleMaterials(SoNode* node);
   static int hasTexture(SoNode* node);
 
+  // The objects at and under the node, each once, in the order a search of
+  // them all meets them (the kits' parts and every switch's children too).
+  static std::vector<YqnTarvoKit*> objectsUnder(SoNode* node);
+
   // The node wrapped by a Foreign, LOD or WWWInline object.
   static SoNode* getWrapNode(SoNode* node);
   static void setWrapNode(YqnTarvoKit* object, SoNode* node);

@@ -28,6 +28,7 @@ namespace {
 const char* const kContext = "WWWInline";
 Widget shell = nullptr;
 int filePicked = 0;
+std::string listedFolder;  // the project folder the file box was last sent to
 
 YqsInline* tool() {
   return YqmToolMgr::toolOf<YqsInline>(YqmToolMgr::INLINE);
@@ -71,8 +72,8 @@ void YqcInlineInit() {
   if (!YqmXt::createShell(shell, "WWWInline", CreateyqiInline, YqcCancelInline, 1)) return;
   YqmXt::setCursor(YqmXt::BUSY);
   YqmProject* project = YQM_MAIN.projectMgr ? YQM_MAIN.projectMgr->getProject() : nullptr;
-  if (YqcTakeClosedFlag(yqcInlineClosed) && project)
-    YqcFileSelectorSetDirectory(yqiInlineFileSelectionBox, project->getPublishPath());
+  YqcFileSelectorOpen(yqiInlineFileSelectionBox, project ? project->getPublishPath() : nullptr, yqcInlineClosed,
+                      listedFolder);
   YqsInline* t = tool();
   if (!t || !t->activate()) {
     YqmXt::setCursor(YqmXt::NORMAL);

@@ -50,6 +50,9 @@ void YqcPrimitivesInit() {
   const char* root = getenv("VADADEVIZ");
   std::string folder = std::string(root ? root : "") + "/primitives";
   YqcListFiles(yqiPrimitivesList, folder.c_str(), ".object.iv", 0, 1, "Cube");
+  // The name field shows the primitive the operation holds now, not one
+  // that left while the window was closed.
+  YqcPrimitivesInitUI();
 }
 
 void YqcPrimitivesInitUI() {

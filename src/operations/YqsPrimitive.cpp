@@ -91,12 +91,15 @@ void YqsPrimitive::setObject(SoSeparatorKit* kit) {
   object = kit;
 }
 
-// The operation goes on for the next primitive selected.
+// The operation goes on for the next primitive selected. An open window
+// lets go of the name too: left in its field it would name the next
+// primitive made.
 void YqsPrimitive::removeObj(SoSeparatorKit* kit) {
   if (!kit || kit != object) return;
   object->unref();
   object = nullptr;
   objectName[0] = '\0';
+  if (YqcPrimitivesGetDialog()) YqcPrimitivesInitUI();
 }
 
 int YqsPrimitive::selectionCallback(SoPath* path) {

@@ -525,7 +525,9 @@ void YqxViewer::setVisibleHighlight(int visible, int redraw) {
 void YqxViewer::holdSelectionRedraws(int hold, int redraw) {
   if (!current || !redrawOnSelection) return;
   current->redrawOnSelectionChange(hold ? nullptr : (SoSelection*)shown);
-  if (!hold && redraw) current->scheduleRedraw();
+  // With automatic redraws off (a command's busy spell) the area would draw
+  // at once; turning them back on draws it then.
+  if (!hold && redraw && current->isAutoRedraw()) current->scheduleRedraw();
 }
 
 void YqxViewer::setOverlaySceneGraph(SoNode* node, int width, int height) {

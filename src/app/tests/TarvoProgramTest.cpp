@@ -845,6 +845,62 @@ TEST_F(TarvoProgram, TheTextureEditorLetsGoOfADeletedObject) {
   expectNoFatalError();
 }
 
+// The WWW Inline window's file browser: its selection field, the box that
+// holds it (Ok at its lower left corner) and its list of files.
+struct InlineBrowser {
+  Window selection = 0, box = 0, files = 0;
+};
+
+// Opens Model > WWW Inline... by its icon and finds its browser.
+InlineBrowser openInlineBrowser(Screen& screen) {
+  InlineBrowser found;
+  Window browser = 0;
+  if (!clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60) ||
+      !within(60, [&] { return (browser = screen.titled("WWWInline")) != 0; }))
+    return found;
+  // The selection field is the lower of the two text fields as wide as the
+  // browser less its margins (the filter is above); the two lists are the
+  // tall windows wider than a scroll bar, the files' on the right.
+  within(30, [&] {
+    int filesX = -1;
+    for (Window leaf : screen.leaves(browser)) {
+      XWindowAttributes a;
+      if (!XGetWindowAttributes(screen.d, leaf, &a)) continue;
+      if (a.width == 365 && a.height == 31 && a.y > 100) found.selection = leaf;
+      int x = 0, y = 0;
+      Window child;
+      XTranslateCoordinates(screen.d, leaf, browser, 0, 0, &x, &y, &child);
+      if (a.height > 150 && a.width > 40 && x > filesX) {
+        found.files = leaf;
+        filesX = x;
+      }
+    }
+    return found.selection != 0 && found.files != 0;
+  });
+  Window rootWindow, *inside = nullptr;
+  unsigned count = 0;
+  if (found.selection && XQueryTree(screen.d, found.selection, &rootWindow, &found.box, &inside, &count) && inside)
+    XFree(inside);
+  XRaiseWindow(screen.d, browser);
+  XSync(screen.d, False);
+  return found;
+}
+
+// A click of button 1 at (x, y) in w; xdotool's status.
+int clickIn(Screen& screen, Window w, int x, int y) {
+  int rx = 0, ry = 0;
+  Window child;
+  XTranslateCoordinates(screen.d, w, DefaultRootWindow(screen.d), x, y, &rx, &ry, &child);
+  return xdotool({"mousemove", "--sync", std::to_string(rx), std::to_string(ry), "click", "1"});
+}
+
+// The browser's Ok, at the lower left corner of its box.
+int pressInlineOk(Screen& screen, const InlineBrowser& browser) {
+  XWindowAttributes boxSize;
+  if (!XGetWindowAttributes(screen.d, browser.box, &boxSize)) return -1;
+  return clickIn(screen, browser.box, 30, boxSize.height - 25);
+}
+
 // Model > WWW Inline..., a local file's path typed into the browser's
 // selection field and its Ok: the inline object is made, as when the file is
 // picked in the list, and the saved scene holds it.
@@ -856,39 +912,12 @@ TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
   ASSERT_TRUE(waitForStartUp()) << err();
   ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
-  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60));
-  Window browser = 0;
-  ASSERT_TRUE(within(60, [&] { return (browser = screen.titled("WWWInline")) != 0; }));
-  // The browser's fields are the two text fields as wide as it less its
-  // margins: the filter above, the selection below.
-  Window selection = 0;
-  ASSERT_TRUE(within(30, [&] {
-    for (Window leaf : screen.leaves(browser)) {
-      XWindowAttributes a;
-      if (XGetWindowAttributes(screen.d, leaf, &a) && a.width == 365 && a.height == 31 && a.y > 100)
-        selection = leaf;
-    }
-    return selection != 0;
-  }));
-  auto clickAt = [&](Window w, int x, int y) {
-    int rx = 0, ry = 0;
-    Window child;
-    XTranslateCoordinates(screen.d, w, DefaultRootWindow(screen.d), x, y, &rx, &ry, &child);
-    return xdotool({"mousemove", "--sync", std::to_string(rx), std::to_string(ry), "click", "1"});
-  };
-  XRaiseWindow(screen.d, browser);
-  XSync(screen.d, False);
-  ASSERT_EQ(clickAt(selection, 100, 15), 0);
+  InlineBrowser browser = openInlineBrowser(screen);
+  ASSERT_NE(browser.box, 0u);
+  ASSERT_EQ(clickIn(screen, browser.selection, 100, 15), 0);
   ASSERT_EQ(xdotool({"key", "ctrl+slash"}), 0);  // select all
   ASSERT_EQ(xdotool({"type", chair}), 0);
-  // Ok is the browser's button at its lower left corner.
-  Window rootWindow, box, *inside = nullptr;
-  unsigned count = 0;
-  ASSERT_TRUE(XQueryTree(screen.d, selection, &rootWindow, &box, &inside, &count));
-  if (inside) XFree(inside);
-  XWindowAttributes boxSize;
-  ASSERT_TRUE(XGetWindowAttributes(screen.d, box, &boxSize));
-  ASSERT_EQ(clickAt(box, 30, boxSize.height - 25), 0);
+  ASSERT_EQ(pressInlineOk(screen, browser), 0);
   ASSERT_TRUE(within(30, [&] { return tvtest::readFile(dir.file("out")).find("Chair") != std::string::npos; }))
       << tvtest::readFile(dir.file("out"));
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
@@ -898,6 +927,113 @@ TEST_F(TarvoProgram, AnInlineFileTypedIntoTheBrowserIsMadeAnObject) {
   EXPECT_NE(saved.find("\"Chair.wrl\""), std::string::npos) << saved;
 }
 
+// The WWW Inline window opened in a project folder that holds no model but
+// the scene, and closed (by its button's way, the window manager's, the
+// same); a model saved into the folder since, and the window opened again:
+// its file list lists the model without Filter. Picked there (the first
+// file: capitals sort first) and Ok'd, the model is made an inline object.
+// The folder is neither the current one nor the home folder.
+TEST_F(TarvoProgram, TheInlineFileListShowsAModelSavedSinceItWasOpen) {
+  writeUserFile("");
+  std::string project = dir.file("project");
+  ASSERT_EQ(mkdir(project.c_str(), 0755), 0);
+  std::string scene = project + "/inline.scene.iv";
+  tvtest::writeFile(scene, tvtest::readFile(emptyScene("empty.scene.iv")));
+  start({scene});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  ASSERT_NE(openInlineBrowser(screen).files, 0u);
+  ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
+  ASSERT_TRUE(within(30, [&] { return screen.titled("WWWInline") == 0; }));
+  tvtest::writeFile(project + "/Lamp.wrl", "#VRML V1.0 ascii\nCube {}\n");
+  InlineBrowser browser = openInlineBrowser(screen);
+  ASSERT_NE(browser.files, 0u);
+  ASSERT_EQ(clickIn(screen, browser.files, 10, 10), 0);
+  ASSERT_EQ(pressInlineOk(screen, browser), 0);
+  EXPECT_TRUE(within(30, [&] { return tvtest::readFile(dir.file("out")).find("Lamp") != std::string::npos; }))
+      << "the model saved since is not listed\n"
+      << tvtest::readFile(dir.file("out"));
+}
+
+// A cube molded; the mold tool (a primitive of the Mold window's own) picked
+// in the view, the Mold window closed by the window manager and the cube
+// deleted. The next cube from the Primitives window is not named after the
+// gone tool: the Material Editor, opened on it, names a cube. Deleted in
+// turn, the editor names it no more, and a palette's material picked then
+// changes nothing and records no step: Undo brings the cube back, grey.
+TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
+  // The system's material palettes.
+  ASSERT_EQ(symlink(tvtest::stagePath("subsystems").c_str(), (root + "/subsystems").c_str()), 0);
+  writeUserFile("");
+  // The personal palettes are there: no question about making them.
+  for (const char* folder : {"/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
+    mkdir((dir.file("home") + folder).c_str(), 0755);
+  start({});
+  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
+  Screen screen;
+  ASSERT_NE(screen.d, nullptr);
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kMoldIcon, 60));
+  ASSERT_TRUE(clickPartOfWindowTitled("Please confirm...", kConfirmFirst, 60));
+  ASSERT_TRUE(within(60, [&] { return screen.titled("Mold") != 0; }));
+  // The tool, a small yellow sphere, stands right of the cube at the view's
+  // centre, half the view's height away: picked once it is drawn.
+  Window view = screen.viewOf(kMainTitle);
+  ASSERT_NE(view, 0u);
+  XWindowAttributes size;
+  ASSERT_TRUE(XGetWindowAttributes(screen.d, view, &size));
+  const int toolX = size.width / 2 + size.height / 2, toolY = size.height / 2;
+  ASSERT_TRUE(within(60, [&] {
+    Picture shown = screen.picture(view);
+    if (shown.width != size.width || shown.height != size.height) return false;
+    unsigned long rgb = shown.pixels[(size_t)toolY * shown.width + toolX];
+    return (rgb >> 16 & 0xff) > 120 && (rgb >> 8 & 0xff) > 120 && (rgb & 0xff) < 80;
+  })) << "the tool is not drawn";
+  ASSERT_EQ(clickIn(screen, view, toolX, toolY), 0);
+  ASSERT_NE(infoText().find("MoldTool"), std::string::npos) << "the tool was not picked";
+  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(within(30, [&] { return screen.titled("Mold") == 0; }));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
+  createCube();
+  ASSERT_TRUE(closeWindowTitled("Primitives", 60));
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+m", 60));  // Attribute > Material...
+  Window material = 0;
+  ASSERT_TRUE(within(60, [&] { return (material = screen.titled("MaterialEditor:  ")) != 0; })) << screen.titles();
+  EXPECT_EQ(screen.title(material).rfind("MaterialEditor:  Cube", 0), 0u) << screen.title(material);
+
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
+  EXPECT_TRUE(within(30, [&] { return screen.title(material).find("Cube") == std::string::npos; }))
+      << screen.title(material);
+  // The first tile of the system palette, brass, once it is drawn; the
+  // editor updates automatically, as it starts.
+  const int tileX = 287, tileY = 316;
+  auto tileShown = [&] {
+    Picture shown = screen.picture(material);
+    if (shown.width <= tileX || shown.height <= tileY) return false;
+    unsigned long rgb = shown.pixels[(size_t)tileY * shown.width + tileX];
+    return (rgb >> 16 & 0xff) > (rgb & 0xff) + 40;
+  };
+  XRaiseWindow(screen.d, material);
+  ASSERT_TRUE(within(30, tileShown)) << "the palette is not drawn";
+  ASSERT_EQ(clickIn(screen, material, tileX, tileY), 0);
+  ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+z", 60));  // Edit > Undo
+  // The cube stands at the view's centre again, in the grey it had: seen
+  // right of the middle, over the main window.
+  XRaiseWindow(screen.d, screen.titled(kMainTitle));
+  const int cubeX = size.width / 2 + size.height / 4, cubeY = size.height / 2 + size.height / 8;
+  unsigned long seen = 0;
+  EXPECT_TRUE(within(30, [&] {
+    Picture shown = screen.picture(view);
+    if (shown.width != size.width || shown.height != size.height) return false;
+    seen = shown.pixels[(size_t)cubeY * shown.width + cubeX];
+    int r = seen >> 16 & 0xff, g = seen >> 8 & 0xff, b = seen & 0xff;
+    return r > 60 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
+  })) << "not the grey cube: " << std::hex << seen;
+  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
+      << tvtest::readFile(dir.file("err"));
+}
 
 // A Tarvo scene of `count` cubes: the first red at x = -1.2, the last yellow
 // at x = 1.2, each of side 1, the others small blue cubes on a wall behind

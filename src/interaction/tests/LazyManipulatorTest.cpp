@@ -1,24 +1,32 @@
 // The transformer manipulator that builds its dragger when used: until then
 // it shows and is picked as a transformer manipulator's handles, and the
 // pointer on its handles builds the dragger, which then takes the press.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
 #include <gtest/gtest.h>
 #include <Inventor/SbViewportRegion.h>
 #include <Inventor/SoOffscreenRenderer.h>
 #include <Inventor/SoPath.h>
 #include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGLRenderAction.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
 #include <Inventor/actions/SoHandleEventAction.h>
 #include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/manips/SoTransformerManip.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/nodes/SoCube.h>
 #include <Inventor/nodes/SoDirectionalLight.h>
+#include <Inventor/nodes/SoOrthographicCamera.h>
 #include <Inventor/nodes/SoSeparator.h>
 #include <Inventor/nodes/SoTransform.h>
 
+#include <algorithm>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "SceneTestSetup.h"
 #include "YqtLazyTransformerManip.h"
@@ -31,8 +39,10 @@ const SbViewportRegion kViewport(200, 200);
 // turned about a slanted axis when asked; the object's separator drawn
 // into a render cache from the first time when asked.
 struct Scene {
-  explicit Scene(bool turned, bool cached = false) {
+  // `height` is the camera's: 4 shows the object 200 pixels across.
+  explicit Scene(bool turned, bool cached = false, float height = 4) {
     root = newOrthographicRoot();
+    ((SoOrthographicCamera*)root->getChild(0))->height = height;
     root->addChild(new SoDirectionalLight);
     // The object two groups down, as objects are in the modeller's scene:
     // nearer the root, a dragger's surround scale measured for the pick
@@ -113,8 +123,9 @@ class LazyManipulator : public ::testing::Test {
 TEST_F(LazyManipulator, ShowsTheTransformersHandlesUntilUsed) {
   // The first handles drawn in a GL context are drawn while the object's
   // render cache is being made, when cached.
+  // Seen close enough for the knobs' shapes to show.
   for (auto [turned, cached] : {std::pair{false, false}, {true, false}, {false, true}}) {
-    Scene plain(turned, cached), withTransformer(turned, cached), withLazy(turned, cached);
+    Scene plain(turned, cached, 1), withTransformer(turned, cached, 1), withLazy(turned, cached, 1);
     // Its knobs sized for its matrix, as the lazy one's are.
     transformer(withTransformer)->unsquishKnobs();
     YqtLazyTransformerManip* manip = lazy(withLazy);
@@ -138,6 +149,104 @@ TEST_F(LazyManipulator, ShowsTheTransformersHandlesUntilUsed) {
       EXPECT_NEAR(high[axis], highLazy[axis], 0.005f);
     }
     EXPECT_FALSE(manip->isAwake());
+  }
+}
+
+// The primitives (triangles, lines, points) GL makes of what is drawn
+// between the two callbacks.
+struct PrimitiveCount {
+  GLuint query = 0;
+  GLuint count = 0;
+  static void begin(void* data, SoAction* action) {
+    if (!action->isOfType(SoGLRenderAction::getClassTypeId())) return;
+    PrimitiveCount* self = (PrimitiveCount*)data;
+    glGenQueries(1, &self->query);
+    glBeginQuery(GL_PRIMITIVES_GENERATED, self->query);
+  }
+  static void end(void* data, SoAction* action) {
+    if (!action->isOfType(SoGLRenderAction::getClassTypeId())) return;
+    PrimitiveCount* self = (PrimitiveCount*)data;
+    glEndQuery(GL_PRIMITIVES_GENERATED);
+    glGetQueryObjectuiv(self->query, GL_QUERY_RESULT, &self->count);
+    glDeleteQueries(1, &self->query);
+  }
+};
+
+// The primitives that drawing `root` gives GL, the second time it is drawn
+// in a context.
+int primitivesDrawn(SoNode* root) {
+  SoOffscreenRenderer renderer(kViewport);
+  if (!renderer.render(root)) return -1;
+  PrimitiveCount counted;
+  SoSeparator* watched = new SoSeparator;
+  watched->ref();
+  SoCallback* begin = new SoCallback;
+  begin->setCallback(PrimitiveCount::begin, &counted);
+  SoCallback* end = new SoCallback;
+  end->setCallback(PrimitiveCount::end, &counted);
+  watched->addChild(begin);
+  watched->addChild(root);
+  watched->addChild(end);
+  bool drawn = renderer.render(watched);
+  watched->unref();
+  return drawn ? (int)counted.count : -1;
+}
+
+// The pixels where `picture` differs from `plain`.
+std::vector<bool> footprint(const std::string& picture, const std::string& plain) {
+  std::vector<bool> on(200 * 200);
+  for (size_t i = 0; i < on.size(); i++) on[i] = picture.compare(i * 3, 3, plain, i * 3, 3) != 0;
+  return on;
+}
+
+// How many pixels of `a` have none of `b` within `reach` pixels.
+int beyond(const std::vector<bool>& a, const std::vector<bool>& b, int reach) {
+  int count = 0;
+  for (int y = 0; y < 200; y++)
+    for (int x = 0; x < 200; x++) {
+      if (!a[y * 200 + x]) continue;
+      bool near = false;
+      for (int dy = -reach; dy <= reach && !near; dy++)
+        for (int dx = -reach; dx <= reach && !near; dx++) {
+          int nx = x + dx, ny = y + dy;
+          near = nx >= 0 && ny >= 0 && nx < 200 && ny < 200 && b[ny * 200 + nx];
+        }
+      count += !near;
+    }
+  return count;
+}
+
+// Handles whose knobs are too small on the screen for their shapes to show
+// are drawn as lines and points, no polygons. Where the knobs show, the
+// picture is the transformer's; below, it covers the pixels the
+// transformer's handles cover, within a pixel.
+TEST_F(LazyManipulator, SmallHandlesAreDrawnAtTheDetailTheScreenShows) {
+  // The knobs are about 8.4 pixels across under a camera 1 high, 4.2 under 2.
+  // The object's render cache is made with the handles in it at the first
+  // picture, when cached.
+  for (float height : {0.5f, 1.0f, 2.0f, 3.0f, 4.0f, 8.0f, 16.0f, 40.0f}) {
+    for (auto [turned, cached] : {std::pair{false, false}, {true, false}, {false, true}}) {
+      const bool partsShow = height <= 2;
+      std::string at = "camera height " + std::to_string(height) + (turned ? ", turned" : "") +
+                       (cached ? ", cached" : "");
+      Scene plain(turned, cached, height), withTransformer(turned, cached, height), withLazy(turned, cached, height);
+      transformer(withTransformer)->unsquishKnobs();
+      lazy(withLazy);
+      std::string full = withTransformer.picture(2), mine = withLazy.picture(2), none = plain.picture();
+      ASSERT_FALSE(full.empty());
+      int handlePrimitives = primitivesDrawn(withLazy.root) - primitivesDrawn(plain.root);
+      if (partsShow) {
+        EXPECT_TRUE(mine == full) << at;
+        EXPECT_GT(handlePrimitives, 500) << at;
+        continue;
+      }
+      // Their lines and a point a knob.
+      if (!cached) EXPECT_LT(handlePrimitives, 100) << at;
+      std::vector<bool> fullOn = footprint(full, none), mineOn = footprint(mine, none);
+      EXPECT_LE(beyond(mineOn, fullOn, 1), 2) << at;
+      EXPECT_LE(beyond(fullOn, mineOn, 1), 2) << at;
+      EXPECT_GT(std::count(mineOn.begin(), mineOn.end(), true), 30) << at;
+    }
   }
 }
 

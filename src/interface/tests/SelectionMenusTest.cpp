@@ -113,6 +113,22 @@ void countDraws(void*, SoAction* action) {
     draws++;
 }
 
+// Select All drew the view twice: at once in the command, as its busy spell
+// had turned automatic redraws off, and again as the spell ended.
+TEST_F(SelectionMenus, SelectAllDrawsTheViewOnce) {
+  for (int i = 0; i < 5; i++) addObject(("all" + std::to_string(i)).c_str(), float(i));
+  SoCallback* counter = new SoCallback;
+  counter->setCallback(countDraws, nullptr);
+  manager()->getSceneRoot()->addChild(counter);
+  tvtest::processEvents(app, 100);
+  draws = 0;
+  YqcSelectAll(nullptr, nullptr, nullptr);
+  tvtest::processEvents(app, 100);
+  EXPECT_EQ(manager()->getNumSelected(), 5);
+  EXPECT_EQ(draws, 1);
+  manager()->getSceneRoot()->removeChild(counter);
+}
+
 // Each object taken off the selection one by one redrew the view with the
 // manipulators still on: Delete after Select All of 1,000 objects took
 // minutes. The names leave the list and the window, and come back with Undo.

@@ -4,16 +4,7 @@
 // object drags and the drag undoes, and the windows that show objects open.
 // The same after a tool another one took over, and after Merge.
 #include <gtest/gtest.h>
-#include <Inventor/SoPath.h>
-#include <Inventor/SoSceneManager.h>
-#include <Inventor/Xt/viewers/SoXtViewer.h>
-#include <Inventor/draggers/SoDragger.h>
-#include <Inventor/events/SoLocation2Event.h>
-#include <Inventor/nodekits/SoBaseKit.h>
-#include <Inventor/actions/SoHandleEventAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodes/SoCamera.h>
-#include <Inventor/manips/SoTransformManip.h>
 #include <Inventor/nodes/SoCoordinate3.h>
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoSelection.h>
@@ -31,6 +22,7 @@
 
 #include "BoxAnswers.h"
 #include "PrivateDisplay.h"
+#include "ManipulatorDrag.h"
 #include "SceneTestWindow.h"
 #include "TarvoStart.h"
 #include "WindowClose.h"
@@ -41,12 +33,11 @@
 #include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "YqmProjectMgr.h"
+#include "YqmTool.h"
 #include "YqmToolMgr.h"
-#include "YqmTransform.h"
 #include "YqmXt.h"
 #include "YqnPotterKit.h"
 #include "YqnTarvoKit.h"
-#include "YqtManipList.h"
 #include "tvtest/ScratchDir.h"
 #include "tvtest/XEvents.h"
 
@@ -195,51 +186,9 @@ std::string openAndClose(const Tool& tool, CloseWay way) {
   return failure.empty() ? closeWindows(tool, way, before) : failure;
 }
 
-SoTransformManip* manipOf(YqnTarvoKit* kit) {
-  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
-  YqtManipList* manips = transform ? transform->getManipList() : nullptr;
-  for (int i = 0; manips && i < manips->getLength(); i++) {
-    YqtManipList::Entry* entry = manips->get(i);
-    if (entry->manip && entry->path && YqnTarvoKit::getTarvoKitFromTail(entry->path, 0) == kit)
-      return entry->manip;
-  }
-  return nullptr;
-}
-
 SbVec3f placeOf(YqnTarvoKit* kit) {
   SoNode* transform = kit->getPart("transform", TRUE);
   return ((SoTransform*)transform)->translation.getValue();
-}
-
-// A drag of the dragger as the view's event handling makes one: the grab
-// calls its start callbacks, each move its motion callbacks, the release its
-// finish callbacks.
-void dragAcross(SoTransformManip* manip) {
-  SoDragger* dragger = manip->getDragger();
-  SoXtViewer* viewer = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
-  SbBool kits = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setNode(manip);
-  search.setSearchingAll(TRUE);
-  search.apply(viewer->getSceneManager()->getSceneGraph());
-  SoBaseKit::setSearchingChildren(kits);
-  ASSERT_NE(search.getPath(), nullptr);
-  SoPath* toDragger = search.getPath()->copy();
-  toDragger->ref();
-  toDragger->append(dragger);
-  SoHandleEventAction handling(viewer->getViewportRegion());
-  SoLocation2Event motion;
-  handling.setEvent(&motion);
-  dragger->setHandleEventAction(&handling);
-  dragger->setTempPathToThis(toDragger);
-  dragger->grabEventsSetup();
-  SbMatrix moved;
-  moved.setTranslate(SbVec3f(0.5f, 0, 0));
-  dragger->setMotionMatrix(moved);
-  dragger->grabEventsCleanup();
-  toDragger->unref();
-  tvtest::processEvents(app, 50);
 }
 
 // The object drags on its manipulator, the drag undoes, and the windows
@@ -248,9 +197,9 @@ void dragsUndoesAndShows(YqnTarvoKit* kit) {
   YqmProjectMgr* manager = YQM_MAIN.projectMgr;
   manager->deselectAll();
   manager->selectObj(kit);
-  ASSERT_NE(manipOf(kit), nullptr);
+  ASSERT_NE(scenetest::manipOf(kit), nullptr);
   SbVec3f start = placeOf(kit);
-  dragAcross(manipOf(kit));
+  scenetest::dragHandles(scenetest::manipOf(kit), SbVec3f(0.5f, 0, 0));
   EXPECT_FALSE(placeOf(kit).equals(start, 1e-4f)) << "the drag moved nothing";
   YqcUndo(nullptr, nullptr, nullptr);
   tvtest::processEvents(app, 20);

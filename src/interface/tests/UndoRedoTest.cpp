@@ -5,17 +5,9 @@
 // on the way.
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
+#include <Inventor/sensors/SoSensorManager.h>
 #include <Inventor/SoOutput.h>
-#include <Inventor/SoPath.h>
-#include <Inventor/SoSceneManager.h>
-#include <Inventor/Xt/viewers/SoXtViewer.h>
-#include <Inventor/actions/SoHandleEventAction.h>
-#include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/draggers/SoDragger.h>
-#include <Inventor/events/SoLocation2Event.h>
-#include <Inventor/manips/SoTransformManip.h>
-#include <Inventor/nodekits/SoBaseKit.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Xm/Xm.h>
@@ -29,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "ManipulatorDrag.h"
 #include "SceneTestWindow.h"
 #include "WindowClose.h"
 #include "YqcCommands.h"
@@ -40,11 +33,9 @@
 #include "YqmProjectMgr.h"
 #include "YqmStatistics.h"
 #include "YqmToolMgr.h"
-#include "YqmTransform.h"
 #include "YqmXt.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
-#include "YqtManipList.h"
 #include "YqtUndo.h"
 #include "YqtUndoData.h"
 #include "YqxViewer.h"
@@ -103,6 +94,13 @@ std::string written(SoNode* node) {
   return text;
 }
 
+// Handles what the last change left to do: its events, and the scene's
+// delayed sensors, through which the handles follow their objects.
+void settle(int milliseconds) {
+  tvtest::processEvents(scenetest::app, milliseconds);
+  tvtest::processEventsUntil(scenetest::app, [] { return !SoDB::getSensorManager()->isDelaySensorPending(); });
+}
+
 // The scene with nothing selected. Selecting an object leaves parts in it
 // (the handles' centre, a pick style) that no command is about: every object
 // has been selected once.
@@ -113,10 +111,10 @@ Scene sceneNow() {
   for (const std::string& name : names) {
     manager()->deselectAll();
     manager()->selectObj(name.c_str());
-    tvtest::processEvents(scenetest::app, 5);
+    settle(5);
   }
   manager()->deselectAll();
-  tvtest::processEvents(scenetest::app, 20);
+  settle(20);
   Scene scene;
   // Nor is the handles' pivot, which they put at the middle of the object's
   // box each time they come.
@@ -137,7 +135,7 @@ std::string undoLabel(int list) {
 
 void undo(int list) {
   YqcUndo(list ? yqiEditUndo : yqiEditRedo, nullptr, nullptr);
-  tvtest::processEvents(scenetest::app, 50);
+  settle(50);
 }
 
 void selectOnly(std::initializer_list<const char*> names) {
@@ -145,47 +143,10 @@ void selectOnly(std::initializer_list<const char*> names) {
   for (const char* name : names) ASSERT_TRUE(manager()->selectObj(name)) << name;
 }
 
-SoTransformManip* manipOf(YqnTarvoKit* kit) {
-  YqmTransform* transform = YqmToolMgr::toolOf<YqmTransform>(YqmToolMgr::TRANSFORM);
-  YqtManipList* manips = transform ? transform->getManipList() : nullptr;
-  for (int i = 0; manips && i < manips->getLength(); i++) {
-    YqtManipList::Entry* entry = manips->get(i);
-    if (entry->manip && entry->path && YqnTarvoKit::getTarvoKitFromTail(entry->path, 0) == kit)
-      return entry->manip;
-  }
-  return nullptr;
-}
-
 // A drag of the object's handles as the view's event handling makes one.
 void drag(const char* name) {
   selectOnly({name});
-  SoTransformManip* manip = manipOf((YqnTarvoKit*)manager()->getObj(name));
-  ASSERT_NE(manip, nullptr);
-  SoDragger* dragger = manip->getDragger();
-  SoXtViewer* viewer = YQM_MAIN.mainWindow->getViewer()->getToolkitViewer();
-  SbBool kits = SoBaseKit::isSearchingChildren();
-  SoBaseKit::setSearchingChildren(TRUE);
-  SoSearchAction search;
-  search.setNode(manip);
-  search.setSearchingAll(TRUE);
-  search.apply(viewer->getSceneManager()->getSceneGraph());
-  SoBaseKit::setSearchingChildren(kits);
-  ASSERT_NE(search.getPath(), nullptr);
-  SoPath* toDragger = search.getPath()->copy();
-  toDragger->ref();
-  toDragger->append(dragger);
-  SoHandleEventAction handling(viewer->getViewportRegion());
-  SoLocation2Event motion;
-  handling.setEvent(&motion);
-  dragger->setHandleEventAction(&handling);
-  dragger->setTempPathToThis(toDragger);
-  dragger->grabEventsSetup();
-  SbMatrix moved;
-  moved.setTranslate(SbVec3f(0.5f, 0.25f, 0));
-  dragger->setMotionMatrix(moved);
-  dragger->grabEventsCleanup();
-  toDragger->unref();
-  tvtest::processEvents(scenetest::app, 50);
+  scenetest::dragHandles(scenetest::manipOf((YqnTarvoKit*)manager()->getObj(name)), SbVec3f(0.5f, 0.25f, 0));
 }
 
 // The windows opened since `before`, closed as the window manager does.

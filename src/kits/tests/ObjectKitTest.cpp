@@ -10,11 +10,18 @@
 #include <Inventor/nodes/SoIndexedTriangleStripSet.h>
 #include <Inventor/nodes/SoMaterial.h>
 #include <Inventor/nodes/SoSeparator.h>
+#include <Inventor/nodes/SoSwitch.h>
+#include <Inventor/nodes/SoSelection.h>
+#include <Inventor/nodes/SoLOD.h>
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoText3.h>
 #include <Inventor/nodes/SoTexture2.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "KitInit.h"
+#include "YqnFullPath.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
 
@@ -102,6 +109,65 @@ TEST_F(ObjectKit, GroupedChildrenComeDepthFirst) {
   EXPECT_FALSE(YqnTarvoKit::isGroupObj(group));
   EXPECT_FALSE(YqnTarvoKit::isGroupObj(new SoCube));
   group->unref();
+}
+
+// What a search of all objects finds, each once, in its order.
+std::vector<YqnTarvoKit*> searchedObjects(SoNode* node) {
+  std::vector<YqnTarvoKit*> found;
+  SoSearchAction search;
+  search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
+  search.setInterest(SoSearchAction::ALL);
+  search.setSearchingAll(TRUE);
+  search.apply(node);
+  for (int i = 0; i < search.getPaths().getLength(); i++) {
+    YqnTarvoKit* kit = (YqnTarvoKit*)yqnFullTail(search.getPaths()[i]);
+    if (std::find(found.begin(), found.end(), kit) == found.end()) found.push_back(kit);
+  }
+  return found;
+}
+
+TEST_F(ObjectKit, ObjectsUnderANodeAreWhatASearchFinds) {
+  // Groups within groups, a hidden member, an object used twice, one under
+  // a switch showing nothing, and (walked by the search itself) one under a
+  // level of detail and one under a group of a kind of its own.
+  for (int other = 0; other < 3; other++) {
+    int made = 0;
+    SoSeparator* root = new SoSeparator;
+    root->ref();
+    YqnTarvoKit* group = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
+    YqnTarvoKit* inner = YqnTarvoKit::newTarvoKit(YqnTarvoKit::GROUP);
+    YqnTarvoKit* shared = leaf(&made);
+    YqnTarvoKit* hidden = leaf(&made);
+    hidden->isHidden = 1;
+    inner->addChildObj(leaf(&made));
+    inner->addChildObj(hidden);
+    group->addChildObj(shared);
+    group->addChildObj(inner);
+    group->addChildObj(leaf(&made));
+    root->addChild(group);
+    SoGroup* plain = new SoGroup;
+    plain->addChild(leaf(&made));
+    plain->addChild(shared);
+    root->addChild(plain);
+    SoSwitch* off = new SoSwitch;
+    off->addChild(leaf(&made));
+    root->addChild(off);
+    if (other) {
+      SoGroup* holder = other == 1 ? (SoGroup*)new SoLOD : (SoGroup*)new SoSelection;
+      holder->addChild(leaf(&made));
+      root->addChild(holder);
+    }
+    std::vector<YqnTarvoKit*> expected = searchedObjects(root);
+    EXPECT_EQ((int)expected.size(), made + 2) << other;  // and the two groups
+    EXPECT_EQ(YqnTarvoKit::objectsUnder(root), expected) << other;
+    EXPECT_EQ(YqnTarvoKit::objectsUnder(inner), searchedObjects(inner)) << other;
+    EXPECT_EQ(YqnTarvoKit::objectsUnder(hidden), std::vector<YqnTarvoKit*>{hidden});
+    root->unref();
+  }
+  SoCube* cube = new SoCube;
+  cube->ref();
+  EXPECT_TRUE(YqnTarvoKit::objectsUnder(cube).empty());
+  cube->unref();
 }
 
 TEST_F(ObjectKit, CachesOfAnLODObjectStayOff) {
