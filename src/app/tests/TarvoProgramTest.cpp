@@ -852,7 +852,7 @@ struct InlineBrowser {
 };
 
 // Opens Model > WWW Inline... by its icon and finds its browser.
-InlineBrowser openInlineBrowser(Screen& screen) {
+InlineBrowser openInlineBrowser(ScreenReader& screen) {
   InlineBrowser found;
   Window browser = 0;
   if (!clickPartOfWindowTitled(kMainTitle, kInlineIcon, 60) ||
@@ -887,7 +887,7 @@ InlineBrowser openInlineBrowser(Screen& screen) {
 }
 
 // A click of button 1 at (x, y) in w; xdotool's status.
-int clickIn(Screen& screen, Window w, int x, int y) {
+int clickIn(ScreenReader& screen, Window w, int x, int y) {
   int rx = 0, ry = 0;
   Window child;
   XTranslateCoordinates(screen.d, w, DefaultRootWindow(screen.d), x, y, &rx, &ry, &child);
@@ -895,7 +895,7 @@ int clickIn(Screen& screen, Window w, int x, int y) {
 }
 
 // The browser's Ok, at the lower left corner of its box.
-int pressInlineOk(Screen& screen, const InlineBrowser& browser) {
+int pressInlineOk(ScreenReader& screen, const InlineBrowser& browser) {
   XWindowAttributes boxSize;
   if (!XGetWindowAttributes(screen.d, browser.box, &boxSize)) return -1;
   return clickIn(screen, browser.box, 30, boxSize.height - 25);
@@ -940,8 +940,8 @@ TEST_F(TarvoProgram, TheInlineFileListShowsAModelSavedSinceItWasOpen) {
   std::string scene = project + "/inline.scene.iv";
   tvtest::writeFile(scene, tvtest::readFile(emptyScene("empty.scene.iv")));
   start({scene});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   ASSERT_NE(openInlineBrowser(screen).files, 0u);
   ASSERT_TRUE(closeWindowTitled("WWWInline", 60));
@@ -970,8 +970,8 @@ TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
   for (const char* folder : {"/.Tarvo2.0/materials", "/.Tarvo2.0/textures"})
     mkdir((dir.file("home") + folder).c_str(), 0755);
   start({});
-  ASSERT_TRUE(waitForStartUp()) << tvtest::readFile(dir.file("err"));
-  Screen screen;
+  ASSERT_TRUE(waitForStartUp()) << err();
+  ScreenReader screen;
   ASSERT_NE(screen.d, nullptr);
   createCube();
   ASSERT_TRUE(closeWindowTitled("Primitives", 60));
@@ -993,7 +993,7 @@ TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
   })) << "the tool is not drawn";
   ASSERT_EQ(clickIn(screen, view, toolX, toolY), 0);
   ASSERT_NE(infoText().find("MoldTool"), std::string::npos) << "the tool was not picked";
-  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << tvtest::readFile(dir.file("err"));
+  ASSERT_TRUE(closeWindowTitled("Mold", 60)) << err();
   ASSERT_TRUE(within(30, [&] { return screen.titled("Mold") == 0; }));
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
   createCube();
@@ -1031,8 +1031,7 @@ TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
     int r = seen >> 16 & 0xff, g = seen >> 8 & 0xff, b = seen & 0xff;
     return r > 60 && std::abs(r - g) < 12 && std::abs(g - b) < 12;
   })) << "not the grey cube: " << std::hex << seen;
-  EXPECT_EQ(tvtest::readFile(dir.file("err")).find("Fatal error"), std::string::npos)
-      << tvtest::readFile(dir.file("err"));
+  expectNoFatalError();
 }
 
 // A Tarvo scene of `count` cubes: the first red at x = -1.2, the last yellow
