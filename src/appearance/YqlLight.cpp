@@ -310,10 +310,6 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
     lightSwitch->addChild(kit);
   }
   Data* entry = addLightEntry(kit, name, lightSwitch, group);
-  // Files hold plain lights: a light read back gets its icon as a new one
-  // does ("Light.showIcon"), a directional one in the same corner.
-  if (made || (registering && showIconFlag)) editLight(entry, 1);
-
   YqxViewer* view = mainView();
   SoCamera* camera = view ? view->getCamera() : nullptr;
   SbVec3f p(0, 0, 0), centre(0, 0, -1);
@@ -327,13 +323,8 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
   SbVec3f q = p * factor(entry->outer, 0);
   SbColor colour = colorEditor ? colorEditor->getColor() : SbColor(1, 1, 1);
   SoNode* light = entry->light;
-  // The icon's place is no turn of the light: its direction stays.
-  if (entry->type == DIRECTIONAL && entry->isManip)
-    if (SoDragger* dragger = getDragger(entry)) {
-      SbBool wasEnabled = dragger->enableValueChangedCallbacks(FALSE);
-      ((SoDirectionalLightDragger*)dragger)->translation = q;
-      dragger->enableValueChangedCallbacks(wasEnabled);
-    }
+  // A new light is aimed before its icon is put on, as a light read back
+  // is, so that both icons are turned alike.
   if (!registering && light) {
     if (entry->type == DIRECTIONAL) {
       setDirection(entry, centre - p);
@@ -345,6 +336,18 @@ void YqlLight::add(SoLightKit* kit, const char* name, SoSwitch* lightSwitch) {
     }
     ((SoLight*)light)->color = colour;
   }
+  // Files hold plain lights: a light read back gets its icon as a new one
+  // does ("Light.showIcon"), a directional one in the same corner.
+  if (made || (registering && showIconFlag)) editLight(entry, 1);
+  light = entry->light;
+  q = p * factor(entry->outer, 0);
+  // The icon's place is no turn of the light: its direction stays.
+  if (entry->type == DIRECTIONAL && entry->isManip)
+    if (SoDragger* dragger = getDragger(entry)) {
+      SbBool wasEnabled = dragger->enableValueChangedCallbacks(FALSE);
+      ((SoDirectionalLightDragger*)dragger)->translation = q;
+      dragger->enableValueChangedCallbacks(wasEnabled);
+    }
   selected = entry;
 }
 
@@ -600,6 +603,11 @@ void YqlLight::setDirection(Data* entry, const SbVec3f& direction) {
   SoDragger* dragger = getDragger(entry);
   SbBool wasEnabled = dragger ? dragger->enableValueChangedCallbacks(FALSE) : FALSE;
   field->setValue(direction);
+  // The manip turns the icon's matrix from the direction but leaves the
+  // dragger's own turn as it was, so the icon drew as its history left it:
+  // the turn is set too, and the matrix follows it and the translation.
+  if (dragger && dragger->isOfType(SoDirectionalLightDragger::getClassTypeId()) && direction.length() > 0)
+    ((SoDirectionalLightDragger*)dragger)->rotation = SbRotation(SbVec3f(0, 0, -1), direction);
   if (dragger) dragger->enableValueChangedCallbacks(wasEnabled);
 }
 

@@ -4,7 +4,9 @@
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/draggers/SoDirectionalLightDragger.h>
 #include <Inventor/draggers/SoDragger.h>
+#include <Inventor/manips/SoDirectionalLightManip.h>
 #include <Inventor/manips/SoPointLightManip.h>
 #include <Inventor/manips/SoSpotLightManip.h>
 #include <Inventor/nodekits/SoLightKit.h>
@@ -255,6 +257,26 @@ TEST_F(Lights, NewSpotLightSitsUnderTheViewCornerAndPointsAtObjects) {
   EXPECT_GE(lightsGroup()->findChild(lightSwitch), 0);
   YqtUndo::undo(0);
   EXPECT_LT(t->findLightEntry("SpotLight001"), 0);
+}
+
+// The directional icon is drawn from its dragger's turn and motion matrix:
+// both follow the light's direction, however the light was pointed.
+TEST_F(Lights, ADirectionalIconIsTurnedAsItsLightPoints) {
+  YqlLight* t = lights();
+  const char* name = t->create(YqlLight::DIRECTIONAL, "");
+  ASSERT_NE(name, nullptr);
+  YqlLight::Data* light = entry(name);
+  ASSERT_TRUE(light->isManip);
+  SoDirectionalLightDragger* dragger =
+      (SoDirectionalLightDragger*)((SoDirectionalLightManip*)light->light)->getDragger();
+  ASSERT_NE(dragger, nullptr);
+  const SbVec3f direction = ((SoDirectionalLight*)light->light)->direction.getValue();
+  ASSERT_FALSE(parallel(direction, SbVec3f(0, 0, -1))) << "the corner's light points off the view's axis";
+  SbVec3f turned, drawn;
+  dragger->rotation.getValue().multVec(SbVec3f(0, 0, -1), turned);
+  dragger->getMotionMatrix().multDirMatrix(SbVec3f(0, 0, -1), drawn);
+  EXPECT_TRUE(parallel(turned, direction)) << "the dragger's turn stayed behind";
+  EXPECT_TRUE(parallel(drawn, direction)) << "the icon is drawn turned otherwise";
 }
 
 TEST_F(Lights, WrittenScenesHoldPlainLightsWhileTheViewKeepsTheIcons) {

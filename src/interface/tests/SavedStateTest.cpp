@@ -216,6 +216,7 @@ struct Row {
   bool viewAlike = true, bytesSame = true;
   // What the saved scene's text holds besides.
   const char* savedHolds = nullptr;
+  bool viewAlikeAfterRevert = true;
 };
 
 const Row kRows[] = {
@@ -256,10 +257,10 @@ const Row kRows[] = {
        movedAside(2);
        lights()->create(YqlLight::DIRECTIONAL, "");
      },
-     // Not yet: after Revert the directional light's icon, which the file
-     // does not place, is drawn a little turned (its corner is found from
-     // the camera as the scene is read).
-     false},
+     // Not yet: after Revert (in the same process) about a dozen pixels
+     // differ, an icon's axis line through the object behind it and a few
+     // of the directional icon's edge pixels; a new process draws as made.
+     true, true, nullptr, false},
     {"viewpoints",
      [] {
        addObject("seen", -1, 3);
@@ -413,14 +414,15 @@ TEST_P(SavedState, MadeSavedReopenedAndRevertedItShowsListsAndSavesAsMade) {
     Window main = 0;
     ASSERT_TRUE(waitFor([&] { return (main = screen->titled(kMainTitle, mine)) != 0; }, 60000))
         << staged->err() << staged->out();
+    const bool viewAlike = row.viewAlike && (row.viewAlikeAfterRevert || std::string(step) != "reverted");
     Picture shown;
     bool same = waitFor([&] {
       XRaiseWindow(d, main);
       XSync(d, False);
       shown = screen->picture(screen->largestLeaf(main));
       return alike(shown, drawn);
-    }, row.viewAlike ? 30000 : 1000);
-    EXPECT_TRUE(same || !row.viewAlike) << "the view draws otherwise: " << keep(drawn, name + "-made") << " "
+    }, viewAlike ? 30000 : 1000);
+    EXPECT_TRUE(same || !viewAlike) << "the view draws otherwise: " << keep(drawn, name + "-made") << " "
                       << keep(shown, name + "-view");
     ASSERT_TRUE(clickPartOfWindowTitled(kMainTitle, kObjectListIcon, 60));
     Window objects = 0;
