@@ -58,6 +58,7 @@
 #include <cstring>
 #include <string>
 #include <utility>
+#include <functional>
 #include <vector>
 
 #include "YqnFullPath.h"
@@ -306,6 +307,20 @@ namespace {
 
 void* reallocScene(void* buffer, size_t size) { return realloc(buffer, size); }
 
+// Every node below a scene or a path's head (the head included), depth first.
+void forEachNodeBelow(SoBase* root, const std::function<void(SoNode*)>& visit) {
+  if (root && root->isOfType(SoPath::getClassTypeId())) root = ((SoPath*)root)->getHead();
+  if (!root || !root->isOfType(SoNode::getClassTypeId())) return;
+  std::vector<SoNode*> pending{(SoNode*)root};
+  while (!pending.empty()) {
+    SoNode* node = pending.back();
+    pending.pop_back();
+    visit(node);
+    if (SoChildList* children = node->getChildren())
+      for (int i = 0; i < children->getLength(); i++) pending.push_back((*children)[i]);
+  }
+}
+
 // A separator kit passes its caching and culling fields on to its top
 // separator through connections, which it makes as it is read or copied but
 // not as it is made. The binary writer writes a connected field even at its
@@ -315,25 +330,18 @@ void* reallocScene(void* buffer, size_t size) { return realloc(buffer, size); }
 class CachingLeftUnwritten {
  public:
   explicit CachingLeftUnwritten(SoBase* root) {
-    if (root && root->isOfType(SoPath::getClassTypeId())) root = ((SoPath*)root)->getHead();
-    if (!root || !root->isOfType(SoNode::getClassTypeId())) return;
-    std::vector<SoNode*> pending{(SoNode*)root};
-    while (!pending.empty()) {
-      SoNode* node = pending.back();
-      pending.pop_back();
+    forEachNodeBelow(root, [this](SoNode* node) {
       SoChildList* children = node->getChildren();
-      if (node->isOfType(SoSeparatorKit::getClassTypeId()) && children && children->getLength() > 0 &&
-          (*children)[0]->isOfType(SoSeparator::getClassTypeId())) {
-        SoSeparatorKit* kit = (SoSeparatorKit*)node;
-        SoSeparator* top = (SoSeparator*)(*children)[0];
-        leaveOut(kit->renderCaching, top->renderCaching);
-        leaveOut(kit->boundingBoxCaching, top->boundingBoxCaching);
-        leaveOut(kit->renderCulling, top->renderCulling);
-        leaveOut(kit->pickCulling, top->pickCulling);
-      }
-      if (children)
-        for (int i = 0; i < children->getLength(); i++) pending.push_back((*children)[i]);
-    }
+      if (!node->isOfType(SoSeparatorKit::getClassTypeId()) || !children || children->getLength() == 0 ||
+          !(*children)[0]->isOfType(SoSeparator::getClassTypeId()))
+        return;
+      SoSeparatorKit* kit = (SoSeparatorKit*)node;
+      SoSeparator* top = (SoSeparator*)(*children)[0];
+      leaveOut(kit->renderCaching, top->renderCaching);
+      leaveOut(kit->boundingBoxCaching, top->boundingBoxCaching);
+      leaveOut(kit->renderCulling, top->renderCulling);
+      leaveOut(kit->pickCulling, top->pickCulling);
+    });
   }
   ~CachingLeftUnwritten() {
     for (auto& [from, to] : disconnected) {
@@ -430,21 +438,13 @@ int YqnUtil::writeFile(const char* path, SoBase* root, int binary, int precision
 }
 
 void YqnUtil::partsSetAgain(SoBase* root) {
-  if (root && root->isOfType(SoPath::getClassTypeId())) root = ((SoPath*)root)->getHead();
-  if (!root || !root->isOfType(SoNode::getClassTypeId())) return;
-  std::vector<SoNode*> pending{(SoNode*)root};
-  while (!pending.empty()) {
-    SoNode* node = pending.back();
-    pending.pop_back();
-    if (node->isOfType(SoBaseKit::getClassTypeId())) {
-      SoFieldList fields;
-      for (int i = node->getFields(fields) - 1; i >= 0; i--)
-        if (fields[i]->isOfType(SoSFNode::getClassTypeId()) && ((SoSFNode*)fields[i])->getValue())
-          fields[i]->setDefault(FALSE);
-    }
-    if (SoChildList* children = node->getChildren())
-      for (int i = 0; i < children->getLength(); i++) pending.push_back((*children)[i]);
-  }
+  forEachNodeBelow(root, [](SoNode* node) {
+    if (!node->isOfType(SoBaseKit::getClassTypeId())) return;
+    SoFieldList fields;
+    for (int i = node->getFields(fields) - 1; i >= 0; i--)
+      if (fields[i]->isOfType(SoSFNode::getClassTypeId()) && ((SoSFNode*)fields[i])->getValue())
+        fields[i]->setDefault(FALSE);
+  });
 }
 
 // ---- names --------------------------------------------------------------
