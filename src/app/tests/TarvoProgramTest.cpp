@@ -992,7 +992,8 @@ TEST_F(TarvoProgram, ANewPrimitiveIsNotNamedAfterAnEndedMoldTool) {
     return (rgb >> 16 & 0xff) > 120 && (rgb >> 8 & 0xff) > 120 && (rgb & 0xff) < 80;
   })) << "the tool is not drawn";
   ASSERT_EQ(clickIn(screen, view, toolX, toolY), 0);
-  ASSERT_NE(infoText().find("MoldTool"), std::string::npos) << "the tool was not picked";
+  ASSERT_TRUE(within(30, [&] { return infoText().find("MoldTool") != std::string::npos; }))
+      << "the tool was not picked";
   ASSERT_TRUE(closeWindowTitled("Mold", 60)) << err();
   ASSERT_TRUE(within(30, [&] { return screen.titled("Mold") == 0; }));
   ASSERT_TRUE(keysToWindowTitled(kMainTitle, kObjectListIcon, "ctrl+shift+x", 60));  // Edit > Delete
