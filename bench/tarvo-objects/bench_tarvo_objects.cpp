@@ -49,7 +49,11 @@
 #include <Inventor/nodes/SoTransform.h>
 #include <Inventor/SoSceneManager.h>
 #include <Inventor/actions/SoGetBoundingBoxAction.h>
+#include <Inventor/actions/SoRayPickAction.h>
 #include <Inventor/actions/SoSearchAction.h>
+#include <Inventor/SoPickedPoint.h>
+#include <Inventor/actions/SoGLRenderAction.h>
+#include <Inventor/nodes/SoCallback.h>
 #include <Inventor/events/SoLocation2Event.h>
 #include <Inventor/events/SoMouseButtonEvent.h>
 #include <Inventor/nodes/SoPointLight.h>
@@ -604,6 +608,84 @@ long fileBytes(const std::string& path) {
   return stat(path.c_str(), &about) == 0 ? (long)about.st_size : -1;
 }
 
+// The main view's frames drawn, counted by a callback node at its top.
+int framesDrawn = 0;
+void countFrame(void*, SoAction* action) {
+  if (action->isOfType(SoGLRenderAction::getClassTypeId())) framesDrawn++;
+}
+
+// The path to what a press at `at` in the main view meets first, as the
+// view's event handling picks it; nullptr where it meets nothing.
+const SoPickedPoint* firstUnder(SoRayPickAction& pick, SbVec2s at) {
+  pick.setPoint(at);
+  pick.apply(mainViewer()->getSceneManager()->getSceneGraph());
+  return pick.getPickedPoint();
+}
+
+// The object that `path` goes through, a child of the objects switch.
+SoNode* objectOn(const SoPath* path) {
+  const SoFullPath* full = (const SoFullPath*)path;
+  SoSwitch* objects = manager()->getObjectsSwitch();
+  for (int i = 0; i + 1 < full->getLength(); i++)
+    if (full->getNode(i) == objects) return full->getNode(i + 1);
+  return nullptr;
+}
+
+// The points around `centre` out to `reach` pixels, nearest first, until
+// `found` takes one.
+bool nearestFirst(SbVec2s centre, int reach, const std::function<bool(SbVec2s)>& found) {
+  for (int distance = 0; distance <= reach; distance++)
+    for (int dy = -distance; dy <= distance; dy++)
+      for (int dx = -distance; dx <= distance; dx++)
+        if (std::max(std::abs(dx), std::abs(dy)) == distance &&
+            found(SbVec2s((short)(centre[0] + dx), (short)(centre[1] + dy))))
+          return true;
+  return false;
+}
+
+// The object a user sees first nearest to `at` in the main view.
+SoNode* objectSeenNear(SbVec2s at) {
+  SoRayPickAction pick(mainViewer()->getViewportRegion());
+  SoNode* seen = nullptr;
+  nearestFirst(at, 40, [&](SbVec2s point) {
+    const SoPickedPoint* hit = firstUnder(pick, point);
+    seen = hit ? objectOn(hit->getPath()) : nullptr;
+    return seen != nullptr;
+  });
+  return seen;
+}
+
+// Where a user presses to drag a selected `object`: the point nearest to
+// the middle of its picture where what the pointer meets first is one of
+// the object's handles (its manipulator's, not its shape nor another
+// object's), within a few pixels; false where there is none.
+bool pressAt(SoNode* object, SbVec2s& at) {
+  const SbViewportRegion& region = mainViewer()->getViewportRegion();
+  SoSearchAction search;
+  search.setNode(object);
+  search.apply(manager()->getSceneRoot());
+  if (!search.getPath()) return false;
+  SoGetBoundingBoxAction box(region);
+  box.apply(search.getPath());
+  SbVec3f onScreen;
+  mainViewer()->getCamera()->getViewVolume(region.getViewportAspectRatio())
+      .projectToScreen(box.getBoundingBox().getCenter(), onScreen);
+  SbVec2s size = region.getViewportSizePixels();
+  SbVec2s centre((short)(onScreen[0] * size[0]), (short)(onScreen[1] * size[1]));
+  SoRayPickAction pick(region);
+  return nearestFirst(centre, 4, [&](SbVec2s point) {
+    const SoPickedPoint* hit = firstUnder(pick, point);
+    if (!hit || objectOn(hit->getPath()) != object) return false;
+    const SoFullPath* path = (const SoFullPath*)hit->getPath();
+    for (int i = 0; i < path->getLength(); i++)
+      if (path->getNode(i)->isOfType(SoTransformManip::getClassTypeId())) {
+        at = point;
+        return true;
+      }
+    return false;
+  });
+}
+
 // A user's session on a scene of `count` small objects, in a process of its
 // own: open it (File > Load), select one object, drag it, Select All, a
 // frame and a drag step with everything selected, Delete, Undo and Save,
@@ -614,8 +696,8 @@ long fileBytes(const std::string& path) {
 // drag step (the manipulator moved, the tool told, the main view drawn), a
 // frame of a plain SoXtRenderArea of its own drawing the same file as plain
 // Inventor nodes under the main view's camera and a light; Select All and
-// Delete as in their own benchmarks; a frame with everything selected, the
-// main view's frame with nothing selected; a drag step of the whole
+// Delete as in their own benchmarks; the first frame after Select All and a
+// later one, each beside the main view's frame with nothing selected; a drag step of the whole
 // selection, the drag step of one object; Undo, the scene file read as plain
 // Inventor nodes, its objects taken out and back, and the plain render area
 // drawing it once (also printed beside the taking back alone, the floor);
@@ -630,12 +712,12 @@ int measureSession(int count, const std::string& folder) {
   tvbench::writeManyObjectsScene(scene, count);
   answerConversionOnce();
   YqcChiselerObjectList(nullptr, nullptr, nullptr);
-  const char* steps[] = {"open",    "selectone", "dragstep", "selectall", "allframe",
-                         "alldrag", "delete",    "undo",     "save",      "savebuffer"};
-  const int kSteps = 10;
+  const char* steps[] = {"open",     "selectone", "dragstep", "selectall", "allframe",  "alldrag",
+                         "delete",   "undo",      "save",     "savebuffer", "firstframe"};
+  const int kSteps = 11;
   std::vector<double> ours[kSteps], peers[kSteps];
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
-  int dragsMoved = 0, drags = 0;
+  int dragsMoved = 0, drags = 0, dragSteps_ = 0, stepsMovedAndDrawn = 0;
   double undoFloor[4] = {};
   size_t bufferBytes = 0;
   SoSeparator* plainScene = plainSceneOf(scene);
@@ -645,24 +727,20 @@ int measureSession(int count, const std::string& folder) {
   }
   plainScene->ref();
   // Drag steps of a selected object's handles through the main view's
-  // events, as a user drags: a press at the object's centre on the screen,
-  // `steps` moves of a pixel, each handled and drawn, and the release; the
-  // milliseconds of a step.
+  // events, as a user drags: a press where the first thing under the
+  // pointer is one of the object's handles (pressAt), `steps` moves of a
+  // pixel, each handled and drawn, and the release; the milliseconds of a
+  // step, or -1 where no press reaches the handles. Each step is checked
+  // to have moved the object and drawn the view.
   auto dragSteps = [&](SoNode* object, int steps) {
     SoSceneManager* events = mainViewer()->getSceneManager();
-    const SbViewportRegion& region = mainViewer()->getViewportRegion();
-    SoSearchAction search;
-    search.setNode(object);
-    search.apply(manager()->getSceneRoot());
-    if (!search.getPath()) return -1.0;
-    SoGetBoundingBoxAction box(region);
-    box.apply(search.getPath());
-    SbVec3f onScreen;
-    mainViewer()->getCamera()->getViewVolume(region.getViewportAspectRatio())
-        .projectToScreen(box.getBoundingBox().getCenter(), onScreen);
-    SbVec2s size = region.getViewportSizePixels();
-    SbVec2s at((short)(onScreen[0] * size[0]), (short)(onScreen[1] * size[1]));
     SoTransform* placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
+    SbVec2s at;
+    if (!pressAt(object, at)) return -1.0;
+    SoGroup* viewRoot = (SoGroup*)events->getSceneGraph();
+    SoCallback* counter = new SoCallback;
+    counter->setCallback(countFrame, nullptr);
+    viewRoot->addChild(counter);
     const SbVec3f before = placed->translation.getValue();
     SoMouseButtonEvent press;
     press.setButton(SoMouseButtonEvent::BUTTON1);
@@ -671,13 +749,19 @@ int measureSession(int count, const std::string& folder) {
     press.setTime(SbTime::getTimeOfDay());
     events->processEvent(&press);
     drawPending();
+    int movedAndDrawn = 0;
     double ms = tvbench::millisecondsOf([&] {
                   for (int i = 1; i <= steps; i++) {
+                    placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
+                    const SbVec3f was = placed->translation.getValue();
+                    const int framesBefore = framesDrawn;
                     SoLocation2Event move;
                     move.setPosition(SbVec2s(at[0] + i, at[1]));
                     move.setTime(SbTime::getTimeOfDay());
                     events->processEvent(&move);
                     drawPending();
+                    placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
+                    movedAndDrawn += placed->translation.getValue() != was && framesDrawn > framesBefore;
                   }
                 }) / steps;
     SoMouseButtonEvent release = press;
@@ -685,9 +769,12 @@ int measureSession(int count, const std::string& folder) {
     release.setPosition(SbVec2s(at[0] + steps, at[1]));
     events->processEvent(&release);
     drawPending();
+    viewRoot->removeChild(counter);
     placed = (SoTransform*)((SoBaseKit*)object)->getPart("transform", TRUE);
     drags++;
     dragsMoved += placed->translation.getValue() != before;
+    dragSteps_ += steps;
+    stepsMovedAndDrawn += movedAndDrawn;
     return ms;
   };
   for (int round = 0; round <= 3; round++) {
@@ -708,13 +795,18 @@ int measureSession(int count, const std::string& folder) {
     manager()->deselectAll();
     drawPending();
     // Selecting one, its redraw included, beside SoSelection selecting one
-    // plain shape and the plain area drawing the scene.
+    // plain shape and the plain area drawing the scene: the object a user
+    // sees first nearest to the middle of the view, which the drags then drag.
+    SoNode* dragged = objectSeenNear(mainViewer()->getViewportRegion().getViewportSizePixels() / 2);
+    if (!dragged) {
+      tvbench::measurementFailed("the session's drags", "no object shows near the middle of the view");
+      return 1;
+    }
     mine[1] = tvbench::millisecondsOf([&] {
-      manager()->selectObj((SoSeparatorKit*)objects->getChild(objects->getNumChildren() / 2));
+      manager()->selectObj((SoSeparatorKit*)dragged);
       drawPending();
     });
     theirs[1] = plainSelectAll(1, &peerSelected) + tvbench::millisecondsOf([] { frame(peer); });
-    SoNode* dragged = objects->getChild(objects->getNumChildren() / 2);
     mine[2] = dragSteps(dragged, kFrames);
     theirs[2] = lodFrames(peer);
     // Select All, its redraws included; then a frame of the main view with
@@ -732,10 +824,17 @@ int measureSession(int count, const std::string& folder) {
     });
     selected = manager()->getNumSelected();
     theirs[3] = plainSelectAll(count, &peerSelected);
+    // The first frame after Select All apart from the later ones.
+    mine[10] = tvbench::millisecondsOf([] { frame(mainViewer()); });
+    theirs[10] = theirs[4];
     mine[4] = tvbench::millisecondsOf([] {
                 for (int i = 0; i < kViewFrames; i++) frame(mainViewer());
               }) / kViewFrames;
     mine[5] = dragSteps(dragged, 2);
+    if (mine[2] < 0 || mine[5] < 0) {
+      tvbench::measurementFailed("the session's drags", "no press in the view reaches the object's handles");
+      return 1;
+    }
     theirs[5] = mine[2];
     mine[6] = tvbench::millisecondsOf([] {
       manager()->deleteSel(0);
@@ -788,6 +887,7 @@ int measureSession(int count, const std::string& folder) {
   }
   tvbench::checkCounts("objects opened", loaded, count);
   tvbench::checkCounts("drags that moved their object", dragsMoved, drags);
+  tvbench::checkCounts("drag steps that moved their object and drew the view", stepsMovedAndDrawn, dragSteps_);
   tvbench::checkCounts("objects Select All selected", selected, count);
   tvbench::checkCounts("objects left after Delete", left, peerLeft);
   tvbench::checkCounts("objects back after Undo", back, count);
@@ -885,7 +985,8 @@ int main(int argc, char** argv) {
   printSizes("delete", "Delete after Select All", base, deletes);
   const char* sessionSteps[][2] = {{"s_open", "session: open"}, {"s_selectone", "session: select one"},
                                    {"s_dragstep", "session: one drag step"}, {"s_selectall", "session: Select All"},
-                                   {"s_allframe", "session: a frame, all selected (peer: none selected)"},
+                                   {"s_firstframe", "session: the first frame after Select All (peer: none selected)"},
+                                   {"s_allframe", "session: a later frame, all selected (peer: none selected)"},
                                    {"s_alldrag", "session: a drag step of all (peer: of one)"},
                                    {"s_delete", "session: Delete"}, {"s_undo", "session: Undo"},
                                    {"s_undofloor", "session: Undo beside the floor"},
