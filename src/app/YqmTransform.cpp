@@ -453,6 +453,15 @@ void YqmTransform::manipStart(SoPath* path) {
   }
 }
 
+namespace {
+
+template <class Field, class Value>
+void setIfChanged(Field& field, const Value& value) {
+  if (!(field.getValue() == value)) field.setValue(value);
+}
+
+}  // namespace
+
 void YqmTransform::manipMotion(SoPath* path) {
   setXformPath(path);
   SoTransform* dragged = tailXform(path);
@@ -472,10 +481,12 @@ void YqmTransform::manipMotion(SoPath* path) {
     if (strcmp(node->getName().getString(), "Tarvo_Manip") != 0) continue;
     SoTransform* other = (SoTransform*)node;
     SoTransform* snap = (SoTransform*)step->copies[i];
-    other->translation.setValue(snap->translation.getValue() + move);
+    // Each field set notifies the scene above the object: a field that keeps
+    // its value (the scale and turn of a move) is left as it is.
     SbVec3f s = snap->scaleFactor.getValue();
-    other->scaleFactor.setValue(s[0] * ratio[0], s[1] * ratio[1], s[2] * ratio[2]);
-    other->rotation.setValue(snap->rotation.getValue() * turn);
+    setIfChanged(other->translation, snap->translation.getValue() + move);
+    setIfChanged(other->scaleFactor, SbVec3f(s[0] * ratio[0], s[1] * ratio[1], s[2] * ratio[2]));
+    setIfChanged(other->rotation, snap->rotation.getValue() * turn);
   }
 }
 

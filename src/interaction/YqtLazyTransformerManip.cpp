@@ -176,9 +176,9 @@ void YqtLazyTransformerManip::traverseHandles(SoAction* action) {
     // parts where the ray meets their box.
     bool served = false;
     if (action->isOfType(SoGLRenderAction::getClassTypeId()))
-      served = restingHandles()->render((SoGLRenderAction*)action);
+      served = restingHandles()->render((SoGLRenderAction*)action, &knobSizing);
     else if (action->isOfType(SoGetBoundingBoxAction::getClassTypeId()))
-      served = restingHandles()->extendBox((SoGetBoundingBoxAction*)action);
+      served = restingHandles()->extendBox((SoGetBoundingBoxAction*)action, &knobSizing);
     else if (action->isOfType(SoRayPickAction::getClassTypeId()))
       served = rayMissesHandles((SoRayPickAction*)action);
     if (!served) children->traverse(action);
@@ -192,7 +192,7 @@ bool YqtLazyTransformerManip::rayMissesHandles(SoRayPickAction* action) {
   SoState* state = action->getState();
   const SbMatrix& model = SoModelMatrixElement::get(state);
   if (!boxKnown || !(model == boxMatrix)) {
-    if (!restingHandles()->localBox(state, handlesBox)) return false;
+    if (!restingHandles()->localBox(state, handlesBox, &knobSizing)) return false;
     boxMatrix = model;
     boxKnown = TRUE;
   }

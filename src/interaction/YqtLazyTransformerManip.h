@@ -11,6 +11,8 @@
 #include <Inventor/SbLinear.h>
 #include <Inventor/manips/SoTransformManip.h>
 
+#include "YqtRestingHandles.h"
+
 class SoRayPickAction;
 class SoSurroundScale;
 
@@ -59,6 +61,8 @@ class YqtLazyTransformerManip : public SoTransformManip {
   SbBox3f handlesBox;
   SbMatrix boxMatrix;
   SbBool boxKnown;
+  // The knobs' sizing for the matrix at the parts' top last met.
+  YqtRestingHandles::Sizing knobSizing;
   bool rayMissesHandles(SoRayPickAction* action);
   void traverseHandles(SoAction* action);
   void sizeHandles(SoAction* action);

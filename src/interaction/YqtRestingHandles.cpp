@@ -359,11 +359,23 @@ const YqtRestingHandles::Lists* YqtRestingHandles::listsFor(SoGLRenderAction* ac
   return &lists.back();
 }
 
-void YqtRestingHandles::unsquish(const SbMatrix& model) {
+bool YqtRestingHandles::unsquish(const SbMatrix& model, Sizing* sizing) {
+  auto sameLinear = [&](const float (&linear)[3][3]) {
+    for (int row = 0; row < 3; row++)
+      for (int column = 0; column < 3; column++)
+        if (linear[row][column] != model[row][column]) return false;
+    return true;
+  };
+  if (sizing && sizing->known && sameLinear(sizing->linear)) {
+    for (size_t k = 0; k < cuts.size(); k++) unsquished[k] = sizing->matrices[sizing->matrixOfCut[k]];
+    return true;
+  }
   // The matrix depends on the linear part alone, which cuts at places
   // merely moved from each other share.
   SbMatrix key, answer;
   int keySizing = -1;
+  std::vector<SbMatrix> matrices;
+  std::vector<uint8_t> matrixOfCut;
   for (size_t k = 0; k < cuts.size(); k++) {
     SbMatrix at = cuts[k].within;
     at.multRight(model);
@@ -372,17 +384,29 @@ void YqtRestingHandles::unsquish(const SbMatrix& model) {
       answer = ((Sizer*)sizer)->of(at);
       key = at;
       keySizing = cuts[k].sizing;
+      matrices.push_back(answer);
     }
     unsquished[k] = answer;
+    matrixOfCut.push_back((uint8_t)(matrices.size() - 1));
   }
+  if (sizing) sizing->known = false;
+  if (sizing && matrices.size() <= 256) {
+    for (int row = 0; row < 3; row++)
+      for (int column = 0; column < 3; column++) sizing->linear[row][column] = model[row][column];
+    sizing->matrices = std::move(matrices);
+    sizing->matrixOfCut = std::move(matrixOfCut);
+    sizing->known = true;
+    sizing->boxKnown = false;
+  }
+  return false;
 }
 
 // Each knob's radius at its cut, taken onto the screen: the longest that
 // one of its axes turns out there, twice.
-float YqtRestingHandles::knobPixels(SoState* state) {
+float YqtRestingHandles::knobPixels(SoState* state, Sizing* sizing) {
   if (!canServe) return 0;
   const SbMatrix& model = SoModelMatrixElement::get(state);
-  unsquish(model);
+  unsquish(model, sizing);
   SbMatrix toScreen = model;
   toScreen.multRight(SoViewVolumeElement::get(state).getMatrix());
   const SbVec2s& size = SoViewportRegionElement::get(state).getViewportSizePixels();
@@ -411,10 +435,10 @@ float YqtRestingHandles::knobPixels(SoState* state) {
   return std::isfinite(widest) ? widest : 0;
 }
 
-bool YqtRestingHandles::render(SoGLRenderAction* action) {
+bool YqtRestingHandles::render(SoGLRenderAction* action, Sizing* sizing) {
   const Lists* made = canServe ? listsFor(action) : nullptr;
   if (!made) return false;
-  float knob = knobPixels(action->getState());
+  float knob = knobPixels(action->getState(), sizing);
   // A render cache being made keeps what is drawn, not what is put off.
   if (canSketch && knob > 0 && knob < kKnobShowsPixels && !action->getState()->isCacheOpen()) {
     drawSketch(action, (int)std::lround(knob));
@@ -469,9 +493,12 @@ void YqtRestingHandles::drawSketch(SoGLRenderAction* action, int knobSize) {
 
 // ---- the box
 
-bool YqtRestingHandles::localBox(SoState* state, SbBox3f& box) {
+bool YqtRestingHandles::localBox(SoState* state, SbBox3f& box, Sizing* sizing) {
   if (!canServe) return false;
-  unsquish(SoModelMatrixElement::get(state));
+  if (unsquish(SoModelMatrixElement::get(state), sizing) && sizing->boxKnown) {
+    box = sizing->box;
+    return true;
+  }
   // Each shape's box in the space the handles are drawn in.
   box.makeEmpty();
   for (const Shape& shape : shapes) {
@@ -485,14 +512,18 @@ bool YqtRestingHandles::localBox(SoState* state, SbBox3f& box) {
     placed.transform(whole);
     box.extendBy(placed);
   }
+  if (sizing && sizing->known) {
+    sizing->box = box;
+    sizing->boxKnown = true;
+  }
   return true;
 }
 
 // The whole box taken into the action's space as a traversal's first shape
 // would take it.
-bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action) {
+bool YqtRestingHandles::extendBox(SoGetBoundingBoxAction* action, Sizing* sizing) {
   SbBox3f box;
-  if (!localBox(action->getState(), box)) return false;
+  if (!localBox(action->getState(), box, sizing)) return false;
   if (!box.isEmpty()) action->extendBy(box);
   return true;
 }

@@ -29,6 +29,18 @@ class SoState;
 
 class YqtRestingHandles {
  public:
+  // What the knobs' sizing made of a model matrix, kept by one manipulator
+  // for the next traversal: it depends on the matrix's linear part alone,
+  // which a move keeps. Each distinct matrix of the cuts once.
+  struct Sizing {
+    bool known = false;
+    float linear[3][3];
+    std::vector<SbMatrix> matrices;
+    std::vector<uint8_t> matrixOfCut;
+    bool boxKnown = false;
+    SbBox3f box;  // the handles' box in the model matrix's space
+  };
+
   // The parts as they are now (their switches at rest). `parts` is kept.
   explicit YqtRestingHandles(SoGroup* parts);
   // False where the parts hold something these lists cannot stand for (an
@@ -38,19 +50,19 @@ class YqtRestingHandles {
   // sketch where their knobs are under kKnobShowsPixels across on the
   // screen (drawn with the other sketches after the traversal); false if
   // they could not be drawn so.
-  bool render(SoGLRenderAction* action);
+  bool render(SoGLRenderAction* action, Sizing* sizing = nullptr);
   // The width of the widest knob on the screen, in pixels, for the state's
   // model matrix, view and viewport; 0 if it could not be worked out.
-  float knobPixels(SoState* state);
+  float knobPixels(SoState* state, Sizing* sizing = nullptr);
   // Below this width a knob's shape does not show: a few pixels of its
   // colour, which the sketch's point of that width draws.
   static constexpr float kKnobShowsPixels = 3.5f;
   // The action's box extended by the handles' box under its matrix now;
   // false if it could not be.
-  bool extendBox(SoGetBoundingBoxAction* action);
+  bool extendBox(SoGetBoundingBoxAction* action, Sizing* sizing = nullptr);
   // The handles' box in the space of the state's model matrix, which the
   // knobs' sizes depend on; false if it could not be worked out.
-  bool localBox(SoState* state, SbBox3f& box);
+  bool localBox(SoState* state, SbBox3f& box, Sizing* sizing = nullptr);
   // Takes the names off every node under `node`.
   static void clearNames(SoNode* node);
 
@@ -87,8 +99,10 @@ class YqtRestingHandles {
   void drawSketch(SoGLRenderAction* action, int knobSize);
   void notSketched();
   const Lists* listsFor(SoGLRenderAction* action);
-  // Each cut's anti-squish matrix under `model`, the matrix at the parts' top.
-  void unsquish(const SbMatrix& model);
+  // Each cut's anti-squish matrix under `model`, the matrix at the parts'
+  // top; from `sizing` where it was worked out for the same linear part.
+  // True if `sizing` held them.
+  bool unsquish(const SbMatrix& model, Sizing* sizing);
 
   SoGroup* recording;  // the parts with each anti-squish taken out for a cut
   SoAntiSquish* sizer;

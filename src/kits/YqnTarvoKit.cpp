@@ -246,6 +246,15 @@ void YqnTarvoKit::setCache(int on) {
   boundingBoxCaching = value;
   renderCulling = value;
   pickCulling = value;
+  // An object drawn uncached (selected or being edited) draws its shape
+  // uncached too: the shape's own separator would otherwise make a render
+  // cache of its own at its second frame, which for thousands of objects
+  // selected at once costs seconds and draws no quicker than without.
+  if (SoSeparator* shape = (SoSeparator*)getAnyPart("shapeSeparator", FALSE, FALSE, FALSE)) {
+    SbBool notifying = shape->renderCaching.enableNotify(FALSE);
+    shape->renderCaching = on ? SoSeparator::AUTO : SoSeparator::OFF;
+    shape->renderCaching.enableNotify(notifying);
+  }
 }
 
 void YqnTarvoKit::setCache(SoNode* node, int on, int pack) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoLists.h>
 #include <Inventor/SoPath.h>
+#include <Inventor/actions/SoWriteAction.h>
+#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -18,6 +20,8 @@
 #include <Inventor/nodes/SoTexture2.h>
 
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "KitInit.h"
@@ -184,6 +188,49 @@ TEST_F(ObjectKit, CachesOfAnLODObjectStayOff) {
     EXPECT_EQ(kit->renderCaching.getValue(), SoSeparatorKit::OFF);
     kit->unref();
   }
+}
+
+// An object drawn uncached draws its shape uncached too (its shape's own
+// separator would make a render cache of its own), and is written as it was
+// in both states, in text and binary.
+TEST_F(ObjectKit, AnUncachedObjectDrawsItsShapeUncached) {
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->ref();
+  kit->setPart("shape", new SoSphere);
+  YqnTarvoKit::setCache(kit, 1, 0);
+  SoSearchAction search;
+  search.setType(SoSphere::getClassTypeId());
+  search.apply(kit);
+  ASSERT_NE(search.getPath(), nullptr);
+  SoNode* above = ((SoFullPath*)search.getPath())->getNodeFromTail(1);
+  ASSERT_TRUE(above->isOfType(SoSeparator::getClassTypeId()));
+  SoSeparator* shapeSeparator = (SoSeparator*)above;
+  shapeSeparator->ref();
+  auto written = [&](bool binary) {
+    SoOutput output;
+    output.setBinary(binary);
+    output.setBuffer(malloc(1024), 1024, realloc);
+    SoWriteAction(&output).apply(kit);
+    void* buffer = nullptr;
+    size_t size = 0;
+    output.getBuffer(buffer, size);
+    std::string text((const char*)buffer, size);
+    free(buffer);
+    return text;
+  };
+  EXPECT_EQ(shapeSeparator->renderCaching.getValue(), SoSeparator::AUTO);
+  YqnTarvoKit::setCache(kit, 0, 0);
+  EXPECT_EQ(shapeSeparator->renderCaching.getValue(), SoSeparator::OFF);
+  const std::string text = written(false), binary = written(true);
+  // The same object with its shape's separator as the scene has it.
+  shapeSeparator->renderCaching = SoSeparator::AUTO;
+  EXPECT_EQ(written(false), text);
+  EXPECT_EQ(written(true), binary);
+  YqnTarvoKit::setCache(kit, 0, 0);
+  YqnTarvoKit::setCache(kit, 1, 0);
+  EXPECT_EQ(shapeSeparator->renderCaching.getValue(), SoSeparator::AUTO);
+  shapeSeparator->unref();
+  kit->unref();
 }
 
 TEST_F(ObjectKit, Alternates) {
