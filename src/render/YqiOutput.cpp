@@ -341,7 +341,7 @@ int YqiOutput::output() {
     }
     // Scene files run to hundreds of megabytes: written in large blocks,
     // by a thread of their own.
-    writer.reset(new YqiWriterThread(target.stream()));
+    writer.reset(new YqiWriterThread(target.stream(), outputFile));
     stream = writer->stream();
     if (stream) {
       setvbuf(target.stream(), nullptr, _IONBF, 0);

@@ -1,10 +1,29 @@
 #include "YqiWriterThread.h"
 
 #include <errno.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 
-YqiWriterThread::YqiWriterThread(FILE* target) : target_(target) {
+namespace {
+
+// The pages the system keeps of a file about to be replaced are let go
+// here, before the replacing frees them in the program's own time. Only a
+// regular file; its contents stay as they are.
+void releaseCache(const std::string& path) {
+  if (path.empty()) return;
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) posix_fadvise(fd, 0, 0, POSIX_FADV_DONTNEED);
+  close(fd);
+}
+
+}  // namespace
+
+YqiWriterThread::YqiWriterThread(FILE* target, const std::string& replaced) : target_(target), replaced_(replaced) {
   cookie_io_functions_t functions = {};
   functions.write = &YqiWriterThread::write;
   functions.close = &YqiWriterThread::close;
@@ -71,6 +90,13 @@ void YqiWriterThread::queueFilled() {
 }
 
 void YqiWriterThread::run() {
+  releaseCache(replaced_);
+  // A regular file's blocks go on to the disk as they are written, not
+  // all at once when the file takes the old one's place.
+  struct stat st;
+  const int fd = fileno(target_);
+  const bool regular = fd >= 0 && fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+  off_t written = 0;
   std::unique_lock<std::mutex> lock(mutex_);
   for (;;) {
     changed_.wait(lock, [this] { return closing_ || !queued_.empty(); });
@@ -81,6 +107,8 @@ void YqiWriterThread::run() {
     int error = 0;
     lock.unlock();
     if (!failed && fwrite(block.data(), 1, block.size(), target_) != block.size()) failed = true, error = errno;
+    if (!failed && regular) sync_file_range(fd, written, block.size(), SYNC_FILE_RANGE_WRITE);
+    written += block.size();
     lock.lock();
     if (failed && !failed_) failed_ = true, error_ = error ? error : EIO;
     free_.push_back(std::move(block));

@@ -8,13 +8,15 @@
 
 #include <condition_variable>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
 class YqiWriterThread {
  public:
-  // Until finish() only the thread writes to the target.
-  explicit YqiWriterThread(FILE* target);
+  // Until finish() only the thread writes to the target. `replaced` names
+  // the file that the target is to replace, if any.
+  explicit YqiWriterThread(FILE* target, const std::string& replaced = "");
   ~YqiWriterThread();  // finishes
   YqiWriterThread(const YqiWriterThread&) = delete;
   YqiWriterThread& operator=(const YqiWriterThread&) = delete;
@@ -37,6 +39,7 @@ class YqiWriterThread {
   void run();
 
   FILE* target_;
+  std::string replaced_;
   FILE* stream_ = nullptr;
   std::mutex mutex_;
   std::condition_variable changed_;
