@@ -101,6 +101,7 @@
 #include "YqtManipList.h"
 #include "YqtUndo.h"
 #include "YqsLod.h"
+#include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
@@ -525,8 +526,10 @@ int measureLoad(int count, const std::string& folder) {
 }
 
 // A scene file as plain Inventor nodes, its cameras left out, under a copy
-// of the main view's camera and a light: what the peers draw and write. Its
-// last child is the file's root, whose Separators are the objects.
+// of the main view's camera, a light and the fit to the grid that Open gives
+// the objects (the peers draw the picture the main view shows): what the
+// peers draw and write. Its last child is the file's root, whose Separators
+// are the objects.
 // What a command left for the views to draw, drawn: the events it queued,
 // then the delay queue, where the views' redraws wait.
 void drawPending() {
@@ -548,6 +551,7 @@ SoSeparator* plainSceneOf(const std::string& path) {
   camera->copyFieldValues(mainViewer()->getCamera());
   scene->addChild(camera);
   scene->addChild(new SoDirectionalLight);
+  if (SoTransform* fit = YqxGrid::resizeScene(read)) scene->addChild(fit);
   scene->addChild(read);
   read->unref();
   scene->unrefNoDelete();
