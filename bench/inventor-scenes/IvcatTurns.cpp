@@ -23,11 +23,13 @@ long objectsOpened(const std::string& scene) {
 }
 
 IvcatTurns turnsBesideIvcat(const std::vector<std::string>& labels, const std::vector<std::vector<std::string>>& words,
-                            const std::string& scene, const std::string& folder) {
+                            const std::string& scene, const std::string& folder, bool binaryPeer) {
   IvcatTurns result;
   std::vector<tvbench::TurnJob> jobs;
+  std::vector<std::string> peer = {"ivcat", "-o", folder + "/ivcat_out.iv", scene};
+  if (binaryPeer) peer.insert(peer.begin() + 1, "-b");
   for (size_t k = 0; k < labels.size(); k++) {
-    jobs.push_back({"ivcat", {"ivcat", "-o", folder + "/ivcat_out.iv", scene}});
+    jobs.push_back({"ivcat", peer});
     jobs.push_back({labels[k], words[k]});
   }
   result.loadBefore = tvbench::loadAverageNow();

@@ -22,10 +22,10 @@ struct IvcatTurns {
 };
 
 // Each program of ours (labels[k] runs words[k]) takes turns beside an ivcat
-// run of its own reading the scene and writing it as text into the folder,
-// so that one slow peer run weighs on one ratio only: a warm-up each, then
-// five rounds.
+// run of its own reading the scene and writing it as text into the folder
+// (in Inventor's binary form with `binaryPeer`), so that one slow peer run
+// weighs on one ratio only: a warm-up each, then five rounds.
 IvcatTurns turnsBesideIvcat(const std::vector<std::string>& labels, const std::vector<std::vector<std::string>>& words,
-                            const std::string& scene, const std::string& folder);
+                            const std::string& scene, const std::string& folder, bool binaryPeer = false);
 
 }  // namespace ivbench

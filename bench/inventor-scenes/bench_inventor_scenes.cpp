@@ -9,7 +9,13 @@
 // each; medians of wall-clock time. A last line gives the reading alone
 // that opening and rayshade.yq share (open_scene -r). The objects opened and
 // the triangles rayshade.yq wrote are checked against the scene's; a
-// mismatch or a failed run ends the program with a non-zero status.
+// mismatch or a failed run ends the program with a non-zero status. On the
+// ASCII scenes rayshade.yq also takes turns beside `ivcat -b`, Inventor
+// reading the same text and writing its binary form; on a binary scene
+// `ivcat -b` would only copy that form, reading and writing the compact
+// binary numbers, while rayshade.yq writes every triangle as text (ten
+// times the input), so that pairing is left out and the peer there is
+// ivcat writing text.
 // Usage: bench_inventor_scenes [--inputs DIR [SCALE]]  (only writes the inputs)
 #include <sys/stat.h>
 
@@ -72,6 +78,7 @@ int main(int argc, char** argv) {
                                          "(guarded reading alone)"};
   for (const SceneKind& kind : KINDS) {
     std::vector<tvbench::TurnsResult> first[2], previous[2];
+    tvbench::TurnsResult firstBinary, previousBinary;  // rayshade.yq beside ivcat -b, ASCII scenes
     for (int scale : {1, 2, 4}) {
       const int parts = kind.parts1x * scale;
       std::string folder = makeFolder(root + "/" + kind.name + std::to_string(scale));
@@ -95,6 +102,11 @@ int main(int argc, char** argv) {
         };
         ivbench::IvcatTurns turns = ivbench::turnsBesideIvcat(ours, words, scene, folder);
         if (!turns.ok) return 1;
+        ivbench::IvcatTurns besideBinary;
+        if (!f) {
+          besideBinary = ivbench::turnsBesideIvcat({ours[2]}, {words[2]}, scene, folder, true);
+          if (!besideBinary.ok) return 1;
+        }
         tvbench::checkCounts(format + " triangles written by rayshade.yq",
                              tvbench::countLines(rayFolder + "/Rayshade.ray", "triangle"), kind.triangles(parts));
         printf("%s %dx (%d parts, %ld triangles, %s, %.1f MB), load %.1f to %.1f:\n", kind.name, scale, parts,
@@ -105,6 +117,16 @@ int main(int argc, char** argv) {
           if (scale == 4)
             printf("    from 1x to 4x: ours %.2fx, peer %.2fx\n", now[k].ours / first[f][k].ours,
                    now[k].peer / first[f][k].peer);
+        }
+        if (!f) {
+          const tvbench::TurnsResult& binary = besideBinary.medians[0];
+          tvbench::printTurnsLine("  rayshade.yq scene beside ivcat -b", binary,
+                                  previousBinary.peer > 0 ? &previousBinary : nullptr, "ms");
+          if (scale == 4)
+            printf("    from 1x to 4x: ours %.2fx, peer %.2fx\n", binary.ours / firstBinary.ours,
+                   binary.peer / firstBinary.peer);
+          if (firstBinary.peer == 0) firstBinary = binary;
+          previousBinary = binary;
         }
         if (first[f].empty()) first[f] = now;
         previous[f] = now;

@@ -105,6 +105,7 @@
 #include "YqtManipList.h"
 #include "YqtUndo.h"
 #include "YqsLod.h"
+#include "YqxGrid.h"
 #include "YqxViewer.h"
 #include "tvbench/Compare.h"
 #include "tvbench/Display.h"
@@ -506,14 +507,16 @@ int measureLoad(int count, const std::string& folder) {
   int loaded = 0;
   // The warm-up turns are the process's first open and first read, as when
   // the program starts: a figure of their own ("load_first").
-  std::vector<double> ours, theirs;
+  std::vector<double> ours, theirs, pictures;
   auto load = [&] {
     newProject();
     tvtest::processEvents(app, 20);
+    double picture = 0;
     double ms = tvbench::millisecondsOf([&] {
       manager()->loadFile(scene.c_str());
-      tvtest::processEvents(app, 1);
+      picture = tvbench::millisecondsOf([&] { tvtest::processEvents(app, 1); });
     });
+    pictures.push_back(picture);
     loaded = manager()->getObjectsSwitch()->getNumChildren();
     ours.push_back(ms);
     return ms;
@@ -524,13 +527,17 @@ int measureLoad(int count, const std::string& folder) {
   };
   printFigure("load", tvbench::takeTurns(load, readAndWrite, 3));
   printFigure("load_first", {ours.front(), theirs.front()});
+  printf("of the open, the first picture: %.0f ms (turns' median), %.0f ms (the process's first)\n",
+         tvbench::median(std::vector<double>(pictures.begin() + 1, pictures.end())), pictures.front());
   tvbench::checkCounts("objects loaded", loaded, count);
   return tvbench::comparisonStatus();
 }
 
 // A scene file as plain Inventor nodes, its cameras left out, under a copy
-// of the main view's camera and a light: what the peers draw and write. Its
-// last child is the file's root, whose Separators are the objects.
+// of the main view's camera, a light and the fit to the grid that Open gives
+// the objects (the peers draw the picture the main view shows): what the
+// peers draw and write. Its last child is the file's root, whose Separators
+// are the objects.
 // What a command left for the views to draw, drawn: the events it queued,
 // then the delay queue, where the views' redraws wait.
 void drawPending() {
@@ -552,6 +559,7 @@ SoSeparator* plainSceneOf(const std::string& path) {
   camera->copyFieldValues(mainViewer()->getCamera());
   scene->addChild(camera);
   scene->addChild(new SoDirectionalLight);
+  if (SoTransform* fit = YqxGrid::resizeScene(read)) scene->addChild(fit);
   scene->addChild(read);
   read->unref();
   scene->unrefNoDelete();
@@ -718,7 +726,7 @@ int measureSession(int count, const std::string& folder) {
   std::vector<double> ours[kSteps], peers[kSteps];
   int loaded = 0, selected = 0, peerSelected = 0, left = -1, peerLeft = -1, back = 0;
   int dragsMoved = 0, drags = 0, dragSteps_ = 0, stepsMovedAndDrawn = 0;
-  double undoFloor[4] = {};
+  double undoFloor[4] = {}, undoDraws[4] = {};
   size_t bufferBytes = 0;
   SoSeparator* plainScene = plainSceneOf(scene);
   if (!plainScene) {
@@ -842,9 +850,9 @@ int measureSession(int count, const std::string& folder) {
     });
     left = objects->getNumChildren();
     theirs[6] = plainDeleteAll(count, &peerLeft);
-    mine[7] = tvbench::millisecondsOf([] {
+    mine[7] = tvbench::millisecondsOf([&] {
       YqtUndo::undo(1);
-      drawPending();
+      undoDraws[round] = tvbench::millisecondsOf(drawPending);
     });
     back = objects->getNumChildren();
     // Undo draws the scene it brings back: its peer takes back as many plain
@@ -871,6 +879,7 @@ int measureSession(int count, const std::string& folder) {
   for (int i = 0; i < kSteps; i++)
     printFigure(("s_" + std::string(steps[i])).c_str(), {tvbench::median(ours[i]), tvbench::median(peers[i])});
   printFigure("s_undofloor", {tvbench::median(ours[7]), tvbench::median({undoFloor[1], undoFloor[2], undoFloor[3]})});
+  printf("of the Undo, its redraw: %.0f ms (rounds' median)\n", tvbench::median({undoDraws[1], undoDraws[2], undoDraws[3]}));
   printFigure("s_savedbytes", {(double)fileBytes(saved), (double)fileBytes(ivcatOut)});
   printFigure("s_bufferbytes", {(double)fileBytes(saved), (double)bufferBytes});
   printFigure("s_peak", {peakMiB(), 0});

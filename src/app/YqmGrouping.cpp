@@ -449,6 +449,12 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   auto place = [&](SoNode* object) {
     if (fit) YqnUtil::applyXform(object, fit);
   };
+  // Many objects are set to cache and packed before they join the scene:
+  // each field set there would tell the whole scene above it.
+  auto placeAndCache = [&](SoNode* object) {
+    place(object);
+    YqnTarvoKit::setCache(object, 1, 1);
+  };
   SoNodeList added;
   heldNames = &held;
   // The list window is filled once for many objects: a line added at a
@@ -476,7 +482,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
       while (list->getNumChildren() > 0) list->removeChild(list->getNumChildren() - 1);
       for (int i = 0; i < members.getLength(); i++) {
         if (!isKit(members[i])) continue;
-        place(members[i]);
+        placeAndCache(members[i]);
         addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 0);
         added.append(members[i]);
       }
@@ -490,7 +496,7 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
     YqnUtil::removeChildren(objects);
     for (int i = 0; i < members.getLength(); i++) {
       if (!isKit(members[i])) continue;
-      place(members[i]);
+      placeAndCache(members[i]);
       addObjToParent((SoSeparatorKit*)members[i], nullptr, 1, 0);
       added.append(members[i]);
     }
@@ -502,7 +508,8 @@ void YqmProjectMgr::wrapNode(SoNode* node, const char* fileName, const char* sou
   held.giveAll();
   heldNames = nullptr;
   if (listAll) yqcObjectListNames(0);
-  for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
+  if (!listAll)
+    for (int i = 0; i < added.getLength(); i++) YqnTarvoKit::setCache(added[i], 1, 1);
   if (fit) fit->unref();
   inserted->unref();
   node->unref();

@@ -348,15 +348,22 @@ std::vector<SoSeparatorKit*> YqmObjectList::order() const {
 
 void YqmObjectList::setOrder(const std::vector<SoSeparatorKit*>& objects) {
   std::unordered_map<SoSeparatorKit*, size_t> rank;
+  rank.reserve(objects.size());
   for (size_t i = 0; i < objects.size(); i++) rank.emplace(objects[i], i);
+  // Each entry's place looked up once, not at every comparison.
+  std::vector<std::pair<size_t, YqmObject*>> ranked;
+  ranked.reserve(getLength());
+  for (int i = 0; i < getLength(); i++) {
+    auto found = rank.find(get(i)->object);
+    ranked.emplace_back(found == rank.end() ? objects.size() : found->second, get(i));
+  }
+  std::stable_sort(ranked.begin(), ranked.end(),
+                   [](const std::pair<size_t, YqmObject*>& a, const std::pair<size_t, YqmObject*>& b) {
+                     return a.first < b.first;
+                   });
   std::vector<YqmObject*> entries;
-  for (int i = 0; i < getLength(); i++) entries.push_back(get(i));
-  auto rankOf = [&](YqmObject* entry) {
-    auto found = rank.find(entry->object);
-    return found == rank.end() ? objects.size() : found->second;
-  };
-  std::stable_sort(entries.begin(), entries.end(),
-                   [&](YqmObject* a, YqmObject* b) { return rankOf(a) < rankOf(b); });
+  entries.reserve(ranked.size());
+  for (const auto& entry : ranked) entries.push_back(entry.second);
   for (int i = 0; i < getLength(); i++) (*this)[i] = entries[i];
   // The first entry of each name is the one nearest the head again.
   for (auto& named : entryNamed) named.second.first = nullptr;

@@ -159,6 +159,13 @@ YqtUndoData* YqmObjectsStep::undo() {
   mgr->deselectAll();
   // What leaves every kept list and what comes into one.
   std::unordered_set<SoNode*> before, after;
+  size_t beforeCount = 0, afterCount = 0;
+  for (int i = 0; i < holders.getLength(); i++) {
+    beforeCount += inverse->children[i].getLength();
+    afterCount += children[i].getLength();
+  }
+  before.reserve(beforeCount);
+  after.reserve(afterCount);
   for (int i = 0; i < holders.getLength(); i++) {
     for (int k = 0; k < inverse->children[i].getLength(); k++) before.insert(inverse->children[i][k]);
     for (int k = 0; k < children[i].getLength(); k++) after.insert(children[i][k]);

@@ -160,28 +160,53 @@ int YqnTarvoKit::hasTexture(SoNode* node) {
 
 namespace {
 
-// Whether a search of all objects goes into each child of the node, as the
-// walk below does: plain groups, separators and switches, kits and their
-// list parts. Any other node with children is left to the search itself.
-bool searchGoesThrough(SoNode* node) {
-  SoType type = node->getTypeId();
+// What the walk below makes of a node of a type: whether it is an object,
+// and how a search of all objects goes into its children (each of them,
+// each only while kits' children are searched, or in a way of its own).
+// Asked of each type once: the question walks the type's ancestry.
+enum : unsigned char { kUnknown = 0, kIsObject = 1, kThrough = 2, kThroughIfKitsSearched = 4, kOwnWay = 8 };
+
+unsigned char kindOf(SoType type) {
+  static std::vector<unsigned char> kinds;
+  int key = type.getKey();
+  if (key >= (int)kinds.size()) kinds.resize(key + 64, kUnknown);
+  unsigned char& kind = kinds[key];
+  if (kind != kUnknown) return kind;
+  if (type.isDerivedFrom(YqnTarvoKit::getClassTypeId())) kind |= kIsObject;
+  // Plain groups, separators and switches, kits and their list parts; any
+  // other node with children is left to the search itself.
   if (type == SoGroup::getClassTypeId() || type == SoSeparator::getClassTypeId() ||
       type == SoSwitch::getClassTypeId() || type == SoNodeKitListPart::getClassTypeId())
-    return true;
-  return SoBaseKit::isSearchingChildren() && node->isOfType(SoBaseKit::getClassTypeId());
+    kind |= kThrough;
+  else if (type.isDerivedFrom(SoBaseKit::getClassTypeId()))
+    kind |= kThroughIfKitsSearched;
+  else
+    kind |= kOwnWay;
+  return kind;
 }
 
-// The objects at and under the node, walked without the search's paths;
-// false where the walk cannot stand for the search.
-bool walkObjects(SoNode* node, std::vector<YqnTarvoKit*>& objects, std::unordered_set<SoNode*>& seen) {
-  if (node->isOfType(YqnTarvoKit::getClassTypeId()) && seen.insert(node).second)
-    objects.push_back((YqnTarvoKit*)node);
+// The objects at and under the node, in the search's order, walked without
+// the search's paths; false where the walk cannot stand for the search. An
+// object met again is listed again: the caller keeps the first of each.
+bool walkObjects(SoNode* node, std::vector<YqnTarvoKit*>& objects, bool kitsSearched) {
+  unsigned char kind = kindOf(node->getTypeId());
+  if (kind & kIsObject) objects.push_back((YqnTarvoKit*)node);
   SoChildList* children = node->getChildren();
   if (!children || children->getLength() == 0) return true;
-  if (!searchGoesThrough(node)) return false;
+  if (!(kind & kThrough) && !(kitsSearched && (kind & kThroughIfKitsSearched))) return false;
   for (int i = 0; i < children->getLength(); i++)
-    if (!walkObjects((*children)[i], objects, seen)) return false;
+    if (!walkObjects((*children)[i], objects, kitsSearched)) return false;
   return true;
+}
+
+// Each object once, where it was first met.
+void keepFirstOfEach(std::vector<YqnTarvoKit*>& objects) {
+  if (objects.size() < 2) return;
+  std::unordered_set<YqnTarvoKit*> seen;
+  size_t kept = 0;
+  for (YqnTarvoKit* object : objects)
+    if (seen.insert(object).second) objects[kept++] = object;
+  objects.resize(kept);
 }
 
 }  // namespace
@@ -189,25 +214,21 @@ bool walkObjects(SoNode* node, std::vector<YqnTarvoKit*>& objects, std::unordere
 std::vector<YqnTarvoKit*> YqnTarvoKit::objectsUnder(SoNode* node) {
   std::vector<YqnTarvoKit*> objects;
   if (!node) return objects;
-  std::unordered_set<SoNode*> seen;
   // The search makes and copies a path for every object it meets: for one
   // object of thousands coming or going, most of the work.
   node->ref();
-  bool walked = walkObjects(node, objects, seen);
+  bool walked = walkObjects(node, objects, SoBaseKit::isSearchingChildren());
   if (!walked) {
     objects.clear();
-    seen.clear();
     SoSearchAction search;
     search.setType(YqnTarvoKit::getClassTypeId(), TRUE);
     search.setInterest(SoSearchAction::ALL);
     search.setSearchingAll(TRUE);
     search.apply(node);
     const SoPathList& paths = search.getPaths();
-    for (int i = 0; i < paths.getLength(); i++) {
-      SoNode* object = yqnFullTail(paths[i]);
-      if (seen.insert(object).second) objects.push_back((YqnTarvoKit*)object);
-    }
+    for (int i = 0; i < paths.getLength(); i++) objects.push_back((YqnTarvoKit*)yqnFullTail(paths[i]));
   }
+  keepFirstOfEach(objects);
   node->unrefNoDelete();
   return objects;
 }

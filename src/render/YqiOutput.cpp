@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <memory>
 #include <vector>
 
 #include <Inventor/SoDB.h>
@@ -50,6 +51,7 @@
 #include <Inventor/nodes/SoVertexShape.h>
 #include <Inventor/nodes/SoWWWInline.h>
 
+#include "YqiWriterThread.h"
 #include "YqnUtil.h"
 #include "YquExit.h"
 #include "YquScratch.h"
@@ -330,21 +332,31 @@ int YqiOutput::output() {
   // program with 1.
   FILE* stream = stdout;
   tvout::OutputFile target;
+  std::unique_ptr<YqiWriterThread> writer;
   std::string reason;
   if (!outputFile.empty()) {
     if (!target.open(outputFile, &reason)) {
       snprintf(text, sizeof text, "Internal error writing to file %s: %s", outputFile.c_str(), reason.c_str());
       YqiOutput::exit(text, 1, 1);
     }
-    stream = target.stream();
-    // Scene files run to hundreds of megabytes: written in large blocks.
-    setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+    // Scene files run to hundreds of megabytes: written in large blocks,
+    // by a thread of their own.
+    writer.reset(new YqiWriterThread(target.stream(), outputFile));
+    stream = writer->stream();
+    if (stream) {
+      setvbuf(target.stream(), nullptr, _IONBF, 0);
+    } else {
+      stream = target.stream();
+      setvbuf(stream, nullptr, _IOFBF, 1 << 20);
+    }
   }
   root->ref();
   int result = write(root, stream);
   root->unref();
-  if (stream != stdout) {
-    if (!target.commit(&reason)) {
+  if (writer) {
+    bool written = writer->finish();
+    if (!written) reason = strerror(errno), target.abandon();
+    if (!written || !target.commit(&reason)) {
       snprintf(text, sizeof text, "Internal error writing to file %s: %s", outputFile.c_str(), reason.c_str());
       YqiOutput::exit(text, 1, 1);
     }

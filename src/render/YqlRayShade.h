@@ -6,9 +6,8 @@
 
 #include <Inventor/SbLinear.h>
 
-#include <vector>
-
 #include "YqlRender.h"
+#include "YqlTextSlots.h"
 
 class SoTexture2;
 
@@ -60,20 +59,17 @@ class YqlRayShade : public YqlRender {
     int binding = 0;        // the material binding
     SbMatrix model, texture;
   };
-  // A material text of the shape, kept by the values it was made from.
-  struct SurfaceSlot {
-    unsigned visit = 0;  // the shape visit it was made in
-    float values[11];
-    int length = 0;
-    char text[1024];
-  };
   ShapeTriangles shapeTriangles;
-  std::vector<SurfaceSlot> surfaceSlots;  // made at the first material a face
-  unsigned shapeVisit = 0;
+  // The material texts and the corner lines of the shape being visited.
+  YqlTextSlots<11, 1024> surfaceSlots{64};
+  YqlTextSlots<9, 84> cornerSlots{512};
   void learnShapeTriangles(SoCallbackAction* action);
   // Appends the surface text of the averaged materials of the indices,
   // made once for each material of the shape.
   char* appendSurfaceText(char* at, SoCallbackAction* action, int count, const int* indices);
+  // Appends the line of a triangle's corner: point, normal and, textured,
+  // the texture coordinate; made once for each corner of the shape.
+  char* appendCornerText(char* at, const SoPrimitiveVertex* vertex);
   // eyep, lookp, fov (for the image's size), up and focaldist.
   void writeCameraLines(FILE* stream, SoCamera* camera);
   // The averaged materials of the indices: ambient, diffuse and specular

@@ -46,8 +46,6 @@ using YqlFixedText::appendText;
 namespace {
 
 const size_t TEXT = 1024;
-// Slots of the material texts of a shape (a power of two).
-const unsigned SURFACE_SLOTS = 64;
 
 // The object's render part when it has one; never made here.
 YqnRenderKit* renderPart(YqnTarvoKit* kit) {
@@ -358,19 +356,9 @@ int YqlRayShade::surfaceText(SoCallbackAction* action, const float values[11], c
 char* YqlRayShade::appendSurfaceText(char* at, SoCallbackAction* action, int count, const int* indices) {
   float values[11];
   surfaceValues(action, count, indices, values);
-  unsigned hash = 2166136261u;
-  for (float value : values) {
-    unsigned bits;
-    memcpy(&bits, &value, sizeof bits);
-    hash = (hash ^ bits) * 16777619u;
-  }
-  if (surfaceSlots.empty()) surfaceSlots.resize(SURFACE_SLOTS);
-  SurfaceSlot& slot = surfaceSlots[(hash ^ hash >> 16) & (SURFACE_SLOTS - 1)];
-  if (slot.visit != shapeVisit || memcmp(slot.values, values, sizeof values) != 0) {
-    slot.visit = shapeVisit;
-    memcpy(slot.values, values, sizeof values);
-    slot.length = surfaceText(action, values, slot.text);
-  }
+  bool known;
+  auto& slot = surfaceSlots.find(values, known);
+  if (!known) slot.length = surfaceText(action, values, slot.text);
   memcpy(at, slot.text, slot.length);
   return at + slot.length;
 }
@@ -389,11 +377,8 @@ void YqlRayShade::writeMaterialOverall(FILE* stream, SoShape*, SoCallbackAction*
 void YqlRayShade::traverseNode(FILE* stream, SoNode* node, SoCallbackAction* action) {
   YqlRender::traverseNode(stream, node, action);
   shapeTriangles.known = false;
-  // Slots of an earlier visit are never taken (zero is no visit's).
-  if (++shapeVisit == 0) {
-    for (SurfaceSlot& slot : surfaceSlots) slot.visit = 0;
-    shapeVisit = 1;
-  }
+  surfaceSlots.nextVisit();
+  cornerSlots.nextVisit();
 }
 
 void YqlRayShade::learnShapeTriangles(SoCallbackAction* action) {
@@ -411,9 +396,7 @@ void YqlRayShade::writeTriangle(FILE* stream, const SoPrimitiveVertex* v1,
                                 SoCallbackAction* action) {
   if (!shapeTriangles.known) learnShapeTriangles(action);
   const bool textured = shapeTriangles.textured;
-  // The material text, then one vertex a line: point, normal and, for
-  // "triangleuv", the texture coordinate ("%f" each, blank-separated;
-  // "triangle" lines end in a blank).
+  // The material text, then one corner a line.
   char text[16 + TEXT + 3 * 8 * (YqlFixedText::FIXED_MAX + 1) + 3];
   char* at = appendText(text, textured ? "triangleuv " : "triangle ");
   switch (shapeTriangles.binding) {
@@ -436,25 +419,44 @@ void YqlRayShade::writeTriangle(FILE* stream, const SoPrimitiveVertex* v1,
     default:
       break;
   }
-  const SoPrimitiveVertex* vertices[3] = {v1, v2, v3};
-  for (const SoPrimitiveVertex* v : vertices) {
-    // As getTransformedVertex makes them, with what the shape shares.
-    SbVec3f p, n;
-    shapeTriangles.model.multVecMatrix(v->getPoint(), p);
-    shapeTriangles.model.multDirMatrix(v->getNormal(), n);
-    const SbVec4f& tc = v->getTextureCoords();
-    SbVec3f mapped(tc[0], tc[1], tc[2]);
-    if (textured) shapeTriangles.texture.multVecMatrix(SbVec3f(tc[0], tc[1], tc[2]), mapped);
-    float values[8] = {p[0], p[1], p[2], n[0], n[1], n[2], mapped[0], mapped[1]};
-    int count = textured ? 8 : 6;
-    for (int k = 0; k < count; k++) {
-      at = appendFixed(at, values[k]);
-      if (k + 1 < count || !textured) *at++ = ' ';
-    }
-    *at++ = '\n';
-  }
+  for (const SoPrimitiveVertex* v : {v1, v2, v3}) at = appendCornerText(at, v);
   fwrite_unlocked(text, 1, at - text, stream);
   primitiveCount += 3;
+}
+
+// "%f" each, blank-separated; "triangle" lines end in a blank.
+char* YqlRayShade::appendCornerText(char* at, const SoPrimitiveVertex* v) {
+  const bool textured = shapeTriangles.textured;
+  const SbVec3f &point = v->getPoint(), &normal = v->getNormal();
+  const SbVec4f& tc = v->getTextureCoords();
+  const float key[9] = {point[0], point[1], point[2], normal[0], normal[1], normal[2],
+                        textured ? tc[0] : 0, textured ? tc[1] : 0, textured ? tc[2] : 0};
+  bool known;
+  auto& slot = cornerSlots.find(key, known);
+  if (known) {
+    memcpy(at, slot.text, slot.length);
+    return at + slot.length;
+  }
+  char* start = at;
+  // As getTransformedVertex makes them, with what the shape shares.
+  SbVec3f p, n;
+  shapeTriangles.model.multVecMatrix(point, p);
+  shapeTriangles.model.multDirMatrix(normal, n);
+  SbVec3f mapped(tc[0], tc[1], tc[2]);
+  if (textured) shapeTriangles.texture.multVecMatrix(SbVec3f(tc[0], tc[1], tc[2]), mapped);
+  const float values[8] = {p[0], p[1], p[2], n[0], n[1], n[2], mapped[0], mapped[1]};
+  const int count = textured ? 8 : 6;
+  for (int k = 0; k < count; k++) {
+    at = appendFixed(at, values[k]);
+    if (k + 1 < count || !textured) *at++ = ' ';
+  }
+  *at++ = '\n';
+  slot.length = (int)(at - start);
+  if (slot.length <= (int)sizeof slot.text)
+    memcpy(slot.text, start, slot.length);
+  else
+    slot.visit = 0;
+  return at;
 }
 
 void YqlRayShade::writeLine(FILE* stream, const SoPrimitiveVertex* v1, const SoPrimitiveVertex* v2,

@@ -41,7 +41,10 @@ SoXtRenderArea* openPeerRenderArea(XtAppContext app) {
   Widget shell = XtVaAppCreateShell("peer", "Peer", topLevelShellWidgetClass, XtDisplay(YQM_MAIN.shell),
                                     nullptr);
   SoXtRenderArea* area = new SoXtRenderArea(shell);
-  area->setSize(main->getSize());
+  // The size of the main view's drawing area, without the viewer's
+  // decoration or the render area's border: both draw as many pixels.
+  area->setBorder(FALSE);
+  area->setSize(main->getViewportRegion().getWindowSize());
   area->show();
   XtRealizeWidget(shell);
   tvtest::processEvents(app, 300);

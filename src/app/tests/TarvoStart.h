@@ -18,6 +18,7 @@ std::string useTestInstallation(const tvtest::ScratchDir& scratch);
 // `settleMs`; returns the application context.
 XtAppContext startTarvo(int settleMs = 300);
 
-// A plain render area of the main view's size in a window of its own, shown
-// and settled: the peer benchmarks draw beside the main view.
+// A plain render area as large as the main view's drawing area, in a window
+// of its own, shown and settled: the peer benchmarks draw beside the main
+// view.
 SoXtRenderArea* openPeerRenderArea(XtAppContext app);

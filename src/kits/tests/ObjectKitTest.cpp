@@ -166,6 +166,13 @@ TEST_F(ObjectKit, ObjectsUnderANodeAreWhatASearchFinds) {
     EXPECT_EQ(YqnTarvoKit::objectsUnder(root), expected) << other;
     EXPECT_EQ(YqnTarvoKit::objectsUnder(inner), searchedObjects(inner)) << other;
     EXPECT_EQ(YqnTarvoKit::objectsUnder(hidden), std::vector<YqnTarvoKit*>{hidden});
+    // Whether kits' parts are searched can change between two walks of
+    // the same kinds of node.
+    SbBool searching = SoBaseKit::isSearchingChildren();
+    SoBaseKit::setSearchingChildren(!searching);
+    EXPECT_EQ(YqnTarvoKit::objectsUnder(root), searchedObjects(root)) << other;
+    SoBaseKit::setSearchingChildren(searching);
+    EXPECT_EQ(YqnTarvoKit::objectsUnder(root), expected) << other;
     root->unref();
   }
   SoCube* cube = new SoCube;

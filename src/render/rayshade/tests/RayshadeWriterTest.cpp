@@ -202,6 +202,68 @@ TEST_F(RayshadeWriter, ShapesWithoutNormalsGetTheNormalsTheViewDrawsThemWith) {
   for (const SbVec3f& n : given) EXPECT_TRUE(n.equals(SbVec3f(0, 0.6f, 0.8f), 1e-5f));
 }
 
+// The corners of the triangles, in order: the numbers of each corner. The
+// first stands after the word, or on the next line after a material.
+std::vector<std::vector<float>> triangleCorners(const std::string& scene) {
+  std::vector<std::vector<float>> corners;
+  std::istringstream in(scene);
+  std::string line;
+  int left = 0;
+  while (std::getline(in, line)) {
+    if (line.rfind("triangle", 0) == 0) {
+      left = 3;
+      line = line.substr(line.find(' ') + 1);
+      if (line.find_first_of("abcdefghijklmnopqrstuvwxyz") != std::string::npos) continue;
+    }
+    if (left == 0) continue;
+    left--;
+    std::istringstream numbers(line);
+    std::vector<float> corner;
+    for (float value; numbers >> value;) corner.push_back(value);
+    corners.push_back(corner);
+  }
+  return corners;
+}
+
+TEST_F(RayshadeWriter, ACornerIsWrittenAsEachFaceAndShapeHasIt) {
+  // Corners 0 and 1 belong to two flat faces that meet at a right angle,
+  // and the same faces stand again moved up: every corner takes its own
+  // face's normal and its own shape's place.
+  std::string scene = write(
+      "Separator { Separator { DEF Points Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 0 1] } "
+      "DEF Faces IndexedFaceSet { coordIndex [0, 1, 2, -1, 0, 3, 1, -1] } } "
+      "Separator { Translation { translation 0 0 5 } USE Points USE Faces } }");
+  std::vector<std::vector<float>> corners = triangleCorners(scene);
+  ASSERT_EQ(corners.size(), 12u) << scene;
+  for (size_t i = 0; i < corners.size(); i += 3) {
+    SbVec3f p[3], n[3];
+    for (int k = 0; k < 3; k++) {
+      ASSERT_EQ(corners[i + k].size(), 6u) << scene;
+      p[k].setValue(corners[i + k][0], corners[i + k][1], corners[i + k][2]);
+      n[k].setValue(corners[i + k][3], corners[i + k][4], corners[i + k][5]);
+    }
+    SbVec3f face = (p[1] - p[0]).cross(p[2] - p[0]);
+    face.normalize();
+    for (int k = 0; k < 3; k++) EXPECT_TRUE(n[k].equals(face, 1e-5f)) << "triangle " << i / 3 << "\n" << scene;
+    for (int k = 0; k < 3 && i >= 6; k++)
+      for (int c = 0; c < 3; c++)
+        EXPECT_FLOAT_EQ(corners[i + k][c], corners[i - 6 + k][c] + (c == 2 ? 5 : 0)) << scene;
+  }
+  // A corner met with two texture coordinates keeps each.
+  scene = write(
+      "Separator { Texture2 { image 1 1 3 0xff0000 } Coordinate3 { point [0 0 0, 1 0 0, 1 1 0, 0 1 0] } "
+      "TextureCoordinate2 { point [0 0, 1 0, 1 1, 0.25 0.75] } "
+      "IndexedFaceSet { coordIndex [0, 1, 2, -1, 0, 2, 3, -1] textureCoordIndex [0, 1, 2, -1, 3, 2, 3, -1] } }");
+  corners = triangleCorners(scene);
+  ASSERT_EQ(corners.size(), 6u) << scene;
+  const float uv[6][2] = {{0, 0}, {1, 0}, {1, 1}, {0.25f, 0.75f}, {1, 1}, {0.25f, 0.75f}};
+  for (int i = 0; i < 6; i++) {
+    ASSERT_EQ(corners[i].size(), 8u) << scene;
+    EXPECT_FLOAT_EQ(corners[i][6], uv[i][0]) << i << "\n" << scene;
+    EXPECT_FLOAT_EQ(corners[i][7], uv[i][1]) << i << "\n" << scene;
+  }
+}
+
 // The material texts of the "triangle" lines, in order.
 std::vector<std::string> triangleMaterials(const std::string& scene) {
   std::vector<std::string> texts;
