@@ -152,6 +152,42 @@ TEST_F(LazyManipulator, ShowsTheTransformersHandlesUntilUsed) {
   }
 }
 
+// A sleeping manipulator keeps the knobs' sizing for its matrix between
+// traversals: moved, turned or scaled after drawing, it draws and boxes its
+// handles as one given those values from the start.
+TEST_F(LazyManipulator, MovedTurnedOrScaledItFitsItsHandlesAgain) {
+  const struct {
+    const char* what;
+    void (*change)(SoTransform*);
+  } cases[] = {
+      {"moved", [](SoTransform* t) { t->translation.setValue(-0.3f, 0.25f, 0.1f); }},
+      {"turned", [](SoTransform* t) { t->rotation.setValue(SbVec3f(0.2f, 1, 0.3f), 0.7f); }},
+      {"scaled", [](SoTransform* t) { t->scaleFactor.setValue(1.4f, 0.7f, 1); }},
+  };
+  for (const auto& c : cases) {
+    Scene drawnFirst(false, false, 1), fresh(false, false, 1);
+    YqtLazyTransformerManip* manip = lazy(drawnFirst);
+    ASSERT_FALSE(drawnFirst.picture(2).empty());
+    drawnFirst.box();
+    c.change(manip);
+    c.change(lazy(fresh));
+    // The object's surround is measured at the first traversal: the two
+    // may differ by a fraction of a pixel at the handles' edges.
+    std::string mine = drawnFirst.picture(2), theirs = fresh.picture(2);
+    ASSERT_EQ(mine.size(), theirs.size());
+    int differ = 0;
+    for (size_t i = 0; i < mine.size(); i += 3) differ += mine.compare(i, 3, theirs, i, 3) != 0;
+    EXPECT_LE(differ, 20) << c.what;
+    SbVec3f low, high, lowFresh, highFresh;
+    drawnFirst.box().getBounds(low, high);
+    fresh.box().getBounds(lowFresh, highFresh);
+    for (int axis = 0; axis < 3; axis++) {
+      EXPECT_NEAR(low[axis], lowFresh[axis], 0.001f) << c.what;
+      EXPECT_NEAR(high[axis], highFresh[axis], 0.001f) << c.what;
+    }
+  }
+}
+
 // The primitives (triangles, lines, points) GL makes of what is drawn
 // between the two callbacks.
 struct PrimitiveCount {
