@@ -209,7 +209,7 @@ TEST_F(ObjectKit, AnUncachedObjectDrawsItsShapeUncached) {
   search.setType(SoSphere::getClassTypeId());
   search.apply(kit);
   ASSERT_NE(search.getPath(), nullptr);
-  SoNode* above = ((SoFullPath*)search.getPath())->getNodeFromTail(1);
+  SoNode* above = yqnFullNodeFromTail(search.getPath(), 1);
   ASSERT_TRUE(above->isOfType(SoSeparator::getClassTypeId()));
   SoSeparator* shapeSeparator = (SoSeparator*)above;
   shapeSeparator->ref();
