@@ -263,9 +263,14 @@ void YqnTarvoKit::setWrapNode(YqnTarvoKit* object, SoNode* node) {
 
 void YqnTarvoKit::setCache(int on) {
   int value = on && type.getValue() != LOD ? SoSeparatorKit::ON : SoSeparatorKit::OFF;
+  // The four fields tell the scene above once: each notice climbs to the
+  // root, which for thousands of objects selected at once is most of the
+  // change. The kit's own parts still follow each field as it is set.
+  SbBool notifying = enableNotify(FALSE);
   renderCaching = value;
   boundingBoxCaching = value;
   renderCulling = value;
+  enableNotify(notifying);
   pickCulling = value;
   // An object drawn uncached (selected or being edited) draws its shape
   // uncached too: the shape's own separator would otherwise make a render

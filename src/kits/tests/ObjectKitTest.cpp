@@ -18,6 +18,7 @@
 #include <Inventor/nodes/SoSphere.h>
 #include <Inventor/nodes/SoText3.h>
 #include <Inventor/nodes/SoTexture2.h>
+#include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
 #include <cstdlib>
@@ -195,6 +196,38 @@ TEST_F(ObjectKit, CachesOfAnLODObjectStayOff) {
     EXPECT_EQ(kit->renderCaching.getValue(), SoSeparatorKit::OFF);
     kit->unref();
   }
+}
+
+// Turning an object's caching on or off tells the scene above it once, and
+// the separator at the kit's top follows each of the four fields.
+TEST_F(ObjectKit, ACachingChangeTellsTheSceneAboveOnce) {
+  SoSeparator* root = new SoSeparator;
+  root->ref();
+  YqnTarvoKit* kit = YqnTarvoKit::newTarvoKit(YqnTarvoKit::PRIMITIVE);
+  kit->setPart("shape", new SoCube);
+  root->addChild(kit);
+  SoSearchAction search;
+  search.setType(SoSeparator::getClassTypeId());
+  search.setInterest(SoSearchAction::FIRST);
+  search.apply(kit);
+  ASSERT_NE(search.getPath(), nullptr);
+  SoSeparator* top = (SoSeparator*)yqnFullTail(search.getPath());
+  int notices = 0;
+  SoNodeSensor sensor([](void* count, SoSensor*) { ++*(int*)count; }, &notices);
+  sensor.setPriority(0);  // at once, for each notice
+  sensor.attach(root);
+  for (int on : {1, 0, 1}) {
+    notices = 0;
+    YqnTarvoKit::setCache(kit, on, 0);
+    EXPECT_EQ(notices, 1) << "caching " << on;
+    int expected = on ? SoSeparator::ON : SoSeparator::OFF;
+    EXPECT_EQ(top->renderCaching.getValue(), expected);
+    EXPECT_EQ(top->boundingBoxCaching.getValue(), expected);
+    EXPECT_EQ(top->renderCulling.getValue(), expected);
+    EXPECT_EQ(top->pickCulling.getValue(), expected);
+  }
+  sensor.detach();
+  root->unref();
 }
 
 // An object drawn uncached draws its shape uncached too (its shape's own
