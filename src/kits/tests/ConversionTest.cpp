@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/SoInput.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/actions/SoGetMatrixAction.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
@@ -31,6 +29,7 @@
 #include <string>
 
 #include "KitInit.h"
+#include "WrittenForm.h"
 #include "YqnSceneGuard.h"
 #include "YqnTarvoKit.h"
 #include "YqnUtil.h"
@@ -306,15 +305,7 @@ TEST_F(Conversion, SpareKitsMakeTheSameObjects) {
   auto written = [&] {
     YqnTarvoKit* kit = convert(scene, 1, "spares.iv");
     EXPECT_NE(kit, nullptr);
-    SoOutput output;
-    output.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction(&output).apply(kit);
-    void* buffer = nullptr;
-    size_t size = 0;
-    output.getBuffer(buffer, size);
-    std::string text((const char*)buffer, size);
-    free(buffer);
-    return text;
+    return writtenForm(kit);
   };
   std::string made = written();
   YqnTarvoKit::makeSpareKits(scene, strlen(scene), [] { return false; });

@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoLists.h>
 #include <Inventor/SoPath.h>
-#include <Inventor/actions/SoWriteAction.h>
-#include <Inventor/SoOutput.h>
 #include <Inventor/actions/SoSearchAction.h>
 #include <Inventor/nodekits/SoNodeKitListPart.h>
 #include <Inventor/nodes/SoCoordinate3.h>
@@ -21,11 +19,11 @@
 #include <Inventor/sensors/SoNodeSensor.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "KitInit.h"
+#include "WrittenForm.h"
 #include "YqnFullPath.h"
 #include "YqnRenderKit.h"
 #include "YqnTarvoKit.h"
@@ -246,18 +244,7 @@ TEST_F(ObjectKit, AnUncachedObjectDrawsItsShapeUncached) {
   ASSERT_TRUE(above->isOfType(SoSeparator::getClassTypeId()));
   SoSeparator* shapeSeparator = (SoSeparator*)above;
   shapeSeparator->ref();
-  auto written = [&](bool binary) {
-    SoOutput output;
-    output.setBinary(binary);
-    output.setBuffer(malloc(1024), 1024, realloc);
-    SoWriteAction(&output).apply(kit);
-    void* buffer = nullptr;
-    size_t size = 0;
-    output.getBuffer(buffer, size);
-    std::string text((const char*)buffer, size);
-    free(buffer);
-    return text;
-  };
+  auto written = [&](bool binary) { return writtenForm(kit, binary); };
   EXPECT_EQ(shapeSeparator->renderCaching.getValue(), SoSeparator::AUTO);
   YqnTarvoKit::setCache(kit, 0, 0);
   EXPECT_EQ(shapeSeparator->renderCaching.getValue(), SoSeparator::OFF);
