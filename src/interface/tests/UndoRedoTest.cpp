@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 #include <Inventor/SoDB.h>
 #include <Inventor/sensors/SoSensorManager.h>
-#include <Inventor/SoOutput.h>
-#include <Inventor/actions/SoWriteAction.h>
 #include <Inventor/nodes/SoSelection.h>
 #include <Inventor/nodes/SoSwitch.h>
 #include <Xm/Xm.h>
@@ -24,6 +22,7 @@
 #include "ManipulatorDrag.h"
 #include "SceneTestWindow.h"
 #include "WindowClose.h"
+#include "WrittenForm.h"
 #include "YqcCommands.h"
 #include "YqcPlaneDialogs.h"
 #include "YqiTitleBar.h"
@@ -81,19 +80,6 @@ int listCB(void*, const char* line, int, int position) {
   return position;
 }
 
-std::string written(SoNode* node) {
-  SoOutput out;
-  out.setBuffer(malloc(1024), 1024, realloc);
-  SoWriteAction writer(&out);
-  writer.apply(node);
-  void* buffer = nullptr;
-  size_t size = 0;
-  out.getBuffer(buffer, size);
-  std::string text((const char*)buffer, size);
-  free(buffer);
-  return text;
-}
-
 // Handles what the last change left to do: its events, and the scene's
 // delayed sensors, through which the handles follow their objects.
 void settle(int milliseconds) {
@@ -118,7 +104,7 @@ Scene sceneNow() {
   Scene scene;
   // Nor is the handles' pivot, which they put at the middle of the object's
   // box each time they come.
-  std::istringstream lines(written(manager()->getObjectsSwitch()) + written(manager()->getLightsSwitch()));
+  std::istringstream lines(writtenForm(manager()->getObjectsSwitch()) + writtenForm(manager()->getLightsSwitch()));
   for (std::string line; std::getline(lines, line);)
     if (line.find_first_not_of(" \t") == std::string::npos || line.compare(line.find_first_not_of(" \t"), 7, "center\t") != 0)
       scene.written += line + "\n";
